@@ -291,6 +291,11 @@ endfunction()
 # or table in an anonymous namespace is named after what it is, and a helper
 # that several files need lives once in the program's shared test header.
 set(TAVRO_TEST_UNITY_MIN_FILES 8 CACHE STRING "Test programs of this many files or more compile in unity batches")
+# Test files are edited one at a time and compile without optimisation, so
+# their batches can be three times a library's: measured on the state
+# holders' tests, three batches of eight took 112 CPU-seconds and one of 24
+# took 85 (about 2 GB of memory, which .ci/run allows for in its job count).
+set(TAVRO_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Files per unity batch of a test program")
 
 # tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text] [THREADS])
 # One GoogleTest executable whose cases CTest discovers one by one. A
@@ -325,6 +330,9 @@ function(tavro_test name)
   list(LENGTH files file_count)
   if(T_UNITY OR (NOT T_NO_UNITY AND file_count GREATER_EQUAL TAVRO_TEST_UNITY_MIN_FILES))
     tavro_unity_build(${name})
+    if(TAVRO_UNITY_BUILD)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAVRO_TEST_UNITY_BATCH_SIZE})
+    endif()
   endif()
   tavro_linked_only(linked)
   set(unthreaded_under_tsan NO)

@@ -112,24 +112,27 @@ void moveTo(Point point) {
   flush(display);
 }
 
-void click(Point point, int number) {
+namespace {
+
+// `count` clicks of the button in one batch: the server takes them at once,
+// so that however busy the machine, they fall within a double click's time.
+void clicks(Point point, int number, int count) {
   Display* display = inputDisplay();
   moveTo(point);
-  button(display, number, true);
-  button(display, number, false);
+  for (int i = 0; i < count; ++i) {
+    button(display, number, true);
+    button(display, number, false);
+  }
   flush(display);
 }
 
-void doubleClick(Point point) {
-  click(point);
-  click(point);
-}
+}  // namespace
 
-void tripleClick(Point point) {
-  click(point);
-  click(point);
-  click(point);
-}
+void click(Point point, int number) { clicks(point, number, 1); }
+
+void doubleClick(Point point) { clicks(point, 1, 2); }
+
+void tripleClick(Point point) { clicks(point, 1, 3); }
 
 void rightClick(Point point) { click(point, 3); }
 

@@ -147,6 +147,7 @@ bool Program::running() {
   int status = 0;
   if (waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) != pid_) return true;
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFSIGNALED(status)) endedBy_ = std::string("signal ") + strsignal(WTERMSIG(status));
   return false;
 }
 
@@ -157,7 +158,8 @@ void Program::waitUntil(const std::function<bool()>& condition, const std::strin
   while (true) {
     if (condition()) return;
     if (!running()) {
-      throw DesktopError("the program ended (status " + std::to_string(*status_) + ") while waiting for " + what +
+      const std::string how = endedBy_.empty() ? "status " + std::to_string(*status_) : endedBy_;
+      throw DesktopError("the program ended (" + how + ") while waiting for " + what +
                          "; it wrote:\n" + tail(output(), 4000));
     }
     if (std::chrono::steady_clock::now() > end) {
@@ -224,6 +226,22 @@ Element Program::waitForFocus(const Query& query, Deadline deadline) {
       [&] { return (found = program.find(focused)).has_value(); },
       "the keyboard focus on " + query.describe(), deadline);
   return *found;
+}
+
+Box Program::waitUntilSettled(const Element& element, const std::string& what, Deadline deadline) {
+  Box last;
+  Box settled;
+  waitUntil(
+      [&] {
+        const Box now = element.box();
+        const bool same = now.height > 0 && now.x == last.x && now.y == last.y && now.width == last.width &&
+                          now.height == last.height;
+        last = now;
+        if (same) settled = now;
+        return same;
+      },
+      what + " laid out", deadline);
+  return settled;
 }
 
 void Program::waitForText(const Element& element, const std::string& text, Deadline deadline) {

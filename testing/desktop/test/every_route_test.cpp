@@ -191,7 +191,9 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
           step.click + " scrolled");
     }
     program().waitUntil(inView, step.click + " in view");
-    input::click(control);
+    // What the page fills in as it loads (the backup's state, say) may still
+    // move the control: it is clicked where it has settled.
+    input::click(program().waitUntilSettled(control, step.click).centre());
   }
 
   // Text fields keep what they hold out of the accessibility tree: each
@@ -201,17 +203,9 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
     const Element pageShown = program().waitFor(Query::byId(page));
     const Element field = *pageShown.find(Query::byRole("panel"));
     // The page may be laid out again as it settles: the field is clicked
-    // once it stays where it is between two looks.
-    Box box;
-    program().waitUntil(
-        [&] {
-          const Box now = field.box();
-          const bool settled = now.height > 0 && now.x == box.x && now.y == box.y && now.width == box.width &&
-                               now.y >= pageShown.box().y;
-          box = now;
-          return settled;
-        },
-        "the field laid out");
+    // once it stays where it is.
+    program().waitUntil([&] { return field.box().y >= pageShown.box().y; }, "the field on its page");
+    const Box box = program().waitUntilSettled(field, "the field");
     const Element submit = program().waitFor(Query::byId(step.submit));
     // A page just opened may still be taking the keyboard to its own first
     // field: what was typed too early is typed again, a few times at most.

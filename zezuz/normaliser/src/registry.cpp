@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include "built_languages.h"
 #include "built_once.h"
 #include "lang/ar/mod.h"
 #include "lang/bg/mod.h"
@@ -53,18 +54,54 @@ namespace {
 
 constexpr std::int64_t profile3_whitespace_weight = 1100000;
 
+// A language this build left out (TN_LANGUAGES) has no accessor: its
+// placeholder serves it.
+constexpr LanguageAccessor if_built(bool built, LanguageAccessor accessor) { return built ? accessor : nullptr; }
+
 constexpr std::array<LanguageRow, language_slot_count> slots{{
-    {"en", 0, false, en::en_language}, {"de", 1, false, de::de_language}, {"es", 0, false, es::es_language}, {"fr", 6, false, fr::fr_language},
-    {"it", 1, false, it::it_language}, {"pt", 9, false, pt::pt_language}, {"ja", 10, true, ja::ja_language}, {"zh", 10, true, zh::zh_language},
-    {"ko", 7, false, ko::ko_language}, {"nl", 2, false, nl::nl_language}, {"pl", 2, false, pl::pl_language},  {"tr", 2, false, tr::tr_language},
-    {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
-    {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, ro::ro_language},  {"sk", 2, false, sk::sk_language},
-    {"bg", 4, false, bg::bg_language}, {"he", 2, false, he::he_language}, {"th", 8, true, th::th_language},   {"tl", 2, false, tl::tl_language},
-    {"ms", 2, false, ms::ms_language}, {"ka", 2, false, ka::ka_language}, {"ta", 0, false, ta::ta_language},  {"gu", 0, false, gu::gu_language},
-    {"kn", 0, false, kn::kn_language}, {"ml", 2, false, ml::ml_language}, {"pa", 0, false, pa::pa_language}, {"or", 2, false, odia::or_language},
-    {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, ar::ar_language},
-    {"vi", 1, false, vi::vi_language}, {"id", 2, false, id::id_language}, {"hi", 0, false, hi::hi_language}, {"bn", 0, false, bn::bn_language},
-    {"te", 0, false, te::te_language}, {"mr", 0, false, mr::mr_language}, {"ur", 0, false, ur::ur_language},
+    {"en", 0, false, if_built(built_en, en::en_language)},
+    {"de", 1, false, if_built(built_de, de::de_language)},
+    {"es", 0, false, if_built(built_es, es::es_language)},
+    {"fr", 6, false, if_built(built_fr, fr::fr_language)},
+    {"it", 1, false, if_built(built_it, it::it_language)},
+    {"pt", 9, false, if_built(built_pt, pt::pt_language)},
+    {"ja", 10, true, if_built(built_ja, ja::ja_language)},
+    {"zh", 10, true, if_built(built_zh, zh::zh_language)},
+    {"ko", 7, false, if_built(built_ko, ko::ko_language)},
+    {"nl", 2, false, if_built(built_nl, nl::nl_language)},
+    {"pl", 2, false, if_built(built_pl, pl::pl_language)},
+    {"tr", 2, false, if_built(built_tr, tr::tr_language)},
+    {"uk", 2, false, if_built(built_uk, uk::uk_language)},
+    {"cs", 0, false, if_built(built_cs, cs::cs_language)},
+    {"da", 5, false, if_built(built_da, da::da_language)},
+    {"fi", 2, false, if_built(built_fi, fi::fi_language)},
+    {"el", 4, false, if_built(built_el, el::el_language)},
+    {"nb", 2, false, if_built(built_nb, nb::nb_language)},
+    {"ro", 4, false, if_built(built_ro, ro::ro_language)},
+    {"sk", 2, false, if_built(built_sk, sk::sk_language)},
+    {"bg", 4, false, if_built(built_bg, bg::bg_language)},
+    {"he", 2, false, if_built(built_he, he::he_language)},
+    {"th", 8, true, if_built(built_th, th::th_language)},
+    {"tl", 2, false, if_built(built_tl, tl::tl_language)},
+    {"ms", 2, false, if_built(built_ms, ms::ms_language)},
+    {"ka", 2, false, if_built(built_ka, ka::ka_language)},
+    {"ta", 0, false, if_built(built_ta, ta::ta_language)},
+    {"gu", 0, false, if_built(built_gu, gu::gu_language)},
+    {"kn", 0, false, if_built(built_kn, kn::kn_language)},
+    {"ml", 2, false, if_built(built_ml, ml::ml_language)},
+    {"pa", 0, false, if_built(built_pa, pa::pa_language)},
+    {"or", 2, false, if_built(built_or, odia::or_language)},
+    {"ru", 3, false, if_built(built_ru, ru::ru_language)},
+    {"sv", 0, false, if_built(built_sv, sv::sv_language)},
+    {"hu", 0, false, if_built(built_hu, hu::hu_language)},
+    {"ar", 3, false, if_built(built_ar, ar::ar_language)},
+    {"vi", 1, false, if_built(built_vi, vi::vi_language)},
+    {"id", 2, false, if_built(built_id, id::id_language)},
+    {"hi", 0, false, if_built(built_hi, hi::hi_language)},
+    {"bn", 0, false, if_built(built_bn, bn::bn_language)},
+    {"te", 0, false, if_built(built_te, te::te_language)},
+    {"mr", 0, false, if_built(built_mr, mr::mr_language)},
+    {"ur", 0, false, if_built(built_ur, ur::ur_language)},
 }};
 
 // A language whose own code is not written yet: no taggers and no span

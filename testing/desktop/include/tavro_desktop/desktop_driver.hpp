@@ -197,6 +197,10 @@ class Program {
   // Waits until the condition holds (polled), failing with `what`.
   void waitUntil(const std::function<bool()>& condition, const std::string& what,
                  Deadline deadline = kDefaultDeadline);
+  // Waits until the object is laid out and stays where it is between two
+  // looks (a page still filling in moves what lies below), and returns
+  // where it lies: a click there meets it.
+  Box waitUntilSettled(const Element& element, const std::string& what, Deadline deadline = kDefaultDeadline);
   // Waits until the element's text equals `text`.
   void waitForText(const Element& element, const std::string& text, Deadline deadline = kDefaultDeadline);
 
@@ -222,6 +226,7 @@ class Program {
 
   long pid_ = 0;
   std::optional<int> status_;
+  std::string endedBy_;  // the signal that ended it, if one did
   std::string outputPath_;
 };
 
