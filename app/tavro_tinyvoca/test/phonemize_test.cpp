@@ -249,6 +249,32 @@ TEST(ShippedAssets, LoadAndReadHomographsAndContractions) {
   for (const auto& c : cases) EXPECT_EQ(shown(dizione->pieces(c.text)), c.pieces) << text::utf16ToUtf8(c.text);
 }
 
+// What the network's measuring script reads: one line per word given, the
+// word, a tab and the network's guess (nothing for a word it cannot spell).
+TEST(GuessTool, PrintsTheNetworksGuessForEachWord) {
+  const G2pModel model = fixtureDizione()->g2pModel();
+  const std::string words[] = {"cat", "Wolves", "x", "123"};
+  std::string input, expected;
+  for (const std::string& word : words) {
+    input += word + "\n";
+    std::string said;
+    for (const std::u16string& symbol : model.predict(text::utf8ToUtf16(word))) {
+      said += (said.empty() ? "" : " ") + text::utf16ToUtf8(symbol);
+    }
+    expected += word + "\t" + said + "\n";
+  }
+  const std::string command =
+      "printf '" + input + "' | " + std::string(TINYVOCA_TOOL) + " guess --assets '" + kAssets.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(output, expected);
+  EXPECT_NE(expected.find("123\t\n"), std::string::npos);
+}
+
 TEST(AssetFolder, MissingOrBrokenFilesAreNamed) {
   const auto scratch = std::filesystem::temp_directory_path() / ("tinyvoca-assets-" + std::to_string(::getpid()));
   std::filesystem::remove_all(scratch);
