@@ -16,19 +16,23 @@
 namespace tavro::tinyvoca {
 namespace {
 
-std::u16string fixture(const std::string& name) {
-  std::ifstream in(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / name, std::ios::binary);
+std::u16string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return text::utf8ToUtf16(bytes);
 }
 
-TableTexts fixtureTables() {
+TableTexts tablesIn(const std::filesystem::path& folder) {
   TableTexts tables;
   for (const char* name : {"abbreviations.txt", "units.txt", "chat.txt", "endings.txt"}) {
-    tables[name] = fixture(std::string("assets/") + name);
+    tables[name] = readText(folder / name);
   }
   return tables;
 }
+
+TableTexts fixtureTables() { return tablesIn(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "assets"); }
+
+std::u16string fixture(const std::string& name) { return readText(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / name); }
 
 WordTest fixtureWords() {
   auto known = std::make_shared<std::set<std::u16string>>();
@@ -224,6 +228,17 @@ const Case kRewrites[] = {
     {"1984 and in 1984 and 1500 people and 2024 and 2000 people and in 2000 people",
      "nineteen eighty four and in nineteen eighty four and fifteen hundred people and twenty twenty four and two "
      "thousand people and in two thousand people"},
+    // After the word "year" an early number is a year too; a counted noun
+    // after it still makes it a quantity.
+    {"In the year 1066 and the year 1005 and in 1066 and the year 1050 people",
+     "In the year ten sixty six and the year ten oh five and in one thousand sixty six and the year one thousand "
+     "fifty people"},
+    // A 24-hour time without its colon before "hours"; elsewhere the digits.
+    {"at 0900 hours, 1430 hours, 0000 hours, 0005 hours, 2400 hours, 2430 hours and the 0900 train",
+     "at oh nine hundred hours, fourteen thirty hours, zero hundred hours, zero oh five hours, twenty four hundred "
+     "hours, two thousand four hundred thirty hours and the zero nine zero zero train"},
+    // Feet and inches.
+    {"He is 6'2\" and she is 5' 10\".", "He is six foot two and she is five foot ten ."},
     {"VUV 4090 and AT 4090 and 3000 and enter 2024",
      "VUV forty ninety and AT four thousand ninety and three thousand and enter twenty twenty four"},
     {"3.14 and 1,234 and .5", "three point one four and one thousand two hundred thirty four and point five"},
@@ -258,6 +273,20 @@ TEST(Rewrite, NormalisersOnSeveralThreadsShareTheTables) {
 TEST(Rewrite, ReadsTheWrittenForms) {
   Normalizer normalizer(fixtureWords(), fixtureTables());
   for (const Case& c : kRewrites) EXPECT_EQ(spoken(normalizer, c.text), c.expected) << "from: " << c.text;
+}
+
+// The voice's own unit table, as the build installs it, reads temperatures
+// by their scale instead of the letter after the degree sign.
+TEST(Rewrite, ShippedUnitsReadTemperatures) {
+  Normalizer normalizer(fixtureWords(), tablesIn(std::filesystem::path(TINYVOCA_SOURCE_ASSETS) / "dizione"));
+  const Case cases[] = {
+      {"It is 25\xc2\xb0" "C today", "It is twenty five degrees Celsius today"},
+      {"It is -5 \xc2\xb0" "C and 1 \xc2\xb0" "C", "It is minus five degrees Celsius and one degree Celsius"},
+      {"Water boils at 212\xc2\xb0" "F", "Water boils at two hundred twelve degrees Fahrenheit"},
+      {"It is 25\xe2\x84\x83", "It is twenty five degrees Celsius"},
+      {"5 km and 3 ft", "five kilometres and three feet"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(spoken(normalizer, c.text), c.expected) << "from: " << c.text;
 }
 
 TEST(Rewrite, DateOrderIsDecidedForEachText) {

@@ -199,6 +199,16 @@ const std::filesystem::path kShipped = TINYVOCA_SHIPPED_ASSETS;
   TAVRO_REQUIRE_TOOL(std::filesystem::exists(kShipped / "model" / "lexicon.tsv.gz"), \
                      "scripts/setup-deps prepares the dictionary the build makes the lexicon from")
 
+// What a shell command prints, and whether it exited with 0.
+std::pair<std::string, bool> commandOutput(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {"", false};
+  std::string output;
+  char buffer[4096];
+  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  return {output, pclose(pipe) == 0};
+}
+
 // The tool's output, as committed, for the fixture assets and for the set
 // the build installs: both read every word of the line alike.
 TEST(Phonemize, ToolPrintsTheGoldenFiles) {
@@ -209,14 +219,9 @@ TEST(Phonemize, ToolPrintsTheGoldenFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.assets.string());
     if (c.assets == kShipped) REQUIRE_SHIPPED_LEXICON();
-    const std::string command = std::string(TINYVOCA_TOOL) + " phonemize --assets '" + c.assets.string() +
-                                "' 'The wolves hoped Plan A worked.'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0);
+    const auto [output, exited] = commandOutput(std::string(TINYVOCA_TOOL) + " phonemize --assets '" +
+                                                c.assets.string() + "' 'The wolves hoped Plan A worked.'");
+    EXPECT_TRUE(exited);
     EXPECT_EQ(output, test::readWholeFile(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / c.golden));
   }
 }
@@ -247,6 +252,27 @@ TEST(ShippedAssets, LoadAndReadHomographsAndContractions) {
        "d ˈoʊ n t | t ˈɛ ɹ | ɪ t / , / ˈaɪ m | ʃ ˈʊɹ | w ˈiː l | ɡ ˈoʊ | ə t | f ˈaɪ v | ə k l ˈɑː k / ."},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(dizione->pieces(c.text)), c.pieces) << text::utf16ToUtf8(c.text);
+}
+
+// What the network's measuring script reads: one line per word given, the
+// word, a tab and the network's guess (nothing for a word it cannot spell).
+TEST(GuessTool, PrintsTheNetworksGuessForEachWord) {
+  const G2pModel model = fixtureDizione()->g2pModel();
+  const std::string words[] = {"cat", "Wolves", "x", "123"};
+  std::string input, expected;
+  for (const std::string& word : words) {
+    input += word + "\n";
+    std::string said;
+    for (const std::u16string& symbol : model.predict(text::utf8ToUtf16(word))) {
+      said += (said.empty() ? "" : " ") + text::utf16ToUtf8(symbol);
+    }
+    expected += word + "\t" + said + "\n";
+  }
+  const auto [output, exited] = commandOutput("printf '" + input + "' | " + std::string(TINYVOCA_TOOL) +
+                                              " guess --assets '" + kAssets.string() + "'");
+  EXPECT_TRUE(exited);
+  EXPECT_EQ(output, expected);
+  EXPECT_NE(expected.find("123\t\n"), std::string::npos);
 }
 
 TEST(AssetFolder, MissingOrBrokenFilesAreNamed) {

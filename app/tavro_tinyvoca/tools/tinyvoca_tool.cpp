@@ -1,5 +1,6 @@
 // tinyvoca-tool normalize [--tables FOLDER] [--words FILE] TEXT
 // tinyvoca-tool phonemize [--assets FOLDER] TEXT
+// tinyvoca-tool guess [--assets FOLDER] < WORDS
 // tinyvoca-tool lexicon ARPABET_TSV ALIGN_JSON OUT_GZ
 // tinyvoca-tool speak [--data FOLDER] [--voice f2|m2] TEXT OUT_WAV
 //
@@ -8,6 +9,8 @@
 // pieces of TEXT (marks, and the phones of each spoken word group) and the
 // model tokens with their ids and stresses. Both are for a reviewer to try
 // rules out; the tables and assets default to this library's test fixtures.
+// guess prints, for each word read (one a line), the word, a tab and the
+// letter-to-sound network's ARPAbet guess, as tools/measure_g2p.py reads it.
 // lexicon makes the "lexicon.tsv.gz" asset from a dictionary in ARPAbet
 // (make_lexicon_sources.py): each entry converted to phone text with the
 // alignment scores, sorted by UTF-16 code units, gzipped. speak reads TEXT
@@ -17,6 +20,7 @@
 #include "tavro_tinyvoca/dizione/align.hpp"
 #include "tavro_tinyvoca/dizione/asset_folder.hpp"
 #include "tavro_tinyvoca/dizione/convert.hpp"
+#include "tavro_tinyvoca/dizione/g2p_model.hpp"
 #include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/visible_marks.hpp"
 #include "tavro_tinyvoca/tiny_voca/assets.hpp"
@@ -50,6 +54,7 @@ std::string readFile(const std::filesystem::path& path) {
 int usage() {
   std::cerr << "Usage: tinyvoca-tool normalize [--tables FOLDER] [--words FILE] TEXT\n"
                "       tinyvoca-tool phonemize [--assets FOLDER] TEXT\n"
+               "       tinyvoca-tool guess [--assets FOLDER] < WORDS\n"
                "       tinyvoca-tool lexicon ARPABET_TSV ALIGN_JSON OUT_GZ\n"
                "       tinyvoca-tool speak [--data FOLDER] [--voice f2|m2] TEXT OUT_WAV\n";
   return 2;
@@ -101,6 +106,20 @@ void phonemize(const std::filesystem::path& assets, const std::string& input) {
   for (std::size_t k = 0; k < tokens.ids.size(); ++k) {
     std::cout << "token  " << tokens.ids[k] << " " << tokens.stress[k] << " " << text::utf16ToUtf8(tokens.symbols[k])
               << "\n";
+  }
+}
+
+void guess(const std::filesystem::path& assets) {
+  const tinyvoca::DizioneData data = tinyvoca::readAssetFolder(assets);
+  const tinyvoca::G2pModel model = tinyvoca::G2pModel::load(data.g2pText, data.g2pArrays);
+  std::string word;
+  while (std::getline(std::cin, word)) {
+    if (!word.empty() && word.back() == '\r') word.pop_back();
+    std::string said;
+    for (const std::u16string& symbol : model.predict(text::utf8ToUtf16(word))) {
+      said += (said.empty() ? "" : " ") + text::utf16ToUtf8(symbol);
+    }
+    std::cout << word << '\t' << said << '\n';
   }
 }
 
@@ -194,6 +213,21 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "lexicon") {
     try {
       lexicon(argv[2], argv[3], argv[4]);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (argc >= 2 && std::string(argv[1]) == "guess") {
+    std::filesystem::path assets = std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "assets";
+    if (argc == 4 && std::string(argv[2]) == "--assets") {
+      assets = argv[3];
+    } else if (argc != 2) {
+      return usage();
+    }
+    try {
+      guess(assets);
     } catch (const std::exception& e) {
       std::cerr << e.what() << "\n";
       return 1;

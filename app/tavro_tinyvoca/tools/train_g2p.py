@@ -14,10 +14,10 @@ The network: each letter becomes SLOTS frames (its embedding plus the slot's
 row), then CONVS blocks of layer norm, a centred convolution and a residual
 ReLU, then LAYERS bidirectional GRU layers and a projection onto the symbols,
 trained with CTC (class 0 the blank). Words are spelt as the voice spells
-them (lower case, NFKD, letters of LETTERS only, apostrophes stripped from
-both ends). HELD_OUT words, drawn with SEED, never take part in training;
-their word accuracy (every symbol, stress included, right) is printed and
-written to OUTPUT_FOLDER/held_out.tsv with the network's guesses.
+them, and HELD_OUT words, drawn with SEED, never take part in training
+(g2p_words.py); their word accuracy (every symbol, stress included, right)
+is printed and written to OUTPUT_FOLDER/held_out.tsv with the network's
+guesses. measure_g2p.py measures the shipped network again.
 """
 import json
 import math
@@ -25,13 +25,13 @@ import os
 import random
 import sys
 import time
-import unicodedata
 
 import numpy as np
 import torch
 from torch import nn
 
-LETTERS = "abcdefghijklmnopqrstuvwxyz'"
+from g2p_words import LETTERS, SEED, held_out_split, read_dictionary
+
 SLOTS = 2
 CONVS = 3
 KERNEL = 5
@@ -40,14 +40,7 @@ WIDTH = 96
 HIDDEN = 128
 BATCH = 256
 LEARNING_RATE = 3e-3
-HELD_OUT = 2000
-SEED = 20261217
 THREADS = 2
-
-
-def spellable(word):
-    text = unicodedata.normalize("NFKD", word.lower())
-    return "".join(c for c in text if c in LETTERS).strip("'")
 
 
 class Network(nn.Module):
@@ -75,17 +68,6 @@ class Network(nn.Module):
         out, _ = self.gru(packed)
         out, _ = nn.utils.rnn.pad_packed_sequence(out, batch_first=True, total_length=letters * SLOTS)
         return torch.log_softmax(self.out(out), dim=-1), frame_lengths
-
-
-def read_dictionary(path):
-    pairs = []
-    with open(path, encoding="utf-8") as source:
-        for line in source:
-            word, _, symbols = line.rstrip("\n").partition("\t")
-            text = spellable(word)
-            if text and symbols.split():
-                pairs.append((text, symbols.split()))
-    return pairs
 
 
 def batch_tensors(pairs, symbol_ids):
@@ -121,8 +103,7 @@ def main():
     pairs = read_dictionary(source)
     symbols = sorted({s for _, word_symbols in pairs for s in word_symbols})
     symbol_ids = {s: k + 1 for k, s in enumerate(symbols)}
-    rng.shuffle(pairs)
-    held_out, training = pairs[:HELD_OUT], pairs[HELD_OUT:]
+    held_out, training = held_out_split(pairs, rng)
     # CTC needs a frame per symbol and one between repeats.
     training = [(t, s) for t, s in training
                 if len(t) * SLOTS >= len(s) + sum(a == b for a, b in zip(s, s[1:]))]

@@ -114,9 +114,11 @@ Text Rules::number(const PyMatch& m) const {
     const std::size_t from = m.start() > 24 ? m.start() - 24 : 0;
     const auto runs = rule(P::letters).findall(text.substr(from, m.start() - from));
     bool yearWord = false;
+    bool afterYear = false;
     if (!runs.empty()) {
       const Text last = pyLower(runs.back());
       yearWord = contains(yearContext(), last) || (last.size() >= 3 && monthNumber(last) > 0);
+      afterYear = last == u"year";
     }
     const auto after = rule(P::wordAhead).match(text, m.end());
     const bool countedEnding = after && rule(P::countedEnding).search(pyLower(after->text(1)));
@@ -126,7 +128,9 @@ Text Rules::number(const PyMatch& m) const {
     const Text earlier(text.substr(near, m.start() - near));
     const auto model = rule(P::modelBefore).search(earlier);
     if (model && !contains(capitalWords(), model->text(1)) && !countedEnding) return u" " + pairs(v) + u" ";
-    if ((v >= 1100 && v <= 1999) || (v >= 2000 && v <= 2099 && (yearWord || !countedEnding))) {
+    // "the year 1066": the word itself says that an early number is a year.
+    const bool earlyYear = v >= 1000 && v <= 1099 && afterYear && !countedEnding;
+    if ((v >= 1100 && v <= 1999) || (v >= 2000 && v <= 2099 && (yearWord || !countedEnding)) || earlyYear) {
       return u" " + year(v) + u" ";
     }
   }

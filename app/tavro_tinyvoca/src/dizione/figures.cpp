@@ -87,6 +87,20 @@ Text continentalFix(const PyMatch& m) {
   return out + u"." + Text(m[2]);
 }
 
+// "0900 hours": two digits of the hour and two of the minute, said as a
+// 24-hour clock is said ("oh nine hundred", "fourteen thirty").
+Text hoursWords(const PyMatch& m) {
+  const std::int64_t h = smallInt(m[1]), minutes = smallInt(m[2]);
+  Text said = h == 0 ? Text(u"zero") : (h < 10 ? u"oh " : u"") + cardinal(h);
+  said += minutes == 0 ? Text(u" hundred") : (minutes < 10 ? u" oh " : u" ") + cardinal(minutes);
+  return u" " + said + u" ";
+}
+
+// "6'2\"": feet and inches, said "six foot two".
+Text feetAndInches(const PyMatch& m) {
+  return u" " + cardinalOf(m[1]) + u" foot " + cardinalOf(m[2]) + u" ";
+}
+
 Text chatText(View entry) {
   if (entry == u"-") return u" ";
   Text out;
@@ -223,6 +237,7 @@ Text Rules::figures(View input) {
   pass(P::hourRe, [this](const PyMatch& m) {
     return u" " + cardinal(smallInt(m[1])) + u" " + halfDayWords(m, m.text(2), m.text(3));
   });
+  pass(P::hoursRe, hoursWords);
   text = guarded(text, [&](View t) {
     analyseDates(t);
     return Text(t);
@@ -273,6 +288,7 @@ Text Rules::figures(View input) {
   pass(P::ordinalRe, [](const PyMatch& m) { return u" " + ordinalOf(m[1]) + u" "; });
   pass(P::resolution, [](const PyMatch& m) { return u" " + pairs(smallInt(m[1])) + u" " + spelled(m[2]) + u" "; });
   pass(P::percent, [](const PyMatch& m) { return u" " + numberWords(m[1]) + u" percent "; });
+  pass(P::feetInches, feetAndInches);
   pass(P::areaPlain, with(&Rules::square));
   text = guarded(text, [&](View t) { return unit_->sub(t, [this](const PyMatch& m) { return measure(m); }); });
   pass(P::mixedFractionRe, mixedFraction);

@@ -18,6 +18,12 @@ bool digit_or_minus(char32_t c)
     return is_digit(c) || c == '-';
 }
 
+// A cardinal may also start at the "+" of a telephone number's country code.
+bool digit_or_sign(char32_t c)
+{
+    return digit_or_minus(c) || c == '+';
+}
+
 // Words by their weight; a rank outside the numbered bands is a word's too.
 std::optional<std::size_t> member_of(const SpanCandidate& candidate)
 {
@@ -37,7 +43,7 @@ FrenchTaggerGroup::FrenchTaggerGroup(const std::array<const Tagger*, fr_sub_tagg
           {
               {members[0], false, nullptr},
               {members[1], false, digit_or_small_l},
-              {members[2], false, digit_or_minus},
+              {members[2], false, digit_or_sign},
               {members[3], false, digit_or_minus},
               {members[4], false, is_digit},
               {members[5], false, digit_or_minus},

@@ -1,5 +1,6 @@
 #include "lang/de/taggers/ordinal.h"
 
+#include "lang/de/mod.h"
 #include "lang/de/taggers/cardinal.h"
 
 #include <array>
@@ -10,6 +11,17 @@ namespace tavro::normaliser::de {
 namespace {
 
 constexpr std::array<std::u32string_view, 5> de_ordinal_suffixes{U"ter", U"tes", U"tem", U"te", U"ten"};
+// "3.. Mai": the ordinal's full stop and one more weigh as much as the
+// number and the two stops; the ordinal is preferred.
+constexpr std::int64_t doubled_stop_preference = 1;
+
+// Exactly two full stops at i, then whitespace or the end ("3..5" is a
+// range, "3..." an ellipsis).
+bool doubled_stop(Text text, std::size_t i)
+{
+    return i + 1 < text.size() && text[i] == '.' && text[i + 1] == '.' &&
+           (i + 2 == text.size() || de_is_whitespace(text[i + 2]));
+}
 
 } // namespace
 
@@ -37,7 +49,7 @@ void DeOrdinalTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
         return out;
     };
     if (text[i] == '.')
-        sink.emit(i + 1, 1100000 + *cost, build);
+        sink.emit(i + 1, 1100000 + *cost - (doubled_stop(text, i) ? doubled_stop_preference : 0), build);
     for (std::u32string_view suffix : de_ordinal_suffixes)
         if (de_text_has(text, i, suffix))
             sink.emit(i + suffix.size(), 1100100 + *cost, build);

@@ -66,6 +66,10 @@ bool DeTelephoneTagger::can_start(char32_t c) const
 
 void DeTelephoneTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
+    // A number starts where its digits start: from inside "100 200 300" the
+    // rest ("00 200 300") is no telephone number.
+    if (pos > 0 && is_ascii_digit(text[pos - 1]))
+        return;
     const char32_t ch = text[pos];
     const bool opens = ch == '+' || ch == '(';
     const std::size_t d = opens ? pos + 1 : pos;

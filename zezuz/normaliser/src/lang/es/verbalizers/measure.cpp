@@ -65,7 +65,9 @@ std::vector<std::string> number_readings(const TokenField& number, bool feminine
             quantity = std::string(*decimal->quantity) + " de";
             decimal->quantity = quantity;
         }
-        if (!feminine)
+        // The quantity word is the masculine noun that is counted: "tres
+        // millones de millas".
+        if (!feminine || decimal->quantity)
             out.push_back(es_decimal_words(*decimal));
         else if (auto words = es_decimal_words_fem(*decimal))
             out.push_back(std::move(*words));
@@ -75,15 +77,30 @@ std::vector<std::string> number_readings(const TokenField& number, bool feminine
     return out;
 }
 
+// The bytes of the whitespace character at a byte offset, 0 for none: the
+// taggers join the words of a unit with no-break spaces ("milla por hora").
+std::size_t space_length(std::string_view text, std::size_t at)
+{
+    if (at < text.size() && is_space(text[at]))
+        return 1;
+    return text.compare(at, 2, "\u00A0") == 0 ? 2 : 0;
+}
+
+// A unit is known whole, or by its part before a "por" ("millas por hora",
+// "kilómetro por segundo").
 bool unit_accepted(const WordTable& table, bool masculine_pass, std::string_view unit)
 {
     if (es_unit_known(table, unit))
         return true;
     if (masculine_pass && unit.size() >= 4 && unit.starts_with("por"))
         return true;
-    for (std::size_t at = 0; at + 4 < unit.size() + 1; ++at)
-        if (is_space(unit[at]) && unit.compare(at + 1, 3, "por") == 0 && unit.size() > at + 4)
-            return es_unit_known(table, unit.substr(0, at));
+    for (std::size_t at = 0; at < unit.size(); ++at) {
+        const std::size_t space = space_length(unit, at);
+        const std::size_t rest = at + space;
+        if (space != 0 && unit.compare(rest, 3, "por") == 0 && unit.size() > rest + 3 &&
+            es_unit_known(table, unit.substr(0, at)))
+            return true;
+    }
     return false;
 }
 

@@ -132,7 +132,7 @@ void emit_money(std::span<const char32_t> chars, ReadingSink& sink, std::size_t 
 
 // One amount of money before or after its currency.
 struct Amount {
-    enum class Shape { plain, range, letter, decimal } shape = Shape::plain;
+    enum class Shape { plain, range, letter, decimal, decimal_letter } shape = Shape::plain;
     Value value = 0, second = 0;
     bool first_negative = false, second_negative = false;
     char32_t letter = 0;
@@ -180,6 +180,11 @@ std::string amount_fields(const Amount& a)
         return "integer_part: \"" + number_words(a.value) + " " + std::string(letter_word(a.letter)) + "\"";
     case Amount::Shape::decimal:
         break;
+    case Amount::Shape::decimal_letter:
+        // The precision word follows the fraction's words without a space.
+        return "integer_part: \"" + number_words(a.decimal.integer) + "\" fractional_part: \"" +
+               number_words(a.decimal.fraction) + std::string(precision_word(a.decimal.precision)) +
+               "\" quantity: \"" + std::string(letter_word(a.letter)) + "\"";
     }
     DecimalReading d = a.decimal;
     d.negative = false;
@@ -220,6 +225,86 @@ void ranges_from(std::span<const char32_t> chars, const NumberReading& r, bool f
     }
 }
 
+// The fraction digits after the separator at m, one by one: the index t of
+// each, how many were read (n), the place of the last non-zero one (z, 0
+// when all are zero) and the value of the first z digits.
+template <class Visit>
+void fraction_digits(std::span<const char32_t> chars, std::size_t m, Visit&& visit)
+{
+    Value all = 0, significant = 0;
+    unsigned z = 0;
+    for (std::size_t t = m + 1; t < chars.size() && is_digit(chars[t]); ++t) {
+        const unsigned n = static_cast<unsigned>(t - m);
+        if (n <= 23)
+            all = all * 10 + (chars[t] - '0');
+        if (chars[t] != '0') {
+            z = n;
+            significant = all;
+        }
+        visit(t, n, z, significant);
+    }
+}
+
+// The end of the digits at a when they are directly followed by "," or ".",
+// none otherwise.
+std::optional<std::size_t> digits_then_separator(std::span<const char32_t> chars, std::size_t a)
+{
+    std::size_t m = a;
+    while (m < chars.size() && is_digit(chars[m]))
+        ++m;
+    if (m == a || m >= chars.size() || (chars[m] != ',' && chars[m] != '.'))
+        return std::nullopt;
+    return m;
+}
+
+// "1,5M", "2.25 k": whole digits, a separator, fraction digits and, after
+// one space at most, a letter of scale.
+template <class Visit>
+void decimals_with_letter(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
+{
+    const auto m = digits_then_separator(chars, a);
+    if (!m || *m - a > 24 || (*m - a > 1 && chars[a] == '0'))
+        return;
+    Value integer = 0;
+    for (std::size_t i = a; i < *m; ++i)
+        integer = integer * 10 + (chars[i] - '0');
+    fraction_digits(chars, *m, [&](std::size_t t, unsigned n, unsigned z, Value significant) {
+        const std::size_t l = t + 1 < chars.size() && chars[t + 1] == ' ' ? t + 2 : t + 1;
+        if (l >= chars.size() || !is_letter_of_scale(chars[l]))
+            return;
+        const unsigned places = z != 0 ? z : n >= 2 ? 2 : 0;
+        if (places == 0 || places > 23 || (places >= 3 && chars[*m + 1] == '0' && chars[*m + 2] == '0'))
+            return;
+        Amount amount;
+        amount.shape = Amount::Shape::decimal_letter;
+        amount.letter = chars[l];
+        amount.decimal = whole_number(integer);
+        amount.decimal.fraction = significant;
+        amount.decimal.precision = places;
+        visit(l + 1, amount, number_adjustment(integer) + number_adjustment(significant), quantity_kind);
+    });
+}
+
+// The decimal that ends at the fraction digit t, when its digits can be
+// spoken: not a lone zero, at most 23 places, no leading "00" before a
+// third place.
+std::optional<DecimalReading> fraction_reading(std::span<const char32_t> chars, const NumberReading& r, std::size_t t,
+                                               unsigned z, Value significant)
+{
+    const std::size_t e = r.end;
+    const unsigned n = static_cast<unsigned>(t - e);
+    if ((z == 0 && n < 2) || z > 23 || (z > 2 && chars[e + 1] == '0' && chars[e + 2] == '0'))
+        return std::nullopt;
+    DecimalReading d = whole_number(r.value);
+    d.has_fraction = true;
+    d.fraction = z == 0 ? 0 : significant;
+    d.precision = z == 0 ? 2 : z;
+    d.end = t + 1;
+    d.adjustment = number_adjustment(r.value) + number_adjustment(d.fraction);
+    d.separator = chars[e];
+    return d;
+}
+
 // Every amount at a: its end, weight adjustment and kind.
 template <class Visit>
 void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
@@ -250,42 +335,21 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
             visit(q, decimal_amount(d), d.adjustment, quantity_kind);
         });
     };
-    std::size_t run_end = a;
-    while (run_end < chars.size() && is_digit(chars[run_end]))
-        ++run_end;
-    const bool run_then_separator = run_end < chars.size() && (chars[run_end] == ',' || chars[run_end] == '.');
+    const bool run_then_separator = digits_then_separator(chars, a).has_value();
     for (const NumberReading& r : readings) {
         const std::size_t e = r.end;
         if (e - a <= 3 && r.value != 0 && all_digits(chars, a, e))
             with_quantity(e, whole_number(r.value));
-        if (e + 1 >= chars.size() || !is_digit(chars[e + 1]) ||
+        if (!run_then_separator || e + 1 >= chars.size() || !is_digit(chars[e + 1]) ||
             !(chars[e] == ',' || (chars[e] == '.' && all_digits(chars, a, e))))
             continue;
-        Value all = 0, significant = 0;
-        unsigned z = 0;
-        for (std::size_t t = e + 1; t < chars.size() && is_digit(chars[t]); ++t) {
-            const unsigned n = static_cast<unsigned>(t - e);
-            if (n <= 23)
-                all = all * 10 + (chars[t] - '0');
-            if (chars[t] != '0') {
-                z = n;
-                significant = all;
+        fraction_digits(chars, e, [&](std::size_t t, unsigned n, unsigned z, Value significant) {
+            if (const auto d = fraction_reading(chars, r, t, z, significant)) {
+                if (n >= 3 && z == 3)
+                    visit(t + 1, decimal_amount(*d), d->adjustment, quantity_kind);
+                with_quantity(t + 1, *d);
             }
-            if ((z == 0 && n < 2) || z > 23 || (z > 2 && chars[e + 1] == '0' && chars[e + 2] == '0'))
-                continue;
-            DecimalReading d = whole_number(r.value);
-            d.has_fraction = true;
-            d.fraction = z == 0 ? 0 : significant;
-            d.precision = z == 0 ? 2 : z;
-            d.end = t + 1;
-            d.adjustment = number_adjustment(r.value) + number_adjustment(d.fraction);
-            d.separator = chars[e];
-            if (!run_then_separator)
-                continue;
-            if (n >= 3 && z == 3)
-                visit(t + 1, decimal_amount(d), d.adjustment, quantity_kind);
-            with_quantity(t + 1, d);
-        }
+        });
     }
     if (chars[a] == '0') {
         Value u = 0;
@@ -295,6 +359,7 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
                 with_quantity(j + 1, whole_number(u));
         }
     }
+    decimals_with_letter(chars, a, visit);
 }
 
 std::string money_text(bool negative, const std::string& fields)
@@ -373,6 +438,37 @@ void minor_after_amount(std::span<const char32_t> chars, std::size_t s, bool neg
     });
 }
 
+// "12,50 eurót", "2,5 dollár": a decimal amount with a decimal comma before
+// a currency that has no minor unit here (a spoken name or an inflected
+// form), whose fraction is spoken as a decimal.
+void decimal_before_name(std::span<const char32_t> chars, std::size_t s, bool negative, ReadingSink& sink)
+{
+    if (!digits_then_separator(chars, s))
+        return;
+    for (const NumberReading& r : read_number(chars, s)) {
+        const std::size_t e = r.end;
+        if (e + 1 >= chars.size() || chars[e] != ',' || !is_digit(chars[e + 1]))
+            continue;
+        fraction_digits(chars, e, [&](std::size_t t, unsigned n, unsigned z, Value significant) {
+            const auto d = fraction_reading(chars, r, t, z, significant);
+            // The amounts already read a third place ending the fraction.
+            if (!d || z == 0 || (n >= 3 && z == 3))
+                return;
+            std::size_t k = t + 1;
+            while (k < chars.size() && is_space_char(chars[k]))
+                ++k;
+            currency_keys(chars, k, [&](const Currency& c, std::size_t key_end) {
+                if (c.minor)
+                    return;
+                emit_money(chars, sink, key_end, number_weight + d->adjustment, quantity_kind + amount_first, [&] {
+                    return money_text(negative, amount_fields(decimal_amount(*d)) + " currency_maj: \"" + c.major +
+                                                    "\" preserve_order: true");
+                });
+            });
+        });
+    }
+}
+
 // "$5–$10": a sign, a plain number, a dash, the same sign and another plain
 // number. Codes made of letters alone are not repeated this way.
 void symbol_ranges(std::span<const char32_t> chars, std::size_t key, std::size_t key_end, std::size_t a,
@@ -446,6 +542,7 @@ void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
         });
     });
     minor_after_amount(chars, s, negative, sink);
+    decimal_before_name(chars, s, negative, sink);
     for (const NumberReading& r : read_number(chars, s)) {
         const std::size_t sign = r.end < chars.size() && chars[r.end] == ' ' ? r.end + 1 : r.end;
         if (sign < chars.size() && chars[sign] == U'¢')

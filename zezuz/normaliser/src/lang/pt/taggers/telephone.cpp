@@ -108,7 +108,9 @@ std::optional<PhoneReading> read_dotted(Chars s, std::size_t p)
 
 std::vector<PhoneReading> number_readings(Chars s, std::size_t p)
 {
-    static constexpr std::string_view patterns[] = {"(2)w5s4", "(2)w4s4", "2w5s4", "2w4s4", "5s4", "4s4", "3s4"};
+    // The preparation sets a bracket off from the digits it holds ("( 11 )"),
+    // so a bracketed area code may have whitespace inside its brackets.
+    static constexpr std::string_view patterns[] = {"(w2w)w5s4", "(w2w)w4s4", "2w5s4", "2w4s4", "5s4", "4s4", "3s4"};
     std::vector<PhoneReading> out;
     for (std::string_view pattern : patterns)
         if (auto r = read_pattern(s, p, pattern))
