@@ -80,8 +80,9 @@ endfunction()
 # translation unit that includes its files in turn, so the heavy headers they
 # share (the standard library, coroutines, JSON, GTK, GoogleTest) are parsed
 # once a batch instead of once a file. A larger batch saves more parsing but
-# recompiles more when one file changes; eight keeps an edit under a few
-# seconds of rebuilding.
+# recompiles more when one file changes: measured on two of the application
+# core's batches, one of sixteen files took 64 CPU-seconds where two of
+# eight took 75, and an edit rebuilds its batch in about a minute.
 #
 # The batches follow the target's source list, so new files join them without
 # any list to keep. Names at file scope therefore share a batch: a helper in
@@ -97,7 +98,7 @@ endfunction()
 # and lambdas among them); a source file is never included twice, so the
 # warning has nothing to find there and is off for batched targets.
 option(TAVRO_UNITY_BUILD "Compile the sources of large targets in batches" ON)
-set(TAVRO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch")
+set(TAVRO_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch")
 
 # tavro_unity_build(target...): batches the targets' sources, see above.
 function(tavro_unity_build)

@@ -104,6 +104,14 @@ Program::Program(StartOptions options) {
   const std::string runtime = options.home + "/.runtime";
   std::filesystem::create_directories(runtime);
   chmod(runtime.c_str(), 0700);
+  // Pages scroll and reveal without animation: on a loaded machine an
+  // animation can stand still between two looks, so that a control read as
+  // settled moves away under the click.
+  const std::string gtkSettings = options.home + "/.config/gtk-3.0";
+  std::filesystem::create_directories(gtkSettings);
+  if (!std::filesystem::exists(gtkSettings + "/settings.ini")) {
+    std::ofstream(gtkSettings + "/settings.ini") << "[Settings]\ngtk-enable-animations=false\n";
+  }
   variables["HOME"] = options.home;
   variables["XDG_DATA_HOME"] = options.home + "/.local/share";
   variables["XDG_CONFIG_HOME"] = options.home + "/.config";

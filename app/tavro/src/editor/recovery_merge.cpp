@@ -63,7 +63,7 @@ SideChanges changesOf(const std::u16string& base, const std::u16string& side) {
   return changes;
 }
 
-bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00a0' || c == u'\u2028'; }
+bool isWordGap(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00a0' || c == u'\u2028'; }
 
 void append(std::vector<Run>& into, std::vector<Run> runs) {
   for (Run& run : runs) into.push_back(std::move(run));
@@ -96,7 +96,7 @@ Paragraph mergeWords(const Paragraph& base, const Paragraph& recovered, const Pa
       if (insertion.at != at) continue;
       const std::u16string typed = savedText.substr(insertion.start, insertion.end - insertion.start);
       if (journalled == typed) continue;  // the same words typed again
-      if (journalled && !journalled->empty() && !typed.empty() && !isSpace(journalled->back()) && !isSpace(typed.front())) {
+      if (journalled && !journalled->empty() && !typed.empty() && !isWordGap(journalled->back()) && !isWordGap(typed.front())) {
         runs.push_back(Run{u" "});
       }
       append(runs, saved.slice(insertion.start, insertion.end));

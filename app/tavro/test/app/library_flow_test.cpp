@@ -169,6 +169,29 @@ TEST_F(LibraryFlow, TheBackupStripAndTheTabDotFollowEditsAndBackUps) {
   waitUntil([] { return !ui::testing::windowHolding("backup.library"); });
 }
 
+// A change Manage shows alike (here a setting shown elsewhere, the theme)
+// leaves its rows the same widgets, so that a click landing on one is not
+// lost to the row being made anew; a backup shows otherwise and makes them
+// anew.
+TEST_F(LibraryFlow, ManageKeepsItsRowsThroughAChangeThatShowsAlike) {
+  TavroApp& app = start();
+  typeIntoNewProject(app.state(), "Lighthouse", u"The keeper climbed. ");
+  services::testing::await(app.state().editor().flushNow());
+  app.state().router().go("/manage");
+  waitUntil([] { return labelText("manage.backupState.text") == "Not backed up yet"; });
+  platform::testing::runUntilIdle();
+  Gtk::Widget* const settings = findInAnyWindow("manage.settings");
+
+  services::testing::await(app.state().settings().setTheme(ui::TavroThemeKind::dark));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(findInAnyWindow("manage.settings"), settings);
+
+  const fs::path target = folder_.path() / "lighthouse.zip";
+  fake->savePath = target.string();
+  click("manage.backUp");
+  waitUntil([] { return labelText("manage.backupState.text") == "Backed up since your last change"; });
+}
+
 TEST_F(LibraryFlow, TheCharacterSheetKeepsItsTrimmedHeadings) {
   TavroApp& app = start();
   enterShell(app.state(), "Sheets");

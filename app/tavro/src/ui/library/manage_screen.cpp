@@ -11,6 +11,7 @@
 
 #include <tavro/bloc/library/library_texts.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/look.hpp>
 
 #include <glib.h>
 #include <gtkmm/button.h>
@@ -68,20 +69,29 @@ ManageScreen::~ManageScreen() { *alive_ = false; }
 Gtk::Window* ManageScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
 
 void ManageScreen::rebuild() {
-  const std::string focus = focusedKey(body_);
-  for (Gtk::Widget* child : body_.get_children()) body_.remove(*child);
+  // The rows are built aside and kept only when they look otherwise: most
+  // changes of state (a save's new revision, a setting shown elsewhere)
+  // show alike, and making the rows anew would lose a click landing on one.
+  auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   const auto& shell = links_.shell.state();
   if (shell.status == bloc::ShellStatus::ready && shell.project) {
     auto* header = sectionHeader("This project");
     header->set_margin_start(16);
-    body_.pack_start(*header, Gtk::PACK_SHRINK);
+    column->pack_start(*header, Gtk::PACK_SHRINK);
     // The open project's row as last read: backups and saves refresh it.
-    body_.pack_start(*projectCard(shell.project->summary, shell.project->meta), Gtk::PACK_SHRINK);
+    column->pack_start(*projectCard(shell.project->summary, shell.project->meta), Gtk::PACK_SHRINK);
   } else {
-    body_.pack_start(*noProjectPanel(), Gtk::PACK_SHRINK);
+    column->pack_start(*noProjectPanel(), Gtk::PACK_SHRINK);
   }
-  addAllProjects();
-  body_.show_all();
+  addAllProjects(*column);
+  column->show_all();
+  // The project's id too: its rows act on it (Back up), whatever they show.
+  std::string look = (shell.project ? shell.project->summary.id : std::string()) + "\n" + platform::ui::lookOf(*column);
+  if (look == shownLook_) return;
+  shownLook_ = std::move(look);
+  const std::string focus = focusedKey(body_);
+  for (Gtk::Widget* child : body_.get_children()) body_.remove(*child);
+  body_.pack_start(*Gtk::manage(column.release()), Gtk::PACK_SHRINK);
   if (!focus.empty()) {
     if (Gtk::Widget* again = platform::ui::findKeyed(body_, focus)) again->grab_focus();
   }
@@ -191,10 +201,10 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
   return card;
 }
 
-void ManageScreen::addAllProjects() {
+void ManageScreen::addAllProjects(Gtk::Box& column) {
   auto* header = sectionHeader("All projects");
   header->set_margin_start(16);
-  body_.pack_start(*header, Gtk::PACK_SHRINK);
+  column.pack_start(*header, Gtk::PACK_SHRINK);
   auto* rows = padded(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2));
   rows->pack_start(*actionRow("manage.settings", "preferences-system-symbolic", "Settings", "AI, speech, themes",
                               [this] { platform::detach(links_.router.push("/settings")); }),
@@ -219,7 +229,7 @@ void ManageScreen::addAllProjects() {
   rows->pack_start(*actionRow("manage.about", "help-about-symbolic", "About & licences", "Tavro " + links_.version,
                               [this] { platform::detach(links_.router.push("/about")); }),
                    Gtk::PACK_SHRINK);
-  body_.pack_start(*rows, Gtk::PACK_SHRINK);
+  column.pack_start(*rows, Gtk::PACK_SHRINK);
 }
 
 Task<void> ManageScreen::chooseImport() {

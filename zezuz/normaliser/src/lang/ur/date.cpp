@@ -21,7 +21,7 @@ constexpr std::int64_t month_year_weight = 900'000;
 constexpr std::int64_t year_era_weight = 1'095'000;
 constexpr std::int64_t decade_weight = 1'080'000;
 constexpr std::int64_t ordinal_weight = 1'099'000;
-constexpr std::int64_t range_weight = 1'095'000;
+constexpr std::int64_t date_range_weight = 1'095'000;
 constexpr std::int64_t year_word_postposition_weight = 1'090'000;
 constexpr std::int64_t year_word_weight = 1'091'000;
 constexpr std::int64_t postposition_weight = 1'099'000;
@@ -336,7 +336,7 @@ private:
             if (e1 >= chars_.size() || (chars_[e1] != U'-' && chars_[e1] != U'\u2013'))
                 return;
             number_prefixes(e1 + 1, [&](std::size_t e2, const std::string& second, std::int64_t w2) {
-                emit(e2, range_weight + w1 + w2,
+                emit(e2, date_range_weight + w1 + w2,
                      [&] { return std::vector<DateField>{{"era", first + " سے " + second}}; }, true);
             });
         });

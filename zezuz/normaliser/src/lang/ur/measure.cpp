@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::int64_t unit_weight = 1'200'000;
 constexpr std::int64_t word_unit_weight = 1'100'000;
-constexpr std::int64_t range_weight = 1'050'000;
+constexpr std::int64_t measure_range_weight = 1'050'000;
 constexpr std::int64_t years_step = 100'000;
 
 std::string negative_field(bool negative)
@@ -291,7 +291,7 @@ private:
                 const auto left = range_side(body.substr(0, at));
                 const auto right = left ? range_side(body.substr(at + separator.size())) : std::nullopt;
                 if (left && right)
-                    emit(chars_.size(), range_weight + left->weight + right->weight, [&] {
+                    emit(chars_.size(), measure_range_weight + left->weight + right->weight, [&] {
                         return "measure { cardinal { integer: \"" + left->words + " سے " + right->words +
                                "\" } units: " + quoted(unit.spoken) + " }";
                     });

@@ -60,7 +60,7 @@ class ManageScreen : public Gtk::Box {
   Gtk::Widget* noProjectPanel();
   Gtk::Widget* projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta);
   Gtk::Widget* backupStrip(const data::ProjectSummary& summary, const std::string& title);
-  void addAllProjects();
+  void addAllProjects(Gtk::Box& column);
   void onBackup(const bloc::BackupState& state);
   void onImport(const bloc::ImportState& state);
   // The import chooser: into this project, as a new one, or from Scrivener.
@@ -75,6 +75,7 @@ class ManageScreen : public Gtk::Box {
 
   ManageLinks links_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 4};
+  std::string shownLook_;  // what body_'s rows show (platform::ui::lookOf)
   std::optional<std::string> lastBackupMessage_;
   platform::Subscription shellStates_;
   platform::Subscription settingsStates_;
