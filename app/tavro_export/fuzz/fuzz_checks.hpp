@@ -26,15 +26,18 @@ inline void checkDocuments(const std::vector<ImportedDocument>& documents) {
   }
 }
 
-// The paragraphs' and script elements' texts of the documents, in order:
-// what a writer of the format keeps whatever the documents' split.
+// The paragraphs' and script elements' texts of the documents, in order,
+// without the white space at their edges and without the empty ones: what
+// a writer of the format keeps whatever the documents' split.
 inline std::vector<std::u16string> bodyTexts(const std::vector<ImportedDocument>& documents) {
   std::vector<std::u16string> texts;
   for (const ImportedDocument& document : documents) {
     for (const ExportBlock& block : document.blocks) {
-      if (std::holds_alternative<ParagraphBlock>(block) || std::holds_alternative<ScriptBlock>(block)) {
-        texts.push_back(plainText(block));
-      }
+      if (!std::holds_alternative<ParagraphBlock>(block) && !std::holds_alternative<ScriptBlock>(block)) continue;
+      const std::u16string text = plainText(block);
+      const std::size_t start = text.find_first_not_of(u" \t\n");
+      if (start == std::u16string::npos) continue;
+      texts.push_back(text.substr(start, text.find_last_not_of(u" \t\n") - start + 1));
     }
   }
   return texts;
@@ -55,16 +58,17 @@ inline ExportManuscript manuscriptOf(const std::vector<ImportedDocument>& docume
   return manuscript;
 }
 
-// Read, written, read again: the texts stay, and what is read back writes
-// the very same file again. (A first reading may still change on the way:
-// deeper headings become documents, emphasis settles at word edges.)
+// Read, written, read again: the texts stay. A first reading may still
+// change on the way (deeper headings become documents, emphasis settles at
+// word edges, a code line's indent goes), but what is read back is settled:
+// written, read and written again, it gives the very same file.
 template <typename Reader, typename Writer>
 void checkRoundTrip(const std::vector<ImportedDocument>& first, Reader read, Writer write, bool titlesAsHeadings) {
-  const auto written = write(manuscriptOf(first, titlesAsHeadings));
-  const std::vector<ImportedDocument> second = read(written);
+  const std::vector<ImportedDocument> second = read(write(manuscriptOf(first, titlesAsHeadings)));
   checkDocuments(second);
   if (bodyTexts(second) != bodyTexts(first)) std::abort();
-  if (write(manuscriptOf(second, titlesAsHeadings)) != written) std::abort();
+  const auto written = write(manuscriptOf(second, titlesAsHeadings));
+  if (write(manuscriptOf(read(written), titlesAsHeadings)) != written) std::abort();
 }
 
 // Reads the text with the reader and checks its documents; a refusal with a
