@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tavro_export/model.hpp"
+#include "tavro_export/text_utils.hpp"
 #include "tavro_platform/text/utf16.hpp"
 
 // What every reader promises of its documents, whatever the input: a title,
@@ -34,10 +35,8 @@ inline std::vector<std::u16string> bodyTexts(const std::vector<ImportedDocument>
   for (const ImportedDocument& document : documents) {
     for (const ExportBlock& block : document.blocks) {
       if (!std::holds_alternative<ParagraphBlock>(block) && !std::holds_alternative<ScriptBlock>(block)) continue;
-      const std::u16string text = plainText(block);
-      const std::size_t start = text.find_first_not_of(u" \t\n");
-      if (start == std::u16string::npos) continue;
-      texts.push_back(text.substr(start, text.find_last_not_of(u" \t\n") - start + 1));
+      std::u16string text = trim(plainText(block));
+      if (!text.empty()) texts.push_back(std::move(text));
     }
   }
   return texts;
