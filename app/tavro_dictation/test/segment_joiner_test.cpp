@@ -25,6 +25,7 @@ TEST(JoinMoonshineSegment, FitsTheSegmentToWhatPrecedesIt) {
       {"Wait...", "the end", "the end"},
       {"Wait...", "The end", "The end"},
       {"", "hello , world , , then. . next?.", "Hello, world, then. Next?"},
+      {"", ". . then", ". Then"},
       {"", "e.g. this works. and that", "E.g. this works. And that"},
       {"", "it was 5 p.m. then. so", "It was 5 p.m. then. So"},
       {"It was late.", ", and then", "And then"},

@@ -4,7 +4,9 @@
 #include "fuzz_checks.hpp"
 #include "tavro_export/fountain.hpp"
 
+// Read, written and read again, as checkTextRoundTrip says.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tavro::exporting::fuzz::checkTextReader(data, size, tavro::exporting::importFountain);
+  using namespace tavro::exporting;
+  fuzz::checkTextRoundTrip(data, size, importFountain, exportFountain, false);
   return 0;
 }

@@ -47,6 +47,8 @@ const Regex& quoteMarker() {
   return re;
 }
 
+std::u16string_view lineEnd() { return u"\r\v\f\u0085\u2028\u2029"; }
+
 std::u16string escapeInline(std::u16string_view text) {
   std::u16string out;
   for (char16_t c : text) {
@@ -109,7 +111,12 @@ std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& 
     return escapeLineStart(renderEmphasis(paragraph->runs, escapeInline));
   }
   if (const auto* heading = std::get_if<HeadingBlock>(&block)) {
-    return std::u16string(std::clamp(heading->level, 1, 6), u'#') + u" " + escapeInline(heading->text);
+    // A heading is one line: every character that ends a line for the
+    // reader's patterns (vertical tab and form feed among them) is a space.
+    std::u16string title = escapeInline(heading->text);
+    std::replace_if(
+        title.begin(), title.end(), [](char16_t c) { return lineEnd().find(c) != std::u16string_view::npos; }, u' ');
+    return std::u16string(std::clamp(heading->level, 1, 6), u'#') + u" " + title;
   }
   if (const auto* script = std::get_if<ScriptBlock>(&block)) {
     return escapeLineStart(escapeInline(displayScriptText(*script)));

@@ -122,5 +122,18 @@ TEST(Markdown, ExportThenImportKeepsTitlesParagraphsAndEmphasis) {
   EXPECT_EQ(docs[0].blocks, expected);
 }
 
+// A heading's title from another file may hold a vertical tab, a form feed
+// or a line separator; written as they are, they ended the heading's line
+// for the reader, and the heading came back as a paragraph.
+TEST(Markdown, AHeadingWithALineEndInItsTitleComesBackAsAHeading) {
+  for (const std::u16string end : {u"\v", u"\f", u"\r", u"\u0085", u"\u2028", u"\u2029"}) {
+    SCOPED_TRACE(static_cast<int>(end[0]));
+    const ExportManuscript m =
+        manuscript({{u"One", false, 0, {HeadingBlock{2, u"Night" + end + u"Train"}, para(u"Rain.")}}});
+    EXPECT_EQ(importMarkdown(exportMarkdown(m), u"file"),
+              (std::vector<ImportedDocument>{{u"Night Train", {para(u"Rain.")}, 2}}));
+  }
+}
+
 }  // namespace
 }  // namespace tavro::exporting

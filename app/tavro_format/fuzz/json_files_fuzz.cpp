@@ -1,5 +1,5 @@
 // The JSON files of a project folder from outside: each reader refuses a bad
-// file with a FormatException, never a crash.
+// file with a FormatException, never a crash, and what it reads round-trips.
 #include "tavro_format/deterministic_json.hpp"
 #include "tavro_format/errors.hpp"
 #include "tavro_format/mind_map.hpp"
@@ -12,16 +12,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
 
-void attempt(const std::function<void()>& read) {
+// A file one reader takes is written and read back to the same record, and
+// written again to the same bytes. Only the first read may refuse: a file
+// of our own writing that reads back otherwise, or not at all, ends the run.
+template <typename Record>
+void roundTrip(const nlohmann::json& object) {
+  std::optional<Record> first;
   try {
-    read();
+    first = Record::fromJson(object);
   } catch (const tavro::format::FormatException&) {
+    return;
   }
+  const std::string written = tavro::format::encodeDeterministicJson(first->toJson());
+  const Record again = Record::fromJson(tavro::format::parseJsonObject(written, "again.json"));
+  if (!(again == *first) || tavro::format::encodeDeterministicJson(again.toJson()) != written) std::abort();
 }
 
 }  // namespace
@@ -34,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const FormatException&) {
     return 0;
   }
-  attempt([&] { encodeDeterministicJson(Structure::fromJson(object).toJson()); });
-  attempt([&] { encodeDeterministicJson(ProjectMeta::fromJson(object).toJson()); });
-  attempt([&] { encodeDeterministicJson(MindMapNode::fromJson(object).toJson()); });
-  attempt([&] { encodeDeterministicJson(SnapshotManifest::fromJson(object).toJson()); });
-  attempt([&] { encodeDeterministicJson(PlanNoteRef::fromJson(object).toJson()); });
+  roundTrip<Structure>(object);
+  roundTrip<ProjectMeta>(object);
+  roundTrip<MindMapNode>(object);
+  roundTrip<SnapshotManifest>(object);
+  roundTrip<PlanNoteRef>(object);
   return 0;
 }

@@ -71,6 +71,7 @@ const std::vector<Case> kCases{
     {"", false, true, "don apostrophe t", "Insert[0]:Don’t", false},
     {"It was", false, true, "rock apostrophe n roll", "Insert[0]: rock’ n roll", false},
     {"Yes", false, true, "comma,", "Insert[0]:,", false},
+    {"Yes", false, true, ", comma", "Insert[0]:,", false},
     {"", false, false, "Hello, world.", "Insert[0]:Hello world", false},
     {"So", false, false, "Then we left.", "Insert[0]: then we left", false},
     {"It was", false, true, "the verbatim comma key", "Insert[0]: the comma key", false},

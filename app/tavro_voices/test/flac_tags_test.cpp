@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace tavro::voices {
@@ -108,20 +109,29 @@ TEST(Flac, SilenceIsOneConstantSubframePerBlock) {
   EXPECT_TRUE(stream.finish().empty());
 }
 
-TEST(Flac, FrameNumbersPastOneHundredAndTwentySevenTakeTwoBytes) {
+// Frame numbers take the UTF-8-like coding: one byte up to 127, two up to
+// 2,047 (audio of about three minutes at 24 kHz), three beyond.
+TEST(Flac, FrameNumbersTakeTheWidthOfTheirCoding) {
+  const std::map<int, std::vector<std::uint8_t>> expected = {
+      {0, {0x00}},          {127, {0x7F}},        {128, {0xC2, 0x80}},        {1023, {0xCF, 0xBF}},
+      {1024, {0xD0, 0x80}}, {2047, {0xDF, 0xBF}}, {2048, {0xE0, 0xA0, 0x80}},
+  };
   FlacStream stream(24000);
-  std::vector<std::uint8_t> frame127;
-  std::vector<std::uint8_t> frame128;
-  for (int i = 0; i <= 128; ++i) {
+  for (int i = 0; i <= expected.rbegin()->first; ++i) {
     stream.add(std::vector<float>(4096, 0.0f));
-    auto frame = stream.takeBody();
-    if (i == 127) frame127 = frame;
-    if (i == 128) frame128 = frame;
+    const auto frame = stream.takeBody();
+    const auto number = expected.find(i);
+    if (number == expected.end()) continue;
+    SCOPED_TRACE(i);
+    const std::vector<std::uint8_t>& coded = number->second;
+    // Sync and codes, the number, the 16-bit block size, the CRC-8, the
+    // CONSTANT subframe and the CRC-16.
+    ASSERT_EQ(frame.size(), 4 + coded.size() + 2 + 1 + 3 + 2);
+    EXPECT_EQ(std::vector<std::uint8_t>(frame.begin() + 4, frame.begin() + 4 + coded.size()), coded);
+    EXPECT_EQ(frame[4 + coded.size()], 0x0F);  // 4096 - 1, high byte first
+    EXPECT_EQ(frame[5 + coded.size()], 0xFF);
+    EXPECT_EQ(frame[6 + coded.size()], crc8(std::span(frame).first(6 + coded.size())));
   }
-  EXPECT_EQ(frame127[4], 127);
-  EXPECT_EQ(frame128[4], 0xC2);
-  EXPECT_EQ(frame128[5], 0x80);
-  EXPECT_EQ(frame128.size(), frame127.size() + 1);
 }
 
 TEST(Flac, FlacAndSoxAcceptOurFilesAndGiveBackEverySample) {

@@ -116,6 +116,9 @@ TEST(FrameSampling, FiltersPenaltiesAndSpecialIdsDecideWhatCanBeDrawn) {
       {"top-k of the vocabulary is off", with([](auto& o) { o.topk = kVocab; }), row({1, 1, 1, 1}), 0, {}, 20,
        {0, 1, 2, 3}},
       {"the candidate crossing top-p stays", with([](auto& o) { o.top_p = 0.6f; }), row({a, b, c}), 0, {}, 20, {0, 1}},
+      // Two even halves: the mass before the second is exactly the cut.
+      {"the candidate after exactly top-p of mass stays", with([](auto& o) { o.top_p = 0.5f; }), row({0, 0}), 0, {},
+       20, {0, 1}},
       {"top-p of 1 is off", with([](auto& o) { o.top_p = 1.0f; }), row({a, b, c}), 0, {}, 20, {0, 1, 2}},
       {"min-p drops what lies below its share of the top", with([](auto& o) { o.min_p = 0.5f; }), row({a, b, c}), 0,
        {}, 20, {0, 1}},

@@ -365,7 +365,7 @@ TEST_F(WriteAi, PicturesOfTheProposalAndTheMarksInBothLooks) {
     services::testing::await(state.settings().setTheme(theme));
     ui::testing::settleAt(window, 1000, 720);
     const auto path = ui::testing::savePng(window, std::string("write-ai-proposal-") + look);
-    EXPECT_GT(std::filesystem::file_size(path), 1000u) << look;
+    EXPECT_TRUE(ui::testing::showsLook(path, window, window, ui::colorsFor(theme))) << look;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "../bloc/scripted_takes.hpp"
 
 #include <tavro/bloc/performances/performances_cubit.hpp>
+#include <tavro/ui/tavro_theme.hpp>
 
 namespace tavro::app {
 namespace {
@@ -153,8 +154,9 @@ TEST_F(WriteAudioEntries, AuditionShowsTheTakesBeingMadeAndKeepsTheOneChosen) {
   EXPECT_FALSE(findInAnyWindow("performances.more")->get_sensitive()) << "not while takes are being made";
   EXPECT_EQ(labelText("performances.duration"), "0:07");
   EXPECT_EQ(takes->performs.size(), 1u);
-  const auto saved = ui::testing::savePng(*findInAnyWindow("performances.dialog"), "write-performances-making");
-  EXPECT_GT(std::filesystem::file_size(saved), 1000u);
+  Gtk::Widget& dialog = *findInAnyWindow("performances.dialog");
+  const auto saved = ui::testing::savePng(dialog, "write-performances-making");
+  EXPECT_TRUE(ui::testing::showsLook(saved, dialog, dialog, ui::colors(dialog)));
 
   takes->answer(*takes->performs[0]);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("performances.1.use"); }, kLimit));

@@ -17,10 +17,14 @@ class WritePngs : public WriteTab {
     if (!found) throw std::runtime_error("no " + key);
     return *found->get_toplevel();
   }
-  static void save(Gtk::Widget& widget, const std::string& name) {
+  // Saves the picture and checks that where `part` lies it shows the look:
+  // its ink, on its own ground unless the part is a menu's.
+  static std::filesystem::path save(Gtk::Widget& widget, const std::string& name, Gtk::Widget& part,
+                                    ui::TavroThemeKind look, bool ownGround = true) {
     platform::testing::runUntilIdle();
     const auto path = ui::testing::savePng(widget, name);
-    EXPECT_GT(std::filesystem::file_size(path), 1000u) << name;
+    EXPECT_TRUE(ui::testing::showsLook(path, widget, part, ui::colorsFor(look), ownGround)) << name;
+    return path;
   }
   static void pressEscapeIn(Gtk::Widget& window) {
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
@@ -41,18 +45,18 @@ TEST_F(WritePngs, ProseAndScriptScreensMenusSheetsAndDialogsInBothLooks) {
     services::testing::await(state.settings().setTheme(theme));
     platform::testing::runUntilIdle();
     const std::string suffix = std::string("-") + look;
-    save(*window_, "write-prose" + suffix);
+    save(*window_, "write-prose" + suffix, view.textView(), theme);
 
     static_cast<Gtk::Button*>(findInAnyWindow("write.overflow"))->clicked();
     platform::testing::runUntilIdle();
     auto* info = findInAnyWindow("write.menu.inspector");
     ASSERT_NE(info, nullptr);
     auto* menu = static_cast<Gtk::Menu*>(info->get_parent());
-    save(*menu, "write-overflow-menu" + suffix);
+    save(*menu, "write-overflow-menu" + suffix, *menu, theme, false);
     menu->select_item(*static_cast<Gtk::MenuItem*>(info));
     menu->activate_item(*static_cast<Gtk::MenuItem*>(info));
     waitFor("inspector.sheet");
-    save(topOf("inspector.sheet"), "write-inspector" + suffix);
+    save(topOf("inspector.sheet"), "write-inspector" + suffix, topOf("inspector.sheet"), theme);
     pressEscapeIn(topOf("inspector.sheet"));
     ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("inspector.sheet"); }, kLimit));
 
@@ -68,11 +72,11 @@ TEST_F(WritePngs, ProseAndScriptScreensMenusSheetsAndDialogsInBothLooks) {
     auto* pronounce = findInAnyWindow("write.ctx.pronounceAs");
     ASSERT_NE(pronounce, nullptr) << "the Menu key opens the paragraph menu";
     auto* paragraphMenu = static_cast<Gtk::Menu*>(pronounce->get_parent());
-    save(*paragraphMenu, "write-paragraph-menu" + suffix);
+    save(*paragraphMenu, "write-paragraph-menu" + suffix, *paragraphMenu, theme, false);
     paragraphMenu->select_item(*static_cast<Gtk::MenuItem*>(pronounce));
     paragraphMenu->activate_item(*static_cast<Gtk::MenuItem*>(pronounce));
     waitFor("pronounceAs.field");
-    save(topOf("pronounceAs.field"), "write-pronounce-as" + suffix);
+    save(topOf("pronounceAs.field"), "write-pronounce-as" + suffix, topOf("pronounceAs.field"), theme);
     click("pronounceAs.cancel");
 
     buffer->select_range(buffer->get_iter_at_offset(13), buffer->get_iter_at_offset(17));
@@ -85,7 +89,7 @@ TEST_F(WritePngs, ProseAndScriptScreensMenusSheetsAndDialogsInBothLooks) {
     again->select_item(*static_cast<Gtk::MenuItem*>(item));
     again->activate_item(*static_cast<Gtk::MenuItem*>(item));
     waitFor("sayAs.field");
-    save(topOf("sayAs.field"), "write-say-it-as" + suffix);
+    save(topOf("sayAs.field"), "write-say-it-as" + suffix, topOf("sayAs.field"), theme);
     click("sayAs.cancel");
     platform::testing::runUntilIdle();
   }
@@ -102,7 +106,8 @@ TEST_F(WritePngs, AScriptWithItsBarInBothLooks) {
   g_signal_emit_by_name(view->inputMethod(), "commit", "INT. FERRY DECK - NIGHT");
   for (const auto& [theme, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
     services::testing::await(state.settings().setTheme(theme));
-    save(*window_, std::string("write-script-") + look);
+    const auto path = save(*window_, std::string("write-script-") + look, view->textView(), theme);
+    EXPECT_TRUE(ui::testing::showsLook(path, *window_, *findInAnyWindow("write.scriptBar"), ui::colorsFor(theme)));
   }
 }
 

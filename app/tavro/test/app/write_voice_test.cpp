@@ -112,13 +112,18 @@ class WriteVoiceTest : public WriteTab {
     platform::testing::runUntilIdle();
   }
 
+  // Saves the widget in each look and checks that where `part` lies the
+  // picture shows the look.
   static void saveInBothLooks(TavroAppState& state, Gtk::Widget& widget, const std::string& name) {
+    saveInBothLooks(state, widget, widget, name);
+  }
+  static void saveInBothLooks(TavroAppState& state, Gtk::Widget& widget, Gtk::Widget& part, const std::string& name) {
     for (const auto& [theme, look] :
          {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
       services::testing::await(state.settings().setTheme(theme));
       platform::testing::runUntilIdle();
       const auto path = ui::testing::savePng(widget, name + "-" + look);
-      EXPECT_GT(std::filesystem::file_size(path), 1000u) << name;
+      EXPECT_TRUE(ui::testing::showsLook(path, widget, part, ui::colorsFor(theme))) << name;
     }
     services::testing::await(state.settings().setTheme(ui::TavroThemeKind::light));
   }
@@ -330,7 +335,9 @@ TEST_F(WriteVoiceTest, TheSpeakerSheetTagsTheQuoteAndCancellingANewNameChangesNo
   waitFor("speakerSheet");
   EXPECT_EQ(std::string(static_cast<Gtk::Label*>(findInAnyWindow("speakerSheet.target"))->get_text()), "“Ahoy,”");
   EXPECT_FALSE(shows("speaker.remove")) << "no speaker tagged yet";
-  saveInBothLooks(state, *findInAnyWindow("speakerSheet")->get_toplevel(), "write-speaker-sheet");
+  // The sheet stands over the dimmed screen.
+  saveInBothLooks(state, *findInAnyWindow("speakerSheet")->get_toplevel(), *findInAnyWindow("speakerSheet"),
+                  "write-speaker-sheet");
   click("speaker." + mara);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return speakerHere() == mara; }, kLimit)) << speakerHere();
 

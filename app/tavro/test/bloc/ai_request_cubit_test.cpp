@@ -117,6 +117,21 @@ const Case kCases[] = {
        EXPECT_TRUE(f.ai.relayChats().empty());
      }},
 
+    {"a relay balance of exactly the credits the estimate needs sends the request",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("Shorter."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       ASSERT_TRUE(f.cubit.state().estimate);
+       f.creditsSource.value = std::max(1LL, ai::startedCents(f.cubit.state().estimate->low));
+       waitUntilDone(f.credits.refresh());
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       EXPECT_FALSE(f.cubit.state().insufficientCredits);
+       EXPECT_EQ(f.ai.relayChats().size(), 1u);
+     }},
+
     {"a cap too low for the smallest reply shows its refusal before sending, not an estimate",
      [](AiRequestFixture& f) {
        f.ai.settings.aiCapUsd = 0.01;

@@ -43,6 +43,12 @@ class DictationBlocTest : public ::testing::Test {
   void caretAt(int offset) { target.editor->placeCaret(editor::kit::DocumentPosition{"p1", offset}); }
   std::u16string text() const { return target.editor->flatten().text; }
   int caret() const { return target.editor->flatten().caretOffset; }
+  // The partial text the paragraph shows, blank included.
+  std::u16string partialShown() const {
+    const editor::kit::Node* node = target.editor->document().textNode("p1");
+    const auto range = editor::EditorOps::partialRange(node->text);
+    return range ? node->text.text().substr(range->first, range->second - range->first) : u"";
+  }
 
   DictationBloc& make() {
     bloc = std::make_unique<DictationBloc>(DictationLinks{
@@ -199,7 +205,7 @@ TEST_F(DictationBlocTest, PartialsShowBehindTheCaretAndFinalsGoIn) {
   primary->hear("  hello wor ", false);
   runUntilIdle();
   EXPECT_EQ(bloc->state().partial, "hello wor");
-  EXPECT_TRUE(target.editor->hasPartial());
+  EXPECT_EQ(partialShown(), u" hello wor");  // a blank after the full stop
   EXPECT_EQ(text(), u"The cat sat.");  // the partial is no part of the text
   primary->hear("hello world comma", true);
   runUntilIdle();
@@ -207,6 +213,21 @@ TEST_F(DictationBlocTest, PartialsShowBehindTheCaretAndFinalsGoIn) {
   EXPECT_FALSE(target.editor->hasPartial());
   EXPECT_EQ(bloc->state().partial, "");
   EXPECT_THAT(target.calls, Contains("onTextInserted  Hello world,"));
+}
+
+// After a blank or at a paragraph's start the partial needs no blank of its own.
+TEST_F(DictationBlocTest, APartialTakesABlankOnlyAfterAWord) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"The cat", u" sat"}, {u"The cat ", u"sat"}, {u"", u"sat"}, {u"The cat,", u" sat"}};
+  listening();
+  for (const auto& [before, shown] : cases) {
+    SCOPED_TRACE(platform::toUtf8(before));
+    openDocument(before);
+    primary->hear("sat", false);
+    runUntilIdle();
+    EXPECT_EQ(partialShown(), shown);
+    EXPECT_EQ(text(), before);
+  }
 }
 
 TEST_F(DictationBlocTest, WhileTheApplicationSpeaksNothingArrives) {

@@ -169,6 +169,16 @@ TEST_F(WorkflowTest, AKnownBalanceOfNothingStopsBeforeAnyRequest) {
   EXPECT_THAT(ai.relayChats(), IsEmpty());
 }
 
+TEST_F(WorkflowTest, ABalanceOfOneCreditIsEnoughToGoOn) {
+  creditsSource.value = 1;
+  waitUntilDone(credits.refresh());
+  answerChats("The ferry creaked.");
+  waitUntilDone(cubit.run(AiWorkflow::draftScenes));
+  EXPECT_EQ(cubit.state().finished, "Draft all scenes: done");
+  EXPECT_EQ(cubit.state().error, std::nullopt);
+  EXPECT_EQ(ai.relayChats().size(), 2u);
+}
+
 TEST_F(WorkflowTest, WhyNotTellsWhatIsMissing) {
   struct Case {
     std::function<void()> arrange;

@@ -254,6 +254,13 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
       {"a link alone", manifest + projectJson +
                            "  link = zipfile.ZipInfo('project/notes')\n  link.external_attr = 0o120777 << 16\n"
                            "  z.writestr(link, sys.argv[3])\n"},
+      // The zip library reads such an entry to its end without complaint.
+      {"an entry shorter than the size it declares",
+       manifest + projectJson + "  z.writestr('project/notes.md', 'x' * 1000)\n" +
+           "import struct\nd = bytearray(open(sys.argv[1], 'rb').read())\nname = b'project/notes.md'\n"
+           "local = d.find(name)\ncentral = d.find(name, local + 1)\n"
+           "struct.pack_into('<I', d, local - 30 + 22, 2000)\nstruct.pack_into('<I', d, central - 46 + 24, 2000)\n"
+           "open(sys.argv[1], 'wb').write(d)\n"},
   };
   const fs::path meta = fs::path(project.path) / "project.json";
   const fs::path outside = out.path() / "config";

@@ -2,6 +2,9 @@
 
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro/ui/tavro_colors.hpp>
+
+#include <gtest/gtest.h>
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
@@ -127,10 +130,9 @@ inline std::filesystem::path savePng(Gtk::Widget& widget, const std::string& nam
   return path;
 }
 
-// The ink a saved picture of `top` has where `part` lies: how many pixels
-// of that area stand clearly apart from the colour most of the area has
-// (text, icons, edges). A blank or unpainted area has none.
-inline int inkIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget& part) {
+// The pixel values of a saved picture of `top` where `part` lies, each with
+// how many pixels have it (cairo's premultiplied ARGB, alpha on top).
+inline std::map<std::uint32_t, int> pixelsIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget& part) {
   int left = 0, upper = 0;
   if (!part.translate_coordinates(top, 0, 0, left, upper)) throw std::runtime_error("the part is not inside the picture");
   auto picture = Cairo::ImageSurface::create_from_png(png.string());
@@ -143,6 +145,14 @@ inline int inkIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget
   for (int y = std::max(upper, 0); y < lower; ++y) {
     for (int x = std::max(left, 0); x < right; ++x) ++counts[pixelAt(x, y)];
   }
+  return counts;
+}
+
+// The ink a saved picture of `top` has where `part` lies: how many pixels
+// of that area stand clearly apart from the colour most of the area has
+// (text, icons, edges). A blank or unpainted area has none.
+inline int inkIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget& part) {
+  const std::map<std::uint32_t, int> counts = pixelsIn(png, top, part);
   if (counts.empty()) return 0;
   const std::uint32_t ground =
       std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
@@ -156,6 +166,35 @@ inline int inkIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget
     }
   }
   return ink;
+}
+
+// How many opaque pixels of the counts have the colour, each channel within
+// the tolerance.
+inline int pixelsOf(const std::map<std::uint32_t, int>& counts, Rgb colour, int tolerance = 16) {
+  int matching = 0;
+  for (const auto& [pixel, count] : counts) {
+    const auto near = [&](int shift, std::uint8_t channel) {
+      return std::abs(static_cast<int>((pixel >> shift) & 0xff) - static_cast<int>(channel)) <= tolerance;
+    };
+    if ((pixel >> 24) == 0xff && near(16, colour.red) && near(8, colour.green) && near(0, colour.blue)) matching += count;
+  }
+  return matching;
+}
+
+// Whether a saved picture of `top` shows the look where `part` lies: text
+// in the look's ink and, unless the part stands on a ground of the toolkit's
+// own (a menu), most of the area in the look's page or raised colour.
+inline ::testing::AssertionResult showsLook(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget& part,
+                                            const TavroColors& look, bool ownGround = true) {
+  const std::map<std::uint32_t, int> counts = pixelsIn(png, top, part);
+  const int area = part.get_allocated_width() * part.get_allocated_height();
+  const int ink = pixelsOf(counts, look.ink);
+  const int ground = pixelsOf(counts, look.page) + pixelsOf(counts, look.raised);
+  if (ink < 20) return ::testing::AssertionFailure() << png << ": " << ink << " pixels of ink";
+  if (ownGround && ground * 2 < area) {
+    return ::testing::AssertionFailure() << png << ": " << ground << " of " << area << " pixels of the page";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tavro::ui::testing
