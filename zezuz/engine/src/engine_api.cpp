@@ -4,7 +4,6 @@
 #include "abandoned_memory.h"
 #include "abort_guard.h"
 #include "c_boundary.h"
-#include "compute_threads.h"
 #include "speech_engine.h"
 #include "thread_pools.h"
 
@@ -36,6 +35,8 @@ TzEngine* init_engine(const TzInitParams* params) {
   }
   install_abort_hook();
   auto engine = std::make_unique<TzEngine>();
+  // Other programs' use of the cores is measured over the load.
+  engine->cpus = sample_cpus();
 
   const std::string backbone_path = params->backbone_path;
   switch (engine->backbone->load(backbone_path, params->backbone_threads)) {
@@ -62,12 +63,11 @@ TzEngine* init_engine(const TzInitParams* params) {
   }
   engine->output_gain = engine->decoder->headroom_gain(-1.0);
   make_thread_pools(*engine, params->backbone_threads, params->decoder_threads);
-  // A pool fixes the backbone's threads; without one, prefill also takes the
-  // decoder's, idle until the first frames exist. Decode steps keep their own
-  // count: their many small nodes make extra threads a loss on a busy machine.
-  if (!engine->backbone_pool && !kOneComputeThread) {
-    engine->backbone->lend_prefill_threads(params->decoder_threads);
-  }
+  // Decode steps keep their own count: their many small nodes make extra
+  // threads a loss on a busy machine.
+  engine->asked_backbone_threads = params->backbone_threads;
+  engine->asked_decoder_threads = params->decoder_threads;
+  engine->fit_threads();
   if (params->speaker_encoder_path) engine->speaker_encoder_path = params->speaker_encoder_path;
   engine->speaker_encoder_threads = params->decoder_threads;
   return engine.release();

@@ -279,6 +279,12 @@ void zezuz3_lend_prefill_threads(Zezuz3Model& m, int32_t extra) {
   if (m.set_threads && extra > 0) m.prefill_threads = m.threads + std::min(extra, kMostThreads);
 }
 
+void zezuz3_set_threads(Zezuz3Model& m, int32_t threads) {
+  if (!m.set_threads || threads <= 0) return;
+  m.threads = m.prefill_threads = std::min(threads, kMostThreads);
+  m.set_threads(m.backend, m.threads);
+}
+
 int32_t zezuz3_thread_count(const int32_t* threads) {
   if (threads && *threads > 0) return *threads;
   const char* env = std::getenv("VIZAZ3_EVAZEZU");
