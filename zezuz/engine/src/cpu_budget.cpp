@@ -98,9 +98,10 @@ ThreadSplit split_threads(int32_t backbone, int32_t decoder, int32_t free) {
   decoder = std::max(1, decoder);
   free = std::max(1, free);
   const int32_t asked = backbone + decoder;
-  if (asked <= free) return {backbone, decoder};
+  if (asked <= free) return {backbone, decoder, decoder};
   const int32_t shared = std::max(1, static_cast<int32_t>(static_cast<int64_t>(free) * backbone / asked));
-  return {shared, std::max(1, free - shared)};
+  const int32_t rest = std::max(1, free - shared);
+  return {shared, rest, std::clamp(free - shared, 0, rest)};
 }
 
 }  // namespace tavro::zezuz

@@ -41,7 +41,7 @@ struct SpeechEngine {
   void stop(std::string_view message);
   // Fits the models' threads to the cores that were free since the last
   // sample: never more threads than free cores (each model at least one),
-  // the backbone's prefill also on the decoder's. Called once the models are
+  // the backbone's prefill also on as many of the decoder's as cores are free. Called once the models are
   // loaded and then while no job runs; samples less than 0.2 s after the last
   // keep its fit.
   void fit_threads();

@@ -134,14 +134,18 @@ TEST(CpuBudget, CountsTheCoresOtherProgramsLeftFree) {
 
 TEST(CpuBudget, NeverAsksMoreThreadsThanFreeCoresButOneEach) {
   struct Case {
-    int32_t backbone, decoder, free, want_backbone, want_decoder;
+    int32_t backbone, decoder, free, want_backbone, want_decoder, want_lent;
   };
-  const Case cases[] = {{3, 7, 15, 3, 7}, {3, 7, 10, 3, 7}, {3, 7, 2, 1, 1}, {4, 8, 6, 2, 4},
-                        {3, 7, 4, 1, 3},  {2, 2, 1, 1, 1},  {1, 1, 2, 1, 1}, {0, 0, 4, 1, 1}};
+  const Case cases[] = {{3, 7, 15, 3, 7, 7}, {3, 7, 10, 3, 7, 7}, {3, 7, 2, 1, 1, 1}, {4, 8, 6, 2, 4, 4},
+                        {3, 7, 4, 1, 3, 3},  {2, 2, 1, 1, 1, 0},  {1, 1, 2, 1, 1, 1}, {0, 0, 4, 1, 1, 1},
+                        {1, 1, 1, 1, 1, 0}};
   for (const Case& c : cases) {
     const ThreadSplit split = split_threads(c.backbone, c.decoder, c.free);
-    EXPECT_EQ(split.backbone, c.want_backbone) << c.backbone << "+" << c.decoder << " on " << c.free;
-    EXPECT_EQ(split.decoder, c.want_decoder) << c.backbone << "+" << c.decoder << " on " << c.free;
+    const std::string asked = std::to_string(c.backbone) + "+" + std::to_string(c.decoder) + " on " +
+                              std::to_string(c.free);
+    EXPECT_EQ(split.backbone, c.want_backbone) << asked;
+    EXPECT_EQ(split.decoder, c.want_decoder) << asked;
+    EXPECT_EQ(split.lent, c.want_lent) << asked << ": prefill borrows only free cores";
   }
 }
 
