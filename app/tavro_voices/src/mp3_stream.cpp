@@ -22,6 +22,10 @@ using EncodeFloat = int(void* flags, const float* left, const float* right, int 
                         int outSize);
 using Flush = int(void* flags, unsigned char* out, int outSize);
 using Close = int(void* flags);
+using GetInt = int(void* flags);
+
+// The samples a Layer III decoder's synthesis filter bank delays its output by.
+constexpr int kDecoderDelay = 529;
 
 }  // namespace
 
@@ -35,11 +39,14 @@ struct Mp3Stream::Encoder {
   CBuffer<float> pcm{chunkSamples};
   CBuffer<unsigned char> out{outputSize};
 
+  GetInt* encoderDelay;
+
   explicit Encoder(NativeLibrary lib)
       : library(std::move(lib)),
         encode(library.function<EncodeFloat>("lame_encode_buffer_ieee_float")),
         flush(library.function<Flush>("lame_encode_flush")),
-        close(library.function<Close>("lame_close")) {}
+        close(library.function<Close>("lame_close")),
+        encoderDelay(library.function<GetInt>("lame_get_encoder_delay")) {}
   ~Encoder() {
     if (flags) close(flags);
   }
@@ -61,6 +68,10 @@ Mp3Stream::Mp3Stream(const LibraryFolder& folder, int sampleRate) : sampleRate_(
   if (!encoder_->flags) throw CodecError("LAME would not start");
   for (std::size_t i = 0; i < setters.size(); ++i) setters[i](encoder_->flags, settings[i].second);
   if (initParams(encoder_->flags) < 0) throw CodecError("LAME would not take these settings");
+  // Without an information frame no player knows to skip the encoder's
+  // delay, and a decoder's synthesis adds its own: each sample is heard
+  // that much later than it was given.
+  delay_ = std::max(0, encoder_->encoderDelay(encoder_->flags)) + kDecoderDelay;
 }
 
 Mp3Stream::~Mp3Stream() = default;
@@ -88,7 +99,14 @@ std::vector<std::uint8_t> Mp3Stream::finish() {
 }
 
 std::vector<std::uint8_t> Mp3Stream::header(const AudioTags& tags) const {
-  return id3v2(tags, std::llround(static_cast<double>(total_) * 1000.0 / sampleRate_));
+  // Chapters after the first start where their audio is heard; the first
+  // still starts the file, whose first moments are the delay's silence.
+  AudioTags heard = tags;
+  const std::int64_t shift = std::llround(static_cast<double>(delay_) * tags.sampleRate / sampleRate_);
+  for (AudioChapter& chapter : heard.chapters) {
+    if (chapter.start > 0) chapter.start += shift;
+  }
+  return id3v2(heard, std::llround(static_cast<double>(total_ + delay_) * 1000.0 / sampleRate_));
 }
 
 }  // namespace tavro::voices

@@ -103,12 +103,56 @@ TEST(Mp3Stream, ToolsReadTheTagChaptersAndAudio) {
     ends.push_back(std::stod((*it)[1].str()));
   }
   ASSERT_EQ(ends.size(), 2u) << probe.output;
-  EXPECT_NEAR(ends[0], 2.0, 0.001);
-  EXPECT_NEAR(ends[1], seconds, 0.001);
+  // A decoder gives each sample LAME's 576 samples and its own 529 later.
+  const double heardLater = (576.0 + 529.0) / 24000;
+  EXPECT_NEAR(ends[0], 2.0 + heardLater, 0.001);
+  EXPECT_NEAR(ends[1], seconds + heardLater, 0.001);
 
   const auto decoded = run("sox " + quoted(path) + " -r 24000 " + quoted(folder / "back.wav"));
   ASSERT_EQ(decoded.status, 0) << decoded.output;
   EXPECT_NEAR(static_cast<double>(decodeWav16(readFile(folder / "back.wav")).samples.size()) / 24000, seconds, 0.1);
+}
+
+// A second of silence, then a tone that starts the second chapter: decoded
+// by two tools, the tone starts where ffprobe puts the chapter, not the
+// encoder's delay later.
+TEST(Mp3Stream, AChapterStartsWhereItsAudioIsHeard) {
+  TempFolder folder;
+  std::vector<float> audio(24000, 0.0f);
+  const auto tone = sine(24000, 440, 24000);
+  audio.insert(audio.end(), tone.begin(), tone.end());
+  AudioTags tags;
+  tags.chapters = {{"Quiet", 0}, {"Tone", 24000}};
+  Mp3Stream stream(LibraryFolder{}, 24000);
+  stream.add(audio);
+  auto body = stream.finish();
+  auto file = stream.header(tags);
+  file.insert(file.end(), body.begin(), body.end());
+  const std::string path = folder / "tone.mp3";
+  writeFile(path, file);
+
+  const auto probe = run("ffprobe -v error -show_chapters -of default " + quoted(path));
+  ASSERT_EQ(probe.status, 0) << probe.output;
+  std::vector<double> starts;
+  const std::regex chapterStart(R"(start_time=([0-9.]+))");
+  for (auto it = std::sregex_iterator(probe.output.begin(), probe.output.end(), chapterStart);
+       it != std::sregex_iterator(); ++it) {
+    starts.push_back(std::stod((*it)[1].str()));
+  }
+  ASSERT_EQ(starts.size(), 2u) << probe.output;
+  EXPECT_EQ(starts[0], 0.0);
+  const std::vector<std::string> decoders = {"sox " + quoted(path) + " -r 24000 ",
+                                             "ffmpeg -v error -y -i " + quoted(path) + " "};
+  for (const std::string& decoder : decoders) {
+    const std::string wav = folder / "back.wav";
+    const auto decoded = run(decoder + quoted(wav));
+    ASSERT_EQ(decoded.status, 0) << decoded.output;
+    const auto back = decodeWav16(readFile(wav)).samples;
+    const auto heard = std::find_if(back.begin(), back.end(), [](float x) { return std::abs(x) > 0.1f; });
+    ASSERT_NE(heard, back.end()) << decoder;
+    const double onset = static_cast<double>(heard - back.begin()) / 24000;
+    EXPECT_NEAR(starts[1], onset, 0.004) << decoder << ": the tone is heard at " << onset << " s";
+  }
 }
 
 TEST(Mp3Stream, TheSearchKeptToAnEmptyFolderFindsNoLame) {

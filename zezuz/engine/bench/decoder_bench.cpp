@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <ggml-alloc.h>
 #include <ggml-backend.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,13 +54,21 @@ int32_t threads_from_environment(const char* name) {
   return value ? std::max(1, std::atoi(value)) : 0;
 }
 
+// The CPUs this process may run on, as the application counts them.
+int32_t usable_cpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
+}
+
 int32_t decoder_threads() {
   if (const int32_t set = threads_from_environment("ZAC_BENCH_DECODER_THREADS")) return set;
-  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()) / 2, 2, 8);
+  return std::clamp(usable_cpus() / 2, 1, 8);
 }
 int32_t backbone_threads() {
   if (const int32_t set = threads_from_environment("ZAC_BENCH_BACKBONE_THREADS")) return set;
-  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()) / 4, 2, 4);
+  return std::clamp(usable_cpus() / 4, 1, 4);
 }
 
 // The full-precision file is generated once; the engine loads its 8-bit rewrite.

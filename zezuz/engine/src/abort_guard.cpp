@@ -1,5 +1,7 @@
 #include "abort_guard.h"
 
+#include "diagnostics.h"
+
 #include <ggml.h>
 
 #include <csetjmp>
@@ -22,11 +24,19 @@ void on_ggml_abort(const char* message) {
   siglongjmp(*guard, 1);
 }
 
+// ggml's own log lines join the engine's diagnostics instead of standard error.
+void on_ggml_log(ggml_log_level, const char* text, void*) {
+  if (text && *text && std::strcmp(text, "\n") != 0) diagnose("%s", text);
+}
+
 }  // namespace
 
 void install_abort_hook() {
   static std::once_flag once;
-  std::call_once(once, [] { ggml_set_abort_callback(on_ggml_abort); });
+  std::call_once(once, [] {
+    ggml_set_abort_callback(on_ggml_abort);
+    ggml_log_set(on_ggml_log, nullptr);
+  });
 }
 
 bool run_guarded(void (*call)(void*), void* context) {

@@ -4,7 +4,8 @@
 
 namespace tavro::zezuz {
 
-// Installs the abort hook as ggml's abort callback, once per process.
+// Installs the abort hook as ggml's abort callback, and the engine's
+// diagnostics as ggml's log, once per process.
 void install_abort_hook();
 
 // Runs call(context) with the calling thread's abort guard set. False when

@@ -1,5 +1,6 @@
 #include "decoder_quantiser.h"
 
+#include "abort_guard.h"
 #include "c_boundary.h"
 #include "cancel_flag.h"
 #include "gguf_file.h"
@@ -148,5 +149,8 @@ ggml_type quantised_decoder_type(std::string_view name, uint32_t n_dims, int64_t
 extern "C" int32_t tz_quantize_decoder(const char* input_path, const char* output_path,
                                        int64_t* progress, const int32_t* cancel) {
   using namespace tavro::zezuz;
-  return at_c_boundary<int32_t>(TZ_FAILED, [&] { return quantise(input_path, output_path, progress, cancel); });
+  return at_c_boundary<int32_t>(TZ_FAILED, [&] {
+    install_abort_hook();  // which also keeps ggml's log lines off standard error
+    return quantise(input_path, output_path, progress, cancel);
+  });
 }

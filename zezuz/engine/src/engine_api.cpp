@@ -4,7 +4,7 @@
 #include "abandoned_memory.h"
 #include "abort_guard.h"
 #include "c_boundary.h"
-#include "compute_threads.h"
+#include "diagnostics.h"
 #include "speech_engine.h"
 #include "thread_pools.h"
 
@@ -25,6 +25,13 @@ TzEngine* abandon_after_abort(std::unique_ptr<TzEngine> engine) {
   return nullptr;
 }
 
+// What failed, then the loader's reasons when it gave any.
+std::string failed_load(std::string what, size_t mark) {
+  const std::string reasons = diagnosed_since(mark);
+  if (!reasons.empty()) what += ": " + reasons;
+  return what;
+}
+
 TzEngine* init_engine(const TzInitParams* params) {
   if (!params || params->abi != TZ_ABI) {
     set_last_error("tavro_zezuz: ABI version mismatch");
@@ -36,22 +43,26 @@ TzEngine* init_engine(const TzInitParams* params) {
   }
   install_abort_hook();
   auto engine = std::make_unique<TzEngine>();
+  // Other programs' use of the cores is measured over the load.
+  engine->cpus = sample_cpus();
 
   const std::string backbone_path = params->backbone_path;
+  size_t mark = diagnostics_mark();
   switch (engine->backbone->load(backbone_path, params->backbone_threads)) {
     case ModelResult::ok: break;
     case ModelResult::aborted: return abandon_after_abort(std::move(engine));
     case ModelResult::failed:
-      set_last_error("Could not load the voice model (" + backbone_path + ")");
+      set_last_error(failed_load("Could not load the voice model (" + backbone_path + ")", mark));
       return nullptr;
   }
   const std::string decoder_path = params->decoder_path;
+  mark = diagnostics_mark();
   switch (engine->decoder->load(decoder_path, params->decoder_threads, params->decoder_repack != 0)) {
     case ModelResult::ok: break;
     case ModelResult::aborted: return abandon_after_abort(std::move(engine));
     case ModelResult::failed:
       engine->backbone->reset();
-      set_last_error("Could not load the voice decoder (" + decoder_path + ")");
+      set_last_error(failed_load("Could not load the voice decoder (" + decoder_path + ")", mark));
       return nullptr;
   }
   if (engine->decoder->codebooks() != engine->backbone->codebooks()) {
@@ -62,12 +73,11 @@ TzEngine* init_engine(const TzInitParams* params) {
   }
   engine->output_gain = engine->decoder->headroom_gain(-1.0);
   make_thread_pools(*engine, params->backbone_threads, params->decoder_threads);
-  // A pool fixes the backbone's threads; without one, prefill also takes the
-  // decoder's, idle until the first frames exist. Decode steps keep their own
-  // count: their many small nodes make extra threads a loss on a busy machine.
-  if (!engine->backbone_pool && !kOneComputeThread) {
-    engine->backbone->lend_prefill_threads(params->decoder_threads);
-  }
+  // Decode steps keep their own count: their many small nodes make extra
+  // threads a loss on a busy machine.
+  engine->asked_backbone_threads = params->backbone_threads;
+  engine->asked_decoder_threads = params->decoder_threads;
+  engine->fit_threads();
   if (params->speaker_encoder_path) engine->speaker_encoder_path = params->speaker_encoder_path;
   engine->speaker_encoder_threads = params->decoder_threads;
   return engine.release();

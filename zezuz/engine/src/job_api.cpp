@@ -59,6 +59,7 @@ TzJob* start_job(TzEngine* engine, const TzTtsParams* params) {
     set_last_error("The voice engine is busy.");
     return nullptr;
   }
+  engine->fit_threads();
   std::unique_ptr<TzJob> job;
   try {
     job = make_job(*engine, *params);

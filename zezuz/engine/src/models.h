@@ -62,6 +62,9 @@ class Backbone {
   // Lets prompt prefill also run on extra CPU threads: those of the decoder,
   // which has nothing to decode before the first frames exist.
   virtual void lend_prefill_threads(int32_t extra) = 0;
+  // Runs later graphs on that many CPU threads, prefill too (lent threads are
+  // taken back).
+  virtual void set_threads(int32_t threads) = 0;
 
   // Checks the text's markers and tokenises it; on failure message says why.
   virtual ModelResult build_prompt(std::string_view text, const Conditioning& conditioning,

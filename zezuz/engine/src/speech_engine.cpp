@@ -1,5 +1,9 @@
 #include "speech_engine.h"
 
+#include "compute_threads.h"
+
+#include <ggml-cpu.h>
+
 namespace tavro::zezuz {
 
 std::string SpeechEngine::read_sticky_error() {
@@ -10,6 +14,26 @@ std::string SpeechEngine::read_sticky_error() {
 void SpeechEngine::stop(std::string_view message) {
   std::lock_guard lock(mutex);
   if (sticky_error.empty()) sticky_error.assign(message);
+}
+
+void SpeechEngine::fit_threads() {
+  if (kOneComputeThread) return;
+  ThreadSplit split{asked_backbone_threads, asked_decoder_threads};
+  int32_t lent = split.decoder;
+  if (split.backbone > 0 && split.decoder > 0) {
+    const CpuSample now = sample_cpus();
+    if (threads_fitted && now.wall_seconds - cpus.wall_seconds < 0.2) return;
+    split = split_threads(split.backbone, split.decoder, free_cores(cpus, now));
+    lent = split.lent;
+    cpus = now;
+    backbone->set_threads(split.backbone);
+    ggml_backend* decoding = decoder->cpu_backend();
+    if (decoding && ggml_backend_is_cpu(decoding)) ggml_backend_cpu_set_n_threads(decoding, split.decoder);
+  }
+  threads_fitted = true;
+  // A pool fixes the backbone's threads; without one, prefill also takes the
+  // decoder's, idle until the first frames exist.
+  if (!backbone_pool) backbone->lend_prefill_threads(lent);
 }
 
 void* SpeechEngine::normaliser() {

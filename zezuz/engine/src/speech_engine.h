@@ -2,6 +2,7 @@
 // lazily made text normaliser and the sticky error that an abort leaves.
 #pragma once
 
+#include "cpu_budget.h"
 #include "models.h"
 #include "normaliser_api.h"
 
@@ -28,10 +29,22 @@ struct SpeechEngine {
   std::mutex mutex;
   std::string sticky_error;  // guarded by mutex; empty while the engine is sound
   float output_gain = 1.0f;
+  // The thread counts the caller asked for, the most the models run with,
+  // and the CPU sample the last fit was measured from.
+  int32_t asked_backbone_threads = 0;
+  int32_t asked_decoder_threads = 0;
+  CpuSample cpus;
+  bool threads_fitted = false;
 
   std::string read_sticky_error();
   // The first abort's message wins.
   void stop(std::string_view message);
+  // Fits the models' threads to the cores that were free since the last
+  // sample: never more threads than free cores (each model at least one),
+  // the backbone's prefill also on as many of the decoder's as cores are free. Called once the models are
+  // loaded and then while no job runs; samples less than 0.2 s after the last
+  // keep its fit.
+  void fit_threads();
   // The normaliser handle, made on first use.
   void* normaliser();
 };

@@ -1,4 +1,5 @@
 #include "text_tokenisation.h"
+#include "diagnostics.h"
 
 #include <zezuz_utf8/utf8.h>
 
@@ -214,7 +215,7 @@ class Encoder {
     for (const std::string& symbol : symbols) {
       const auto it = tok_.vocab.find(symbol);
       if (it == tok_.vocab.end()) {
-        std::fputs("zezuz3: tokenizer: symbol not in vocab (skipped)\n", stderr);
+        diagnose("%s", "zezuz3: tokenizer: symbol not in vocab (skipped)\n");
         continue;
       }
       ids_.push_back(it->second + tok_.offset);

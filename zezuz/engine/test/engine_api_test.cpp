@@ -59,12 +59,16 @@ TEST(EngineInterface, KeepsTheLastErrorPerThread) {
   EXPECT_STREQ(lib.last_error(), "tavro_zezuz: ABI version mismatch");
 }
 
-TEST(EngineInterface, NamesTheModelFileThatCannotBeLoaded) {
+TEST(EngineInterface, NamesTheModelFileThatCannotBeLoadedAndWhyWithoutPrintingIt) {
   ZezuzLibrary lib(TAVRO_ZEZUZ_LIBRARY);
   ASSERT_TRUE(lib.handle);
   const TzInitParams p = init_params("/nonexistent/backbone.gguf", "/nonexistent/decoder.gguf");
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(lib.init(&p), nullptr);
-  EXPECT_STREQ(lib.last_error(), "Could not load the voice model (/nonexistent/backbone.gguf)");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_STREQ(lib.last_error(),
+               "Could not load the voice model (/nonexistent/backbone.gguf): "
+               "zezuz3: cannot open '/nonexistent/backbone.gguf'");
 }
 
 class FakeEngine : public testing::Test {

@@ -122,6 +122,7 @@ class FakeBackbone final : public Backbone {
   const TextTokenizer& tokenizer() const override { return tokenizer_; }
   ggml_backend* cpu_backend() const override { return nullptr; }
   void lend_prefill_threads(int32_t) override {}
+  void set_threads(int32_t) override {}
 
   ModelResult build_prompt(std::string_view text, const Conditioning& conditioning,
                            std::unique_ptr<BackbonePrompt>& prompt, std::string& message) override {

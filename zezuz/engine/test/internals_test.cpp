@@ -1,3 +1,4 @@
+#include "cpu_budget.h"
 #include "decoder_quantiser.h"
 #include "normaliser_bridge.h"
 #include "speech_job.h"
@@ -6,6 +7,8 @@
 #include <ggml-cpu.h>
 #include <ggml.h>
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +80,88 @@ TEST(ThreadPools, MarksOnlyCpusThePoolCanUse) {
       EXPECT_TRUE(params.cpumask[c.marked_first]);
     }
   }
+}
+
+// Two CPU lines of /proc/stat: user nice system idle iowait irq softirq steal guest guest_nice.
+constexpr std::string_view kProcStat =
+    "cpu  900 0 90 5000 10 0 0 0 0 0\n"
+    "cpu0 100 5 20 1000 7 1 2 3 0 0\n"
+    "cpu1 400 0 30 2000 3 0 0 0 0 0\n"
+    "cpu12 50 0 0 10 0 0 0 0 0 0\n";
+
+TEST(CpuBudget, SumsTheBusyTicksOfTheListedCpusOnly) {
+  const std::string stat = "\n" + std::string(kProcStat);
+  EXPECT_EQ(busy_ticks(stat, {0}), 100 + 5 + 20 + 1 + 2 + 3);  // idle and iowait left out
+  EXPECT_EQ(busy_ticks(stat, {1}), 430);
+  EXPECT_EQ(busy_ticks(stat, {0, 1}), 131 + 430);
+  EXPECT_EQ(busy_ticks(stat, {1, 12}), 480);  // "cpu1" is not read as the start of "cpu12"
+  EXPECT_EQ(busy_ticks(stat, {2}), -1);
+  EXPECT_EQ(busy_ticks("\ncpu0 1 2\n", {0}), -1);  // too few fields
+}
+
+TEST(CpuBudget, CountsTheCoresOtherProgramsLeftFree) {
+  struct Case {
+    const char* name;
+    int allowed;
+    double others_busy, own, wall;
+    bool counters;
+    int32_t free;
+  };
+  const Case cases[] = {
+      {"idle cores", 2, 0.0, 0.0, 1.0, true, 2},
+      {"eight busy programs on two cores", 2, 2.0, 0.0, 1.0, true, 1},
+      {"one of four cores busy", 4, 1.0, 0.0, 1.0, true, 3},
+      {"the process's own work is not counted", 4, 0.6, 2.5, 1.0, true, 3},
+      {"half a core busy rounds to the nearest", 4, 1.4, 0.0, 1.0, true, 3},
+      {"samples too close together", 4, 4.0, 0.0, 0.1, true, 4},
+      {"no counters", 4, 4.0, 0.0, 1.0, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CpuSample before;
+    before.allowed = c.allowed;
+    before.busy_seconds = 100;
+    before.own_seconds = 10;
+    before.wall_seconds = 50;
+    before.has_busy_times = c.counters;
+    CpuSample after = before;
+    after.busy_seconds += c.others_busy + c.own;
+    after.own_seconds += c.own;
+    after.wall_seconds += c.wall;
+    EXPECT_EQ(free_cores(before, after), c.free);
+  }
+}
+
+TEST(CpuBudget, NeverAsksMoreThreadsThanFreeCoresButOneEach) {
+  struct Case {
+    int32_t backbone, decoder, free, want_backbone, want_decoder, want_lent;
+  };
+  const Case cases[] = {{3, 7, 15, 3, 7, 7}, {3, 7, 10, 3, 7, 7}, {3, 7, 2, 1, 1, 1}, {4, 8, 6, 2, 4, 4},
+                        {3, 7, 4, 1, 3, 3},  {2, 2, 1, 1, 1, 0},  {1, 1, 2, 1, 1, 1}, {0, 0, 4, 1, 1, 1},
+                        {1, 1, 1, 1, 1, 0}};
+  for (const Case& c : cases) {
+    const ThreadSplit split = split_threads(c.backbone, c.decoder, c.free);
+    const std::string asked = std::to_string(c.backbone) + "+" + std::to_string(c.decoder) + " on " +
+                              std::to_string(c.free);
+    EXPECT_EQ(split.backbone, c.want_backbone) << asked;
+    EXPECT_EQ(split.decoder, c.want_decoder) << asked;
+    EXPECT_EQ(split.lent, c.want_lent) << asked << ": prefill borrows only free cores";
+  }
+}
+
+TEST(CpuBudget, SamplesTheCpusThisProcessMayUse) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+  const CpuSample first = sample_cpus();
+  EXPECT_EQ(first.allowed, CPU_COUNT(&set));
+  EXPECT_TRUE(first.has_busy_times);
+  volatile double spin = 0;
+  for (int i = 0; i < 20'000'000; ++i) spin = spin + 1.0;
+  const CpuSample second = sample_cpus();
+  EXPECT_GT(second.own_seconds, first.own_seconds);
+  EXPECT_GE(second.busy_seconds, first.busy_seconds);
+  EXPECT_GT(second.wall_seconds, first.wall_seconds);
 }
 
 // A normaliser that records its calls and upper-cases ASCII letters.

@@ -4,6 +4,7 @@
 // when cancelled.
 #include "backbone_generator.h"
 #include "decoder_generator.h"
+#include "quiet_diagnostics.h"
 #include "tavro_testing/required_tool.hpp"
 #include "wav_check.h"
 #include "zezuz_library.h"
@@ -48,10 +49,12 @@ class SpeakingLibrary : public ::testing::Test {
 
   void start_engine() {
     const TzInitParams p = init_params(decoder);
+    const tavro::zezuz::testing::QuietDiagnostics quiet;
     ::testing::internal::CaptureStderr();
     engine = lib.init(&p);
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    ASSERT_NE(engine, nullptr) << lib.last_error() << "\n" << printed;
+    // A library prints nothing of its own.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(engine, nullptr) << lib.last_error();
   }
 
   TzTtsParams params(int32_t seed, int32_t frame_limit) {
@@ -78,13 +81,14 @@ class SpeakingLibrary : public ::testing::Test {
 
   std::vector<float> speak(int32_t seed, int32_t frame_limit, TzStats& stats) {
     TzTtsParams p = params(seed, frame_limit);
+    const tavro::zezuz::testing::QuietDiagnostics quiet;
     ::testing::internal::CaptureStderr();
     job = lib.start(engine, &p);
     std::vector<float> samples;
     if (job) {
       EXPECT_EQ(read_all(samples), TZ_END) << lib.last_error();
     }
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a job prints nothing of its own";
     EXPECT_NE(job, nullptr) << lib.last_error();
     if (job) {
       lib.job_stats(job, &stats);
@@ -208,11 +212,16 @@ TEST_F(SpeakingLibrary, RefusesADecoderItCannotUse) {
     SCOPED_TRACE(c.name);
     c.make();
     const TzInitParams p = init_params(damaged);
+    const tavro::zezuz::testing::QuietDiagnostics quiet;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(lib.init(&p), nullptr);
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::string(lib.last_error()), "Could not load the voice decoder (" + damaged + ")");
-    EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string error = lib.last_error();
+    const std::string named = "Could not load the voice decoder (" + damaged + "): ";
+    EXPECT_EQ(error.substr(0, named.size()), named);
+    std::string reason = c.line;
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
   }
 }
 

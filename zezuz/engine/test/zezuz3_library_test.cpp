@@ -3,6 +3,7 @@
 #include "backbone_generator.h"
 #include "backbone_scratch.h"
 #include "models.h"
+#include "quiet_diagnostics.h"
 #include "zezuz_library.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,13 @@ TEST(ShippedLibrary, LoadsAGeneratedBackboneAndStopsAtAMissingDecoder) {
   const std::string backbone = (dir / "backbone.gguf").string(), decoder = (dir / "decoder.gguf").string();
   ASSERT_TRUE(tavro::zezuz::testing::write_backbone(backbone, BackboneShape{}));
   const TzInitParams p = init_params(backbone, decoder);
+  const tavro::zezuz::testing::QuietDiagnostics quiet;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(lib.init(&p), nullptr);
-  const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::string(lib.last_error()), "Could not load the voice decoder (" + decoder + ")");
-  EXPECT_NE(printed.find("zezuz3: backend = CPU"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("zac: cannot open gguf '" + decoder + "'\n"), std::string::npos) << printed;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // The decoder's reason only: the backbone's lines of its own load are not it.
+  EXPECT_EQ(std::string(lib.last_error()),
+            "Could not load the voice decoder (" + decoder + "): zac: cannot open gguf '" + decoder + "'");
 }
 
 TEST(ShippedLibrary, ADamagedBackboneStopsTheEngineWithTheLoadersReasons) {
@@ -63,12 +65,15 @@ TEST(ShippedLibrary, ADamagedBackboneStopsTheEngineWithTheLoadersReasons) {
     ASSERT_TRUE(tavro::zezuz::testing::write_backbone(backbone, BackboneShape{}, c.mutate));
     if (c.cut) std::filesystem::resize_file(backbone, std::filesystem::file_size(backbone) - c.cut);
     const TzInitParams p = init_params(backbone, decoder);
+    const tavro::zezuz::testing::QuietDiagnostics quiet;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(lib.init(&p), nullptr) << c.name;
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::string(lib.last_error()), "Could not load the voice model (" + backbone + ")") << c.name;
-    EXPECT_NE(printed.find(c.line), std::string::npos) << c.name << ": " << printed;
-    EXPECT_EQ(printed.find("zac: "), std::string::npos) << c.name << ": the decoder was not to be tried";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+    const std::string error = lib.last_error();
+    const std::string named = "Could not load the voice model (" + backbone + "): ";
+    EXPECT_EQ(error.substr(0, named.size()), named) << c.name;
+    EXPECT_NE(error.find(c.line.substr(0, c.line.size() - 1)), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(error.find("zac: "), std::string::npos) << c.name << ": the decoder was not to be tried";
   }
 }
 

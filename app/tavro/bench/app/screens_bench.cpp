@@ -3,6 +3,8 @@
 //   mode, from the binder event to the redrawn tree (the files and snapshot
 //   written on the way), with the number of rows built or rebuilt (the two
 //   that changed places);
+// - the first visit to the contents of a 400 to 1,600-scene draft, to the
+//   first frame;
 // - a 500-idea mind map panned in the bubbles view, one frame drawn into an
 //   image per pan step.
 // Needs a display: xvfb-run -a bench/tavro_app_screens_bench
@@ -46,24 +48,31 @@ void settle(Gtk::Window& window) {
   }
 }
 
-// A novel of 20 chapters of 20 scenes, every chapter expanded, in move mode.
+// A novel of 20 chapters of 20 scenes (or as many as asked), every chapter
+// expanded, in move mode unless asked not to be; the screen is made and
+// shown unless asked not to be.
 struct ContentsAtScale {
-  ContentsAtScale() {
+  explicit ContentsAtScale(std::size_t chapters = 20, std::size_t scenes = 20, bool moving = true,
+                           bool shown = true) {
     library.create("Bench", format::ProjectType::novel);
-    manuscript = tavro::testing::generateManuscript(*library.session, {20, 20, 0, false});
+    manuscript = tavro::testing::generateManuscript(*library.session, {chapters, scenes, 0, false});
     binder.add(bloc::BinderStarted());
     tavro::testing::eventually([&] { return binder.state().structure == library.structure(); });
     for (const std::string& chapter : manuscript.chapterIds) {
       if (!binder.state().expanded.count(chapter)) binder.add(bloc::BinderToggleExpanded(chapter));
     }
-    binder.add(bloc::BinderMoveModeEntered(manuscript.sceneIds[0]));
+    if (moving) binder.add(bloc::BinderMoveModeEntered(manuscript.sceneIds[0]));
     // Listens before the screen does, so it sees each state before the screen redraws.
     arrivals = binder.stream().listen([this](const bloc::BinderState&) { arrived = Clock::now(); });
-    tavro::testing::eventually([&] { return binder.state().moveMode && binder.state().expanded.size() > 20; });
+    tavro::testing::eventually(
+        [&] { return binder.state().moveMode == moving && binder.state().expanded.size() >= chapters; });
+    window.set_default_size(900, 900);
+    if (shown) show();
+  }
+  void show() {
     screen = Gtk::make_managed<contents::ContentsScreen>(contents::ContentsScreenLinks{
         binder, editor, settings, binderRepository, messenger, [] {}, [] {},
         write::ProjectTitleLinks{shell, nullptr, nullptr, [](const std::string&) {}}, nullptr});
-    window.set_default_size(900, 900);
     window.add(*screen);
     window.show_all();
     settle(window);
@@ -137,6 +146,55 @@ void BM_ContentsSceneMove(benchmark::State& state) { runSceneMoves(state, false)
 void BM_ContentsRedrawAfterMove(benchmark::State& state) { runSceneMoves(state, true); }
 BENCHMARK(BM_ContentsSceneMove)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 BENCHMARK(BM_ContentsRedrawAfterMove)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+
+// The first visit to the contents of a novel of 400, 800 or 1,600 scenes in
+// chapters of 40, every chapter expanded: from making the screen to its
+// first frame, drawn into the window (the time the window shows nothing new);
+// rowsAtFirstFrame counts the rows made by then, allRows_ms the time until
+// every visible node has its row, the window drawing in between, and
+// longestPass_ms the longest the window waited meanwhile.
+void BM_ContentsFirstVisit(benchmark::State& state) {
+  startGtk();
+  const auto scenes = static_cast<std::size_t>(state.range(0));
+  double allRows = 0;
+  double rowsAtFirstFrame = 0;
+  double longest = 0;  // the longest main loop iteration while the rows are made
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto contents = std::make_unique<ContentsAtScale>(scenes / 40, 40, false, false);
+    contents->window.show_all();
+    settle(contents->window);
+    state.ResumeTiming();
+    const auto started = ContentsAtScale::Clock::now();
+    contents->screen = Gtk::make_managed<contents::ContentsScreen>(contents::ContentsScreenLinks{
+        contents->binder, contents->editor, contents->settings, contents->binderRepository, contents->messenger,
+        [] {}, [] {}, write::ProjectTitleLinks{contents->shell, nullptr, nullptr, [](const std::string&) {}},
+        nullptr});
+    contents->window.add(*contents->screen);
+    contents->screen->show();
+    contents->window.check_resize();
+    contents->window.get_window()->process_updates(true);
+    gdk_display_sync(gdk_display_get_default());
+    const auto drawn = ContentsAtScale::Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(drawn - started).count());
+    rowsAtFirstFrame = static_cast<double>(contents->screen->rowsBuilt());
+    while (!contents->screen->allRowsMade()) {
+      const auto before = ContentsAtScale::Clock::now();
+      gtk_main_iteration_do(false);
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - before).count());
+    }
+    contents->window.get_window()->process_updates(true);
+    allRows = std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - started).count();
+    state.PauseTiming();
+    contents.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rowsAtFirstFrame"] = rowsAtFirstFrame;
+  state.counters["allRows_ms"] = allRows;
+  state.counters["longestPass_ms"] = longest;
+}
+BENCHMARK(BM_ContentsFirstVisit)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->UseManualTime();
 
 // A root with 20 branches of 24 ideas each: 501 ideas.
 format::MindMapNode bigMap() {

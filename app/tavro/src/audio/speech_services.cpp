@@ -11,6 +11,8 @@
 
 #include <tavro_ai/llm/key_safety.hpp>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -19,6 +21,15 @@
 namespace tavro::audio {
 
 namespace {
+
+// The CPUs this process may run on, which a launcher or container may have
+// narrowed below the machine's.
+int usableCpuCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 // The bridges a developer set up on this machine. The private folder their
 // requests go through is made only when there is one: a first look passes
@@ -75,7 +86,7 @@ std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
 
   StudioParts parts;
   parts.basicVoice = speech->basicVoice.get();
-  parts.cpuCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  parts.cpuCount = usableCpuCount();
   parts.profile = [host = speech->voiceHost.get()] { return host->profile(); };
   parts.libDir = speech->libDir;
   parts.voiceLibrary = speech->shelf.get();

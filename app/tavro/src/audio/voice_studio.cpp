@@ -162,8 +162,12 @@ voices::ZezuzEngineConfig VoiceStudio::zezuzConfig() const {
   config.backbonePath = parts_.voicePacks->pathOf(files.backbone).string();
   config.decoderPath = parts_.voicePacks->pathOf(files.decoder8).string();
   config.speakerEncoderPath = parts_.voicePacks->pathOf(files.speakerEncoder).string();
-  config.backboneThreads = std::clamp(parts_.cpuCount / 4, 2, 4);
-  config.decoderThreads = std::clamp(parts_.cpuCount / 2, 2, 8);
+  // A quarter and a half of the usable cores, never fewer than one: both run
+  // at once, and on two cores a second thread each only spins at ggml's
+  // synchronisations. The engine takes the counts down further to the cores
+  // other programs leave free.
+  config.backboneThreads = std::clamp(parts_.cpuCount / 4, 1, 4);
+  config.decoderThreads = std::clamp(parts_.cpuCount / 2, 1, 8);
   config.repackDecoder = true;
   config.guidanceScale = 1.0;
   config.decodeStep = 1;

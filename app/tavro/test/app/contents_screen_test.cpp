@@ -163,6 +163,36 @@ TEST_F(ContentsTab, ANewNovelShowsItsRootsAndANewChapterOpensInWrite) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == first; }, kLimit));
 }
 
+// A long draft's first visit makes the rows that fill the window before it
+// draws, and the rest in later passes, in the tree's order.
+TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  enterShell(state, "Harbour Lights");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string chapter = structure(state).draft().children.front().id;
+  for (int i = 0; i < 50; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return structure(state).find(chapter) && structure(state).find(chapter)->children.size() == 51; }, kLimit));
+  const std::size_t rows = binder(state).visibleRows().size();
+  ASSERT_GT(rows, ui::contents::ContentsScreen::kRowsPerPass);
+
+  state.router().go("/contents");
+  ASSERT_NE(findInAnyWindow("contents.list"), nullptr);
+  const std::size_t first = rowTitles().size();
+  EXPECT_GE(first, 10u) << "the first pass fills the window";
+  EXPECT_LE(first, ui::contents::ContentsScreen::kRowsPerPass);
+
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return rowTitles().size() == rows; }, kLimit))
+      << rowTitles().size() << " of " << rows << " rows";
+  std::vector<std::string> titles;
+  for (const format::FlatNode& row : binder(state).visibleRows()) titles.push_back(ui::contents::rowTitle(*row.node));
+  EXPECT_EQ(rowTitles(), titles);
+  const std::string last = structure(state).find(chapter)->children.back().id;
+  EXPECT_TRUE(shows("row.title." + last));
+}
+
 TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
   TavroAppState& state = openContents();
   const std::vector<std::string> scenes = threeScenes(state);

@@ -181,6 +181,24 @@ TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSh
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("credits.sheet") == nullptr; }, kLimit));
 }
 
+// The dictation switch is named by its row's title, which follows its state.
+TEST_F(SettingsScreens, TheDictationSwitchSaysWhetherItIsOn) {
+  open("/settings");
+  waitFor("settings.voice");
+  ui::testing::activate(*window_);
+  Gtk::Widget& control = *findInAnyWindow("settings.voice");
+  control.grab_focus();
+  for (const bool on : {true, false}) {
+    press(GDK_KEY_space);
+    waitForPreference("voiceOn", on);
+    const std::string title = on ? "Dictation \u00b7 on" : "Dictation \u00b7 off";
+    EXPECT_EQ(labelOnceShown("settings.voice.title"), title);
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] { return std::string(control.get_accessible()->get_name()) == title; }, kLimit))
+        << "named " << control.get_accessible()->get_name().raw() << " while " << (on ? "on" : "off");
+  }
+}
+
 // Every control is reached with Tab, chosen with Space and moved with the
 // arrow keys.
 TEST_F(SettingsScreens, TheKeyboardAloneWalksTheScreenAndMovesTheSliders) {

@@ -176,6 +176,9 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
                                      quoted(file)));
   const auto sections = plan;
   ASSERT_EQ(chapters.size(), sections.size()) << output("ffprobe -v error -show_chapters " + quoted(file));
+  // A decoder gives each sample LAME's 576 samples and its own 529 later:
+  // the chapters after the first start, and the last ends, that much later.
+  const double heardLater = (576.0 + 529.0) / kRate;
   std::int64_t before = 0;
   double lastEnd = 0;
   for (std::size_t i = 0; i < chapters.size(); ++i) {
@@ -183,12 +186,12 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
     double end = 0;
     char title[64] = {};
     ASSERT_EQ(std::sscanf(chapters[i].c_str(), "%lf,%lf,%63[^\n]", &start, &end, title), 3) << chapters[i];
-    EXPECT_NEAR(start, static_cast<double>(before) / kRate, 0.001) << chapters[i];
+    EXPECT_NEAR(start, i == 0 ? 0.0 : static_cast<double>(before) / kRate + heardLater, 0.001) << chapters[i];
     EXPECT_EQ(std::string(title), sections[i].title);
     before += sectionSamples(sections[i]);
     lastEnd = end;
   }
-  EXPECT_NEAR(lastEnd, static_cast<double>(result.duration.count()) / 1e6, 0.001);
+  EXPECT_NEAR(lastEnd, static_cast<double>(result.duration.count()) / 1e6 + heardLater, 0.001);
   EXPECT_EQ(result.duration, durationOf(before));
 
   const auto tags = output("mid3v2 -l " + quoted(file));

@@ -55,7 +55,7 @@ class VoiceStudioTest : public ::testing::Test {
     basic = std::make_unique<BasicVoice>(*prefs);
     StudioParts parts;
     parts.basicVoice = basic.get();
-    parts.cpuCount = 12;
+    parts.cpuCount = cpuCount;
     if (withLib) parts.libDir = lib.string();
     parts.voicePacks = &packs;
     parts.liveSpeed = liveSpeed.get();
@@ -89,6 +89,7 @@ class VoiceStudioTest : public ::testing::Test {
   platform::testing::FakeClock clock;
   platform::testing::TempFolder folder;
   fs::path lib = folder.path() / "lib";
+  int cpuCount = 12;
   VoicePackFiles files = tinyFiles();
   VoicePacksRepository packs{folder.path() / "support", nullptr, nullptr, files};
   std::unique_ptr<services::PreferencesStore> prefs;
@@ -196,6 +197,19 @@ TEST_F(VoiceStudioTest, PrebufferGrowsWithTheZezuzFactorWhileZezuzReads) {
   EXPECT_EQ(reading->prebuffer("Short."), std::chrono::milliseconds(800));
   EXPECT_EQ(reading->zezuzConfig().backboneThreads, 3);
   EXPECT_EQ(reading->zezuzConfig().decoderThreads, 6);
+}
+
+TEST_F(VoiceStudioTest, ZezuzThreadsNeverOutnumberTheUsableCores) {
+  installZezuz();
+  struct Case {
+    int cpus, backbone, decoder;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{2, 1, 1}, Case{4, 1, 2}, Case{8, 2, 4}, Case{64, 4, 8}}) {
+    cpuCount = c.cpus;
+    auto reading = studio();
+    EXPECT_EQ(reading->zezuzConfig().backboneThreads, c.backbone) << c.cpus << " cores";
+    EXPECT_EQ(reading->zezuzConfig().decoderThreads, c.decoder) << c.cpus << " cores";
+  }
 }
 
 

@@ -34,7 +34,9 @@ class Mp3Stream {
   std::vector<std::uint8_t> takeBody() { return std::exchange(body_, {}); }
   // Flushes LAME, releases it and returns the frames not yet taken.
   std::vector<std::uint8_t> finish();
-  // The ID3v2 tag; the last chapter ends where the audio added ends.
+  // The ID3v2 tag; chapter starts and the end of the last one are where a
+  // decoder's output has them, the encoder's and decoder's delay later than
+  // in the audio added.
   std::vector<std::uint8_t> header(const AudioTags& tags) const;
 
  private:
@@ -42,6 +44,7 @@ class Mp3Stream {
 
   int sampleRate_;
   std::int64_t total_ = 0;
+  int delay_ = 0;  // samples
   std::unique_ptr<Encoder> encoder_;
   std::vector<std::uint8_t> body_;
 };

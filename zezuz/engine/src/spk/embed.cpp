@@ -2,6 +2,7 @@
 // blocks, stage weighting, attentive statistics pooling and the output
 // layer) computed on the encoder's scheduler, and a check of the result.
 #include "abort_guard.h"
+#include "diagnostics.h"
 #include "spk/encoder.h"
 #include "spk/graph.h"
 
@@ -139,12 +140,12 @@ Outcome run_network(SpkEncoder& e, const SpkFeatures& f, std::vector<float>& out
   ComputeCall call{e.sched, graph, net.input, f.input.data(), false, GGML_STATUS_FAILED};
   if (!run_guarded(allocate, &call)) return Outcome::aborted;
   if (!call.allocated) {
-    std::fprintf(stderr, "spk: graph allocation failed (%d frames)\n", f.frames);
+    diagnose("spk: graph allocation failed (%d frames)\n", f.frames);
     return Outcome::failed;
   }
   if (!run_guarded(compute, &call)) return Outcome::aborted;
   if (call.status != GGML_STATUS_SUCCESS) {
-    std::fprintf(stderr, "spk: compute failed\n");
+    diagnose("spk: compute failed\n");
     return Outcome::failed;
   }
   bool refused = false;
@@ -182,7 +183,7 @@ bool spk_encoder_embed(SpkEncoder& enc, const float* samples, int64_t n, int32_t
   }
   for (float v : out) {
     if (!(std::fabs(v) <= 3.4028235e38f)) {
-      std::fprintf(stderr, "spk: non-finite embedding\n");
+      diagnose("spk: non-finite embedding\n");
       out.clear();
       return false;
     }

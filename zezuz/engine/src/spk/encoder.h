@@ -91,7 +91,7 @@ bool spk_encoder_load(SpkEncoder& enc, const std::string& path, bool use_gpu, in
                       bool* aborted = nullptr);
 bool spk_encoder_load_default(SpkEncoder& enc, const std::string& path, bool use_gpu);
 void spk_encoder_reset(SpkEncoder& enc);
-// The weight of that name, or null after "spk: missing tensor" on stderr.
+// The weight of that name, or null after the diagnostic "spk: missing tensor".
 ggml_tensor* spk_encoder_tensor(const SpkEncoder& enc, const std::string& name);
 // Takes over 160 x 475 taps and finds each phase's non-zero range.
 void spk_assign_resample_matrix(SpkEncoder& enc, std::vector<float> m);

@@ -3,6 +3,7 @@
 // mel filter-bank energies over 25 ms frames every 10 ms, less each band's
 // mean over the whole input.
 #include "fft/real_fft.h"
+#include "diagnostics.h"
 #include "spk/encoder.h"
 
 #include <algorithm>
@@ -118,7 +119,7 @@ bool spk_front_end(const SpkEncoder& e, const float* samples, int64_t n, int32_t
                    SpkFeatures& f) {
   f = SpkFeatures{};
   if (!samples || n <= 0 || !e.sched || (rate != 44100 && rate != 16000)) {
-    std::fprintf(stderr, "spk: need mono float32 audio at 44100 or 16000 Hz\n");
+    diagnose("spk: need mono float32 audio at 44100 or 16000 Hz\n");
     return false;
   }
   const int64_t longest = int64_t{e.sample_rate} * e.max_seconds;
@@ -132,7 +133,7 @@ bool spk_front_end(const SpkEncoder& e, const float* samples, int64_t n, int32_t
     x = resampled.data();
   }
   if (used < e.frame_length) {
-    std::fprintf(stderr, "spk: audio shorter than 25 ms\n");
+    diagnose("spk: audio shorter than 25 ms\n");
     return false;
   }
   f.frames = static_cast<int32_t>((used - e.frame_length) / e.frame_shift + 1);

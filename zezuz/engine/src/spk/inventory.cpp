@@ -1,4 +1,5 @@
 #include "spk/inventory.h"
+#include "diagnostics.h"
 
 #include "spk/encoder.h"
 
@@ -96,7 +97,7 @@ bool spk_build_inventory(const GgufFile& file, SpkInventory& inv) {
       }
       const int64_t next_rows = rows / shape.f_stride;
       if (!fits || c_out * next_rows != kSpkStreamWidth || c_prev * rows != kSpkStreamWidth) {
-        std::fprintf(stderr, "spk: tensor layout does not match MECT_B2\n");
+        diagnose("spk: tensor layout does not match MECT_B2\n");
         return false;
       }
       expect_transformer(inv, p, 113);

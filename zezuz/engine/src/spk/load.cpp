@@ -3,6 +3,7 @@
 // then a backend, the weights read straight into its buffer, host copies of
 // the front-end tables and a scheduler.
 #include "abort_guard.h"
+#include "diagnostics.h"
 #include "gguf_file.h"
 #include "spk/encoder.h"
 #include "spk/inventory.h"
@@ -39,7 +40,7 @@ bool spk_meta_float(const GgufFile& file, const char* suffix, float& field, floa
 bool read_metadata(SpkEncoder& e, const GgufFile& file) {
   const GgufKeyValue* arch = file.find("general.architecture");
   if (!arch || arch->as_string() != "mect_spk") {
-    std::fprintf(stderr, "spk: expected mect_spk (tools/convert_gguf.py speaker-encoder)\n");
+    diagnose("spk: expected mect_spk (tools/convert_gguf.py speaker-encoder)\n");
     return false;
   }
   const GgufKeyValue* backbone = file.find("mect_spk.backbone");
@@ -58,7 +59,7 @@ bool read_metadata(SpkEncoder& e, const GgufFile& file) {
                   spk_meta_float(file, "log_floor", e.log_floor, 1.1920929e-07f) &&
                   spk_meta_float(file, "ln_eps", e.ln_eps, 1e-06f) &&
                   spk_meta_float(file, "pool_var_floor", e.pool_var_floor, 1e-07f);
-  if (!ok) std::fprintf(stderr, "spk: unsupported or incomplete MECT-B2 speaker encoder metadata\n");
+  if (!ok) diagnose("spk: unsupported or incomplete MECT-B2 speaker encoder metadata\n");
   return ok;
 }
 
@@ -66,7 +67,7 @@ bool read_metadata(SpkEncoder& e, const GgufFile& file) {
 // the file, before anything is allocated from the table.
 bool check_tensors(const GgufFile& file, const SpkInventory& inventory) {
   if (file.tensors.size() != inventory.size()) {
-    std::fprintf(stderr, "spk: tensor count %lld does not match MECT-B2 architecture (%zu)\n",
+    diagnose("spk: tensor count %lld does not match MECT-B2 architecture (%zu)\n",
                  static_cast<long long>(file.tensors.size()), inventory.size());
     return false;
   }
@@ -75,22 +76,22 @@ bool check_tensors(const GgufFile& file, const SpkInventory& inventory) {
   for (const auto& [name, dims] : inventory) {
     const auto found = by_name.find(name);
     if (found == by_name.end()) {
-      std::fprintf(stderr, "spk: missing %s\n", name.c_str());
+      diagnose("spk: missing %s\n", name.c_str());
       return false;
     }
     const GgufTensor& t = *found->second;
     for (size_t d = 0; d < 4; ++d) {
       if (t.ne[d] != (d < dims.size() ? dims[d] : 1)) {
-        std::fprintf(stderr, "spk: bad shape: %s\n", name.c_str());
+        diagnose("spk: bad shape: %s\n", name.c_str());
         return false;
       }
     }
     if (t.type != GGML_TYPE_F32) {
-      std::fprintf(stderr, "spk: %s must be F32\n", name.c_str());
+      diagnose("spk: %s must be F32\n", name.c_str());
       return false;
     }
     if (!t.in_file) {
-      std::fprintf(stderr, "spk: read failed: %s\n", name.c_str());
+      diagnose("spk: read failed: %s\n", name.c_str());
       return false;
     }
   }
@@ -185,7 +186,7 @@ class Loader {
         read = read_at(in.get(), stored.offset, staging.data(), size) && guarded(set_tensor, &call);
       }
       if (!read) {
-        if (!aborted_) std::fprintf(stderr, "spk: read failed: %s\n", stored.name.c_str());
+        if (!aborted_) diagnose("spk: read failed: %s\n", stored.name.c_str());
         return false;
       }
       e_.tensors[stored.name] = t;
@@ -205,7 +206,7 @@ class Loader {
     GgufFile file;
     std::string why;
     if (!read_gguf_table(path, file, why)) {
-      std::fprintf(stderr, "spk: cannot open GGUF '%s'\n", path.c_str());
+      diagnose("spk: cannot open GGUF '%s'\n", path.c_str());
       return false;
     }
     SpkInventory inventory;
@@ -242,7 +243,7 @@ class Loader {
     if (!e_.on_gpu) sched.backends[0] = e_.cpu_backend;
     if (!guarded(new_sched, &sched) || !sched.sched) return false;
     e_.sched = sched.sched;
-    std::fprintf(stderr, "spk: loaded %zu tensors on %s (MECT-B2, 192-d)\n", e_.tensors.size(),
+    diagnose("spk: loaded %zu tensors on %s (MECT-B2, 192-d)\n", e_.tensors.size(),
                  e_.on_gpu ? "GPU" : "CPU");
     return true;
   }
@@ -289,7 +290,7 @@ void spk_encoder_reset(SpkEncoder& enc) {
 ggml_tensor* spk_encoder_tensor(const SpkEncoder& enc, const std::string& name) {
   const auto found = enc.tensors.find(name);
   if (found != enc.tensors.end()) return found->second;
-  std::fprintf(stderr, "spk: missing tensor '%s'\n", name.c_str());
+  diagnose("spk: missing tensor '%s'\n", name.c_str());
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The convolutional decoder's blocks and the single-block builders used to
 // compare blocks with a reference decoder in reference mode.
 #include "zac/graph_blocks.h"
+#include "diagnostics.h"
 
 #include <cmath>
 #include <cstdio>
@@ -109,7 +110,7 @@ ggml_tensor* zac_causal_conv_taps(ZacGraphBuilder& b, ggml_tensor* weight, ggml_
   if (!weight || !bias || !x) return nullptr;
   const int64_t in_channels = weight->ne[0], out_channels = weight->ne[1], taps = weight->ne[2];
   if (x->ne[0] != in_channels) {
-    std::fprintf(stderr, "zac: x->ne[0] == IC\n");
+    diagnose("zac: x->ne[0] == IC\n");
     return nullptr;
   }
   ggml_context* ctx = b.ctx;

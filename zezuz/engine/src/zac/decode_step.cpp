@@ -1,4 +1,5 @@
 #include "zac/decode_step.h"
+#include "diagnostics.h"
 
 #include "zac/guard.h"
 #include "zac/output_assembly.h"
@@ -84,7 +85,7 @@ bool find_missing(const ZacModel& m, const int32_t* codes, int32_t rows, int32_t
   for (int32_t t = 0; t < n; ++t) {
     const int32_t f = first + t;
     if (codes[int64_t{f} * m.n_codebooks] < 0) {
-      std::fprintf(stderr, "zac: frame %d has no semantic code\n", f);
+      diagnose("zac: frame %d has no semantic code\n", f);
       return false;
     }
     for (int32_t j = 1; j < m.n_codebooks; ++j) {
@@ -95,7 +96,7 @@ bool find_missing(const ZacModel& m, const int32_t* codes, int32_t rows, int32_t
     }
   }
   if (some && !zac_has_residual_biases(m)) {
-    std::fprintf(stderr,
+    diagnose(
                  "zac: missing residual codes need a decoder GGUF with res.{i}.bias (reconvert with "
                  "tools/convert_gguf.py codec-decoder)\n");
     return false;
@@ -179,7 +180,7 @@ bool history_matches(const ZacModel& m, ZacStream& s, const ZacGraph& g) {
     for (const ggml_tensor* t : g.hist_in) s.hist_tensors.push_back(ggml_new_tensor(s.hist_ctx, t->type, 4, t->ne));
     s.hist_buffer = zac_allocate_cleared(s.hist_ctx, m.backend);
     if (!s.hist_buffer) {
-      std::fprintf(stderr, "zac: stream history allocation failed\n");
+      diagnose("zac: stream history allocation failed\n");
       ggml_free(s.hist_ctx);
       s.hist_ctx = nullptr;
       s.hist_tensors.clear();
@@ -188,7 +189,7 @@ bool history_matches(const ZacModel& m, ZacStream& s, const ZacGraph& g) {
   }
   const bool mismatch = m.on_gpu ? s.hist_tensors.size() != g.hist_in.size()
                                  : !s.host_history.empty() && s.host_history.size() != g.hist_in.size();
-  if (mismatch) std::fprintf(stderr, "zac: stream state mismatch\n");
+  if (mismatch) diagnose("zac: stream state mismatch\n");
   return !mismatch;
 }
 
@@ -240,7 +241,7 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
   ComputeCall call{&m, g->graph, GGML_STATUS_FAILED};
   if (!zac_guarded(compute, &call)) return false;
   if (call.status != GGML_STATUS_SUCCESS) {
-    std::fprintf(stderr, "zac: compute failed\n");
+    diagnose("zac: compute failed\n");
     return false;
   }
 

@@ -1,4 +1,5 @@
 #include "zac/graph_blocks.h"
+#include "diagnostics.h"
 
 #include "q8_products.h"
 #include "zac/gelu.h"
@@ -76,7 +77,7 @@ ggml_tensor* chunked_attention(ggml_context* ctx, ggml_tensor* q, ggml_tensor* k
 ggml_tensor* zac_tensor(const ZacModel& model, const std::string& name) {
   const auto found = model.tensors.find(name);
   if (found != model.tensors.end()) return found->second;
-  std::fprintf(stderr, "zac: missing tensor '%s'\n", name.c_str());
+  diagnose("zac: missing tensor '%s'\n", name.c_str());
   return nullptr;
 }
 

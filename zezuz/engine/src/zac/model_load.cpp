@@ -2,6 +2,7 @@
 // every tensor placed by kind, the data read straight from the file, and the
 // transforms and attention probe the decode step relies on.
 #include "zac/guard.h"
+#include "diagnostics.h"
 #include "zac/model.h"
 #include "zac/model_metadata.h"
 #include "zac/step_graph.h"
@@ -66,7 +67,7 @@ bool type_allowed(const GgufTensor& t, Placement kind) {
 bool tensors_readable(const GgufFile& file) {
   for (const GgufTensor& t : file.tensors) {
     if (!t.in_file || t.ne[0] < 1 || t.ne[1] < 1 || t.ne[2] < 1 || t.ne[3] < 1) {
-      std::fprintf(stderr, "zac: read fail %s\n", t.name.c_str());
+      diagnose("zac: read fail %s\n", t.name.c_str());
       return false;
     }
   }
@@ -286,7 +287,7 @@ bool read_weights(ZacModel& m, const std::vector<LoadedTensor>& loaded, FILE* in
     const GgufTensor& stored = *t.stored;
     bytes.resize(*tensor_bytes(stored.type, stored.ne));
     if (!read_at(in, stored.offset, bytes.data(), bytes.size())) {
-      std::fprintf(stderr, "zac: read fail %s\n", stored.name.c_str());
+      diagnose("zac: read fail %s\n", stored.name.c_str());
       return false;
     }
     if (t.kind == Placement::host) {
@@ -334,7 +335,7 @@ bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptio
   GgufFile file;
   std::string why;
   if (!read_gguf_table(path, file, why)) {
-    std::fprintf(stderr, "zac: cannot open gguf '%s'\n", path.c_str());
+    diagnose("zac: cannot open gguf '%s'\n", path.c_str());
     return false;
   }
   if (!zac_read_metadata(m, file, path)) return false;
@@ -368,8 +369,8 @@ bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptio
   FlashProbeCall probe{m.backend, zac_cache_type(m), false};
   if (!zac_guarded(probe_flash_attention, &probe)) return false;
   m.flash_attn = probe.supported;
-  if (!m.flash_attn) std::fprintf(stderr, "zac: flash attention unsupported on this backend, using matmul attention\n");
-  std::fprintf(stderr, "zac: loaded %zu mossdual_istft tensors on %s (%d MOSS layers, head %s)\n", m.tensors.size(),
+  if (!m.flash_attn) diagnose("zac: flash attention unsupported on this backend, using matmul attention\n");
+  diagnose("zac: loaded %zu mossdual_istft tensors on %s (%d MOSS layers, head %s)\n", m.tensors.size(),
                m.on_gpu ? "GPU" : "CPU", total_layers(m), m.head_variant.c_str());
   return true;
 }

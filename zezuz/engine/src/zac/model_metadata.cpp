@@ -1,4 +1,5 @@
 #include "zac/model_metadata.h"
+#include "diagnostics.h"
 
 #include <cstdio>
 #include <map>
@@ -241,7 +242,7 @@ void check_graph_inputs(ShapeChecker& c, const ZacModel& m) {
 }  // namespace
 
 void zac_refuse(const std::string& path, const std::string& detail) {
-  std::fprintf(stderr,
+  diagnose(
                "zac: '%s' is not a REVEV3 Over iSTFT decoder GGUF (reconvert with tools/convert_gguf.py "
                "codec-decoder): %s\n",
                path.c_str(), detail.c_str());

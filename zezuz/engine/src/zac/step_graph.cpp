@@ -1,4 +1,5 @@
 #include "zac/step_graph.h"
+#include "diagnostics.h"
 
 #include "q8_products.h"
 #include "zac/guard.h"
@@ -183,7 +184,7 @@ std::shared_ptr<ZacGraph> zac_build_graph(const ZacModel& m, ZacStream& stream, 
   AllocateCall call{alloc, m.sched, g->graph, false};
   if (!zac_guarded(allocate_graph, &call)) return nullptr;
   if (!call.ok) {
-    std::fprintf(stderr, "zac: graph allocation failed\n");
+    diagnose("zac: graph allocation failed\n");
     return nullptr;
   }
   // Attention that reads only each query's window needs no mask: the

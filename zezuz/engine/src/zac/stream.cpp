@@ -1,4 +1,5 @@
 #include "zac/stream.h"
+#include "diagnostics.h"
 
 #include "zac/guard.h"
 #include "zac/step_graph.h"
@@ -58,7 +59,7 @@ bool zac_stream_bind(const ZacModel& m, ZacStream& s) {
   }
   ggml_backend_buffer_t buffer = s.kv_ctx ? zac_allocate_cleared(s.kv_ctx, m.backend) : nullptr;
   if (!buffer) {
-    std::fprintf(stderr, "zac: stream KV cache allocation failed\n");
+    diagnose("zac: stream KV cache allocation failed\n");
     if (s.kv_ctx) ggml_free(s.kv_ctx);
     s.kv_ctx = nullptr;
     s.k_cache.clear();

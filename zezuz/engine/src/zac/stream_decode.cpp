@@ -1,4 +1,5 @@
 #include "zac/stream_decode.h"
+#include "diagnostics.h"
 
 #include "zac/decode_step.h"
 #include "zac/host_threads.h"
@@ -172,7 +173,7 @@ bool zac_stream_decode(const ZacModel& m, ZacStream& s, const int32_t* codes, in
   if (s.frames_decoded < target && (!codes || target > rows)) return false;
   if (s.k_cache.empty() && !zac_stream_bind(m, s)) return false;
   if (s.model != &m) {
-    std::fprintf(stderr, "zac: stream used with a different codec model\n");
+    diagnose("zac: stream used with a different codec model\n");
     return false;
   }
   std::vector<float> mixed;
@@ -210,12 +211,12 @@ bool zac_stream_finish(const ZacModel& m, ZacStream& s, std::vector<float>& out)
 bool zac_decode_all(const ZacModel& m, const int32_t* codes, int32_t h, int32_t codebooks, int32_t eos,
                     std::vector<float>& out) {
   if (codebooks != m.n_codebooks) {
-    std::fprintf(stderr, "zac: codes have %d codebooks, expected %d\n", codebooks, m.n_codebooks);
+    diagnose("zac: codes have %d codebooks, expected %d\n", codebooks, m.n_codebooks);
     return false;
   }
   const int32_t frames = std::min(h - m.n_codebooks + 1, eos >= 0 ? eos : h);
   if (frames <= 0) {
-    std::fprintf(stderr, "zac: no frames to decode (eos=%d, H=%d)\n", eos, h);
+    diagnose("zac: no frames to decode (eos=%d, H=%d)\n", eos, h);
     return false;
   }
   out.clear();
@@ -233,7 +234,7 @@ bool zac_decode_all(const ZacModel& m, const int32_t* codes, int32_t h, int32_t 
   }
   const double n = static_cast<double>(out.size());
   const double duration = n / m.sample_rate;
-  std::fprintf(stderr,
+  diagnose(
                "zac: H=%d eos=%d -> %d frames, %zu samples = %.2fs, rms=%.4f peak=%.4f, decode %.2fs (RTF %.3f)\n",
                h, eos, frames, out.size(), duration, n > 0 ? std::sqrt(squares / n) : 0.0, peak, seconds,
                duration > 0 ? seconds / duration : 0.0);

@@ -1,4 +1,5 @@
 #include "zezuz3/decode.h"
+#include "diagnostics.h"
 
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
@@ -142,7 +143,7 @@ const std::vector<DecodeGraph>* graph_set(KvState& s, int32_t key, int32_t span)
     built.graphs.emplace_back();
     if (!zezuz3_build_decode_graph(s, batch, built.graphs.back(), key, span)) {
       kv_graph_cache_clear(built.graphs);
-      std::fprintf(stderr, "zezuz3: feature decode graph allocation failed\n");
+      diagnose("zezuz3: feature decode graph allocation failed\n");
       return nullptr;
     }
   }
@@ -221,7 +222,7 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
     if (q->slot < 0 || q->slot >= s.n_slots || q->position < 0 || q->position >= s.slot_capacity ||
         static_cast<uint32_t>(q->position) >= m.context_length ||
         q->token_row.size() != static_cast<size_t>(s.columns)) {
-      std::fprintf(stderr, "zezuz3: invalid active decode slot\n");
+      diagnose("zezuz3: invalid active decode slot\n");
       return ModelResult::failed;
     }
     used = std::max(used, q->slot + 1);
@@ -231,7 +232,7 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
   const size_t deltas = s.steer_sources.size() * m.embedding_length;
   for (const SequenceState* q : sequences) {
     if (takes_part(q) && !q->steering_delta.empty() && q->steering_delta.size() != deltas) {
-      std::fprintf(stderr, "zezuz3: slot steering delta must hold %d sources x %d values\n",
+      diagnose("zezuz3: slot steering delta must hold %d sources x %d values\n",
                    static_cast<int>(s.steer_sources.size()), static_cast<int>(m.embedding_length));
       return ModelResult::failed;
     }
@@ -259,7 +260,7 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
   StepCall call{graph, &s, m.backend, graph->batch, writes.data(), writes.size(), GGML_STATUS_FAILED};
   if (!run_guarded(upload_and_compute, &call)) return ModelResult::aborted;
   if (call.status != GGML_STATUS_SUCCESS) {
-    std::fprintf(stderr, "zezuz3: decode computation failed\n");
+    diagnose("zezuz3: decode computation failed\n");
     return ModelResult::failed;
   }
   if (graph->extras && graph->extras->probe_count > 0 && !read_probe_results(s, *graph, sequences)) {

@@ -1,4 +1,5 @@
 #include "zezuz3/dumps.h"
+#include "diagnostics.h"
 
 #include "abort_guard.h"
 #include "zezuz3/forward_full.h"
@@ -79,14 +80,14 @@ bool zezuz3_validate_dump(const Zezuz3Model& model, const float* rows, int32_t n
   std::vector<float> values;
   for (const auto& [name, tap] : builder.taps) {
     if (tap->type != GGML_TYPE_F32) {
-      std::fprintf(stderr, "validate: skip %s (type %s)\n", name.c_str(), ggml_type_name(tap->type));
+      diagnose("validate: skip %s (type %s)\n", name.c_str(), ggml_type_name(tap->type));
       continue;
     }
     std::vector<int64_t> shape;
     for (int d = std::max(ggml_n_dims(tap), 1) - 1; d >= 0; --d) shape.push_back(tap->ne[d]);
     if (!read_all(tap, values) || !write_npy(dir + "/" + name + ".npy", values.data(), shape)) return false;
   }
-  std::fprintf(stderr, "zezuz3: validation wrote %zu tensors to %s\n", builder.taps.size(), dir.c_str());
+  diagnose("zezuz3: validation wrote %zu tensors to %s\n", builder.taps.size(), dir.c_str());
   return true;
 }
 

@@ -38,6 +38,7 @@ class Zezuz3Backbone final : public Backbone {
   const TextTokenizer& tokenizer() const override { return model_.tokenizer; }
   ggml_backend* cpu_backend() const override { return model_.backend; }
   void lend_prefill_threads(int32_t extra) override { zezuz3_lend_prefill_threads(model_, extra); }
+  void set_threads(int32_t threads) override { zezuz3_set_threads(model_, threads); }
 
   ModelResult build_prompt(std::string_view text, const Conditioning& conditioning,
                            std::unique_ptr<BackbonePrompt>& prompt, std::string& message) override {

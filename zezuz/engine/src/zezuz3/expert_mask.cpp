@@ -1,4 +1,5 @@
 #include "zezuz3/expert_mask.h"
+#include "diagnostics.h"
 
 #include "abort_guard.h"
 
@@ -41,7 +42,7 @@ bool zezuz3_set_expert_mask(Zezuz3Model& m, const std::map<int32_t, std::vector<
   ggml_init_params params{(kept.size() + 1) * ggml_tensor_overhead(), nullptr, true};
   m.mask_ctx = ggml_init(params);
   if (!m.mask_ctx) {
-    std::fprintf(stderr, "zezuz3: expert-mask ctx alloc failed\n");
+    diagnose("zezuz3: expert-mask ctx alloc failed\n");
     return false;
   }
   for (int32_t layer : kept) {
@@ -51,7 +52,7 @@ bool zezuz3_set_expert_mask(Zezuz3Model& m, const std::map<int32_t, std::vector<
   }
   m.mask_buffer = ggml_backend_alloc_ctx_tensors(m.mask_ctx, m.backend);
   if (!m.mask_buffer) {
-    std::fprintf(stderr, "zezuz3: expert-mask buffer alloc failed\n");
+    diagnose("zezuz3: expert-mask buffer alloc failed\n");
     clear_masks(m);
     return false;
   }
@@ -65,12 +66,12 @@ bool zezuz3_set_expert_mask(Zezuz3Model& m, const std::map<int32_t, std::vector<
     for (float v : values) dropped += v != 0.0f;
     SetCall call{mask, values.data()};
     if (!run_guarded(set_mask, &call)) {
-      std::fprintf(stderr, "zezuz3: expert-mask buffer alloc failed\n");
+      diagnose("zezuz3: expert-mask buffer alloc failed\n");
       clear_masks(m);
       return false;
     }
   }
-  std::fprintf(stderr, "zezuz3: expert mask on %zu MoE layers, %d experts dropped\n", kept.size(), dropped);
+  diagnose("zezuz3: expert mask on %zu MoE layers, %d experts dropped\n", kept.size(), dropped);
   return true;
 }
 

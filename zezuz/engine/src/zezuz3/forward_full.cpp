@@ -1,4 +1,5 @@
 #include "zezuz3/forward_full.h"
+#include "diagnostics.h"
 
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
@@ -54,7 +55,7 @@ bool zezuz3_check_rows(const Zezuz3Model& m, const float* rows, int32_t n_rows) 
       const double bound = c < width - 1 ? static_cast<double>(m.audio_vocab)
                                          : static_cast<double>(m.text_vocab) + m.text_extra_rows + 1;
       if (!std::isfinite(v) || v < 0 || v >= bound || v != std::floor(v)) {
-        std::fprintf(stderr, "zezuz3: invalid token at position %d column %d\n", p, c);
+        diagnose("zezuz3: invalid token at position %d column %d\n", p, c);
         return false;
       }
     }
@@ -93,7 +94,7 @@ ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_
     return nullptr;
   }
   if (!call.allocated) {
-    std::fprintf(stderr, "zezuz3: prefill allocation failed\n");
+    diagnose("zezuz3: prefill allocation failed\n");
     return nullptr;
   }
   if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows)) || !run_guarded(compute, &call)) {
@@ -101,7 +102,7 @@ ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_
     return nullptr;
   }
   if (call.status != GGML_STATUS_SUCCESS) {
-    std::fprintf(stderr, "zezuz3: prefill computation failed\n");
+    diagnose("zezuz3: prefill computation failed\n");
     return nullptr;
   }
   return out;

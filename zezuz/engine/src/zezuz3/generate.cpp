@@ -1,4 +1,5 @@
 #include "zezuz3/generate.h"
+#include "diagnostics.h"
 
 #include "zezuz3/decode.h"
 #include "zezuz3/forward_full.h"
@@ -106,7 +107,7 @@ Run generate_kv_in(const KvRun& r, KvState& state, FrameSampler& sampler) {
       if (steps > 0) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::fprintf(stderr, "generate(kv%s): %d decode steps in %.3fs = %.1f frames/s, RTF=%.3f\n",
+        diagnose("generate(kv%s): %d decode steps in %.3fs = %.1f frames/s, RTF=%.3f\n",
                      guided ? "+cfg" : "", steps, seconds, steps / seconds, seconds * kFramesPerSecond / steps);
       }
       return {conditional.step, ModelResult::ok};
@@ -206,12 +207,12 @@ int32_t zezuz3_generate(const Zezuz3Model& m, const Zezuz3Prompt& prompt, int32_
   ModelResult& outcome = status ? *status : ignored;
   outcome = ModelResult::failed;
   if (!std::isfinite(cfg_scale) || cfg_scale < 0) {
-    std::fprintf(stderr, "zezuz3: speaker CFG scale must be finite and nonnegative\n");
+    diagnose("zezuz3: speaker CFG scale must be finite and nonnegative\n");
     return -1;
   }
   const std::vector<float> rows = as_float_rows(prompt.rows);
   if (!fits_context(m, prompt, rows, max_frames)) {
-    std::fprintf(stderr, "zezuz3: prompt and generation exceed model context\n");
+    diagnose("zezuz3: prompt and generation exceed model context\n");
     return -1;
   }
   const bool guided = cfg_scale != 1.0f;
@@ -230,10 +231,10 @@ int32_t zezuz3_generate(const Zezuz3Model& m, const Zezuz3Prompt& prompt, int32_
                   max_frames, cfg_scale, options, codes_out, end, callback, plan, probe};
     run = generate_kv(r);
   } else if (plan && steering_plan_active(*plan)) {
-    std::fprintf(stderr, "zezuz3: hidden-space steering needs the KV decode path (drop --recompute)\n");
+    diagnose("zezuz3: hidden-space steering needs the KV decode path (drop --recompute)\n");
     return -1;
   } else if (probe && (probe->active() || probe->step_logits)) {
-    std::fprintf(stderr, "zezuz3: the alignment probe and step logits need the KV decode path (drop --recompute)\n");
+    diagnose("zezuz3: the alignment probe and step logits need the KV decode path (drop --recompute)\n");
     return -1;
   } else {
     run = generate_recompute(m, prompt, rows, guided ? &unconditional : nullptr,

@@ -1,4 +1,5 @@
 #include "zezuz3/graph_extras.h"
+#include "diagnostics.h"
 
 #include "zezuz3/prompt.h"
 
@@ -98,7 +99,7 @@ void accent_adapter_set_free(AccentAdapterSet& set) {
 bool zezuz3_accent_available(const Zezuz3Model& m, int32_t accent, float strength) {
   if (accent < 0) return true;
   if (m.accent_adapters && accent < m.accent_adapters->accents && std::isfinite(strength)) return true;
-  std::fprintf(stderr, "zezuz3: accent adapter %d is not loaded (or its strength is not finite)\n", accent);
+  diagnose("zezuz3: accent adapter %d is not loaded (or its strength is not finite)\n", accent);
   return false;
 }
 

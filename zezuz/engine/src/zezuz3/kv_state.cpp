@@ -1,4 +1,5 @@
 #include "zezuz3/kv_state.h"
+#include "diagnostics.h"
 
 #include "abort_guard.h"
 #include "zezuz3/decode.h"
@@ -97,13 +98,13 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
                    const std::vector<int32_t>& sources, const Zezuz3BatchFeatures& features) {
   kv_state_reset(s);
   if (n_slots < 1 || n_slots > kMaxSlots || capacity < 1 || static_cast<uint32_t>(capacity) > m.context_length) {
-    std::fprintf(stderr, "zezuz3: invalid batch capacity\n");
+    diagnose("zezuz3: invalid batch capacity\n");
     return false;
   }
   const int32_t last_bank = 2 * static_cast<int32_t>(m.block_count);
   for (size_t i = 0; i < sources.size(); ++i) {
     if (sources[i] < 0 || sources[i] > last_bank || (i > 0 && sources[i] <= sources[i - 1])) {
-      std::fprintf(stderr, "zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..%d\n", last_bank);
+      diagnose("zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..%d\n", last_bank);
       return false;
     }
   }
@@ -113,12 +114,12 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
   s.steer_sources = sources;
   s.probe_max_text = features.probe_max_text;
   if (s.probe_max_text < 0 || s.probe_max_text > s.slot_capacity) {
-    std::fprintf(stderr, "zezuz3: probe text span limit must be within 0..%d\n", s.slot_capacity);
+    diagnose("zezuz3: probe text span limit must be within 0..%d\n", s.slot_capacity);
     kv_state_reset(s);
     return false;
   }
   if (s.probe_max_text > 0 && zezuz3_probe_layers(m).empty()) {
-    std::fprintf(stderr, "zezuz3: the alignment probe needs a global attention layer\n");
+    diagnose("zezuz3: the alignment probe needs a global attention layer\n");
     kv_state_reset(s);
     return false;
   }

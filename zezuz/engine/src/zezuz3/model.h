@@ -123,6 +123,8 @@ int32_t zezuz3_thread_count(const int32_t* threads);
 // Lets prefill run on extra CPU threads besides the model's own: those of
 // work that waits for prefill to end.
 void zezuz3_lend_prefill_threads(Zezuz3Model& model, int32_t extra);
+// Sets the CPU thread count of later graphs, prefill's too (no threads lent).
+void zezuz3_set_threads(Zezuz3Model& model, int32_t threads);
 
 // While it lives, the model's graphs run on its prefill threads.
 class PrefillThreads {

@@ -1,4 +1,5 @@
 #include "zezuz3/model_binding.h"
+#include "diagnostics.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -85,7 +86,7 @@ ggml_tensor* zezuz3_tensor(Zezuz3Binder& binder, const std::string& name, const 
            ggml_is_quantized(t->type);
   }
   if (!fits) {
-    std::fprintf(stderr, "zezuz3: missing/invalid tensor '%s'\n", name.c_str());
+    diagnose("zezuz3: missing/invalid tensor '%s'\n", name.c_str());
     binder.ok = false;
     return nullptr;
   }
@@ -125,7 +126,7 @@ bool bind_backbone_tensors(Zezuz3Model& m) {
   }
   for (const auto& [name, tensor] : m.tensors) {
     if (!binder.claimed.contains(name)) {
-      std::fprintf(stderr, "zezuz3: unmapped tensor '%s'\n", name.c_str());
+      diagnose("zezuz3: unmapped tensor '%s'\n", name.c_str());
       ok = false;
     }
   }

@@ -1,6 +1,7 @@
 // Loading the backbone: metadata first, then a checked tensor table, a backend
 // with its buffers, the data read straight into them, and the binding.
 #include "abort_guard.h"
+#include "diagnostics.h"
 #include "gguf_file.h"
 #include "zezuz3/model.h"
 #include "zezuz3/model_binding.h"
@@ -38,7 +39,7 @@ bool tensors_readable(const GgufFile& file) {
   for (const GgufTensor& t : file.tensors) {
     const bool empty = t.ne[0] < 1 || t.ne[1] < 1 || t.ne[2] < 1 || t.ne[3] < 1;
     if (empty || !t.in_file) {
-      std::fprintf(stderr, "zezuz3: cannot read tensor '%s'\n", t.name.c_str());
+      diagnose("zezuz3: cannot read tensor '%s'\n", t.name.c_str());
       ok = false;
     }
   }
@@ -74,12 +75,12 @@ bool select_device(Zezuz3Model& m, bool use_gpu, ggml_backend_dev_t& device) {
   }
   if (!device) device = ggml_backend_dev_by_type(GGML_BACKEND_DEVICE_TYPE_CPU);
   if (!device) {
-    std::fprintf(stderr, "zezuz3: no backend\n");
+    diagnose("zezuz3: no backend\n");
     return false;
   }
   m.backend = ggml_backend_dev_init(device, nullptr);
   if (!m.backend) {
-    std::fprintf(stderr, "zezuz3: backend initialization failed\n");
+    diagnose("zezuz3: backend initialization failed\n");
     return false;
   }
   m.buffer_type = ggml_backend_get_default_buffer_type(m.backend);
@@ -176,18 +177,18 @@ bool allocate_weights(Zezuz3Model& m, ggml_backend_dev_t device, bool cpu) {
   for (Group& group : groups) {
     ggml_backend_buffer_t buffer = ggml_backend_buft_alloc_buffer(group.type, group.size);
     if (!buffer) {
-      std::fprintf(stderr, "zezuz3: weight allocation failed (%s)\n", ggml_backend_buft_name(group.type));
+      diagnose("zezuz3: weight allocation failed (%s)\n", ggml_backend_buft_name(group.type));
       return false;
     }
     m.weight_buffers.push_back(buffer);
     ggml_backend_buffer_set_usage(buffer, GGML_BACKEND_BUFFER_USAGE_WEIGHTS);
     PlaceCall call{buffer, group.tensors.data(), group.tensors.size(), false};
     if (!guarded(place_tensors, &call) || !call.ok) {
-      std::fprintf(stderr, "zezuz3: weight allocation failed (%s)\n", ggml_backend_buft_name(group.type));
+      diagnose("zezuz3: weight allocation failed (%s)\n", ggml_backend_buft_name(group.type));
       return false;
     }
     if (group.type != m.buffer_type) {
-      std::fprintf(stderr, "zezuz3: %s weights: %zu tensors, %.1f MiB\n", ggml_backend_buft_name(group.type),
+      diagnose("zezuz3: %s weights: %zu tensors, %.1f MiB\n", ggml_backend_buft_name(group.type),
                    group.tensors.size(), ggml_backend_buffer_get_size(buffer) / 1048576.0);
     }
   }
@@ -235,7 +236,7 @@ bool read_tensor(FILE* in, const GgufFile& file, const GgufTensor& stored, ggml_
 bool read_weights(Zezuz3Model& m, const GgufFile& file, const std::string& path, uint64_t& total) {
   FilePtr in(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!in) {
-    std::fprintf(stderr, "zezuz3: cannot reopen '%s'\n", path.c_str());
+    diagnose("zezuz3: cannot reopen '%s'\n", path.c_str());
     return false;
   }
   std::vector<char> staging;
@@ -243,7 +244,7 @@ bool read_weights(Zezuz3Model& m, const GgufFile& file, const std::string& path,
   for (ggml_tensor* t = ggml_get_first_tensor(m.weights_ctx); t; t = ggml_get_next_tensor(m.weights_ctx, t)) {
     const GgufTensor& stored = file.tensors[index++];
     if (!read_tensor(in.get(), file, stored, t, staging)) {
-      std::fprintf(stderr, "zezuz3: cannot read tensor '%s'\n", stored.name.c_str());
+      diagnose("zezuz3: cannot read tensor '%s'\n", stored.name.c_str());
       return false;
     }
     m.tensors[stored.name] = t;
@@ -256,7 +257,7 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
   GgufFile file;
   std::string why;
   if (!read_gguf_table(path, file, why)) {
-    std::fprintf(stderr, "zezuz3: cannot open '%s'\n", path.c_str());
+    diagnose("zezuz3: cannot open '%s'\n", path.c_str());
     return false;
   }
   if (!read_backbone_metadata(m, file, path) || !tensors_readable(file)) return false;
@@ -268,7 +269,7 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
   uint64_t total = 0;
   if (!allocate_weights(m, device, !m.on_gpu) || !read_weights(m, file, path, total)) return false;
   if (!bind_backbone_tensors(m)) return false;
-  std::fprintf(stderr, "zezuz3: backend = %s | %s; loaded %zu tensors, %.2f GiB\n", ggml_backend_dev_name(device),
+  diagnose("zezuz3: backend = %s | %s; loaded %zu tensors, %.2f GiB\n", ggml_backend_dev_name(device),
                ggml_backend_dev_description(device), m.tensors.size(), static_cast<double>(total) / (1u << 30));
   return true;
 }
@@ -277,6 +278,12 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
 
 void zezuz3_lend_prefill_threads(Zezuz3Model& m, int32_t extra) {
   if (m.set_threads && extra > 0) m.prefill_threads = m.threads + std::min(extra, kMostThreads);
+}
+
+void zezuz3_set_threads(Zezuz3Model& m, int32_t threads) {
+  if (!m.set_threads || threads <= 0) return;
+  m.threads = m.prefill_threads = std::min(threads, kMostThreads);
+  m.set_threads(m.backend, m.threads);
 }
 
 int32_t zezuz3_thread_count(const int32_t* threads) {

@@ -1,4 +1,5 @@
 #include "zezuz3/model_metadata.h"
+#include "diagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,11 +52,11 @@ class KeyReader {
     return value;
   }
   void fail(const char* format, const char* argument) {
-    std::fprintf(stderr, format, argument);
+    diagnose(format, argument);
     ok_ = false;
   }
   void fail(const char* line) {
-    std::fprintf(stderr, "%s\n", line);
+    diagnose("%s\n", line);
     ok_ = false;
   }
 
@@ -160,7 +161,7 @@ bool read_expert_counts(Zezuz3Model& m, const GgufFile& file) {
   const GgufKeyValue* kv = file.find("zezuz3.expert_used_count_per_layer");
   const auto counts = kv ? kv->as_int32_array() : std::nullopt;
   if (!counts || counts->size() != m.block_count) {
-    std::fprintf(stderr, "zezuz3: invalid expert_used_count_per_layer\n");
+    diagnose("zezuz3: invalid expert_used_count_per_layer\n");
     return false;
   }
   m.expert_used_count_per_layer = *counts;
@@ -169,7 +170,7 @@ bool read_expert_counts(Zezuz3Model& m, const GgufFile& file) {
     const bool valid = i == 0 ? used == 0
                               : (used == 1 || used == 2) && static_cast<uint32_t>(used) <= m.expert_count;
     if (!valid) {
-      std::fprintf(stderr, "zezuz3: invalid expert count in layer %u\n", i);
+      diagnose("zezuz3: invalid expert count in layer %u\n", i);
       return false;
     }
   }
@@ -235,7 +236,7 @@ bool read_backbone_metadata(Zezuz3Model& m, const GgufFile& file, const std::str
       numbers_compatible(m, has_span_end, tok_offset, tok_bos, tok_eos, text_rows);
   if (!compatible) {
     const char* suffix = keys.ok() && !tokenizer_spec ? " (no zezuz3.text_tokenizer_spec)" : "";
-    std::fprintf(stderr, "zezuz3: incompatible backbone '%s'%s; reconvert with tools/convert_gguf.py lm\n",
+    diagnose("zezuz3: incompatible backbone '%s'%s; reconvert with tools/convert_gguf.py lm\n",
                  path.c_str(), suffix);
     return false;
   }
@@ -243,7 +244,7 @@ bool read_backbone_metadata(Zezuz3Model& m, const GgufFile& file, const std::str
   std::string error;
   if (!read_tokenizer_json(m.tokenizer, *tokenizer_json, 4, 2, 3, error) ||
       !read_text_tokenizer_spec(m.tokenizer, *tokenizer_spec, m.text_vocab, m.text_extra_rows, error)) {
-    std::fprintf(stderr, "zezuz3: %s\n", error.c_str());
+    diagnose("zezuz3: %s\n", error.c_str());
     return false;
   }
   return read_expert_counts(m, file);

@@ -1,4 +1,5 @@
 #include "zezuz3/prefill.h"
+#include "diagnostics.h"
 
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
@@ -25,19 +26,19 @@ using ContextPtr = std::unique_ptr<ggml_context, decltype(&ggml_free)>;
 // The chunk checks of the conditioning: lengths and bucket ranges, and the accent.
 bool conditioning_usable(const Zezuz3Model& m, const Zezuz3Prompt& c) {
   if (c.speaker_row >= 0 && c.speaker_embedding.size() != m.speaker_embedding_length) {
-    std::fprintf(stderr, "zezuz3: expected a %u-value speaker embedding\n", m.speaker_embedding_length);
+    diagnose("zezuz3: expected a %u-value speaker embedding\n", m.speaker_embedding_length);
     return false;
   }
   if (c.condition_row >= 0) {
     if (c.condition_values.size() != m.condition_count) {
-      std::fprintf(stderr, "zezuz3: expected %u condition buckets\n", m.condition_count);
+      diagnose("zezuz3: expected %u condition buckets\n", m.condition_count);
       return false;
     }
     for (uint32_t j = 0; j < m.condition_count; ++j) {
       const int32_t v = c.condition_values[j];
       const uint32_t buckets = m.condition_bucket_counts[j];
       if (v < 0 || static_cast<uint32_t>(v) > buckets) {
-        std::fprintf(stderr, "zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v,
+        diagnose("zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v,
                      m.condition_names[j].c_str(), buckets - 1, buckets);
         return false;
       }
@@ -119,7 +120,7 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   GraphCall call{s.prefill_alloc, b.graph, m.backend, false, GGML_STATUS_FAILED};
   if (!run_guarded(allocate, &call)) return ModelResult::aborted;
   if (!call.allocated) {
-    std::fprintf(stderr, "%s", failure);
+    diagnose("%s", failure);
     return ModelResult::failed;
   }
   if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows))) return ModelResult::aborted;
@@ -128,7 +129,7 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
     if (!run_guarded(compute, &call)) return ModelResult::aborted;
   }
   if (call.status != GGML_STATUS_SUCCESS) {
-    std::fprintf(stderr, "%s", failure);
+    diagnose("%s", failure);
     return ModelResult::failed;
   }
   const size_t row_bytes = size_t{m.n_codebooks} * m.audio_vocab * sizeof(float);

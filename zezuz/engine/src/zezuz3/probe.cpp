@@ -1,4 +1,5 @@
 #include "zezuz3/probe.h"
+#include "diagnostics.h"
 
 #include "zezuz3/graph_extras.h"
 
@@ -77,12 +78,12 @@ bool zezuz3_uses_probe(const SequenceState& q) { return !q.probe_heads.empty() &
 bool zezuz3_probe_request_valid(const KvState& s, const SequenceState& q) {
   if (!zezuz3_uses_probe(q)) return true;
   if (s.probe_max_text == 0) {
-    std::fprintf(stderr, "zezuz3: alignment probe on a batch without probe support (zezuz3_batch_features)\n");
+    diagnose("zezuz3: alignment probe on a batch without probe support (zezuz3_batch_features)\n");
     return false;
   }
   const int32_t st = q.probe_text_start, L = q.probe_text_length, p = q.position;
   if (L > s.probe_max_text || st < 0 || int64_t{st} + L > p) {
-    std::fprintf(stderr,
+    diagnose(
                  "zezuz3: alignment probe text span [%d, +%d) must lie in the slot's %d cached rows and hold at most "
                  "%d rows (zezuz3_batch_features::probe_max_text)\n",
                  st, L, p, s.probe_max_text);
@@ -92,13 +93,13 @@ bool zezuz3_probe_request_valid(const KvState& s, const SequenceState& q) {
   const int32_t H = static_cast<int32_t>(s.model->head_count);
   for (const auto& [layer, head] : q.probe_heads) {
     if (head < 0 || head >= H || !probe_layer(layers, layer)) {
-      std::fprintf(stderr, "zezuz3: align probe head (%d, %d) is not an attention head of this model\n", layer, head);
+      diagnose("zezuz3: align probe head (%d, %d) is not an attention head of this model\n", layer, head);
       return false;
     }
   }
   for (const auto& w : q.window_heads) {
     if (w[1] < 0 || w[1] >= H || !probe_layer(layers, w[0])) {
-      std::fprintf(stderr, "zezuz3: align probe window head (%d, %d) is not an attention head of this model\n", w[0],
+      diagnose("zezuz3: align probe window head (%d, %d) is not an attention head of this model\n", w[0],
                    w[1]);
       return false;
     }

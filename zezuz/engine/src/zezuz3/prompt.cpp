@@ -1,4 +1,5 @@
 #include "zezuz3/prompt.h"
+#include "diagnostics.h"
 
 #include "generation_settings.h"
 #include "text_tokenisation.h"
@@ -68,7 +69,7 @@ bool zezuz3_set_error(std::string* error, const std::string& message) {
   if (error) {
     *error = message;
   } else {
-    std::fprintf(stderr, "zezuz3: %s\n", message.c_str());
+    diagnose("zezuz3: %s\n", message.c_str());
   }
   return false;
 }
@@ -143,12 +144,12 @@ std::vector<int32_t> collect_frame_codes(const Zezuz3Model& m, const Zezuz3Promp
 
 bool zezuz3_speaker_cfg_prompt(const Zezuz3Model& m, const Zezuz3Prompt& prompt, Zezuz3Prompt& out) {
   if (prompt.prefix_rows <= 0) {
-    std::fprintf(stderr, "zezuz3: speaker CFG needs a speaker prompt (speaker embedding or reference)\n");
+    diagnose("zezuz3: speaker CFG needs a speaker prompt (speaker embedding or reference)\n");
     return false;
   }
   const size_t width = m.n_codebooks + 1;
   if (prompt.prefix_rows >= prompt.n_rows || prompt.rows.size() != static_cast<size_t>(prompt.n_rows) * width) {
-    std::fprintf(stderr, "zezuz3: inconsistent prompt for speaker CFG\n");
+    diagnose("zezuz3: inconsistent prompt for speaker CFG\n");
     return false;
   }
   Zezuz3Prompt result;
@@ -174,17 +175,17 @@ bool zezuz3_check_conditioning(const Zezuz3Model& m, const float* rows, int32_t 
   };
   const auto conditioning_row = [&](int32_t r) {
     if (r >= 0 && r < n_rows && all_pad(r)) return true;
-    std::fprintf(stderr, "zezuz3: conditioning row %d is not an all-pad row\n", r);
+    diagnose("zezuz3: conditioning row %d is not an all-pad row\n", r);
     return false;
   };
   if (speaker_row >= 0) {
     if (speaker_embedding.size() != m.speaker_embedding_length) {
-      std::fprintf(stderr, "zezuz3: expected a %u-value speaker embedding\n", m.speaker_embedding_length);
+      diagnose("zezuz3: expected a %u-value speaker embedding\n", m.speaker_embedding_length);
       return false;
     }
     for (float v : speaker_embedding) {
       if (!std::isfinite(v)) {
-        std::fprintf(stderr, "zezuz3: speaker embedding contains a non-finite value\n");
+        diagnose("zezuz3: speaker embedding contains a non-finite value\n");
         return false;
       }
     }
@@ -193,14 +194,14 @@ bool zezuz3_check_conditioning(const Zezuz3Model& m, const float* rows, int32_t 
   const bool conditions = condition_row >= 0 && m.condition_count > 0;
   if (conditions) {
     if (condition_values.size() != m.condition_count) {
-      std::fprintf(stderr, "zezuz3: expected %u condition buckets\n", m.condition_count);
+      diagnose("zezuz3: expected %u condition buckets\n", m.condition_count);
       return false;
     }
     for (uint32_t j = 0; j < m.condition_count; ++j) {
       const int32_t v = condition_values[j];
       const uint32_t b = m.condition_bucket_counts[j];
       if (v < 0 || static_cast<uint32_t>(v) > b) {
-        std::fprintf(stderr, "zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v,
+        diagnose("zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v,
                      m.condition_names[j].c_str(), b - 1, b);
         return false;
       }
@@ -212,7 +213,7 @@ bool zezuz3_check_conditioning(const Zezuz3Model& m, const float* rows, int32_t 
                         (condition_row >= 0 && r >= condition_row &&
                          r < condition_row + static_cast<int32_t>(m.condition_count));
     if (!filled && all_pad(r)) {
-      std::fprintf(stderr, "zezuz3: all-pad row %d has no speaker/condition embedding\n", r);
+      diagnose("zezuz3: all-pad row %d has no speaker/condition embedding\n", r);
       return false;
     }
   }

@@ -13,6 +13,7 @@
 
 #include <tavro_platform/ui/keyed.hpp>
 
+#include <glibmm/main.h>
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
@@ -84,7 +85,10 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
   onState(now);
 }
 
-ContentsScreen::~ContentsScreen() { *alive_ = false; }
+ContentsScreen::~ContentsScreen() {
+  *alive_ = false;
+  morePlaces_.disconnect();
+}
 
 Gtk::Widget* ContentsScreen::buildTopBar() {
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -221,7 +225,12 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   bool inTrash = false;
   const bool marksAudio = links_.rendering && links_.settings.state().prerenderAudio;
   std::optional<std::size_t> draftPlace;
-  for (std::size_t i = 0; i < visible.size(); ++i) {
+  // A long list is made a pass at a time: the first pass's rows fill the
+  // window, so it draws at once, and each later pass runs once the window has
+  // drawn, while nothing else waits. Each pass costs GTK a look at every row
+  // already made, so a pass makes as many rows as there are.
+  const std::size_t made = std::min(visible.size(), places_.size() + std::max(kRowsPerPass, places_.size()));
+  for (std::size_t i = 0; i < made; ++i) {
     const format::FlatNode& row = visible[i];
     if (row.depth == 0) inTrash = false;
     RowLook look = lookOf(row, state, openDocId_, inTrash);
@@ -234,11 +243,21 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
       if (places_[i]->show(look)) ++rowsBuilt_;
       continue;
     }
-    auto* made = Gtk::make_managed<ContentsRow>(look, rowActions_);
-    made->show_all();
+    auto* place = Gtk::make_managed<ContentsRow>(look, rowActions_);
+    place->show_all();
     ++rowsBuilt_;
-    list_.append(*made);
-    places_.push_back(made);
+    list_.append(*place);
+    places_.push_back(place);
+  }
+  if (made < visible.size() && !placesPending_) {
+    placesPending_ = true;
+    morePlaces_ = Glib::signal_idle().connect(
+        [this] {
+          placesPending_ = false;
+          showRows(links_.binder.state());
+          return false;
+        },
+        Glib::PRIORITY_DEFAULT_IDLE);
   }
   if (focused) {
     ContentsRow* now = rowOf(*focused);
@@ -246,7 +265,8 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   }
 
   // The hint follows the draft's row while the draft is empty.
-  const bool hint = draftPlace && state.structure->draft().children.empty() && !state.moveMode;
+  const bool hint = draftPlace && *draftPlace < places_.size() && state.structure->draft().children.empty() &&
+                    !state.moveMode;
   const std::optional<std::size_t> hintAfter = hint ? draftPlace : std::nullopt;
   if (hintAfter == hintAfter_) return;
   if (emptyDraft_) list_.remove(*emptyDraft_);  // managed: removing destroys it

@@ -356,7 +356,10 @@ void SettingsScreen::refresh() {
   scope_->set_text(links_.session.current()
                        ? "For every project on this device. Settings for one project are on its card in Manage."
                        : "For every project on this device.");
-  voiceTitle_->set_text(std::string("Dictation · ") + (s.voiceOn ? "on" : "off"));
+  const std::string voiceTitle = std::string("Dictation · ") + (s.voiceOn ? "on" : "off");
+  voiceTitle_->set_text(voiceTitle);
+  // The switch is named by its row's title, which says its state.
+  voice_->get_accessible()->set_name(voiceTitle);
   setQuietly(*voice_, s.voiceOn);
   aiTitle_->set_text(std::string("✨ AI · ") + (s.aiMode == AiMode::off ? "off" : "on"));
   for (auto& [mode, button] : modes_) button->set_active(mode == s.aiMode);

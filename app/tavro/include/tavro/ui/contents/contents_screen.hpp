@@ -90,8 +90,14 @@ class ContentsScreen : public Gtk::Box {
   explicit ContentsScreen(ContentsScreenLinks links);
   ~ContentsScreen() override;
 
+  // Rows made at most in one pass of a long list; the rest follow in later
+  // passes, each once the main loop is idle.
+  static constexpr std::size_t kRowsPerPass = 40;
+
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);
+  // Whether every visible node has its row; for tests and the benchmark.
+  bool allRowsMade() const { return !placesPending_; }
   // How many rows were built, or had their content rebuilt, since the
   // screen opened.
   std::size_t rowsBuilt() const { return rowsBuilt_; }
@@ -146,6 +152,8 @@ class ContentsScreen : public Gtk::Box {
   std::optional<std::size_t> hintAfter_;
   Gtk::ListBoxRow* dropMark_ = nullptr;
   std::size_t rowsBuilt_ = 0;
+  sigc::connection morePlaces_;  // the next pass of a long list
+  bool placesPending_ = false;
   // The list's own presses: a long press enters move mode, the right button
   // opens a row's menu. Rows have no window of their own to take them.
   Glib::RefPtr<Gtk::GestureLongPress> longPress_;
