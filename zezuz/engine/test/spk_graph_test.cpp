@@ -230,8 +230,10 @@ struct Recorder {
   }
 };
 
+// A second of noise: 98 frames reach every stage of the graph, and the
+// double-precision reference (some six billion products) stays quick.
 TEST_F(SpeakerGraph, EmbeddingOfNoiseEqualsTheReference) {
-  const std::vector<float> samples = noise(3 * 16000, 21);
+  const std::vector<float> samples = noise(16000, 21);
   Recorder recorder;
   std::vector<float> out;
   ASSERT_TRUE(spk_encoder_embed(*encoder_, samples.data(), static_cast<int64_t>(samples.size()), 16000, out,
@@ -240,10 +242,10 @@ TEST_F(SpeakerGraph, EmbeddingOfNoiseEqualsTheReference) {
                                                       "pooled", "embedding"}));
   ASSERT_EQ(out.size(), 192u);
   EXPECT_EQ(recorder.values["embedding"], out);
-  const RefEmbedding expected = reference_->embed(recorder.values["fbank_cmn"], 298);
+  const RefEmbedding expected = reference_->embed(recorder.values["fbank_cmn"], 98);
   // The stage outputs are offered one row per time step.
   const std::vector<float>& stage = recorder.values["feat_2"];
-  ASSERT_EQ(stage.size(), 298u * 2560u);
+  ASSERT_EQ(stage.size(), 98u * 2560u);
   EXPECT_LT(relative_error(stage, expected.stages[1].v), 1e-4);
   EXPECT_LT(relative_error(recorder.values["pooled"], expected.pooled), 1e-4);
   EXPECT_LT(relative_error(out, expected.embedding), 1e-4);
