@@ -100,6 +100,13 @@ platform::Task<void> VoicesCubit::embedMissing() {
 
 platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
   if (state().downloading) co_return;
+  if (pack != audio::VoicePack::zezuz && !studio_.talkerAvailable()) {
+    // Nothing is fetched that could not speak here.
+    VoicesState next = state();
+    next.error = std::string("These voices can’t be downloaded: ") + audio::VoiceStudio::talkerMissing + ".";
+    emit(std::move(next));
+    co_return;
+  }
   ai::CancelToken token;
   downloadToken_ = token;
   {
