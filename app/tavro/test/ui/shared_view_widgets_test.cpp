@@ -2,9 +2,11 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/quiet_switcher.hpp"
 #include "tavro/ui/safe_text_field.hpp"
+#include "tavro/ui/shared/licences_window.hpp"
 #include "tavro/ui/tab_transition.hpp"
 
 #include "key_events.hpp"
+#include "keyboard_walk.hpp"
 #include "view_test_support.hpp"
 
 #include <gmock/gmock.h>
@@ -155,6 +157,43 @@ TEST(SafeFieldTest, TabMovesOnFromAMultiLineField) {
   runUntilIdle();
   EXPECT_EQ(text->get_buffer()->get_text().raw(), "One line");
   EXPECT_EQ(window.get_focus(), &next);
+}
+
+// The licences open over the window they were asked from, in its middle,
+// and Escape closes them.
+TEST(LicencesWindowTest, OpensCentredOnItsWindowAndEscapeClosesIt) {
+  testing::ensureGtk();
+  Gtk::Window parent;
+  Gtk::Button about("About");
+  parent.add(about);
+  parent.move(40, 30);
+  testing::settleAt(parent, 900, 800);
+  openLicencesWindow(about);
+  Gtk::Window* licences = nullptr;
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        auto* page = testing::shown("licences.page");
+        licences = page ? static_cast<Gtk::Window*>(page->get_toplevel()) : nullptr;
+        return licences != nullptr;
+      },
+      std::chrono::seconds(5)));
+  EXPECT_EQ(licences->get_transient_for(), &parent);
+  int px = 0, py = 0, x = 0, y = 0;
+  parent.get_window()->get_origin(px, py);
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        licences->get_window()->get_origin(x, y);
+        return x != 0 || y != 0;
+      },
+      std::chrono::seconds(5)));
+  const int centreX = px + parent.get_allocated_width() / 2;
+  const int centreY = py + parent.get_allocated_height() / 2;
+  EXPECT_NEAR(x + licences->get_allocated_width() / 2, centreX, 40);
+  EXPECT_NEAR(y + licences->get_allocated_height() / 2, centreY, 40);
+
+  testing::activate(*licences);
+  testing::pressKeyIn(*licences, GDK_KEY_Escape);
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !testing::shown("licences.page"); }, std::chrono::seconds(5)));
 }
 
 TEST(SafeFieldTest, FieldIsOutOfTheAccessibilityTree) {
