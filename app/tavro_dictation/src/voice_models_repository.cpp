@@ -107,14 +107,18 @@ platform::Task<void> VoiceModelsRepository::download(MoonshineModel model, platf
           downloader_.download(address, part.string(), cancel, [&, done, size = file.size](std::int64_t received) {
             progress(done + std::clamp<std::int64_t>(received, 0, size), total);
           });
-      co_await fetched;
-      if (cancel.isCancelled()) throw DownloadCancelled();
-      const std::int64_t length = sizeOf(part);
-      if (length != file.size) {
-        throw platform::HttpError(platform::HttpError::Kind::other, file.name + ": got " + std::to_string(length) +
-                                                                        " bytes, expected " +
-                                                                        std::to_string(file.size));
+      // A server that breaks off mid-file leaves the file short: that is
+      // what the author is told, not a lost connection.
+      bool brokeOff = false;
+      try {
+        co_await fetched;
+      } catch (const platform::HttpError& error) {
+        if (error.kind() != platform::HttpError::Kind::brokeOff || sizeOf(part) >= file.size) throw;
+        brokeOff = true;
       }
+      if (cancel.isCancelled()) throw DownloadCancelled();
+      const std::int64_t length = std::max<std::int64_t>(sizeOf(part), 0);
+      if (brokeOff || length != file.size) throw WrongSizeDownload(file.name, length, file.size);
       fs::rename(part, complete);
       done += file.size;
       progress(done, total);

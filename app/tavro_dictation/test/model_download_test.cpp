@@ -52,6 +52,16 @@ class ModelDownloadTest : public ::testing::Test {
                    response.set_content("not here", "text/plain");
                    return;
                  }
+                 if (auto cut = brokenAt.find(found->first); cut != brokenAt.end()) {
+                   // The length is announced, then the server hangs up early.
+                   response.set_content_provider(
+                       found->second.size(), "application/octet-stream",
+                       [content = found->second, at = cut->second](std::size_t, std::size_t, httplib::DataSink& sink) {
+                         sink.write(content.data(), at);
+                         return false;
+                       });
+                   return;
+                 }
                  response.set_content(found->second, "application/octet-stream");
                });
   }
@@ -79,6 +89,7 @@ class ModelDownloadTest : public ::testing::Test {
   ai::testing::FakeServer server;
   std::mutex mutex;
   std::map<std::string, std::string> files;
+  std::map<std::string, std::size_t> brokenAt;  // files the server ends after so many bytes
   testing::MemoryPreferences preferences;
   platform::HttpClient http;
   HttpModelDownloader downloader{http};
@@ -144,6 +155,24 @@ TEST_F(ModelDownloadTest, FailuresRemoveTheFileInTransferAndKeepCompletedOnes) {
     EXPECT_TRUE(fs::exists(staging / "encoder.ort"));
     EXPECT_FALSE(repository.isInstalled(model));
   }
+}
+
+TEST_F(ModelDownloadTest, AFileTheServerBreaksOffIsReportedAsShorterThanListed) {
+  brokenAt["encoder.ort"] = 70000;
+  std::optional<WrongSizeDownload> short_;
+  try {
+    waitUntilDone(repository.download(model, {}, [](std::int64_t, std::int64_t) {}));
+  } catch (const WrongSizeDownload& error) {
+    short_ = error;
+  }
+  ASSERT_TRUE(short_) << "the break was not reported as a short file";
+  EXPECT_EQ(short_->file(), "encoder.ort");
+  EXPECT_EQ(short_->got(), 70000);
+  EXPECT_EQ(short_->expected(), 200000);
+  const fs::path staging = repository.stagingFor(model);
+  EXPECT_FALSE(fs::exists(staging / "encoder.ort.part"));
+  EXPECT_TRUE(fs::exists(staging / "adapter.ort"));
+  EXPECT_FALSE(repository.isInstalled(model));
 }
 
 TEST_F(ModelDownloadTest, CancellingMidFileKeepsFinishedFiles) {

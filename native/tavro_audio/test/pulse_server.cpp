@@ -42,14 +42,14 @@ PulseServer::~PulseServer() {
   }
 }
 
-std::string PulseServer::start() {
+std::string PulseServer::start(const std::string& modules) {
   char pattern[] = "/tmp/tavro-pulse-XXXXXX";
   if (!mkdtemp(pattern)) return "no folder for the sound server";
   dir_ = pattern;
   const fs::path socket = dir_ / "native";
   write_file(dir_ / "default.pa",
-             "load-module module-null-sink sink_name=tavro_test rate=48000 channels=1\n"
-             "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.string() + "\n"
+             "load-module module-null-sink sink_name=tavro_test rate=48000 channels=1\n" + modules +
+                 "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.string() + "\n"
              "set-default-sink tavro_test\n"
              "set-default-source tavro_test.monitor\n");
   write_file(dir_ / "client.conf", "autospawn = no\n");

@@ -16,9 +16,10 @@ class PulseServer {
   PulseServer& operator=(const PulseServer&) = delete;
   ~PulseServer();
 
-  // Starts the server and points this process's sound clients at it.
+  // Starts the server and points this process's sound clients at it;
+  // `modules` are further lines of its start script ("load-module ...").
   // Returns why it could not run, or "" once it accepts clients.
-  std::string start();
+  std::string start(const std::string& modules = "");
 
  private:
   std::filesystem::path dir_;

@@ -2,12 +2,16 @@
 // CTest runs every case in a process of its own, so each starts from a
 // library that has not been used yet.
 #include <dlfcn.h>
+#include <stdlib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "pulse_server.h"
 #include "tavro_capture/tavro_capture.h"
 
 namespace {
@@ -74,6 +78,34 @@ TEST_F(CaptureLibrary, RatesNoDeviceCanDeliverFailToOpen) {
     EXPECT_EQ(start(rate, -1), -1) << rate;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "capture: device init failed\n") << rate;
   }
+}
+
+// The program may start before the sound server. Once the server is there
+// the list holds its microphones by the names the desktop shows, and not
+// the monitors of its outputs; a listed microphone records.
+TEST_F(CaptureLibrary, TheSoundServersMicrophonesAreListedByTheirDesktopNamesOnceItComes) {
+  setenv("PULSE_SERVER", "unix:/nonexistent/tavro-no-server", 1);
+  EXPECT_EQ(device_count(), 0);
+  EXPECT_EQ(device_name(0), nullptr);
+
+  tavro::audio::PulseServer server;
+  const std::string why = server.start(
+      "load-module module-null-source source_name=desk_mic rate=16000 channels=1\n"
+      "update-source-proplist desk_mic device.description=\"Desk microphone\"\n");
+  ASSERT_EQ(why, "");
+  ASSERT_EQ(device_count(), 1);
+  EXPECT_STREQ(device_name(0), "Desk microphone");
+
+  ASSERT_EQ(start(16000, 0), 0);
+  std::vector<float> room(1600);
+  int32_t got = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (got == 0 && std::chrono::steady_clock::now() < deadline) {
+    got = read(room.data(), static_cast<int32_t>(room.size()));
+    if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GT(got, 0) << "the listed microphone delivered nothing";
+  stop();
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ if(EXISTS ${TAVRO_DEPS_DIR}/fonts/literata/LICENSE_FONT)
   list(APPEND font_copies ${TAVRO_DEPS_DIR}/fonts/literata/LICENSE_FONT ${fonts_out}/Literata-OFL.txt)
 endif()
 list(APPEND font_copies ${CMAKE_CURRENT_LIST_DIR}/Inter-OFL.txt ${fonts_out}/Inter-OFL.txt)
+# The speech engine's model notice, beside them in the data folder.
+list(APPEND font_copies ${CMAKE_CURRENT_LIST_DIR}/../licences/zezuz3-mini.txt ${TAVRO_DATA_DIR}/licences/zezuz3-mini.txt)
 
 set(font_outputs)
 while(font_copies)
@@ -31,6 +33,10 @@ add_dependencies(tavro_app tavro_app_fonts)
 if(TARGET tavro_app_ui_test)
   target_compile_definitions(tavro_app_ui_test PRIVATE TAVRO_TEST_DATA_DIR="${TAVRO_DATA_DIR}"
     TAVRO_UI_SOURCE_DIR="${CMAKE_SOURCE_DIR}/app/tavro/src/ui")
+  # The notices' tests read the small voices' word-list notices there too.
+  if(TARGET tavro_tinyvoca_assets)
+    add_dependencies(tavro_app_ui_test tavro_tinyvoca_assets)
+  endif()
 endif()
 if(TARGET tavro_app_ui_test)
   target_compile_definitions(tavro_app_ui_test PRIVATE TAVRO_TEST_PNG_DIR="${CMAKE_BINARY_DIR}/view-pngs")

@@ -1,5 +1,6 @@
 #include "tavro/app/about_screen.hpp"
 
+#include "tavro/app/app_version.hpp"
 #include "tavro/ui/shared/licences_window.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
@@ -56,6 +57,9 @@ AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATI
   column->set_margin_bottom(24);
   auto* name = wrapped("Tavro");
   name->get_style_context()->add_class("display-title");
+  // The same version the Manage tab shows after the name.
+  auto* version = keyed(wrapped("Version " + AppVersion::current), "about.version");
+  version->get_style_context()->add_class("muted");
   auto* tagline = Gtk::make_managed<Gtk::Label>();
   tagline->set_markup("<span font_family=\"Literata\" style=\"italic\">Plan it. Write it. Hear it.</span>");
   tagline->set_xalign(0);
@@ -67,6 +71,7 @@ AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATI
   licences->set_halign(Gtk::ALIGN_START);
   licences->signal_clicked().connect([this] { ui::openLicencesWindow(*this); });
   column->pack_start(*name, Gtk::PACK_SHRINK);
+  column->pack_start(*version, Gtk::PACK_SHRINK);
   column->pack_start(*tagline, Gtk::PACK_SHRINK);
   column->pack_start(*privacy, Gtk::PACK_SHRINK);
   column->pack_start(*wrapped(privacyStatement()), Gtk::PACK_SHRINK);

@@ -47,8 +47,8 @@ void showStartupFailure(const std::string& message) {
 void registerNotices(TavroView* view) {
   std::filesystem::path data = tavro_project_get_data_folder(tavro_view_get_project(view));
   auto& registry = platform::ui::licenceRegistry();
+  // Registers the small voices' notices too.
   ui::registerFontLicences(registry, data);
-  ui::registerBasicVoiceLicences(registry, data);
   ui::registerBundledFonts(data / "fonts");
 }
 

@@ -59,7 +59,25 @@ std::optional<VoicePack> DeviceReadEngine::speakPackOf(std::string_view id) {
   return std::nullopt;
 }
 
-std::string DeviceReadEngine::inUse() { return stored().value_or(automatic()); }
+std::optional<std::string> DeviceReadEngine::heardChoice() {
+  const std::optional<std::string> choice = stored();
+  if (!choice) return std::nullopt;
+  bool reads = false;
+  if (const std::optional<VoicePack> pack = speakPackOf(*choice)) {
+    reads = studio_.talkerAvailable() && studio_.voicePacks().isInstalled(*pack) && !studio_.readsWithZezuz();
+  } else if (*choice == "zezuz") {
+    reads = studio_.zezuzReady();
+  } else if (*choice == "tinyvoca") {
+    reads = studio_.basicVoice().knownAvailable() == true;
+  } else if (*choice == "system") {
+    reads = true;
+  } else {
+    reads = here().contains(*choice);
+  }
+  return reads ? choice : std::nullopt;
+}
+
+std::string DeviceReadEngine::inUse() { return heardChoice().value_or(automatic()); }
 
 std::set<std::string> DeviceReadEngine::here() const {
   std::set<std::string> kinds;

@@ -26,8 +26,12 @@ int readingRank(std::string_view id) {
 EngineInfo packRow(VoiceStudio& studio, std::string id, std::string label, std::string model, VoicePack pack,
                    std::set<EngineRole> roles, std::optional<std::string> reason,
                    std::optional<std::string> caution) {
-  const bool lib = studio.libDir().has_value();
-  const bool installed = lib && studio.voicePacks().isInstalled(pack);
+  // A talker pack runs only with the talker's libraries in the library
+  // folder; without them it is neither offered nor shown as in use.
+  const bool talker = pack != VoicePack::zezuz;
+  const bool lib = talker ? studio.talkerAvailable() : studio.libDir().has_value();
+  const bool onDisk = studio.voicePacks().isInstalled(pack);
+  const bool installed = lib && onDisk;
   EngineInfo row;
   row.id = std::move(id);
   row.label = std::move(label);
@@ -35,10 +39,14 @@ EngineInfo packRow(VoiceStudio& studio, std::string id, std::string label, std::
   row.roles = std::move(roles);
   row.pack = pack;
   row.kind = pack == VoicePack::zezuz ? Kind::zezuz : Kind::qwen;
-  row.downloadBytes = studio.voicePacks().files().downloadBytes(pack);
-  if (installed) row.onDisk = studio.voicePacks().files().installedBytes(pack);
+  row.downloadBytes = installed ? studio.voicePacks().files().downloadBytes(pack)
+                                 : studio.voicePacks().bytesToDownload(pack);
+  // Files that cannot run here can still be removed.
+  if (onDisk) row.onDisk = studio.voicePacks().files().installedBytes(pack);
   row.state = installed ? EngineState::installed : (lib && !reason) ? EngineState::canDownload : EngineState::cantRun;
-  if (!installed) row.cant = lib ? reason : std::optional<std::string>(kNotHereYet);
+  if (!installed) {
+    row.cant = lib ? reason : std::optional<std::string>(talker ? VoiceStudio::talkerMissing : kNotHereYet);
+  }
   if (lib) row.caution = std::move(caution);
   return row;
 }

@@ -112,6 +112,26 @@ bool VoicePacksRepository::isInstalled(VoicePack pack) const {
   return has(files_.models.at(pack)) && has(files_.codec);
 }
 
+std::vector<VoicePackFile> VoicePacksRepository::missingFiles(VoicePack pack) const {
+  const bool zezuz = pack == VoicePack::zezuz;
+  const std::vector<VoicePackFile> candidates =
+      zezuz ? std::vector{files_.backbone, files_.speakerEncoder, files_.fullDecoder}
+            : std::vector{files_.codec, files_.models.at(pack)};
+  const bool decoderReady = has(files_.decoder8);
+  std::vector<VoicePackFile> missing;
+  for (const auto& file : candidates) {
+    if (zezuz && file == files_.fullDecoder && decoderReady) continue;
+    if (!has(file)) missing.push_back(file);
+  }
+  return missing;
+}
+
+std::int64_t VoicePacksRepository::bytesToDownload(VoicePack pack) const {
+  std::int64_t sum = 0;
+  for (const auto& file : missingFiles(pack)) sum += file.size;
+  return sum;
+}
+
 platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::CancelToken cancel,
                                                  Progress onProgress, std::int64_t done, std::int64_t total) {
   const std::filesystem::path target = pathOf(file);
@@ -146,15 +166,8 @@ platform::Task<void> VoicePacksRepository::download(VoicePack pack, ai::CancelTo
   const bool zezuz = pack == VoicePack::zezuz;
   if (zezuz && !preparer_) throw std::logic_error("ZEZUZ3 isn\u2019t in this build.");
   std::filesystem::create_directories(zezuz ? zezuzDir() : dir());
-  std::vector<VoicePackFile> candidates = zezuz ? std::vector{files_.backbone, files_.speakerEncoder, files_.fullDecoder}
-                                                : std::vector{files_.codec, files_.models.at(pack)};
-  const bool decoderReady = has(files_.decoder8);
-  std::vector<VoicePackFile> missing;
-  for (const auto& file : candidates) {
-    if (zezuz && file == files_.fullDecoder && decoderReady) continue;
-    if (!has(file)) missing.push_back(file);
-  }
-  const bool convert = zezuz && !decoderReady;
+  const std::vector<VoicePackFile> missing = missingFiles(pack);
+  const bool convert = zezuz && !has(files_.decoder8);
   std::int64_t sum = 0;
   for (const auto& file : missing) sum += file.size;
   const std::int64_t share = convert ? std::clamp<std::int64_t>(sum / 10, 1, std::int64_t{1} << 40) : 0;

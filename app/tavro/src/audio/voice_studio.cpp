@@ -39,9 +39,18 @@ bool VoiceStudio::zezuzAvailable() {
 
 bool VoiceStudio::zezuzReady() { return zezuzAvailable() && parts_.voicePacks->isInstalled(VoicePack::zezuz); }
 
-// The talker packs need the library folder and the talker engine in this build.
+bool VoiceStudio::talkerAvailable() const {
+  if (!talkerAvailable_) {
+    std::error_code error;
+    talkerAvailable_ = parts_.libDir &&
+                       std::filesystem::is_regular_file(voices::nativeLibPath(*parts_.libDir, "qwen"), error) &&
+                       std::filesystem::is_regular_file(voices::nativeLibPath(*parts_.libDir, "ggml"), error);
+  }
+  return *talkerAvailable_;
+}
+
 std::optional<VoicePack> VoiceStudio::designPack() const {
-  if (!parts_.libDir || !parts_.engines.local) return std::nullopt;
+  if (!talkerAvailable() || !parts_.engines.local) return std::nullopt;
   for (VoicePack pack : kDesignPacks) {
     if (parts_.voicePacks->isInstalled(pack)) return pack;
   }
@@ -49,7 +58,7 @@ std::optional<VoicePack> VoiceStudio::designPack() const {
 }
 
 std::optional<VoicePack> VoiceStudio::speakPack() const {
-  if (!parts_.libDir || !parts_.engines.local) return std::nullopt;
+  if (!talkerAvailable() || !parts_.engines.local) return std::nullopt;
   if (chosenSpeakPack && parts_.voicePacks->isInstalled(*chosenSpeakPack)) return chosenSpeakPack;
   for (VoicePack pack : kSpeakPacks) {
     if (parts_.voicePacks->isInstalled(pack)) return pack;
@@ -99,7 +108,7 @@ std::shared_ptr<voices::RoutingVoiceEngine> VoiceStudio::build() {
   const std::optional<VoicePack> design = designPack();
   const std::optional<VoicePack> speak = speakPack();
   std::shared_ptr<voices::VoiceEngine> local;
-  if (parts_.libDir && parts_.engines.local && (design || speak)) {
+  if (design || speak) {
     LocalEngineConfig config{*parts_.libDir, parts_.voicePacks->codecPath().string(), std::nullopt, std::nullopt};
     const auto& models = parts_.voicePacks->files().models;
     if (design) config.designModel = parts_.voicePacks->pathOf(models.at(*design)).string();

@@ -129,13 +129,15 @@ void registerBasicVoiceLicences(platform::ui::LicenceRegistry& registry, const s
   registry.addSource([dataFolder] {
     std::vector<LicenceNotice> notices;
     const auto assets = dataFolder / "packages" / "tavro_tinyvoca" / "assets";
-    // Each notice only while what it covers is installed.
-    if (std::filesystem::exists(assets / "model" / "vezu-ruvu.ort")) {
-      notices.push_back(LicenceNotice{{"vezu-ruvu (the Vuzirivovu voices)"},
-                                      apacheNotice("Copyright the vezu-ruvu authors.")});
-    }
+    notices.push_back(LicenceNotice{{"vezu-ruvu (the Vuzirivovu voices)"},
+                                    apacheNotice("Copyright the vezu-ruvu authors.")});
+    notices.push_back(LicenceNotice{{"dizione (the Vuzirivovu voices’ phonemizer, ported to C++ for Tavro)"},
+                                    apacheNotice("Copyright the dizione authors.")});
     addAsset(notices, "CMU Pronouncing Dictionary (the Vuzirivovu voices’ dictionary)",
              assets / "licences" / "LICENSE.cmudict");
+    addAsset(notices, "Wikipedia Homograph Data (the Vuzirivovu voices’ homographs)",
+             assets / "licences" / "LICENSE.homograph-data");
+    // The runtime only while it lies in the library folder.
     if (std::filesystem::exists(dataFolder.parent_path() / "lib" / "libonnxruntime.so.1")) {
       notices.push_back(LicenceNotice{{"ONNX Runtime (the Vuzirivovu voices’ runtime)"},
                                       mitLicence("Copyright (c) Microsoft Corporation")});

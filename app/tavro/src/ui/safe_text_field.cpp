@@ -86,6 +86,8 @@ SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::s
     textView_ = platform::ui::keyed(Gtk::make_managed<Gtk::TextView>(), key);
     textView_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     textView_->set_input_hints(hints);
+    // Tab moves on to the next control, as it does from a one-line field.
+    textView_->set_accepts_tab(false);
     textView_->get_buffer()->signal_changed().connect([this] { changed_.emit(text()); });
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

@@ -43,6 +43,10 @@ TEST_F(AiRequestSheetApp, EarlierInstructionsArePickedAndRemovedFromTheirList) {
   services::testing::await(history.add("make it shorter"));  // newest first
   click("write.suggest");
   waitFor("ai.history");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(findInAnyWindow("ai.history")->gobj())),
+               "Earlier instructions");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(findInAnyWindow("ai.includePlan")->gobj())),
+               "Include Plan and notes");
 
   // A picked instruction fills the field and is not sent.
   click("ai.history");

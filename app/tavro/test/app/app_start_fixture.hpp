@@ -123,13 +123,17 @@ inline void expectKeyboardWalkThenEscapeCloses(const std::string& start) {
 // its own, as the runner does.
 class AppStart : public ::testing::Test {
  protected:
+  // The folder of the program started: the built one, with its data and
+  // library folders.
+  virtual std::string programFolder() { return TAVRO_TEST_PROGRAM_DIR; }
+
   void SetUp() override {
     ui::testing::ensureGtk();
     // Pages appear at once, so pictures show them whole.
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     // A window of GTK's own, as the runner makes it.
     window_ = Glib::wrap(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
-    TavroProject* project = tavro_project_new_for_folder(TAVRO_TEST_PROGRAM_DIR);
+    TavroProject* project = tavro_project_new_for_folder(programFolder().c_str());
     view_ = tavro_view_new(project);
     g_object_unref(project);
     gtk_container_add(GTK_CONTAINER(window_->gobj()), GTK_WIDGET(view_));

@@ -1,6 +1,7 @@
 #include "app_start_fixture.hpp"
 
 #include <tavro/app/about_screen.hpp>
+#include <tavro/app/app_version.hpp>
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
@@ -322,6 +323,11 @@ TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
   enterShell(app.state());
   auto about = app.state().router().push("/about");
   waitFor("about.screen");
+  // The version, as the Manage tab gives it after the name.
+  auto* version = dynamic_cast<Gtk::Label*>(findInAnyWindow("about.version"));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->get_text().raw(), "Version " + AppVersion::current);
+  EXPECT_FALSE(AppVersion::current.empty());
   ui::testing::settleAt(*window_, 1100, 760);
   ui::testing::savePng(*window_, "about-screen");
   click("about.licences");

@@ -2,6 +2,7 @@
 
 #include "../bloc/fake_file_service.hpp"
 #include "../generated_project.hpp"
+#include "../ui/keyboard_walk.hpp"
 #include "../ui/pointer_input.hpp"
 #include "../ui/view_test_support.hpp"
 
@@ -98,6 +99,20 @@ TEST_F(ExportSheetTest, ChipsFollowTheProjectType) {
     EXPECT_FALSE(find<Gtk::CheckButton>("export.root.researchRoot").get_active());
     static_cast<Gtk::Window*>(find<Gtk::Widget>("export.sheet").get_toplevel())->close();
     runUntilIdle();
+  }
+}
+
+// Tab goes from one format to the next: each format is one stop.
+TEST_F(ExportSheetTest, EachFormatIsOneTabStop) {
+  open("Book", format::ProjectType::novel);
+  auto& window = *static_cast<Gtk::Window*>(find<Gtk::Widget>("export.sheet").get_toplevel());
+  ui::testing::activate(window);
+  find<Gtk::ToggleButton>("export.format.docx").grab_focus();
+  runUntilIdle();
+  for (const char* next : {"epub", "pdf", "markdown", "text", "scrivener"}) {
+    ui::testing::pressKeyIn(window, GDK_KEY_Tab);
+    const Gtk::Widget* focused = window.get_focus();
+    EXPECT_EQ(focused ? platform::ui::keyOf(*focused) : "", std::string("export.format.") + next);
   }
 }
 

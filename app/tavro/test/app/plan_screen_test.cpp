@@ -15,6 +15,7 @@
 #include <tavro/ui/plan/bubbles_view.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
 
+#include <gmock/gmock.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
@@ -22,6 +23,8 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/radiobutton.h>
+#include <gtkmm/range.h>
+#include <gtkmm/switch.h>
 #include <gtkmm/togglebutton.h>
 #include <nlohmann/json.hpp>
 
@@ -45,6 +48,21 @@ std::vector<std::pair<std::string, std::string>> drawnChildren(Gtk::Widget& draw
     g_object_unref(child);
   }
   return found;
+}
+
+// The controls below a widget that the keyboard can reach and that an
+// assistive tool reads out without a name: "key (type)" of each.
+void collectUnnamed(Gtk::Widget& widget, std::vector<std::string>& unnamed) {
+  if (!widget.get_visible()) return;
+  const bool control = dynamic_cast<Gtk::Button*>(&widget) || dynamic_cast<Gtk::Switch*>(&widget) ||
+                       dynamic_cast<Gtk::Range*>(&widget);
+  if (control && widget.get_can_focus()) {
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(widget.gobj()));
+    if (!name || !*name) unnamed.push_back(platform::ui::keyOf(widget) + " (" + G_OBJECT_TYPE_NAME(widget.gobj()) + ")");
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectUnnamed(*child, unnamed);
+  }
 }
 
 class PlanTab : public AppStart {
@@ -473,6 +491,24 @@ TEST_F(PlanTab, TheKeyboardAloneReachesEveryControl) {
     EXPECT_GT(focusable.size(), 4u);
     const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow(segment));
     for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+  }
+}
+
+// Every control of the notes and of the mind map tells an assistive tool
+// what it is.
+TEST_F(PlanTab, EveryControlOfTheNotesAndTheMindMapHasAName) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.planNotes().createNote("Tides"));
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  services::testing::await(state.mindMap().addChild(rootId, "The lighthouse"));
+  for (const char* segment : {"plan.segment.notes", "plan.segment.map"}) {
+    SCOPED_TRACE(segment);
+    click(segment);
+    settle();
+    std::vector<std::string> unnamed;
+    collectUnnamed(*findInAnyWindow("plan.screen"), unnamed);
+    EXPECT_THAT(unnamed, ::testing::IsEmpty());
   }
 }
 

@@ -172,6 +172,8 @@ TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSh
   open("/settings");
   waitFor("settings.ai.credits");
   EXPECT_EQ(labelOnceShown("settings.ai.credits.title"), "AI credits \u00b7 \u2013");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(findInAnyWindow("settings.ai.credits")->gobj())),
+               "AI credits \u00b7 \u2013");
   EXPECT_EQ(labelOnceShown("settings.ai.credits.subtitle"), "1 credit is US$0.01. Every request shows its estimate first.");
   click("settings.ai.credits");
   waitFor("credits.sheet");

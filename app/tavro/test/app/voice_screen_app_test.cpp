@@ -8,6 +8,7 @@
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
 
 #include <fake_server.hpp>
+#include <tavro_platform/testing/temp_folder.hpp>
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -45,6 +46,18 @@ std::vector<std::string> takeRows() {
 // the test lets it go.
 class VoiceScreenApp : public AppStart {
  protected:
+  // The built program with the talker's libraries in its library folder,
+  // so its design pack counts; the talker itself is never opened here.
+  std::string programFolder() override {
+    const fs::path built = TAVRO_TEST_PROGRAM_DIR;
+    const fs::path lib = program_.path() / "lib";
+    fs::create_directories(lib);
+    fs::create_directory_symlink(built / "data", program_.path() / "data");
+    for (const auto& entry : fs::directory_iterator(built / "lib")) fs::create_symlink(entry.path(), lib / entry.path().filename());
+    for (const char* library : {"libqwen.so", "libggml.so"}) std::ofstream(lib / library).close();
+    return program_.path().string();
+  }
+
   void SetUp() override {
     AppStart::SetUp();
     keepSecretsInMemory();
@@ -105,6 +118,7 @@ class VoiceScreenApp : public AppStart {
     platform::testing::runUntilIdle();
   }
 
+  platform::testing::TempFolder program_;
   ai::testing::FakeServer service_;
   std::mutex heldLock_;
   std::condition_variable heldChanged_;

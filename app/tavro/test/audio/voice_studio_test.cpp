@@ -6,6 +6,7 @@
 #include "fake_voice_engines.hpp"
 
 #include <tavro_platform/testing/fake_clock.hpp>
+#include <gmock/gmock.h>
 
 namespace tavro::audio {
 namespace {
@@ -32,7 +33,7 @@ class VoiceStudioTest : public ::testing::Test {
  protected:
   VoiceStudioTest() {
     fs::create_directories(lib);
-    std::ofstream(lib / "libtavro_zezuz.so").close();
+    for (const char* library : {"libtavro_zezuz.so", "libqwen.so", "libggml.so"}) std::ofstream(lib / library).close();
     prefs = await(services::PreferencesStore::open(folder.path().string()));
   }
 
@@ -303,7 +304,8 @@ TEST_F(VoiceStudioTest, TheCatalogueListsRunnableRowsFirst) {
   for (const auto& row : rows) {
     if (row.pack) {
       EXPECT_EQ(row.state, EngineState::cantRun);
-      EXPECT_EQ(row.cant, "not available on this device yet");
+      EXPECT_EQ(row.cant, row.pack == VoicePack::zezuz ? "not available on this device yet"
+                                                       : VoiceStudio::talkerMissing);
       EXPECT_FALSE(row.caution);
     }
   }
@@ -331,6 +333,59 @@ TEST_F(VoiceStudioTest, ASlowMachineWarnsOnTheTalkerRowsAndInstalledPacksCountTh
   EXPECT_EQ(rows.back().id, "moonshine-tiny");
   // Too slow, and Zezuz is on offer but already installed: nothing to suggest.
   EXPECT_FALSE(betterReadEngine(rows, "system", *slow));
+}
+
+// The library folder is there, but one of the talker's libraries is not:
+// packs on disk neither read nor show as in use, none is offered for
+// download, and each says why.
+TEST_F(VoiceStudioTest, WithoutTheTalkerLibrariesNoTalkerPackIsOfferedChosenOrHeard) {
+  for (const char* missing : {"libqwen.so", "libggml.so"}) {
+    SCOPED_TRACE(missing);
+    fs::remove(lib / missing);
+    installTalker(VoicePack::light);
+    installTalker(VoicePack::design);
+    auto here = studio(1.0);
+    EXPECT_FALSE(here->talkerAvailable());
+    EXPECT_FALSE(here->speakPack());
+    EXPECT_FALSE(here->designPack());
+    EXPECT_EQ(here->engine(), nullptr);
+    DeviceReadEngine choice(*prefs, *here);
+    await(choice.choose("qwen-light"));
+    EXPECT_EQ(choice.heardChoice(), std::nullopt);
+    EXPECT_EQ(choice.inUse(), "system");  // what is heard, not what was once chosen
+    const auto rows = speechEngines(*here, std::nullopt);
+    for (const auto& row : rows) {
+      if (!row.pack || *row.pack == VoicePack::zezuz) continue;
+      SCOPED_TRACE(row.id);
+      EXPECT_EQ(row.state, EngineState::cantRun);
+      EXPECT_EQ(row.cant, VoiceStudio::talkerMissing);
+      EXPECT_THAT(row.subtitle(false), ::testing::HasSubstr("libqwen.so"));
+    }
+    const auto light = std::find_if(rows.begin(), rows.end(), [](const EngineInfo& row) { return row.id == "qwen-light"; });
+    ASSERT_NE(light, rows.end());
+    EXPECT_EQ(light->onDisk, files.installedBytes(VoicePack::light));  // still there to remove
+    EXPECT_FALSE(betterReadEngine(rows, "system", *here));
+    std::ofstream(lib / missing).close();
+    await(choice.choose(std::nullopt));
+  }
+}
+
+TEST_F(VoiceStudioTest, ATalkerPackShowsTheBytesItsDownloadFetches) {
+  const auto bytesOf = [&](const std::string& id) {
+    auto here = studio(1.0);
+    for (const auto& row : speechEngines(*here, std::nullopt)) {
+      if (row.id == id) return row.downloadBytes;
+    }
+    return std::optional<std::int64_t>();
+  };
+  // The first talker pack brings the shared codec with it.
+  EXPECT_EQ(bytesOf("qwen-light-q4"), files.models.at(VoicePack::light4).size + files.codec.size);
+  EXPECT_EQ(bytesOf("zezuz"), files.backbone.size + files.speakerEncoder.size + files.fullDecoder.size);
+  installTalker(VoicePack::natural);
+  EXPECT_EQ(bytesOf("qwen-light-q4"), files.models.at(VoicePack::light4).size);
+  installZezuz();
+  fs::remove(packs.pathOf(files.speakerEncoder));
+  EXPECT_EQ(bytesOf("zezuz"), files.speakerEncoder.size);  // the converted decoder is kept
 }
 
 TEST(EngineCatalogue, SizesAndTheDownloadsSummary) {

@@ -42,6 +42,7 @@ class ElevenLabsTakesTest : public ::testing::Test {
       std::ofstream(packs.pathOf(file), std::ios::binary) << std::string(static_cast<std::size_t>(file.size), 'x');
     }
     fs::create_directories(lib);
+    for (const char* library : {"libqwen.so", "libggml.so"}) std::ofstream(lib / library).close();
     liveSpeed = std::make_unique<VoiceSpeed>(*prefs);
     zezuzSpeed = std::make_unique<VoiceSpeed>(*prefs, VoiceSpeed::zezuzKey);
     basic = std::make_unique<BasicVoice>(*prefs);

@@ -17,7 +17,7 @@ TEST(AiRequestStateTest, TheCostLabelFollowsWhoPays) {
       {0.012, 0.0121, std::nullopt, true, "About 2 credits"},
       {0.02, 0.05, std::nullopt, true, "2\u20135 credits"},
       {0, 0, std::nullopt, true, "Free (your own model)"},
-      {0.001, 0.004, "Anthropic", true, "About under US$0.01 on your Anthropic bill"},
+      {0.001, 0.004, "Anthropic", true, "under US$0.01 on your Anthropic bill"},
       {0.001, 0.02, "Anthropic", true, "under US$0.01\u20130.02 on your Anthropic bill"},
       {0.02, 0.05, "OpenAI", true, "US$0.02\u20130.05 on your OpenAI bill"},
       {0.02, 0.05, "your own server", false, "Paid by your own server"},

@@ -69,7 +69,10 @@ TEST(EngineRowTest, EachStateGetsItsActionStatusAndLines) {
   EngineInfo sized = packRow("qwen", VoicePack::natural, EngineState::installed);
   sized.onDisk = 2'079'448'256;
   EngineInfo bridged = row("voxcpm", EngineState::installed);  // no size on disk known
+  EngineInfo stranded = packRow("qwen-light", VoicePack::light, EngineState::cantRun);
+  stranded.onDisk = 992'615'488;  // downloaded, but its engine cannot run here
   const std::vector<Case> cases = {
+      {"files that cannot run", stranded, {}, {}, {}, EngineAction::remove, "Remove", true, {}, {}, {}},
       {"built in", row("system", EngineState::builtIn), {}, {}, {}, EngineAction::none, "", true, {}, {}, {}},
       {"cannot run", row("ming", EngineState::cantRun), {}, {}, MingInstallState{}, EngineAction::none, "", true, {},
        {}, {}},

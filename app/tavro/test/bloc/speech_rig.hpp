@@ -97,6 +97,8 @@ class SpeechRig {
   SpeechRig() {
     services::testing::MemorySecretStore::clearAll();
     fs::create_directories(lib);
+    // The talker's libraries are here, so its packs are offered.
+    for (const char* library : {"libqwen.so", "libggml.so"}) std::ofstream(lib / library).close();
     prefs = platform::testing::waitUntilDone(services::PreferencesStore::open(folder.path().string()),
                                              std::chrono::seconds(60));
     for (const auto& [pack, file] : files.models) hub.serve(file.name, file.size);

@@ -151,6 +151,13 @@ TEST_F(VoiceModelsCubitTest, FailedDownloadsTellTheAuthorWhatToDo) {
       {std::make_exception_ptr(fs::filesystem_error("full", std::make_error_code(std::errc::no_space_on_device))),
        ModelStatus::failed, VoiceModelsCubit::kStorageMessage},
       {std::make_exception_ptr(std::runtime_error("odd")), ModelStatus::failed, VoiceModelsCubit::kOtherMessage},
+      {std::make_exception_ptr(dictation::WrongSizeDownload("encoder.ort", 70'000, 200'000)), ModelStatus::failed,
+       "The download ended early: encoder.ort came to 70000 bytes, shorter than the 200000 bytes the model list "
+       "gives. Try again."},
+      {std::make_exception_ptr(dictation::WrongSizeDownload("encoder.ort", 920'400'000, 629'000'000)),
+       ModelStatus::failed,
+       "The download came out wrong: encoder.ort came to 920 MB, longer than the 629 MB the model list gives. "
+       "Try again."},
       {std::make_exception_ptr(dictation::DownloadCancelled()), ModelStatus::absent, std::nullopt},
   };
   load();

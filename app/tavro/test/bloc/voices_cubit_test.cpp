@@ -144,6 +144,16 @@ TEST_F(VoicesCubitTest, AWholeDownloadInstallsThePackWithFullProgress) {
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
+TEST_F(VoicesCubitTest, WithoutTheTalkerLibraryATalkerPackIsNotFetchedAndTheAuthorIsToldWhy) {
+  std::filesystem::remove(rig.lib / "libqwen.so");
+  finish(rig.voices->download(VoicePack::light));
+  EXPECT_THAT(state().error.value_or(""), ::testing::HasSubstr("libqwen.so"));
+  EXPECT_EQ(state().downloading, std::nullopt);
+  EXPECT_EQ(rig.hub.requests(rig.files.models.at(VoicePack::light).name), 0);
+  EXPECT_EQ(rig.hub.requests(rig.files.codec.name), 0);
+  EXPECT_FALSE(rig.packs.has(rig.files.codec));
+}
+
 TEST_F(VoicesCubitTest, AFailedDownloadSaysWhyAndTheNextStartClearsIt) {
   rig.hub.serve(rig.files.models.at(VoicePack::natural).name, 10, audio::testing::FakeModelHub::Mode::missing);
   finish(rig.voices->download(VoicePack::natural));

@@ -2,6 +2,7 @@
 
 #include "../bloc/fake_file_service.hpp"
 #include "../bloc/recording_holders.hpp"
+#include "pointer_input.hpp"
 
 #include <tavro/ui/contents/audio_rendering_bar.hpp>
 #include <tavro/ui/sheets/audiobook_progress.hpp>
@@ -122,6 +123,10 @@ class AudiobookScreenTest : public ViewsTest {
     std::vector<platform::ui::Route> routes{{"/audiobook", [this](const platform::ui::RouteState& state) {
                                                return Gtk::make_managed<sheets::AudiobookScreen>(sheets::AudiobookScreenLinks{
                                                    audiobook, settings, files, *state.router, clock});
+                                             }},
+                                            {"/settings/speech/engines", [](const platform::ui::RouteState&) {
+                                               return platform::ui::keyed(Gtk::make_managed<Gtk::Label>(),
+                                                                          "engines.page");
                                              }}};
     router = std::make_unique<platform::ui::Router>(shellRoute, routes, "/audiobook");
     window.add(router->widget());
@@ -227,6 +232,25 @@ TEST_F(AudiobookScreenTest, StopAndClearGoToTheHolderAndStopWaitsWhileStopping) 
   audiobook.show(stopped);
   dynamic_cast<Gtk::Button&>(find("audiobook.clear")).clicked();
   EXPECT_EQ(audiobook.dismissals, 1);
+}
+
+// Without a voice engine the reason comes with the way to the voice
+// engines; any other reason has no such button.
+TEST_F(AudiobookScreenTest, WithoutAVoiceEngineAButtonLeadsToTheVoiceEngines) {
+  audiobook.reason = "This version has no MP3 encoder; FLAC works.";
+  audiobook.show({});
+  settle();
+  EXPECT_TRUE(shows("audiobook.why"));
+  EXPECT_FALSE(shows("audiobook.engines"));
+
+  audiobook.reason = bloc::kAudiobookNoEngine;
+  audiobook.show({});
+  settle();
+  EXPECT_EQ(text("audiobook.why"), bloc::kAudiobookNoEngine);
+  ASSERT_TRUE(shows("audiobook.engines"));
+  ui::testing::clickWithPointer("audiobook.engines");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return router->location() == "/settings/speech/engines"; },
+                                           std::chrono::seconds(10)));
 }
 
 TEST_F(AudiobookScreenTest, TheChosenFolderStartsTheRunWithTheChoices) {

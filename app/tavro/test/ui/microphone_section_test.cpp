@@ -192,6 +192,10 @@ TEST_F(MicrophoneSectionTest, TheGainSliderShowsAndStoresTheSetting) {
   EXPECT_EQ(label("speech.mic.gain.title"), "Input gain \u00d79.0");
   auto& slider = dynamic_cast<Gtk::Scale&>(find("speech.mic.gain"));
   EXPECT_DOUBLE_EQ(slider.get_value(), 8.0);
+  // Named for an assistive tool, as the level meter beside it is.
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(slider.gobj()))), "Microphone gain");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(find("speech.mic.meter").gobj()))),
+               "Microphone level");
   slider.set_value(2.5);
   runUntilIdle();
   EXPECT_DOUBLE_EQ(settings.state().micGain, 2.5);

@@ -2,8 +2,11 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/quiet_switcher.hpp"
 #include "tavro/ui/safe_text_field.hpp"
+#include "tavro/ui/shared/licences_window.hpp"
 #include "tavro/ui/tab_transition.hpp"
 
+#include "key_events.hpp"
+#include "keyboard_walk.hpp"
 #include "view_test_support.hpp"
 
 #include <gmock/gmock.h>
@@ -64,7 +67,9 @@ TEST(NoticesTest, FontNoticesComeFromTheDataFolderWhenAsked) {
                          Names{"Literata"}, Names{"Inter"}, Names{"antislop-sampler (phrase list)"},
                          Names{"llama.cpp", "ggml"},
                          Names{"English first names (the speech normaliser's name lists)"},
-                         Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"}));
+                         Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"},
+                         Names{"vezu-ruvu (the Vuzirivovu voices)"},
+                         Names{"dizione (the Vuzirivovu voices’ phonemizer, ported to C++ for Tavro)"}));
   EXPECT_EQ(notices[0].text, "Literata licence");
   EXPECT_EQ(notices[1].text, "Inter licence");
   EXPECT_THAT(notices[2].text, ::testing::HasSubstr("slop_phrase_prob_adjustments.json"));
@@ -72,9 +77,10 @@ TEST(NoticesTest, FontNoticesComeFromTheDataFolderWhenAsked) {
   EXPECT_EQ(notices[6].text, "model licence");
 }
 
-// The small voices' notices follow what is installed: the dictionary's
-// notice file, the runtime in the library folder, the speech model.
-TEST(NoticesTest, BasicVoiceNoticesFollowWhatIsInstalled) {
+// The small voices' notices: their model and phonemizer always, the word
+// lists' notice files as shipped, the runtime while it is in the library
+// folder.
+TEST(NoticesTest, BasicVoiceNoticesListTheVoicesPartsAndTheRuntimeWhenThere) {
   const auto root = std::filesystem::temp_directory_path() / ("tavro-voice-notices-" + std::to_string(getpid()));
   const auto data = root / "data";
   const auto assets = data / "packages" / "tavro_tinyvoca" / "assets";
@@ -86,17 +92,39 @@ TEST(NoticesTest, BasicVoiceNoticesFollowWhatIsInstalled) {
     return out;
   };
   std::filesystem::create_directories(assets / "licences");
-  EXPECT_THAT(names(), ::testing::IsEmpty());
+  const std::string model = "vezu-ruvu (the Vuzirivovu voices): Copyright the vezu-ruvu ";
+  const std::string phonemizer =
+      "dizione (the Vuzirivovu voices’ phonemizer, ported to C++ for Tavro): Copyright the dizione au";
+  EXPECT_THAT(names(), ::testing::ElementsAre(model, phonemizer));
   std::ofstream(assets / "licences" / "LICENSE.cmudict") << "Centre for Speech Technology Research";
+  std::ofstream(assets / "licences" / "LICENSE.homograph-data") << "Wikipedia Homograph Data, Apache";
   std::filesystem::create_directories(root / "lib");
   std::ofstream(root / "lib" / "libonnxruntime.so.1") << "";
   EXPECT_THAT(names(), ::testing::ElementsAre(
+                           model, phonemizer,
                            "CMU Pronouncing Dictionary (the Vuzirivovu voices’ dictionary): Centre for Speech Techno",
+                           "Wikipedia Homograph Data (the Vuzirivovu voices’ homographs): Wikipedia Homograph Data",
                            "ONNX Runtime (the Vuzirivovu voices’ runtime): MIT License\n\nCopyright ("));
-  std::filesystem::create_directories(assets / "model");
-  std::ofstream(assets / "model" / "vezu-ruvu.ort") << "";
-  EXPECT_EQ(names().front().substr(0, 33), "vezu-ruvu (the Vuzirivovu voices)");
   std::filesystem::remove_all(root);
+}
+
+// The program's own data folder: every notice once, also when its sources
+// are registered again, and among them the models' and word lists'.
+TEST(NoticesTest, TheProgramListsEachNoticeOnceWithTheModelsAndWordLists) {
+  platform::ui::LicenceRegistry registry;
+  registerFontLicences(registry, TAVRO_TEST_DATA_DIR);
+  registerBasicVoiceLicences(registry, TAVRO_TEST_DATA_DIR);
+  std::vector<std::vector<std::string>> names;
+  for (const auto& notice : registry.collect()) {
+    EXPECT_EQ(std::count(names.begin(), names.end(), notice.packages), 0) << notice.packages.front();
+    names.push_back(notice.packages);
+  }
+  using Names = std::vector<std::string>;
+  for (const char* wanted : {"ZEZUZ3-Mini (the speech engine's model)", "vezu-ruvu (the Vuzirivovu voices)",
+                             "CMU Pronouncing Dictionary (the Vuzirivovu voices’ dictionary)",
+                             "Wikipedia Homograph Data (the Vuzirivovu voices’ homographs)"}) {
+    EXPECT_THAT(names, ::testing::Contains(Names{wanted}));
+  }
 }
 
 TEST(NoticesTest, ProgramDataFolderHoldsBothFontNotices) {
@@ -106,6 +134,66 @@ TEST(NoticesTest, ProgramDataFolderHoldsBothFontNotices) {
   ASSERT_GE(notices.size(), 2u);
   EXPECT_THAT(notices[0].text, ::testing::HasSubstr("SIL Open Font License"));
   EXPECT_THAT(notices[1].text, ::testing::HasSubstr("Inter Project Authors"));
+}
+
+// Tab leaves a multi-line field for the next control and types nothing.
+TEST(SafeFieldTest, TabMovesOnFromAMultiLineField) {
+  testing::ensureGtk();
+  SafeTextFieldOptions lines;
+  lines.maxLines = 4;
+  auto* field = safeTextField(TextFieldDecoration{"Transcript", ""}, "lines.field", lines);
+  Gtk::Window window;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Button next("Next");
+  column.pack_start(*field);
+  column.pack_start(next);
+  window.add(column);
+  window.show_all();
+  runUntilIdle();
+  auto* text = static_cast<Gtk::TextView*>(platform::ui::findKeyed(*field, "lines.field"));
+  text->get_buffer()->set_text("One line");
+  text->grab_focus();
+  testing::sendKey(window, GDK_KEY_Tab);
+  runUntilIdle();
+  EXPECT_EQ(text->get_buffer()->get_text().raw(), "One line");
+  EXPECT_EQ(window.get_focus(), &next);
+}
+
+// The licences open over the window they were asked from, in its middle,
+// and Escape closes them.
+TEST(LicencesWindowTest, OpensCentredOnItsWindowAndEscapeClosesIt) {
+  testing::ensureGtk();
+  Gtk::Window parent;
+  Gtk::Button about("About");
+  parent.add(about);
+  parent.move(40, 30);
+  testing::settleAt(parent, 900, 800);
+  openLicencesWindow(about);
+  Gtk::Window* licences = nullptr;
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        auto* page = testing::shown("licences.page");
+        licences = page ? static_cast<Gtk::Window*>(page->get_toplevel()) : nullptr;
+        return licences != nullptr;
+      },
+      std::chrono::seconds(5)));
+  EXPECT_EQ(licences->get_transient_for(), &parent);
+  int px = 0, py = 0, x = 0, y = 0;
+  parent.get_window()->get_origin(px, py);
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        licences->get_window()->get_origin(x, y);
+        return x != 0 || y != 0;
+      },
+      std::chrono::seconds(5)));
+  const int centreX = px + parent.get_allocated_width() / 2;
+  const int centreY = py + parent.get_allocated_height() / 2;
+  EXPECT_NEAR(x + licences->get_allocated_width() / 2, centreX, 40);
+  EXPECT_NEAR(y + licences->get_allocated_height() / 2, centreY, 40);
+
+  testing::activate(*licences);
+  testing::pressKeyIn(*licences, GDK_KEY_Escape);
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !testing::shown("licences.page"); }, std::chrono::seconds(5)));
 }
 
 TEST(SafeFieldTest, FieldIsOutOfTheAccessibilityTree) {

@@ -276,6 +276,8 @@ TEST_F(VoiceScreenViewTest, ACharactersNotesFillTheDescriptionAndAiOffHidesTheBu
   openTab("describe");
   auto* ask = buttonOf("voice.describe.ai");
   ASSERT_NE(ask, nullptr);
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(ask->gobj()))),
+               "Describe the voice from Anna\u2019s notes");
   ask->clicked();
   ASSERT_TRUE(waitUntil([&] { return takes->state().description == "A dry voice for Anna"; }, kLimit));
   settle();

@@ -16,6 +16,26 @@ class DownloadCancelled : public platform::CancelledError {
   DownloadCancelled() : platform::CancelledError("Download cancelled") {}
 };
 
+// A model file that arrived at another size than the catalogue lists: the
+// server ended it early, or sent more. The text names the file and both sizes.
+class WrongSizeDownload : public platform::HttpError {
+ public:
+  WrongSizeDownload(std::string file, std::int64_t got, std::int64_t expected)
+      : platform::HttpError(Kind::other, file + ": got " + std::to_string(got) + " bytes, expected " +
+                                             std::to_string(expected)),
+        file_(std::move(file)),
+        got_(got),
+        expected_(expected) {}
+  const std::string& file() const noexcept { return file_; }
+  std::int64_t got() const noexcept { return got_; }
+  std::int64_t expected() const noexcept { return expected_; }
+
+ private:
+  std::string file_;
+  std::int64_t got_;
+  std::int64_t expected_;
+};
+
 // The service's base address is a setting. Model files are large and
 // executable by the recogniser, so they come over https only; plain http is
 // allowed for a loopback host alone (a local mirror, the tests). Throws

@@ -28,6 +28,10 @@ class DeviceReadEngine {
   static DeviceReadEngine* current();
 
   std::optional<std::string> stored() const;
+  // The stored choice when it is what reads aloud here (its engine runs on
+  // this machine and nothing takes its place), else none.
+  std::optional<std::string> heardChoice();
+  // The engine heard: the choice that reads, else the automatic one.
   std::string inUse();
   std::string automatic();
   // Stores the choice (none: automatic), loads the other speak pack when

@@ -79,6 +79,11 @@ class VoicePacksRepository {
   // There with exactly its size.
   bool has(const VoicePackFile& file) const;
   bool isInstalled(VoicePack pack) const;
+  // What a download of the pack fetches now: its files not yet here (the
+  // shared codec with the first talker pack), so the size shown is the
+  // size downloaded.
+  std::vector<VoicePackFile> missingFiles(VoicePack pack) const;
+  std::int64_t bytesToDownload(VoicePack pack) const;
   bool canPrepareDecoder() const { return static_cast<bool>(preparer_); }
 
   // Fetches what is missing into "<file>.part" and moves each into place

@@ -79,6 +79,12 @@ class VoiceStudio {
 
   bool zezuzAvailable();
   bool zezuzReady();
+  // The talker engine's libraries (the talker and ggml) lie in the library
+  // folder. Without them no talker pack is offered, downloaded or chosen.
+  bool talkerAvailable() const;
+  // Why the talker engine cannot run here, for the author.
+  static constexpr const char* talkerMissing =
+      "not available: this copy of Tavro has no Qwen3-TTS engine library (libqwen.so)";
   std::optional<VoicePack> designPack() const;
   std::optional<VoicePack> speakPack() const;
   bool canDesign() const { return designPack().has_value(); }
@@ -120,6 +126,7 @@ class VoiceStudio {
   std::optional<DeviceProfile> deviceProfile_;
   std::optional<VoiceFit> lastFit_;
   std::optional<bool> zezuzAvailable_;
+  mutable std::optional<bool> talkerAvailable_;
   std::shared_ptr<voices::RoutingVoiceEngine> graph_;
   std::shared_ptr<voices::VoiceEngine> graphZezuz_;  // the Zezuz engine inside the graph, unwrapped
   std::shared_ptr<voices::VoiceEngine> elevenLabs_;

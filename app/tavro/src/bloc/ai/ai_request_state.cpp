@@ -36,7 +36,8 @@ std::string billLabel(const ai::CostEstimate& estimate, const std::string& bille
   std::string b = dollars(estimate.high);
   std::string range;
   if (a == b) {
-    range = "About " + a;
+    // "under US$0.01" is an estimate already.
+    range = a.starts_with("under") ? a : "About " + a;
   } else {
     if (const auto at = b.find("US$"); at != std::string::npos) b.erase(at, 3);
     range = a + "\u2013" + b;

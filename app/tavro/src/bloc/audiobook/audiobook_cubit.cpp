@@ -21,7 +21,7 @@ constexpr auto kPollEvery = 2s;
 constexpr int kIdlePollsToGiveUp = 3;
 constexpr auto kProblemPatience = 120s;
 constexpr int kPaceAfterLines = 4;
-constexpr const char* kNoEngine = "Download a voice engine first, in Settings \u25B8 Speech \u25B8 Voice engines.";
+constexpr const char* kNoEngine = kAudiobookNoEngine;
 
 std::string linesToGo(int missing) {
   return "Making the audio: " + std::to_string(missing) + (missing == 1 ? " line" : " lines") + " to go";

@@ -99,10 +99,23 @@ platform::Task<void> VoiceModelsCubit::refreshFree() {
 
 namespace {
 
+// "5 bytes" below a megabyte, else whole megabytes: "920 MB".
+std::string fileSizeText(std::int64_t bytes) {
+  if (bytes < 1'000'000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  return std::to_string((bytes + 500'000) / 1'000'000) + " MB";
+}
+
 // The sentence an author sees for a failed download.
-const char* failureMessage(std::exception_ptr failure) {
+std::string failureMessage(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
+  } catch (const dictation::WrongSizeDownload& wrong) {
+    if (wrong.got() < wrong.expected()) {
+      return "The download ended early: " + wrong.file() + " came to " + fileSizeText(wrong.got()) +
+             ", shorter than the " + fileSizeText(wrong.expected()) + " the model list gives. Try again.";
+    }
+    return "The download came out wrong: " + wrong.file() + " came to " + fileSizeText(wrong.got()) +
+           ", longer than the " + fileSizeText(wrong.expected()) + " the model list gives. Try again.";
   } catch (const platform::HttpError&) {
     return VoiceModelsCubit::kConnectionMessage;
   } catch (const std::filesystem::filesystem_error&) {

@@ -29,10 +29,14 @@ std::vector<std::string> ruleLines(std::string_view text) { return pieces(text, 
 
 std::string kindLabel(std::string_view name) {
   std::string label;
-  for (char c : name) {
-    if (c >= 'A' && c <= 'Z') {
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (upper(c)) {
       label += ' ';
-      label += static_cast<char>(c - 'A' + 'a');
+      // A capital standing alone is a word of one letter: "I" stays "I".
+      const bool alone = i + 1 == name.size() || upper(name[i + 1]);
+      label += alone ? c : static_cast<char>(c - 'A' + 'a');
     } else {
       label += c;
     }

@@ -45,8 +45,14 @@ EngineRowView engineRowView(const audio::EngineInfo& engine, const EngineRowInpu
   const bool otherPackDownloading = engine.pack && inputs.voices.downloading.has_value() && !busy;
 
   switch (engine.state) {
-    case EngineState::builtIn:
-    case EngineState::cantRun: break;
+    case EngineState::builtIn: break;
+    case EngineState::cantRun:
+      // Files downloaded before that cannot run here still take their room.
+      if (engine.onDisk) {
+        view.action = EngineAction::remove;
+        view.actionLabel = "Remove";
+      }
+      break;
     case EngineState::canDownload:
       if (busy) {
         view.action = EngineAction::cancel;

@@ -51,7 +51,7 @@ SpeechHere speechHere(const SpeechSources& sources) {
   }
   here.engines = audio::speechEngines(sources.studio, dictation, sources.voices.state().elevenLabs);
   if (sources.readEngine) {
-    here.readChosen = sources.readEngine->stored();
+    here.readChosen = sources.readEngine->heardChoice();
     here.readAutomatic = sources.readEngine->automatic();
   }
   return here;

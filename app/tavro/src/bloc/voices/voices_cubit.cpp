@@ -100,6 +100,14 @@ platform::Task<void> VoicesCubit::embedMissing() {
 
 platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
   if (state().downloading) co_return;
+  if (pack != audio::VoicePack::zezuz && !studio_.talkerAvailable()) {
+    // Nothing is fetched that could not speak here.
+    VoicesState next = state();
+    next.error = "These voices need the Qwen3-TTS engine library (libqwen.so), which this copy of Tavro lacks, so "
+                 "nothing was downloaded.";
+    emit(std::move(next));
+    co_return;
+  }
   ai::CancelToken token;
   downloadToken_ = token;
   {

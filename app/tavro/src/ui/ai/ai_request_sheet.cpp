@@ -196,7 +196,10 @@ Gtk::Widget* AiRequestSheet::header() {
   setKey(creditsChip_, "ai.credits");
   creditsChip_.set_label(links_.credits.state().balanceLabel());
   creditsChip_.set_tooltip_text("AI credits");
+  creditsChip_.get_accessible()->set_description("AI credits");
   creditsChip_.get_style_context()->add_class("chip");
+  creditsChip_.set_no_show_all(true);
+  creditsChip_.show();
   creditsChip_.signal_clicked().connect([this] {
     auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
     if (links_.openCredits && window) links_.openCredits(*window);
@@ -224,6 +227,7 @@ Gtk::Widget* AiRequestSheet::requestRow() {
   historyButton_.set_relief(Gtk::RELIEF_NONE);
   historyButton_.set_image_from_icon_name("document-open-recent-symbolic");
   historyButton_.set_tooltip_text("Earlier instructions");
+  historyButton_.get_accessible()->set_name("Earlier instructions");
   historyButton_.set_no_show_all(true);
   historyButton_.signal_clicked().connect([this] { platform::detach(pickHistory()); });
   row->pack_start(request_, Gtk::PACK_EXPAND_WIDGET);
@@ -258,6 +262,7 @@ Gtk::Widget* AiRequestSheet::scopeSection() {
   texts->pack_start(*planTitle, Gtk::PACK_SHRINK);
   texts->pack_start(*planSubtitle, Gtk::PACK_SHRINK);
   setKey(includePlan_, "ai.includePlan");
+  includePlan_.get_accessible()->set_name("Include Plan and notes");
   includePlan_.set_valign(Gtk::ALIGN_CENTER);
   includePlan_.property_active().signal_changed().connect([this] {
     if (!renderingScope_) links_.requests.setIncludePlan(includePlan_.get_active());
@@ -345,6 +350,8 @@ void AiRequestSheet::render(const AiRequestState& state) {
   const bool empty = blankRequest(state.text);
 
   setChangedText(mode_, modeLine(state.mode));
+  // A model on the author's own key bills there: the relay's credits do not count.
+  creditsChip_.set_visible(!state.billedBy);
   historyButton_.set_visible(!links_.history.all().empty());
   renderVoice();
 

@@ -102,6 +102,8 @@ class ExportSheet : public Gtk::Box {
       });
       chips_.emplace_back(format, chip);
       chips->add(*chip);
+      // The chip is the one stop of its format; its cell in the flow takes none.
+      if (auto* cell = chip->get_parent()) cell->set_can_focus(false);
     }
     pack_start(*chips, Gtk::PACK_SHRINK);
 

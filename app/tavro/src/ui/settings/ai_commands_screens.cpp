@@ -114,6 +114,7 @@ AiCommandEditScreen::AiCommandEditScreen(ai::AiCommand command, data::AiCommands
   if (command_.needsFullAi) column->pack_start(*mutedText("Needs Full AI."), Gtk::PACK_SHRINK);
   keyed(&text_, "commands.edit.text");
   text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  text_.set_accepts_tab(false);  // Tab moves on to the next control
   text_.set_size_request(-1, 6 * 22);
   text_.get_accessible()->set_name(command_.title);
   text_.get_buffer()->set_text(command_.text());

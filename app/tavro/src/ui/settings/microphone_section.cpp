@@ -87,6 +87,7 @@ MicrophoneSection::MicrophoneSection(MicrophoneLinks links)
   auto* levelBody = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   levelBody->pack_start(*keyed(microphone::wrapped(levelTitle_), "speech.mic.level.title"), Gtk::PACK_SHRINK);
   keyed(&meter_, "speech.mic.meter");
+  meter_.get_accessible()->set_name("Microphone level");
   auto* meterLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   meterLine->pack_start(meter_, Gtk::PACK_EXPAND_WIDGET);
   keyed(&testButton_, "speech.mic.test");
@@ -131,6 +132,7 @@ MicrophoneSection::MicrophoneSection(MicrophoneLinks links)
   auto* gainBody = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   gainBody->pack_start(*keyed(microphone::wrapped(gainTitle_), "speech.mic.gain.title"), Gtk::PACK_SHRINK);
   keyed(&gain_, "speech.mic.gain");
+  gain_.get_accessible()->set_name("Microphone gain");
   gain_.set_range(microphone::kMinGain, microphone::kMaxGain);
   gain_.set_increments(0.5, 0.5);
   gain_.set_digits(1);

@@ -248,6 +248,7 @@ void SettingsScreen::rebuildAiSection() {
   const ButtonRow credits = buttonRow("settings.ai.credits", "", "1 credit is US$0.01. Every request shows its estimate first.",
                                       false, [this] { openCredits(); });
   ai_.creditsTitle = credits.title;
+  ai_.credits = credits.button;
   aiSection_.pack_start(*credits.button, Gtk::PACK_SHRINK);
   aiSection_.pack_start(*buttonRow("settings.ai.model", "Model", bloc::modelText(model, keys), false,
                                    [this] { platform::detach(chooseModel(false)); })
@@ -377,7 +378,11 @@ void SettingsScreen::refresh() {
     aiShape_ = shape;
     rebuildAiSection();
   }
-  if (ai_.creditsTitle) ai_.creditsTitle->set_text("AI credits \u00b7 " + links_.credits.state().balanceLabel());
+  if (ai_.creditsTitle) {
+    const std::string title = "AI credits \u00b7 " + links_.credits.state().balanceLabel();
+    ai_.creditsTitle->set_text(title);
+    ai_.credits->get_accessible()->set_name(title);
+  }
   if (ai_.cap) {
     ai_.warnTitle->set_text("Warn above " + bloc::creditsLabel(s.aiWarnUsd));
     ai_.capTitle->set_text("Stop each request at " + bloc::creditsLabel(s.aiCapUsd));

@@ -74,6 +74,7 @@ WritingRulesScreen::WritingRulesScreen(data::WritingRulesRepository& rules, plat
     Gtk::TextView& field = fields_[i];
     keyed(&field, std::string("rules.") + kSections[i].key);
     field.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    field.set_accepts_tab(false);  // Tab moves on to the next section
     field.set_size_request(-1, kSections[i].lines * 22);
     field.get_accessible()->set_name(kSections[i].heading);
     field.get_buffer()->signal_changed().connect([this] {

@@ -128,6 +128,11 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
                      Gtk::PACK_SHRINK);
   keyed(wrapped(why_), "audiobook.why")->get_style_context()->add_class("error");
   column->pack_start(why_, Gtk::PACK_SHRINK);
+  keyed(&engines_, "audiobook.engines")->set_halign(Gtk::ALIGN_START);
+  engines_.set_label("Voice engines\u2026");
+  engines_.get_style_context()->add_class("tonal");
+  engines_.signal_clicked().connect([this] { platform::detach(links_.router.push("/settings/speech/engines")); });
+  column->pack_start(engines_, Gtk::PACK_SHRINK);
   keyed(&start_, "audiobook.start")->set_halign(Gtk::ALIGN_START);
   start_.get_style_context()->add_class("filled");
   start_.signal_clicked().connect([this] { platform::detach(chooseAndStart()); });
@@ -140,7 +145,7 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
   show_all();
   // What the run's state shows or hides stays so when the page is shown again.
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&progress_, &detail_, &outcome_, &outcomeText_,
-                                                              &outcomeFolder_, &error_, &why_}) {
+                                                              &outcomeFolder_, &error_, &why_, &engines_}) {
     part->set_no_show_all(true);
   }
 
@@ -161,6 +166,7 @@ void AudiobookScreen::redraw() {
   const std::optional<std::string> why = links_.audiobook.whyNot(format_);
   why_.set_text(why.value_or(""));
   why_.set_visible(why.has_value());
+  engines_.set_visible(why == std::optional<std::string>(bloc::kAudiobookNoEngine));
   start_.set_sensitive(!state.running && !why);
   followRun(state.running);
 }

@@ -49,6 +49,8 @@ void makeFieldBlock(Gtk::Box& block, Gtk::TextView& field, const std::string& la
   block.pack_start(*voiceNote(label), Gtk::PACK_SHRINK);
   auto* frame = Gtk::make_managed<Gtk::Frame>();
   field.set_size_request(-1, lines * 22);
+  // Tab moves on to the next control; a voice's words hold no tabs.
+  field.set_accepts_tab(false);
   field.set_left_margin(6);
   field.set_right_margin(6);
   field.set_top_margin(4);

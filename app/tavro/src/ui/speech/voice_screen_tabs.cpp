@@ -68,6 +68,8 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
     }
     inside->pack_start(*Gtk::make_managed<Gtk::Label>("From " + who + "\u2019s notes"), Gtk::PACK_SHRINK);
     ask->add(*inside);
+    // Named by what it does, not by its sparkle.
+    ask->get_accessible()->set_name("Describe the voice from " + who + "\u2019s notes");
     ask->set_relief(Gtk::RELIEF_NONE);
     ask->set_halign(Gtk::ALIGN_START);
     ask->set_sensitive(!asking_);

@@ -31,6 +31,11 @@ struct AudiobookState {
   std::optional<platform::Duration> left(platform::TimePoint now) const;
 };
 
+// Why a book cannot be made while no voice engine reads: the screen offers
+// the way to the voice engines beside it.
+inline constexpr const char* kAudiobookNoEngine =
+    "Download a voice engine first, in Settings \u25B8 Speech \u25B8 Voice engines.";
+
 // A duration for the screen: "1 h 02 min", "2 min 05 s", "42 s".
 std::string clockOf(platform::Duration duration);
 

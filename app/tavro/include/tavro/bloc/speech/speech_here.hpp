@@ -22,7 +22,7 @@ struct SpeechHere {
   std::vector<audio::EngineInfo> engines;  // in catalogue order
   std::optional<std::string> dictationChosen;
   std::optional<std::string> dictationAutomatic;
-  std::optional<std::string> readChosen;  // the "readAloudEngine" preference
+  std::optional<std::string> readChosen;  // the "readAloudEngine" preference, when it is what reads
   std::string readAutomatic = "system";
 
   std::optional<audio::EngineInfo> engine(const std::optional<std::string>& id) const;

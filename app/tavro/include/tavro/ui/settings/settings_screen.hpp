@@ -43,6 +43,7 @@ class SettingsScreen : public Gtk::Box {
  private:
   struct AiControls {
     Gtk::Label* creditsTitle = nullptr;
+    Gtk::Button* credits = nullptr;
     Gtk::Label* warnTitle = nullptr;
     Gtk::Scale* warn = nullptr;
     Gtk::Label* capTitle = nullptr;

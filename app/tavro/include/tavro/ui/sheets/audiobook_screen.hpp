@@ -70,6 +70,7 @@ class AudiobookScreen : public Gtk::Box {
   Gtk::Label speed_;
   Gtk::Label why_;
   Gtk::Button start_{"Choose a folder and make it"};
+  Gtk::Button engines_;  // to the voice engines, while none reads
 
   std::unique_ptr<platform::Timer> ticker_;
   std::vector<platform::Subscription> subscriptions_;

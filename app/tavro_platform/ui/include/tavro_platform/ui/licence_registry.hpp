@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,12 +24,16 @@ class LicenceRegistry {
   void addSource(LicenceSource source) { sources_.push_back(std::move(source)); }
   std::size_t sourceCount() const { return sources_.size(); }
 
-  // Every source's notices, source by source in the order they were added.
+  // Every source's notices, source by source in the order they were added;
+  // a notice for packages already listed is listed once, where it first came.
   std::vector<LicenceNotice> collect() const {
     std::vector<LicenceNotice> all;
     for (const auto& source : sources_) {
-      auto notices = source();
-      all.insert(all.end(), std::make_move_iterator(notices.begin()), std::make_move_iterator(notices.end()));
+      for (auto& notice : source()) {
+        const bool listed = std::any_of(all.begin(), all.end(),
+                                        [&](const LicenceNotice& seen) { return seen.packages == notice.packages; });
+        if (!listed) all.push_back(std::move(notice));
+      }
     }
     return all;
   }

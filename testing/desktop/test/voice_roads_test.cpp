@@ -1,0 +1,93 @@
+// The voice screens as an author meets them in the built program, whose
+// library folder holds no talker library: no talker pack is offered or
+// shown as in use, each says why, and the read-aloud bar suggests nothing
+// it could not play.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tavro::desktop;
+
+const char* const kTalkerRows[] = {"qwen-design", "qwen", "qwen-light", "qwen-design-q4", "qwen-q4", "qwen-light-q4"};
+
+class VoiceRoads : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The program this build made, beside its library folder, without the
+    // talker's library: what every author of this build has.
+    const std::filesystem::path lib = std::filesystem::path(runnerPath()).parent_path() / "lib";
+    ASSERT_TRUE(std::filesystem::is_directory(lib));
+    ASSERT_FALSE(std::filesystem::exists(lib / "libqwen.so"));
+    home_ = std::make_unique<ScratchHome>();
+    makeLibraryWithProject(home_->path(), "Harbour Lights");
+    program_ = std::make_unique<Program>(*home_);
+    program_->activate();
+    program_->waitFor(Query::byIdPrefix("doc-"));
+  }
+  static void TearDownTestSuite() {
+    if (program_) EXPECT_EQ(program_->close(), 0);
+    program_.reset();
+    home_.reset();
+  }
+
+  static Program& program() { return *program_; }
+
+  static std::unique_ptr<ScratchHome> home_;
+  static std::unique_ptr<Program> program_;
+};
+
+std::unique_ptr<ScratchHome> VoiceRoads::home_;
+std::unique_ptr<Program> VoiceRoads::program_;
+
+TEST_F(VoiceRoads, WithoutTheTalkerLibraryNoTalkerPackIsOfferedAndEachSaysWhy) {
+  input::press("alt+1");
+  input::click(program().waitFor(Query::byId("manage.settings")));
+  input::click(program().waitFor(Query::byId("settings.speech")));
+  input::click(program().waitFor(Query::byId("speech.engines")));
+  Element screen = program().waitFor(Query::byId("speech.engines.screen"));
+  // The system voice's row is there once the rows are drawn.
+  program().waitFor(Query::byId("engine.system.subtitle").anywhere());
+  for (const char* id : kTalkerRows) {
+    SCOPED_TRACE(id);
+    const std::string key = std::string("engine.") + id;
+    Element subtitle = program().waitFor(Query::byId(key + ".subtitle").anywhere());
+    EXPECT_NE(subtitle.name().find("libqwen.so"), std::string::npos) << subtitle.name();
+    EXPECT_EQ(subtitle.name().find("in use"), std::string::npos) << subtitle.name();
+    EXPECT_FALSE(screen.find(Query::byId(std::string("speech.engine.") + id + ".download").anywhere()));
+  }
+  // The reading engine named in use is the one heard.
+  EXPECT_NE(program().waitFor(Query::byId("engine.system.subtitle").anywhere()).name().find("in use"),
+            std::string::npos);
+  // Back to the shell, page by page.
+  for (const char* page : {"speech.engines.screen", "speech.screen", "settings.screen"}) {
+    input::press("Escape");
+    program().waitUntilGone(Query::byId(page));
+  }
+}
+
+TEST_F(VoiceRoads, TheReadAloudBarOffersNoVoiceItCannotPlay) {
+  // Reading aloud is offered once voice is on, at the top of Settings.
+  input::press("alt+1");
+  input::click(program().waitFor(Query::byId("manage.settings")));
+  Element voice = program().waitFor(Query::byId("settings.voice"));
+  input::click(voice);
+  program().waitUntil([&] { return voice.checked(); }, "voice turned on");
+  input::press("Escape");
+  program().waitUntilGone(Query::byId("settings.screen"));
+  input::press("alt+4");
+  program().waitFor(Query::byId("write.readAloud"));
+  // The bar's line of better voices is drawn with the write screen, shown
+  // or not while reading: it holds no offer of voices this build cannot play.
+  Element line = program().waitFor(Query::byId("readAloud.better").anywhere());
+  EXPECT_FALSE(line.find(Query::byId("readAloud.better.get").anywhere()));
+  EXPECT_FALSE(line.find(Query::byId("readAloud.better.offer").anywhere()));
+}
+
+}  // namespace
