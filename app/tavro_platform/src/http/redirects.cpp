@@ -57,6 +57,12 @@ bool isLoopbackHost(std::string_view host) {
   return host == "localhost" || host == "[::1]" || host == "::1" || host.starts_with("127.");
 }
 
+bool isSecureAddress(std::string_view address) {
+  CurlUrl url = parsedWebUrl(address);
+  const std::optional<std::string> host = url ? hostOf(address) : std::nullopt;
+  return host && (urlPart(url.get(), CURLUPART_SCHEME) == "https" || isLoopbackHost(*host));
+}
+
 std::optional<std::string> resolvedLocation(std::string_view base, std::string_view location) {
   CurlUrl url = parsedWebUrl(base);
   if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(location).c_str(), 0) != CURLUE_OK) {

@@ -19,6 +19,9 @@ std::optional<std::string> hostOf(std::string_view address);
 
 bool isLoopbackHost(std::string_view host);
 
+// An https address, or a plain http one of a loopback host.
+bool isSecureAddress(std::string_view address);
+
 // A Location header resolved against the address that gave it; nothing when
 // the two make no address.
 std::optional<std::string> resolvedLocation(std::string_view base, std::string_view location);
