@@ -145,6 +145,22 @@ Task<std::pair<Bytes, std::string>> hashed(StorageBackend& backend, Bytes bytes)
   co_return co_await hashing;
 }
 
+std::string snapshotMegabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+// The largest few files are named: they are the ones to move.
+std::string tooMuchToAdd(std::uint64_t added, std::uint64_t most,
+                         std::vector<std::pair<std::uint64_t, std::string>> files) {
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string named;
+  const std::size_t shown = std::min<std::size_t>(files.size(), 3);
+  for (std::size_t i = 0; i < shown; ++i) named += (i == 0 ? "" : i + 1 == shown ? " and " : ", ") + files[i].second;
+  if (files.size() > shown) named += " and " + std::to_string(files.size() - shown) + " more";
+  return "Tavro could not take a snapshot of this project: it would copy " + snapshotMegabytes(added) +
+         " of files not kept before, more than the " + snapshotMegabytes(most) +
+         " one snapshot may add. Move large files such as " + named +
+         " out of the project folder, or into its audio folder, and try again.";
+}
+
 }  // namespace
 
 Task<std::string> ObjectStore::put(Bytes bytes) {
@@ -189,8 +205,8 @@ Task<std::set<std::string>> ObjectStore::all() {
   co_return hashes;
 }
 
-SnapshotStore::SnapshotStore(StorageBackend& backend, WallClock clock)
-    : backend_(backend), objects_(backend), clock_(std::move(clock)) {}
+SnapshotStore::SnapshotStore(StorageBackend& backend, WallClock clock, std::uint64_t mostAddedBytes)
+    : backend_(backend), objects_(backend), clock_(std::move(clock)), mostAddedBytes_(mostAddedBytes) {}
 
 bool SnapshotStore::isTracked(std::string_view path) {
   return !path.starts_with(".tavro/") && !path.starts_with("audio/") && !path.ends_with(".tavro-tmp");
@@ -284,9 +300,18 @@ Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optiona
   FileHashes files = co_await hashing;
   std::vector<std::string> lackingSmall;
   std::vector<std::string> lackingLarge;
+  std::set<std::string> adding;
+  std::uint64_t addedBytes = 0;
+  std::vector<std::pair<std::uint64_t, std::string>> largestAdded;
   for (const auto& [path, hash] : files) {
-    if (!stored.contains(hash)) (sizes[path] > largeFileBytes ? lackingLarge : lackingSmall).push_back(path);
+    if (stored.contains(hash)) continue;
+    (sizes[path] > largeFileBytes ? lackingLarge : lackingSmall).push_back(path);
+    if (adding.insert(hash).second) {
+      addedBytes += sizes[path];
+      largestAdded.emplace_back(sizes[path], path);
+    }
   }
+  if (addedBytes > mostAddedBytes_) throw StateException(tooMuchToAdd(addedBytes, mostAddedBytes_, largestAdded));
   const std::array<const std::vector<std::string>*, 2> groups{&lackingSmall, &lackingLarge};
   for (const std::vector<std::string>* lacking : groups) {
     Task<void> storing = platform::forEachInOrder(

@@ -110,6 +110,44 @@ TEST_F(SnapshotStoreTest, AnObjectMissingFromTheStoreIsStoredAgainAndOnlyOnce) {
   EXPECT_EQ(stringOf(*runUntilDone(store.fileAt(second, "text/c.md"))), "lost");
 }
 
+// A snapshot holds every tracked file or is refused: what it may copy into
+// the store is bounded, counting each new content once and nothing the
+// store already holds, and a refused snapshot writes nothing.
+TEST_F(SnapshotStoreTest, ASnapshotThatWouldAddMoreThanItsBoundIsRefusedWhole) {
+  constexpr std::uint64_t bound = 3u << 20;
+  SnapshotStore bounded{backend, [this] { return now; }, bound};
+  put("text/a.md", std::string(1u << 20, 'a'));
+  put("text/copy.md", std::string(1u << 20, 'a'));
+  put("research/b.bin", std::string(1u << 20, 'b'));
+  SnapshotManifest first = runUntilDone(bounded.create(SnapshotReason::session));
+  EXPECT_EQ(first.files.size(), 3u) << "2 MiB of new content, the copy counted once";
+
+  put("research/c.bin", std::string(2u << 20, 'c'));
+  put("research/d.bin", std::string((1u << 20) + 1, 'd'));
+  put("research/small.txt", "small");
+  const int writesBefore = backend.writes();
+  const std::size_t objectsBefore = objectCount();
+  try {
+    runUntilDone(bounded.create(SnapshotReason::externalChange));
+    ADD_FAILURE() << "a snapshot past its bound was taken";
+  } catch (const StateException& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("it would copy 4 MB of files not kept before, more than the 3 MB one snapshot may add"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("such as research/c.bin, research/d.bin and research/small.txt out of the project folder"),
+              std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(backend.writes(), writesBefore);
+  EXPECT_EQ(objectCount(), objectsBefore);
+  EXPECT_EQ(runUntilDone(bounded.list()).size(), 1u);
+
+  runUntilDone(backend.remove("research/c.bin"));
+  SnapshotManifest second = runUntilDone(bounded.create(SnapshotReason::externalChange));
+  EXPECT_EQ(second.files.size(), 5u) << "the files already kept do not count against the bound";
+}
+
 TEST_F(SnapshotStoreTest, CreationTimesAndIdsOnlyGrow) {
   put("text/a.md", "a");
   SnapshotManifest first = runUntilDone(store.create(SnapshotReason::session));

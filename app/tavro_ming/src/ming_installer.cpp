@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace tavro::ming {
@@ -112,12 +114,15 @@ bool isInputOutputFailure(const std::exception_ptr& failure) {
   }
 }
 
+// Without a validator nothing ties the bytes fetched after a failure to
+// those fed before it, so the conversion then starts over (resumable false).
 void convertCheckpoint(const MingLibrary& library, RangedDownload& http, const std::string& url,
                        const std::string& header, std::int64_t dataStart, const MingPackFiles& files,
                        const Flag& flag, const Progress& progress,
-                       const std::function<void(std::chrono::seconds)>& wait) {
+                       const std::function<void(std::chrono::seconds)>& wait, bool resumable) {
   int failuresInARow = 0;
-  while (true) {
+  for (bool retry = false;; retry = true) {
+    if (retry && !resumable) files.removeUnfinished();
     ConvertSink sink(library, header, dataStart, files);
     std::int64_t resume = sink.resumeAt();
     std::int64_t end = sink.endAt();
@@ -161,14 +166,28 @@ void convertCheckpoint(const MingLibrary& library, RangedDownload& http, const s
   }
 }
 
-void installOnWorker(const std::string& libraryPath, const MingPackFiles& files, const std::string& hubBase,
-                     std::chrono::seconds stallTimeout, const std::function<void(std::chrono::seconds)>& wait,
-                     const Flag& flag, const Progress& progress) {
-  RangedDownload http(stallTimeout);
-  std::string place = hubBase + checkpointPlace;
-  downloadTokenizer(http, place + "tokenizer.json", files, flag);
-  std::string checkpoint = place + "model.safetensors";
+std::string storedSource(const MingPackFiles& files) {
+  std::ifstream in(files.sourcePath(), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text;
+}
+
+void convertFromCheckpoint(const std::string& libraryPath, const MingPackFiles& files, RangedDownload& http,
+                           const std::string& checkpoint, const std::function<void(std::chrono::seconds)>& wait,
+                           const Flag& flag, const Progress& progress) {
+  http.tieTo("");
   std::string lengthBytes = http.bytes(checkpoint, ByteRange{0, 8});
+  // Work an earlier install left goes on only from the version of the
+  // checkpoint it was made from; every later range is asked for of the
+  // version this first answer holds.
+  const std::string validator = http.validator();
+  if (files.unfinished() && (validator.empty() || storedSource(files) != validator)) files.removeUnfinished();
+  if (!validator.empty()) {
+    std::ofstream out(files.sourcePath(), std::ios::binary | std::ios::trunc);
+    out << validator;
+    if (!out.flush()) throw MingDownloadError("could not write " + files.sourcePath());
+  }
+  http.tieTo(validator);
   std::uint64_t headerLength = 0;
   for (int i = 7; i >= 0; --i) headerLength = (headerLength << 8) | static_cast<unsigned char>(lengthBytes[i]);
   // The header of a checkpoint is a few megabytes at most; more is no header.
@@ -178,7 +197,26 @@ void installOnWorker(const std::string& libraryPath, const MingPackFiles& files,
   auto dataStart = static_cast<std::int64_t>(headerLength) + 8;
   std::string header = http.bytes(checkpoint, ByteRange{8, dataStart});
   MingLibrary library(libraryPath);
-  convertCheckpoint(library, http, checkpoint, header, dataStart, files, flag, progress, wait);
+  convertCheckpoint(library, http, checkpoint, header, dataStart, files, flag, progress, wait, !validator.empty());
+  std::error_code ignored;
+  fs::remove(files.sourcePath(), ignored);
+}
+
+void installOnWorker(const std::string& libraryPath, const MingPackFiles& files, const MingPackInstaller::Options& options,
+                     const Flag& flag, const Progress& progress) {
+  RangedDownload http(options.stallTimeout, options.fileDomains);
+  std::string place = options.hubBase + checkpointPlace;
+  downloadTokenizer(http, place + "tokenizer.json", files, flag);
+  for (int attempt = 1;; ++attempt) {
+    try {
+      convertFromCheckpoint(libraryPath, files, http, place + "model.safetensors", options.wait, flag, progress);
+      break;
+    } catch (const MingSourceChanged&) {
+      // What was made from the old version is of no use with the new one.
+      files.removeUnfinished();
+      if (attempt == 2) throw;
+    }
+  }
   std::error_code error;
   auto size = fs::file_size(files.modelPath(), error);
   std::int64_t length = error ? 0 : static_cast<std::int64_t>(size);
@@ -212,7 +250,7 @@ platform::Task<void> MingPackInstaller::install(platform::CancellationToken canc
   platform::Task<void> installed = worker->run(
       [libraryPath = libraryPath_, files = files_, options = options_, flag, progress](
           const platform::CancellationToken&) {
-        installOnWorker(libraryPath, files, options.hubBase, options.stallTimeout, options.wait, flag, progress);
+        installOnWorker(libraryPath, files, options, flag, progress);
       });
   std::exception_ptr failure;
   try {

@@ -17,11 +17,28 @@ bool MingPackFiles::partial() const {
   return fs::exists(modelPath() + ".part", error);
 }
 
-void MingPackFiles::remove() const {
-  for (const auto& path : {modelPath(), modelPath() + ".part", modelPath() + ".progress", tokenizerPath(),
-                           tokenizerPath() + ".part"}) {
+bool MingPackFiles::unfinished() const {
+  std::error_code error;
+  return partial() || fs::exists(modelPath() + ".progress", error);
+}
+
+namespace {
+
+void removeEach(std::initializer_list<std::string> paths) {
+  for (const auto& path : paths) {
     if (fs::exists(fs::symlink_status(path))) fs::remove(path);
   }
+}
+
+}  // namespace
+
+void MingPackFiles::remove() const {
+  removeEach({modelPath(), modelPath() + ".part", modelPath() + ".progress", sourcePath(), tokenizerPath(),
+              tokenizerPath() + ".part"});
+}
+
+void MingPackFiles::removeUnfinished() const {
+  removeEach({modelPath() + ".part", modelPath() + ".progress", sourcePath()});
 }
 
 }  // namespace tavro::ming

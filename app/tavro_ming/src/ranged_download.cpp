@@ -2,8 +2,11 @@
 
 #include "tavro_ming/ming_pack.hpp"
 
+#include <tavro_platform/http/redirects.hpp>
+
 #include <curl/curl.h>
 
+#include <cctype>
 #include <exception>
 
 namespace tavro::ming {
@@ -18,7 +21,34 @@ struct Transfer {
   const std::function<void(std::string_view)>* onChunk;
   std::exception_ptr failure;
   bool passing = false;  // the answer is the one asked for, its body the result
+  std::string etag;
+  std::string lastModified;
 };
+
+std::string headerValue(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':') return {};
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return {};
+  }
+  std::string_view value = line.substr(name.size() + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+  return std::string(value);
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    transfer->etag.clear();
+    transfer->lastModified.clear();
+  } else if (std::string etag = headerValue(line, "etag"); !etag.empty()) {
+    transfer->etag = std::move(etag);
+  } else if (std::string date = headerValue(line, "last-modified"); !date.empty()) {
+    transfer->lastModified = std::move(date);
+  }
+  return size * count;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -42,8 +72,8 @@ bool isRedirect(long status) {
 
 }  // namespace
 
-RangedDownload::RangedDownload(std::chrono::seconds stallTimeout)
-    : curl_(curl_easy_init()), stallTimeout_(stallTimeout) {
+RangedDownload::RangedDownload(std::chrono::seconds stallTimeout, std::vector<std::string> redirectDomains)
+    : curl_(curl_easy_init()), stallTimeout_(stallTimeout), redirectDomains_(std::move(redirectDomains)) {
   if (curl_ == nullptr) throw MingDownloadError("the HTTP client could not be made");
 }
 
@@ -53,12 +83,25 @@ void RangedDownload::get(const std::string& url, std::optional<ByteRange> range,
                          const std::function<void(std::string_view)>& onChunk) {
   CURL* curl = static_cast<CURL*>(curl_);
   static const std::string userAgent = std::string("Tavro/1.0 ") + curl_version();
+  if (!platform::isSecureAddress(url)) {
+    throw MingDownloadError("Tavro downloads the Ming pack over https only, not from " + url + ".");
+  }
+  const bool tied = range && !tiedTo_.empty();
+  const std::string ifRange = "If-Range: " + tiedTo_;
+  curl_slist* headers = tied ? curl_slist_append(nullptr, ifRange.c_str()) : nullptr;
+  struct HeadersFree {
+    curl_slist* list;
+    ~HeadersFree() { curl_slist_free_all(list); }
+  } freeHeaders{headers};
   std::string current = url;
   for (int request = 1;; ++request) {
     curl_easy_reset(curl);
-    Transfer transfer{curl, range ? 206L : 200L, &onChunk, nullptr};
+    Transfer transfer{curl, range ? 206L : 200L, &onChunk, nullptr, false, {}, {}};
     std::string rangeText;
     if (range) rangeText = std::to_string(range->start) + "-" + std::to_string(range->end - 1);
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
@@ -78,13 +121,17 @@ void RangedDownload::get(const std::string& url, std::optional<ByteRange> range,
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (!isRedirect(status)) {
+      if (tied && status == 200) throw MingSourceChanged();
       if (status != transfer.expected) throw MingDownloadError("HTTP " + std::to_string(status));
+      // A weak ETag names content that may differ byte for byte: no ranges of it join up.
+      validator_ = !transfer.etag.empty() && !transfer.etag.starts_with("W/") ? transfer.etag : transfer.lastModified;
       return;
     }
     char* location = nullptr;
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
     if (location == nullptr) throw MingDownloadError("redirect without a location");
     if (request == mostRequests) throw MingDownloadError("too many redirects");
+    if (auto refusal = platform::refusedRedirect(url, location, redirectDomains_)) throw MingDownloadError(*refusal);
     current = location;  // already resolved against the address that gave it
   }
 }

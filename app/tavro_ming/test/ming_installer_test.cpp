@@ -33,27 +33,41 @@ std::uint64_t hashOf(std::string_view bytes) {
 // tensor, answering ranges with 206. It can redirect every checkpoint
 // request a number of times, answer ranges with 200, drop connections half
 // way through the data, and call a hook once 5 MiB of data have gone out.
+// It names the checkpoint's version by an ETag, a Last-Modified date, both
+// or neither, and answers a range asked for of another version (If-Range)
+// with the whole file; publish puts out a new version.
 class Hub {
  public:
   explicit Hub(nlohmann::json metadata = nullptr) {
     nlohmann::json header{{"weights", {{"dtype", "U8"}, {"shape", {dataBytes}}, {"data_offsets", {0, dataBytes}}}}};
     if (!metadata.is_null()) header["__metadata__"] = metadata;
-    std::string headerText = header.dump();
-    std::string length(8, '\0');
-    for (int i = 0; i < 8; ++i) length[i] = static_cast<char>((headerText.size() >> (8 * i)) & 0xFF);
-    data.resize(dataBytes);
-    for (std::int64_t i = 0; i < dataBytes; ++i) data[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-    checkpoint = length + headerText + data;
+    headerText = header.dump();
     dataStart = static_cast<std::int64_t>(8 + headerText.size());
+    publish(1);
     server.server().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       answer(request, response);
     });
+  }
+
+  // Only between requests, or from the serving thread itself.
+  void publish(int version) {
+    std::string length(8, '\0');
+    for (int i = 0; i < 8; ++i) length[i] = static_cast<char>((headerText.size() >> (8 * i)) & 0xFF);
+    data.resize(dataBytes);
+    for (std::int64_t i = 0; i < dataBytes; ++i) data[i] = static_cast<char>((i * 7 + 3 * version) & 0xFF);
+    checkpoint = length + headerText + data;
+    if (!etag.empty()) etag = "\"v" + std::to_string(version) + "\"";
+    if (!lastModified.empty()) lastModified = "Tue, 0" + std::to_string(version) + " Dec 2026 10:00:00 GMT";
   }
 
   std::string base() const { return server.url(""); }
   std::vector<std::string> ranges() {
     std::lock_guard lock(mutex);
     return rangesSeen;
+  }
+  std::vector<std::string> ifRanges() {
+    std::lock_guard lock(mutex);
+    return ifRangesSeen;
   }
 
   ai::testing::FakeServer server;
@@ -66,6 +80,10 @@ class Hub {
   std::atomic<int> tokenizerGets{0};
   std::function<void()> halfway;
   std::int64_t hookAfter = 5 * 1024 * 1024;  // data bytes sent before halfway runs
+  std::string etag = "\"v1\"";                     // "" sends none
+  std::string lastModified = "Tue, 01 Dec 2026 10:00:00 GMT";  // "" sends none
+  bool publishOnDrop = false;  // a new version goes out as a connection drops
+  std::string redirectBase;    // where redirects lead, "" for this hub
 
  private:
   void answer(const httplib::Request& request, httplib::Response& response) {
@@ -82,15 +100,20 @@ class Hub {
     }
     if (hop < redirects) {
       response.status = 302;
-      response.set_header("Location", "/hop/" + std::to_string(hop + 1));
+      response.set_header("Location", redirectBase + "/hop/" + std::to_string(hop + 1));
       return;
     }
     std::string range = request.get_header_value("Range");
+    const std::string ifRange = request.get_header_value("If-Range");
     {
       std::lock_guard lock(mutex);
       rangesSeen.push_back(range);
+      ifRangesSeen.push_back(ifRange);
     }
-    if (range.empty()) {
+    if (!etag.empty()) response.set_header("ETag", etag);
+    if (!lastModified.empty()) response.set_header("Last-Modified", lastModified);
+    if (range.empty() || (!ifRange.empty() && ifRange != etag && ifRange != lastModified)) {
+      response.status = 200;
       response.set_content(checkpoint, "application/octet-stream");
       return;
     }
@@ -107,15 +130,20 @@ class Hub {
         checkpoint.size(), "application/octet-stream",
         [this, drop, hook, dropAt, hookAt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
           constexpr std::size_t piece = 256 * 1024;
-          if (drop && offset >= dropAt) return false;
+          if (drop && offset >= dropAt) {
+            if (publishOnDrop) publish(2);
+            return false;
+          }
           if (hook && offset >= hookAt && offset < hookAt + piece) halfway();
           sink.write(checkpoint.data() + offset, std::min(piece, length));
           return true;
         });
   }
 
+  std::string headerText;
   std::mutex mutex;
   std::vector<std::string> rangesSeen;
+  std::vector<std::string> ifRangesSeen;
 };
 
 class MingInstallerTest : public ::testing::Test {
@@ -124,6 +152,7 @@ class MingInstallerTest : public ::testing::Test {
     MingPackInstaller::Options options;
     options.hubBase = hub.base();
     options.stallTimeout = stallTimeout;
+    options.fileDomains = fileDomains;
     options.wait = [this](std::chrono::seconds pause) { waits.push_back(pause.count()); };
     return MingPackInstaller(files, TAVRO_FAKE_MING_LIBRARY, options);
   }
@@ -169,6 +198,14 @@ class MingInstallerTest : public ::testing::Test {
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
   std::function<void(std::int64_t)> onProgress;
   std::chrono::seconds stallTimeout = 30s;
+  std::vector<std::string> fileDomains;
+
+  // Where the request after the first of the data started.
+  std::int64_t startOfResumedRequest(Hub& hub, std::size_t index) {
+    const auto ranges = hub.ranges();
+    if (ranges.size() <= index) return -1;
+    return std::stoll(ranges[index].substr(6, ranges[index].find('-') - 6));
+  }
 };
 
 TEST_F(MingInstallerTest, InstallsThePackAndReportsProgressOnTheWay) {
@@ -214,6 +251,87 @@ TEST_F(MingInstallerTest, FourRedirectsAreFollowedAndAFifthIsNot) {
     EXPECT_EQ(install(hub), failure) << redirects;
     EXPECT_EQ(files.installed(), failure.empty());
   }
+}
+
+// The hub may send the checkpoint on within its host and to the domains
+// named; another host is refused before any request goes there.
+TEST_F(MingInstallerTest, RedirectsOffTheHubsHostsAreNotFollowed) {
+  Hub hub;
+  hub.redirects = 1;
+  hub.redirectBase = "http://localhost:" + hub.base().substr(hub.base().rfind(':') + 1);
+  EXPECT_EQ(install(hub),
+            "The server sent the download on to localhost, which is not where Tavro downloads from, so Tavro stopped.");
+  EXPECT_FALSE(files.installed());
+
+  fileDomains = {"localhost"};
+  EXPECT_EQ(install(hub), "");
+  EXPECT_TRUE(files.installed());
+}
+
+// A conversion goes on from where it stopped only with the bytes of the
+// version of the checkpoint it began with: the version's validator goes out
+// as If-Range, and without a validator (or with a weak ETag alone) the
+// conversion starts over from the first data byte.
+TEST_F(MingInstallerTest, ADroppedStreamResumesOnlyOfTheSameVersion) {
+  struct Case {
+    std::string name, etag, lastModified;
+    bool resumes;
+  };
+  const std::vector<Case> cases{
+      {"etag", "\"v1\"", "Tue, 01 Dec 2026 10:00:00 GMT", true},
+      {"date", "", "Tue, 01 Dec 2026 10:00:00 GMT", true},
+      {"weak", "W/\"v1\"", "", false},
+      {"none", "", "", false},
+  };
+  for (const Case& c : cases) {
+    Hub hub;
+    hub.etag = c.etag;
+    hub.lastModified = c.lastModified;
+    hub.drops = 1;
+    files.remove();
+    waits.clear();
+    EXPECT_EQ(install(hub), "") << c.name;
+    EXPECT_EQ(modelHash(), std::to_string(hashOf(hub.data))) << c.name;
+    EXPECT_EQ(waits, std::vector<long>{3}) << c.name;
+    const auto ifRanges = hub.ifRanges();
+    ASSERT_EQ(ifRanges.size(), 4U) << c.name;
+    EXPECT_EQ(ifRanges[0], "") << "the first answer names the version";
+    const std::string validator = c.etag.starts_with("\"") ? c.etag : c.resumes ? c.lastModified : "";
+    EXPECT_EQ(ifRanges[3], validator) << c.name;
+    if (c.resumes) {
+      expectResumedAfterOneBlock(hub.ranges()[3], hub);
+    } else {
+      EXPECT_EQ(startOfResumedRequest(hub, 3), hub.dataStart) << c.name;
+    }
+  }
+}
+
+TEST_F(MingInstallerTest, ACheckpointChangedWhileItStreamsIsConvertedAgainFromTheNewVersion) {
+  Hub hub;
+  hub.drops = 1;
+  hub.publishOnDrop = true;
+  EXPECT_EQ(install(hub), "");
+  EXPECT_TRUE(files.installed());
+  EXPECT_EQ(modelHash(), std::to_string(hashOf(hub.data))) << "nothing of the old version is in the model";
+  const auto ranges = hub.ranges();
+  ASSERT_EQ(ranges.size(), 7U);
+  EXPECT_EQ(hub.ifRanges()[3], "\"v1\"");
+  EXPECT_EQ(ranges[4], "bytes=0-7") << "the new version is read from its start";
+  EXPECT_EQ(startOfResumedRequest(hub, 6), hub.dataStart);
+  EXPECT_FALSE(fs::exists(files.sourcePath()));
+}
+
+TEST_F(MingInstallerTest, AConversionLeftFromAnotherVersionStartsOver) {
+  Hub hub;
+  hub.drops = 100;  // every try drops: the install gives up with its work left
+  EXPECT_NE(install(hub), "");
+  ASSERT_TRUE(files.partial());
+
+  Hub changed;
+  changed.publish(2);
+  EXPECT_EQ(install(changed), "");
+  EXPECT_EQ(modelHash(), std::to_string(hashOf(changed.data)));
+  EXPECT_EQ(startOfResumedRequest(changed, 2), changed.dataStart);
 }
 
 TEST_F(MingInstallerTest, ADroppedStreamResumesWhereTheLibrarySays) {

@@ -6,7 +6,8 @@
 //
 // The same for languages whose own taggers grow spans over such a run: a
 // bare run of one mark (length in characters) as the whole sentence, the
-// shape that reaches every span start of the run.
+// shape that reaches every span start of the run; and a decimal whose
+// fraction runs on.
 
 #include "registry.h"
 #include "wrapper/normalise.h"
@@ -91,6 +92,30 @@ void BM_LanguagePunctuationRun(benchmark::State& state)
 
 BENCHMARK(BM_LanguagePunctuationRun)
     ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(language_runs.size()) - 1, 1), {512, 1024, 2048}})
+    ->Unit(benchmark::kMillisecond);
+
+// A decimal whose fraction runs on: "2,5" and then that many digits. The
+// decimal readers of these languages read each longer fraction afresh at
+// every digit (quadratic) before fractions stopped at 40 digits.
+constexpr std::array<std::string_view, 4> fraction_run_languages{"es", "it", "fr", "de"};
+
+// Argument 0: the row of fraction_run_languages; argument 1: the digits after "2,5".
+void BM_FractionDigitRun(benchmark::State& state)
+{
+    const std::string_view code = fraction_run_languages[static_cast<std::size_t>(state.range(0))];
+    const Language* language = language_for_code(code);
+    const auto length = static_cast<std::size_t>(state.range(1));
+    const std::string sentence = "2,5" + std::string(length, '9');
+    state.SetLabel(std::string(code));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(normalize_guarded(*language, sentence));
+    state.counters["run_chars_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * length), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_FractionDigitRun)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(fraction_run_languages.size()) - 1, 1),
+                   {512, 1024, 2048}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

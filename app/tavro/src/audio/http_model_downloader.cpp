@@ -41,7 +41,8 @@ HttpModelDownloader::HttpModelDownloader(platform::HttpClient& http, platform::C
 
 platform::Task<std::string> HttpModelDownloader::download(std::string url, std::filesystem::path file,
                                                           ai::CancelToken cancel,
-                                                          std::function<void(std::int64_t)> onReceived) {
+                                                          std::function<void(std::int64_t)> onReceived,
+                                                          std::vector<std::string> redirectDomains) {
   if (cancel.isCancelled()) throw DownloadCancelled();
   // Model files are run by the engines: nobody on the way may swap them.
   if (!ai::keepsKeysPrivate(url)) {
@@ -70,6 +71,7 @@ platform::Task<std::string> HttpModelDownloader::download(std::string url, std::
   platform::HttpRequest request;
   request.url = url;
   request.followRedirects = true;  // hubs send files on from a mirror; no secret travels along
+  request.redirectDomains = std::move(redirectDomains);
   // No deadline for the whole transfer: the watchdog ends a stalled one.
   request.timeout = std::chrono::hours(24 * 365);
   auto hash = std::make_shared<format::Sha256>();

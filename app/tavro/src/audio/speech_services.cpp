@@ -59,7 +59,9 @@ VoicePackFiles publishedVoicePacks(const services::PreferencesStore& preferences
                            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
                          });
   if (!plainName) account = kTalkerAccount;
-  return VoicePackFiles::published(hub, account);
+  VoicePackFiles files = VoicePackFiles::published(hub, account);
+  if (hub == kModelHub) files.fileDomains = {kModelHubFileDomain};
+  return files;
 }
 
 std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {

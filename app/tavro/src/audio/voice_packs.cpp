@@ -143,7 +143,7 @@ platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::
     platform::Task<std::string> streaming =
         downloader_->download(sourceOf(file), part, cancel, [&](std::int64_t received) {
           if (onProgress) onProgress(done + std::min(std::max<std::int64_t>(received, 0), file.size), total);
-        });
+        }, files_.fileDomains);
     const std::string sha256 = co_await streaming;
     if (cancel.isCancelled()) throw DownloadCancelled();
     const std::int64_t got = sizeOnDisk(part);

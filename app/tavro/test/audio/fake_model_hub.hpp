@@ -14,10 +14,13 @@ namespace tavro::audio::testing {
 
 class FakeModelHub {
  public:
-  enum class Mode { whole, missing, short_, held };
+  // elsewhere: a redirect to the same path under the address given to sendOn.
+  enum class Mode { whole, missing, short_, held, elsewhere };
 
   FakeModelHub() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    // A client still holding a connection when the hub goes does not hold up the test long.
+    server_.set_keep_alive_timeout(1);
     server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
       const std::string path = request.matches[1];
       const std::string name = path.substr(path.rfind('/') + 1);
@@ -31,6 +34,11 @@ class FakeModelHub {
       }
       if (mode == Mode::missing) {
         response.status = 404;
+        return;
+      }
+      if (mode == Mode::elsewhere) {
+        std::lock_guard lock(mutex_);
+        response.set_redirect(elsewhere_ + "/" + path, 302);
         return;
       }
       if (mode == Mode::held) {
@@ -69,6 +77,13 @@ class FakeModelHub {
     return paths_;
   }
   void release() { released_ = true; }
+  // Files served as Mode::elsewhere redirect to this address.
+  void sendOn(std::string address) {
+    std::lock_guard lock(mutex_);
+    elsewhere_ = std::move(address);
+  }
+  // The hub under another name of the same machine.
+  std::string baseAsLocalhost() const { return "http://localhost:" + std::to_string(port_); }
 
  private:
   httplib::Server server_;
@@ -78,6 +93,7 @@ class FakeModelHub {
   std::map<std::string, std::pair<std::int64_t, Mode>> files_;
   std::map<std::string, int> requests_;
   std::vector<std::string> paths_;
+  std::string elsewhere_;
   std::atomic<bool> released_ = false;
 };
 

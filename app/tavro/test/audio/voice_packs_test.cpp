@@ -133,11 +133,32 @@ TEST_F(VoicePacksTest, AFileWhoseChecksumDiffersIsRefusedAndRemoved) {
   EXPECT_TRUE(partFiles().empty());
 }
 
+// The hub may hand a file to the domains its catalogue names and nowhere
+// else: another host's copy is refused before it is fetched.
+TEST_F(VoicePacksTest, ADownloadSentOnOffTheCataloguesHostsIsRefused) {
+  Hub delivery;
+  delivery.serve(files.codec.name, files.codec.size);
+  hub.serve(files.codec.name, files.codec.size, Hub::Mode::elsewhere);
+  hub.sendOn(delivery.baseAsLocalhost());
+  const std::string failure = failureOf(VoicePack::natural);
+  EXPECT_NE(failure.find("on to localhost, which is not where Tavro downloads from"), std::string::npos) << failure;
+  EXPECT_EQ(delivery.requests(files.codec.name), 0);
+  EXPECT_TRUE(partFiles().empty());
+
+  files.fileDomains = {"localhost"};
+  VoicePacksRepository naming{support.path(), &downloader, preparerMaking(100), files};
+  await(naming.download(VoicePack::natural, {}, record));
+  EXPECT_TRUE(naming.isInstalled(VoicePack::natural));
+  EXPECT_EQ(delivery.requests(files.codec.name), 1);
+}
+
 TEST(PublishedVoicePacks, TheHubAndItsAccountAreSettingsWithSafeDefaults) {
   platform::testing::TempFolder folder;
   auto preferences = await(services::PreferencesStore::open(folder.path().string()));
   const VoicePackFiles defaults = VoicePackFiles::published(kModelHub, kTalkerAccount);
   EXPECT_EQ(publishedVoicePacks(*preferences).qwenSource, defaults.qwenSource);
+  // The default hub's delivery network is named; a mirror's hand-offs are not trusted.
+  EXPECT_EQ(publishedVoicePacks(*preferences).fileDomains, std::vector<std::string>{kModelHubFileDomain});
 
   struct Case {
     std::string hub, account;
@@ -157,6 +178,7 @@ TEST(PublishedVoicePacks, TheHubAndItsAccountAreSettingsWithSafeDefaults) {
     const VoicePackFiles used = publishedVoicePacks(*preferences);
     EXPECT_EQ(used.qwenSource, expected.qwenSource) << c.hub << " " << c.account;
     EXPECT_EQ(used.zezuzSource, expected.zezuzSource) << c.hub << " " << c.account;
+    EXPECT_EQ(used.fileDomains.empty(), c.hubUsed != kModelHub) << c.hub;
   }
 }
 

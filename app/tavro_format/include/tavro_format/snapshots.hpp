@@ -19,7 +19,15 @@
 // into memory nor store it, and a restore leaves it where it is. Contents live
 // once in a content-addressed store (".tavro/objects/<sha256>"); a snapshot
 // is a manifest (".tavro/snapshots/<id>.json") of path to hash.
+//
+// A snapshot holds every tracked file or none: a restore removes the
+// tracked files its snapshot lacks, so leaving one out would lose it. What
+// one snapshot may copy into the store is bounded instead
+// (kMostSnapshotAddedBytes): past it the snapshot is refused, with a
+// message that says which files to move, and nothing is written.
 namespace tavro::format {
+
+inline constexpr std::uint64_t kMostSnapshotAddedBytes = std::uint64_t{1} << 30;
 
 enum class SnapshotReason { session, structure, move, trash, emptyTrash, changeset, restore, import_, externalChange, manual };
 
@@ -70,8 +78,11 @@ class ObjectStore {
 class SnapshotStore {
  public:
   using WallClock = std::function<UtcTime()>;
-  explicit SnapshotStore(StorageBackend& backend, WallClock clock = utcNow);
+  explicit SnapshotStore(StorageBackend& backend, WallClock clock = utcNow,
+                         std::uint64_t mostAddedBytes = kMostSnapshotAddedBytes);
 
+  // Fails with StateException, writing nothing, when the content the store
+  // lacks comes to more than the bound.
   Task<SnapshotManifest> create(SnapshotReason reason, std::optional<std::string> note = std::nullopt);
   // Newest first.
   Task<std::vector<SnapshotManifest>> list();
@@ -113,6 +124,7 @@ class SnapshotStore {
   StorageBackend& backend_;
   ObjectStore objects_;
   WallClock clock_;
+  std::uint64_t mostAddedBytes_;
 };
 
 }  // namespace tavro::format

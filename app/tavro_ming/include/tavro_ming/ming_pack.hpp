@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The Ming voice pack: an 8-bit model converted on this machine from the
 // published checkpoint, which streams from the model hub into the
@@ -29,6 +30,12 @@ class MingPackFiles {
   bool installed() const;
   // A conversion was left unfinished.
   bool partial() const;
+  // Names the version of the checkpoint the unfinished conversion was made
+  // from (its ETag or Last-Modified date), which alone it may go on with.
+  std::string sourcePath() const { return modelPath() + ".source"; }
+  // Whether an unfinished conversion left anything, and removing it.
+  bool unfinished() const;
+  void removeUnfinished() const;
   // Deletes whichever of the pack's files exist; throws
   // std::filesystem::filesystem_error when one cannot be checked or removed.
   void remove() const;
@@ -53,9 +60,13 @@ class MingDownloadError : public std::runtime_error {
 class MingPackInstaller {
  public:
   static constexpr const char* defaultHub = "https://huggingface.co";
+  // The default hub hands its files to its delivery network under this domain.
+  static constexpr const char* defaultHubFileDomain = "hf.co";
 
   struct Options {
-    std::string hubBase = defaultHub;  // without a trailing "/"
+    std::string hubBase = defaultHub;  // without a trailing "/"; https, or http of a loopback host
+    // Besides the hub's own host, where it may send a download on to (https only).
+    std::vector<std::string> fileDomains{defaultHubFileDomain};
     // A transfer that moves no byte for this long has stalled; a slow one
     // that keeps moving is never cut off.
     std::chrono::seconds stallTimeout{60};

@@ -1,6 +1,7 @@
 #include "tavro_platform/http/http_client.hpp"
 
 #include "tavro_platform/async/completer.hpp"
+#include "tavro_platform/http/redirects.hpp"
 
 #include <curl/curl.h>
 #include <glib-unix.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -49,6 +51,8 @@ std::string sizeText(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+constexpr long kMostRedirects = 5;
+
 std::string trim(std::string_view text) {
   auto begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string_view::npos) return {};
@@ -68,6 +72,8 @@ struct Transfer {
   CancelRegistration cancelRegistration;
   bool aborted = false;
   bool tooLarge = false;  // the body passed request.maxBodyBytes
+  int status = 0;         // of the response whose headers are arriving
+  std::string refusedRedirect;  // why a redirect was not followed
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -142,7 +148,7 @@ class HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (r.followRedirects) {
       curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+      curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMostRedirects);
     }
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeout.count())));
@@ -161,13 +167,18 @@ class HttpClient::Impl {
     }
     // No "Expect: 100-continue" round trip; callers set their own headers.
     t.headerList = curl_slist_append(t.headerList, "Expect:");
+    if (r.resume && !r.resume->validator.empty()) {
+      t.headerList = curl_slist_append(t.headerList, ("If-Range: " + r.resume->validator).c_str());
+    }
     for (const auto& [name, value] : r.headers) {
       // curl drops "Name:" as a request to remove the header; "Name;" sends it empty.
       const std::string line = value.empty() ? name + ";" : name + ": " + value;
       t.headerList = curl_slist_append(t.headerList, line.c_str());
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
-    if (r.resumeFrom) curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(*r.resumeFrom));
+    if (r.resume && !r.resume->validator.empty()) {
+      curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(r.resume->from));
+    }
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
@@ -202,12 +213,37 @@ class HttpClient::Impl {
     const std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
       t->response.headers.clear();  // a new response (after a redirect or 100)
+      const auto space = line.find(' ');
+      t->status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
       std::string name(line.substr(0, colon));
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-      t->response.headers.emplace_back(std::move(name), trim(line.substr(colon + 1)));
+      std::string value = trim(line.substr(colon + 1));
+      // curl follows the redirect once these headers are in; a target off
+      // the allowed hosts ends the transfer before any request goes there.
+      if (name == "location" && t->request.followRedirects && isFollowedRedirect(t->status) &&
+          !allowsRedirect(*t, value)) {
+        return 0;
+      }
+      t->response.headers.emplace_back(std::move(name), std::move(value));
     }
     return size * count;
+  }
+
+  static bool isFollowedRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+  }
+
+  static bool allowsRedirect(Transfer& t, const std::string& location) {
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    const std::optional<std::string> target = resolvedLocation(current ? current : t.request.url, location);
+    std::optional<std::string> refusal =
+        target ? refusedRedirect(t.request.url, *target, t.request.redirectDomains)
+               : std::optional<std::string>("The server sent the download on to an address Tavro does not follow.");
+    if (!refusal) return true;
+    t.refusedRedirect = std::move(*refusal);
+    return false;
   }
 
   static int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
@@ -251,6 +287,14 @@ class HttpClient::Impl {
           HttpError(HttpError::Kind::tooLarge, "The server\u2019s reply was larger than " +
                                                    sizeText(t->request.maxBodyBytes) +
                                                    ", so Tavro stopped reading it.")));
+      return;
+    }
+    if (!t->refusedRedirect.empty() || code == CURLE_TOO_MANY_REDIRECTS) {
+      t->completer.fail(std::make_exception_ptr(HttpError(
+          HttpError::Kind::redirect,
+          !t->refusedRedirect.empty() ? t->refusedRedirect
+                                      : "The server sent the request on more than " + std::to_string(kMostRedirects) +
+                                            " times, so Tavro stopped following it.")));
       return;
     }
     std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);

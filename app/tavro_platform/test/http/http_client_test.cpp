@@ -1,5 +1,6 @@
 #include "live_allocations.hpp"
 #include "tavro_platform/http/http_client.hpp"
+#include "tavro_platform/http/redirects.hpp"
 #include "tavro_platform/testing/gzip_zeros.hpp"
 #include "tavro_platform/testing/loop.hpp"
 #include "tavro_platform/testing/raw_http_recorder.hpp"
@@ -250,11 +251,129 @@ TEST_F(HttpClientTest, StreamsADownloadWithProgressAndResumesByRange) {
   std::string rest;
   HttpRequest resume;
   resume.url = fake.url("/model.bin");
-  resume.resumeFrom = 100000;
+  resume.resume = HttpRequest::Resume{100000, "\"v1\""};
   resume.onData = [&](std::string_view piece) { rest.append(piece); };
   HttpResponse partial = waitUntilDone(client.send(resume));
   EXPECT_EQ(partial.status, 206);
   EXPECT_EQ(rest, content.substr(100000));
+}
+
+// The rest of a file is asked for only of the version that gave the first
+// part: the validator goes out as If-Range, and without one the whole file
+// is asked for, so no download joins two versions of a file.
+TEST_F(HttpClientTest, AResumeIsTiedToTheFilesVersion) {
+  struct Case {
+    std::string validator;
+    std::string range;    // the Range header the server saw
+    std::string ifRange;  // the If-Range header the server saw
+  };
+  const std::vector<Case> cases{
+      {"\"v1\"", "bytes=5-", "\"v1\""},
+      {"Tue, 01 Dec 2026 10:00:00 GMT", "bytes=5-", "Tue, 01 Dec 2026 10:00:00 GMT"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string range;
+    std::string ifRange;
+    fake.server().Get("/versioned.bin", [&](const httplib::Request& req, httplib::Response& res) {
+      range = req.get_header_value("Range");
+      ifRange = req.get_header_value("If-Range");
+      res.set_content("0123456789", "application/octet-stream");
+    });
+    HttpRequest request;
+    request.url = fake.url("/versioned.bin");
+    request.resume = HttpRequest::Resume{5, c.validator};
+    HttpResponse response = waitUntilDone(client.send(request));
+    EXPECT_EQ(range, c.range) << c.validator;
+    EXPECT_EQ(ifRange, c.ifRange) << c.validator;
+    EXPECT_EQ(response.body, c.range.empty() ? "0123456789" : "56789") << c.validator;
+  }
+}
+
+// A download may be sent on within its host and to the domains its caller
+// names; anywhere else, or round in circles, it ends with the reason and no
+// request reaches the other host.
+TEST_F(HttpClientTest, FollowedRedirectsStayWhereTheDownloadBelongs) {
+  FakeServer elsewhere;
+  std::atomic<int> reached{0};
+  elsewhere.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) {
+    ++reached;
+    res.set_content("the file", "text/plain");
+  });
+  // "localhost" is another host name than the 127.0.0.1 the request used.
+  const std::string otherHost = "http://localhost:" + elsewhere.url("").substr(elsewhere.url("").rfind(':') + 1);
+  fake.server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(otherHost + "/file", 302);
+  });
+  fake.server().Get("/near", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(elsewhere.url("/file"), 302);
+  });
+  fake.server().Get(R"(/loop/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect("/loop/" + std::to_string(std::stoi(req.matches[1].str()) + 1), 302);
+  });
+  struct Case {
+    std::string path;
+    std::vector<std::string> domains;
+    std::string failure;  // part of the message, "" when the file comes
+  };
+  const std::vector<Case> cases{
+      {"/near", {}, ""},
+      {"/away", {}, "on to localhost, which is not where Tavro downloads from"},
+      {"/away", {"example.org"}, "on to localhost, which is not where Tavro downloads from"},
+      {"/away", {"LOCALHOST"}, ""},
+      {"/loop/0", {}, "more than 5 times"},
+  };
+  for (const Case& c : cases) {
+    reached = 0;
+    HttpRequest request;
+    request.url = fake.url(c.path);
+    request.followRedirects = true;
+    request.redirectDomains = c.domains;
+    if (c.failure.empty()) {
+      EXPECT_EQ(waitUntilDone(client.send(request)).body, "the file") << c.path;
+      EXPECT_EQ(reached.load(), 1) << c.path;
+      continue;
+    }
+    try {
+      waitUntilDone(client.send(request));
+      ADD_FAILURE() << c.path << " was followed";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpError::Kind::redirect) << c.path;
+      EXPECT_NE(std::string(error.what()).find(c.failure), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(reached.load(), 0) << c.path;
+  }
+}
+
+TEST(RedirectRulesTest, ARedirectIsFollowedOnlyOverHttpsToTheOriginOrANamedDomain) {
+  struct Case {
+    std::string origin;
+    std::string target;
+    std::vector<std::string> domains;
+    bool followed;
+  };
+  const std::vector<Case> cases{
+      {"https://hub.example/a", "https://hub.example/b", {}, true},
+      {"https://hub.example/a", "https://cdn.hub.example/b", {}, true},
+      {"https://hub.example/a", "https://HUB.EXAMPLE:8443/b", {}, true},
+      {"https://hub.example/a", "http://hub.example/b", {}, false},
+      {"https://hub.example/a", "https://evilhub.example/b", {}, false},
+      {"https://hub.example/a", "https://hub.example.evil.test/b", {}, false},
+      {"https://hub.example/a", "https://files.cdn.test/b", {"cdn.test"}, true},
+      {"https://hub.example/a", "http://files.cdn.test/b", {"cdn.test"}, false},
+      {"https://hub.example/a", "https://cdn.test.evil/b", {"cdn.test"}, false},
+      {"https://hub.example/a", "ftp://hub.example/b", {}, false},
+      {"https://hub.example/a", "file:///etc/passwd", {}, false},
+      {"http://127.0.0.1:9/a", "http://127.0.0.1:10/b", {}, true},
+      {"http://127.0.0.1:9/a", "http://[::1]:10/b", {"[::1]"}, true},
+      {"http://127.0.0.1:9/a", "http://hub.example/b", {"hub.example"}, false},
+      {"http://127.0.0.1:9/a", "https://hub.example/b", {"hub.example"}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!refusedRedirect(c.origin, c.target, c.domains).has_value(), c.followed) << c.origin << " -> " << c.target;
+  }
+  EXPECT_EQ(resolvedLocation("https://hub.example/a/b?x=1", "../c"), "https://hub.example/c");
+  EXPECT_EQ(resolvedLocation("https://hub.example/a", "//cdn.test/f"), "https://cdn.test/f");
 }
 
 // A gigabyte of zeros gzipped to a megabyte: small enough on the wire to

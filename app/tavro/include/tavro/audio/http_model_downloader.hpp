@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Fetches model files of up to a few gigabytes straight to disk. Such a
 // transfer has no deadline as a whole: it ends with an error only when no
@@ -31,10 +32,13 @@ class HttpModelDownloader {
   // onReceived with the bytes so far, and gives the SHA-256 of what arrived
   // (lower-case hexadecimal); any other status fails with the HTTP error
   // "HTTP <status>". Model files come over https only (plain http from a
-  // loopback host alone, for tests and local mirrors), and a redirect never
-  // leads from https to http. Cancelling fails with DownloadCancelled.
+  // loopback host alone, for tests and local mirrors). A redirect is
+  // followed over https only, within the address's host or to the domains
+  // named in redirectDomains (platform::HttpRequest::redirectDomains).
+  // Cancelling fails with DownloadCancelled.
   platform::Task<std::string> download(std::string url, std::filesystem::path file, ai::CancelToken cancel,
-                                std::function<void(std::int64_t)> onReceived);
+                                       std::function<void(std::int64_t)> onReceived,
+                                       std::vector<std::string> redirectDomains = {});
 
  private:
   platform::HttpClient& http_;

@@ -25,6 +25,8 @@ namespace tavro::audio {
 
 // Where the published voice packs come from, unless the settings say.
 inline constexpr const char* kModelHub = "https://huggingface.co";
+// The default hub hands its files to its delivery network under this domain.
+inline constexpr const char* kModelHubFileDomain = "hf.co";
 inline constexpr const char* kTalkerAccount = "tavro-voices";
 inline constexpr const char* kVoicePackHubKey = "voicePackHub";
 inline constexpr const char* kVoicePackAccountKey = "voicePackAccount";

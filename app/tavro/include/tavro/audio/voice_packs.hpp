@@ -48,6 +48,9 @@ struct VoicePackFiles {
   VoicePackFile decoder8;     // made on this machine from the full decoder
   std::string zezuzSource;    // the address of the folder holding the Zezuz files
   std::string qwenSource;     // the same for the codec and the talker models
+  // Besides the hub's own host, the domains the hub may send a download on
+  // to (its delivery network), over https only.
+  std::vector<std::string> fileDomains;
 
   // The published files on the model hub at hubBase ("https://..."), the
   // talker models under the account that publishes them.

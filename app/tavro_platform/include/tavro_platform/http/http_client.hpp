@@ -38,8 +38,23 @@ struct HttpRequest {
   // request's own headers (API keys among them) on to the new host. Ask only
   // for requests whose headers carry no secret, such as file downloads.
   bool followRedirects = false;
-  // Continue a download from this byte (an HTTP range request).
-  std::optional<std::uint64_t> resumeFrom;
+  // Besides the request's own host and its subdomains, the domains (each
+  // with its subdomains) a followed redirect may lead to, such as the
+  // delivery network a model hub hands its files to. A redirect anywhere
+  // else, or to plain http (loopback to loopback excepted), or past the
+  // fifth fails with HttpError::Kind::redirect and says why.
+  std::vector<std::string> redirectDomains;
+  // Continue a download from a byte (an HTTP range request), but only of the
+  // version of the file the validator names (its ETag, else its
+  // Last-Modified date, sent as If-Range): the server answers 206 with the
+  // rest while that is still the file, else 200 with the whole new one.
+  // Without a validator nothing ties the rest to what came before, so the
+  // request asks for the whole file.
+  struct Resume {
+    std::uint64_t from = 0;
+    std::string validator;
+  };
+  std::optional<Resume> resume;
   // When set, the body goes here piece by piece and the response's body
   // stays empty, so large downloads never sit in memory; no size limit
   // applies then, the caller writing the pieces where they belong.
@@ -64,8 +79,9 @@ class HttpError : public std::runtime_error {
  public:
   // invalidRequest: refused before sending (a header that would split the
   // request); tooLarge: the body passed the request's limit; brokeOff: the
-  // server answered, then its reply ended before it was whole.
-  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, other };
+  // server answered, then its reply ended before it was whole; redirect: a
+  // redirect was not followed (see HttpRequest::redirectDomains).
+  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, redirect, other };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
 

@@ -9,6 +9,9 @@ namespace tavro::normaliser::es {
 namespace {
 
 constexpr std::size_t most_whole_digits = 6;
+// No fraction is spoken past this many digits: each longer one was read
+// afresh at every digit, so a long run took time in the square of its length.
+constexpr std::size_t most_fraction_digits = 40;
 
 std::string digit_word(char d)
 {
@@ -158,6 +161,8 @@ std::vector<EsDecimalReading> find_readings(Chars chars, std::size_t start)
         std::string digits;
         for (std::size_t j = h + 1; j < chars.size(); ++j) {
             if (es_is_digit(chars[j])) {
+                if (digits.size() == most_fraction_digits)
+                    break;
                 digits += static_cast<char>(chars[j]);
                 if (const auto words = es_fraction_words(digits))
                     out.push_back({true, j + 1, j + 1, *a + words->adjustment, h, nullptr});

@@ -78,6 +78,10 @@ bool fraction_space(char32_t c)
     return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
 }
 
+// No fraction is spoken past this many digits: each longer one was read
+// afresh at every digit, so a long run took time in the square of its length.
+constexpr std::size_t most_fraction_digits = 40;
+
 void fraction_scan(std::span<const char32_t> chars, std::size_t at, std::string_view integer,
                    std::vector<ItDecimalReading>& out)
 {
@@ -103,6 +107,8 @@ void fraction_scan(std::span<const char32_t> chars, std::size_t at, std::string_
     };
     for (std::size_t i = at + 1; i < chars.size(); ++i) {
         if (digit(chars[i])) {
+            if (fraction.size() == most_fraction_digits)
+                return;
             fraction += static_cast<char>(chars[i]);
             push(i + 1);
         } else if (fraction_space(chars[i])) {
