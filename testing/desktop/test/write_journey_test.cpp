@@ -55,6 +55,26 @@ TEST_F(WriteJourney, AClickPlacesTheCaretWhereTheAuthorClicked) {
   program->waitForText(editor, "XFirst line\nSecond line");
 }
 
+// Keys sent the same instant as the click, with no wait between them, land
+// where the click put the caret: at the start, inside a word, on the second
+// line, and with the keyboard first on a button.
+TEST_F(WriteJourney, AKeyTypedAtTheInstantOfAClickLandsAtTheClickedPlace) {
+  input::type("First line\nSecond line");
+  program->waitForText(editor, "First line\nSecond line");
+  std::string expected = "First line\nSecond line";
+  // Each click lands before a character of the text as it then is.
+  for (const auto& [offset, fromAButton] : {std::pair{0, false}, {3, false}, {12, false}, {1, true}, {20, true}}) {
+    if (fromAButton) {
+      input::click(program->waitFor(Query::byId("tab.write")));
+      program->waitUntil([&] { return !editor.focused(); }, "the keyboard away from the text");
+    }
+    input::clickAtCharacter(editor, offset);
+    input::type("#");
+    expected.insert(static_cast<std::size_t>(offset), "#");
+    program->waitForText(editor, expected);
+  }
+}
+
 TEST_F(WriteJourney, AClickInTheTextTakesTheKeyboardBackFromAButton) {
   input::type("Kept");
   program->waitForText(editor, "Kept");
