@@ -62,7 +62,9 @@ HistoryScreen::HistoryScreen(HistoryLinks links, std::optional<std::string> doc)
   rebuild();
   show_all_children();
   states_ = cubit_->stream().listen([this](const bloc::HistoryState& state) { onState(state); });
-  runLogged(cubit_->load());
+  // The list may come after the page has gone: the load keeps the state
+  // holder it fills.
+  runLogged([](std::shared_ptr<bloc::HistoryCubit> c) -> Task<void> { co_await c->load(); }(cubit_));
 }
 
 HistoryScreen::~HistoryScreen() {
