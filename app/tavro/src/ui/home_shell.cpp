@@ -131,9 +131,12 @@ void HomeShell::chooseTab(int position) {
 
 void HomeShell::chooseTabFromKeyboard(int position) {
   chooseTab(position);
-  if (position >= 0 && position < static_cast<int>(destinations_.size())) {
-    destinations_[position].button->grab_focus();
-  }
+  if (position < 0 || position >= static_cast<int>(destinations_.size())) return;
+  // A page that took the keyboard as it showed (Write's text) keeps it.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  if (focus && focus->is_ancestor(content_)) return;
+  destinations_[position].button->grab_focus();
 }
 
 namespace {

@@ -78,7 +78,8 @@ class HomeShell : public Gtk::Box {
   void buildDestinations();
   void markDestinations();
   Destination makeDestination(const ShellTab& tab, int position);
-  // From the keyboard: goes there and gives the tab's button the focus.
+  // From the keyboard: goes there and gives the tab's button the focus,
+  // unless the page shown took it.
   void chooseTabFromKeyboard(int position);
 
   platform::ui::NavigationShell& navigation_;
