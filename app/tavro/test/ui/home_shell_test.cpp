@@ -32,6 +32,7 @@ class HomeShellTest : public ::testing::Test {
                                              field->signal_map().connect([this, field] {
                                                if (writeTakesKeyboard) field->grab_focus();
                                              });
+                                             HomeShell::keepKeyboardIn(*field);
                                              return field;
                                            }});
     platform::ui::ShellRoute shellRoute{branches, [this](platform::ui::NavigationShell& navigation) {

@@ -58,6 +58,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
       actions_(std::make_unique<WriteDocumentActions>(links_, *this)) {
   keyed(this, "write.screen");
   ui::HomeShell::leavePageKeysTo(*this);
+  ui::HomeShell::keepKeyboardIn(*this);
   set_can_focus(true);
   signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
