@@ -1,4 +1,5 @@
 // Real pointer and key events through the X server's test extension.
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -104,6 +105,26 @@ void button(Display* display, int number, bool down) {
   XTestFakeButtonEvent(display, static_cast<unsigned int>(number), down ? True : False, CurrentTime);
 }
 
+// Waits until the server has let every button go. A window manager that
+// focuses on a click holds the pointer on each press (a synchronous grab)
+// until it has looked at it, then lets the press go on to the window below;
+// the keyboard is not held meanwhile, so keys sent before the release is
+// seen would reach the program ahead of the press, as no hand can type.
+// Once the release shows, the press has gone to the program before it.
+void awaitButtonsUp(Display* display) {
+  constexpr unsigned kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    if ((mask & kButtons) == 0) return;
+    if (std::chrono::steady_clock::now() > deadline) throw DesktopError("the X server held a pointer button down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 }  // namespace
 
 void moveTo(Point point) {
@@ -124,6 +145,7 @@ void clicks(Point point, int number, int count) {
     button(display, number, false);
   }
   flush(display);
+  awaitButtonsUp(display);
 }
 
 }  // namespace
@@ -149,6 +171,7 @@ void drag(Point from, Point to) {
   }
   button(display, 1, false);
   flush(display);
+  awaitButtonsUp(display);
 }
 
 void click(const Element& element) { click(element.box().centre()); }

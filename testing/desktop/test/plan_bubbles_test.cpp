@@ -1,10 +1,12 @@
 // The mind map's bubbles, drawn on one canvas, reach an assistive tool as
-// the canvas's children, each keyed by its idea and named by its text.
+// the canvas's children, each keyed by its idea and named by its text; the
+// list's buttons are named for their ideas.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,16 +14,28 @@ namespace {
 
 using namespace tavro::desktop;
 
-TEST(PlanBubbles, EachBubbleIsAnAccessibleChildOfTheCanvas) {
+// A program on a project whose mind map was just started from the Plan tab
+// with one sentence, its root.
+class PlanBubbles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeLibraryWithProject(home.path(), "Harbour Lights");
+    program = std::make_unique<Program>(home);
+    program->activate();
+    input::press("alt+2");
+    input::click(program->waitFor(Query::byId("plan.empty.map")));
+    program->waitFor(Query::byId("prompt.ok"));
+    input::press("ctrl+a");
+    input::type(std::string(kRoot) + "\n");
+  }
+
+  static constexpr const char* kRoot = "A keeper's last winter";
   ScratchHome home;
-  makeLibraryWithProject(home.path(), "Harbour Lights");
-  Program program(home);
-  program.activate();
-  input::press("alt+2");
-  input::click(program.waitFor(Query::byId("plan.empty.map")));
-  program.waitFor(Query::byId("prompt.ok"));
-  input::press("ctrl+a");
-  input::type("A keeper's last winter\n");
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(PlanBubbles, EachBubbleIsAnAccessibleChildOfTheCanvas) {
+  Program& program = *this->program;
   const Element canvas = program.waitFor(Query::byId("mm.bubbles"));
 
   auto bubbles = [&] {
@@ -32,9 +46,19 @@ TEST(PlanBubbles, EachBubbleIsAnAccessibleChildOfTheCanvas) {
     }
     return named;
   };
-  program.waitUntil([&] { return bubbles() == std::vector<std::string>{"A keeper's last winter"}; },
+  program.waitUntil([&] { return bubbles() == std::vector<std::string>{kRoot}; },
                     "the root's bubble showing among the canvas's children");
   EXPECT_EQ(program.close(), 0);
+}
+
+// In the list, each idea's actions button is named for its idea, as a
+// screen reader reads it among the rows.
+TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
+  program->waitFor(Query::byId("mm.bubbles"));
+  input::click(program->waitFor(Query::byId("plan.toggleView")));
+  const Element actions = program->waitFor(Query::byIdPrefix("mm.more.").withRole("push button"));
+  EXPECT_EQ(actions.name(), std::string("Actions for ") + kRoot);
+  EXPECT_EQ(program->close(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <fstream>
+
 namespace {
 
 using namespace tavro::desktop;
@@ -53,6 +55,26 @@ TEST_F(WriteJourney, AClickPlacesTheCaretWhereTheAuthorClicked) {
   program->waitUntil([&] { return editor.caret() == 0; }, "the caret at the start of the first line");
   input::type("X");
   program->waitForText(editor, "XFirst line\nSecond line");
+}
+
+// Keys sent the same instant as the click, with no wait between them, land
+// where the click put the caret: at the start, inside a word, on the second
+// line, and with the keyboard first on a button.
+TEST_F(WriteJourney, AKeyTypedAtTheInstantOfAClickLandsAtTheClickedPlace) {
+  input::type("First line\nSecond line");
+  program->waitForText(editor, "First line\nSecond line");
+  std::string expected = "First line\nSecond line";
+  // Each click lands before a character of the text as it then is.
+  for (const auto& [offset, fromAButton] : {std::pair{0, false}, {3, false}, {12, false}, {1, true}, {20, true}}) {
+    if (fromAButton) {
+      input::click(program->waitFor(Query::byId("tab.write")));
+      program->waitUntil([&] { return !editor.focused(); }, "the keyboard away from the text");
+    }
+    input::clickAtCharacter(editor, offset);
+    input::type("#");
+    expected.insert(static_cast<std::size_t>(offset), "#");
+    program->waitForText(editor, expected);
+  }
 }
 
 TEST_F(WriteJourney, AClickInTheTextTakesTheKeyboardBackFromAButton) {
@@ -213,6 +235,93 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   }
   input::press("Return");
   EXPECT_EQ(typeIntoOpenScene("Enter on the second scene's row", "f"), "Twobdf");
+}
+
+// Whatever took the keyboard away from the text, coming back to Write gives
+// it back: the author types on at once. Full AI offers the assistant.
+class ComingBackToWrite : public WriteJourney {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<ScratchHome>();
+    const LibraryProject library = makeLibraryWithProject(home->path(), "Harbour Lights");
+    std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+        << R"({"onboardingDone": true, "projectsRoot": ")" << home->path() << R"(/Tavro", "aiMode": "full"})";
+    program = std::make_unique<Program>(*home);
+    program->activate();
+  }
+
+  // Types at once once the keyboard is in a scene's text, and waits for
+  // what was typed to show there after what it held.
+  void typeOnceTheTextHasTheKeyboard(const std::string& road, const std::string& text) {
+    try {
+      const Element shown = program->waitForFocus(Query::byIdPrefix("doc-"));
+      const std::string before = shown.text();
+      input::type(text);
+      program->waitForText(shown, before + text);
+    } catch (const DesktopError& error) {
+      throw DesktopError("after " + road + ": " + error.what());
+    }
+  }
+};
+
+TEST_F(ComingBackToWrite, FromManageAndFromSettings) {
+  input::type("A");
+  program->waitForText(editor, "A");
+  input::click(program->waitFor(Query::byId("tab.manage")));
+  program->waitFor(Query::byId("manage.screen"));
+  input::click(program->waitFor(Query::byId("tab.write")));
+  typeOnceTheTextHasTheKeyboard("Manage, then the Write tab", "b");
+
+  input::press("alt+1");
+  program->waitFor(Query::byId("manage.screen"));
+  // Keys straight after the shortcut go to the text: it has the keyboard
+  // by the time the shortcut is handled.
+  input::press("alt+4");
+  input::type("c");
+  program->waitForText(editor, "Abc");
+
+  input::press("alt+1");
+  input::click(program->waitFor(Query::byId("manage.settings")));
+  program->waitFor(Query::byId("settings.screen"));
+  input::click(program->waitFor(Query::byName("Back").withRole("push button")));
+  program->waitUntilGone(Query::byId("settings.screen"));
+  input::click(program->waitFor(Query::byId("tab.write")));
+  typeOnceTheTextHasTheKeyboard("Settings, back to Manage, then the Write tab", "d");
+  EXPECT_EQ(editor.text(), "Abcd");
+}
+
+TEST_F(ComingBackToWrite, FromTheAssistantsSheet) {
+  input::type("A");
+  program->waitForText(editor, "A");
+  for (const std::string close : {"Escape", "ai.cancel"}) {
+    input::click(program->waitFor(Query::byId("write.suggest")));
+    program->waitForFocus(Query::byId("ai.request"));
+    if (close == "Escape") {
+      input::press("Escape");
+    } else {
+      input::click(program->waitFor(Query::byId(close)));
+    }
+    program->waitUntilGone(Query::byId("ai.sheet"));
+    typeOnceTheTextHasTheKeyboard("the assistant's sheet closed by " + close, close.substr(0, 1));
+  }
+  EXPECT_EQ(editor.text(), "AEa");
+}
+
+TEST_F(ComingBackToWrite, ANewPlanNoteTakesTheKeyboard) {
+  input::press("alt+2");
+  input::click(program->waitFor(Query::byId("plan.empty.notes")));
+  program->waitFor(Query::byId("prompt.ok"));
+  input::press("ctrl+a");
+  input::type("Tides\n");
+  program->waitUntilGone(Query::byId("prompt.ok"));
+  program->waitUntil(
+      [&] {
+        const std::optional<Element> focused = program->focus();
+        return focused && focused->id().starts_with("doc-") && *focused != editor;
+      },
+      "the keyboard in the new note's text");
+  typeOnceTheTextHasTheKeyboard("a new plan note", "Low water at six");
+  program->waitUntil([&] { return aSceneFileHolds(home->path(), "Low water at six"); }, "the note saved");
 }
 
 // A second program on a project another one writes opens it read-only: its

@@ -129,31 +129,39 @@ void HomeShell::chooseTab(int position) {
   navigation_.goBranch(shown[position].branch);
 }
 
-void HomeShell::chooseTabFromKeyboard(int position) {
-  chooseTab(position);
-  if (position >= 0 && position < static_cast<int>(destinations_.size())) {
-    destinations_[position].button->grab_focus();
-  }
-}
-
 namespace {
 
 constexpr const char* kTakesPageKeys = "tavro-takes-page-keys";
+constexpr const char* kKeepsKeyboard = "tavro-keeps-keyboard";
 
-// Whether the focused control lies in a region that takes the page keys.
-bool focusTakesPageKeys(Gtk::Widget& shell) {
+// Whether the focused control lies in a region marked so.
+bool focusInRegionMarked(Gtk::Widget& shell, const char* mark) {
   auto* window = dynamic_cast<Gtk::Window*>(shell.get_toplevel());
   for (Gtk::Widget* widget = window ? window->get_focus() : nullptr; widget != nullptr && widget != &shell;
        widget = widget->get_parent()) {
-    if (g_object_get_data(G_OBJECT(widget->gobj()), kTakesPageKeys) != nullptr) return true;
+    if (g_object_get_data(G_OBJECT(widget->gobj()), mark) != nullptr) return true;
   }
   return false;
 }
 
 }  // namespace
 
+void HomeShell::chooseTabFromKeyboard(int position) {
+  chooseTab(position);
+  if (position < 0 || position >= static_cast<int>(destinations_.size())) return;
+  // A switch of pages carries a focus inside the old page into the new
+  // one (to its first control, for one); only a page that gives itself the
+  // keyboard keeps it.
+  if (focusInRegionMarked(*this, kKeepsKeyboard)) return;
+  destinations_[position].button->grab_focus();
+}
+
 void HomeShell::leavePageKeysTo(Gtk::Widget& region) {
   g_object_set_data(G_OBJECT(region.gobj()), kTakesPageKeys, GINT_TO_POINTER(1));
+}
+
+void HomeShell::keepKeyboardIn(Gtk::Widget& region) {
+  g_object_set_data(G_OBJECT(region.gobj()), kKeepsKeyboard, GINT_TO_POINTER(1));
 }
 
 bool HomeShell::handleKey(const GdkEventKey& event) {
@@ -166,7 +174,7 @@ bool HomeShell::handleKey(const GdkEventKey& event) {
     int step = 0;
     if (event.keyval == GDK_KEY_Page_Up || event.keyval == GDK_KEY_KP_Page_Up) step = -1;
     if (event.keyval == GDK_KEY_Page_Down || event.keyval == GDK_KEY_KP_Page_Down) step = 1;
-    if (step == 0 || focusTakesPageKeys(*this)) return false;
+    if (step == 0 || focusInRegionMarked(*this, kTakesPageKeys)) return false;
     chooseTabFromKeyboard((selectedTab() + step + count) % count);
     return true;
   }

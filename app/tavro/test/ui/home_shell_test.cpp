@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 namespace tavro::ui {
@@ -18,11 +19,22 @@ class HomeShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<platform::ui::Route> branches;
-    for (const char* path : {"/manage", "/plan", "/contents", "/write"}) {
+    for (const char* path : {"/manage", "/plan", "/contents"}) {
       branches.push_back(platform::ui::Route{path, [path](const platform::ui::RouteState&) -> Gtk::Widget* {
                                                return Gtk::make_managed<Gtk::Label>(path);
                                              }});
     }
+    // Write's page is a field that takes the keyboard each time it shows,
+    // when asked to, as Write's text does.
+    branches.push_back(platform::ui::Route{"/write", [this](const platform::ui::RouteState&) -> Gtk::Widget* {
+                                             auto* field = platform::ui::keyed(Gtk::make_managed<Gtk::Entry>(),
+                                                                               "page.write.field");
+                                             field->signal_map().connect([this, field] {
+                                               if (writeTakesKeyboard) field->grab_focus();
+                                             });
+                                             HomeShell::keepKeyboardIn(*field);
+                                             return field;
+                                           }});
     platform::ui::ShellRoute shellRoute{branches, [this](platform::ui::NavigationShell& navigation) {
                                           homeShell = Gtk::make_managed<HomeShell>(navigation, shell, nullptr);
                                           return homeShell;
@@ -44,6 +56,7 @@ class HomeShellTest : public ::testing::Test {
   Gtk::Window window;
   std::unique_ptr<platform::ui::Router> router;
   HomeShell* homeShell = nullptr;
+  bool writeTakesKeyboard = false;
 };
 
 TEST_F(HomeShellTest, RailWhenWideBottomBarWhenNarrow) {
@@ -174,6 +187,20 @@ TEST_F(HomeShellTest, TabKeysGoBetweenTheTabsAndFocusTheTabGoneTo) {
   EXPECT_FALSE(pressKey(window, GDK_KEY_Page_Down, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)));
   EXPECT_FALSE(pressKey(window, GDK_KEY_1, GDK_CONTROL_MASK));
   EXPECT_EQ(router->shell().currentIndex(), HomeShell::contents);
+}
+
+// Where the page shown takes the keyboard itself, the key typed next goes
+// there, not to the tab's button.
+TEST_F(HomeShellTest, APageThatTakesTheKeyboardKeepsItAfterItsTabKey) {
+  writeTakesKeyboard = true;
+  settle(900);
+  for (const auto& [keyval, modifiers] : {std::pair{GDK_KEY_4, GDK_MOD1_MASK}, {GDK_KEY_Page_Down, GDK_CONTROL_MASK}}) {
+    pressKey(window, GDK_KEY_3, GDK_MOD1_MASK);
+    ASSERT_EQ(window.get_focus(), findKeyed(window, "tab.contents"));
+    EXPECT_TRUE(pressKey(window, keyval, modifiers));
+    EXPECT_EQ(router->shell().currentIndex(), HomeShell::write);
+    EXPECT_EQ(window.get_focus(), findKeyed(window, "page.write.field")) << gdk_keyval_name(keyval);
+  }
 }
 
 TEST_F(HomeShellTest, AHiddenTabsShortcutGoesNowhere) {

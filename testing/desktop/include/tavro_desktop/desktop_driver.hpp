@@ -233,8 +233,10 @@ class Program {
 // Real input through the X server's test extension, to whatever window has
 // the pointer or the keyboard: the events reach the program exactly as a
 // mouse and keyboard's do. Each call returns once the X server has taken
-// the events; the program handles them in its own time, so a test then
-// waits on what it shows.
+// the events, and a click or a drag once the server has let its buttons go
+// (past the window manager's look at each press), so that keys sent next
+// come after it as a hand's would; the program handles them in its own
+// time, so a test then waits on what it shows.
 namespace input {
 
 void moveTo(Point point);

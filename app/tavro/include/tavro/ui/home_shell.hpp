@@ -62,6 +62,10 @@ class HomeShell : public Gtk::Box {
   // region (the write screen steps between scenes with them): the shell
   // leaves them to it there.
   static void leavePageKeysTo(Gtk::Widget& region);
+  // A page that gives itself the keyboard as it shows (the write screen's
+  // text): its tab key leaves the keyboard inside it rather than on the
+  // tab's button.
+  static void keepKeyboardIn(Gtk::Widget& region);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -78,7 +82,8 @@ class HomeShell : public Gtk::Box {
   void buildDestinations();
   void markDestinations();
   Destination makeDestination(const ShellTab& tab, int position);
-  // From the keyboard: goes there and gives the tab's button the focus.
+  // From the keyboard: goes there and gives the tab's button the focus,
+  // unless it is inside a page that keeps it (keepKeyboardIn).
   void chooseTabFromKeyboard(int position);
 
   platform::ui::NavigationShell& navigation_;

@@ -235,6 +235,8 @@ Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size
   }
   if (!isRoot) box->pack_start(*dragHandle(idea.id), Gtk::PACK_SHRINK);
   auto* more = iconButton("view-more-symbolic", "mm.more." + idea.id, "Actions");
+  // Each row's button says whose actions it offers.
+  platform::ui::setAccessibleName(*more, "Actions for " + idea.text);
   more->signal_clicked().connect([this, id = idea.id] {
     if (window()) platform::detach(actions_.showNodeActions(*window(), id));
   });

@@ -58,6 +58,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
       actions_(std::make_unique<WriteDocumentActions>(links_, *this)) {
   keyed(this, "write.screen");
   ui::HomeShell::leavePageKeysTo(*this);
+  ui::HomeShell::keepKeyboardIn(*this);
   set_can_focus(true);
   signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
@@ -126,6 +127,9 @@ Gtk::Widget* WriteScreen::buildHeader() {
     button->get_accessible()->set_name(tooltip);
     button->get_style_context()->add_class("flat");
     button->set_valign(Gtk::ALIGN_CENTER);
+    // A click leaves the keyboard in the text, where a sheet or a menu it
+    // opens gives it back; Tab still reaches the button.
+    button->set_focus_on_click(false);
     top->pack_start(*button, Gtk::PACK_SHRINK);
   }
   readAloud_.set_no_show_all(true);
@@ -152,6 +156,7 @@ Gtk::Widget* WriteScreen::buildHeader() {
     button->get_style_context()->add_class("flat");
     button->set_valign(Gtk::ALIGN_CENTER);
     button->set_no_show_all(true);  // only for documents of the binder
+    button->set_focus_on_click(false);
   }
   previousScene_.signal_clicked().connect([this] { stepScene(-1); });
   nextScene_.signal_clicked().connect([this] { stepScene(1); });
@@ -437,6 +442,14 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
       if (*alive) tools_.queue_resize();
     });
   }
+  // The newly opened document takes the focus once it shows, unless the
+  // author dictates; so does the text each time it shows again (the Write
+  // tab chosen again, a page above the shell closed).
+  focusPending_ = !(voice_ && voice_->voiceMode());
+  text.signal_map().connect([this] {
+    focusPending_ = !(voice_ && voice_->voiceMode());
+    focusOpenedDocument();
+  });
   editorArea_.add(*view_);
   view_->show_all();
   if (links_.later.prerenderer && state.docId) {
@@ -445,38 +458,25 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
                                                                *links_.clock, colors.green});
   }
   if (ai_) ai_->attach(*view_);
-  // The newly opened document takes the focus once it shows, unless the
-  // author dictates.
-  focusPending_ = !(voice_ && voice_->voiceMode());
 }
 
-// Once the body shows the new view: a page switch of the body's stack
-// unmaps the text for a moment and drops a focus taken before it. What
-// opened the document may still move the focus in its own handling (a
-// menu or a dial closing gives it back to its button), so the text asks
-// again a little later, while it still shows and has lost it.
+// Once the text shows (its map asks again when it does not yet): a page
+// switch of the body's stack unmaps the text for a moment and drops a focus
+// taken before it. What opened the document may still move the focus in
+// its own handling (a menu or a dial closing gives it back to its button),
+// so the text asks again a little later, while it still shows and has
+// lost it.
 void WriteScreen::focusOpenedDocument() {
-  if (!focusPending_ || !view_) return;
+  if (!focusPending_ || !view_ || !view_->textView().get_mapped()) return;
   focusPending_ = false;
-  Gtk::TextView& text = view_->textView();
-  const auto again = [this, alive = alive_, revision = viewRevision_] {
-    if (!*alive || !view_ || viewRevision_ != revision) return;
-    Gtk::TextView& shown = view_->textView();
-    if (shown.get_mapped() && !shown.has_focus()) shown.grab_focus();
-  };
-  const auto take = [&text, again] {
-    text.grab_focus();
-    Glib::signal_timeout().connect_once(again, kFocusAgainMs);
-  };
-  if (text.get_mapped()) {
-    take();
-  } else {
-    auto once = std::make_shared<sigc::connection>();
-    *once = text.signal_map().connect([take, once] {
-      once->disconnect();
-      take();
-    });
-  }
+  view_->textView().grab_focus();
+  Glib::signal_timeout().connect_once(
+      [this, alive = alive_, revision = viewRevision_] {
+        if (!*alive || !view_ || viewRevision_ != revision) return;
+        Gtk::TextView& shown = view_->textView();
+        if (shown.get_mapped() && !shown.has_focus()) shown.grab_focus();
+      },
+      kFocusAgainMs);
 }
 
 // Only where dictation is provided.
