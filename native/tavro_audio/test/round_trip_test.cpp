@@ -137,8 +137,10 @@ class RoundTrip : public testing::Test {
 // Half a second at 440 Hz, then half a second at 880 Hz: the capture gives
 // them back in the order they were played.
 TEST_F(RoundTrip, TonesThroughTheSoundServerComeBackInTheOrderPlayed) {
+  // A sink's monitor is no microphone: the list leaves it out, and the
+  // server has no other source.
   const int32_t sources = capture.device_count();
-  ASSERT_GE(sources, 1) << "the null sink's monitor should be listed";
+  ASSERT_EQ(sources, 0) << "the null sink's monitor should not be listed";
   // An index past the list records from the default source, the monitor; a
   // second start keeps the first rate and device.
   ASSERT_EQ(capture.start(kCaptureRate, sources + 5), 0);
