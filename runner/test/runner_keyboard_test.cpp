@@ -307,7 +307,8 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
   picture(window, "05-shell-write");
 
   // The tabs, from the keyboard: each shortcut shows its tab's page and
-  // puts the focus on its button.
+  // puts the focus on its button, but Write's text takes the keyboard as
+  // its page shows (there Ctrl+Page Up and Down step from scene to scene).
   struct Step {
     const char *keys;
     const char *focus;
@@ -317,10 +318,11 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
       {"alt+1", "tab.manage", "manage.screen"},
       {"ctrl+Next", "tab.plan", "plan.screen"},
       {"ctrl+Next", "tab.contents", "contents.screen"},
-      {"ctrl+Next", "tab.write", "write.editor"},
-      {"ctrl+Prior", "tab.contents", "contents.screen"},
+      {"ctrl+Next", "doc-1", "write.editor"},
+      {"alt+3", "tab.contents", "contents.screen"},
+      {"ctrl+Prior", "tab.plan", "plan.screen"},
+      {"alt+4", "doc-1", "write.editor"},
       {"alt+2", "tab.plan", "plan.screen"},
-      {"alt+4", "tab.write", "write.editor"},
       {"alt+3", "tab.contents", "contents.screen"},
   };
   int number = 6;
@@ -331,13 +333,13 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
     picture(window, std::to_string(number++) + "-" + step.keys);
   }
 
-  // Tab moves along the rail and Return presses the tab's button, which
-  // keeps the focus.
+  // Tab moves along the rail and Return presses the tab's button; Write's
+  // text takes the keyboard.
   press("Tab");
   expect_focus("tab.write");
   press("Return");
   expect_shown("write.editor");
-  expect_focus("tab.write");
+  expect_focus("doc-1");
   picture(window, std::to_string(number) + "-return-on-write");
 
   screen.close(window);
