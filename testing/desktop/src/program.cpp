@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -241,8 +242,11 @@ Box Program::waitUntilSettled(const Element& element, const std::string& what, D
   Box settled;
   waitUntil(
       [&] {
+        // Off its page's view an object's place reads as the least int.
         const Box now = element.box();
-        const bool same = now.height > 0 && now.x == last.x && now.y == last.y && now.width == last.width &&
+        const bool known = now.height > 0 && now.x != std::numeric_limits<int>::min() &&
+                           now.y != std::numeric_limits<int>::min();
+        const bool same = known && now.x == last.x && now.y == last.y && now.width == last.width &&
                           now.height == last.height;
         last = now;
         if (same) settled = now;
