@@ -21,7 +21,12 @@ class WritePngs : public WriteTab {
   // its ink, on its own ground unless the part is a menu's.
   static std::filesystem::path save(Gtk::Widget& widget, const std::string& name, Gtk::Widget& part,
                                     ui::TavroThemeKind look, bool ownGround = true) {
-    platform::testing::runUntilIdle();
+    // A window just shown gets its size once the window system has placed
+    // it, which a loaded machine can delay: pictured before, it is blank.
+    EXPECT_TRUE(platform::testing::waitUntil(
+        [&] { return part.get_mapped() && part.get_allocated_width() > 1 && part.get_allocated_height() > 1; }, kLimit))
+        << name << " is not laid out";
+    ui::testing::layOutNow(widget);
     const auto path = ui::testing::savePng(widget, name);
     EXPECT_TRUE(ui::testing::showsLook(path, widget, part, ui::colorsFor(look), ownGround)) << name;
     return path;
