@@ -238,12 +238,16 @@ Element Program::waitForFocus(const Query& query, Deadline deadline) {
 }
 
 Box Program::waitUntilSettled(const Element& element, const std::string& what, Deadline deadline) {
+  return waitUntilSettled([&] { return element.box(); }, what, deadline);
+}
+
+Box Program::waitUntilSettled(const std::function<Box()>& place, const std::string& what, Deadline deadline) {
   Box last;
   Box settled;
   waitUntil(
       [&] {
         // Off its page's view an object's place reads as the least int.
-        const Box now = element.box();
+        const Box now = place();
         const bool known = now.height > 0 && now.x != std::numeric_limits<int>::min() &&
                            now.y != std::numeric_limits<int>::min();
         const bool same = known && now.x == last.x && now.y == last.y && now.width == last.width &&

@@ -193,19 +193,7 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
     // What the page fills in as it loads (the backup's state, the credits)
     // may still move the control or make it anew: it is looked up at each
     // look and clicked once it shows in view at the same place twice.
-    Box last;
-    Box settled;
-    program().waitUntil(
-        [&] {
-          if (!inView()) return false;
-          const Box now = control.box();
-          const bool same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
-          last = now;
-          if (same) settled = now;
-          return same;
-        },
-        step.click + " settled in view");
-    input::click(settled.centre());
+    input::click(program().waitUntilSettled([&] { return inView() ? control.box() : Box{}; }, step.click).centre());
   }
 
   // Text fields keep what they hold out of the accessibility tree: each

@@ -2,7 +2,7 @@
 
 #include "llm/uri.hpp"
 
-#include <arpa/inet.h>
+#include <tavro_platform/http/redirects.hpp>
 
 #include <algorithm>
 #include <string>
@@ -35,15 +35,6 @@ bool isWellFormedKey(std::string_view key) {
   });
 }
 
-bool isLoopbackHost(std::string_view host) {
-  const std::string text = lowerAscii(host);
-  if (text == "localhost") return true;
-  in_addr v4{};
-  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  in6_addr v6{};
-  return inet_pton(AF_INET6, text.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-}
-
 bool keepsKeysPrivate(std::string_view address) {
   const auto schemeEnd = address.find("://");
   if (schemeEnd == std::string_view::npos) return false;
@@ -51,7 +42,7 @@ bool keepsKeysPrivate(std::string_view address) {
   if (scheme == "https") return true;
   if (scheme != "http") return false;
   const std::string authority = detail::uriAuthority(address);
-  return isLoopbackHost(hostOf(authority));
+  return platform::isLoopbackHost(hostOf(authority));
 }
 
 }  // namespace tavro::ai

@@ -367,6 +367,7 @@ TEST(RedirectRulesTest, ARedirectIsFollowedOnlyOverHttpsToTheOriginOrANamedDomai
       {"http://127.0.0.1:9/a", "http://127.0.0.1:10/b", {}, true},
       {"http://127.0.0.1:9/a", "http://[::1]:10/b", {"[::1]"}, true},
       {"http://127.0.0.1:9/a", "http://hub.example/b", {"hub.example"}, false},
+      {"http://127.0.0.1:9/a", "http://127.0.0.1.evil.test/b", {"127.0.0.1.evil.test"}, false},
       {"http://127.0.0.1:9/a", "https://hub.example/b", {"hub.example"}, true},
   };
   for (const Case& c : cases) {

@@ -201,6 +201,10 @@ class Program {
   // looks (a page still filling in moves what lies below), and returns
   // where it lies: a click there meets it.
   Box waitUntilSettled(const Element& element, const std::string& what, Deadline deadline = kDefaultDeadline);
+  // The same for a place looked up at each look (an object that a page may
+  // make anew); an empty box while it is not where it can be clicked.
+  Box waitUntilSettled(const std::function<Box()>& place, const std::string& what,
+                       Deadline deadline = kDefaultDeadline);
   // Waits until the element's text equals `text`.
   void waitForText(const Element& element, const std::string& text, Deadline deadline = kDefaultDeadline);
 

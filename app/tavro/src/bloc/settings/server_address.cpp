@@ -1,6 +1,6 @@
 #include "tavro/bloc/settings/server_address.hpp"
 
-#include <tavro_ai/llm/key_safety.hpp>
+#include <tavro_platform/http/redirects.hpp>
 
 #include <charconv>
 
@@ -35,7 +35,7 @@ std::string ServerAddress::authority() const {
 }
 
 bool ServerAddress::isThisComputer() const {
-  return ai::isLoopbackHost(host);
+  return platform::isLoopbackHost(host);
 }
 
 std::optional<ServerAddress> parseServerAddress(std::string_view typed) {

@@ -10,9 +10,6 @@ namespace tavro::ai {
 // end its header and add headers of their own.
 bool isWellFormedKey(std::string_view key);
 
-// "localhost", an address in 127.0.0.0/8, or ::1 (without brackets).
-bool isLoopbackHost(std::string_view host);
-
 // Whether a key sent to this absolute address stays private: over https,
 // or over http to this computer.
 bool keepsKeysPrivate(std::string_view address);

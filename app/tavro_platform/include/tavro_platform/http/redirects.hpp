@@ -17,6 +17,8 @@ namespace tavro::platform {
 // address keeps its brackets), or nothing when it has none.
 std::optional<std::string> hostOf(std::string_view address);
 
+// "localhost", an address in 127.0.0.0/8, or ::1 (with or without brackets);
+// a name that merely starts with "127." is none.
 bool isLoopbackHost(std::string_view host);
 
 // An https address, or a plain http one of a loopback host.
