@@ -63,8 +63,14 @@ inline void settleAt(Gtk::Window& window, int width, int height) {
   window.resize(width, height);
   window.show_all();
   // The X server answers the resize later; wait for its configure event.
+  // A window whose content needs more room than asked is given its minimum.
   platform::testing::waitUntil(
-      [&] { return window.get_allocated_width() == width && window.get_allocated_height() == height; },
+      [&] {
+        Gtk::Requisition minimum, natural;
+        window.get_preferred_size(minimum, natural);
+        return window.get_allocated_width() == std::max(width, minimum.width) &&
+               window.get_allocated_height() == std::max(height, minimum.height);
+      },
       std::chrono::seconds(5));
   for (int round = 0; round < 5; ++round) {
     platform::testing::runUntilIdle();
