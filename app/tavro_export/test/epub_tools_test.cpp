@@ -7,6 +7,8 @@
 #include "tavro_platform/testing/temp_folder.hpp"
 #include "tool_support.hpp"
 
+#include <tavro_testing/epubcheck.hpp>
+
 namespace tavro::exporting {
 namespace {
 
@@ -38,7 +40,7 @@ TEST(EpubTools, EpubcheckFindsNoErrorOrWarning) {
     const std::string path = temp / (std::string(book.name) + ".epub");
     writeFile(path, exportEpub(book.manuscript, kNow));
     int status = 0;
-    const std::string report = run("java -jar /usr/share/java/epubcheck.jar '" + path + "'", &status);
+    const std::string report = run(std::string(test_rules::kEpubcheckCommand) + " '" + path + "'", &status);
     EXPECT_EQ(status, 0) << book.name << "\n" << report;
     EXPECT_NE(report.find("No errors or warnings detected"), std::string::npos) << book.name << "\n" << report;
   }

@@ -6,6 +6,7 @@
 #include "../generated_project.hpp"
 #include "tool_support.hpp"
 
+#include <tavro_testing/epubcheck.hpp>
 #include <tavro_testing/required_tool.hpp>
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(ExportServiceTools, EveryNovelFormatOpensInItsReaders) {
                    {"soffice", "soffice -env:UserInstallation=file://" + (library.root / "office").string() + " --headless --cat {}",
                     words}}},
                  {ExportFormat::epub,
-                  {{"java", "java -jar /usr/share/java/epubcheck.jar {}", {"No errors or warnings detected"}},
+                  {{"java", std::string(test_rules::kEpubcheckCommand) + " {}", {"No errors or warnings detected"}},
                    {"pandoc", "pandoc -f epub -t html {}", {"<strong>sea</strong>", "<em>loud</em>"}}}},
                  {ExportFormat::pdf,
                   {{"pdfinfo", "pdfinfo {}", {"Pages:"}}, {"pdftotext", "pdftotext {} -", words}}},
