@@ -31,6 +31,8 @@ platform::Task<void> after(platform::Clock& clock, platform::Duration delay) {
 // The library's exports; the handle is opened once and never closed.
 struct StreamPlayer::Library {
   void* stream = nullptr;
+  void* (*open)(std::uint32_t, std::int32_t) = nullptr;
+  void (*close)(void*) = nullptr;
   void (*write)(void*, const float*, std::int32_t) = nullptr;
   void (*setTempo)(void*, double) = nullptr;
   std::int64_t (*written)(void*) = nullptr;
@@ -46,22 +48,18 @@ std::shared_ptr<StreamPlayer> StreamPlayer::open(const std::optional<std::string
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
     return function != nullptr;
   };
-  void* (*openStream)(std::uint32_t, std::int32_t) = nullptr;
   auto library = std::make_unique<Library>();
-  void (*close)(void*) = nullptr;
-  const bool bound = bind(openStream, "tao_open") && bind(close, "tao_close") && bind(library->write, "tao_write") &&
-                     bind(library->setTempo, "tao_set_tempo") && bind(library->written, "tao_written") &&
-                     bind(library->position, "tao_position") && bind(library->clear, "tao_clear");
+  const bool bound = bind(library->open, "tao_open") && bind(library->close, "tao_close") &&
+                     bind(library->write, "tao_write") && bind(library->setTempo, "tao_set_tempo") &&
+                     bind(library->written, "tao_written") && bind(library->position, "tao_position") &&
+                     bind(library->clear, "tao_clear");
   if (!bound) {
     ::dlclose(handle);
     return nullptr;
   }
-  library->stream = openStream(sampleRate, 0);
-  if (!library->stream) {
-    ::dlclose(handle);
-    return nullptr;
-  }
-  return std::shared_ptr<StreamPlayer>(new StreamPlayer(std::move(library), clock));
+  std::shared_ptr<StreamPlayer> player(new StreamPlayer(std::move(library), clock));
+  player->openOutput();
+  return player;
 }
 
 StreamPlayer::StreamPlayer(std::unique_ptr<Library> library, platform::Clock& clock)
@@ -69,8 +67,25 @@ StreamPlayer::StreamPlayer(std::unique_ptr<Library> library, platform::Clock& cl
 
 StreamPlayer::~StreamPlayer() = default;
 
+bool StreamPlayer::hasOutput() const { return library_->stream != nullptr; }
+
+bool StreamPlayer::openOutput() {
+  if (library_->stream) return true;
+  library_->stream = library_->open(sampleRate, 0);
+  if (library_->stream && tempo_ != 1.0) library_->setTempo(library_->stream, tempo_);
+  return library_->stream != nullptr;
+}
+
+void StreamPlayer::dropOutput() {
+  if (!library_->stream) return;
+  before_ = written();
+  library_->close(library_->stream);
+  library_->stream = nullptr;
+}
+
 void StreamPlayer::write(std::span<const float> samples) {
   if (samples.empty()) return;
+  if (!openOutput()) throw StreamPlayerError(kNoSoundOutput);
   CBuffer<float> buffer(samples.size());
   std::copy(samples.begin(), samples.end(), buffer.data());
   library_->write(library_->stream, buffer.data(), static_cast<std::int32_t>(samples.size()));
@@ -79,12 +94,16 @@ void StreamPlayer::write(std::span<const float> samples) {
 void StreamPlayer::setTempo(double tempo) {
   if (tempo == tempo_) return;
   tempo_ = tempo;
-  library_->setTempo(library_->stream, tempo);
+  if (library_->stream) library_->setTempo(library_->stream, tempo);
 }
 
-std::int64_t StreamPlayer::written() const { return library_->written(library_->stream); }
+std::int64_t StreamPlayer::written() const {
+  return before_ + (library_->stream ? library_->written(library_->stream) : 0);
+}
 
-std::int64_t StreamPlayer::position() const { return library_->position(library_->stream); }
+std::int64_t StreamPlayer::position() const {
+  return before_ + (library_->stream ? library_->position(library_->stream) : 0);
+}
 
 platform::Task<void> StreamPlayer::reached(std::int64_t target) {
   const std::int64_t generation = *generation_;
@@ -98,7 +117,9 @@ platform::Task<void> StreamPlayer::reached(std::int64_t target) {
       lastPosition = now;
       movedAt = clock_.now();
     } else if (written() > now && clock_.now() - movedAt >= stallLimit) {
-      throw StreamPlayerError("The sound output stopped.");
+      // The next write opens the output afresh, on whatever is there by then.
+      dropOutput();
+      throw StreamPlayerError(kSoundOutputStopped);
     }
     platform::Task<void> waited = after(clock_, pollInterval);
     co_await waited;
@@ -107,7 +128,7 @@ platform::Task<void> StreamPlayer::reached(std::int64_t target) {
 
 void StreamPlayer::clear() {
   ++*generation_;
-  library_->clear(library_->stream);
+  if (library_->stream) library_->clear(library_->stream);
 }
 
 }  // namespace tavro::voices

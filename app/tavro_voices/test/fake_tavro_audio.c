@@ -23,7 +23,11 @@ double fake_tao_tempo(void) { return last_tempo; }
 void* tao_open(uint32_t sample_rate, int32_t silent) {
   (void)sample_rate;
   (void)silent;
-  return fail_open ? 0 : &stream_marker;
+  if (fail_open) return 0;
+  /* A new stream counts from nothing, as the real one does. */
+  written_total = 0;
+  played = 0;
+  return &stream_marker;
 }
 const char* tao_error(void) { return fail_open ? "No audio output could be opened." : ""; }
 void tao_write(void* stream, const float* samples, int32_t count) {

@@ -118,17 +118,48 @@ TEST_F(StreamPlayerOnFake, AnOutputThatStandsStillFailsTheWaitAfterFiveSeconds) 
     waiting.result();
     ADD_FAILURE() << "the stalled wait succeeded";
   } catch (const StreamPlayerError& error) {
-    EXPECT_STREQ(error.what(), "The sound output stopped.");
+    EXPECT_STREQ(error.what(), kSoundOutputStopped);
   }
+  // The stalled stream is closed with its samples counted as played; the
+  // next write opens a new one and the counts go on from there.
+  EXPECT_FALSE(player->hasOutput());
+  EXPECT_EQ(player->position(), 1000);
+  player->write(std::vector<float>(500, 0.1f));
+  EXPECT_TRUE(player->hasOutput());
+  EXPECT_EQ(player->written(), 1500);
+  fake.play(500);
+  auto again = player->reached(1500);
+  runUntilIdle();
+  EXPECT_TRUE(again.isDone());
 }
 
-TEST(StreamPlayerOpen, IsNoneWithoutTheLibraryOrWhenTheOutputDoesNotOpen) {
+TEST(StreamPlayerOpen, IsNoneWithoutTheLibrary) {
   platform::testing::FakeClock clock;
   platform::testing::TempFolder empty;
   EXPECT_EQ(StreamPlayer::open(empty.path().string(), clock), nullptr);
+}
+
+TEST(StreamPlayerOpen, WithoutAnOutputAWriteSaysSoAndTheOutputOpensOnceThereIsOne) {
+  platform::testing::FakeClock clock;
   FakeAudio fake;
   fake.reset(1);
-  EXPECT_EQ(StreamPlayer::open(TAVRO_FAKE_AUDIO_DIR, clock), nullptr);
+  auto player = StreamPlayer::open(TAVRO_FAKE_AUDIO_DIR, clock);
+  ASSERT_TRUE(player);
+  EXPECT_FALSE(player->hasOutput());
+  player->setTempo(1.5);
+  try {
+    player->write(std::vector<float>(480, 0.1f));
+    ADD_FAILURE() << "a write without an output succeeded";
+  } catch (const StreamPlayerError& error) {
+    EXPECT_STREQ(error.what(), kNoSoundOutput);
+  }
+  EXPECT_EQ(player->written(), 0);
+  // The sound server comes: the next write opens on it, at the tempo set.
+  fake.reset(0);
+  player->write(std::vector<float>(480, 0.1f));
+  EXPECT_TRUE(player->hasOutput());
+  EXPECT_EQ(player->written(), 480);
+  EXPECT_EQ(fake.tempo(), 1.5);
 }
 
 TEST(StreamPlayerOnNullSink, SpeechPlaysToItsEndAndReachedReturns) {

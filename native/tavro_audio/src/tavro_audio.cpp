@@ -20,7 +20,7 @@ thread_local std::string last_error;
 struct PlaybackStream {
   explicit PlaybackStream(uint32_t sample_rate) : stream(sample_rate) {}
 
-  ma_context context{};  // used only by a silent stream
+  ma_context context{};
   bool owns_context = false;
   ma_device device{};
   TempoStream stream;
@@ -55,6 +55,26 @@ PlaybackStream* fail(const char* message) {
   return nullptr;
 }
 
+// A silent stream plays into the null backend alone; any other into the
+// first real output, never the null backend: a stream that found no sound
+// server or device fails to open, so its caller can say so and try again
+// later, rather than play into nothing for the rest of the run.
+bool init_context(bool silent, ma_context* context) {
+  ma_backend backends[MA_BACKEND_COUNT];
+  size_t count = 0;
+  if (silent) {
+    backends[count++] = ma_backend_null;
+  } else {
+    ma_backend enabled[MA_BACKEND_COUNT];
+    size_t enabled_count = 0;
+    if (ma_get_enabled_backends(enabled, MA_BACKEND_COUNT, &enabled_count) != MA_SUCCESS) return false;
+    for (size_t i = 0; i < enabled_count; ++i) {
+      if (enabled[i] != ma_backend_null) backends[count++] = enabled[i];
+    }
+  }
+  return ma_context_init(backends, static_cast<ma_uint32>(count), nullptr, context) == MA_SUCCESS;
+}
+
 PlaybackStream* open(uint32_t sample_rate, bool silent) {
   if (!supported_rate(sample_rate)) return fail("No audio output could be opened.");
   std::unique_ptr<PlaybackStream, FreeStream> playback(new PlaybackStream(sample_rate));
@@ -67,16 +87,11 @@ PlaybackStream* open(uint32_t sample_rate, bool silent) {
   config.dataCallback = Callback;
   config.pUserData = playback.get();
 
-  ma_context* context = nullptr;
-  if (silent) {
-    const ma_backend null_backend[] = {ma_backend_null};
-    if (ma_context_init(null_backend, 1, nullptr, &playback->context) != MA_SUCCESS) {
-      return fail("No silent output could be opened.");
-    }
-    playback->owns_context = true;
-    context = &playback->context;
+  if (!init_context(silent, &playback->context)) {
+    return fail(silent ? "No silent output could be opened." : "No audio output could be opened.");
   }
-  if (ma_device_init(context, &config, &playback->device) != MA_SUCCESS) {
+  playback->owns_context = true;
+  if (ma_device_init(&playback->context, &config, &playback->device) != MA_SUCCESS) {
     return fail("No audio output could be opened.");
   }
   if (ma_device_start(&playback->device) != MA_SUCCESS) {

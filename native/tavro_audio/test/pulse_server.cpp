@@ -42,17 +42,29 @@ PulseServer::~PulseServer() {
   }
 }
 
-std::string PulseServer::start(const std::string& modules) {
+bool PulseServer::prepare() {
+  if (!dir_.empty()) return true;
   char pattern[] = "/tmp/tavro-pulse-XXXXXX";
-  if (!mkdtemp(pattern)) return "no folder for the sound server";
+  if (!mkdtemp(pattern)) return false;
   dir_ = pattern;
+  write_file(dir_ / "client.conf", "autospawn = no\n");
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> PulseServer::clientEnvironment() {
+  if (!prepare()) return {};
+  return {{"PULSE_SERVER", "unix:" + (dir_ / "native").string()},
+          {"PULSE_CLIENTCONFIG", (dir_ / "client.conf").string()}};
+}
+
+std::string PulseServer::start(const std::string& modules) {
+  if (!prepare()) return "no folder for the sound server";
   const fs::path socket = dir_ / "native";
   write_file(dir_ / "default.pa",
              "load-module module-null-sink sink_name=tavro_test rate=48000 channels=1\n" + modules +
                  "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.string() + "\n"
              "set-default-sink tavro_test\n"
              "set-default-source tavro_test.monitor\n");
-  write_file(dir_ / "client.conf", "autospawn = no\n");
 
   // Everything the server keeps goes into dir_, whoever runs the test (root included).
   std::vector<std::string> env;
@@ -84,8 +96,7 @@ std::string PulseServer::start(const std::string& modules) {
   }
   pid_ = static_cast<pid_t>(std::atol(read_file(dir_ / "pid").c_str()));
 
-  setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
-  setenv("PULSE_CLIENTCONFIG", (dir_ / "client.conf").c_str(), 1);
+  for (const auto& [name, value] : clientEnvironment()) setenv(name.c_str(), value.c_str(), 1);
   return "";
 }
 

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavro::audio {
 
@@ -21,7 +23,15 @@ class PulseServer {
   // Returns why it could not run, or "" once it accepts clients.
   std::string start(const std::string& modules = "");
 
+  // What a client started before the server is pointed at, found before
+  // start(): PULSE_SERVER and PULSE_CLIENTCONFIG, whose client never starts
+  // a server of its own. Empty when no folder could be made.
+  std::vector<std::pair<std::string, std::string>> clientEnvironment();
+
  private:
+  // Makes the server's folder and the client settings once; false when it cannot.
+  bool prepare();
+
   std::filesystem::path dir_;
   pid_t pid_ = 0;
 };

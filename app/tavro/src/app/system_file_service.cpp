@@ -43,7 +43,9 @@ std::string startFolder(const std::string& lastFolder) {
 }
 
 // Shows the dialog and gives the chosen path, or none when cancelled; a
-// choice makes its folder the one the next dialog opens in.
+// choice makes its folder the one the next dialog opens in: a chosen
+// folder itself, so that a folder chooser opens showing it, ready to be
+// chosen again.
 platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action, const std::string& title,
                                                  const std::string& acceptLabel, const std::string& suggestedName,
                                                  std::string& lastFolder) {
@@ -69,7 +71,10 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
   });
   dialog->show();
   std::optional<std::string> path = co_await chosen.task();
-  if (path) lastFolder = std::filesystem::path(*path).parent_path().string();
+  if (path) {
+    lastFolder = action == Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER ? *path
+                                                                 : std::filesystem::path(*path).parent_path().string();
+  }
   // The keyboard goes back to the window the dialog belonged to, while it
   // shows, once the dialog has gone.
   platform::postToLoop([parent] {

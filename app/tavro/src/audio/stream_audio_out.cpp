@@ -79,7 +79,14 @@ platform::Task<void> StreamAudioOut::playParts(platform::Stream<voices::VoiceAud
           state->waiters.wake();
           return;
         }
-        player_->write(part.samples());
+        try {
+          player_->write(part.samples());
+        } catch (const voices::StreamPlayerError&) {
+          // No output to play on: the rest of the parts go nowhere either.
+          state->ended = true;
+          state->error = std::current_exception();
+          state->waiters.wake();
+        }
       },
       [state](std::exception_ptr error) {
         if (state->ended) return;

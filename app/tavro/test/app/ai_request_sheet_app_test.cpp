@@ -4,6 +4,7 @@
 // the scope a request without a paragraph at the caret offers.
 #include "ai_host_app_fixture.hpp"
 
+#include <tavro/bloc/settings/api_keys_cubit.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/data/binder_repository.hpp>
 
@@ -29,11 +30,35 @@ TEST_F(AiRequestSheetApp, ARequestTypedWithTheKeyboardIsSentWithItsActionKey) {
   EXPECT_FALSE(shows("ai.example.0"));
   EXPECT_FALSE(shows("ai.estimate.hint"));
 
+  // A relay model bills the relay's credits, whose balance the chip shows.
+  EXPECT_TRUE(shows("ai.credits"));
+
   ASSERT_EQ(xdotool("key Return"), 0);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit))
       << state.aiRequests().state().error.value_or("no error");
   EXPECT_EQ(state.aiRequests().state().phase, bloc::AiPhase::running);
   waitFor("ai.progress");
+}
+
+TEST_F(AiRequestSheetApp, WithAModelOnTheAuthorsOwnServerChosenTheSheetShowsNoRelayCredits) {
+  nlohmann::json preferences;
+  preferences[bloc::ApiKeysCubit::preferenceKey] =
+      nlohmann::json{{"custom", {{"base", "http://127.0.0.1:9"},
+                                 {"models", {{{"id", "custom:harbour-7b"}, {"name", "Harbour 7B"},
+                                              {"provider", "custom"}, {"priceKnown", false}}}}}}}
+          .dump();
+  preferences["aiModelId"] = "custom:harbour-7b";
+  writePreferencesWithRelay(preferences, relay.base());
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  clickWithPointer("write.suggest");
+  waitFor("ai.sheet");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
+  waitFor("ai.estimate");
+  // The estimate names the author's server as the payer: the model chosen is theirs.
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return labelText("ai.estimate") == "Estimate: Paid by your own server"; }, kLimit))
+      << labelText("ai.estimate");
+  EXPECT_FALSE(shows("ai.credits"));
 }
 
 TEST_F(AiRequestSheetApp, EarlierInstructionsArePickedAndRemovedFromTheirList) {

@@ -1,8 +1,8 @@
 #include "app_start_fixture.hpp"
-#include "sink_recording.hpp"
 #include "../ui/keyboard_walk.hpp"
 
 #include "pulse_server.h"
+#include "sink_recording.h"
 #include "voice_models.hpp"
 
 #include <tavro/ui/contents/contents_row.hpp>
@@ -18,6 +18,8 @@ namespace tavro::app {
 namespace {
 
 namespace fs = std::filesystem;
+using audio::heardSamples;
+using audio::SinkRecording;
 
 // A stand-in "spd-say" on PATH that notes its arguments and keeps speaking
 // until the test removes its hold file, or lets the n-th text end once the

@@ -141,6 +141,40 @@ TEST_F(StreamAudioOutOnFake, AnOutputThatStandsStillEndsThePlayWithAnError) {
   EXPECT_THROW(playing.result(), voices::StreamPlayerError);
 }
 
+TEST_F(StreamAudioOutOnFake, WithoutAnOutputEachWayOfPlayingSaysSoAndPlaysOnceThereIsOne) {
+  sound.reset(1);
+  auto silent = voices::StreamPlayer::open(TAVRO_FAKE_AUDIO_DIR, clock);
+  ASSERT_TRUE(silent);
+  StreamAudioOut nowhere(silent, clock);
+  const auto expectNoOutput = [](platform::Task<void>& playing) {
+    runUntilIdle();
+    ASSERT_TRUE(playing.isDone());
+    try {
+      playing.result();
+      ADD_FAILURE() << "played without an output";
+    } catch (const voices::StreamPlayerError& error) {
+      EXPECT_STREQ(error.what(), voices::kNoSoundOutput);
+    }
+  };
+  auto whole = nowhere.playAudio(audioOf(2400), Micros(0), record, 1.0);
+  expectNoOutput(whole);
+  platform::StreamController<voices::VoiceAudio> parts;
+  auto streamed = nowhere.playParts(parts.stream(), 1.0);
+  runUntilIdle();
+  parts.add(audioOf(2400));
+  expectNoOutput(streamed);
+
+  // The sound server comes: the same output plays on it.
+  sound.reset(0);
+  auto heard = nowhere.playAudio(audioOf(2400), Micros(0), nullptr, 1.0);
+  runUntilIdle();
+  EXPECT_EQ(silent->written(), 2400);
+  sound.play(2400);
+  clock.advance(20ms);
+  ASSERT_TRUE(heard.isDone());
+  heard.result();
+}
+
 TEST_F(StreamAudioOutOnFake, PlayTakesOnlySixteenBitWavFiles) {
   auto wav = voices::encodeWav16(std::vector<float>(480, 0.1f), 24000);
   auto playing = out.play(wav);

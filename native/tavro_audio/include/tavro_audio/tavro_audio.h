@@ -13,8 +13,9 @@ extern "C" {
 
 typedef struct tao_stream tao_stream;
 
-// Opens a stream at `sample_rate`; a non-zero `silent` plays into no device
-// at all (the same pacing, nothing audible).
+// Opens a stream at `sample_rate` on the first sound server or device there
+// is; null when there is none. A non-zero `silent` plays into no device at
+// all (the same pacing, nothing audible).
 tao_stream* tao_open(uint32_t sample_rate, int32_t silent);
 
 // The calling thread's last failure of tao_open; "" when none. Never null.

@@ -9,6 +9,7 @@
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_voices/audio_format_error.hpp>
+#include <tavro_voices/stream_player.hpp>
 #include <tavro_voices/voice_loudness.hpp>
 
 #include <algorithm>
@@ -274,12 +275,26 @@ void VoiceScreenCubit::clearClip() {
 
 platform::Task<void> VoiceScreenCubit::playClip() {
   if (!state().clip) co_return;
+  const std::shared_ptr<bool> alive = alive_;
   std::vector<std::uint8_t> wav = state().clip->audio.toWav();
   audio::AudioOut& out = links_.studio->audioOut();
-  platform::Task<void> stopping = out.stop();
-  co_await stopping;
-  platform::Task<void> playing = out.play(std::move(wav));
-  co_await playing;
+  if (state().error) {
+    VoiceScreenState next = state();
+    next.error.reset();
+    emit(std::move(next));
+  }
+  try {
+    platform::Task<void> stopping = out.stop();
+    co_await stopping;
+    platform::Task<void> playing = out.play(std::move(wav));
+    co_await playing;
+  } catch (const voices::StreamPlayerError& silent) {
+    // No sound output, or one that stopped: said as it is; the next press
+    // plays on whatever output is there by then.
+    if (*alive) showError(silent.what());
+  } catch (const std::exception& failure) {
+    if (*alive) showError(std::string("The recording couldn\u2019t be played. (") + failure.what() + ")");
+  }
 }
 
 void VoiceScreenCubit::confirmWords(const std::string& words) {

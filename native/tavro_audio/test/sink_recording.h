@@ -16,8 +16,7 @@
 
 extern char** environ;
 
-namespace tavro::app {
-namespace {
+namespace tavro::audio {
 
 class SinkRecording {
  public:
@@ -50,6 +49,11 @@ class SinkRecording {
       waitpid(pid_, nullptr, 0);
       pid_ = 0;
     }
+    return soFar();
+  }
+
+  // The samples recorded until now, while it goes on.
+  std::vector<float> soFar() const {
     std::ifstream in(file_, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<float> samples(bytes.size() / sizeof(float));
@@ -71,5 +75,4 @@ inline std::size_t heardSamples(const std::vector<float>& samples) {
   return heard;
 }
 
-}  // namespace
-}  // namespace tavro::app
+}  // namespace tavro::audio
