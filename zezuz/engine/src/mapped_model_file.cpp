@@ -90,4 +90,11 @@ ggml_backend_buffer_t MappedModelFile::make_cpu_buffer() const {
   return buffer;
 }
 
+void place_in_mapping(void* context) {
+  auto* call = static_cast<PlaceInMappingCall*>(context);
+  // ggml's tensors hold mutable pointers; nothing writes to weights.
+  call->ok = ggml_backend_tensor_alloc(call->buffer, call->tensor, const_cast<void*>(call->address)) ==
+             GGML_STATUS_SUCCESS;
+}
+
 }  // namespace tavro::zezuz

@@ -60,4 +60,14 @@ class MappedModelFile {
   uint64_t size_;
 };
 
+// A tensor to be placed at address, which lies in buffer's mapping; for the
+// abort guard, place_in_mapping sets ok when ggml placed it.
+struct PlaceInMappingCall {
+  ggml_backend_buffer_t buffer;
+  ggml_tensor* tensor;
+  const void* address;
+  bool ok;
+};
+void place_in_mapping(void* call);
+
 }  // namespace tavro::zezuz

@@ -46,14 +46,19 @@ struct TwoTensorFile {
 
 uint64_t bytes_of(const std::vector<float>& v) { return v.size() * sizeof(float); }
 
+std::shared_ptr<MappedModelFile> open_whole(const TwoTensorFile& made, GgufFile& table) {
+  std::string why;
+  auto mapped = MappedModelFile::open(made.path, table, why);
+  EXPECT_TRUE(mapped) << why;
+  EXPECT_EQ(table.tensors.size(), 2u);
+  return mapped && table.tensors.size() == 2 && table.tensors[1].in_file ? mapped : nullptr;
+}
+
 TEST(MappedModelFile, GivesOnlyBytesThatLieInTheFile) {
   const TwoTensorFile made;
   GgufFile table;
-  std::string why;
-  const auto mapped = MappedModelFile::open(made.path, table, why);
-  ASSERT_TRUE(mapped) << why;
-  ASSERT_EQ(table.tensors.size(), 2u);
-  ASSERT_TRUE(table.tensors[1].in_file);
+  const auto mapped = open_whole(made, table);
+  ASSERT_TRUE(mapped);
   EXPECT_EQ(mapped->size(), fs::file_size(made.path));
   const uint64_t second = table.tensors[1].offset;
   ASSERT_EQ(second + bytes_of(made.second), mapped->size());
@@ -90,9 +95,8 @@ TEST(MappedModelFile, GivesOnlyBytesThatLieInTheFile) {
 TEST(MappedModelFile, RefusesWhatAFileCutShortAfterMappingLost) {
   const TwoTensorFile made;
   GgufFile table;
-  std::string why;
-  const auto mapped = MappedModelFile::open(made.path, table, why);
-  ASSERT_TRUE(mapped) << why;
+  const auto mapped = open_whole(made, table);
+  ASSERT_TRUE(mapped);
   EXPECT_TRUE(mapped->intact());
   const GgufTensor& first = table.tensors[0];
   const GgufTensor& second = table.tensors[1];

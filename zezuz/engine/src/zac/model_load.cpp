@@ -212,21 +212,9 @@ bool lies_in_place(const ZacModel& m, const LoadedTensor& t) {
          t.stored->offset % ggml_backend_buft_get_alignment(m.buffer_type) == 0;
 }
 
-struct PlaceInMappingCall {
-  ggml_backend_buffer_t buffer;
-  ggml_tensor* tensor;
-  void* address;
-  bool ok;
-};
-
-void place_in_mapping(void* context) {
-  auto* call = static_cast<PlaceInMappingCall*>(context);
-  call->ok = ggml_backend_tensor_alloc(call->buffer, call->tensor, call->address) == GGML_STATUS_SUCCESS;
-}
-
 // False after its line when a tensor's pages cannot be read; false only
 // (no line) when ggml stopped.
-bool place_in_mapping(ZacModel& m, const std::vector<LoadedTensor>& loaded) {
+bool place_mapped_weights(ZacModel& m, const std::vector<LoadedTensor>& loaded) {
   for (const LoadedTensor& t : loaded) {
     if (!lies_in_place(m, t)) continue;
     if (!m.mapping_buffer) m.mapping_buffer = m.mapping->make_cpu_buffer();
@@ -235,7 +223,7 @@ bool place_in_mapping(ZacModel& m, const std::vector<LoadedTensor>& loaded) {
       diagnose("zac: read fail %s\n", t.stored->name.c_str());
       return false;
     }
-    PlaceInMappingCall call{m.mapping_buffer, t.tensor, const_cast<void*>(data), false};
+    PlaceInMappingCall call{m.mapping_buffer, t.tensor, data, false};
     if (!zac_guarded(place_in_mapping, &call)) return false;
     if (!call.ok) {
       diagnose("zac: read fail %s\n", t.stored->name.c_str());
@@ -399,7 +387,7 @@ bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptio
     return false;
   }
   if (!m.on_gpu && zac_repack_wanted(options.repack) && !repack_matrices(m, loaded)) return false;
-  if (!place_in_mapping(m, loaded)) return false;
+  if (!place_mapped_weights(m, loaded)) return false;
   if (!all_placed(m)) {
     AllocCall alloc{m.weights_ctx, m.backend, nullptr};
     if (!zac_guarded(allocate_rest, &alloc)) return false;

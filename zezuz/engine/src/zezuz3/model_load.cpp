@@ -159,19 +159,7 @@ bool lies_in_place(const Zezuz3Model& m, const GgufFile& file, const GgufTensor&
          stored.offset % ggml_backend_buft_get_alignment(type) == 0;
 }
 
-struct PlaceInMappingCall {
-  ggml_backend_buffer_t buffer;
-  ggml_tensor* tensor;
-  void* address;
-  bool ok;
-};
-
-void place_in_mapping(void* context) {
-  auto* call = static_cast<PlaceInMappingCall*>(context);
-  call->ok = ggml_backend_tensor_alloc(call->buffer, call->tensor, call->address) == GGML_STATUS_SUCCESS;
-}
-
-bool place_in_mapping(Zezuz3Model& m, const GgufFile& file, const std::vector<size_t>& in_place) {
+bool place_mapped_weights(Zezuz3Model& m, const GgufFile& file, const std::vector<size_t>& in_place) {
   if (in_place.empty()) return true;
   ggml_backend_buffer_t buffer = m.mapping->make_cpu_buffer();
   if (!buffer) {
@@ -186,7 +174,7 @@ bool place_in_mapping(Zezuz3Model& m, const GgufFile& file, const std::vector<si
   for (const size_t index : in_place) {
     const GgufTensor& stored = file.tensors[index];
     const void* data = m.mapping->at(stored.offset, ggml_nbytes(tensors[index]));
-    PlaceInMappingCall call{buffer, tensors[index], const_cast<void*>(data), false};
+    PlaceInMappingCall call{buffer, tensors[index], data, false};
     if (!data || !guarded(place_in_mapping, &call) || !call.ok) {
       diagnose("zezuz3: cannot read tensor '%s'\n", stored.name.c_str());
       return false;
@@ -241,7 +229,7 @@ bool allocate_weights(Zezuz3Model& m, const GgufFile& file, ggml_backend_dev_t d
                    group.tensors.size(), ggml_backend_buffer_get_size(buffer) / 1048576.0);
     }
   }
-  return place_in_mapping(m, file, in_place);
+  return place_mapped_weights(m, file, in_place);
 }
 
 struct SetCall {
