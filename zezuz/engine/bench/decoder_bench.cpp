@@ -5,6 +5,7 @@
 // backbone of the real size. Run by hand:
 //   build/release/bench/zac_decoder_bench --benchmark_counters_tabular=true
 #include "decoder_generator.h"
+#include "resident_memory.h"
 #include "tavro_zezuz/tavro_zezuz.h"
 #include "zac/step_graph.h"
 #include "zac/stream_decode.h"
@@ -327,6 +328,7 @@ void BM_Job(benchmark::State& state) {
     return;
   }
   TzStats stats{};
+  ResidentMemory speaking;  // the most resident while samples came
   for (auto _ : state) {
     TzTtsParams p{};
     p.abi = TZ_ABI;
@@ -339,6 +341,8 @@ void BM_Job(benchmark::State& state) {
     if (!job) std::abort();
     std::vector<float> buffer(4096);
     while (tz_read(job, buffer.data(), static_cast<int32_t>(buffer.size()), 60000) >= 0) {
+      const ResidentMemory now = resident_memory();
+      if (now.total() > speaking.total()) speaking = now;
     }
     tz_job_stats(job, &stats);
     tz_job_free(job);
@@ -350,6 +354,9 @@ void BM_Job(benchmark::State& state) {
   state.counters["decoder_RTF"] = stats.decoderMs / 1000.0 / (stats.samples / 24000.0);
   state.counters["peak_over_files"] = static_cast<double>(tz_peak_rss()) / files;
   state.counters["peak_MB"] = static_cast<double>(tz_peak_rss()) / 1e6;
+  state.counters["speaking_MB"] = static_cast<double>(speaking.total()) / 1e6;
+  state.counters["speaking_file_MB"] = static_cast<double>(speaking.file) / 1e6;
+  state.counters["speaking_anon_MB"] = static_cast<double>(speaking.anonymous) / 1e6;
   tz_free(engine);
 }
 BENCHMARK(BM_Job)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -6,6 +6,7 @@
 #include <ggml.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ bool read_gguf(const std::string& path, GgufFile& file, std::string& why, const 
 // they reach; every tensor's type, shape and alignment is checked, its data is
 // left unread (data stays empty) and in_file says whether the data fits.
 bool read_gguf_table(const std::string& path, GgufFile& file, std::string& why);
+
+// The same from a file of file_size bytes that read(offset, out, size)
+// copies from (false when it cannot).
+using ReadFileBytes = std::function<bool(uint64_t offset, char* out, uint64_t size)>;
+bool read_gguf_table(const ReadFileBytes& read, uint64_t file_size, GgufFile& file, std::string& why);
 
 // The same from head, the first bytes of a file of file_size bytes; need_more
 // is set when the table reaches past head and may fit in the rest of the file.

@@ -298,27 +298,33 @@ bool parse_gguf(std::string bytes, GgufFile& file, std::string& why, const int32
   return true;
 }
 
-bool read_gguf_table(const std::string& path, GgufFile& file, std::string& why) {
+bool read_gguf_table(const ReadFileBytes& read, uint64_t file_size, GgufFile& file, std::string& why) {
   file = GgufFile{};
-  std::ifstream stream(path, std::ios::binary | std::ios::ate);
-  if (!stream) return fail(why, "cannot open");
-  const std::streamoff end = stream.tellg();
-  if (end < 0) return fail(why, "cannot read");
-  const uint64_t file_size = static_cast<uint64_t>(end);
   // Reads a growing head of the file until the table fits: a tokenizer
   // document in the metadata can take megabytes, the tensor data far more.
   uint64_t head_size = std::min<uint64_t>(file_size, 1u << 20);
   std::string head;
   for (;;) {
     head.resize(static_cast<size_t>(head_size));
-    if (!stream.seekg(0) || !stream.read(head.data(), static_cast<std::streamsize>(head.size()))) {
-      return fail(why, "cannot read");
-    }
+    if (!read(0, head.data(), head.size())) return fail(why, "cannot read");
     bool need_more = false;
     if (parse_gguf_table(head, file_size, file, why, need_more)) return true;
     if (!need_more || head_size == file_size) return false;
     head_size = std::min(file_size, head_size * 4);
   }
+}
+
+bool read_gguf_table(const std::string& path, GgufFile& file, std::string& why) {
+  file = GgufFile{};
+  std::ifstream stream(path, std::ios::binary | std::ios::ate);
+  if (!stream) return fail(why, "cannot open");
+  const std::streamoff end = stream.tellg();
+  if (end < 0) return fail(why, "cannot read");
+  const auto read = [&](uint64_t offset, char* out, uint64_t size) {
+    return static_cast<bool>(stream.seekg(static_cast<std::streamoff>(offset)) &&
+                             stream.read(out, static_cast<std::streamsize>(size)));
+  };
+  return read_gguf_table(read, static_cast<uint64_t>(end), file, why);
 }
 
 bool read_gguf(const std::string& path, GgufFile& file, std::string& why, const int32_t* cancel) {

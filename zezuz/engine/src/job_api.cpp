@@ -54,6 +54,10 @@ TzJob* start_job(TzEngine* engine, const TzTtsParams* params) {
     set_last_error("The voice engine stopped earlier (" + sticky + ").");
     return nullptr;
   }
+  if (!engine->backbone->file_intact() || !engine->decoder->file_intact()) {
+    set_last_error("The voice's model files were cut short on disk after they were loaded; load the voice again.");
+    return nullptr;
+  }
   bool idle = false;
   if (!engine->busy.compare_exchange_strong(idle, true)) {
     set_last_error("The voice engine is busy.");

@@ -52,6 +52,10 @@ class Backbone {
   virtual ~Backbone() = default;
   virtual ModelResult load(const std::string& path, int32_t threads) = 0;
   virtual void reset() = 0;
+  // Whether the loaded file still holds every byte it held when loaded: the
+  // weights are read where they lie in it, and a file cut short in place
+  // would fault where it lost them.
+  virtual bool file_intact() const = 0;
 
   virtual int32_t context_length() const = 0;
   virtual int32_t codebooks() const = 0;
@@ -96,6 +100,8 @@ class CodecDecoder {
   virtual ~CodecDecoder() = default;
   virtual ModelResult load(const std::string& path, int32_t threads, bool repack) = 0;
   virtual void reset() = 0;
+  // As the backbone's.
+  virtual bool file_intact() const = 0;
 
   virtual int32_t codebooks() const = 0;
   virtual int32_t sample_rate() const = 0;

@@ -115,6 +115,7 @@ class FakeBackbone final : public Backbone {
     return ModelResult::ok;
   }
   void reset() override {}
+  bool file_intact() const override { return true; }
   int32_t context_length() const override { return s_.value("context", 4096); }
   int32_t codebooks() const override { return s_.value("codebooks", 4); }
   int32_t end_of_audio_id() const override { return s_.value("eoa", 9999); }
@@ -218,6 +219,7 @@ class FakeDecoder final : public CodecDecoder {
     return read_script(path, s_) ? ModelResult::ok : ModelResult::failed;
   }
   void reset() override {}
+  bool file_intact() const override { return true; }
   int32_t codebooks() const override { return s_.value("codebooks", 4); }
   int32_t sample_rate() const override { return s_.value("rate", 44100); }
   int32_t hop() const override { return s_.value("hop", 2940); }

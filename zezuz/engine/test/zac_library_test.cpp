@@ -186,6 +186,25 @@ TEST_F(SpeakingLibrary, TheCancelFlagStopsAJobMidway) {
   EXPECT_LT(samples.size(), size_t{600 - 3} * 1600);
 }
 
+// The weights are read where they lie in the files: a file cut short in
+// place after loading is found before a job would read what it lost.
+TEST_F(SpeakingLibrary, RefusesToSpeakOnceAModelFileIsCutShort) {
+  for (const std::string* cut : {&backbone, &decoder}) {
+    SCOPED_TRACE(*cut);
+    start_engine();
+    TzStats stats{};
+    EXPECT_FALSE(speak(1, 18, stats).empty());
+    std::filesystem::resize_file(*cut, std::filesystem::file_size(*cut) / 2);
+    const TzTtsParams p = params(1, 18);
+    EXPECT_EQ(lib.start(engine, &p), nullptr);
+    EXPECT_EQ(std::string(lib.last_error()),
+              "The voice's model files were cut short on disk after they were loaded; load the voice again.");
+    lib.free(engine);
+    engine = nullptr;
+    SetUp();
+  }
+}
+
 TEST_F(SpeakingLibrary, RefusesADecoderItCannotUse) {
   const std::string damaged = (dir / "damaged.gguf").string();
   struct Case {

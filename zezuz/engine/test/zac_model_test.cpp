@@ -3,6 +3,7 @@
 // engine reads.
 #include "decoder_scratch.h"
 #include "gguf_file.h"
+#include "mapped_model_file.h"
 #include "scoped_environment.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +201,9 @@ TEST(ZacModelLoad, AcceptsHeadSizeTwelve) {
   EXPECT_TRUE(testing::load_written(model, "wide.gguf", testing::make_decoder_file(wide)));
 }
 
-TEST(ZacModelLoad, WidensHalfMatricesAndKeepsQuantisedOnes) {
+// Weights the CPU reads as stored lie in the mapped file; widened and
+// transposed ones are copies.
+TEST(ZacModelLoad, WidensHalfMatricesAndKeepsQuantisedOnesInTheMappedFile) {
   for (const ggml_type type : {GGML_TYPE_F16, GGML_TYPE_Q8_0}) {
     SCOPED_TRACE(ggml_type_name(type));
     ZacModel model;
@@ -216,6 +219,13 @@ TEST(ZacModelLoad, WidensHalfMatricesAndKeepsQuantisedOnes) {
     EXPECT_EQ(model.tensors.at("stage.0.l0.qkv.weight")->type, expected);
     EXPECT_EQ(model.tensors.at("head.out.1.weight")->type, expected);
     EXPECT_EQ(model.tensors.at("sem.table")->type, GGML_TYPE_F32);
+    ASSERT_TRUE(model.mapping);
+    const auto mapped = [&](const char* name) { return model.mapping->holds(model.tensors.at(name)->data); };
+    EXPECT_EQ(mapped("stage.0.l0.qkv.weight"), type == GGML_TYPE_Q8_0);
+    EXPECT_EQ(mapped("head.out.1.weight"), type == GGML_TYPE_Q8_0);
+    EXPECT_TRUE(mapped("sem.table"));
+    EXPECT_TRUE(mapped("res.bias"));
+    EXPECT_FALSE(mapped("head.0.dw.weight"));
   }
 }
 

@@ -1,8 +1,10 @@
 #include "backbone_generator.h"
 #include "backbone_scratch.h"
+#include "mapped_model_file.h"
 #include "scoped_environment.h"
 #include "zezuz3/model.h"
 
+#include <ggml-backend.h>
 #include <gguf.h>
 #include <gtest/gtest.h>
 
@@ -373,9 +375,24 @@ TEST(BackboneLoading, LookupChecksShapeAndTypeFamily) {
   ggml_free(ctx);
 }
 
-TEST(BackboneLoading, ReadsWeightsBackAsWritten) {
+// The half-precision head of a quantised file, as the loader's Q8_0 should be.
+std::string head_as_q8(const testing::GeneratedTensor& head) {
+  const std::string half = testing::stored_bytes(head);
+  const int64_t width = head.ne[0], rows = head.ne[1];
+  std::vector<float> wide(static_cast<size_t>(width * rows));
+  ggml_fp16_to_fp32_row(reinterpret_cast<const ggml_fp16_t*>(half.data()), wide.data(), width * rows);
+  std::string q8(ggml_row_size(GGML_TYPE_Q8_0, width) * static_cast<size_t>(rows), '\0');
+  ggml_quantize_chunk(GGML_TYPE_Q8_0, wide.data(), q8.data(), 0, rows, width, nullptr);
+  return q8;
+}
+
+// Every weight but the converted head lies in the mapped file as written;
+// the head, quantised a few rows at a time, equals its quantisation whole.
+TEST(BackboneLoading, PlacesWeightsInTheMappedFileAndQuantisesTheHalfHead) {
   BackboneShape shape;
   shape.matrix_type = GGML_TYPE_Q8_0;
+  shape.head_type = GGML_TYPE_F16;
+  shape.file_type = 7;
   const std::string path = testing::backbone_scratch("weights.gguf");
   const BackboneFile file = testing::make_backbone_file(shape);
   ASSERT_TRUE(testing::write_backbone(path, file));
@@ -383,17 +400,21 @@ TEST(BackboneLoading, ReadsWeightsBackAsWritten) {
   bool ok = false;
   const std::string printed = load_printing(model, path, ok);
   ASSERT_TRUE(ok) << printed;
+  ASSERT_TRUE(model.mapping);
   for (const testing::GeneratedTensor& t : file.tensors) {
     ggml_tensor* loaded = model.tensors.at(t.name);
-    const std::string expected = testing::stored_bytes(t);
+    const bool head = t.name == "output.weight";
+    ASSERT_TRUE(!head || loaded->ne[1] % 64 != 0) << "the head's last block of rows is a short one";
+    const std::string expected = head ? head_as_q8(t) : testing::stored_bytes(t);
+    EXPECT_EQ(loaded->type, head ? GGML_TYPE_Q8_0 : t.type) << t.name;
+    EXPECT_EQ(model.mapping->holds(loaded->data), !head) << t.name;
     ASSERT_EQ(ggml_nbytes(loaded), expected.size()) << t.name;
-    if (ggml_backend_buffer_is_host(loaded->buffer)) {
-      std::string actual(expected.size(), '\0');
-      ggml_backend_tensor_get(loaded, actual.data(), 0, actual.size());
-      EXPECT_EQ(actual, expected) << t.name;
-    }
+    std::string actual(expected.size(), '\0');
+    ggml_backend_tensor_get(loaded, actual.data(), 0, actual.size());
+    EXPECT_EQ(actual, expected) << t.name;
   }
   zezuz3_model_reset(model);
+  EXPECT_FALSE(model.mapping);
 }
 
 // ggml's own reader sees the same keys, tensors, shapes and offsets.

@@ -1,5 +1,6 @@
 // The engine's codec decoder: the model loaded with the init's threads and
 // repacking choice, and one stream per job, released when the job ends.
+#include "mapped_model_file.h"
 #include "models.h"
 #include "zac/guard.h"
 #include "zac/model.h"
@@ -44,6 +45,7 @@ class ZacCodecDecoder final : public CodecDecoder {
     return aborted ? ModelResult::aborted : ModelResult::failed;
   }
   void reset() override { zac_model_reset(model_); }
+  bool file_intact() const override { return !model_.mapping || model_.mapping->intact(); }
 
   int32_t codebooks() const override { return model_.n_codebooks; }
   int32_t sample_rate() const override { return model_.sample_rate; }

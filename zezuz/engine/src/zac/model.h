@@ -43,6 +43,7 @@ struct ZacLoadOptions {
 constexpr int32_t kZacStages = 5;
 constexpr int32_t kZacBranches = 2;
 
+class MappedModelFile;
 struct ZacModel;
 void zac_model_reset(ZacModel& model);
 
@@ -58,6 +59,10 @@ struct ZacModel {
   ggml_backend_buffer_type_t buffer_type = nullptr;
   ggml_backend_buffer_t weights_buffer = nullptr;
   ggml_backend_buffer_t repack_buffer = nullptr;
+  // The model file, mapped: the CPU's weights stored as they are used lie
+  // in it, in mapping_buffer, rather than in copies.
+  std::shared_ptr<const MappedModelFile> mapping;
+  ggml_backend_buffer_t mapping_buffer = nullptr;
   bool on_gpu = false;
   bool flash_attn = false;
   bool implicit_conv = false;

@@ -1,8 +1,10 @@
 // Loading the codec decoder: checked settings and table first, then a backend,
-// every tensor placed by kind, the data read straight from the file, and the
-// transforms and attention probe the decode step relies on.
+// every tensor placed by kind (in the mapped file where the CPU reads it as
+// stored), the rest read from the file, and the transforms and attention
+// probe the decode step relies on.
 #include "zac/guard.h"
 #include "diagnostics.h"
+#include "mapped_model_file.h"
 #include "zac/model.h"
 #include "zac/model_metadata.h"
 #include "zac/step_graph.h"
@@ -12,7 +14,6 @@
 #include <ggml-cpu.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,8 +21,6 @@
 
 namespace tavro::zezuz {
 namespace {
-
-using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 enum class Placement { host, transpose, matrix, copy };
 
@@ -205,6 +204,43 @@ bool repack_matrices(ZacModel& m, const std::vector<LoadedTensor>& loaded) {
   return true;
 }
 
+// Whether the CPU reads the tensor where it lies in the mapped file: not
+// repacked, stored as it is used, at an address the backend accepts.
+bool lies_in_place(const ZacModel& m, const LoadedTensor& t) {
+  const bool as_stored = t.kind == Placement::copy || (t.kind == Placement::matrix && t.tensor->type == t.stored->type);
+  return !m.on_gpu && as_stored && !t.tensor->buffer &&
+         t.stored->offset % ggml_backend_buft_get_alignment(m.buffer_type) == 0;
+}
+
+// False after its line when a tensor's pages cannot be read; false only
+// (no line) when ggml stopped.
+bool place_mapped_weights(ZacModel& m, const std::vector<LoadedTensor>& loaded) {
+  for (const LoadedTensor& t : loaded) {
+    if (!lies_in_place(m, t)) continue;
+    if (!m.mapping_buffer) m.mapping_buffer = m.mapping->make_cpu_buffer();
+    const void* data = m.mapping->at(t.stored->offset, ggml_nbytes(t.tensor));
+    if (!m.mapping_buffer || !data) {
+      diagnose("zac: read fail %s\n", t.stored->name.c_str());
+      return false;
+    }
+    PlaceInMappingCall call{m.mapping_buffer, t.tensor, data, false};
+    if (!zac_guarded(place_in_mapping, &call)) return false;
+    if (!call.ok) {
+      diagnose("zac: read fail %s\n", t.stored->name.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether every tensor has its place, so that no ordinary buffer is needed.
+bool all_placed(const ZacModel& m) {
+  for (ggml_tensor* t = ggml_get_first_tensor(m.weights_ctx); t; t = ggml_get_next_tensor(m.weights_ctx, t)) {
+    if (!t->data) return false;
+  }
+  return true;
+}
+
 struct AllocCall {
   ggml_context* ctx;
   ggml_backend_t backend;
@@ -225,10 +261,6 @@ struct SetCall {
 void set_tensor(void* context) {
   auto* call = static_cast<SetCall*>(context);
   ggml_backend_tensor_set(call->tensor, call->data, 0, call->size);
-}
-
-bool read_at(FILE* in, uint64_t offset, void* out, size_t size) {
-  return fseeko(in, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, size, in) == size;
 }
 
 std::vector<float> as_floats(const std::vector<char>& bytes) {
@@ -281,12 +313,16 @@ const void* converted(const LoadedTensor& t, std::vector<char>& bytes, std::vect
   return bytes.data();
 }
 
-bool read_weights(ZacModel& m, const std::vector<LoadedTensor>& loaded, FILE* in) {
+// Reads the tensors that do not lie in the mapping, and the ones kept on the host.
+bool read_weights(ZacModel& m, const std::vector<LoadedTensor>& loaded) {
   std::vector<char> bytes, scratch;
   for (const LoadedTensor& t : loaded) {
     const GgufTensor& stored = *t.stored;
+    const bool mapped = t.tensor && m.mapping->holds(t.tensor->data);
+    if (t.tensor) m.tensors[stored.name] = t.tensor;
+    if (mapped && stored.name != "res.bias") continue;
     bytes.resize(*tensor_bytes(stored.type, stored.ne));
-    if (!read_at(in, stored.offset, bytes.data(), bytes.size())) {
+    if (!m.mapping->read(stored.offset, bytes.data(), bytes.size())) {
       diagnose("zac: read fail %s\n", stored.name.c_str());
       return false;
     }
@@ -294,10 +330,10 @@ bool read_weights(ZacModel& m, const std::vector<LoadedTensor>& loaded, FILE* in
       keep_host_tensor(m, stored.name, bytes);
       continue;
     }
+    if (stored.name == "res.bias") m.res_bias = as_floats(bytes);
+    if (mapped) continue;
     SetCall call{t.tensor, converted(t, bytes, scratch), ggml_nbytes(t.tensor)};
     if (!zac_guarded(set_tensor, &call)) return false;
-    if (stored.name == "res.bias") m.res_bias = as_floats(bytes);
-    m.tensors[stored.name] = t.tensor;
   }
   return true;
 }
@@ -334,7 +370,8 @@ int32_t total_layers(const ZacModel& m) {
 bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptions& options) {
   GgufFile file;
   std::string why;
-  if (!read_gguf_table(path, file, why)) {
+  m.mapping = MappedModelFile::open(path, file, why);
+  if (!m.mapping) {
     diagnose("zac: cannot open gguf '%s'\n", path.c_str());
     return false;
   }
@@ -350,14 +387,15 @@ bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptio
     return false;
   }
   if (!m.on_gpu && zac_repack_wanted(options.repack) && !repack_matrices(m, loaded)) return false;
-  AllocCall alloc{m.weights_ctx, m.backend, nullptr};
-  if (!zac_guarded(allocate_rest, &alloc)) return false;
-  m.weights_buffer = alloc.buffer;
-  FilePtr in(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!m.weights_buffer || !in) return false;
-  ggml_backend_buffer_set_usage(m.weights_buffer, GGML_BACKEND_BUFFER_USAGE_WEIGHTS);
-  if (!read_weights(m, loaded, in.get())) return false;
-  in.reset();
+  if (!place_mapped_weights(m, loaded)) return false;
+  if (!all_placed(m)) {
+    AllocCall alloc{m.weights_ctx, m.backend, nullptr};
+    if (!zac_guarded(allocate_rest, &alloc)) return false;
+    m.weights_buffer = alloc.buffer;
+    if (!m.weights_buffer) return false;
+    ggml_backend_buffer_set_usage(m.weights_buffer, GGML_BACKEND_BUFFER_USAGE_WEIGHTS);
+  }
+  if (!read_weights(m, loaded)) return false;
   const size_t kernel = size_t(m.resample_new) * (size_t(m.resample_orig) + 2 * size_t(m.resample_width));
   if (m.resample_kernel.size() != kernel) {
     zac_refuse(path, "resample.kernel");
@@ -380,12 +418,14 @@ void free_backends(ZacModel& m) {
   if (m.owns_weights) {
     if (m.weights_buffer) ggml_backend_buffer_free(m.weights_buffer);
     if (m.repack_buffer) ggml_backend_buffer_free(m.repack_buffer);
+    if (m.mapping_buffer) ggml_backend_buffer_free(m.mapping_buffer);
     if (m.weights_ctx) ggml_free(m.weights_ctx);
   }
   if (m.accel_backend) ggml_backend_free(m.accel_backend);
   if (m.backend) ggml_backend_free(m.backend);
   m.sched = nullptr;
-  m.weights_buffer = m.repack_buffer = nullptr;
+  m.weights_buffer = m.repack_buffer = m.mapping_buffer = nullptr;
+  m.mapping.reset();
   m.weights_ctx = nullptr;
   m.accel_backend = m.backend = nullptr;
 }
@@ -435,6 +475,8 @@ bool zac_model_share(ZacModel& destination, const ZacModel& source) {
   destination.weights_ctx = source.weights_ctx;
   destination.weights_buffer = source.weights_buffer;
   destination.repack_buffer = source.repack_buffer;
+  destination.mapping = source.mapping;
+  destination.mapping_buffer = source.mapping_buffer;
   destination.buffer_type = source.buffer_type;
   destination.on_gpu = source.on_gpu;
   destination.flash_attn = source.flash_attn;

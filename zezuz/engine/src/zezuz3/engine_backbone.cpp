@@ -1,6 +1,7 @@
 // The engine's backbone: the model file loaded on the CPU, prompts of a
 // text, a speaker embedding and silence frames, and generation on the cached
 // decode path with the request's sampling, guidance and step callback.
+#include "mapped_model_file.h"
 #include "models.h"
 #include "zezuz3/generate.h"
 #include "zezuz3/model.h"
@@ -30,6 +31,7 @@ class Zezuz3Backbone final : public Backbone {
     return aborted ? ModelResult::aborted : ModelResult::failed;
   }
   void reset() override { zezuz3_model_reset(model_); }
+  bool file_intact() const override { return !model_.mapping || model_.mapping->intact(); }
 
   int32_t context_length() const override { return static_cast<int32_t>(model_.context_length); }
   int32_t codebooks() const override { return static_cast<int32_t>(model_.n_codebooks); }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ struct Zezuz3Layer {
   bool moe = false;
   int32_t n_expert_used = 0;
 };
+
+class MappedModelFile;
 
 struct Zezuz3Model {
   uint32_t block_count = 0;
@@ -100,6 +103,9 @@ struct Zezuz3Model {
   int32_t prefill_threads = GGML_DEFAULT_N_THREADS;
   ggml_backend_buffer_type_t buffer_type = nullptr;
   std::vector<ggml_backend_buffer_t> weight_buffers;
+  // The model file, mapped: the CPU's weights that need no conversion lie in
+  // it, in one of weight_buffers, rather than in copies.
+  std::shared_ptr<const MappedModelFile> mapping;
   std::map<std::string, ggml_tensor*> tensors;
   bool on_gpu = false;
   ggml_context* mask_ctx = nullptr;

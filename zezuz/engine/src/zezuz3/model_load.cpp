@@ -1,8 +1,10 @@
 // Loading the backbone: metadata first, then a checked tensor table, a backend
-// with its buffers, the data read straight into them, and the binding.
+// with its buffers, the weights placed in the mapped file where the CPU reads
+// them as stored and the rest read into their buffers, and the binding.
 #include "abort_guard.h"
 #include "diagnostics.h"
 #include "gguf_file.h"
+#include "mapped_model_file.h"
 #include "zezuz3/model.h"
 #include "zezuz3/model_binding.h"
 #include "zezuz3/model_metadata.h"
@@ -10,7 +12,6 @@
 #include <ggml-alloc.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,8 +19,6 @@
 
 namespace tavro::zezuz {
 namespace {
-
-using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 constexpr int32_t kMostThreads = 4096;
 
@@ -152,10 +151,44 @@ void place_tensors(void* context) {
   }
 }
 
-bool allocate_weights(Zezuz3Model& m, ggml_backend_dev_t device, bool cpu) {
-  const auto extras = cpu ? extra_buffer_types(device) : std::vector<ggml_backend_buffer_type_t>{};
-  std::vector<Group> groups;
+// Whether the CPU reads the tensor where it lies in the mapped file: stored
+// as it is used, in the backend's own buffer type, at an address it accepts.
+bool lies_in_place(const Zezuz3Model& m, const GgufFile& file, const GgufTensor& stored,
+                   ggml_backend_buffer_type_t type) {
+  return !m.on_gpu && type == m.buffer_type && !converts_output_head(file, stored) &&
+         stored.offset % ggml_backend_buft_get_alignment(type) == 0;
+}
+
+bool place_mapped_weights(Zezuz3Model& m, const GgufFile& file, const std::vector<size_t>& in_place) {
+  if (in_place.empty()) return true;
+  ggml_backend_buffer_t buffer = m.mapping->make_cpu_buffer();
+  if (!buffer) {
+    diagnose("zezuz3: cannot map the weights\n");
+    return false;
+  }
+  m.weight_buffers.push_back(buffer);
+  std::vector<ggml_tensor*> tensors;
   for (ggml_tensor* t = ggml_get_first_tensor(m.weights_ctx); t; t = ggml_get_next_tensor(m.weights_ctx, t)) {
+    tensors.push_back(t);
+  }
+  for (const size_t index : in_place) {
+    const GgufTensor& stored = file.tensors[index];
+    const void* data = m.mapping->at(stored.offset, ggml_nbytes(tensors[index]));
+    PlaceInMappingCall call{buffer, tensors[index], data, false};
+    if (!data || !guarded(place_in_mapping, &call) || !call.ok) {
+      diagnose("zezuz3: cannot read tensor '%s'\n", stored.name.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool allocate_weights(Zezuz3Model& m, const GgufFile& file, ggml_backend_dev_t device) {
+  const auto extras = m.on_gpu ? std::vector<ggml_backend_buffer_type_t>{} : extra_buffer_types(device);
+  std::vector<Group> groups;
+  std::vector<size_t> in_place;
+  size_t index = 0;
+  for (ggml_tensor* t = ggml_get_first_tensor(m.weights_ctx); t; t = ggml_get_next_tensor(m.weights_ctx, t), ++index) {
     const std::string_view name = ggml_get_name(t);
     const bool table = name.starts_with("audio_embd.") || name.starts_with("cond_embd.") ||
                        name == "text_embd.weight";
@@ -167,6 +200,10 @@ bool allocate_weights(Zezuz3Model& m, ggml_backend_dev_t device, bool cpu) {
           break;
         }
       }
+    }
+    if (lies_in_place(m, file, file.tensors[index], type)) {
+      in_place.push_back(index);
+      continue;
     }
     auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.type == type; });
     if (group == groups.end()) group = groups.insert(groups.end(), Group{type, {}, 0});
@@ -192,7 +229,7 @@ bool allocate_weights(Zezuz3Model& m, ggml_backend_dev_t device, bool cpu) {
                    group.tensors.size(), ggml_backend_buffer_get_size(buffer) / 1048576.0);
     }
   }
-  return true;
+  return place_mapped_weights(m, file, in_place);
 }
 
 struct SetCall {
@@ -206,44 +243,51 @@ void set_tensor(void* context) {
   ggml_backend_tensor_set(call->tensor, call->data, 0, call->size);
 }
 
-bool read_at(FILE* in, uint64_t offset, void* out, size_t size) {
-  return fseeko(in, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, size, in) == size;
+// Quantises the stored F16 head into out (its Q8_0 bytes) a few rows at a
+// time, so that the widened rows never take more than a block's memory.
+bool quantise_head(const MappedModelFile& in, const GgufTensor& stored, char* out) {
+  constexpr int64_t kRowsAtOnce = 64;
+  const int64_t width = stored.ne[0];
+  const size_t row_bytes = ggml_row_size(GGML_TYPE_Q8_0, width);
+  std::vector<ggml_fp16_t> half(static_cast<size_t>(kRowsAtOnce * width));
+  std::vector<float> wide(half.size());
+  for (int64_t row = 0; row < stored.rows(); row += kRowsAtOnce) {
+    const int64_t rows = std::min(kRowsAtOnce, stored.rows() - row);
+    const auto count = static_cast<size_t>(rows * width);
+    if (!in.read(stored.offset + static_cast<uint64_t>(row * width) * sizeof(ggml_fp16_t), half.data(),
+                 count * sizeof(ggml_fp16_t))) {
+      return false;
+    }
+    ggml_fp16_to_fp32_row(half.data(), wide.data(), static_cast<int64_t>(count));
+    ggml_quantize_chunk(GGML_TYPE_Q8_0, wide.data(), out + static_cast<size_t>(row) * row_bytes, 0, rows, width,
+                        nullptr);
+  }
+  return true;
 }
 
-// Reads one tensor's data: into its buffer when that is host memory, else
-// through the staging bytes; a converted output head is quantised first.
-bool read_tensor(FILE* in, const GgufFile& file, const GgufTensor& stored, ggml_tensor* t,
+// Reads one tensor's data that does not lie in the mapping: into its buffer
+// when that is host memory, else through the staging bytes; a converted
+// output head is quantised on the way.
+bool read_tensor(const MappedModelFile& in, const GgufFile& file, const GgufTensor& stored, ggml_tensor* t,
                  std::vector<char>& staging) {
   const size_t size = ggml_nbytes(t);
-  if (converts_output_head(file, stored)) {
-    const int64_t count = stored.elements();
-    std::vector<ggml_fp16_t> half(static_cast<size_t>(count));
-    std::vector<float> wide(static_cast<size_t>(count));
-    if (!read_at(in, stored.offset, half.data(), half.size() * sizeof(ggml_fp16_t))) return false;
-    ggml_fp16_to_fp32_row(half.data(), wide.data(), count);
-    staging.resize(size);
-    ggml_quantize_chunk(GGML_TYPE_Q8_0, wide.data(), staging.data(), 0, stored.rows(), stored.ne[0], nullptr);
-  } else if (ggml_backend_buffer_is_host(t->buffer)) {
-    return read_at(in, stored.offset, t->data, size);
-  } else {
-    staging.resize(size);
-    if (!read_at(in, stored.offset, staging.data(), size)) return false;
+  const bool host = ggml_backend_buffer_is_host(t->buffer);
+  if (!host) staging.resize(size);
+  char* const out = host ? static_cast<char*>(t->data) : staging.data();
+  if (converts_output_head(file, stored) ? !quantise_head(in, stored, out) : !in.read(stored.offset, out, size)) {
+    return false;
   }
+  if (host) return true;
   SetCall call{t, staging.data(), size};
   return guarded(set_tensor, &call);
 }
 
-bool read_weights(Zezuz3Model& m, const GgufFile& file, const std::string& path, uint64_t& total) {
-  FilePtr in(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!in) {
-    diagnose("zezuz3: cannot reopen '%s'\n", path.c_str());
-    return false;
-  }
+bool read_weights(Zezuz3Model& m, const GgufFile& file, uint64_t& total) {
   std::vector<char> staging;
   size_t index = 0;
   for (ggml_tensor* t = ggml_get_first_tensor(m.weights_ctx); t; t = ggml_get_next_tensor(m.weights_ctx, t)) {
     const GgufTensor& stored = file.tensors[index++];
-    if (!read_tensor(in.get(), file, stored, t, staging)) {
+    if (!m.mapping->holds(t->data) && !read_tensor(*m.mapping, file, stored, t, staging)) {
       diagnose("zezuz3: cannot read tensor '%s'\n", stored.name.c_str());
       return false;
     }
@@ -256,7 +300,8 @@ bool read_weights(Zezuz3Model& m, const GgufFile& file, const std::string& path,
 bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* threads) {
   GgufFile file;
   std::string why;
-  if (!read_gguf_table(path, file, why)) {
+  m.mapping = MappedModelFile::open(path, file, why);
+  if (!m.mapping) {
     diagnose("zezuz3: cannot open '%s'\n", path.c_str());
     return false;
   }
@@ -267,7 +312,7 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
   if (!m.weights_ctx) return false;
   if (!m.on_gpu) set_threads(m, device, threads);
   uint64_t total = 0;
-  if (!allocate_weights(m, device, !m.on_gpu) || !read_weights(m, file, path, total)) return false;
+  if (!allocate_weights(m, file, device) || !read_weights(m, file, total)) return false;
   if (!bind_backbone_tensors(m)) return false;
   diagnose("zezuz3: backend = %s | %s; loaded %zu tensors, %.2f GiB\n", ggml_backend_dev_name(device),
                ggml_backend_dev_description(device), m.tensors.size(), static_cast<double>(total) / (1u << 30));
