@@ -58,15 +58,16 @@ Element focusedEditor(Program& program) {
 
 // A library whose scene has text only the journal holds: typed, then the
 // program killed after the journal took it and before the autosave, which
-// comes a second later.
+// comes 1.2 s after the last key, 0.9 s after the journal. Nothing else is
+// waited for between the keys and the kill: a look at the editor over the
+// accessibility bus could take longer than that on a busy machine.
 class RecoveryJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     Program first(home);
     first.activate();
-    Element editor = focusedEditor(first);
+    focusedEditor(first);
     input::type(before);
-    first.waitForText(editor, before);
     first.waitUntil([&] { return holds(unsavedJournal(database), before); }, "the journal to hold the typed text");
     first.kill();
     ASSERT_FALSE(holds(manuscript(library), before)) << "saved before the kill: nothing was left to recover";

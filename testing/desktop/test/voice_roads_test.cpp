@@ -32,7 +32,9 @@ class VoiceRoads : public ::testing::Test {
     program_->waitFor(Query::byIdPrefix("doc-"));
   }
   static void TearDownTestSuite() {
-    if (program_) EXPECT_EQ(program_->close(), 0);
+    if (program_) {
+      EXPECT_EQ(program_->close(), 0);
+    }
     program_.reset();
     home_.reset();
   }
