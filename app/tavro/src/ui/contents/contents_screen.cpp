@@ -229,9 +229,9 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   std::optional<std::size_t> draftPlace;
   // A long list is made a pass at a time: the first pass's rows fill the
   // window, so it draws at once, and each later pass runs once the window has
-  // drawn and stops after a few milliseconds, so the window never waits long
-  // for its next frame. A pass is bounded by time, not by rows, because GTK
-  // takes longer over each row added to a long list than to a short one.
+  // drawn and stops once it has taken kPassBudget, so the window never waits
+  // long for its next frame. A pass is bounded by time, not by rows, because
+  // GTK takes longer over each row added to a long list than to a short one.
   const bool firstPass = places_.empty();
   const std::size_t firstNew = places_.size();
   const auto passEnds = std::chrono::steady_clock::now() + kPassBudget;
