@@ -146,11 +146,10 @@ struct GeneratedManuscript {
   std::vector<std::string> sceneIds;  // in reading order
 };
 
-// Replaces the open project's draft with chapters of scenes, writes the
-// scenes' files, then reloads the session.
-inline GeneratedManuscript generateManuscript(data::ProjectSession& session, ManuscriptShape shape) {
-  format::ProjectFolder& folder = session.folder();
-  const format::ProjectType type = session.current()->meta.type;
+// Replaces the draft of a project folder of the given type with chapters of
+// scenes and writes the scenes' files.
+inline GeneratedManuscript writeManuscript(format::ProjectFolder& folder, format::ProjectType type,
+                                           ManuscriptShape shape) {
   const bool script = type == format::ProjectType::screenplay || type == format::ProjectType::stagePlay;
   format::Structure structure = awaitTask(folder.readStructure());
   const std::string draftId = structure.draft().id;
@@ -179,6 +178,12 @@ inline GeneratedManuscript generateManuscript(data::ProjectSession& session, Man
     structure = structure.insert(std::move(chapter), draftId);
   }
   awaitTask(folder.writeStructure(structure));
+  return made;
+}
+
+// The same in the open project, then reloads the session.
+inline GeneratedManuscript generateManuscript(data::ProjectSession& session, ManuscriptShape shape) {
+  GeneratedManuscript made = writeManuscript(session.folder(), session.current()->meta.type, shape);
   awaitTask(session.reload());
   return made;
 }

@@ -1,7 +1,11 @@
 #include "tavro_desktop/library.hpp"
 
+#include "../../../app/tavro/test/generated_project.hpp"
+
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/project_repository.hpp>
+#include <tavro_format/local_fs_backend.hpp>
+#include <tavro_format/project_folder.hpp>
 #include <tavro_format/project_meta.hpp>
 #include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
@@ -26,6 +30,13 @@ LibraryProject makeLibraryWithProject(const std::string& home, const std::string
   made.projectFolder = waitUntilDone(projects.create(title, format::projectTypeFromWire(type))).path;
   waitUntilDone(database.close());
   return made;
+}
+
+std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
+                                   const std::string& type) {
+  format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));
+  return testing::writeManuscript(folder, format::projectTypeFromWire(type), {chapters, scenesPerChapter, 3, false})
+      .sceneIds;
 }
 
 }  // namespace tavro::desktop

@@ -176,13 +176,13 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] { return structure(state).find(chapter) && structure(state).find(chapter)->children.size() == 51; }, kLimit));
   const std::size_t rows = binder(state).visibleRows().size();
-  ASSERT_GT(rows, ui::contents::ContentsScreen::kRowsPerPass);
+  ASSERT_GT(rows, ui::contents::ContentsScreen::kFirstPassRows);
 
   state.router().go("/contents");
   ASSERT_NE(findInAnyWindow("contents.list"), nullptr);
   const std::size_t first = rowTitles().size();
   EXPECT_GE(first, 10u) << "the first pass fills the window";
-  EXPECT_LE(first, ui::contents::ContentsScreen::kRowsPerPass);
+  EXPECT_LE(first, ui::contents::ContentsScreen::kFirstPassRows);
 
   ASSERT_TRUE(platform::testing::waitUntil([&] { return rowTitles().size() == rows; }, kLimit))
       << rowTitles().size() << " of " << rows << " rows";

@@ -4,7 +4,9 @@
 // the first-start pages done, the projects root under the home folder and
 // one project in it.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tavro::desktop {
 
@@ -17,6 +19,12 @@ struct LibraryProject {
 // "screenplay", ...
 LibraryProject makeLibraryWithProject(const std::string& home, const std::string& title,
                                       const std::string& type = "novel");
+
+// Replaces the draft of a project of that type with chapters of scenes
+// ("Chapter 1", "Scene 1.1", ...), each scene's file a few words long;
+// returns the scenes' ids in reading order.
+std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
+                                   const std::string& type = "novel");
 
 // The application's id, which names its folder under the data home.
 std::string applicationId();

@@ -12,12 +12,14 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/viewport.hpp>
 
 #include <glibmm/main.h>
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tavro::ui::contents {
@@ -136,7 +138,7 @@ Gtk::Widget* ContentsScreen::buildBody() {
   listenToPresses();
   list_.set_margin_bottom(96);  // the last row scrolls clear of the floating buttons
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller_.add(list_);
+  platform::ui::addScrolled(scroller_, list_);  // every row in reach of assistive tools, however far down
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   if (links_.later.readAloud && links_.planNotes) {
     column->pack_start(*Gtk::make_managed<write::ReadAloudBar>(*links_.later.readAloud, links_.settings, links_.editor,
@@ -227,10 +229,18 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   std::optional<std::size_t> draftPlace;
   // A long list is made a pass at a time: the first pass's rows fill the
   // window, so it draws at once, and each later pass runs once the window has
-  // drawn, while nothing else waits. Each pass costs GTK a look at every row
-  // already made, so a pass makes as many rows as there are.
-  const std::size_t made = std::min(visible.size(), places_.size() + std::max(kRowsPerPass, places_.size()));
+  // drawn and stops once it has taken kPassBudget, so the window never waits
+  // long for its next frame. A pass is bounded by time, not by rows, because
+  // GTK takes longer over each row added to a long list than to a short one.
+  const bool firstPass = places_.empty();
+  const std::size_t firstNew = places_.size();
+  const auto passEnds = std::chrono::steady_clock::now() + kPassBudget;
+  std::size_t made = firstPass ? std::min(visible.size(), kFirstPassRows) : visible.size();
   for (std::size_t i = 0; i < made; ++i) {
+    if (!firstPass && i > firstNew && std::chrono::steady_clock::now() >= passEnds) {
+      made = i;  // a later pass makes one row at least
+      break;
+    }
     const format::FlatNode& row = visible[i];
     if (row.depth == 0) inTrash = false;
     RowLook look = lookOf(row, state, openDocId_, inTrash);

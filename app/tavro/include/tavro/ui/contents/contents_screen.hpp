@@ -30,6 +30,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,9 +91,11 @@ class ContentsScreen : public Gtk::Box {
   explicit ContentsScreen(ContentsScreenLinks links);
   ~ContentsScreen() override;
 
-  // Rows made at most in one pass of a long list; the rest follow in later
-  // passes, each once the main loop is idle.
-  static constexpr std::size_t kRowsPerPass = 40;
+  // A long list's first pass makes this many rows, enough to fill the
+  // window; the rest follow in later passes, each once the main loop is idle
+  // and each stopping once it has taken kPassBudget.
+  static constexpr std::size_t kFirstPassRows = 40;
+  static constexpr auto kPassBudget = std::chrono::milliseconds(25);
 
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Gtk {
+class ScrolledWindow;
+class Widget;
+}
+
+// A viewport for a scrolled list that assistive tools can follow however far
+// it is scrolled. GTK judges whether a viewport is on screen against its own
+// scrolled view, so a plain one scrolled down by more than its height says
+// it is not showing, and tools that skip what is not showing lose everything
+// in it.
+namespace tavro::platform::ui {
+
+// Puts a child that does not scroll itself into the scrolled window, as
+// ScrolledWindow::add does, but through a viewport that says it is showing
+// whenever it is drawn; the viewport scrolls to whatever inside it takes
+// the keyboard.
+void addScrolled(Gtk::ScrolledWindow& scroller, Gtk::Widget& child);
+
+}  // namespace tavro::platform::ui
