@@ -39,10 +39,7 @@ class JournalWrites {
 void BM_JournalAndSaveWhileTyping(benchmark::State& state) {
   EditorLibrary library(generatedDocument(state.range(0)));
   library.open();
-  kit::Editor& editor = library.editor();
-  const kit::Node& middle = editor.document().nodeAt(editor.document().size() / 2);
-  editor.execute(std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed({middle.id, 10}),
-                                                               kit::SelectionReason::userInteraction));
+  library.placeCaretMidway();
   platform::testing::runUntilIdle();
   JournalWrites journal(library.database.path());
   std::int64_t written = journal.count();
@@ -53,11 +50,7 @@ void BM_JournalAndSaveWhileTyping(benchmark::State& state) {
   long journals = 0, saves = 0;
   for (auto _ : state) {
     for (int key = 0; key < kKeys; ++key) {
-      const auto at = editor.selection()->extent;
-      editor.execute({std::make_shared<kit::InsertTextRequest>(at, u"x"),
-                      std::make_shared<kit::ChangeSelectionRequest>(
-                          kit::DocumentSelection::collapsed({at.nodeId, at.offset + 1}),
-                          kit::SelectionReason::userInteraction)});
+      library.typeAtCaret(u"x");
       platform::testing::runUntilIdle();
       anyUnsaved = true;
       library.clock.advance(kKeyInterval);

@@ -21,6 +21,8 @@ std::shared_ptr<const Paragraph> withText(const Paragraph& p, const std::u16stri
   return paragraph(p.id(), {Run{text}}, p.kind());
 }
 
+std::shared_ptr<const Paragraph> withKind(const Paragraph& p, K kind) { return paragraph(p.id(), p.runs(), kind); }
+
 // What a whole-document encoding gives for the text.
 std::string whole(const std::string& path, const Text& text) {
   std::vector<Paragraph> copies;
@@ -84,18 +86,18 @@ const std::vector<Edit>& edits() {
        }},
       {"a cue becoming action, its dialogue left alone",
        [](Text t) {
-         t[52] = paragraph(t[52]->id(), t[52]->runs(), K::action);
+         t[52] = withKind(*t[52], K::action);
          return t;
        }},
       {"action becoming a cue, the next paragraph dialogue",
        [](Text t) {
-         t[56] = paragraph(t[56]->id(), t[56]->runs(), K::character);
-         t[57] = paragraph(t[57]->id(), t[57]->runs(), K::dialogue);
+         t[56] = withKind(*t[56], K::character);
+         t[57] = withKind(*t[57], K::dialogue);
          return t;
        }},
       {"action after dialogue becoming dialogue, its cue left alone",
        [](Text t) {
-         t[66] = paragraph(t[66]->id(), t[66]->runs(), K::dialogue);
+         t[66] = withKind(*t[66], K::dialogue);
          return t;
        }},
       {"deleting a long stretch",
@@ -129,6 +131,10 @@ const std::vector<Edit>& edits() {
 
 const char* const paths[] = {"text/n0000001.md", "text/n0000001.fountain"};
 
+void expectEncodedWhole(BlockEncoder& encoder, const std::string& path, const Text& text, const std::string& what) {
+  EXPECT_EQ(encoder.encode(path, text), whole(path, text)) << path << ": " << what;
+}
+
 // Each edit on its own after the base text was encoded, then undone: the
 // base's paragraph objects come back.
 TEST(BlockEncoder, EachEditAndItsUndoEncodeAsTheWholeDocument) {
@@ -136,10 +142,9 @@ TEST(BlockEncoder, EachEditAndItsUndoEncodeAsTheWholeDocument) {
     for (const Edit& edit : edits()) {
       BlockEncoder encoder;
       const Text before = base();
-      ASSERT_EQ(encoder.encode(path, before), whole(path, before)) << path;
-      const Text after = edit.apply(before);
-      EXPECT_EQ(encoder.encode(path, after), whole(path, after)) << path << ": " << edit.name;
-      EXPECT_EQ(encoder.encode(path, before), whole(path, before)) << path << ": " << edit.name << ", undone";
+      expectEncodedWhole(encoder, path, before, "the text before");
+      expectEncodedWhole(encoder, path, edit.apply(before), edit.name);
+      expectEncodedWhole(encoder, path, before, std::string(edit.name) + ", undone");
     }
   }
 }
@@ -149,13 +154,13 @@ TEST(BlockEncoder, ASeriesOfEditsAndUndoesEncodesAsTheWholeDocumentAtEachStep) {
   for (const std::string path : paths) {
     BlockEncoder encoder;
     std::vector<Text> history{base()};
-    ASSERT_EQ(encoder.encode(path, history.back()), whole(path, history.back()));
+    expectEncodedWhole(encoder, path, history.back(), "the text before");
     for (const Edit& edit : edits()) {
       history.push_back(edit.apply(history.back()));
-      EXPECT_EQ(encoder.encode(path, history.back()), whole(path, history.back())) << path << ": " << edit.name;
+      expectEncodedWhole(encoder, path, history.back(), edit.name);
     }
     for (std::size_t step = history.size() - 1; step-- > 0;) {
-      EXPECT_EQ(encoder.encode(path, history[step]), whole(path, history[step])) << path << ": undo to step " << step;
+      expectEncodedWhole(encoder, path, history[step], "undone to step " + std::to_string(step));
     }
   }
 }
@@ -165,7 +170,7 @@ TEST(BlockEncoder, ASeriesOfEditsAndUndoesEncodesAsTheWholeDocumentAtEachStep) {
 TEST(BlockEncoder, AnotherCodecEncodesTheSameParagraphsAfresh) {
   BlockEncoder encoder;
   const Text text = base();
-  for (const std::string path : {paths[0], paths[1], paths[0]}) EXPECT_EQ(encoder.encode(path, text), whole(path, text));
+  for (const std::string path : {paths[0], paths[1], paths[0]}) expectEncodedWhole(encoder, path, text, "the base");
 }
 
 }  // namespace
