@@ -8,9 +8,8 @@
 #include <tavro_format/document_text.hpp>
 
 #include <functional>
-#include <memory>
-
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>

@@ -189,7 +189,8 @@ platform::Task<void> EditorBloc::saveNow() {
       platform::Task<format::DocumentText> copying =
           converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
       format::DocumentText saved = co_await copying;
-      // The file's bytes are the journal's: its blocks are taken as encoded.
+      // With the paragraphs as well: the file takes the bytes the journal
+      // encoded for them.
       co_await documents_.save(live.docId, std::move(saved),
                                keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
                                editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
