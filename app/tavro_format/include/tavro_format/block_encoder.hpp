@@ -2,7 +2,6 @@
 
 #include "tavro_format/document_text.hpp"
 
-#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
