@@ -87,6 +87,16 @@ TEST_F(EditorJournalBytesTest, journalAndFileHoldTheWholeEncodingAfterEachEdit) 
          bloc.add(EditorRedoRequested{});
          platform::testing::runUntilIdle();
        }},
+      {"deleting everything",
+       [this] {
+         const std::string last = editor().document().nodes().back()->id;
+         run({std::make_shared<kit::DeleteContentRequest>(range("p0000000", 0, last.c_str(), lengthOf(last.c_str())))});
+       }},
+      {"undoing that",
+       [this] {
+         bloc.add(EditorUndoRequested{});
+         platform::testing::runUntilIdle();
+       }},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.name);
