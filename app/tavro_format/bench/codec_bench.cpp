@@ -1,6 +1,9 @@
 // Decoding and encoding of large documents, as when a project search reads
 // every file of the draft, the editor opens a long chapter or a save reads
-// its file back; and the UTF-8 to UTF-16 conversion under both decoders.
+// its file back; encoding one again block by block after a paragraph
+// changed, beside encoding it whole, as the journal does while the author
+// types; and the UTF-8 to UTF-16 conversion under both decoders.
+#include "tavro_format/block_encoder.hpp"
 #include "tavro_format/fountain_codec.hpp"
 #include "tavro_format/markdown_codec.hpp"
 #include "codec_text.hpp"
@@ -133,6 +136,30 @@ void FountainEncode(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(fountain::encode(document));
 }
 BENCHMARK(FountainEncode)->Unit(benchmark::kMillisecond);
+
+// Each encoding after one paragraph midway was edited (a new object for it,
+// as the editor makes), the others' bytes kept from the encoding before.
+void encodeAfterEachEdit(benchmark::State& state, const DocumentText& document, const std::string& path) {
+  SharedParagraphs shared;
+  for (const Paragraph& paragraph : document.paragraphs()) shared.push_back(std::make_shared<const Paragraph>(paragraph));
+  BlockEncoder encoder;
+  benchmark::DoNotOptimize(encoder.encode(path, shared));
+  const std::size_t middle = shared.size() / 2 + 1;
+  const Paragraph original = *shared[middle];
+  bool typed = false;
+  for (auto _ : state) {
+    typed = !typed;
+    shared[middle] = std::make_shared<const Paragraph>(
+        typed ? original.withRuns({Run{original.plainText() + u"x"}}) : original);
+    benchmark::DoNotOptimize(encoder.encode(path, shared));
+  }
+}
+
+void MarkdownBlocksAfterAnEdit(benchmark::State& state) { encodeAfterEachEdit(state, prose(), "text/a.md"); }
+BENCHMARK(MarkdownBlocksAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+void FountainBlocksAfterAnEdit(benchmark::State& state) { encodeAfterEachEdit(state, script(), "text/a.fountain"); }
+BENCHMARK(FountainBlocksAfterAnEdit)->Unit(benchmark::kMillisecond);
 
 void Utf8ToUtf16(benchmark::State& state) {
   const std::string text = markdown::encode(prose());

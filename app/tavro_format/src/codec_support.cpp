@@ -38,6 +38,20 @@ std::u16string fileText(std::string_view utf8) {
 
 bool isPatternSpace(char16_t c) { return text::isEcmaScriptWhiteSpace(c); }
 
+std::string joinBlocks(const std::vector<std::string_view>& blocks) {
+  if (blocks.empty()) return "";
+  std::size_t size = 0;
+  for (std::string_view block : blocks) size += block.size() + 2;
+  std::string out;
+  out.reserve(size);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (i > 0) out += "\n\n";
+    out += blocks[i];
+  }
+  out += '\n';
+  return out;
+}
+
 std::vector<std::u16string_view> splitBlocks(std::u16string_view text) {
   std::vector<std::u16string_view> blocks;
   std::size_t blockStart = 0;

@@ -14,6 +14,9 @@ namespace tavro::format::codec {
 std::u16string fileText(std::string_view utf8);
 // The text cut at every blank line ("\n", white space, "\n").
 std::vector<std::u16string_view> splitBlocks(std::u16string_view text);
+// The blocks of a file, as the codecs write them: a blank line between
+// blocks and a line break at the end; nothing for no blocks.
+std::string joinBlocks(const std::vector<std::string_view>& blocks);
 // White space of the block separators and of run edges (no U+0085).
 bool isPatternSpace(char16_t c);
 // 4 to 12 characters of 0-9 and a-z.

@@ -7,6 +7,7 @@
 #include <tavro_platform/text/utf16.hpp>
 
 #include <array>
+#include <span>
 
 namespace tavro::format::fountain {
 namespace {
@@ -68,10 +69,6 @@ Element classify(std::u16string_view line) {
 
 bool isDialogueKind(Kind kind) { return kind == Kind::dialogue || kind == Kind::parenthetical; }
 
-// Dialogue and parentheticals stay in the block of the cue before them.
-bool joinsPrevious(Kind previous, Kind current) {
-  return isDialogueKind(current) && (previous == Kind::character || isDialogueKind(previous));
-}
 
 struct Line {
   Line(std::u16string text, std::optional<Kind> statedKind = std::nullopt)
@@ -135,14 +132,14 @@ Line standaloneLine(const Paragraph& paragraph) {
 }
 
 // A cue followed by its dialogue and parentheticals.
-std::vector<Line> dialogueBlock(const std::vector<Paragraph>& paragraphs, std::size_t begin, std::size_t end) {
+std::vector<Line> dialogueBlock(std::span<const Paragraph* const> block) {
   std::vector<Line> lines;
   // Always forced with "@": the lower-case id note after it would keep
   // other Fountain readers from taking a plain line in capitals for a cue.
-  lines.push_back({u"@" + textOf(paragraphs[begin])});
-  for (std::size_t i = begin + 1; i < end; ++i) {
-    std::u16string text = textOf(paragraphs[i]);
-    if (paragraphs[i].kind() == Kind::parenthetical) {
+  lines.push_back({u"@" + textOf(*block[0])});
+  for (std::size_t i = 1; i < block.size(); ++i) {
+    std::u16string text = textOf(*block[i]);
+    if (block[i]->kind() == Kind::parenthetical) {
       lines.push_back({bracketed(text)});
     } else {
       bool looksParenthetical = text.starts_with(u"(") && text.ends_with(u")");
@@ -218,30 +215,41 @@ Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock)
 
 }  // namespace
 
+bool joinsPrevious(ParagraphKind previous, ParagraphKind current) {
+  return isDialogueKind(current) && (previous == Kind::character || isDialogueKind(previous));
+}
+
+std::string encodeBlock(std::span<const Paragraph* const> block) {
+  std::vector<Line> lines;
+  if (block[0]->kind() == Kind::character && block.size() >= 2) {
+    lines = dialogueBlock(block);
+  } else {
+    for (const Paragraph* paragraph : block) lines.push_back(standaloneLine(*paragraph));
+    // Later lines of a block whose first line states its kind are read one
+    // by one, so each states its own.
+    for (std::size_t i = 1; i < lines.size(); ++i) lines[i].statedKind = block[i]->kind();
+  }
+  std::u16string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += u"\n";
+    out += lines[i].text + idNote(block[i]->id(), lines[i].statedKind);
+  }
+  return platform::toUtf8(out);
+}
+
 std::string encode(const DocumentText& document) {
   const std::vector<Paragraph>& paragraphs = document.paragraphs();
-  if (paragraphs.empty()) return "";
-  std::u16string out;
-  for (std::size_t begin = 0; begin < paragraphs.size();) {
-    std::size_t end = begin + 1;
-    while (end < paragraphs.size() && joinsPrevious(paragraphs[end - 1].kind(), paragraphs[end].kind())) ++end;
-    std::vector<Line> lines;
-    if (paragraphs[begin].kind() == Kind::character && end - begin >= 2) {
-      lines = dialogueBlock(paragraphs, begin, end);
-    } else {
-      for (std::size_t i = begin; i < end; ++i) lines.push_back(standaloneLine(paragraphs[i]));
-      // Later lines of a block whose first line states its kind are read one
-      // by one, so each states its own.
-      for (std::size_t i = 1; i < lines.size(); ++i) lines[i].statedKind = paragraphs[begin + i].kind();
+  std::vector<std::string> blocks;
+  std::vector<const Paragraph*> block;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    if (i > 0 && !joinsPrevious(paragraphs[i - 1].kind(), paragraphs[i].kind())) {
+      blocks.push_back(encodeBlock(block));
+      block.clear();
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (!out.empty()) out += i == 0 ? u"\n\n" : u"\n";
-      out += lines[i].text + idNote(paragraphs[begin + i].id(), lines[i].statedKind);
-    }
-    begin = end;
+    block.push_back(&paragraphs[i]);
   }
-  out += u'\n';
-  return platform::toUtf8(out);
+  if (!block.empty()) blocks.push_back(encodeBlock(block));
+  return codec::joinBlocks({blocks.begin(), blocks.end()});
 }
 
 DocumentText decode(std::string_view text) {

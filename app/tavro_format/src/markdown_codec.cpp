@@ -149,19 +149,20 @@ bool isInlineMark(char16_t c) { return c == u'\\' || c == u'<' || c == u'*' || c
 
 }  // namespace
 
-std::string encode(const DocumentText& document) {
-  if (document.empty()) return "";
-  std::u16string out;
-  for (const Paragraph& paragraph : document.paragraphs()) {
-    if (!out.empty()) out += u"\n\n";
-    out += lineContent(paragraph);
-    out += u" ";
-    out += idOpen;
-    out += codec_text::toUtf16(paragraph.id());
-    out += idClose;
-  }
-  out += u'\n';
+std::string encodeBlock(const Paragraph& paragraph) {
+  std::u16string out = lineContent(paragraph);
+  out += u" ";
+  out += idOpen;
+  out += codec_text::toUtf16(paragraph.id());
+  out += idClose;
   return platform::toUtf8(out);
+}
+
+std::string encode(const DocumentText& document) {
+  std::vector<std::string> blocks;
+  blocks.reserve(document.paragraphs().size());
+  for (const Paragraph& paragraph : document.paragraphs()) blocks.push_back(encodeBlock(paragraph));
+  return codec::joinBlocks({blocks.begin(), blocks.end()});
 }
 
 DocumentText decode(std::string_view text) {

@@ -10,16 +10,16 @@ namespace {
 using nlohmann::json;
 namespace fields = json_fields;
 
-constexpr int maxDepth = 200;
+constexpr int maxMapDepth = 200;
 
-MindMapNode nodeFromJson(const json& object, int depth) {
+MindMapNode mapNodeFromJson(const json& object, int depth) {
   fields::requireObject(object, "a mind map node");
-  if (depth > maxDepth) throw FormatException("The mind map is nested too deeply.");
+  if (depth > maxMapDepth) throw FormatException("The mind map is nested too deeply.");
   MindMapNode node;
   node.id = fields::requiredString(object, "id");
   node.text = fields::stringOr(object, "text", "");
   if (const json* children = fields::optionalArray(object, "children")) {
-    for (const json& child : *children) node.children.push_back(nodeFromJson(child, depth + 1));
+    for (const json& child : *children) node.children.push_back(mapNodeFromJson(child, depth + 1));
   }
   if (const json* links = fields::optionalArray(object, "links")) {
     for (const json& link : *links) {
@@ -39,7 +39,7 @@ void flattenInto(const MindMapNode& node, std::size_t depth, std::vector<std::pa
 
 json MindMapLink::toJson() const { return {{"kind", kind}, {"target", target}}; }
 
-MindMapNode MindMapNode::fromJson(const json& object) { return nodeFromJson(object, 0); }
+MindMapNode MindMapNode::fromJson(const json& object) { return mapNodeFromJson(object, 0); }
 
 json MindMapNode::toJson() const {
   json childList = json::array(), linkList = json::array();

@@ -329,15 +329,22 @@ Task<DocumentText> ProjectFolder::readText(std::string path) {
   co_return co_await decoding;
 }
 
+Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
+  requireDocumentPath(path);
+  auto shared = std::make_shared<DocumentText>(std::move(document));
+  Task<std::string> encoding = computed(*backend_, [path, shared] { return encodeText(path, *shared); });
+  std::string text = co_await encoding;
+  Task<void> writing = writeEncodedText(std::move(path), std::move(*shared), std::move(text));
+  co_await writing;
+}
+
 // The check parses what was read back twice, so that a document that does
 // not parse the same each time (two paragraphs with one id get fresh ones)
 // is refused, and compares its characters with the document's.
-Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
+Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText document, std::string encoded) {
   requireDocumentPath(path);
   auto shared = std::make_shared<const DocumentText>(std::move(document));
-  Task<std::string> encoding = computed(*backend_, [path, shared] { return encodeText(path, *shared); });
-  std::string text = co_await encoding;
-  Task<void> pending = writeVerified(path, std::move(text), [path, shared](const std::string& back) {
+  Task<void> pending = writeVerified(path, std::move(encoded), [path, shared](const std::string& back) {
     const DocumentText decoded = decodeText(path, back);
     if (decoded != decodeText(path, back)) throw WriteVerificationException(path, "parse mismatch");
     const std::u16string expected = isFountain(path) ? fountain::readBackText(*shared) : shared->plainText();

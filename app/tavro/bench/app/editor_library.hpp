@@ -79,6 +79,20 @@ struct EditorLibrary {
     }
   }
   kit::Editor& editor() { return bloc.state().ops->editor(); }
+  // The caret midway through the document, in a paragraph's middle.
+  void placeCaretMidway() {
+    const kit::Node& middle = editor().document().nodeAt(editor().document().size() / 2);
+    editor().execute(std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed({middle.id, 10}),
+                                                                   kit::SelectionReason::userInteraction));
+  }
+  // Types at the caret and moves it after the text, as a key does.
+  void typeAtCaret(const std::u16string& text) {
+    const auto at = editor().selection()->extent;
+    editor().execute({std::make_shared<kit::InsertTextRequest>(at, text),
+                      std::make_shared<kit::ChangeSelectionRequest>(
+                          kit::DocumentSelection::collapsed({at.nodeId, at.offset + static_cast<int>(text.size())}),
+                          kit::SelectionReason::userInteraction)});
+  }
 
   platform::testing::TempFolder temp;
   data::AppDatabase database;

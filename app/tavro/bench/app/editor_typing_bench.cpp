@@ -204,19 +204,14 @@ void BM_KeystrokeWithoutView(benchmark::State& state) {
   EditorLibrary library(generatedDocument(state.range(0)));
   library.open();
   kit::Editor& editor = library.editor();
-  const kit::Node& middle = editor.document().nodeAt(editor.document().size() / 2);
-  editor.execute(std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed({middle.id, 10}),
-                                                               kit::SelectionReason::userInteraction));
+  library.placeCaretMidway();
   bool typed = false;
   for (auto _ : state) {
-    const auto at = editor.selection()->extent;
     if (typed) {
+      const auto at = editor.selection()->extent;
       editor.execute(std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{{at.nodeId, at.offset - 1}, at}));
     } else {
-      editor.execute({std::make_shared<kit::InsertTextRequest>(at, u"x"),
-                      std::make_shared<kit::ChangeSelectionRequest>(
-                          kit::DocumentSelection::collapsed({at.nodeId, at.offset + 1}),
-                          kit::SelectionReason::userInteraction)});
+      library.typeAtCaret(u"x");
     }
     typed = !typed;
     platform::testing::runUntilIdle();

@@ -77,7 +77,7 @@ Task<format::DocumentText> DocumentRepository::read(Handle handle) {
   co_return co_await reading;
 }
 
-Task<void> DocumentRepository::write(Handle handle, format::DocumentText document) {
+Task<void> DocumentRepository::write(Handle handle, format::DocumentText document, format::SharedParagraphs shared) {
   format::ProjectFolder& folder = session_.folder();
   if (handle.kind == DocKind::codex) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
@@ -89,7 +89,19 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
     co_await writing;
     co_return;
   }
-  Task<void> writing = folder.writeText(handle.path, std::move(document));
+  if (shared.empty()) {
+    Task<void> writing = folder.writeText(handle.path, std::move(document));
+    co_await writing;
+    co_return;
+  }
+  Task<std::string> encoding = format::computed(
+      folder.backend(), [encoder = encoder_, path = handle.path, shared = std::move(shared)]() mutable {
+        std::string encoded = encoder->encode(path, shared);
+        shared.clear();  // the paragraphs no longer needed are freed off the loop
+        return encoded;
+      });
+  std::string encoded = co_await encoding;
+  Task<void> writing = folder.writeEncodedText(handle.path, std::move(document), std::move(encoded));
   co_await writing;
 }
 
@@ -128,7 +140,8 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
   co_return LoadedDocument{handle.title, std::move(*document), std::move(recovery)};
 }
 
-Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal) {
+Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal,
+                                    format::SharedParagraphs shared) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   format::ProjectFolder& folder = session_.folder();
@@ -158,7 +171,7 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   Task<std::int64_t> counting = format::computed(
       folder.backend(), [counted] { return static_cast<std::int64_t>(counted->wordCount()); });
   const std::int64_t words = co_await counting;
-  Task<void> writing = write(handle, std::move(*counted));
+  Task<void> writing = write(handle, std::move(*counted), std::move(shared));
   co_await writing;
 
   if (journal == JournalAfterSave::markSaved) {
@@ -216,6 +229,20 @@ Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
 // ---- Journal ----------------------------------------------------------------------
 
 Task<JournalSafety> DocumentRepository::journal(std::string id, format::DocumentText document) {
+  auto shared = std::make_shared<const format::DocumentText>(std::move(document));
+  return journalEncoded(std::move(id), [shared = std::move(shared)](const std::string& path) {
+    return format::ProjectFolder::encodeText(path, *shared);
+  });
+}
+
+Task<JournalSafety> DocumentRepository::journal(std::string id, format::SharedParagraphs paragraphs) {
+  auto shared = std::make_shared<const format::SharedParagraphs>(std::move(paragraphs));
+  return journalEncoded(std::move(id), [encoder = encoder_, shared = std::move(shared)](const std::string& path) {
+    return encoder->encode(path, *shared);
+  });
+}
+
+Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding bytesOf) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   const std::string project = projectId();
@@ -224,15 +251,14 @@ Task<JournalSafety> DocumentRepository::journal(std::string id, format::Document
   // lose the newest unsaved text. A long text is encoded, and its statement
   // made, by the backend's compute: copies of a 50 MB text cost the main
   // loop a frame each.
-  auto shared = std::make_shared<const format::DocumentText>(std::move(document));
+  auto encode = std::make_shared<Encoding>(std::move(bytesOf));
   Task<std::vector<SqlStatement>> encoding = format::computed(
       session_.folder().backend(),
-      [&statements, project, path = handle.path, document = shared,
+      [&statements, project, path = handle.path, encode,
        createdAt = toDbTime(session_.repository().clock().wallNow())] {
         return std::vector<SqlStatement>{
             statements.remove(entriesOf(project, path)),
-            statements.insert(presentSlots(JournalEntriesCompanion::insert(
-                project, path, format::ProjectFolder::encodeText(path, *document), createdAt)))};
+            statements.insert(presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt)))};
       });
   std::vector<SqlStatement> replace = co_await encoding;
   bool refused = false;  // by the database, its disk full or failing
@@ -245,8 +271,8 @@ Task<JournalSafety> DocumentRepository::journal(std::string id, format::Document
   format::StorageBackend& backend = session_.folder().backend();
   if (!refused) {
     // Freeing a long text holds the main loop for a frame: the backend does it.
-    platform::detach(format::computed(backend, [shared = std::move(shared)]() mutable {
-      shared.reset();
+    platform::detach(format::computed(backend, [encode = std::move(encode)]() mutable {
+      encode.reset();
       return true;
     }));
     Task<void> dropping = dropRescued(project, handle.path);
@@ -254,8 +280,8 @@ Task<JournalSafety> DocumentRepository::journal(std::string id, format::Document
     co_return JournalSafety::journal;
   }
   if (!rescue_) co_return JournalSafety::none;
-  Task<std::string> encodingAgain = format::computed(
-      backend, [path = handle.path, shared = std::move(shared)]() mutable { return format::ProjectFolder::encodeText(path, *shared); });
+  Task<std::string> encodingAgain =
+      format::computed(backend, [path = handle.path, encode = std::move(encode)]() mutable { return (*encode)(path); });
   std::string content = co_await encodingAgain;
   const std::int64_t createdAt = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
   rescuedPaths_.insert({project, handle.path});

@@ -175,6 +175,11 @@ format::DocumentText DocumentTracker::textOf(const TextSnapshot& snapshot) {
   return format::DocumentText(std::move(paragraphs));
 }
 
+format::SharedParagraphs DocumentTracker::sharedTextOf(TextSnapshot snapshot) {
+  if (snapshot.size() == 1 && DocumentMapping::isEmptyText({*snapshot.front()})) return {};
+  return snapshot;
+}
+
 format::DocumentText DocumentTracker::text() const { return textOf(snapshot()); }
 
 DocumentTracker::MarksSnapshot DocumentTracker::marksSnapshot() const {

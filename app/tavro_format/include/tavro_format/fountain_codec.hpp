@@ -2,6 +2,7 @@
 
 #include "tavro_format/document_text.hpp"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,13 @@
 // " [[p:<id>]]" (or " [[p:<id> <kind>]]" where the kind must be stated).
 namespace tavro::format::fountain {
 
+// Blocks of lines separated by a blank line, each line a paragraph.
 std::string encode(const DocumentText& document);
+// Whether a paragraph of kind current goes in the block of the one before
+// it: dialogue and parentheticals stay with their cue.
+bool joinsPrevious(ParagraphKind previous, ParagraphKind current);
+// One block's lines, as encode writes them: a paragraph and those that join it.
+std::string encodeBlock(std::span<const Paragraph* const> block);
 // Never fails; files of other tools read by the Fountain conventions.
 DocumentText decode(std::string_view text);
 // The plain text that `decode(encode(document))` gives: the document's,

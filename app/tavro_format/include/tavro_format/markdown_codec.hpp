@@ -11,6 +11,8 @@
 namespace tavro::format::markdown {
 
 std::string encode(const DocumentText& document);
+// One paragraph's block, as encode writes it.
+std::string encodeBlock(const Paragraph& paragraph);
 // Never fails; paragraphs without a usable id get new ones.
 DocumentText decode(std::string_view text);
 // One line of inline Markdown to normalised runs.

@@ -53,6 +53,9 @@ class ProjectFolder {
   // An empty document when the file is missing.
   Task<DocumentText> readText(std::string path);
   Task<void> writeText(std::string path, DocumentText document);
+  // writeText with the document's bytes encoded already (encodeText's, or a
+  // BlockEncoder's); what is read back is checked against the document.
+  Task<void> writeEncodedText(std::string path, DocumentText document, std::string encoded);
   Task<std::optional<std::string>> readRaw(std::string path);
   // Sorted by lower-case name.
   Task<std::vector<CodexEntry>> readCodex();

@@ -115,9 +115,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // Saving, the journal and the timers.
   void onChanged();
   platform::Task<> onJournal();
-  // What the journal takes of the text: while journal text waits for the
+  // Journals the text of the snapshot: while journal text waits for the
   // author's choice, that text merged with this one, as recovering would.
-  platform::Task<format::DocumentText> journalText(std::shared_ptr<const format::DocumentText> text);
+  platform::Task<data::JournalSafety> writeJournal(std::string docId, editor::DocumentTracker::TextSnapshot snapshot);
   platform::Task<> onFlush(bool endSessions);
   platform::Task<> onRecovery(bool recover);
   platform::Task<void> save();

@@ -4,9 +4,12 @@
 #include "tavro/data/journal_rescue.hpp"
 #include "tavro/data/project_session.hpp"
 
+#include <tavro_format/block_encoder.hpp>
 #include <tavro_format/document_text.hpp>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -48,8 +51,11 @@ class DocumentRepository {
   DocumentRepository(AppDatabase& database, ProjectSession& session, JournalRescue* rescue = nullptr);
 
   Task<LoadedDocument> load(std::string id);
+  // The editor gives the document's paragraphs as it shares them as well:
+  // the file's bytes are then encoded block by block, with the bytes of the
+  // paragraphs journalled or saved before taken as they were.
   Task<void> save(std::string id, format::DocumentText document,
-                  JournalAfterSave journal = JournalAfterSave::markSaved);
+                  JournalAfterSave journal = JournalAfterSave::markSaved, format::SharedParagraphs shared = {});
   // Puts recovered journal text in place of the document: a snapshot first
   // keeps the project as it was, the journal then holds the text until the
   // file does, so a crash on the way still offers it.
@@ -57,6 +63,8 @@ class DocumentRepository {
   // Replaces the document's journal entry with this text; when the database
   // refuses it (a full disk), the rescue keeps it. Says how safe it is.
   Task<JournalSafety> journal(std::string id, format::DocumentText document);
+  // The same for the editor's shared paragraphs, encoded block by block.
+  Task<JournalSafety> journal(std::string id, format::SharedParagraphs paragraphs);
   Task<void> discardJournal(std::string id);
   // The next save of the document takes a session snapshot again.
   void endSession(const std::string& id) { snapshotted_.erase(id); }
@@ -76,7 +84,10 @@ class DocumentRepository {
 
   Task<Handle> resolve(std::string id);
   Task<format::DocumentText> read(Handle handle);
-  Task<void> write(Handle handle, format::DocumentText document);
+  Task<void> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared);
+  // The document's bytes for its path, made on any thread.
+  using Encoding = std::function<std::string(const std::string& path)>;
+  Task<JournalSafety> journalEncoded(std::string id, Encoding bytesOf);
   // Before a binder document changed outside is overwritten: its outside
   // version becomes a sibling node.
   Task<void> keepOtherVersion(format::BinderNode node);
@@ -95,6 +106,8 @@ class DocumentRepository {
   std::set<std::pair<std::string, std::string>> rescuedPaths_;
   std::set<std::string> snapshotted_;
   std::map<std::string, std::int64_t> wordCounts_;
+  // The blocks last journalled or saved, shared with the encodings running.
+  std::shared_ptr<format::BlockEncoder> encoder_ = std::make_shared<format::BlockEncoder>();
 };
 
 }  // namespace tavro::data

@@ -5,6 +5,7 @@
 #include "tavro/editor/spoken_marks.hpp"
 
 #include <tavro_editor_kit/edit_event.hpp>
+#include <tavro_format/block_encoder.hpp>
 #include <tavro_format/document_text.hpp>
 
 #include <cstdint>
@@ -71,6 +72,9 @@ class DocumentTracker {
   using TextSnapshot = std::vector<std::shared_ptr<const format::Paragraph>>;
   TextSnapshot snapshot() const;
   static format::DocumentText textOf(const TextSnapshot& snapshot);
+  // The paragraphs of textOf(snapshot), still shared: none for a text of one
+  // empty paragraph, which textOf takes for no text.
+  static format::SharedParagraphs sharedTextOf(TextSnapshot snapshot);
   // The marks of the paragraphs that hold any, as they are now, shared like
   // a TextSnapshot's paragraphs: the lists are built from them on any thread.
   struct MarksSnapshot {

@@ -116,25 +116,31 @@ void EditorBloc::onChanged() {
   }
 }
 
-platform::Task<format::DocumentText> EditorBloc::journalText(std::shared_ptr<const format::DocumentText> text) {
+platform::Task<data::JournalSafety> EditorBloc::writeJournal(std::string docId,
+                                                            editor::DocumentTracker::TextSnapshot snapshot) {
   if (!recoveryPending()) {
-    return converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
+    // Encoded block by block: only the paragraphs edited since the last
+    // journal or save are encoded again.
+    platform::Task<data::JournalSafety> writing =
+        documents_.journal(std::move(docId), editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
+    co_return co_await writing;
   }
-  return converter_.run([text, opened = openedText_, recovery = state().recovery](const platform::CancellationToken&) {
-    return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, *text);
-  });
+  platform::Task<format::DocumentText> merging = converter_.run(
+      [snapshot = std::move(snapshot), opened = openedText_, recovery = state().recovery](const platform::CancellationToken&) {
+        const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
+        return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
+      });
+  format::DocumentText merged = co_await merging;
+  platform::Task<data::JournalSafety> writing = documents_.journal(std::move(docId), std::move(merged));
+  co_return co_await writing;
 }
 
 platform::Task<> EditorBloc::onJournal() {
   if (!live_) co_return;
   const std::string docId = live_->docId;
   if (!live_->tracker->textDiffers()) co_return;
-  platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
-  format::DocumentText built = co_await building;
-  auto typed = std::make_shared<const format::DocumentText>(std::move(built));
-  platform::Task<format::DocumentText> merging = journalText(std::move(typed));
-  format::DocumentText text = co_await merging;
-  const data::JournalSafety safety = co_await documents_.journal(docId, std::move(text));
+  platform::Task<data::JournalSafety> writing = writeJournal(docId, live_->tracker->snapshot());
+  const data::JournalSafety safety = co_await writing;
   journalWritten_ = safety != data::JournalSafety::none;
   update([&](EditorState& s) { s.journalSafety = safety; });
 }
@@ -170,22 +176,24 @@ platform::Task<void> EditorBloc::saveNow() {
       // A novel's text costs the main loop a frame or more for every copy:
       // the journal's, the file's and the tracker's are made by a worker.
       const std::uint64_t takenAt = tracker.revision();
-      platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, tracker);
+      editor::DocumentTracker::TextSnapshot snapshot = tracker.snapshot();
+      platform::Task<format::DocumentText> building =
+          converter_.run([snapshot](const platform::CancellationToken&) { return editor::DocumentTracker::textOf(snapshot); });
       format::DocumentText built = co_await building;
       auto text = std::make_shared<const format::DocumentText>(std::move(built));
-      auto copyOf = [this](std::shared_ptr<const format::DocumentText> taken) {
-        return converter_.run([taken](const platform::CancellationToken&) { return format::DocumentText(*taken); });
-      };
       {
-        platform::Task<format::DocumentText> copying = journalText(text);
-        format::DocumentText journalled = co_await copying;
         safety = data::JournalSafety::none;  // unless the journal says otherwise
-        safety = co_await documents_.journal(live.docId, std::move(journalled));
+        platform::Task<data::JournalSafety> journalling = writeJournal(live.docId, snapshot);
+        safety = co_await journalling;
       }
-      platform::Task<format::DocumentText> copying = copyOf(text);
+      platform::Task<format::DocumentText> copying =
+          converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
       format::DocumentText saved = co_await copying;
+      // With the paragraphs as well: the file takes the bytes the journal
+      // encoded for them.
       co_await documents_.save(live.docId, std::move(saved),
-                               keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved);
+                               keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
+                               editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
       // Indexing a long text takes a while as well, and so do its ids,
       // gathered when marks need them.
       struct Indexed {
