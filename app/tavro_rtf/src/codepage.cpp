@@ -1,5 +1,7 @@
 #include "tavro_rtf/codepage.hpp"
 
+#include <tavro_text/utf.hpp>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -47,8 +49,6 @@ constexpr char16_t kIso8859_15Upper[32] = {
     0x017E, 0x00B9, 0x00BA, 0x00BB, 0x0152, 0x0153, 0x0178, 0x00BF,
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 // The RTF character sets that name a code page of their own.
 constexpr std::pair<std::int64_t, std::int64_t> kCharsetPages[] = {
     {77, 10000},  {78, 10001},  {79, 10003},  {80, 10008},  {81, 10002},  {83, 10005},  {84, 10004},
@@ -76,7 +76,7 @@ enum class Outcome { character, incomplete, invalid };
 
 struct Converted {
   Outcome outcome = Outcome::invalid;
-  char32_t character = kReplacement;
+  char32_t character = text::kReplacementCharacter;
 };
 
 // Converts one character's bytes from the start state; anything but exactly
@@ -89,7 +89,7 @@ Converted convert(iconv_t converter, std::span<const char> bytes) {
   char* outAt = reinterpret_cast<char*>(out);
   std::size_t outLeft = sizeof out;
   if (iconv(converter, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
-    return {errno == EINVAL ? Outcome::incomplete : Outcome::invalid, kReplacement};
+    return {errno == EINVAL ? Outcome::incomplete : Outcome::invalid, text::kReplacementCharacter};
   }
   iconv(converter, nullptr, nullptr, &outAt, &outLeft);  // a page may hold back a base letter
   if (sizeof out - outLeft != 4) return {};
@@ -109,15 +109,15 @@ std::unique_ptr<CodePage> CodePage::throughConverter(const std::string& name) {
     if (b >= 0x20 && b < 0x7F) asciiKept = asciiKept && single.character == static_cast<char32_t>(b);
     page->table_[b] = single.outcome == Outcome::character && single.character <= 0xFFFF
                           ? static_cast<char16_t>(single.character)
-                          : static_cast<char16_t>(kReplacement);
+                          : static_cast<char16_t>(text::kReplacementCharacter);
     if (single.outcome != Outcome::incomplete) continue;
-    page->table_[b] = static_cast<char16_t>(kReplacement);
+    page->table_[b] = static_cast<char16_t>(text::kReplacementCharacter);
     std::vector<char32_t>& row = page->pairs_[b];
     row.resize(256);
     for (int trail = 0; trail < 256; ++trail) {
       const char pair[2] = {byte, static_cast<char>(trail)};
       const Converted both = convert(converter, pair);
-      row[trail] = both.outcome == Outcome::character ? both.character : kReplacement;
+      row[trail] = both.outcome == Outcome::character ? both.character : text::kReplacementCharacter;
     }
   }
   iconv_close(converter);
@@ -171,7 +171,7 @@ const CodePage* CodePage::forCharset(std::int64_t charset, const CodePage* ansiP
 
 char32_t CodePage::lookupPair(std::uint8_t lead, std::uint8_t trail) const {
   const std::vector<char32_t>& row = pairs_[lead];
-  return row.empty() ? kReplacement : row[trail];
+  return row.empty() ? text::kReplacementCharacter : row[trail];
 }
 
 }  // namespace tavro::rtf

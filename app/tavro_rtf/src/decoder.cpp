@@ -57,7 +57,6 @@ struct GroupWord {
 };
 
 constexpr char16_t kObjectReplacement = 0xFFFC;
-constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::uint32_t kNoPartner = UINT32_MAX;
 
 class Decoder {
@@ -498,7 +497,7 @@ class Decoder {
         emitCodePoint(lead.page->lookupPair(lead.byte, byte), lead.start, end);
         return;
       }
-      emit(kReplacement, lead.start, lead.end);
+      emit(text::kReplacementCharacter, lead.start, lead.end);
     }
     if (byte < 0x80) {
       emit(byte, start, end);
@@ -506,7 +505,7 @@ class Decoder {
     }
     const CodePage* page = pageForByte();
     if (!page) {
-      emit(kReplacement, start, end);
+      emit(text::kReplacementCharacter, start, end);
     } else if (page->isLeadByte(byte)) {
       lead_ = Lead{byte, start, end, page};
     } else {
@@ -517,7 +516,7 @@ class Decoder {
   // A first byte whose second never came stands for nothing readable.
   void dropLead() {
     if (!lead_) return;
-    emit(kReplacement, lead_->start, lead_->end);
+    emit(text::kReplacementCharacter, lead_->start, lead_->end);
     lead_.reset();
   }
 

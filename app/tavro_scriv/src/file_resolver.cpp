@@ -5,14 +5,11 @@
 #include <array>
 
 namespace tavro::scriv {
-namespace {
 
 std::string lastPart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
 
 ScrivFileRef FileResolver::reference(const std::string& path) const {
   if (const auto stored = index_.resolve(path)) return ScrivFileRef{*stored, true};

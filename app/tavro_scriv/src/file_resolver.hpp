@@ -8,6 +8,9 @@
 
 namespace tavro::scriv {
 
+// A package path's name after its last slash.
+std::string lastPart(const std::string& path);
+
 // Where an item's files lie in a package of a given layout. Every path is
 // looked up in the index: found, it carries the stored spelling; missing,
 // the path as built.

@@ -16,7 +16,6 @@ namespace {
 using platform::Task;
 
 bool isTopLevel(const std::string& path) { return path.find('/') == std::string::npos; }
-std::string lastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 bool endsWithIgnoringCase(const std::string& path, std::string_view suffix) {
   return lowerCase(path).ends_with(suffix);
 }

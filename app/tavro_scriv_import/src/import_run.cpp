@@ -19,10 +19,6 @@ using format::NodeKind;
 using format::Paragraph;
 using format::Run;
 
-std::string trimmedUtf8(const std::optional<std::string>& text) {
-  return text ? platform::toUtf8(trimmed(platform::toUtf16(*text))) : "";
-}
-
 const char* areaName(ImportArea area) {
   switch (area) {
     case ImportArea::draft: return "draft";

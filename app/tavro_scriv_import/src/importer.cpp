@@ -24,10 +24,6 @@ using format::BinderNode;
 using format::DocumentText;
 using format::NodeKind;
 
-std::string trimmedUtf8(const std::optional<std::string>& text) {
-  return text ? platform::toUtf8(trimmed(platform::toUtf16(*text))) : "";
-}
-
 std::string lowered(const std::string& text) { return platform::toUtf8(platform::toLowerCase(platform::toUtf16(text))); }
 
 std::optional<std::string> roleOf(const ScrivItem& item) {

@@ -33,8 +33,6 @@ std::u16string collapsed(std::u16string_view text) {
   return out;
 }
 
-std::u16string lowered(const std::string& text) { return platform::toLowerCase(platform::toUtf16(text)); }
-
 bool contains(std::u16string_view text, std::u16string_view part) { return text.find(part) != std::u16string_view::npos; }
 
 std::optional<std::u16string> tagValue(std::u16string_view name, const std::vector<std::u16string>& author,
@@ -111,11 +109,11 @@ format::ProjectType scrivProjectType(const std::optional<ScrivTemplateInfo>& tem
                                      const std::optional<std::string>& scriptFormatName) {
   using format::ProjectType;
   if (hasScriptItem && scriptFormatName && !scriptFormatName->empty()) {
-    const std::u16string name = lowered(*scriptFormatName);
+    const std::u16string name = platform::toLowerCase(platform::toUtf16(*scriptFormatName));
     return contains(name, u"stage play") || contains(name, u"bbc") ? ProjectType::stagePlay : ProjectType::screenplay;
   }
-  const std::u16string title = templateInfo ? lowered(templateInfo->title) : u"";
-  const std::u16string category = templateInfo ? lowered(templateInfo->category) : u"";
+  const std::u16string title = templateInfo ? platform::toLowerCase(platform::toUtf16(templateInfo->title)) : u"";
+  const std::u16string category = templateInfo ? platform::toLowerCase(platform::toUtf16(templateInfo->category)) : u"";
   if (contains(title, u"stage play") || contains(title, u"bbc radio") || contains(title, u"bbc taped")) {
     return ProjectType::stagePlay;
   }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <tavro_platform/text/utf16.hpp>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +25,11 @@ inline std::u16string trimmed(std::u16string_view text) {
   std::size_t start = 0;
   while (start < text.size() && isUnicodeSpace(text[start])) ++start;
   return trimRight(text.substr(start));
+}
+
+// UTF-8 text trimmed likewise; an absent text is empty.
+inline std::string trimmedUtf8(const std::optional<std::string>& text) {
+  return text ? platform::toUtf8(trimmed(platform::toUtf16(*text))) : "";
 }
 
 }  // namespace tavro::scriv

@@ -44,13 +44,13 @@ bool isHidden(const std::string& name) {
   return segments.front() == "__MACOSX" || segments.back() == ".DS_Store";
 }
 
-std::string lowered(std::string text) {
+std::string asciiLowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
 std::string withoutZipEnding(const std::string& zipName) {
-  if (zipName.size() >= 4 && lowered(zipName.substr(zipName.size() - 4)) == ".zip") {
+  if (zipName.size() >= 4 && asciiLowered(zipName.substr(zipName.size() - 4)) == ".zip") {
     return zipName.substr(0, zipName.size() - 4);
   }
   return zipName;
@@ -114,7 +114,7 @@ ZipDirectory readZipDirectory(Bytes zipBytes, const std::string& zipName, const 
 
   std::set<std::string> projectFolders;
   for (const auto& [name, entry] : kept) {
-    if (!lowered(name).ends_with(".scrivx")) continue;
+    if (!asciiLowered(name).ends_with(".scrivx")) continue;
     const std::size_t slash = name.rfind('/');
     projectFolders.insert(slash == std::string::npos ? "" : name.substr(0, slash));
   }

@@ -184,13 +184,6 @@ FlatDoc insertBreak(const FlatDoc& doc, std::size_t caret, std::u16string_view s
   return splice(doc, backOverBlanks(doc.text, caret, 0, false), caret, s);
 }
 
-struct Outcome {
-  FlatDoc doc;
-  EditStatus status;
-  std::u16string message;
-  bool destructive;
-};
-
 class Editor {
  public:
   Editor(const FlatDoc& doc, const std::optional<std::u16string>& lastInserted, std::u16string_view separator,

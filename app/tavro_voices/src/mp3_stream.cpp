@@ -18,8 +18,8 @@ constexpr int outputSize = 89120;
 using Init = void*();
 using SetInt = int(void* flags, int value);
 using InitParams = int(void* flags);
-using EncodeFloat = int(void* flags, const float* left, const float* right, int count, unsigned char* out,
-                        int outSize);
+using LameEncodeFloat = int(void* flags, const float* left, const float* right, int count, unsigned char* out,
+                            int outSize);
 using Flush = int(void* flags, unsigned char* out, int outSize);
 using Close = int(void* flags);
 using GetInt = int(void* flags);
@@ -32,7 +32,7 @@ constexpr int kDecoderDelay = 529;
 // LAME's state and the native buffers, released together.
 struct Mp3Stream::Encoder {
   NativeLibrary library;
-  EncodeFloat* encode;
+  LameEncodeFloat* encode;
   Flush* flush;
   Close* close;
   void* flags = nullptr;
@@ -43,7 +43,7 @@ struct Mp3Stream::Encoder {
 
   explicit Encoder(NativeLibrary lib)
       : library(std::move(lib)),
-        encode(library.function<EncodeFloat>("lame_encode_buffer_ieee_float")),
+        encode(library.function<LameEncodeFloat>("lame_encode_buffer_ieee_float")),
         flush(library.function<Flush>("lame_encode_flush")),
         close(library.function<Close>("lame_close")),
         encoderDelay(library.function<GetInt>("lame_get_encoder_delay")) {}

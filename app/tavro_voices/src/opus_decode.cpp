@@ -13,7 +13,7 @@ namespace {
 
 constexpr int decodeRate = 24000;
 constexpr int maxFrame = 5760;  // 120 ms at 48 kHz, the longest Opus packet
-constexpr std::size_t packetCapacity = 65536;
+constexpr std::size_t kOpusPacketByteLimit = 65536;
 
 using DecoderCreate = void*(int rate, int channels, int* error);
 using DecodeFloat = int(void* decoder, const unsigned char* data, std::int32_t length, float* pcm, int frameSize,
@@ -51,7 +51,7 @@ class Decoder {
   DecoderDestroy* destroy_ = nullptr;
   void* handle_ = nullptr;
   CBuffer<float> pcm_{maxFrame};
-  CBuffer<unsigned char> packet_{packetCapacity};
+  CBuffer<unsigned char> packet_{kOpusPacketByteLimit};
 };
 
 }  // namespace
@@ -75,7 +75,7 @@ std::vector<float> decodeOggOpus(const LibraryFolder& folder, std::span<const st
       if (data.size() - position < lacing) throw AudioFormatError("An Ogg page runs past the end of the file");
       // The tags are passed over unread, however long they are.
       const bool isTags = packetsDone == 1;
-      if (!isTags && packet.size() + lacing > packetCapacity) throw AudioFormatError("An Opus packet is too long");
+      if (!isTags && packet.size() + lacing > kOpusPacketByteLimit) throw AudioFormatError("An Opus packet is too long");
       if (!isTags) {
         packet.insert(packet.end(), data.begin() + static_cast<std::ptrdiff_t>(position),
                       data.begin() + static_cast<std::ptrdiff_t>(position + lacing));

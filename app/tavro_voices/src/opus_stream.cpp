@@ -14,11 +14,11 @@ namespace {
 constexpr int applicationAudio = 2049;
 constexpr int setBitrate = 4002;
 constexpr int getLookahead = 4027;
-constexpr int packetCapacity = 4000;
+constexpr int kOpusPacketCapacity = 4000;
 
 using EncoderCreate = void*(int rate, int channels, int application, int* error);
 using EncoderCtl = int(void* encoder, int request, ...);
-using EncodeFloat = int(void* encoder, const float* pcm, int frameSize, unsigned char* data, std::int32_t capacity);
+using OpusEncodeFloat = int(void* encoder, const float* pcm, int frameSize, unsigned char* data, std::int32_t capacity);
 using EncoderDestroy = void(void* encoder);
 
 std::uint32_t randomSerial() {
@@ -31,7 +31,7 @@ std::uint32_t randomSerial() {
 // The libopus encoder and its native buffers, released together.
 struct OpusStream::Encoder {
   NativeLibrary library;
-  EncodeFloat* encode;
+  OpusEncodeFloat* encode;
   EncoderDestroy* destroy;
   void* handle = nullptr;
   CBuffer<float> pcm;
@@ -39,10 +39,10 @@ struct OpusStream::Encoder {
 
   Encoder(NativeLibrary lib, int frame)
       : library(std::move(lib)),
-        encode(library.function<EncodeFloat>("opus_encode_float")),
+        encode(library.function<OpusEncodeFloat>("opus_encode_float")),
         destroy(library.function<EncoderDestroy>("opus_encoder_destroy")),
         pcm(static_cast<std::size_t>(frame)),
-        packet(packetCapacity) {}
+        packet(kOpusPacketCapacity) {}
   ~Encoder() {
     if (handle) destroy(handle);
   }
@@ -80,7 +80,7 @@ void OpusStream::emit(bool last) {
   if (!encoder_) throw CodecError("Opus failed (the stream has ended)");
   std::copy(pending_.begin(), pending_.end(), encoder_->pcm.data());
   const int length = encoder_->encode(encoder_->handle, encoder_->pcm.data(), frame_, encoder_->packet.data(),
-                                      packetCapacity);
+                                      kOpusPacketCapacity);
   if (length < 0) throw CodecError("Opus failed (" + std::to_string(length) + ")");
   ++packets_;
   const std::int64_t granule = last ? (lookahead_ + total_) * scale_ : packets_ * frame_ * scale_;

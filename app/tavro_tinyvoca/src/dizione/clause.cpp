@@ -1,5 +1,7 @@
 #include "tavro_tinyvoca/dizione/clause.hpp"
 
+#include "phone_rules.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -49,8 +51,6 @@ constexpr std::array<std::pair<View, View>, 6> kSeams = {{
     {u"\u028a\u0279", u"\u028a"},
 }};
 constexpr std::array<View, 3> kLinking = {u"\u025a", u"\u025c\u02d0", u"a\u026a\u025a"};
-constexpr View kSchwa = u"\u0259";
-constexpr View kR = u"\u0279";
 
 View lastWord(View text) {
   const std::size_t space = text.rfind(u' ');

@@ -1,5 +1,7 @@
 #include "tavro_tinyvoca/dizione/convert.hpp"
 
+#include "phone_rules.hpp"
+
 #include <tavro_platform/text/utf16.hpp>
 
 #include <algorithm>
@@ -35,45 +37,12 @@ constexpr std::array<BasePhone, 15> kVowelPhones = {{
     {u"OY", u"\u0254\u026a"}, {u"UH", u"\u028a"},       {u"UW", u"u\u02d0"},
 }};
 
-// Phones the rules produce by name.
-constexpr View kSchwa = u"\u0259";
-constexpr View kNearOpen = u"\u0250";
-constexpr View kHookedSchwa = u"\u025a";
-constexpr View kBarredI = u"\u1d7b";
-constexpr View kKit = u"\u026a";
-constexpr View kHappy = u"i";
-constexpr View kFleece = u"i\u02d0";
-constexpr View kDress = u"\u025b";
-constexpr View kTrap = u"\u00e6";
-constexpr View kStrut = u"\u028c";
-constexpr View kOpenO = u"\u0254";
-constexpr View kThought = u"\u0254\u02d0";
-constexpr View kFoot = u"\u028a";
-constexpr View kGoose = u"u\u02d0";
-constexpr View kNurse = u"\u025c\u02d0";
-constexpr View kPrice = u"a\u026a";
-constexpr View kMouth = u"a\u028a";
-constexpr View kNear = u"i\u0259";
-constexpr View kForce = u"o\u02d0";
-constexpr View kFire = u"a\u026a\u025a";
-constexpr View kLiar = u"a\u026a\u0259";
-constexpr View kSyllabicL = u"\u0259l";
-constexpr View kSyllabicN = u"n\u0329";
-constexpr View kR = u"\u0279";
-constexpr View kFlap = u"\u027e";
-constexpr View kGlottal = u"\u0294";
-constexpr View kEng = u"\u014b";
-
 const BasePhone* lookUp(std::span<const BasePhone> table, View base) {
   auto found = std::find_if(table.begin(), table.end(), [&](const BasePhone& row) { return row.base == base; });
   return found == table.end() ? nullptr : &*found;
 }
 
 bool isVowelBase(View base) { return lookUp(kVowelPhones, base) != nullptr; }
-
-bool oneOf(View text, std::initializer_list<View> options) {
-  return std::find(options.begin(), options.end(), text) != options.end();
-}
 
 bool startsWithAny(View text, std::initializer_list<View> prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](View p) { return text.starts_with(p); });
@@ -96,9 +65,9 @@ struct Out {
 
 // One word as the rules see it: bases, stress digits and the letters of
 // each symbol.
-class Word {
+class RuleWord {
  public:
-  Word(View spelling, std::span<const Text> symbols, std::span<const Text> graphemes)
+  RuleWord(View spelling, std::span<const Text> symbols, std::span<const Text> graphemes)
       : spelling_(spelling), hasLetters_(!graphemes.empty()) {
     if (hasLetters_ && graphemes.size() != symbols.size()) {
       throw PhonemizeError("the letters of '" + platform::toUtf8(spelling) + "' do not match its symbols");
@@ -174,7 +143,7 @@ class Word {
 // The main pass and its helpers over one word.
 class Converter {
  public:
-  explicit Converter(const Word& word) : w_(word) {}
+  explicit Converter(const RuleWord& word) : w_(word) {}
 
   std::vector<Out> run() {
     int i = 0;
@@ -456,7 +425,7 @@ class Converter {
     return kThought;
   }
 
-  const Word& w_;
+  const RuleWord& w_;
   std::vector<Out> out_;
 };
 
@@ -532,7 +501,7 @@ bool isArpabet(std::span<const std::u16string> symbols) {
 Phones convert(std::u16string_view word, std::span<const std::u16string> symbols,
                std::span<const std::u16string> graphemes) {
   if (symbols.empty()) return {};
-  const Word analysed(word, symbols, graphemes);
+  const RuleWord analysed(word, symbols, graphemes);
   std::vector<Out> out = Converter(analysed).run();
   flap(out);
   assimilateNasals(out);

@@ -1,5 +1,7 @@
 #include "tavro_tinyvoca/dizione/morphology.hpp"
 
+#include "phone_rules.hpp"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -11,10 +13,6 @@ namespace {
 
 using Text = std::u16string;
 using View = std::u16string_view;
-
-bool oneOf(View text, std::initializer_list<View> options) {
-  return std::find(options.begin(), options.end(), text) != options.end();
-}
 
 bool isConsonantLetter(char16_t c) { return View(u"bcdfghjklmnpqrstvwxz").find(c) != View::npos; }
 bool isPlainVowelLetter(char16_t c) { return View(u"aeiou").find(c) != View::npos; }

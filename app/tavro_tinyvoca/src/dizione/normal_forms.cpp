@@ -116,10 +116,6 @@ void compose(std::u32string& cps) {
   cps.resize(written);
 }
 
-bool isAscii(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 128; });
-}
-
 bool unstableUnderNfkc(char32_t cp) {
   const auto& t = tables();
   return cp < 0x10000 ? (t.bmpFlags[cp] & detail::kNfkcUnstable) != 0 : t.nfkcUnstableAbove.contains(cp);
@@ -158,17 +154,17 @@ int combiningClass(char32_t cp) {
 }
 
 std::u16string nfd(std::u16string_view text) {
-  if (isAscii(text)) return std::u16string(text);
+  if (detail::isAscii(text)) return std::u16string(text);
   return fromCodePoints(decomposed(text, false));
 }
 
 std::u16string nfkd(std::u16string_view text) {
-  if (isAscii(text)) return std::u16string(text);
+  if (detail::isAscii(text)) return std::u16string(text);
   return fromCodePoints(decomposed(text, true));
 }
 
 std::u16string nfkc(std::u16string_view text) {
-  if (isAscii(text) || alreadyNfkc(text)) return std::u16string(text);
+  if (detail::isAscii(text) || alreadyNfkc(text)) return std::u16string(text);
   std::u32string cps = decomposed(text, true);
   compose(cps);
   return fromCodePoints(cps);

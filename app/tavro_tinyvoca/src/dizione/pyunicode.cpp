@@ -24,10 +24,6 @@ bool everyCodePoint(std::u16string_view text, Test test) {
   return true;
 }
 
-bool isAscii(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 128; });
-}
-
 template <typename Map>
 std::u16string mapCase(std::u16string_view text, Map map) {
   std::u32string out;
@@ -94,7 +90,7 @@ bool isLower(std::u16string_view text) {
 }
 
 std::u16string pyLower(std::u16string_view text) {
-  if (isAscii(text)) {
+  if (detail::isAscii(text)) {
     std::u16string out(text);
     for (char16_t& c : out) {
       if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
@@ -111,7 +107,7 @@ std::u16string pyLower(std::u16string_view text) {
 }
 
 std::u16string pyUpper(std::u16string_view text) {
-  if (isAscii(text)) {
+  if (detail::isAscii(text)) {
     std::u16string out(text);
     for (char16_t& c : out) {
       if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);

@@ -33,7 +33,7 @@ constexpr PyReOptions kPlain{};
 constexpr PyReOptions kIgnoreCase{false, true};
 constexpr PyReOptions kAsciiIgnoreCase{true, true};
 
-std::vector<RulePattern> build() {
+std::vector<RulePattern> buildRulePatterns() {
   std::vector<RulePattern> p = {
       {"space", uR"~([\s\uFEFF]+)~", kPlain},
       {"textEnd", uR"~([\s\uFEFF]+$)~", kPlain},
@@ -232,7 +232,7 @@ std::vector<RulePattern> build() {
 
 const std::vector<RulePattern>& rulePatterns() {
   static const std::vector<RulePattern> patterns = [] {
-    auto built = build();
+    auto built = buildRulePatterns();
     if (built.size() != static_cast<std::size_t>(P::count)) throw std::logic_error("the pattern table is out of step");
     return built;
   }();

@@ -131,7 +131,7 @@ void buildPlaneFlags(UnicodeTables& t) {
   for (char32_t cp = 0x11A8; cp <= 0x11C2; ++cp) t.bmpFlags[cp] |= kComposesAfter | kNfkcUnstable;
 }
 
-UnicodeTables build() {
+UnicodeTables buildUnicodeTables() {
   UnicodeTables t;
   readDecompositions(t);
   readCombiningClasses(t);
@@ -168,7 +168,7 @@ char32_t mapped(const std::uint32_t* pairs, std::size_t count, char32_t cp) {
 }  // namespace
 
 const UnicodeTables& unicodeTables() {
-  static const UnicodeTables tables = build();
+  static const UnicodeTables tables = buildUnicodeTables();
   return tables;
 }
 

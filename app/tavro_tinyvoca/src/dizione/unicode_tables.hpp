@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,5 +49,10 @@ enum PropertyBit : std::uint8_t { kAlpha = 1, kAlnum = 2, kUpper = 4, kLower = 8
 std::uint8_t propertyFlags(char32_t cp);
 char32_t simpleLower(char32_t cp);
 char32_t simpleUpper(char32_t cp);
+
+// Every unit below 128: such text needs no table at all.
+inline bool isAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 128; });
+}
 
 }  // namespace tavro::tinyvoca::detail

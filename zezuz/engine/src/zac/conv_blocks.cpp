@@ -9,10 +9,6 @@
 namespace tavro::zezuz {
 namespace {
 
-ggml_tensor* bf16_round(ggml_context* ctx, ggml_tensor* x) {
-  return ggml_cast(ctx, ggml_cast(ctx, x, GGML_TYPE_BF16), GGML_TYPE_F32);
-}
-
 // sin^2(u) by the single-precision sine and cosine polynomials: only the
 // parity of the quadrant matters, since the result is squared.
 float sine_squared(float u) {
@@ -83,7 +79,7 @@ ggml_tensor* zac_causal_conv(ZacGraphBuilder& b, ggml_tensor* weight, ggml_tenso
   if (!weight || !bias || !x) return nullptr;
   ggml_context* ctx = b.ctx;
   const int64_t in_channels = weight->ne[0], out_channels = weight->ne[1], taps = weight->ne[2];
-  if (b.reference_mode) x = bf16_round(ctx, x);
+  if (b.reference_mode) x = zac_bf16_round(ctx, x);
   ggml_tensor* y = nullptr;
   if (taps == 1 && stride == 1) {
     ggml_tensor* matrix = ggml_cast(ctx, ggml_reshape_2d(ctx, weight, in_channels, out_channels), GGML_TYPE_BF16);
@@ -100,9 +96,9 @@ ggml_tensor* zac_causal_conv(ZacGraphBuilder& b, ggml_tensor* weight, ggml_tenso
     y = ggml_mul_mat(ctx, matrix, ggml_reshape_2d(ctx, cols, taps * in_channels, cols->ne[1]));
     ggml_mul_mat_set_prec(y, GGML_PREC_F32);
   }
-  if (b.reference_mode) y = bf16_round(ctx, y);
+  if (b.reference_mode) y = zac_bf16_round(ctx, y);
   y = ggml_add(ctx, y, ggml_reshape_2d(ctx, bias, out_channels, 1));
-  return b.reference_mode ? bf16_round(ctx, y) : y;
+  return b.reference_mode ? zac_bf16_round(ctx, y) : y;
 }
 
 ggml_tensor* zac_causal_conv_taps(ZacGraphBuilder& b, ggml_tensor* weight, ggml_tensor* bias, ggml_tensor* x,

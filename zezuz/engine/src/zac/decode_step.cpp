@@ -38,7 +38,7 @@ struct ComputeCall {
   ggml_status status;
 };
 
-void compute(void* context) {
+void compute_step(void* context) {
   auto* call = static_cast<ComputeCall*>(context);
   call->status = call->model->sched ? ggml_backend_sched_graph_compute(call->model->sched, call->graph)
                                     : ggml_backend_graph_compute(call->model->backend, call->graph);
@@ -239,7 +239,7 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     if (!zac_guarded(copy_tensor, &copy)) return false;
   }
   ComputeCall call{&m, g->graph, GGML_STATUS_FAILED};
-  if (!zac_guarded(compute, &call)) return false;
+  if (!zac_guarded(compute_step, &call)) return false;
   if (call.status != GGML_STATUS_SUCCESS) {
     diagnose("zac: compute failed\n");
     return false;

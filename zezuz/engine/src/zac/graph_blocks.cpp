@@ -15,13 +15,9 @@
 namespace tavro::zezuz {
 namespace {
 
-ggml_tensor* bf16_round(ggml_context* ctx, ggml_tensor* x) {
-  return ggml_cast(ctx, ggml_cast(ctx, x, GGML_TYPE_BF16), GGML_TYPE_F32);
-}
-
 // Rounds to bfloat16 in reference mode only.
 ggml_tensor* rounded(const ZacGraphBuilder& b, ggml_tensor* x) {
-  return b.reference_mode ? bf16_round(b.ctx, x) : x;
+  return b.reference_mode ? zac_bf16_round(b.ctx, x) : x;
 }
 
 // Looks up every weight of a block; false after the first missing one's line.
@@ -79,6 +75,10 @@ ggml_tensor* zac_tensor(const ZacModel& model, const std::string& name) {
   if (found != model.tensors.end()) return found->second;
   diagnose("zac: missing tensor '%s'\n", name.c_str());
   return nullptr;
+}
+
+ggml_tensor* zac_bf16_round(ggml_context* ctx, ggml_tensor* x) {
+  return ggml_cast(ctx, ggml_cast(ctx, x, GGML_TYPE_BF16), GGML_TYPE_F32);
 }
 
 ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::string& prefix,

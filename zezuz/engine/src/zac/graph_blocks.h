@@ -36,6 +36,9 @@ struct ZacGraphBuilder {
 // The weight of that name, or null after the missing-tensor line.
 ggml_tensor* zac_tensor(const ZacModel& model, const std::string& name);
 
+// x rounded to bfloat16 and back, as the reference decoder rounds.
+ggml_tensor* zac_bf16_round(ggml_context* ctx, ggml_tensor* x);
+
 // One transformer layer over x [d_model, T]; cache_rows may be null without a stream.
 ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::string& prefix,
                              const ZacStageParams& params, ggml_tensor* positions, ggml_tensor* cache_rows,

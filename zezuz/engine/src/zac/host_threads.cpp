@@ -24,7 +24,7 @@ void run_work(ggml_tensor*, int ith, int nth, void* userdata) {
 // A graph of one operation of ours per work in a context of its own, in
 // order (ggml's threads meet between operations), whose outputs are only
 // placeholders.
-void compute(void* context) {
+void compute_works(void* context) {
   auto* w = static_cast<Work*>(context);
   w->ok = false;
   ggml_init_params params{ggml_tensor_overhead() * 3 + ggml_graph_overhead() + 1024, nullptr, false};
@@ -49,7 +49,7 @@ bool zac_on_threads(const ZacModel& m, int32_t most, void (*work)(int, int, void
 bool zac_on_threads(const ZacModel& m, int32_t most, void (*first)(int, int, void*), void (*second)(int, int, void*),
                     void* context) {
   Work w{{first, second}, context, most, m.backend, false};
-  return zac_guarded(compute, &w) && w.ok;
+  return zac_guarded(compute_works, &w) && w.ok;
 }
 
 }  // namespace tavro::zezuz

@@ -120,7 +120,7 @@ bool add_head(ZacGraphBuilder& b, ZacGraph& g, ggml_tensor* x) {
   return true;
 }
 
-struct AllocateCall {
+struct StepAllocateCall {
   ggml_gallocr_t alloc;
   ggml_backend_sched_t sched;
   ggml_cgraph* graph;
@@ -128,7 +128,7 @@ struct AllocateCall {
 };
 
 void allocate_graph(void* context) {
-  auto* call = static_cast<AllocateCall*>(context);
+  auto* call = static_cast<StepAllocateCall*>(context);
   if (call->sched) {
     ggml_backend_sched_reset(call->sched);
     call->ok = ggml_backend_sched_alloc_graph(call->sched, call->graph);
@@ -181,7 +181,7 @@ std::shared_ptr<ZacGraph> zac_build_graph(const ZacModel& m, ZacStream& stream, 
     if (!m.step_alloc) m.step_alloc.reset(ggml_gallocr_new(m.buffer_type));
     alloc = m.step_alloc.get();
   }
-  AllocateCall call{alloc, m.sched, g->graph, false};
+  StepAllocateCall call{alloc, m.sched, g->graph, false};
   if (!zac_guarded(allocate_graph, &call)) return nullptr;
   if (!call.ok) {
     diagnose("zac: graph allocation failed\n");

@@ -13,14 +13,14 @@ namespace {
 
 std::atomic<int64_t> zac_stream_counter{0};
 
-struct AllocateCall {
+struct ClearedAllocateCall {
   ggml_context* ctx;
   ggml_backend_t backend;
   ggml_backend_buffer_t buffer;
 };
 
 void allocate_cleared(void* context) {
-  auto* call = static_cast<AllocateCall*>(context);
+  auto* call = static_cast<ClearedAllocateCall*>(context);
   call->buffer = ggml_backend_alloc_ctx_tensors(call->ctx, call->backend);
   if (call->buffer) ggml_backend_buffer_clear(call->buffer, 0);
 }
@@ -153,7 +153,7 @@ void zac_stream_move_init(ZacStream& destination, ZacStream& source) {
 int64_t zac_streams_bound() { return zac_stream_counter.load(); }
 
 ggml_backend_buffer_t zac_allocate_cleared(ggml_context* ctx, ggml_backend_t backend) {
-  AllocateCall call{ctx, backend, nullptr};
+  ClearedAllocateCall call{ctx, backend, nullptr};
   return zac_guarded(allocate_cleared, &call) ? call.buffer : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
 #include "zezuz3/graph_extras.h"
+#include "zezuz3/guarded_steps.h"
 #include "zezuz3/probe.h"
 
 #include <ggml-backend.h>
@@ -16,8 +17,8 @@
 namespace tavro::zezuz {
 namespace {
 
-constexpr size_t kContextBytes = size_t{64} << 20;
-constexpr size_t kGraphNodes = 32768;
+constexpr size_t kDecodeContextBytes = size_t{64} << 20;
+constexpr size_t kDecodeGraphNodes = 32768;
 
 bool takes_part(const SequenceState* s) { return s && s->active && !s->done; }
 
@@ -53,29 +54,6 @@ void upload_and_compute(void* context) {
     ggml_backend_tensor_set(w.tensor, w.bytes.data(), 0, w.bytes.size());
   }
   call->status = ggml_backend_graph_compute(call->backend, g.graph);
-}
-
-struct ReadCall {
-  const ggml_tensor* tensor;
-  float* out;
-  size_t offset;
-  size_t size;
-};
-
-void read_floats(void* context) {
-  auto* call = static_cast<ReadCall*>(context);
-  ggml_backend_tensor_get(call->tensor, call->out, call->offset, call->size);
-}
-
-struct AllocateCall {
-  ggml_gallocr_t alloc;
-  ggml_cgraph* graph;
-  bool ok;
-};
-
-void allocate(void* context) {
-  auto* call = static_cast<AllocateCall*>(context);
-  call->ok = ggml_gallocr_alloc_graph(call->alloc, call->graph);
 }
 
 // The staged inputs: padding rows that see row 0 and write the spare row, then
@@ -157,8 +135,9 @@ bool read_probe_results(KvState& s, const DecodeGraph& g, const std::vector<Sequ
   for (SequenceState* q : sequences) {
     if (!takes_part(q) || !zezuz3_uses_probe(*q)) continue;
     float* values = s.probe_values.data() + static_cast<size_t>(q->slot) * T;
-    ReadCall read{g.extras->probe_output, values, static_cast<size_t>(q->slot) * T * sizeof(float), T * sizeof(float)};
-    if (!run_guarded(read_floats, &read)) return false;
+    Zezuz3ReadCall read{g.extras->probe_output, values, static_cast<size_t>(q->slot) * T * sizeof(float),
+                        T * sizeof(float)};
+    if (!run_guarded(zezuz3_read_tensor, &read)) return false;
     std::tie(q->probe_peak, q->probe_centroid) = probe_summary(values, q->probe_text_length);
   }
   return true;
@@ -170,7 +149,7 @@ bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& rec
   const Zezuz3Model& m = *s.model;
   record.batch = batch;
   record.span = span;
-  ggml_init_params params{kContextBytes, nullptr, true};
+  ggml_init_params params{kDecodeContextBytes, nullptr, true};
   record.ctx = ggml_init(params);
   if (!record.ctx) return false;
   Zezuz3GraphBuilder b;
@@ -190,7 +169,7 @@ bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& rec
     b.extras = std::make_shared<Zezuz3GraphExtras>();
     zezuz3_configure_extras(s, key, *b.extras);
   }
-  record.graph = ggml_new_graph_custom(record.ctx, kGraphNodes, false);
+  record.graph = ggml_new_graph_custom(record.ctx, kDecodeGraphNodes, false);
   b.graph = record.graph;
   ggml_tensor* logits = zezuz3_build_forward(b, -1);
   ggml_set_output(logits);
@@ -201,8 +180,8 @@ bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& rec
   }
   record.alloc = ggml_gallocr_new(m.buffer_type);
   if (!record.alloc) return false;
-  AllocateCall call{record.alloc, record.graph, false};
-  if (!run_guarded(allocate, &call) || !call.ok) return false;
+  Zezuz3GraphCall call{record.alloc, record.graph, m.backend, false, GGML_STATUS_FAILED};
+  if (!run_guarded(zezuz3_allocate_graph, &call) || !call.allocated) return false;
   record.id_inputs = b.id_inputs;
   record.positions = b.positions;
   record.cache_rows = b.cache_rows;
@@ -269,8 +248,9 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
   const size_t row = size_t{m.n_codebooks} * m.audio_vocab;
   for (SequenceState* q : sequences) {
     if (!takes_part(q)) continue;
-    ReadCall read{graph->logits, s.logits.data() + q->slot * row, q->slot * row * sizeof(float), row * sizeof(float)};
-    if (!run_guarded(read_floats, &read)) return ModelResult::aborted;
+    Zezuz3ReadCall read{graph->logits, s.logits.data() + q->slot * row, q->slot * row * sizeof(float),
+                        row * sizeof(float)};
+    if (!run_guarded(zezuz3_read_tensor, &read)) return ModelResult::aborted;
   }
   for (SequenceState* q : sequences) {
     if (takes_part(q)) ++q->position;

@@ -3,6 +3,7 @@
 
 #include "abort_guard.h"
 #include "zezuz3/forward_full.h"
+#include "zezuz3/guarded_steps.h"
 
 #include <ggml-backend.h>
 
@@ -14,21 +15,11 @@
 namespace tavro::zezuz {
 namespace {
 
-struct ReadCall {
-  const ggml_tensor* tensor;
-  void* out;
-};
-
-void read_tensor(void* context) {
-  auto* call = static_cast<ReadCall*>(context);
-  ggml_backend_tensor_get(call->tensor, call->out, 0, ggml_nbytes(call->tensor));
-}
-
 template <typename T>
 bool read_all(const ggml_tensor* t, std::vector<T>& out) {
   out.resize(static_cast<size_t>(ggml_nelements(t)));
-  ReadCall call{t, out.data()};
-  return run_guarded(read_tensor, &call);
+  Zezuz3ReadCall call{t, out.data(), 0, ggml_nbytes(t)};
+  return run_guarded(zezuz3_read_tensor, &call);
 }
 
 // The pass's graph memory, freed when the dump is done.

@@ -4,6 +4,7 @@
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
 #include "zezuz3/graph_extras.h"
+#include "zezuz3/guarded_steps.h"
 
 #include <ggml-backend.h>
 
@@ -13,36 +14,8 @@
 namespace tavro::zezuz {
 namespace {
 
-constexpr size_t kContextBytes = size_t{128} << 20;
-constexpr size_t kGraphNodes = 32768;
-
-struct ComputeCall {
-  ggml_gallocr_t allocator;
-  ggml_cgraph* graph;
-  ggml_backend_t backend;
-  bool allocated;
-  ggml_status status;
-};
-
-void allocate(void* context) {
-  auto* call = static_cast<ComputeCall*>(context);
-  call->allocated = ggml_gallocr_alloc_graph(call->allocator, call->graph);
-}
-
-void compute(void* context) {
-  auto* call = static_cast<ComputeCall*>(context);
-  call->status = ggml_backend_graph_compute(call->backend, call->graph);
-}
-
-struct ReadCall {
-  const ggml_tensor* tensor;
-  float* out;
-};
-
-void read_output(void* context) {
-  auto* call = static_cast<ReadCall*>(context);
-  ggml_backend_tensor_get(call->tensor, call->out, 0, ggml_nbytes(call->tensor));
-}
+constexpr size_t kFullForwardContextBytes = size_t{128} << 20;
+constexpr size_t kFullForwardGraphNodes = 32768;
 
 }  // namespace
 
@@ -73,7 +46,7 @@ ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_
       !zezuz3_accent_available(m, c.accent, c.accent_strength)) {
     return nullptr;
   }
-  ggml_init_params params{kContextBytes, nullptr, true};
+  ggml_init_params params{kFullForwardContextBytes, nullptr, true};
   *ctx_out = ggml_init(params);
   if (!*ctx_out) return nullptr;
   b.model = &m;
@@ -81,15 +54,15 @@ ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_
   b.n_tokens = n_rows;
   b.capture = capture;
   b.default_prompt = &c;
-  b.graph = ggml_new_graph_custom(b.ctx, kGraphNodes, false);
+  b.graph = ggml_new_graph_custom(b.ctx, kFullForwardGraphNodes, false);
   ggml_tensor* out = zezuz3_build_forward(b, n_layers);
   ggml_set_output(out);
   ggml_build_forward_expand(b.graph, out);
   for (const auto& [name, tap] : b.taps) ggml_build_forward_expand(b.graph, tap);
 
   *alloc_out = ggml_gallocr_new(m.buffer_type);
-  ComputeCall call{*alloc_out, b.graph, m.backend, false, GGML_STATUS_FAILED};
-  if (*alloc_out && !run_guarded(allocate, &call)) {
+  Zezuz3GraphCall call{*alloc_out, b.graph, m.backend, false, GGML_STATUS_FAILED};
+  if (*alloc_out && !run_guarded(zezuz3_allocate_graph, &call)) {
     aborted = true;
     return nullptr;
   }
@@ -97,7 +70,7 @@ ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_
     diagnose("zezuz3: prefill allocation failed\n");
     return nullptr;
   }
-  if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows)) || !run_guarded(compute, &call)) {
+  if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows)) || !run_guarded(zezuz3_compute_graph, &call)) {
     aborted = true;
     return nullptr;
   }
@@ -117,8 +90,8 @@ ModelResult zezuz3_full_logits(const Zezuz3Model& m, const float* rows, int32_t 
   ggml_tensor* out = zezuz3_forward_full(m, rows, n_rows, conditioning, false, -1, builder, &ctx, &allocator, aborted);
   if (out) {
     logits_out.resize(size_t{m.n_codebooks} * m.audio_vocab * static_cast<size_t>(n_rows));
-    ReadCall call{out, logits_out.data()};
-    aborted = !run_guarded(read_output, &call);
+    Zezuz3ReadCall call{out, logits_out.data(), 0, ggml_nbytes(out)};
+    aborted = !run_guarded(zezuz3_read_tensor, &call);
   }
   if (allocator) ggml_gallocr_free(allocator);
   if (ctx) ggml_free(ctx);

@@ -5,6 +5,7 @@
 #include "zezuz3/forward.h"
 #include "zezuz3/forward_full.h"
 #include "zezuz3/graph_extras.h"
+#include "zezuz3/guarded_steps.h"
 
 #include <ggml-backend.h>
 
@@ -18,8 +19,8 @@ namespace tavro::zezuz {
 namespace {
 
 constexpr int32_t kChunk = 256;
-constexpr size_t kContextBytes = size_t{128} << 20;
-constexpr size_t kGraphNodes = 32768;
+constexpr size_t kPrefillContextBytes = size_t{128} << 20;
+constexpr size_t kPrefillGraphNodes = 32768;
 
 using ContextPtr = std::unique_ptr<ggml_context, decltype(&ggml_free)>;
 
@@ -52,36 +53,6 @@ bool rows_fit(const KvState& s, int32_t slot, int32_t n) {
          static_cast<uint32_t>(n) <= s.model->context_length;
 }
 
-struct GraphCall {
-  ggml_gallocr_t allocator;
-  ggml_cgraph* graph;
-  ggml_backend_t backend;
-  bool allocated;
-  ggml_status status;
-};
-
-void allocate(void* context) {
-  auto* call = static_cast<GraphCall*>(context);
-  call->allocated = ggml_gallocr_alloc_graph(call->allocator, call->graph);
-}
-
-void compute(void* context) {
-  auto* call = static_cast<GraphCall*>(context);
-  call->status = ggml_backend_graph_compute(call->backend, call->graph);
-}
-
-struct ReadCall {
-  const ggml_tensor* tensor;
-  float* out;
-  size_t offset;
-  size_t size;
-};
-
-void read_rows(void* context) {
-  auto* call = static_cast<ReadCall*>(context);
-  ggml_backend_tensor_get(call->tensor, call->out, call->offset, call->size);
-}
-
 // Where a segment's last row's logits go.
 struct LogitsTarget {
   int32_t batch_row;
@@ -94,7 +65,7 @@ struct LogitsTarget {
 ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
                         const std::vector<LogitsTarget>& targets, const char* failure) {
   const Zezuz3Model& m = *s.model;
-  ggml_init_params params{kContextBytes, nullptr, true};
+  ggml_init_params params{kPrefillContextBytes, nullptr, true};
   ContextPtr ctx(ggml_init(params), &ggml_free);
   if (!ctx) return ModelResult::failed;
   b.model = &m;
@@ -105,7 +76,7 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   b.value_caches = &s.value_caches;
   b.recurrent_states = &s.recurrent_states;
   b.conv_states = &s.conv_states;
-  b.graph = ggml_new_graph_custom(b.ctx, kGraphNodes, false);
+  b.graph = ggml_new_graph_custom(b.ctx, kPrefillGraphNodes, false);
   for (const LogitsTarget& t : targets) b.logit_rows.push_back(t.batch_row);
   // A chunk that ends no prompt still ends in logits: one row is the least.
   if (b.logit_rows.empty()) b.logit_rows.push_back(b.n_tokens - 1);
@@ -117,8 +88,8 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   for (const auto& [source, destination] : b.state_copies) {
     ggml_build_forward_expand(b.graph, ggml_cpy(b.ctx, source, destination));
   }
-  GraphCall call{s.prefill_alloc, b.graph, m.backend, false, GGML_STATUS_FAILED};
-  if (!run_guarded(allocate, &call)) return ModelResult::aborted;
+  Zezuz3GraphCall call{s.prefill_alloc, b.graph, m.backend, false, GGML_STATUS_FAILED};
+  if (!run_guarded(zezuz3_allocate_graph, &call)) return ModelResult::aborted;
   if (!call.allocated) {
     diagnose("%s", failure);
     return ModelResult::failed;
@@ -126,7 +97,7 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows))) return ModelResult::aborted;
   {
     const PrefillThreads threads(m);
-    if (!run_guarded(compute, &call)) return ModelResult::aborted;
+    if (!run_guarded(zezuz3_compute_graph, &call)) return ModelResult::aborted;
   }
   if (call.status != GGML_STATUS_SUCCESS) {
     diagnose("%s", failure);
@@ -135,8 +106,8 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   const size_t row_bytes = size_t{m.n_codebooks} * m.audio_vocab * sizeof(float);
   for (size_t i = 0; i < targets.size(); ++i) {
     const LogitsTarget& t = targets[i];
-    ReadCall read{out, t.out, i * row_bytes, row_bytes};
-    if (!run_guarded(read_rows, &read)) return ModelResult::aborted;
+    Zezuz3ReadCall read{out, t.out, i * row_bytes, row_bytes};
+    if (!run_guarded(zezuz3_read_tensor, &read)) return ModelResult::aborted;
     std::memcpy(s.logits.data() + static_cast<size_t>(t.slot) * row_bytes / sizeof(float), t.out, row_bytes);
   }
   return ModelResult::ok;
