@@ -103,15 +103,18 @@ constexpr unsigned maxSearchThreads = 4;
 constexpr std::size_t batchesPerThread = 3;
 constexpr std::size_t batchesPerThreadInFlight = 2;
 
-std::vector<SearchHit> hitsIn(const SearchDocument& document, const format::DocumentText& text,
+// The hits take their paragraphs from the decoded text, which goes.
+std::vector<SearchHit> hitsIn(const SearchDocument& document, format::DocumentText text,
                               const platform::Regex& regex) {
   std::vector<SearchHit> hits;
-  for (const format::Paragraph& paragraph : text.paragraphs()) {
+  for (format::Paragraph& paragraph : std::move(text).takeParagraphs()) {
     // Most paragraphs are one run, whose text needs no joining.
     const std::vector<format::Run>& runs = paragraph.runs();
-    const std::size_t count = runs.size() == 1 ? ProjectSearch::countMatches(regex, runs.front().text)
-                                               : ProjectSearch::countMatches(regex, paragraph.plainText());
-    if (count > 0) hits.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
+    const std::size_t count =
+        runs.size() == 1 ? regex.countMatches(runs.front().text) : regex.countMatches(paragraph.plainText());
+    if (count > 0) {
+      hits.push_back({document.id, document.path, document.title, document.kind, std::move(paragraph), count});
+    }
   }
   return hits;
 }
@@ -156,20 +159,54 @@ Task<ProjectSearch::LoadedDocument> ProjectSearch::load(SearchDocument document)
   co_return loaded;
 }
 
+// The files of a run of documents, all but the codex entries in one request
+// to the backend. When that request fails, each file is read alone, so the
+// failure reported is that of the first document that fails.
+Task<std::vector<ProjectSearch::LoadedDocument>> ProjectSearch::loadAll(std::vector<SearchDocument> documents) {
+  std::vector<Task<LoadedDocument>> codexLoading;  // they run meanwhile
+  std::vector<std::string> paths;
+  for (const SearchDocument& document : documents) {
+    if (document.kind == DocKind::codex) {
+      codexLoading.push_back(load(document));
+    } else {
+      paths.push_back(document.path);
+    }
+  }
+  std::vector<std::optional<format::Bytes>> files;
+  bool readTogether = true;
+  try {
+    Task<std::vector<std::optional<format::Bytes>>> reading = session_.folder().backend().reads(std::move(paths));
+    files = co_await reading;
+  } catch (...) {
+    readTogether = false;
+  }
+  std::vector<LoadedDocument> loaded;
+  loaded.reserve(documents.size());
+  auto codex = codexLoading.begin();
+  auto file = files.begin();
+  for (SearchDocument& document : documents) {
+    if (document.kind == DocKind::codex) {
+      Task<LoadedDocument>& reading = *codex++;
+      LoadedDocument one = co_await reading;  // never throws: failures are kept
+      loaded.push_back(std::move(one));
+    } else if (readTogether) {
+      loaded.push_back(LoadedDocument{std::move(document), std::move(*file++), std::nullopt, nullptr});
+    } else {
+      Task<LoadedDocument> reading = load(std::move(document));
+      LoadedDocument one = co_await reading;
+      loaded.push_back(std::move(one));
+    }
+  }
+  co_return loaded;
+}
+
 // A codex entry is decoded whole, front matter included, as the folder
 // reads it; other documents are decoded only when their bytes may hold a
 // match, and a missing file reads as an empty document.
 Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
                                                         platform::Worker& worker) {
-  std::vector<Task<LoadedDocument>> loading;
-  loading.reserve(documents.size());
-  for (SearchDocument& document : documents) loading.push_back(load(std::move(document)));
-  std::vector<LoadedDocument> batch;
-  batch.reserve(loading.size());
-  for (Task<LoadedDocument>& reading : loading) {
-    LoadedDocument loaded = co_await reading;  // never throws: failures are kept
-    batch.push_back(std::move(loaded));
-  }
+  Task<std::vector<LoadedDocument>> loading = loadAll(std::move(documents));
+  std::vector<LoadedDocument> batch = co_await loading;
   Task<std::vector<SearchHit>> matching =
       worker.run([batch = std::move(batch), matcher](const platform::CancellationToken&) {
         std::vector<SearchHit> hits;
@@ -226,15 +263,7 @@ platform::Regex ProjectSearch::pattern(std::string_view query, SearchOptions opt
 }
 
 std::size_t ProjectSearch::countMatches(const platform::Regex& pattern, std::u16string_view text) {
-  std::size_t count = 0;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    std::optional<platform::RegexMatch> match = pattern.firstMatch(text, from);
-    if (!match) break;
-    ++count;
-    from = match->span.end > match->span.start ? match->span.end : match->span.end + 1;
-  }
-  return count;
+  return pattern.countMatches(text);
 }
 
 std::u16string ProjectSearch::matchCase(std::u16string_view matched, std::u16string_view replacement) {

@@ -89,12 +89,14 @@ SearchPrefilter::SearchPrefilter(std::string_view query, bool caseSensitive) {
 }
 
 bool SearchPrefilter::mayMatch(std::string_view fileBytes) const {
-  if (!compiled_) return true;
+  // Bytes that are not UTF-8 are left to decoding to report. Our own check
+  // reads ASCII eight bytes at a time, several times faster than PCRE2's.
+  if (!compiled_ || !text::isValidUtf8(fileBytes)) return true;
   const std::unique_ptr<pcre2_match_data, MatchDataFreer> data(pcre2_match_data_create(1, nullptr));
   if (!data) return true;
   const int result = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(fileBytes.data()),
-                                 fileBytes.size(), 0, 0, data.get(), nullptr);
-  // Any error, invalid UTF-8 first of all, leaves the answer to decoding.
+                                 fileBytes.size(), 0, PCRE2_NO_UTF_CHECK, data.get(), nullptr);
+  // Any other error leaves the answer to decoding too.
   return result != PCRE2_ERROR_NOMATCH;
 }
 

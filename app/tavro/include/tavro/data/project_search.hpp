@@ -73,6 +73,7 @@ class ProjectSearch {
   struct Matcher;
   struct LoadedDocument;
   Task<LoadedDocument> load(SearchDocument document);
+  Task<std::vector<LoadedDocument>> loadAll(std::vector<SearchDocument> documents);
   // The hits of a run of documents: read here, decoded and matched on the worker.
   Task<std::vector<SearchHit>> searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
                                            platform::Worker& worker);
