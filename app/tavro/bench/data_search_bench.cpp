@@ -1,5 +1,6 @@
-// Project search over a generated 1,000,000-word project, against grep -rc
-// over the same folder; and the journal write plus save round trip.
+// Project search over a generated 1,000,000-word project, against grep
+// counting the same word in the same files; and the journal write plus save
+// round trip.
 #include "tavro/data/document_repository.hpp"
 #include "tavro/data/project_search.hpp"
 
@@ -8,9 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 using namespace tavro;
 namespace fs = std::filesystem;
@@ -111,14 +115,29 @@ void BM_ProjectSearchAbsentWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectSearchAbsentWord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_GrepCountSameFolder(benchmark::State& state) {
+// The peer of BM_ProjectSearchDraft: grep reads the files the search reads
+// (every document of the draft is in "text") and counts the lines, which
+// are the paragraphs, that hold the word, folding case and whole words only
+// as the search does. grep is started directly, with no shell between.
+void BM_GrepCountSameFiles(benchmark::State& state) {
   Fixture& f = fixture();
-  const std::string command = "grep -rc lantern '" + f.summary.path + "' > /dev/null";
+  std::string program = "grep", options = "-rciw", word = "lantern", folder = f.summary.path + "/text";
+  char* const arguments[] = {program.data(), options.data(), word.data(), folder.data(), nullptr};
+  posix_spawn_file_actions_t output;
+  posix_spawn_file_actions_init(&output);
+  posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   for (auto _ : state) {
-    if (std::system(command.c_str()) == -1) state.SkipWithError("grep could not run");
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawnp(&child, "grep", &output, nullptr, arguments, environ) != 0 || waitpid(child, &status, 0) != child ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("grep did not run or found nothing");
+      break;
+    }
   }
+  posix_spawn_file_actions_destroy(&output);
 }
-BENCHMARK(BM_GrepCountSameFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepCountSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_JournalThenSave(benchmark::State& state) {
   Fixture& f = fixture();

@@ -5,6 +5,7 @@
 
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_text/char_class.hpp>
+#include <tavro_text/find_units.hpp>
 
 namespace tavro::format::codec {
 namespace {
@@ -55,8 +56,8 @@ std::string joinBlocks(const std::vector<std::string_view>& blocks) {
 std::vector<std::u16string_view> splitBlocks(std::u16string_view text) {
   std::vector<std::u16string_view> blocks;
   std::size_t blockStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\n') continue;
+  for (std::size_t i = text::findAsciiUnit(text, 0, "\n"); i < text.size();
+       i = text::findAsciiUnit(text, i + 1, "\n")) {
     // The separator runs to the last "\n" of the white space after i.
     std::size_t end = i + 1, lastNewline = 0;
     while (end < text.size() && isPatternSpace(text[end])) {

@@ -79,11 +79,11 @@ void writeDurably(int folder, const std::string& name, const std::string& path, 
 
 }  // namespace
 
-std::optional<Bytes> read(const std::string& root, const std::string& path) {
-  FileDescriptor folder = openParent(root, path, false);
-  if (!folder.valid()) return std::nullopt;
-  const std::string shown = root + "/" + path;
-  beneath::OpenedFile file = beneath::openForReading(folder.get(), splitLast(path).second, path, shown);
+namespace {
+
+// The bytes of the file at name in folder; nothing when it is missing.
+std::optional<Bytes> readIn(int folder, const std::string& name, const std::string& path, const std::string& shown) {
+  beneath::OpenedFile file = beneath::openForReading(folder, name, path, shown);
   if (!file.fd.valid()) return std::nullopt;
   if (file.size > maxProjectFileBytes) throw FileTooLargeException(path);
   // Read straight into the result, which grows should the file have grown
@@ -103,6 +103,46 @@ std::optional<Bytes> read(const std::string& root, const std::string& path) {
   }
   bytes.resize(filled);
   return bytes;
+}
+
+// The folders that hold many paths beneath one root, each opened once.
+class OpenFolders {
+ public:
+  explicit OpenFolders(const std::string& root) : root_(openRoot(root)) {}
+
+  // The folder holding path; an invalid descriptor (-1) when it or the root is missing.
+  int holding(const std::string& path) {
+    if (!root_.valid()) return -1;
+    const std::string folderPart = splitLast(path).first;
+    auto folder = folders_.find(folderPart);
+    if (folder == folders_.end()) {
+      folder = folders_.emplace(folderPart, beneath::openFolder(root_.get(), folderPart, path, false)).first;
+    }
+    return folder->second.valid() ? folder->second.get() : -1;
+  }
+
+ private:
+  FileDescriptor root_;
+  std::map<std::string, FileDescriptor> folders_;
+};
+
+}  // namespace
+
+std::optional<Bytes> read(const std::string& root, const std::string& path) {
+  FileDescriptor folder = openParent(root, path, false);
+  if (!folder.valid()) return std::nullopt;
+  return readIn(folder.get(), splitLast(path).second, path, root + "/" + path);
+}
+
+std::vector<std::optional<Bytes>> reads(const std::string& root, const std::vector<std::string>& paths) {
+  std::vector<std::optional<Bytes>> found;
+  found.reserve(paths.size());
+  OpenFolders folders(root);
+  for (const std::string& path : paths) {
+    const int folder = folders.holding(path);
+    found.push_back(folder < 0 ? std::nullopt : readIn(folder, splitLast(path).second, path, root + "/" + path));
+  }
+  return found;
 }
 
 namespace {
@@ -175,32 +215,24 @@ std::vector<std::optional<FileDigest>> digests(const std::string& root, const st
                                                DigestMemo& memo) {
   std::vector<std::optional<FileDigest>> found;
   found.reserve(paths.size());
-  FileDescriptor rootFd = openRoot(root);
-  std::map<std::string, FileDescriptor> folders;
+  OpenFolders folders(root);
   for (const std::string& path : paths) {
-    if (!rootFd.valid()) {
+    const int folder = folders.holding(path);
+    if (folder < 0) {
       found.emplace_back();
       continue;
     }
-    const auto [folderPart, name] = splitLast(path);
-    auto folder = folders.find(folderPart);
-    if (folder == folders.end()) {
-      folder = folders.emplace(folderPart, beneath::openFolder(rootFd.get(), folderPart, path, false)).first;
-    }
-    if (!folder->second.valid()) {
-      found.emplace_back();
-      continue;
-    }
+    const std::string name = splitLast(path).second;
     // Only an ordinary file is looked up; anything else takes the way that
     // refuses it.
     struct stat status;
-    if (::fstatat(folder->second.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
       if (std::optional<std::string> known = memo.find(status)) {
         found.push_back(FileDigest{std::move(*known), static_cast<std::uint64_t>(status.st_size)});
         continue;
       }
     }
-    found.push_back(digestIn(folder->second.get(), name, path, root + "/" + path, &memo));
+    found.push_back(digestIn(folder, name, path, root + "/" + path, &memo));
   }
   return found;
 }

@@ -25,6 +25,9 @@ namespace tavro::format::local_files {
 // ordinary file is refused without waiting on it (NotAFileException), and
 // so is a file past maxProjectFileBytes (FileTooLargeException).
 std::optional<Bytes> read(const std::string& root, const std::string& path);
+// The bytes of each path as read gives them, in order, with one opening of
+// the root and of each folder. The first failure throws.
+std::vector<std::optional<Bytes>> reads(const std::string& root, const std::vector<std::string>& paths);
 
 // The SHA-256 and size of the file, read a chunk at a time; nothing when it
 // does not exist. Refuses what read refuses but size: a file past the limit

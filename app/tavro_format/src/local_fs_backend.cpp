@@ -81,20 +81,44 @@ Task<std::optional<FileDigest>> LocalFsBackend::digest(std::string path) {
   co_return co_await hashing;
 }
 
+namespace {
+
 // Enough files a request that a project of a few hundred costs a handful of
 // round trips; few enough that other requests to the thread wait little.
-constexpr std::size_t digestsPerRequest = 64;
+constexpr std::size_t filesPerRequest = 64;
+
+// The paths from start on, as many as one request takes.
+std::vector<std::string> requestFrom(const std::vector<std::string>& paths, std::size_t start) {
+  const auto first = paths.begin() + static_cast<std::ptrdiff_t>(start);
+  const auto count = static_cast<std::ptrdiff_t>(std::min(filesPerRequest, paths.size() - start));
+  return std::vector<std::string>(first, first + count);
+}
+
+}  // namespace
+
+Task<std::vector<std::optional<Bytes>>> LocalFsBackend::reads(std::vector<std::string> paths) {
+  for (std::string& path : paths) path = relative(path);
+  std::vector<std::optional<Bytes>> found;
+  found.reserve(paths.size());
+  for (std::size_t start = 0; start < paths.size(); start += filesPerRequest) {
+    Task<std::vector<std::optional<Bytes>>> reading =
+        fileWorker().run([root = root_, batch = requestFrom(paths, start)](const CancellationToken&) {
+          return local_files::reads(root, batch);
+        });
+    std::vector<std::optional<Bytes>> read = co_await reading;
+    for (std::optional<Bytes>& one : read) found.push_back(std::move(one));
+  }
+  co_return found;
+}
 
 Task<std::vector<std::optional<FileDigest>>> LocalFsBackend::digests(std::vector<std::string> paths) {
   for (std::string& path : paths) path = relative(path);
   std::vector<std::optional<FileDigest>> found;
   found.reserve(paths.size());
-  for (std::size_t start = 0; start < paths.size(); start += digestsPerRequest) {
-    const auto first = paths.begin() + static_cast<std::ptrdiff_t>(start);
-    std::vector<std::string> batch(first, first + static_cast<std::ptrdiff_t>(std::min(digestsPerRequest, paths.size() - start)));
+  for (std::size_t start = 0; start < paths.size(); start += filesPerRequest) {
     FileThread& thread = fileThread();
     Task<std::vector<std::optional<FileDigest>>> hashing = thread.worker.run(
-        [root = root_, batch = std::move(batch), memo = &thread.memo](const CancellationToken&) {
+        [root = root_, batch = requestFrom(paths, start), memo = &thread.memo](const CancellationToken&) {
           return local_files::digests(root, batch, *memo);
         });
     std::vector<std::optional<FileDigest>> hashed = co_await hashing;

@@ -5,6 +5,7 @@
 
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/text/word_characters.hpp>
+#include <tavro_text/find_units.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <algorithm>
@@ -145,7 +146,7 @@ IdComment splitIdComment(std::u16string_view block) {
   return {block, std::nullopt};
 }
 
-bool isInlineMark(char16_t c) { return c == u'\\' || c == u'<' || c == u'*' || c == u'_'; }
+constexpr std::string_view inlineMarks = "\\<*_";
 
 }  // namespace
 
@@ -176,7 +177,7 @@ DocumentText decode(std::string_view text) {
     std::u16string_view block = codec_text::trim(rawBlock);
     if (block.empty()) continue;
     // The lines of a block read as one line.
-    if (block.find(u'\n') != std::u16string_view::npos) {
+    if (text::findAsciiUnit(block, 0, "\n") < block.size()) {
       joined.assign(block);
       std::replace(joined.begin(), joined.end(), u'\n', u' ');
       block = joined;
@@ -196,8 +197,7 @@ std::vector<Run> parseInline(std::u16string_view text) {
   };
   for (std::size_t i = 0; i < text.size();) {
     // Text up to the next mark goes over whole.
-    std::size_t plainEnd = i;
-    while (plainEnd < text.size() && !isInlineMark(text[plainEnd])) ++plainEnd;
+    const std::size_t plainEnd = text::findAsciiUnit(text, i, inlineMarks);
     buffer.append(text.substr(i, plainEnd - i));
     i = plainEnd;
     if (i == text.size()) break;

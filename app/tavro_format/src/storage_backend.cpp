@@ -51,6 +51,16 @@ Task<std::vector<std::optional<FileDigest>>> StorageBackend::digests(std::vector
   co_return found;
 }
 
+Task<std::vector<std::optional<Bytes>>> StorageBackend::reads(std::vector<std::string> paths) {
+  std::vector<std::optional<Bytes>> found;
+  found.reserve(paths.size());
+  for (std::string& path : paths) {
+    Task<std::optional<Bytes>> reading = read(std::move(path));
+    found.push_back(co_await reading);
+  }
+  co_return found;
+}
+
 Task<std::string> StorageBackend::writeStaged(std::string path, Bytes bytes) {
   std::string staged = stagedPathFor(path);
   co_await write(staged, std::move(bytes));

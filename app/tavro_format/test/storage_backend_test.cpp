@@ -62,6 +62,28 @@ TEST_P(StorageBackendContract, ReadsBackWhatWasWrittenAndNothingForMissingFiles)
   EXPECT_EQ(get("text/a.md"), std::nullopt);
 }
 
+// Past one request's worth of files to the disk backend's thread, across
+// folders, with files missing among them.
+TEST_P(StorageBackendContract, ReadsManyFilesInTheOrderAsked) {
+  Paths paths;
+  std::vector<std::optional<Bytes>> expected;
+  for (int i = 0; i < 150; ++i) {
+    const std::string path = (i % 3 == 0 ? "plan/notes/" : "text/") + std::to_string(149 - i) + ".md";
+    paths.push_back(path);
+    if (i % 50 == 7) {
+      expected.emplace_back();
+      continue;
+    }
+    const std::string content(static_cast<std::size_t>(i), static_cast<char>('a' + i % 26));
+    put(path, content);
+    expected.push_back(bytesOf(content));
+  }
+  paths.push_back("gone/away.md");
+  expected.emplace_back();
+  EXPECT_EQ(waitUntilDone(backend->reads(paths)), expected);
+  EXPECT_EQ(waitUntilDone(backend->reads({})), std::vector<std::optional<Bytes>>{});
+}
+
 TEST_P(StorageBackendContract, ListsFilesUnderAPrefixSortedByCodeUnits) {
   for (std::string path : {"codex/x.md", "codexes/y.md", "a", "Z", "aa", "text/deep/b.md", "\U00010000", "\uFF21"}) {
     put(path, "x");
@@ -144,6 +166,7 @@ TEST_P(LocalFsLinkTest, operationsThroughALinkFailAndLeaveTheOutsideAlone) {
     }
   };
   expectLinkFailure([&] { waitUntilDone(backend.read(asked)); }, "read", asked);
+  expectLinkFailure([&] { waitUntilDone(backend.reads({"text/elsewhere.md", asked})); }, "reads", asked);
   expectLinkFailure([&] { waitUntilDone(backend.write(asked, bytesOf("inside words"))); }, "write", asked);
   if (c.toFolder) {
     expectLinkFailure([&] { waitUntilDone(backend.writeStaged(asked, bytesOf("inside words"))); }, "stage", asked);

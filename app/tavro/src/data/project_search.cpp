@@ -4,11 +4,13 @@
 
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/in_order.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <thread>
@@ -98,22 +100,25 @@ namespace {
 // memory, and faulting it in costs more than the decoding. The main loop
 // reads the documents' files and hands them over in a few batches a
 // thread, so that a search costs a few hand-overs between threads rather
-// than several a document.
-constexpr unsigned maxSearchThreads = 4;
-constexpr std::size_t batchesPerThread = 3;
-constexpr std::size_t batchesPerThreadInFlight = 2;
+// than several a document. Reading runs ahead of the threads by a few
+// batches each.
+constexpr unsigned maxSearchThreads = 8;
+constexpr std::size_t batchesPerThread = 4;
+constexpr std::size_t batchesPerThreadInFlight = 4;
 
-std::vector<SearchHit> hitsIn(const SearchDocument& document, const format::DocumentText& text,
-                              const platform::Regex& regex) {
-  std::vector<SearchHit> hits;
-  for (const format::Paragraph& paragraph : text.paragraphs()) {
+// The hits of a document's text go after those of the documents before it;
+// they take their paragraphs from the text, which goes.
+void addHitsIn(const SearchDocument& document, format::DocumentText text, const platform::Regex& regex,
+               std::vector<SearchHit>& hits) {
+  for (format::Paragraph& paragraph : std::move(text).takeParagraphs()) {
     // Most paragraphs are one run, whose text needs no joining.
     const std::vector<format::Run>& runs = paragraph.runs();
-    const std::size_t count = runs.size() == 1 ? ProjectSearch::countMatches(regex, runs.front().text)
-                                               : ProjectSearch::countMatches(regex, paragraph.plainText());
-    if (count > 0) hits.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
+    const std::size_t count =
+        runs.size() == 1 ? regex.countMatches(runs.front().text) : regex.countMatches(paragraph.plainText());
+    if (count > 0) {
+      hits.push_back({document.id, document.path, document.title, document.kind, std::move(paragraph), count});
+    }
   }
-  return hits;
 }
 
 std::string_view textOf(const format::Bytes& bytes) {
@@ -126,6 +131,41 @@ std::string_view textOf(const format::Bytes& bytes) {
 struct ProjectSearch::Matcher {
   platform::Regex regex;
   std::shared_ptr<const SearchPrefilter> prefilter;
+};
+
+// A batch goes to a search thread only when that thread has none: queued
+// behind a thread that the system keeps waiting, it would hold up the whole
+// search while the other threads sit idle. Batches read meanwhile wait here
+// on the main loop, first read first served.
+struct ProjectSearch::ThreadHandout {
+  explicit ThreadHandout(std::size_t threads) {
+    for (std::size_t thread = threads; thread-- > 0;) idle.push_back(thread);
+  }
+
+  Task<std::size_t> take() {
+    if (!idle.empty()) {
+      const std::size_t thread = idle.back();
+      idle.pop_back();
+      co_return thread;
+    }
+    platform::Completer<std::size_t> turn;
+    waiting.push_back(turn);
+    Task<std::size_t> waited = turn.task();
+    co_return co_await waited;
+  }
+
+  void giveBack(std::size_t thread) {
+    if (waiting.empty()) {
+      idle.push_back(thread);
+      return;
+    }
+    platform::Completer<std::size_t> next = std::move(waiting.front());
+    waiting.pop_front();
+    next.complete(thread);
+  }
+
+  std::vector<std::size_t> idle;  // the last one freed is taken first, its memory still warm
+  std::deque<platform::Completer<std::size_t>> waiting;
 };
 
 // A document's file as the main loop read it. A failed read is kept, so
@@ -156,37 +196,83 @@ Task<ProjectSearch::LoadedDocument> ProjectSearch::load(SearchDocument document)
   co_return loaded;
 }
 
+// The files of a run of documents, all but the codex entries in one request
+// to the backend. When that request fails, each file is read alone, so the
+// failure reported is that of the first document that fails.
+Task<std::vector<ProjectSearch::LoadedDocument>> ProjectSearch::loadAll(std::vector<SearchDocument> documents) {
+  std::vector<Task<LoadedDocument>> codexLoading;  // they run meanwhile
+  std::vector<std::string> paths;
+  for (const SearchDocument& document : documents) {
+    if (document.kind == DocKind::codex) {
+      codexLoading.push_back(load(document));
+    } else {
+      paths.push_back(document.path);
+    }
+  }
+  std::vector<std::optional<format::Bytes>> files;
+  bool readTogether = true;
+  try {
+    Task<std::vector<std::optional<format::Bytes>>> reading = session_.folder().backend().reads(std::move(paths));
+    files = co_await reading;
+  } catch (...) {
+    readTogether = false;
+  }
+  std::vector<LoadedDocument> loaded;
+  loaded.reserve(documents.size());
+  auto codex = codexLoading.begin();
+  auto file = files.begin();
+  for (SearchDocument& document : documents) {
+    if (document.kind == DocKind::codex) {
+      Task<LoadedDocument>& reading = *codex++;
+      LoadedDocument one = co_await reading;  // never throws: failures are kept
+      loaded.push_back(std::move(one));
+    } else if (readTogether) {
+      loaded.push_back(LoadedDocument{std::move(document), std::move(*file++), std::nullopt, nullptr});
+    } else {
+      Task<LoadedDocument> reading = load(std::move(document));
+      LoadedDocument one = co_await reading;
+      loaded.push_back(std::move(one));
+    }
+  }
+  co_return loaded;
+}
+
 // A codex entry is decoded whole, front matter included, as the folder
 // reads it; other documents are decoded only when their bytes may hold a
 // match, and a missing file reads as an empty document.
 Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
-                                                        platform::Worker& worker) {
-  std::vector<Task<LoadedDocument>> loading;
-  loading.reserve(documents.size());
-  for (SearchDocument& document : documents) loading.push_back(load(std::move(document)));
-  std::vector<LoadedDocument> batch;
-  batch.reserve(loading.size());
-  for (Task<LoadedDocument>& reading : loading) {
-    LoadedDocument loaded = co_await reading;  // never throws: failures are kept
-    batch.push_back(std::move(loaded));
-  }
+                                                        ThreadHandout& threads) {
+  Task<std::vector<LoadedDocument>> loading = loadAll(std::move(documents));
+  std::vector<LoadedDocument> batch = co_await loading;
+  Task<std::size_t> taking = threads.take();
+  const std::size_t thread = co_await taking;
   Task<std::vector<SearchHit>> matching =
-      worker.run([batch = std::move(batch), matcher](const platform::CancellationToken&) {
+      threads_[thread]->run([batch = std::move(batch), matcher](const platform::CancellationToken&) {
         std::vector<SearchHit> hits;
         for (const LoadedDocument& loaded : batch) {
           if (loaded.failure) std::rethrow_exception(loaded.failure);
-          std::vector<SearchHit> found;
           if (loaded.codexText) {
-            found = hitsIn(loaded.document, format::CodexEntry::decode(*loaded.codexText).body, matcher.regex);
+            addHitsIn(loaded.document, format::CodexEntry::decode(*loaded.codexText).body, matcher.regex, hits);
           } else if (loaded.bytes && matcher.prefilter->mayMatch(textOf(*loaded.bytes))) {
             const std::string_view text = textOf(*loaded.bytes);
-            found = hitsIn(loaded.document, format::ProjectFolder::decodeText(loaded.document.path, text), matcher.regex);
+            addHitsIn(loaded.document, format::ProjectFolder::decodeText(loaded.document.path, text), matcher.regex,
+                      hits);
           }
-          hits.insert(hits.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
         }
         return hits;
       });
-  co_return co_await matching;
+  // The thread goes back even when the batch fails: the search waits for
+  // every batch it started before it reports the failure.
+  std::vector<SearchHit> hits;
+  std::exception_ptr failure;
+  try {
+    hits = co_await matching;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  threads.giveBack(thread);
+  if (failure) std::rethrow_exception(failure);
+  co_return hits;
 }
 
 Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope scope,
@@ -202,13 +288,14 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   const std::size_t batchCount = std::min(found.size(), threadCount * batchesPerThread);
   std::vector<std::vector<SearchHit>> batches;
   while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
+  ThreadHandout threads(threadCount);
   Task<void> searching = platform::forEachInOrder(
       batchCount, threadCount * batchesPerThreadInFlight,
-      [this, &found, &matcher, threadCount, batchCount](std::size_t i) {
+      [this, &found, &matcher, &threads, batchCount](std::size_t i) {
         // Batch i holds the documents from i * n / batchCount on, in order.
         const auto first = found.begin() + static_cast<std::ptrdiff_t>(i * found.size() / batchCount);
         const auto last = found.begin() + static_cast<std::ptrdiff_t>((i + 1) * found.size() / batchCount);
-        return searchBatch(std::vector<SearchDocument>(first, last), matcher, *threads_[i % threadCount]);
+        return searchBatch(std::vector<SearchDocument>(first, last), matcher, threads);
       },
       [&batches](std::size_t, std::vector<SearchHit> batchHits) { batches.push_back(std::move(batchHits)); });
   co_await searching;
@@ -226,15 +313,7 @@ platform::Regex ProjectSearch::pattern(std::string_view query, SearchOptions opt
 }
 
 std::size_t ProjectSearch::countMatches(const platform::Regex& pattern, std::u16string_view text) {
-  std::size_t count = 0;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    std::optional<platform::RegexMatch> match = pattern.firstMatch(text, from);
-    if (!match) break;
-    ++count;
-    from = match->span.end > match->span.start ? match->span.end : match->span.end + 1;
-  }
-  return count;
+  return pattern.countMatches(text);
 }
 
 std::u16string ProjectSearch::matchCase(std::u16string_view matched, std::u16string_view replacement) {

@@ -12,6 +12,11 @@ Task<std::optional<Bytes>> ReadOnlyBackend::read(std::string path) {
   co_return co_await reading;
 }
 
+Task<std::vector<std::optional<Bytes>>> ReadOnlyBackend::reads(std::vector<std::string> paths) {
+  Task<std::vector<std::optional<Bytes>>> reading = inner_->reads(std::move(paths));
+  co_return co_await reading;
+}
+
 Task<std::optional<format::FileDigest>> ReadOnlyBackend::digest(std::string path) {
   Task<std::optional<format::FileDigest>> hashing = inner_->digest(std::move(path));
   co_return co_await hashing;

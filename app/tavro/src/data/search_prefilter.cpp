@@ -75,7 +75,9 @@ SearchPrefilter::SearchPrefilter(std::string_view query, bool caseSensitive) {
   // same characters; case folding is PCRE2's in both.
   const std::string pattern = filePattern(platform::toUtf16(query));
   if (pattern.empty()) return;
-  std::uint32_t flags = PCRE2_UTF;
+  // Bytes that are not UTF-8 are matched as they come, never checked first:
+  // mayMatch checks them only when nothing matched.
+  std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
   if (!caseSensitive) flags |= PCRE2_CASELESS;
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
@@ -94,8 +96,10 @@ bool SearchPrefilter::mayMatch(std::string_view fileBytes) const {
   if (!data) return true;
   const int result = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(fileBytes.data()),
                                  fileBytes.size(), 0, 0, data.get(), nullptr);
-  // Any error, invalid UTF-8 first of all, leaves the answer to decoding.
-  return result != PCRE2_ERROR_NOMATCH;
+  // A file that matches is decoded, which checks its bytes anyway; one that
+  // does not is dropped only when it is UTF-8, so that decoding still
+  // reports the others. Any error leaves the answer to decoding too.
+  return result != PCRE2_ERROR_NOMATCH || !text::isValidUtf8(fileBytes);
 }
 
 }  // namespace tavro::data

@@ -10,9 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace tavro::data {
 namespace {
 
+namespace fs = std::filesystem;
 using format::BinderNode;
 using format::DocumentText;
 using format::NodeKind;
@@ -211,6 +215,43 @@ TEST_F(ProjectSearchTest, AFileThatIsNotUtf8FailsTheSearchEvenWithoutTheQueryInI
   await(session.folder().backend().write(*node.file, format::bytesOf("a stray \xff byte")));
   EXPECT_THROW(await(search.find("zebra", SearchScope::draft, std::nullopt, {})), format::FormatException);
   EXPECT_THROW(await(search.find("cat", SearchScope::draft, std::nullopt, {})), format::FormatException);
+}
+
+// Documents are read many at a time; whichever of them fail, the search
+// fails with the failure of the first one in document order.
+TEST_F(ProjectSearchTest, FailsWithTheFirstDocumentThatCannotBeReadOrDecoded) {
+  const std::string draft = session.current()->structure.draft().id;
+  const fs::path root = *session.folder().backend().localRoot();
+  std::vector<std::string> files;
+  for (int i = 0; i < 30; ++i) {
+    BinderNode node = BinderNode::make("eeee00" + std::to_string(10 + i), NodeKind::text, "Part");
+    node.file = "text/" + node.id + ".md";
+    files.push_back(*node.file);
+    await(session.mutateStructure([node, draft](const format::Structure& s) { return s.insert(node, draft); },
+                                  format::SnapshotReason::structure));
+  }
+  const auto put = [&](const std::string& file, const std::string& bytes) {
+    fs::remove(root / file);
+    std::ofstream(root / file, std::ios::binary) << bytes;
+  };
+  const auto failureOf = [&](std::size_t broken, std::size_t linked) -> std::string {
+    for (const std::string& file : files) put(file, "a cat\n");
+    put(files[broken], "a stray \xff byte\n");
+    fs::remove(root / files[linked]);
+    fs::create_symlink(root / files[0], root / files[linked]);
+    try {
+      await(search.find("cat", SearchScope::draft, std::nullopt, {}));
+      return "none";
+    } catch (const format::SymbolicLinkException&) {
+      return "link";
+    } catch (const format::FormatException&) {
+      return "not UTF-8";
+    }
+  };
+  for (const std::size_t first : {1u, 12u, 28u}) {
+    EXPECT_EQ(failureOf(first, first + 1), "not UTF-8") << first;
+    EXPECT_EQ(failureOf(first + 1, first), "link") << first;
+  }
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ class DocumentText {
   explicit DocumentText(std::vector<Paragraph> paragraphs) : paragraphs_(std::move(paragraphs)) {}
 
   const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+  // The paragraphs moved out, for a caller that keeps some and drops the document.
+  std::vector<Paragraph> takeParagraphs() && { return std::move(paragraphs_); }
   bool empty() const { return paragraphs_.empty(); }
 
   // The paragraphs' plain texts joined with "\n".

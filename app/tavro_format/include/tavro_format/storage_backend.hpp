@@ -34,6 +34,11 @@ class StorageBackend {
 
   // The file's bytes, or nothing when no file is at path.
   virtual Task<std::optional<Bytes>> read(std::string path) = 0;
+  // The bytes of each path, in the order given, as read gives them; the
+  // first failure throws. Backends over a disk read many files in each
+  // request to their thread, so a whole project costs a few round trips
+  // through the main loop rather than one a file.
+  virtual Task<std::vector<std::optional<Bytes>>> reads(std::vector<std::string> paths);
   // Stores the bytes; done when they are in place.
   virtual Task<void> write(std::string path, Bytes bytes) = 0;
   // The digest of the file at path, or nothing when no file is there.

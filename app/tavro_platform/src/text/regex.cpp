@@ -34,6 +34,13 @@ std::size_t characterLength(std::u16string_view text, std::size_t offset) {
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// Where the search for the match after span goes on: at its end, or one
+// character later after an empty match; past the end when none is left.
+std::size_t nextSearchStart(std::u16string_view text, TextSpan span) {
+  if (span.length() > 0) return span.end;
+  return span.end < text.size() ? span.end + characterLength(text, span.end) : text.size() + 1;
+}
+
 }  // namespace
 
 struct Regex::Compiled {
@@ -98,12 +105,27 @@ std::vector<RegexMatch> Regex::allMatches(std::u16string_view text) const {
   while (from <= text.size()) {
     auto match = firstMatch(text, from);
     if (!match) break;
-    from = match->span.length() > 0 ? match->span.end
-           : match->span.end < text.size() ? match->span.end + characterLength(text, match->span.end)
-                                           : text.size() + 1;
+    from = nextSearchStart(text, match->span);
     matches.push_back(std::move(*match));
   }
   return matches;
+}
+
+std::size_t Regex::countMatches(std::u16string_view text) const {
+  // One match block for the whole walk, and only the span in it.
+  const MatchData data(pcre2_match_data_create(1, nullptr));
+  if (!data) throw std::bad_alloc();
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  std::size_t count = 0;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const int result = pcre2_match(compiled_->code.get(), units(text), text.size(), from, 0, data.get(), nullptr);
+    if (result == PCRE2_ERROR_NOMATCH) break;
+    if (result < 0) throw RegexError("The regular expression could not be matched: " + errorText(result) + ".");
+    ++count;
+    from = nextSearchStart(text, TextSpan{ovector[0], ovector[1]});
+  }
+  return count;
 }
 
 std::u16string Regex::replaceAll(std::u16string_view text,

@@ -1,5 +1,7 @@
 #include "tavro_platform/text/regex.hpp"
 
+#include "tavro_platform/text/utf16.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +98,31 @@ TEST(Regex, SearchingFromAnOffsetStillSeesWhatComesBefore) {
 TEST(Regex, EmptyMatchesMoveOnByAWholeCharacter) {
   EXPECT_EQ(spans(Regex(u"x*").allMatches(u"\U0001F600a")), (std::vector<TextSpan>{{0, 0}, {2, 2}, {3, 3}}));
   EXPECT_EQ(spans(Regex(u"a*").allMatches(u"baa")), (std::vector<TextSpan>{{0, 0}, {1, 3}, {3, 3}}));
+}
+
+TEST(Regex, CountsTheMatchesThatAllMatchesFinds) {
+  struct Case {
+    const char16_t* pattern;
+    RegexOptions options;
+    std::u16string text;
+    std::size_t count;
+  };
+  const std::u16string loneSurrogates{u'a', char16_t(0xD83D), u'b', char16_t(0xDE00)};
+  const std::vector<Case> cases{
+      {u"aa", {}, u"aaaaa", 2},
+      {u"x*", {}, u"\U0001F600a", 3},
+      {u"a*", {}, u"baa", 3},
+      {u".", {}, loneSurrogates, 2},
+      {u"stra\u00dfe", {.caseInsensitive = true}, u"STRA\u00DFE Stra\u00dfe strasse", 2},
+      {u"\\p{L}+", {}, kCorpus, 7},
+      {u"(?<![\\p{L}\\p{N}])cat(?![\\p{L}\\p{N}])", {.caseInsensitive = true}, u"Cat cats cat. concat CAT2 cat", 3},
+      {u"q", {}, u"", 0},
+  };
+  for (const Case& c : cases) {
+    const Regex regex(c.pattern, c.options);
+    EXPECT_EQ(regex.countMatches(c.text), c.count) << toUtf8(c.pattern);
+    EXPECT_EQ(regex.countMatches(c.text), regex.allMatches(c.text).size()) << toUtf8(c.pattern);
+  }
 }
 
 TEST(Regex, LoneSurrogatesInTheTextAreNeverPartOfAMatch) {

@@ -1,5 +1,6 @@
 #include "tavro_text/utf.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -7,6 +8,10 @@ namespace tavro::text {
 namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Eight bytes and eight UTF-16 units as vectors (GCC and Clang).
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Units8 = std::uint16_t __attribute__((vector_size(16)));
 
 // Where the next byte of text has its high bit, from pos on (text.size()
 // when none has): prose is mostly ASCII, so eight bytes at a time.
@@ -144,7 +149,19 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
   std::u16string out(utf8.size(), u'\0');
   char16_t* end = out.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
-    // ASCII, most of any text, needs no decoding.
+    // ASCII, most of any text, needs no decoding: eight bytes at a time
+    // are widened in one vector step.
+    if (pos + sizeof(Bytes8) <= utf8.size()) {
+      Bytes8 bytes;
+      std::memcpy(&bytes, utf8.data() + pos, sizeof bytes);
+      if ((std::bit_cast<std::uint64_t>(bytes) & kHighBits) == 0) {
+        const Units8 units = __builtin_convertvector(bytes, Units8);
+        std::memcpy(end, &units, sizeof units);
+        end += 8;
+        pos += 8;
+        continue;
+      }
+    }
     const auto byte = static_cast<std::uint8_t>(utf8[pos]);
     if (byte < 0x80) {
       *end++ = byte;

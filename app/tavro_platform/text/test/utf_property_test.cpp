@@ -66,6 +66,20 @@ TEST(UtfProperty, AnyBytesDecodeTheSameWayThroughEveryPath) {
   }
 }
 
+// Conversion to UTF-16 takes ASCII eight bytes at a time: stretches of
+// every length and alignment around bytes that are not ASCII.
+TEST(UtfProperty, AsciiStretchesDecodeAlikeAtEveryLengthAndAlignment) {
+  std::mt19937 random(5);
+  for (int round = 0; round < kRounds; ++round) {
+    std::string bytes(random() % 20, static_cast<char>('a' + round % 26));
+    bytes += randomBytes(random);
+    bytes += std::string(random() % 20, '~');
+    bytes += randomBytes(random);
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    EXPECT_EQ(utf16ToUtf32(utf8ToUtf16(bytes)), utf8ToUtf32(bytes));
+  }
+}
+
 TEST(UtfProperty, ScalarValuesRoundTripAndOffsetsMatchAcrossForms) {
   std::mt19937 random(2);
   for (int round = 0; round < kRounds; ++round) {

@@ -72,10 +72,13 @@ class ProjectSearch {
  private:
   struct Matcher;
   struct LoadedDocument;
+  struct ThreadHandout;
   Task<LoadedDocument> load(SearchDocument document);
-  // The hits of a run of documents: read here, decoded and matched on the worker.
+  Task<std::vector<LoadedDocument>> loadAll(std::vector<SearchDocument> documents);
+  // The hits of a run of documents: read here, decoded and matched on the
+  // first search thread free.
   Task<std::vector<SearchHit>> searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
-                                           platform::Worker& worker);
+                                           ThreadHandout& threads);
 
   ProjectSession& session_;
   // The threads that decode and match; joined when the search object goes.

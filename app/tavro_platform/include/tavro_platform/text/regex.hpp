@@ -65,6 +65,8 @@ class Regex {
   // Every match, left to right, without overlaps; after an empty match the
   // search goes on one character later.
   std::vector<RegexMatch> allMatches(std::u16string_view text) const;
+  // How many matches allMatches would give, without collecting them.
+  std::size_t countMatches(std::u16string_view text) const;
   bool hasMatch(std::u16string_view text) const { return firstMatch(text).has_value(); }
 
   // Replaces every match by the replacement, in which $& is the match, $1 to
