@@ -122,7 +122,7 @@ std::int64_t manuscriptWordCount(const ExportManuscript& manuscript) {
   std::int64_t count = 0;
   for (const ExportDocument& document : manuscript.documents) {
     for (const ExportBlock& block : document.blocks) {
-      count += static_cast<std::int64_t>(wordRe().allMatches(plainText(block)).size());
+      count += static_cast<std::int64_t>(wordRe().countMatches(plainText(block)));
     }
   }
   return count;
