@@ -298,18 +298,21 @@ set(TAVRO_TEST_UNITY_MIN_FILES 8 CACHE STRING "Test programs of this many files 
 # took 85 (about 2 GB of memory, which .ci/run allows for in its job count).
 set(TAVRO_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Files per unity batch of a test program")
 
-# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text] [THREADS])
+# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text] [THREADS]
+#            [ONE_THREAD filter])
 # One GoogleTest executable whose cases CTest discovers one by one. A
 # program of TAVRO_TEST_UNITY_MIN_FILES files or more compiles in unity
 # batches; UNITY batches a smaller one, NO_UNITY keeps a program's files
 # apart (and SKIP_UNITY_BUILD_INCLUSION one file, see tavro_unity_build).
 # THREADS marks a program whose tests start threads: a ThreadSanitizer build
 # builds and runs only those (and the TAVRO_LINKED_TESTS it names), since in
-# a program that runs on one thread it has nothing to find.
+# a program that runs on one thread it has nothing to find. ONE_THREAD names,
+# as a GoogleTest filter, the tests of such a program that run on one thread
+# alone (a file reader over a long table, say): that build leaves them out.
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
-  cmake_parse_arguments(T "UNITY;NO_UNITY;THREADS" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY;NO_UNITY;THREADS" "PREFIX;ONE_THREAD" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -366,8 +369,13 @@ function(tavro_test name)
   # The value of a parameterised case stays out of its name: printed as
   # bytes, it would hold heap addresses and change from build to build.
   # Cases are named by their generators from their own fields instead.
+  set(filter "*")
+  if(TAVRO_SANITIZE MATCHES "thread" AND T_ONE_THREAD)
+    set(filter "-${T_ONE_THREAD}")
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_PREFIX}"
+    TEST_FILTER "${filter}"
     NO_PRETTY_TYPES NO_PRETTY_VALUES
     PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
