@@ -60,9 +60,8 @@ bool BufferMirror::loadMore(const Document& document, std::size_t maxUnits) {
   }
   buffer_->insert(buffer_->end(), text.data(), text.data() + text.size());
   lines_ = to;
-  for (std::size_t i = from; i < to; ++i) {
-    styleRange(document.nodeAt(i), buffer_->get_iter_at_line(static_cast<int>(i)));
-  }
+  Gtk::TextIter line = buffer_->get_iter_at_line(static_cast<int>(from));
+  for (std::size_t i = from; i < to; ++i, line.forward_line()) styleRange(document.nodeAt(i), line);
   complete_ = lines_ == document.size();
   return complete_;
 }
@@ -178,7 +177,6 @@ void BufferMirror::renderLine(const Document& document, std::size_t index) {
 void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, int from, int to) {
   const std::u16string& text = node.text.text();
   const std::string blockType = node.blockTypeId();
-  const int line = lineStart.get_line();
   if (text.empty()) return;
   for (const auto& stretch : node.text.collapseSpans()) {
     const int stretchFrom = std::max(stretch.start, from);
@@ -186,8 +184,11 @@ void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, 
     if (stretchFrom >= stretchTo) continue;
     const TextStyle style = styles_(blockType, stretch.attributions);
     if (style == TextStyle{}) continue;
-    const auto start = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchFrom));
-    const auto end = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchTo));
+    // Within the line, without looking the line up again.
+    Gtk::TextIter start = lineStart;
+    start.set_line_offset(charactersBefore(text, stretchFrom));
+    Gtk::TextIter end = lineStart;
+    end.set_line_offset(charactersBefore(text, stretchTo));
     buffer_->apply_tag(tagFor(style), start, end);
   }
 }

@@ -4,10 +4,7 @@
 
 namespace tavro::platform {
 
-bool isWordCharacter(char32_t c) {
-  // Most text is ASCII, where only letters and digits are word characters;
-  // asking for the Unicode category costs far more.
-  if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+bool isWordCharacterBeyondAscii(char32_t c) {
   switch (g_unichar_type(c)) {
     case G_UNICODE_LOWERCASE_LETTER:
     case G_UNICODE_MODIFIER_LETTER:
