@@ -81,6 +81,7 @@ struct DocumentView::Impl {
   // are laid out.
   bool holdingPlace = false;
   int intoPlace = 0;
+  int placeOffset = 0;
   sigc::connection placeSettling;
   sigc::connection scrollSettling;
   sigc::connection caretSettling;
@@ -282,7 +283,8 @@ struct DocumentView::Impl {
   void findPlace(int width) {
     if (!placeBeforeFirstFrame || !pendingScroll || width <= 1) return;
     placeBeforeFirstFrame = false;
-    place = placeAtOffset(text, width, static_cast<int>(*pendingScroll));
+    placeOffset = static_cast<int>(*pendingScroll);
+    place = placeAtOffset(text, width, placeOffset);
     // Past the text: the offset is followed as the text is laid out.
     if (!place) return applyPendingScroll();
     forgetPendingScroll();
@@ -296,9 +298,7 @@ struct DocumentView::Impl {
   // held until the text is in and laid out.
   void goToPlace() {
     if (!place) return;
-    int top = 0, height = 0;
-    text.get_line_yrange(placeMark->get_iter(), top, height);
-    intoPlace = std::min(place->intoLine, std::max(height - 1, 0));
+    intoPlace = place->intoLine;
     place.reset();
     holdingPlace = true;
     holdPlace();
@@ -309,12 +309,30 @@ struct DocumentView::Impl {
     }, GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
   }
 
+  // Until the place's line is laid out its height may fall short of the
+  // offset into it; the text view lays it out as it comes to the top, and
+  // the next call goes the rest of the way.
   void holdPlace() {
     if (!holdingPlace) return;
     int top = 0, height = 0;
     text.get_line_yrange(placeMark->get_iter(), top, height);
+    const int value = top + std::min(intoPlace, std::max(height - 1, 0));
     auto adjustment = owner.get_vadjustment();
-    if (adjustment->get_value() != top + intoPlace) adjustment->set_value(top + intoPlace);
+    if (adjustment->get_value() != value) adjustment->set_value(value);
+  }
+
+  // Margins set once the view has its width (a page of a readable measure
+  // on a wide window) change where the offset falls: it is measured again,
+  // before the first frame shows the place.
+  void measurePlaceAgain() {
+    if (drawn || !holdingPlace) return;
+    place = placeAtOffset(text, text.get_allocated_width(), placeOffset);
+    if (!place) return;
+    buffer->move_mark(placeMark, place->line);
+    intoPlace = place->intoLine;
+    // Laid out around the place by an allocation again, in the same frame.
+    text.scroll_to(placeMark, 0, 0, 0);
+    text.queue_resize();
   }
 
   void letPlaceGo() {
@@ -323,7 +341,10 @@ struct DocumentView::Impl {
   }
 
   void followPageSides() {
-    const auto follow = [this] { mirror.setPageSides(text.get_left_margin(), text.get_right_margin()); };
+    const auto follow = [this] {
+      mirror.setPageSides(text.get_left_margin(), text.get_right_margin());
+      measurePlaceAgain();
+    };
     follow();
     connections.push_back(text.property_left_margin().signal_changed().connect(follow));
     connections.push_back(text.property_right_margin().signal_changed().connect(follow));
