@@ -5,9 +5,10 @@
 // - plain: from reading the file to the first frame of a plain text view
 //   that holds it.
 // The time measured is that; the counters say what it cost in memory, from
-// before the open to that frame:
-// - heap_mb: the growth of the heap in use (what the allocator hands out);
-// - rss_mb: the growth of the process's resident memory.
+// before the open to that frame (run by itself, as below, so that no earlier
+// benchmark's memory is given back meanwhile):
+// - rss_mb: the growth of the process's resident memory;
+// - peak_rss_mb: the most it grew by at any time in between.
 // For the editor, ready_ms says when its state holder had the document
 // ready (the rest is the view's).
 // Run by hand:
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
 
 namespace tavro::bloc {
 namespace {
@@ -36,17 +38,23 @@ namespace {
 using namespace bench;
 using Clock = std::chrono::steady_clock;
 
-double heapMegabytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
 double residentMegabytes() {
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
   statm >> size >> resident;
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+// The most the process has held resident since the last resetPeak().
+double peakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Notes the first frame a text view draws once shown() holds.
 struct FirstFullFrame {
@@ -76,8 +84,8 @@ void BM_ShowText(benchmark::State& state) {
     }
     platform::testing::runUntilIdle();
     malloc_trim(0);
-    const double heapBefore = heapMegabytes();
     const double residentBefore = residentMegabytes();
+    resetPeak();
 
     FirstFullFrame frame;
     std::unique_ptr<kit::view::DocumentView> view;
@@ -110,8 +118,8 @@ void BM_ShowText(benchmark::State& state) {
       return state.SkipWithError("the text was never shown whole");
     }
     state.SetIterationTime(std::chrono::duration<double>(*frame.at - started).count());
-    state.counters["heap_mb"] = heapMegabytes() - heapBefore;
     state.counters["rss_mb"] = residentMegabytes() - residentBefore;
+    state.counters["peak_rss_mb"] = peakResidentMegabytes() - residentBefore;
 
     window.remove();
     view.reset();
