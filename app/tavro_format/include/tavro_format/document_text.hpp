@@ -55,6 +55,16 @@ std::size_t countWords(std::u16string_view text);
 class Paragraph {
  public:
   Paragraph(std::string id, std::vector<Run> runs, ParagraphKind kind = ParagraphKind::body);
+  Paragraph(const Paragraph&) = default;
+  Paragraph& operator=(const Paragraph&) = default;
+  // One moved from keeps sharing the runs, so that it never holds none.
+  Paragraph(Paragraph&& other) noexcept : id_(std::move(other.id_)), runs_(other.runs_), kind_(other.kind_) {}
+  Paragraph& operator=(Paragraph&& other) noexcept {
+    id_ = std::move(other.id_);
+    runs_ = other.runs_;
+    kind_ = other.kind_;
+    return *this;
+  }
 
   const std::string& id() const { return id_; }
   const std::vector<Run>& runs() const { return *runs_; }
