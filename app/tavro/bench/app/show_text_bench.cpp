@@ -5,10 +5,11 @@
 // - plain: from reading the file to the first frame of a plain text view
 //   that holds it.
 // The time measured is that; the counters say what it cost in memory, from
-// before the open to that frame (run by itself, as below, so that no earlier
-// benchmark's memory is given back meanwhile):
+// before the open to that frame:
 // - rss_mb: the growth of the process's resident memory;
 // - peak_rss_mb: the most it grew by at any time in between.
+// Memory is best read with each peer run in a process of its own
+// (--benchmark_filter=ShowText/.*plain:0, then plain:1).
 // For the editor, ready_ms says when its state holder had the document
 // ready (the rest is the view's).
 // Run by hand:
@@ -69,9 +70,23 @@ struct FirstFullFrame {
   }
 };
 
+// A text view shown once in a window, so that neither peer pays for the
+// toolkit's and the fonts' first use.
+void warmUp() {
+  Gtk::Window window;
+  Gtk::TextView text;
+  text.get_buffer()->set_text("river stone lantern");
+  window.add(text);
+  window.show_all();
+  FirstFullFrame frame;
+  frame.watch(text, [] { return true; });
+  platform::testing::waitUntil([&] { return frame.at.has_value(); }, std::chrono::seconds(10));
+}
+
 void BM_ShowText(benchmark::State& state) {
   const bool plain = state.range(1) != 0;
   const format::DocumentText text = generatedDocument(state.range(0));
+  warmUp();
   for (auto _ : state) {
     auto library = std::make_unique<EditorLibrary>(text);
     const std::string file = (library->temp.path() / "document.txt").string();
