@@ -72,11 +72,17 @@ std::size_t countWords(std::u16string_view text) {
 }
 
 Paragraph::Paragraph(std::string id, std::vector<Run> runs, ParagraphKind kind)
-    : id_(std::move(id)), runs_(normaliseRuns(std::move(runs))), kind_(kind) {}
+    : id_(std::move(id)),
+      runs_(std::make_shared<const std::vector<Run>>(normaliseRuns(std::move(runs)))),
+      kind_(kind) {}
+
+bool Paragraph::operator==(const Paragraph& other) const {
+  return id_ == other.id_ && kind_ == other.kind_ && (runs_ == other.runs_ || *runs_ == *other.runs_);
+}
 
 std::u16string Paragraph::plainText() const {
   std::u16string text;
-  for (const Run& run : runs_) text += run.text;
+  for (const Run& run : *runs_) text += run.text;
   return text;
 }
 
@@ -86,7 +92,7 @@ std::vector<Run> Paragraph::slice(std::size_t start, std::optional<std::size_t> 
   std::size_t stop = end.value_or(plainText().size());
   std::vector<Run> result;
   std::size_t offset = 0;
-  for (const Run& run : runs_) {
+  for (const Run& run : *runs_) {
     std::size_t from = std::max(offset, start), to = std::min(stop, offset + run.text.size());
     if (from < to) result.push_back(run.withText(run.text.substr(from - offset, to - from)));
     offset += run.text.size();

@@ -132,7 +132,8 @@ format::Paragraph DocumentMapping::paragraphOf(const kit::Node& node, std::strin
   if (isSeparator) kind = ParagraphKind::sceneBreak;
   if (kind == ParagraphKind::sceneBreak && !isSeparator) kind = ParagraphKind::body;
   if (kind == ParagraphKind::sceneBreak) runs.clear();
-  return format::Paragraph(std::move(id), format::normaliseRuns(runs), kind);
+  // The paragraph normalises its runs.
+  return format::Paragraph(std::move(id), std::move(runs), kind);
 }
 
 bool DocumentMapping::isEmptyText(const std::vector<format::Paragraph>& paragraphs) {

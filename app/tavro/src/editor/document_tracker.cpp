@@ -221,6 +221,7 @@ void DocumentTracker::rebuild(const kit::Document& document) {
   entries_.clear();
   paragraphIds_.clear();
   byParagraph_.clear();
+  byParagraph_.reserve(document.size());
   entries_.reserve(document.size());
   for (const auto& node : document.nodes()) {
     entries_.push_back(std::make_unique<Entry>());
@@ -277,6 +278,8 @@ void DocumentTracker::match(Entry& entry) const {
   if (const auto found = savedPlace_.find(entry.paragraph->id());
       found != savedPlace_.end() && saved_.text.paragraphs()[found->second] == *entry.paragraph) {
     entry.savedPlace = static_cast<std::ptrdiff_t>(found->second);
+    // The saved copy's text serves for both.
+    entry.paragraph = std::make_shared<const format::Paragraph>(saved_.text.paragraphs()[found->second]);
   }
 }
 

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
-#include <sstream>
 
 namespace tavro::editor_kit::view {
 namespace {
 
 // Paragraph text as the buffer shows it: a line break inside a paragraph
 // must not end the buffer line.
-Glib::ustring shownText(const std::u16string& text) {
+std::string shownText(const std::u16string& text) {
+  if (text.find(u'\n') == std::u16string::npos) return text::utf16ToUtf8(text);
   std::u16string shown = text;
   std::replace(shown.begin(), shown.end(), u'\n', u'\u2028');
-  return Glib::ustring(text::utf16ToUtf8(shown));
+  return text::utf16ToUtf8(shown);
 }
 
 int charactersBefore(const std::u16string& text, int offset) {
@@ -25,31 +25,6 @@ int charactersBefore(const std::u16string& text, int offset) {
 
 int unitsBefore(const std::u16string& text, int characters) {
   return static_cast<int>(text::unitsOfCodePoints(text, static_cast<std::size_t>(std::max(characters, 0))));
-}
-
-std::string keyOf(const TextStyle& style) {
-  std::ostringstream key;
-  auto rgba = [&](const std::optional<Rgba>& c) {
-    if (c) key << c->red << ',' << c->green << ',' << c->blue << ',' << c->alpha;
-    key << ';';
-  };
-  auto line = [&](const std::optional<Decoration>& d) {
-    if (d) {
-      rgba(d->color);
-      key << d->thickness << static_cast<int>(d->style);
-    }
-    key << '|';
-  };
-  key << style.family.value_or("") << ';' << style.sizePoints.value_or(0) << ';' << style.bold << style.italic
-      << style.strikethrough << ';';
-  rgba(style.foreground);
-  rgba(style.background);
-  line(style.underline);
-  line(style.overline);
-  key << style.leftInset << ',' << style.rightInset << ',' << style.spaceAbove.value_or(-1) << ','
-      << style.spaceBelow.value_or(-1) << ','
-      << static_cast<int>(style.alignment);
-  return key.str();
 }
 
 Gdk::RGBA toGdk(const Rgba& c) {
@@ -74,19 +49,19 @@ bool BufferMirror::loadMore(const Document& document, std::size_t maxUnits) {
   const std::size_t from = lines_;
   std::size_t to = from;
   std::size_t units = 0;
-  Glib::ustring text;
+  std::string text;
+  text.reserve(maxUnits + maxUnits / 2);
   while (to < document.size() && (to == from || units < maxUnits)) {
-    if (to > 0) text += "\n";
+    if (to > 0) text += '\n';
     const std::u16string& shown = document.nodeAt(to).text.text();
     text += shownText(shown);
     units += shown.size() + 1;
     ++to;
   }
-  buffer_->insert(buffer_->end(), text);
+  buffer_->insert(buffer_->end(), text.data(), text.data() + text.size());
   lines_ = to;
-  for (std::size_t i = from; i < to; ++i) {
-    styleRange(document.nodeAt(i), buffer_->get_iter_at_line(static_cast<int>(i)));
-  }
+  Gtk::TextIter line = buffer_->get_iter_at_line(static_cast<int>(from));
+  for (std::size_t i = from; i < to; ++i, line.forward_line()) styleRange(document.nodeAt(i), line);
   complete_ = lines_ == document.size();
   return complete_;
 }
@@ -202,7 +177,6 @@ void BufferMirror::renderLine(const Document& document, std::size_t index) {
 void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, int from, int to) {
   const std::u16string& text = node.text.text();
   const std::string blockType = node.blockTypeId();
-  const int line = lineStart.get_line();
   if (text.empty()) return;
   for (const auto& stretch : node.text.collapseSpans()) {
     const int stretchFrom = std::max(stretch.start, from);
@@ -210,15 +184,20 @@ void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, 
     if (stretchFrom >= stretchTo) continue;
     const TextStyle style = styles_(blockType, stretch.attributions);
     if (style == TextStyle{}) continue;
-    const auto start = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchFrom));
-    const auto end = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchTo));
+    // Within the line, without looking the line up again.
+    Gtk::TextIter start = lineStart;
+    start.set_line_offset(charactersBefore(text, stretchFrom));
+    Gtk::TextIter end = lineStart;
+    end.set_line_offset(charactersBefore(text, stretchTo));
     buffer_->apply_tag(tagFor(style), start, end);
   }
 }
 
 Glib::RefPtr<Gtk::TextTag> BufferMirror::tagFor(const TextStyle& style) {
-  const std::string key = keyOf(style);
-  if (auto found = tagsByKey_.find(key); found != tagsByKey_.end()) return found->second;
+  // A document has few looks, so a look is found by comparing: no key to
+  // build for each stretch of a long document.
+  const auto found = std::ranges::find(tags_, style, &StyledTag::style);
+  if (found != tags_.end()) return found->tag;
   auto tag = buffer_->create_tag();
   if (style.family) tag->property_family() = *style.family;
   if (style.sizePoints) tag->property_size_points() = *style.sizePoints;
@@ -233,7 +212,7 @@ Glib::RefPtr<Gtk::TextTag> BufferMirror::tagFor(const TextStyle& style) {
   if (style.alignment == Alignment::centre) tag->property_justification() = Gtk::JUSTIFY_CENTER;
   if (style.alignment == Alignment::end) tag->property_justification() = Gtk::JUSTIFY_RIGHT;
   // Underlines and overlines are drawn by the view, in any colour and width.
-  tagsByKey_.emplace(key, tag);
+  tags_.push_back({style, tag});
   stylesByTag_.emplace(tag.get(), style);
   hasDecorations_ = hasDecorations_ || style.underline || style.overline;
   return tag;
@@ -250,7 +229,7 @@ void BufferMirror::setPageSides(int left, int right) {
   if (left == pageLeft_ && right == pageRight_) return;
   pageLeft_ = left;
   pageRight_ = right;
-  for (const auto& [key, tag] : tagsByKey_) setSides(tag, stylesByTag_.at(tag.get()));
+  for (const auto& [style, tag] : tags_) setSides(tag, style);
 }
 
 const TextStyle* BufferMirror::styleOfTag(const Glib::RefPtr<Gtk::TextTag>& tag) const {

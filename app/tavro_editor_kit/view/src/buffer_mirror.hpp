@@ -62,7 +62,11 @@ private:
   bool hasDecorations_ = false;
   int pageLeft_ = 0;
   int pageRight_ = 0;
-  std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tagsByKey_;
+  struct StyledTag {
+    TextStyle style;
+    Glib::RefPtr<Gtk::TextTag> tag;
+  };
+  std::vector<StyledTag> tags_;
   std::map<Gtk::TextTag*, TextStyle> stylesByTag_;
 };
 

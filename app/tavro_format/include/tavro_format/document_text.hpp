@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -49,12 +50,24 @@ std::vector<Run> normaliseRuns(std::vector<Run> runs);
 // apostrophes (' and U+2019) and hyphens.
 std::size_t countWords(std::u16string_view text);
 
+// Copies share the runs, which never change: a document and the saved copy
+// of it hold its text once.
 class Paragraph {
  public:
   Paragraph(std::string id, std::vector<Run> runs, ParagraphKind kind = ParagraphKind::body);
+  Paragraph(const Paragraph&) = default;
+  Paragraph& operator=(const Paragraph&) = default;
+  // One moved from keeps sharing the runs, so that it never holds none.
+  Paragraph(Paragraph&& other) noexcept : id_(std::move(other.id_)), runs_(other.runs_), kind_(other.kind_) {}
+  Paragraph& operator=(Paragraph&& other) noexcept {
+    id_ = std::move(other.id_);
+    runs_ = other.runs_;
+    kind_ = other.kind_;
+    return *this;
+  }
 
   const std::string& id() const { return id_; }
-  const std::vector<Run>& runs() const { return runs_; }
+  const std::vector<Run>& runs() const { return *runs_; }
   ParagraphKind kind() const { return kind_; }
 
   Paragraph withRuns(std::vector<Run> runs) const { return Paragraph(id_, std::move(runs), kind_); }
@@ -63,11 +76,11 @@ class Paragraph {
   // The runs covering [start, end) of the plain text; end defaults to its length.
   std::vector<Run> slice(std::size_t start, std::optional<std::size_t> end = std::nullopt) const;
 
-  bool operator==(const Paragraph&) const = default;
+  bool operator==(const Paragraph& other) const;
 
  private:
   std::string id_;
-  std::vector<Run> runs_;
+  std::shared_ptr<const std::vector<Run>> runs_;
   ParagraphKind kind_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace tavro::platform {
 
-bool isWordCharacter(char32_t c) {
+bool isWordCharacterBeyondAscii(char32_t c) {
   switch (g_unichar_type(c)) {
     case G_UNICODE_LOWERCASE_LETTER:
     case G_UNICODE_MODIFIER_LETTER:

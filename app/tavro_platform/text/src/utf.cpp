@@ -108,7 +108,7 @@ char32_t scalarOrReplacement(char32_t c) { return isScalarValue(c) ? c : kReplac
 
 Decoded detail::decodeUtf8Sequence(std::string_view text, std::size_t pos) { return decodeUtf8At(text, pos); }
 
-Decoded decodeUtf16(std::u16string_view text, std::size_t pos) { return decodeUtf16At(text, pos); }
+Decoded detail::decodeUtf16Surrogate(std::u16string_view text, std::size_t pos) { return decodeUtf16At(text, pos); }
 
 Decoded decodeUtf8Before(std::string_view text, std::size_t pos) {
   text = text.substr(0, pos);

@@ -202,7 +202,8 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
             editor::withSpeakers(mapping->toEditor(text), speakers, *mapping, colors), spoken, *mapping);
         result->tracker = std::make_shared<editor::DocumentTracker>(
             *mapping, result->document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
-        result->words = static_cast<std::int64_t>(text.wordCount());
+        // The tracker counted the words as the editor counts them after edits.
+        result->words = result->tracker->wordCount();
         result->opened = std::make_shared<const format::DocumentText>(std::move(text));
         // The journal of a read-only project belongs to the window that writes it.
         if (recovery && !readOnly) {

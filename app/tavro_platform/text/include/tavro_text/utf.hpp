@@ -35,6 +35,7 @@ struct Decoded {
 
 namespace detail {
 Decoded decodeUtf8Sequence(std::string_view text, std::size_t pos);
+Decoded decodeUtf16Surrogate(std::u16string_view text, std::size_t pos);
 }  // namespace detail
 
 // The character at pos (which must lie before the end). ASCII, most of any
@@ -44,7 +45,12 @@ inline Decoded decodeUtf8(std::string_view text, std::size_t pos) {
   if (lead < 0x80) return {lead, 1, true};
   return detail::decodeUtf8Sequence(text, pos);
 }
-Decoded decodeUtf16(std::u16string_view text, std::size_t pos);
+// Likewise, a unit that is no surrogate is read inline.
+inline Decoded decodeUtf16(std::u16string_view text, std::size_t pos) {
+  const char16_t unit = text[pos];
+  if (!isSurrogate(unit)) return {unit, 1, true};
+  return detail::decodeUtf16Surrogate(text, pos);
+}
 // The character that ends just before pos (which must be above zero). In
 // UTF-8, bytes that read back to no well-formed character are one U+FFFD.
 Decoded decodeUtf8Before(std::string_view text, std::size_t pos);
