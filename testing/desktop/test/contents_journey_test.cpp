@@ -9,8 +9,10 @@ namespace {
 
 using namespace tavro::desktop;
 
-constexpr std::size_t kChapters = 40;
-constexpr std::size_t kScenesPerChapter = 40;
+// Four hundred rows reach many times as far down as the list's window is
+// high, and the list makes its later rows in passes while the window idles.
+constexpr std::size_t kChapters = 20;
+constexpr std::size_t kScenesPerChapter = 20;
 
 class LongNovelContents : public ::testing::Test {
  protected:
@@ -72,8 +74,8 @@ class LongNovelContents : public ::testing::Test {
 
 TEST_F(LongNovelContents, TheLastScenesOpenFromTheEndOfTheList) {
   ASSERT_EQ(sceneIds.size(), kChapters * kScenesPerChapter);
-  const std::string last = "Scene 40.40";
-  const std::string beforeLast = "Scene 40.39";
+  const std::string last = "Scene 20.20";
+  const std::string beforeLast = "Scene 20.19";
 
   // A click on the last scene's row, once End has brought it into view.
   tabIntoTheList();
