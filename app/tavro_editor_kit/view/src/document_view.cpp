@@ -5,7 +5,6 @@
 #include "decoration_painter.hpp"
 #include "editor_text_view.hpp"
 #include "keyboard_edits.hpp"
-#include "place_estimate.hpp"
 
 #include "tavro_text/utf.hpp"
 
@@ -27,10 +26,6 @@ constexpr std::chrono::milliseconds kLoadStepTime{8};
 // screens. GTK counts lines it has not laid out yet as having no height, so
 // that first drawing lays out every line the buffer holds then.
 constexpr std::size_t kFirstPartUnits = 4 * 1024;
-// A stored place is measured in the text before the first drawing: enough
-// of it to reach the offset even in short rows of long lines.
-constexpr std::size_t kShortestRow = 12;
-constexpr std::size_t kLongestRowUnits = 250;
 
 bool addsOrRemovesParagraphs(const std::vector<EditEvent>& changes) {
   return std::ranges::any_of(changes, [](const EditEvent& change) {
@@ -70,19 +65,6 @@ struct DocumentView::Impl {
   bool syncing = false;
   std::function<void(double)> scrolled;
   std::optional<double> pendingScroll;
-  // A place restored before the first drawing, measured at the first
-  // allocation and kept in view from the first frame on.
-  bool placeBeforeFirstFrame = false;
-  bool drawn = false;
-  std::optional<Place> place;
-  Glib::RefPtr<Gtk::TextMark> placeMark;
-  // Set from then until the text is laid out, the author scrolls, clicks
-  // or moves the caret: the place is held at the top as lines above it
-  // are laid out.
-  bool holdingPlace = false;
-  int intoPlace = 0;
-  int placeOffset = 0;
-  sigc::connection placeSettling;
   sigc::connection scrollSettling;
   sigc::connection caretSettling;
   bool loaded = false;
@@ -144,7 +126,6 @@ struct DocumentView::Impl {
 
   ~Impl() {
     scrollSettling.disconnect();
-    placeSettling.disconnect();
     caretSettling.disconnect();
     g_signal_handlers_disconnect_by_data(inputMethod, this);
     gtk_im_context_set_client_window(inputMethod, nullptr);
@@ -173,10 +154,7 @@ struct DocumentView::Impl {
       showModelSelection(caretParagraphChanged && !structural);
       if (caretParagraphChanged && structural) followCaretOnceLaidOut();
     });
-    selectionListener = editor.addSelectionListener([this](const SelectionNotice&) {
-      letPlaceGo();
-      showModelSelection(true);
-    });
+    selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(true); });
     connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
       if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
     }));
@@ -254,104 +232,19 @@ struct DocumentView::Impl {
     connections.push_back(owner.get_vscrollbar()->signal_button_press_event().connect(leaveOnPress, false));
     auto adjustment = owner.get_vadjustment();
     connections.push_back(adjustment->signal_value_changed().connect([this] {
-      holdPlace();
       if (scrolled) scrolled(owner.get_vadjustment()->get_value());
     }));
-    connections.push_back(adjustment->signal_changed().connect([this] {
-      holdPlace();
-      applyPendingScroll();
-    }));
-    connections.push_back(text.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>&) {
-      drawn = true;
-      return false;
-    }, false));
-    text.allocating = [this](int width) { findPlace(width); };
-    text.allocated = [this] { goToPlace(); };
-  }
-
-  // The lines above a place restored before the first drawing are not laid
-  // out yet, so following the offset as they are would move the view many
-  // times. The place is measured in the text instead, and the text view
-  // scrolled to it in its first allocation: from then on it keeps the
-  // place where it is while it lays out the lines above.
-  void restoreBeforeFirstFrame(double offset) {
-    const std::size_t units = (static_cast<std::size_t>(offset) / kShortestRow + 1) * kLongestRowUnits;
-    if (!loaded) loadStep(units, std::chrono::milliseconds::zero());
-    placeBeforeFirstFrame = true;
-  }
-
-  void findPlace(int width) {
-    if (!placeBeforeFirstFrame || !pendingScroll || width <= 1) return;
-    placeBeforeFirstFrame = false;
-    placeOffset = static_cast<int>(*pendingScroll);
-    place = placeAtOffset(text, width, placeOffset);
-    // Past the text: the offset is followed as the text is laid out.
-    if (!place) return applyPendingScroll();
-    forgetPendingScroll();
-    if (!placeMark) placeMark = buffer->create_mark(place->line, true);
-    buffer->move_mark(placeMark, place->line);
-    // The text view lays out the lines around a mark it scrolls to.
-    text.scroll_to(placeMark, 0, 0, 0);
-  }
-
-  // The scroll to the mark animates; the place is set at once instead, and
-  // held until the text is in and laid out.
-  void goToPlace() {
-    if (!place) return;
-    intoPlace = place->intoLine;
-    place.reset();
-    holdingPlace = true;
-    holdPlace();
-    placeSettling.disconnect();
-    placeSettling = Glib::signal_idle().connect([this] {
-      holdingPlace = false;
-      return false;
-    }, GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
-  }
-
-  // Until the place's line is laid out its height may fall short of the
-  // offset into it; the text view lays it out as it comes to the top, and
-  // the next call goes the rest of the way.
-  void holdPlace() {
-    if (!holdingPlace) return;
-    int top = 0, height = 0;
-    text.get_line_yrange(placeMark->get_iter(), top, height);
-    const int value = top + std::min(intoPlace, std::max(height - 1, 0));
-    auto adjustment = owner.get_vadjustment();
-    if (adjustment->get_value() != value) adjustment->set_value(value);
-  }
-
-  // Margins set once the view has its width (a page of a readable measure
-  // on a wide window) change where the offset falls: it is measured again,
-  // before the first frame shows the place.
-  void measurePlaceAgain() {
-    if (drawn || !holdingPlace) return;
-    place = placeAtOffset(text, text.get_allocated_width(), placeOffset);
-    if (!place) return;
-    buffer->move_mark(placeMark, place->line);
-    intoPlace = place->intoLine;
-    // Laid out around the place by an allocation again, in the same frame.
-    text.scroll_to(placeMark, 0, 0, 0);
-    text.queue_resize();
-  }
-
-  void letPlaceGo() {
-    holdingPlace = false;
-    placeSettling.disconnect();
+    connections.push_back(adjustment->signal_changed().connect([this] { applyPendingScroll(); }));
   }
 
   void followPageSides() {
-    const auto follow = [this] {
-      mirror.setPageSides(text.get_left_margin(), text.get_right_margin());
-      measurePlaceAgain();
-    };
+    const auto follow = [this] { mirror.setPageSides(text.get_left_margin(), text.get_right_margin()); };
     follow();
     connections.push_back(text.property_left_margin().signal_changed().connect(follow));
     connections.push_back(text.property_right_margin().signal_changed().connect(follow));
   }
 
   bool onKey(GdkEventKey* event) {
-    letPlaceGo();
     if (gtk_im_context_filter_keypress(inputMethod, event)) return true;
     const bool control = (event->state & GDK_CONTROL_MASK) != 0;
     const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
@@ -497,7 +390,6 @@ struct DocumentView::Impl {
 
   bool leaveCaret() {
     caretSettling.disconnect();
-    letPlaceGo();
     return false;
   }
 
@@ -555,7 +447,7 @@ struct DocumentView::Impl {
   // loads and is laid out; once both are done it lands at the end and is
   // forgotten, so that the document's later growth leaves the view alone.
   void applyPendingScroll() {
-    if (!pendingScroll || placeBeforeFirstFrame) return;
+    if (!pendingScroll) return;
     auto adjustment = owner.get_vadjustment();
     const double reachable = std::max(adjustment->get_upper() - adjustment->get_page_size(), 0.0);
     adjustment->set_value(std::min(*pendingScroll, reachable));
@@ -605,12 +497,7 @@ double DocumentView::scrollOffset() const { return impl_->owner.get_vadjustment(
 
 void DocumentView::restoreScroll(double offset) {
   impl_->pendingScroll = offset;
-  auto adjustment = get_vadjustment();
-  if (!impl_->drawn && offset > adjustment->get_upper() - adjustment->get_page_size()) {
-    impl_->restoreBeforeFirstFrame(offset);
-  } else {
-    impl_->applyPendingScroll();
-  }
+  impl_->applyPendingScroll();
 }
 
 void DocumentView::setWashes(std::vector<Wash> washes) { impl_->setWashes(std::move(washes)); }

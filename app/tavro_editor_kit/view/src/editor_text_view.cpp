@@ -49,12 +49,6 @@ bool EditorTextView::on_button_press_event(GdkEventButton* event) {
   return Gtk::TextView::on_button_press_event(event);
 }
 
-void EditorTextView::on_size_allocate(Gtk::Allocation& allocation) {
-  if (allocating) allocating(allocation.get_width());
-  Gtk::TextView::on_size_allocate(allocation);
-  if (allocated) allocated();
-}
-
 bool EditorTextView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const bool handled = Gtk::TextView::on_draw(cr);
   GdkWindow* text = gtk_text_view_get_window(gobj(), GTK_TEXT_WINDOW_TEXT);

@@ -19,18 +19,12 @@ public:
   std::function<void(const Cairo::RefPtr<Cairo::Context>&)> drawAbove;
   // The selection was dragged somewhere else and moved there.
   std::function<void()> selectionMovedAway;
-  // Around the text view's own allocation, which lays out the lines in
-  // sight and scrolls to a mark it was asked to: before, with the width
-  // the text will have; after, once that is done.
-  std::function<void(int width)> allocating;
-  std::function<void()> allocated;
 
 private:
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                              const Gtk::SelectionData& data, guint info, guint time) override;
   void on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>& context) override;

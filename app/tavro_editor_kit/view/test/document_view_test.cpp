@@ -5,7 +5,6 @@
 
 #include <gtkmm/clipboard.h>
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -126,61 +125,6 @@ TEST_F(DocumentViewTest, theScrollOffsetIsReportedAndRestored) {
   placeCaret("p299", 0);
   EXPECT_TRUE(runUntil([&] { return view->scrollOffset() > 700; }));
   view->onScrolled(nullptr);  // the list it fills ends with this test
-}
-
-// Opened at a stored place, a long document is drawn there from its first
-// frame on, while it goes on loading and the lines above are laid out:
-// paragraphs of one to five rows, some in italics; also with margins set
-// once the view has its width, as a page of a readable measure is.
-TEST_F(DocumentViewTest, aDocumentOpenedAtAStoredPlaceIsDrawnThereOnceAndStays) {
-  constexpr double kStored = 6000;
-  for (const bool marginsOnAllocation : {false, true}) {
-    SCOPED_TRACE(marginsOnAllocation ? "margins set on allocation" : "margins as they were");
-    std::vector<Node> nodes;
-    for (int i = 0; i < 3000; ++i) {
-      std::u16string text;
-      for (int word = 0; word < 8 + (i * 37) % 60; ++word) text += u"word ";
-      AttributedText attributed(text);
-      if (i % 7 == 0) attributed.addAttribution(styles::italics(), 0, static_cast<int>(text.size()) - 1);
-      nodes.push_back(Node::paragraph("p" + std::to_string(i), std::move(attributed)));
-    }
-    std::vector<int> topLines;
-    Gtk::TextView* shown = nullptr;
-    const auto topLine = [&] {
-      Gdk::Rectangle visible;
-      shown->get_visible_rect(visible);
-      Gtk::TextIter top;
-      int lineTop = 0;
-      shown->get_line_at_y(top, visible.get_y(), lineTop);
-      return top.get_line();
-    };
-    if (view) {
-      window.remove();
-      view.reset();
-      drainEvents();
-    }
-    open(Document::ofNodes(std::move(nodes)), {}, [&](DocumentView& opened) {
-      shown = &opened.textView();
-      shown->signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
-        topLines.push_back(topLine());
-        return false;
-      }, true);
-      if (marginsOnAllocation) {
-        opened.signal_size_allocate().connect([shown](Gtk::Allocation& allocation) {
-          shown->set_left_margin(allocation.get_width() / 5);
-          shown->set_right_margin(allocation.get_width() / 5);
-        });
-      }
-      opened.restoreScroll(kStored);
-    });
-    ASSERT_TRUE(runUntil([&] { return shown->get_buffer()->get_line_count() == 3000; }));
-    drainEvents();
-    ASSERT_TRUE(paintOnce(*view));
-    ASSERT_FALSE(topLines.empty());
-    EXPECT_GT(topLines.front(), 0);
-    EXPECT_EQ(std::ranges::count(topLines, topLines.front()), static_cast<long>(topLines.size())) << ::testing::PrintToString(topLines);
-    EXPECT_EQ(view->scrollOffset(), kStored);
-  }
 }
 
 TEST_F(DocumentViewTest, aStoredScrollPastTheEndLandsAtTheEndAndLaterGrowthLeavesTheViewAlone) {

@@ -100,13 +100,11 @@ class FocusedViewTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.viewtest"); }
 
-  // beforeShown gets the view before the window shows it.
-  void open(Document document, KeyRoutes routes = {}, const std::function<void(DocumentView&)>& beforeShown = {}) {
+  void open(Document document, KeyRoutes routes = {}) {
     EditorOptions options;
     options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
     editor = std::make_unique<Editor>(std::move(document), options);
     view = std::make_unique<DocumentView>(*editor, standardStyle, std::move(routes));
-    if (beforeShown) beforeShown(*view);
     window.set_default_size(400, 300);
     window.set_title(title);
     window.add(*view);
