@@ -312,10 +312,6 @@ platform::Regex ProjectSearch::pattern(std::string_view query, SearchOptions opt
   return platform::Regex(source, platform::RegexOptions{!options.caseSensitive, false});
 }
 
-std::size_t ProjectSearch::countMatches(const platform::Regex& pattern, std::u16string_view text) {
-  return pattern.countMatches(text);
-}
-
 std::u16string ProjectSearch::matchCase(std::u16string_view matched, std::u16string_view replacement) {
   if (matched.empty() || replacement.empty()) return std::u16string(replacement);
   const std::u16string_view first = matched.substr(0, firstCodePointLength(matched));

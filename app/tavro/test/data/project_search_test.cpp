@@ -44,10 +44,10 @@ TEST(ProjectSearchPatternTest, MatchesLiterallyAndWholeWordsOnlyWhenAsked) {
   };
   for (const Case& c : cases) {
     SearchOptions options{false, c.wholeWords};
-    EXPECT_EQ(ProjectSearch::countMatches(ProjectSearch::pattern(c.query, options), c.text), c.count)
+    EXPECT_EQ(ProjectSearch::pattern(c.query, options).countMatches(c.text), c.count)
         << c.query << " in " << platform::toUtf8(c.text);
   }
-  EXPECT_EQ(ProjectSearch::countMatches(ProjectSearch::pattern("Cat", {true, false}), u"cat Cat"), 1u);
+  EXPECT_EQ(ProjectSearch::pattern("Cat", {true, false}).countMatches(u"cat Cat"), 1u);
 }
 
 TEST(ProjectSearchReplaceTest, ReplacementsFollowTheCaseOfTheirMatchButNeverLowerIt) {
@@ -188,7 +188,7 @@ TEST_F(ProjectSearchTest, FindsExactlyWhatReadingEveryDocumentInFullFinds) {
                                     ? format::CodexEntry::decode(*await(session.folder().readRaw(document.path))).body
                                     : await(session.folder().readText(document.path));
       for (const Paragraph& paragraph : text.paragraphs()) {
-        const std::size_t count = ProjectSearch::countMatches(regex, paragraph.plainText());
+        const std::size_t count = regex.countMatches(paragraph.plainText());
         if (count > 0) hits.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
       }
     }

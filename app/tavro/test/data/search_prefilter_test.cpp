@@ -79,7 +79,7 @@ TEST(SearchPrefilterTest, NeverDropsAFileThatTheSearchFindsAMatchIn) {
             const std::string query = platform::toUtf8(form);
             for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
                                                 SearchOptions{false, true}, SearchOptions{true, true}}) {
-              if (ProjectSearch::countMatches(ProjectSearch::pattern(query, options), text) == 0) continue;
+              if (ProjectSearch::pattern(query, options).countMatches(text) == 0) continue;
               ++checked;
               ASSERT_TRUE(SearchPrefilter(query, options.caseSensitive).mayMatch(file.bytes))
                   << "\"" << query << "\" is in " << file.path << " (" << platform::toUtf8(text) << ")"

@@ -66,8 +66,6 @@ class ProjectSearch {
                                                 std::u16string_view replacement);
   // The replacement with its first letter capitalised when the match starts with a capital.
   static std::u16string matchCase(std::u16string_view matched, std::u16string_view replacement);
-  // Non-overlapping matches, counted without collecting them.
-  static std::size_t countMatches(const platform::Regex& pattern, std::u16string_view text);
 
  private:
   struct Matcher;
