@@ -17,6 +17,15 @@ set(TAVRO_WARNINGS -Wall -Wextra)
 # file that does heavy arithmetic of its own (a reference model, say) sets
 # -O2 on itself.
 set(TAVRO_TEST_OPTIONS -O0)
+# tavro_optimise_fully(): the current folder's targets compile at -O2 in
+# every Release build, whatever TAVRO_OPTIMIZATION says: the speech engines'
+# and signal code's tests run models and audio through them for seconds, which
+# less optimised code would take several times as long for. Test files keep
+# TAVRO_TEST_OPTIONS, which come later on the command line.
+function(tavro_optimise_fully)
+  add_compile_options($<$<CONFIG:Release>:-O2>)
+endfunction()
+
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
 set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
 set(TAVRO_EXIT_STATUS ${CMAKE_CURRENT_LIST_DIR}/exit-status)
