@@ -17,6 +17,14 @@ set(TAVRO_WARNINGS -Wall -Wextra)
 # file that does heavy arithmetic of its own (a reference model, say) sets
 # -O2 on itself.
 set(TAVRO_TEST_OPTIONS -O0)
+# UndefinedBehaviorSanitizer checks the code under test, not the test files
+# themselves: its checks were about a third of a test file's compile time.
+# AddressSanitizer stays in both, so that a library's inline code, whose one
+# copy the linker may take from a test file, is still checked for memory
+# errors.
+if(TAVRO_SANITIZE MATCHES "undefined")
+  list(APPEND TAVRO_TEST_OPTIONS -fno-sanitize=undefined)
+endif()
 # tavro_optimise_fully(): the current folder's targets compile at -O2 in
 # every Release build, whatever TAVRO_OPTIMIZATION says: the speech engines'
 # and signal code's tests run models and audio through them for seconds, which
