@@ -130,9 +130,9 @@ endfunction()
 
 # tavro_unity_folders(target BASE folder FOLDERS name...): batches only the
 # files under the named subfolders of BASE (relative to the target's source
-# folder), each subfolder's files among themselves, in batches of
-# TAVRO_UNITY_BATCH_SIZE; every other file of the target compiles on its
-# own. For a library whose subfolders were written apart and may repeat
+# folder; "." names the files in BASE itself), each subfolder's files among
+# themselves, in batches of TAVRO_UNITY_BATCH_SIZE; every other file of the
+# target compiles on its own. For a library whose subfolders were written apart and may repeat
 # each other's file-scope names: a subfolder joins the list once its files
 # compile together (all of them, so that a new file cannot move a clash
 # into a batch).
@@ -145,14 +145,20 @@ function(tavro_unity_folders target)
   get_target_property(source_dir ${target} SOURCE_DIR)
   foreach(folder IN LISTS U_FOLDERS)
     set(count 0)
+    set(pattern "^${folder}/.*\\.cpp$")
+    set(group ${folder})
+    if(folder STREQUAL ".")
+      set(pattern "^[^/]*\\.cpp$")
+      set(group base)
+    endif()
     foreach(source IN LISTS sources)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
       cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${source_dir}/${U_BASE} OUTPUT_VARIABLE inside)
-      if(NOT inside MATCHES "^${folder}/.*\\.cpp$")
+      if(NOT inside MATCHES "${pattern}")
         continue()
       endif()
       math(EXPR batch "${count} / ${TAVRO_UNITY_BATCH_SIZE}")
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${folder}_${batch})
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group}_${batch})
       math(EXPR count "${count} + 1")
     endforeach()
   endforeach()
