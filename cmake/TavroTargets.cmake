@@ -17,6 +17,23 @@ set(TAVRO_WARNINGS -Wall -Wextra)
 # file that does heavy arithmetic of its own (a reference model, say) sets
 # -O2 on itself.
 set(TAVRO_TEST_OPTIONS -O0)
+# UndefinedBehaviorSanitizer checks the code under test, not the test files
+# themselves: its checks were about a third of a test file's compile time.
+# AddressSanitizer stays in both, so that a library's inline code, whose one
+# copy the linker may take from a test file, is still checked for memory
+# errors.
+if(TAVRO_SANITIZE MATCHES "undefined")
+  list(APPEND TAVRO_TEST_OPTIONS -fno-sanitize=undefined)
+endif()
+# tavro_optimise_fully(): the current folder's targets compile at -O2 in
+# every Release build, whatever TAVRO_OPTIMIZATION says: the speech engines'
+# and signal code's tests run models and audio through them for seconds, which
+# less optimised code would take several times as long for. Test files keep
+# TAVRO_TEST_OPTIONS, which come later on the command line.
+function(tavro_optimise_fully)
+  add_compile_options($<$<CONFIG:Release>:-O2>)
+endfunction()
+
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
 set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
 set(TAVRO_EXIT_STATUS ${CMAKE_CURRENT_LIST_DIR}/exit-status)
@@ -113,9 +130,9 @@ endfunction()
 
 # tavro_unity_folders(target BASE folder FOLDERS name...): batches only the
 # files under the named subfolders of BASE (relative to the target's source
-# folder), each subfolder's files among themselves, in batches of
-# TAVRO_UNITY_BATCH_SIZE; every other file of the target compiles on its
-# own. For a library whose subfolders were written apart and may repeat
+# folder; "." names the files in BASE itself), each subfolder's files among
+# themselves, in batches of TAVRO_UNITY_BATCH_SIZE; every other file of the
+# target compiles on its own. For a library whose subfolders were written apart and may repeat
 # each other's file-scope names: a subfolder joins the list once its files
 # compile together (all of them, so that a new file cannot move a clash
 # into a batch).
@@ -128,14 +145,20 @@ function(tavro_unity_folders target)
   get_target_property(source_dir ${target} SOURCE_DIR)
   foreach(folder IN LISTS U_FOLDERS)
     set(count 0)
+    set(pattern "^${folder}/.*\\.cpp$")
+    set(group ${folder})
+    if(folder STREQUAL ".")
+      set(pattern "^[^/]*\\.cpp$")
+      set(group base)
+    endif()
     foreach(source IN LISTS sources)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
       cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${source_dir}/${U_BASE} OUTPUT_VARIABLE inside)
-      if(NOT inside MATCHES "^${folder}/.*\\.cpp$")
+      if(NOT inside MATCHES "${pattern}")
         continue()
       endif()
       math(EXPR batch "${count} / ${TAVRO_UNITY_BATCH_SIZE}")
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${folder}_${batch})
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group}_${batch})
       math(EXPR count "${count} + 1")
     endforeach()
   endforeach()

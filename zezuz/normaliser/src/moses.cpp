@@ -27,11 +27,6 @@ bool is_cjk(char32_t c)
                        [&](const auto& r) { return r.first < c && c < r.second; });
 }
 
-bool contains(std::u32string_view set, char32_t cp)
-{
-    return set.find(cp) != std::u32string_view::npos;
-}
-
 template <class Pred>
 bool all_of(const CodePoints& word, Pred pred)
 {

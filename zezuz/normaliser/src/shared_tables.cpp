@@ -18,7 +18,7 @@ constexpr std::string_view symbol_name_text =
 constexpr std::string_view currency_sign_text =
     "$¢£¤¥֏؋৲৳৻૱௹฿៛₠₡₢₣₤₥₦₧₨₩₪₫€₭₮₯₰₱₲₳₴₵₶₷₸₹₺₻₼₽꠸﷼﹩＄￠￡￥￦";
 
-constexpr std::string_view alphabetic_text =
+constexpr std::string_view alphabetic_char_text =
 #include "generated/alphabetic_chars.inc"
     ;
 
@@ -35,7 +35,7 @@ constexpr std::string_view ipa_segment_text =
 
 std::vector<TsvRow> build_symbol_names() { return load_tsv_pairs(symbol_name_text); }
 std::vector<char32_t> build_currency_signs() { return sorted_char_list(currency_sign_text); }
-std::vector<char32_t> build_alphabetic() { return sorted_char_list(alphabetic_text); }
+std::vector<char32_t> build_alphabetic_chars() { return sorted_char_list(alphabetic_char_text); }
 bool read_debug_tags() { return std::getenv("DEBUG_TAGS") != nullptr; }
 
 } // namespace
@@ -54,7 +54,7 @@ const std::vector<char32_t>& currency_sign_set()
 
 const std::vector<char32_t>& alphabetic_char_set()
 {
-    static const BuiltOnce<std::vector<char32_t>> table(build_alphabetic);
+    static const BuiltOnce<std::vector<char32_t>> table(build_alphabetic_chars);
     return table.get();
 }
 

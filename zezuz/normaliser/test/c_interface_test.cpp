@@ -87,9 +87,9 @@ TEST(CInterface, InvalidUtf8IsReadWithReplacementCharacters)
 TEST(CInterface, MarkerSpansComeBackVerbatim)
 {
     const Handle h = make_handle();
-    const std::string text = "Hallo \uE000\uE003\uE001  Welt\t!";
-    // German speaks the "!" after its word again, with no space before it.
-    EXPECT_EQ(normalise(h.get(), text, "de"), "Hallo \uE000\uE003\uE001  Welt!");
+    const std::string text = "Hello \uE000\uE003\uE001  World\t!";
+    // English speaks the "!" after its word again, with no space before it.
+    EXPECT_EQ(normalise(h.get(), text, "en"), "Hello \uE000\uE003\uE001  World!");
 }
 
 TEST(CInterface, ProtectedTagsPassThrough)

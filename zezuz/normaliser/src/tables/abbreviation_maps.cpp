@@ -198,38 +198,35 @@ constexpr TextPair nl_unit_pairs[] = {
     {"%", "procent"},
 };
 
-template <const auto& rows>
-TextMap build() { return map_from_rows(rows); }
-
 } // namespace
 
 const TextMap& cs_abbreviation_map()
 {
-    static const BuiltOnce<TextMap> map(build<cs_abbreviation_pairs>);
+    static const BuiltOnce<TextMap> map(built_map<cs_abbreviation_pairs>);
     return map.get();
 }
 
 const TextMap& fi_abbreviation_map()
 {
-    static const BuiltOnce<TextMap> map(build<fi_abbreviation_pairs>);
+    static const BuiltOnce<TextMap> map(built_map<fi_abbreviation_pairs>);
     return map.get();
 }
 
 const TextMap& nb_abbreviation_map()
 {
-    static const BuiltOnce<TextMap> map(build<nb_abbreviation_pairs>);
+    static const BuiltOnce<TextMap> map(built_map<nb_abbreviation_pairs>);
     return map.get();
 }
 
 const TextMap& nl_abbreviation_map()
 {
-    static const BuiltOnce<TextMap> map(build<nl_abbreviation_pairs>);
+    static const BuiltOnce<TextMap> map(built_map<nl_abbreviation_pairs>);
     return map.get();
 }
 
 const TextMap& nl_unit_map()
 {
-    static const BuiltOnce<TextMap> map(build<nl_unit_pairs>);
+    static const BuiltOnce<TextMap> map(built_map<nl_unit_pairs>);
     return map.get();
 }
 

@@ -187,47 +187,41 @@ constexpr RomanOrdinalRow ur_roman_ordinal_rows[] = {
     {"Iویں", {"I", "پہلے"}},
 };
 
-template <const auto& rows>
-auto build() { return map_from_rows(rows); }
-
-template <const auto& rows>
-TextSet build_set() { return set_from_rows(rows); }
-
 } // namespace
 
 const TextSet& ka_monarch_names()
 {
-    static const BuiltOnce<TextSet> set(build_set<ka_monarch_name_list>);
+    static const BuiltOnce<TextSet> set(built_set<ka_monarch_name_list>);
     return set.get();
 }
 
 const TextSet& kn_numbered_context_words()
 {
-    static const BuiltOnce<TextSet> set(build_set<kn_numbered_context_word_list>);
+    static const BuiltOnce<TextSet> set(built_set<kn_numbered_context_word_list>);
     return set.get();
 }
 
 const TextSet& ur_numbered_context_words()
 {
-    static const BuiltOnce<TextSet> set(build_set<ur_numbered_context_word_list>);
+    static const BuiltOnce<TextSet> set(built_set<ur_numbered_context_word_list>);
     return set.get();
 }
 
 const TextMap& ur_numbered_context_map()
 {
-    static const BuiltOnce<TextMap> map(build<ur_numbered_context_pairs>);
+    static const BuiltOnce<TextMap> map(built_map<ur_numbered_context_pairs>);
     return map.get();
 }
 
 const TextMap& ur_roman_numeral_words()
 {
-    static const BuiltOnce<TextMap> map(build<ur_roman_numeral_pairs>);
+    static const BuiltOnce<TextMap> map(built_map<ur_roman_numeral_pairs>);
     return map.get();
 }
 
 const RomanOrdinalMap& ur_roman_ordinal_map()
 {
-    static const BuiltOnce<RomanOrdinalMap> map(build<ur_roman_ordinal_rows>);
+    static const BuiltOnce<RomanOrdinalMap> map(built_map<ur_roman_ordinal_rows>);
     return map.get();
 }
 

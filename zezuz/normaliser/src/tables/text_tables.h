@@ -37,6 +37,13 @@ TextSet set_from_rows(const std::string_view (&rows)[N])
     return set;
 }
 
+// The map or set of a list, as BuiltOnce's builder: built_map<list>.
+template <const auto& rows>
+auto built_map() { return map_from_rows(rows); }
+
+template <const auto& rows>
+TextSet built_set() { return set_from_rows(rows); }
+
 template <class Value>
 std::optional<Value> look_up(const std::unordered_map<std::string_view, Value>& map, std::string_view key)
 {

@@ -27,4 +27,7 @@ inline char32_t decode_at(std::string_view text, std::size_t i, std::size_t& len
 
 inline void append_utf8(std::string& out, char32_t cp) { zezuz::utf8::append(out, cp); }
 
+// Whether the code point is one of the set's.
+inline bool contains(std::u32string_view set, char32_t cp) { return set.find(cp) != std::u32string_view::npos; }
+
 } // namespace tavro::normaliser

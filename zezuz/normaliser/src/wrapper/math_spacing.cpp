@@ -8,14 +8,8 @@
 namespace tavro::normaliser {
 namespace {
 
-constexpr std::u32string_view sentence_marks = U".!?,;:\u0589\u060C\u061B\u061F\u0964\u0965\u06D4";
-constexpr std::u32string_view closing_marks = U"\"')]\u00BB\u201D\u2019";
+constexpr std::u32string_view any_script_sentence_marks = U".!?,;:\u0589\u060C\u061B\u061F\u0964\u0965\u06D4";
 constexpr std::u32string_view quotes_and_brackets = U"()[]{}\"\u00AB\u00BB\u201C\u201D\u201E";
-
-bool contains(std::u32string_view set, char32_t cp)
-{
-    return set.find(cp) != std::u32string_view::npos;
-}
 
 std::vector<std::size_t> positions_of(const CodePoints& c, char32_t q)
 {
@@ -44,7 +38,7 @@ StepResult math_punctuation_spacing(std::string_view output)
         for (; end < n && (t[end] == ' ' || t[end] == 0xA0); ++end)
             no_break = no_break || t[end] == 0xA0;
         bool drop = false;
-        if (end < n && contains(sentence_marks, t[end])) {
+        if (end < n && contains(any_script_sentence_marks, t[end])) {
             std::size_t k = end + 1;
             while (k < n && contains(closing_marks, t[k]))
                 ++k;

@@ -15,14 +15,8 @@ constexpr char32_t minus_sign = 0x2212;
 constexpr std::u32string_view quick_signs = U"#*+=^\u00D7\u00F7\u2212\uE013";
 constexpr std::u32string_view rewrite_signs = U"#*+-=^\u00D7\u00F7\u2212";
 constexpr std::u32string_view marks_after_number = U"!,.:;?\u060C\u061B\u061F\u0589\u06D4\u0964\u0965";
-constexpr std::u32string_view closing_marks = U"\"')]\u00BB\u201D\u2019";
 constexpr std::u32string_view amount_signs = U"$£€¥₹₨₦৳֏₽₩₫₱฿₺₪₴₵¢¼½¾";
 constexpr std::u32string_view expression_blockers = U"#&,-./:";
-
-bool contains(std::u32string_view set, char32_t cp)
-{
-    return set.find(cp) != std::u32string_view::npos;
-}
 
 CodePoints native_digits_to_ascii(const CodePoints& in)
 {

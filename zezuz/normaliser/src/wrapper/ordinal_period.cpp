@@ -20,11 +20,6 @@ constexpr std::array<std::u32string_view, 26> hungarian_months{
     U"október", U"november", U"december", U"jan.", U"feb.", U"febr.", U"márc.", U"ápr.", U"máj.", U"jún.",
     U"júl.", U"aug.", U"szep.", U"szept.", U"okt.", U"nov.", U"dec."};
 
-bool contains(std::u32string_view set, char32_t cp)
-{
-    return set.find(cp) != std::u32string_view::npos;
-}
-
 bool is_roman_letter(char32_t c)
 {
     return c == 'I' || c == 'V' || c == 'X';

@@ -12,12 +12,7 @@ constexpr std::u32string_view sentence_marks = U".!?,;:";
 constexpr std::u32string_view german_sentence_marks = U"!?,;:";
 constexpr std::u32string_view portuguese_word_end_marks = U".!?,;:)]";
 
-bool contains(std::u32string_view set, char32_t cp)
-{
-    return set.find(cp) != std::u32string_view::npos;
-}
-
-bool is_cjk(char32_t c)
+bool is_cjk_text(char32_t c)
 {
     return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
@@ -186,7 +181,7 @@ StepResult cjk_join_spaces(std::string_view text)
     const CodePoints c = to_code_points(text);
     bool any = false;
     for (std::size_t i = 0; i + 1 < c.size() && !any; ++i)
-        any = is_cjk(c[i]) && is_whitespace(c[i + 1]);
+        any = is_cjk_text(c[i]) && is_whitespace(c[i + 1]);
     if (!any)
         return std::nullopt;
     std::string out;
@@ -199,7 +194,7 @@ StepResult cjk_join_spaces(std::string_view text)
         std::size_t end = i;
         while (end < c.size() && is_whitespace(c[end]))
             ++end;
-        const bool between_cjk = i > 0 && is_cjk(c[i - 1]) && end < c.size() && is_cjk(c[end]);
+        const bool between_cjk = i > 0 && is_cjk_text(c[i - 1]) && end < c.size() && is_cjk_text(c[end]);
         if (!between_cjk)
             for (std::size_t k = i; k < end; ++k)
                 append_utf8(out, c[k]);

@@ -14,6 +14,9 @@ namespace tavro::normaliser {
 
 using StepResult = std::optional<std::string>;
 
+// Marks that close a sentence's last word: quotes and brackets.
+inline constexpr std::u32string_view closing_marks = U"\"')]\u00BB\u201D\u2019";
+
 struct MathWords;
 
 // Chooses and runs the preparation steps of a language code.
