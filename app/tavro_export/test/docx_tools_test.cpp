@@ -69,14 +69,7 @@ class DocxTools : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new platform::testing::TempFolder();
-    std::string command = "soffice -env:UserInstallation=file://" + *folder_ / "profile" +
-                          " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder_->path().string() + "'";
-    for (const Sample& s : samples()) {
-      writeFile(*folder_ / (std::string(s.name) + ".docx"), exportDocx(s.manuscript, kNow));
-      command += " '" + *folder_ / (std::string(s.name) + ".docx") + "'";
-    }
-    officeStatus_ = 0;
-    officeOutput_ = run(command, &officeStatus_);
+    for (const Sample& s : samples()) writeFile(file(std::string(s.name) + ".docx"), exportDocx(s.manuscript, kNow));
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -85,12 +78,17 @@ class DocxTools : public ::testing::Test {
   static std::string file(const std::string& name) { return *folder_ / name; }
 
   static inline platform::testing::TempFolder* folder_ = nullptr;
-  static inline int officeStatus_ = 0;
-  static inline std::string officeOutput_;
 };
 
+// LibreOffice starts here alone: each start costs over a second, and the
+// other checks have no need of it.
 TEST_F(DocxTools, LibreOfficeReadsTheManuscriptText) {
-  ASSERT_EQ(officeStatus_, 0) << officeOutput_;
+  std::string command = "soffice -env:UserInstallation=file://" + file("profile") +
+                        " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder_->path().string() + "'";
+  for (const Sample& s : samples()) command += " '" + file(std::string(s.name) + ".docx") + "'";
+  int status = 0;
+  const std::string output = run(command, &status);
+  ASSERT_EQ(status, 0) << output;
   for (const Sample& s : samples()) {
     const std::u16string text = toUtf16(readFile(file(std::string(s.name) + ".txt")));
     EXPECT_EQ(normalisedSpace(text), normalisedSpace(expectedText(s.manuscript))) << s.name;

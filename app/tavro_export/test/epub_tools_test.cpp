@@ -34,15 +34,27 @@ std::vector<Book> books() {
           {"script", screenplay()},       {"hostile", hostile},    {"deep-first", deepFirst}};
 }
 
+// Every book in one epubcheck run: each start of Java and epubcheck costs
+// seconds.
 TEST(EpubTools, EpubcheckFindsNoErrorOrWarning) {
   platform::testing::TempFolder temp;
-  for (const Book& book : books()) {
+  const std::vector<Book> all = books();
+  std::string command = test_rules::epubcheckEachCommand(TAVRO_EPUBCHECK_EACH);
+  for (const Book& book : all) {
     const std::string path = temp / (std::string(book.name) + ".epub");
     writeFile(path, exportEpub(book.manuscript, kNow));
-    int status = 0;
-    const std::string report = run(std::string(test_rules::kEpubcheckCommand) + " '" + path + "'", &status);
-    EXPECT_EQ(status, 0) << book.name << "\n" << report;
-    EXPECT_NE(report.find("No errors or warnings detected"), std::string::npos) << book.name << "\n" << report;
+    command += " '" + path + "'";
+  }
+  int status = 0;
+  const std::string output = run(command, &status);
+  ASSERT_EQ(status, 0) << output;
+  const auto reports = test_rules::epubcheckEachReports(output);
+  for (const Book& book : all) {
+    const auto found = reports.find(temp / (std::string(book.name) + ".epub"));
+    ASSERT_NE(found, reports.end()) << book.name << " was not checked\n" << output;
+    const test_rules::EpubcheckReport& report = found->second;
+    EXPECT_EQ(report.status, 0) << book.name << "\n" << report.text;
+    EXPECT_NE(report.text.find("No errors or warnings detected"), std::string::npos) << book.name << "\n" << report.text;
   }
 }
 

@@ -95,9 +95,11 @@ void writeOdt(const fs::path& path, const std::string& content) {
   ASSERT_EQ(zip_close(archive), 0);
 }
 
-class OfficeRoundTrip : public ::testing::TestWithParam<OfficeCase> {
+// One test for every document: each LibreOffice start costs over a second,
+// its conversion of a few small files next to nothing.
+class OfficeRoundTrip : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     if (!test::officeInstalled()) return;
     folder_ = test::officeFolder("office");
     std::vector<fs::path> files;
@@ -108,25 +110,22 @@ class OfficeRoundTrip : public ::testing::TestWithParam<OfficeCase> {
     converted_ = test::officeConvert(folder_, "rtf", files) && test::officeConvert(folder_, test::kOfficeText, files);
   }
 
-  static void TearDownTestSuite() {
+  void TearDown() override {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  static inline fs::path folder_;
-  static inline bool converted_ = false;
+  fs::path folder_;
+  bool converted_ = false;
 };
 
-TEST_P(OfficeRoundTrip, PlainTextMatchesOfficeTextConversion) {
-  // The setup installs LibreOffice, so its absence is a fault of the machine, not a reason to pass.
-  ASSERT_FALSE(folder_.empty()) << "LibreOffice (soffice) is not installed; scripts/setup-deps installs it";
-  ASSERT_TRUE(converted_) << "LibreOffice failed to convert the documents";
-  const std::string name = GetParam().name;
-  const auto document = RtfDocument::parse(readFile(folder_ / (name + ".rtf")));
+void expectOfficeText(const fs::path& folder, const OfficeCase& c) {
+  const std::string name = c.name;
+  const auto document = RtfDocument::parse(readFile(folder / (name + ".rtf")));
   ASSERT_FALSE(document->refusal().has_value()) << document->refusal()->toString();
   std::u16string decoded;
   for (const RtfParagraph& paragraph : document->paragraphs()) decoded += paragraph.plainText() + u"\n";
-  std::u16string expected = withoutWhiteSpace(fromUtf8(readFile(folder_ / (name + ".txt"))));
-  const std::u16string numbers = fromUtf8(GetParam().automaticNumbers);
+  std::u16string expected = withoutWhiteSpace(fromUtf8(readFile(folder / (name + ".txt"))));
+  const std::u16string numbers = fromUtf8(c.automaticNumbers);
   if (!numbers.empty()) {
     const std::size_t at = expected.find(numbers);
     ASSERT_NE(at, std::u16string::npos);
@@ -135,8 +134,15 @@ TEST_P(OfficeRoundTrip, PlainTextMatchesOfficeTextConversion) {
   EXPECT_EQ(toUtf8(withoutWhiteSpace(decoded)), toUtf8(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, OfficeRoundTrip, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(OfficeRoundTrip, PlainTextMatchesOfficeTextConversion) {
+  // The setup installs LibreOffice, so its absence is a fault of the machine, not a reason to pass.
+  ASSERT_FALSE(folder_.empty()) << "LibreOffice (soffice) is not installed; scripts/setup-deps installs it";
+  ASSERT_TRUE(converted_) << "LibreOffice failed to convert the documents";
+  for (const OfficeCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    expectOfficeText(folder_, c);
+  }
+}
 
 }  // namespace
 }  // namespace tavro::rtf

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace tavro::rtf {
 namespace {
 
@@ -19,18 +17,15 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = TAVRO_RTF_FIXTURES;
 
+// Bytes whose meant text LibreOffice does not give.
 struct WrittenCase {
   const char* name;
-  // A file under the fixtures, or the bytes themselves.
-  std::optional<std::string> fixture;
   std::string rtf;
-  // Absent: what LibreOffice makes of the same bytes.
-  std::optional<std::string> expected;
+  std::string expected;
 };
 
-WrittenCase fromFixture(const char* name) { return {name, std::string(name) + ".rtf", {}, std::nullopt}; }
 WrittenCase fromBytes(const char* name, std::string rtf, std::string expected) {
-  return {name, std::nullopt, std::move(rtf), std::move(expected)};
+  return {name, std::move(rtf), std::move(expected)};
 }
 
 const WrittenCase kCases[] = {
@@ -50,54 +45,46 @@ const WrittenCase kCases[] = {
     fromBytes("SpaceBeforeFontTableWord", "{\\rtf1\\ansi{ \\fonttbl{\\f0\\froman Times New Roman;}}\\f0 Hi}", "Hi"),
     fromBytes("StarWithoutBackslash", "{\\rtf1\\ansi{*\\generator Aspose.Words;}\\pard Text.\\par}", "Text."),
     fromBytes("ByteOrderMarkAndBlankLines", "\xEF\xBB\xBF\r\n  {\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0}", "Да"),
-    fromFixture("wordpad"),
-    fromFixture("word97"),
-    fromFixture("word2007"),
-    fromFixture("libreoffice"),
 };
 
-std::string bytesOf(const WrittenCase& c) { return c.fixture ? test::readFile(kFixtures / *c.fixture) : c.rtf; }
+// Files under the fixtures, whose meant text is LibreOffice's.
+const char* const kFixtureNames[] = {"wordpad", "word97", "word2007", "libreoffice"};
 
-class WrittenElsewhere : public ::testing::TestWithParam<WrittenCase> {
- protected:
-  static void SetUpTestSuite() {
-    if (!test::officeInstalled()) return;
-    folder_ = test::officeFolder("written");
-    std::vector<fs::path> files;
-    for (const WrittenCase& c : kCases) {
-      if (c.fixture) files.push_back(kFixtures / *c.fixture);
-    }
-    converted_ = test::officeConvert(folder_, test::kOfficeText, files);
-  }
-
-  static void TearDownTestSuite() {
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
-
-  static inline fs::path folder_;
-  static inline bool converted_ = false;
-};
-
-TEST_P(WrittenElsewhere, DecodesToTheWrittenText) {
-  const WrittenCase& c = GetParam();
-  std::u16string expected;
-  if (c.expected) {
-    expected = fromUtf8(*c.expected);
-  } else {
-    ASSERT_FALSE(folder_.empty()) << "LibreOffice (soffice) is not installed; scripts/setup-deps installs it";
-    ASSERT_TRUE(converted_) << "LibreOffice failed to convert the fixtures";
-    expected = fromUtf8(test::readFile(folder_ / (std::string(c.name) + ".txt")));
-    ASSERT_FALSE(test::withoutWhiteSpace(expected).empty());
-  }
-  const auto document = RtfDocument::parse(bytesOf(c));
+void expectDecodesTo(const std::string& rtf, const std::u16string& expected) {
+  const auto document = RtfDocument::parse(rtf);
   ASSERT_FALSE(document->refusal().has_value()) << document->refusal()->toString();
   std::u16string decoded;
   for (const RtfParagraph& paragraph : document->paragraphs()) decoded += paragraph.plainText() + u"\n";
   EXPECT_EQ(toUtf8(test::withoutWhiteSpace(decoded)), toUtf8(test::withoutWhiteSpace(expected)));
 }
 
+class WrittenElsewhere : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(WrittenElsewhere, DecodesToTheWrittenText) {
+  const WrittenCase& c = GetParam();
+  expectDecodesTo(c.rtf, fromUtf8(c.expected));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, WrittenElsewhere, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One LibreOffice start for every fixture: the start costs over a second,
+// the conversion of a few small files next to nothing.
+TEST(WrittenElsewhereFixtures, DecodeToOfficeTextConversion) {
+  // The setup installs LibreOffice, so its absence is a fault of the machine, not a reason to pass.
+  ASSERT_TRUE(test::officeInstalled()) << "LibreOffice (soffice) is not installed; scripts/setup-deps installs it";
+  const fs::path folder = test::officeFolder("written");
+  std::vector<fs::path> files;
+  for (const char* name : kFixtureNames) files.push_back(kFixtures / (std::string(name) + ".rtf"));
+  ASSERT_TRUE(test::officeConvert(folder, test::kOfficeText, files)) << "LibreOffice failed to convert the fixtures";
+  for (const char* name : kFixtureNames) {
+    SCOPED_TRACE(name);
+    const std::u16string expected = fromUtf8(test::readFile(folder / (std::string(name) + ".txt")));
+    EXPECT_FALSE(test::withoutWhiteSpace(expected).empty());
+    expectDecodesTo(test::readFile(kFixtures / (std::string(name) + ".rtf")), expected);
+  }
+  fs::remove_all(folder);
+}
 
 }  // namespace
 }  // namespace tavro::rtf

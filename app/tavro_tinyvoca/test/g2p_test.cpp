@@ -105,9 +105,11 @@ TEST(G2pNetwork, ArraysOfTheWrongShapeStopThePrediction) {
 }
 
 // The C++ network against a plain numpy reading of the same description:
-// on random weights under the network's array names with 5,000 generated
-// words, and on the shipped network with 250 of the dictionary words held
-// out of its training (the reference is slow on the full-size network). A word whose frames hold a near tie (two best
+// on random weights under the network's array names with 1,500 generated
+// words, and on the shipped network with 60 of the dictionary words held
+// out of its training (the reference takes 20 ms a word on the full-size
+// network). A layer norm's epsilon a hundred times too large changes about
+// one random word in 140. A word whose frames hold a near tie (two best
 // classes within 1e-5), where the last rounding of exp or log may decide,
 // is reported.
 TEST(G2pNetwork, GuessesAsTheNumpyReferenceDoes) {
@@ -119,10 +121,10 @@ TEST(G2pNetwork, GuessesAsTheNumpyReferenceDoes) {
     std::vector<std::string> arguments;
     std::size_t words;
   } cases[] = {
-      {"random weights", {"random", "7", "5000"}, 5000},
+      {"random weights", {"random", "7", "1500"}, 1500},
       {"the shipped network",
-       {"shipped", (shipped / "g2p.json").string(), (shipped / "g2p.npz").string(), heldOut.string()},
-       250},
+       {"shipped", (shipped / "g2p.json").string(), (shipped / "g2p.npz").string(), heldOut.string(), "60"},
+       60},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -171,19 +171,12 @@ TEST(Phonemize, WordLookupOrder) {
 
 // Past 50,000 words the cache is emptied whole before the next new word,
 // which becomes its only entry; what the words read as does not change.
+// Numbers fill it: with no letter to spell they cost no run of the network.
 TEST(Phonemize, TheWordCacheEmptiesPastItsLimit) {
   const auto dizione = fixtureDizione();
   const Phones before = dizione->word(u"zqx").phones;
-  std::u16string name = u"aaaa";
   for (std::size_t k = dizione->cachedWords(); k <= 50000; ++k) {
-    for (std::size_t at = name.size(); at-- > 0;) {
-      if (name[at] != u'z') {
-        ++name[at];
-        break;
-      }
-      name[at] = u'a';
-    }
-    dizione->word(u"q" + name);
+    dizione->word(text::utf8ToUtf16(std::to_string(k)));
   }
   ASSERT_EQ(dizione->cachedWords(), 50001u);
   EXPECT_EQ(dizione->word(u"zqx").phones, before);  // cached: no new entry

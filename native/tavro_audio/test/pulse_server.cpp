@@ -60,11 +60,12 @@ std::vector<std::pair<std::string, std::string>> PulseServer::clientEnvironment(
 std::string PulseServer::start(const std::string& modules) {
   if (!prepare()) return "no folder for the sound server";
   const fs::path socket = dir_ / "native";
+  // The further lines come after the defaults, so that they may choose others.
   write_file(dir_ / "default.pa",
-             "load-module module-null-sink sink_name=tavro_test rate=48000 channels=1\n" + modules +
-                 "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.string() + "\n"
+             "load-module module-null-sink sink_name=tavro_test rate=48000 channels=1\n"
+             "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.string() + "\n"
              "set-default-sink tavro_test\n"
-             "set-default-source tavro_test.monitor\n");
+             "set-default-source tavro_test.monitor\n" + modules);
 
   // Everything the server keeps goes into dir_, whoever runs the test (root included).
   std::vector<std::string> env;

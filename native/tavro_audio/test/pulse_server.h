@@ -19,7 +19,8 @@ class PulseServer {
   ~PulseServer();
 
   // Starts the server and points this process's sound clients at it;
-  // `modules` are further lines of its start script ("load-module ...").
+  // `modules` are further lines of its start script ("load-module ...",
+  // "set-default-source ..."), run after the defaults are set.
   // Returns why it could not run, or "" once it accepts clients.
   std::string start(const std::string& modules = "");
 

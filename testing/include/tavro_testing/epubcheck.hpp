@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <sstream>
+#include <string>
+
 // The command line that checks an EPUB file with epubcheck (append the
 // file's path). One check runs a few seconds of Java: the quick compiler
 // alone and one garbage-collector thread spend a third of the CPU time the
@@ -8,5 +12,37 @@ namespace tavro::test_rules {
 
 inline constexpr const char* kEpubcheckCommand =
     "java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar /usr/share/java/epubcheck.jar";
+
+// The command line that checks many EPUB files in one Java process (append
+// their paths): the start of Java and of epubcheck costs seconds, a small
+// book's check a fraction of one. `each` is testing/epubcheck/EpubcheckEach.java.
+inline std::string epubcheckEachCommand(const std::string& each) {
+  return "java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -cp /usr/share/java/epubcheck.jar '" + each + "'";
+}
+
+// One file's check: epubcheck's exit status and its report.
+struct EpubcheckReport {
+  int status = -1;
+  std::string text;
+};
+
+// Each file's check in that command's output, by path. A file missing from
+// it was not checked: a list cut short has no "@@@ end".
+inline std::map<std::string, EpubcheckReport> epubcheckEachReports(const std::string& output) {
+  std::map<std::string, EpubcheckReport> reports;
+  std::istringstream lines(output);
+  EpubcheckReport* current = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "@@@ end") return reports;
+    if (line.starts_with("@@@ ")) {
+      const std::size_t space = line.find(' ', 4);
+      current = &reports[line.substr(space + 1)];
+      current->status = std::stoi(line.substr(4, space - 4));
+    } else if (current) {
+      current->text += line + "\n";
+    }
+  }
+  return {};
+}
 
 }  // namespace tavro::test_rules

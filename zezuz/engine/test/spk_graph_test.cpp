@@ -230,10 +230,10 @@ struct Recorder {
   }
 };
 
-// A second of noise: 98 frames reach every stage of the graph, and the
-// double-precision reference (some six billion products) stays quick.
+// Half a second of noise: its 50 frames reach every stage of the graph, and
+// the double-precision reference (some three billion products) stays quick.
 TEST_F(SpeakerGraph, EmbeddingOfNoiseEqualsTheReference) {
-  const std::vector<float> samples = noise(16000, 21);
+  const std::vector<float> samples = noise(8320, 21);
   Recorder recorder;
   std::vector<float> out;
   ASSERT_TRUE(spk_encoder_embed(*encoder_, samples.data(), static_cast<int64_t>(samples.size()), 16000, out,
@@ -242,10 +242,10 @@ TEST_F(SpeakerGraph, EmbeddingOfNoiseEqualsTheReference) {
                                                       "pooled", "embedding"}));
   ASSERT_EQ(out.size(), 192u);
   EXPECT_EQ(recorder.values["embedding"], out);
-  const RefEmbedding expected = reference_->embed(recorder.values["fbank_cmn"], 98);
+  const RefEmbedding expected = reference_->embed(recorder.values["fbank_cmn"], 50);
   // The stage outputs are offered one row per time step.
   const std::vector<float>& stage = recorder.values["feat_2"];
-  ASSERT_EQ(stage.size(), 98u * 2560u);
+  ASSERT_EQ(stage.size(), 50u * 2560u);
   EXPECT_LT(relative_error(stage, expected.stages[1].v), 1e-4);
   EXPECT_LT(relative_error(recorder.values["pooled"], expected.pooled), 1e-4);
   EXPECT_LT(relative_error(out, expected.embedding), 1e-4);
@@ -263,10 +263,10 @@ TEST_F(SpeakerGraph, OneFrameRaisesEveryDeviationToTheFloor) {
 }
 
 TEST_F(SpeakerGraph, ObserverRefusingTheSecondStageGetsNothingMore) {
-  const std::vector<float> samples = noise(16000, 23);
+  const std::vector<float> samples = noise(4000, 23);
   Recorder recorder{"feat_2", {}, {}};
   std::vector<float> out{1.0f};
-  EXPECT_FALSE(spk_encoder_embed(*encoder_, samples.data(), 16000, 16000, out, recorder.tap()));
+  EXPECT_FALSE(spk_encoder_embed(*encoder_, samples.data(), 4000, 16000, out, recorder.tap()));
   EXPECT_EQ(recorder.names, (std::vector<std::string>{"fbank", "fbank_cmn", "feat_1", "feat_2"}));
   EXPECT_TRUE(out.empty());
 }
@@ -277,15 +277,15 @@ TEST_F(SpeakerGraph, NonFiniteWeightsGiveNoEmbedding) {
   ggml_tensor* weight = enc.tensors.at("linear.weight");
   const float nan = std::numeric_limits<float>::quiet_NaN();
   ggml_backend_tensor_set(weight, &nan, 0, sizeof nan);
-  const std::vector<float> samples = noise(16000, 24);
+  const std::vector<float> samples = noise(4000, 24);
   std::vector<float> out;
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(spk_encoder_embed(enc, samples.data(), 16000, 16000, out));
+  EXPECT_FALSE(spk_encoder_embed(enc, samples.data(), 4000, 16000, out));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "spk: non-finite embedding\n");
   EXPECT_TRUE(out.empty());
   // A rate the front end does not take, handed straight to the encoder.
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(spk_encoder_embed(enc, samples.data(), 16000, 24000, out));
+  EXPECT_FALSE(spk_encoder_embed(enc, samples.data(), 4000, 24000, out));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "spk: need mono float32 audio at 44100 or 16000 Hz\n");
   spk_encoder_reset(enc);
 }

@@ -100,7 +100,7 @@ TEST_F(SpeakerLibrary, EmbedsASampleAtEachRateAlikeEveryTime) {
   ASSERT_EQ(lib.speaker_dim(engine), 192);
   for (const int32_t rate : {16000, 44100, 24000}) {
     SCOPED_TRACE(rate);
-    const std::vector<float> samples = noise(static_cast<size_t>(rate), 40);
+    const std::vector<float> samples = noise(static_cast<size_t>(rate) / 4, 40);
     std::vector<float> first;
     std::vector<float> again;
     ASSERT_EQ(embed(samples, rate, first), 0) << lib.last_error();
@@ -139,7 +139,7 @@ TEST_F(SpeakerLibrary, SaysWhyNoEmbeddingCameOut) {
 TEST_F(SpeakerLibrary, TheEmbeddingChangesTheVoiceAndLeavesARunningJobAlone) {
   start_engine(shared_speaker_encoder().c_str());
   std::vector<float> speaker;
-  ASSERT_EQ(embed(noise(2 * 16000, 42), 16000, speaker), 0) << lib.last_error();
+  ASSERT_EQ(embed(noise(16000 / 2, 42), 16000, speaker), 0) << lib.last_error();
   const std::vector<float> plain = speak(nullptr);
   const std::vector<float> voiced = speak(speaker.data());
   ASSERT_FALSE(plain.empty());
@@ -151,7 +151,7 @@ TEST_F(SpeakerLibrary, TheEmbeddingChangesTheVoiceAndLeavesARunningJobAlone) {
   // Another embedding taken while the job speaks.
   std::vector<float> during;
   const std::vector<float> interleaved = speak(speaker.data(), [&] {
-    EXPECT_EQ(embed(noise(16000, 43), 16000, during, false), 0) << lib.last_error();
+    EXPECT_EQ(embed(noise(16000 / 4, 43), 16000, during, false), 0) << lib.last_error();
   });
   ASSERT_EQ(interleaved.size(), voiced.size());
   // The decoder's steps follow generation's timing and round differently

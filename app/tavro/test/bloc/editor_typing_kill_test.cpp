@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 namespace tavro::bloc::testing {
@@ -21,9 +22,18 @@ struct KeyTyped {
 
 char letterFor(int index) { return static_cast<char>('a' + index % 26); }
 
+struct KillCase {
+  std::chrono::milliseconds interval;
+  std::chrono::milliseconds killAfter;  // from the first key
+  // The key after which the author saves, as the save that steady typing
+  // holds back does at last: the kill then finds the typing since journalled
+  // over a saved file.
+  std::optional<int> savedAfterKey;
+};
+
 // The child: opens the first scene and types one letter per interval until
 // it is killed.
-[[noreturn]] void typeUntilKilled(const fs::path& root, std::chrono::milliseconds interval, int report) {
+[[noreturn]] void typeUntilKilled(const fs::path& root, const KillCase& c, int report) {
   EditorOverLibrary process(root, &platform::systemClock());
   auto summary = await(process.projects.create("Steady", format::ProjectType::novel));
   await(process.session.open(summary));
@@ -39,7 +49,8 @@ char letterFor(int index) { return static_cast<char>('a' + index % 26); }
                               kit::SelectionReason::userInteraction)});
     const KeyTyped key{index, Steady::now().time_since_epoch().count()};
     if (write(report, &key, sizeof key) != sizeof key) _exit(3);
-    next += interval;
+    if (index == c.savedAfterKey) process.bloc.add(EditorFlushRequested());
+    next += c.interval;
     platform::testing::waitUntil([&] { return Steady::now() >= next; }, std::chrono::seconds(5));
   }
 }
@@ -61,11 +72,6 @@ std::string reopenedText(const fs::path& root) {
   return platform::toUtf8(text);
 }
 
-struct KillCase {
-  std::chrono::milliseconds interval;
-  std::chrono::milliseconds killAfter;  // from the first key
-};
-
 class EditorTypingKillTest : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(EditorTypingKillTest, everyKeyOlderThan300MsSurvivesAKill) {
@@ -77,7 +83,7 @@ TEST_P(EditorTypingKillTest, everyKeyOlderThan300MsSurvivesAKill) {
   ASSERT_NE(child, -1);
   if (child == 0) {
     close(report[0]);
-    typeUntilKilled(temp.path(), c.interval, report[1]);
+    typeUntilKilled(temp.path(), c, report[1]);
   }
   close(report[1]);
   std::vector<KeyTyped> keys;
@@ -111,12 +117,19 @@ TEST_P(EditorTypingKillTest, everyKeyOlderThan300MsSurvivesAKill) {
   EXPECT_GE(survived.size(), mustSurvive) << keys.size() << " keys typed, " << survived.size() << " survived";
 }
 
+// A key starts the journal's delay when none is pending, so its cycle is the
+// first multiple of the interval past the delay: 400 ms at 200 ms a key,
+// 500 ms at 250 and 360 ms at 120. The kills come at a key that starts the
+// delay, 100 and 150 ms into it, and 30 ms before it ends.
 INSTANTIATE_TEST_SUITE_P(Steady, EditorTypingKillTest,
-                         ::testing::Values(KillCase{200ms, 10000ms}, KillCase{250ms, 4100ms},
-                                           KillCase{200ms, 2550ms}, KillCase{120ms, 6030ms}),
+                         ::testing::Values(KillCase{200ms, 2000ms, 5}, KillCase{250ms, 1600ms, std::nullopt},
+                                           KillCase{200ms, 1350ms, std::nullopt}, KillCase{120ms, 1350ms, 2}),
                          [](const auto& info) {
-                           return "every" + std::to_string(info.param.interval.count()) + "msKilledAt" +
-                                  std::to_string(info.param.killAfter.count()) + "ms";
+                           const KillCase& c = info.param;
+                           const std::string saved =
+                               c.savedAfterKey ? "SavedAfterKey" + std::to_string(*c.savedAfterKey) : "";
+                           return "every" + std::to_string(c.interval.count()) + "ms" + saved + "KilledAt" +
+                                  std::to_string(c.killAfter.count()) + "ms";
                          });
 
 }  // namespace

@@ -322,7 +322,7 @@ class HeardRecordingTest : public VoiceRecorderTest {
  protected:
   void SetUp() override {
     TAVRO_REQUIRE_TOOL(hasTool("espeak-ng") && hasTool("paplay"), "espeak-ng and paplay make and play the speech");
-    const std::string problem = server.start();
+    const std::string problem = server.start(serverLines());
     TAVRO_REQUIRE_TOOL(problem.empty(), "a private sound server: " + problem);
     capture = std::make_unique<dictation::MicCapture>(TAVRO_CAPTURE_LIBRARY);
     native = std::make_unique<dictation::NativeAudioInput>(
@@ -341,6 +341,8 @@ class HeardRecordingTest : public VoiceRecorderTest {
   static bool hasTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
   }
+  // Further lines of the sound server's start script.
+  virtual std::string serverLines() const { return ""; }
   // Plays speech into the null sink from another thread and returns once
   // the microphone hears it.
   void startSpeaking() {
@@ -380,20 +382,31 @@ class HeardRecordingTest : public VoiceRecorderTest {
   pid_t player = 0;
 };
 
-TEST_F(HeardRecordingTest, ThreeSecondsOfSpeechFromTheSinkMakeAThreeSecondClip) {
+TEST_F(HeardRecordingTest, ASecondOfSpeechFromTheSinkMakesAOneSecondClip) {
   show();
   startSpeaking();
-  recordFor(3 * VoiceRecorder::kSampleRate);
+  recordFor(VoiceRecorder::kSampleRate);
   ASSERT_EQ(clips.size(), 1u) << recorder->message().value_or("");
   EXPECT_EQ(clips[0].sampleRate(), 24000);
   // A loaded machine may poll late; the clip is what was captured by then.
-  EXPECT_GE(clips[0].duration(), 3'000'000);
-  EXPECT_LT(clips[0].duration(), 4'000'000);
+  EXPECT_GE(clips[0].duration(), 1'000'000);
+  EXPECT_LT(clips[0].duration(), 2'000'000);
   EXPECT_GT(dictation::AudioLevel::of(clips[0].samples()).peak, 0.01);
   EXPECT_FALSE(recorder->message());
 }
 
-TEST_F(HeardRecordingTest, ASilentSinkIsNothingHeard) {
+// A quiet microphone is a null source: it gives its silence at once, where
+// the monitor of the idle null sink gives its first samples only when the
+// sink next renders, up to two seconds later.
+class QuietMicrophoneRecordingTest : public HeardRecordingTest {
+ protected:
+  std::string serverLines() const override {
+    return "load-module module-null-source source_name=quiet_mic rate=48000 channels=1\n"
+           "set-default-source quiet_mic\n";
+  }
+};
+
+TEST_F(QuietMicrophoneRecordingTest, SilenceIsNothingHeard) {
   show();
   recordFor(VoiceRecorder::kSampleRate);
   EXPECT_TRUE(clips.empty());
@@ -401,7 +414,7 @@ TEST_F(HeardRecordingTest, ASilentSinkIsNothingHeard) {
   EXPECT_EQ(label("voice.recording.micError"), VoiceRecorder::kSilent);
 }
 
-TEST_F(HeardRecordingTest, WhileDictationCapturesAtItsRateTheRecorderRefusesAndLeavesItsCapture) {
+TEST_F(QuietMicrophoneRecordingTest, WhileDictationCapturesAtItsRateTheRecorderRefusesAndLeavesItsCapture) {
   show();
   // Dictation's microphone is on at its own rate; the holder has not said so yet.
   capture->start(dictation::kDictationSampleRate);

@@ -5,8 +5,8 @@ Usage:
   g2p_reference.py OUTPUT random SEED COUNT
       writes OUTPUT/g2p.json and OUTPUT/g2p.npz (random weights under the
       network's array names) and OUTPUT/guesses.tsv for COUNT generated words
-  g2p_reference.py OUTPUT shipped G2P_JSON G2P_NPZ WORDS_FILE
-      writes OUTPUT/guesses.tsv for the words of WORDS_FILE
+  g2p_reference.py OUTPUT shipped G2P_JSON G2P_NPZ WORDS_FILE COUNT
+      writes OUTPUT/guesses.tsv for the first COUNT words of WORDS_FILE
 
 guesses.tsv: word TAB symbols (space-separated) TAB the smallest gap between
 the two best classes of any frame (a gap near 0 is a near tie, where the
@@ -248,7 +248,7 @@ def main():
             config = json.load(source)
         arrays = dict(np.load(sys.argv[4]))
         with open(sys.argv[5], encoding="utf-8") as source:
-            words = [line.strip() for line in source if line.strip()]
+            words = [line.strip() for line in source if line.strip()][:int(sys.argv[6])]
     network = Network(config, arrays)
     with open(os.path.join(folder, "guesses.tsv"), "w", encoding="utf-8") as out:
         for word, (symbols, gap) in zip(words, network.predict_all(words)):
