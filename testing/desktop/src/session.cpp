@@ -158,18 +158,59 @@ GDBusConnection* accessibilityBus() {
   return desktop().accessibility;
 }
 
+namespace {
+
+// The program answers from its main loop; a program that stops answering
+// for this long has hung, which the call reports as a gone object and the
+// wait around it as what it waited for.
+constexpr int kCallTimeoutMs = 10000;
+
+}  // namespace
+
 GVariant* callObject(const std::string& bus, const std::string& path, const char* interface, const char* method,
                      GVariant* parameters, const char* replyType) {
   GError* error = nullptr;
-  // The program answers from its main loop; a program that stops answering
-  // for this long has hung, which the call reports as a gone object and
-  // the wait around it as what it waited for.
-  constexpr int kCallTimeoutMs = 10000;
   GVariant* reply = g_dbus_connection_call_sync(accessibilityBus(), bus.c_str(), path.c_str(), interface, method,
                                                 parameters, replyType ? G_VARIANT_TYPE(replyType) : nullptr,
                                                 G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error);
   if (error != nullptr) g_error_free(error);
   return reply;
+}
+
+std::vector<GVariant*> callObjects(const std::vector<ObjectCall>& calls) {
+  std::vector<GVariant*> replies(calls.size(), nullptr);
+  if (calls.empty()) return replies;
+  GDBusConnection* connection = accessibilityBus();
+  // The replies arrive on a context of this call's own, so that nothing
+  // else the thread waits on runs in between.
+  struct Answer {
+    std::vector<GVariant*>& replies;
+    std::size_t index;
+    std::size_t& left;
+  };
+  std::size_t left = calls.size();
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  for (std::size_t index = 0; index < calls.size(); ++index) {
+    const ObjectCall& call = calls[index];
+    g_dbus_connection_call(
+        connection, call.bus.c_str(), call.path.c_str(), call.interface, call.method, call.parameters,
+        call.replyType ? G_VARIANT_TYPE(call.replyType) : nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
+        nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* answer = static_cast<Answer*>(data);
+          GError* error = nullptr;
+          answer->replies[answer->index] = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+          if (error != nullptr) g_error_free(error);
+          --answer->left;
+          delete answer;
+        },
+        new Answer{replies, index, left});
+  }
+  while (left > 0) g_main_context_iteration(context, TRUE);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+  return replies;
 }
 
 void startDesktop() {
