@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "session.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
@@ -21,6 +22,7 @@ constexpr const char* kComponent = "org.a11y.atspi.Component";
 struct Reply {
   GVariant* value;
   explicit Reply(GVariant* reply) : value(reply) {}
+  Reply(Reply&& other) noexcept : value(std::exchange(other.value, nullptr)) {}
   ~Reply() {
     if (value != nullptr) g_variant_unref(value);
   }
@@ -40,14 +42,23 @@ Reply property(const Element& element, const char* interface, const char* name) 
                           g_variant_new("(ss)", interface, name), "(v)"));
 }
 
-std::string stringProperty(const Element& element, const char* interface, const char* name) {
-  Reply reply = property(element, interface, name);
+// A property's call, to send in a batch.
+ObjectCall propertyCall(const Element& element, const char* interface, const char* name) {
+  return {element.bus(), element.path(), "org.freedesktop.DBus.Properties", "Get",
+          g_variant_new("(ss)", interface, name), "(v)"};
+}
+
+std::string stringOf(const Reply& reply) {
   if (!reply) return "";
   GVariant* inner = nullptr;
   g_variant_get(reply.value, "(v)", &inner);
   std::string value = g_variant_is_of_type(inner, G_VARIANT_TYPE_STRING) ? g_variant_get_string(inner, nullptr) : "";
   g_variant_unref(inner);
   return value;
+}
+
+std::string stringProperty(const Element& element, const char* interface, const char* name) {
+  return stringOf(property(element, interface, name));
 }
 
 int intProperty(const Element& element, const char* interface, const char* name) {
@@ -83,25 +94,106 @@ Box boxFromFlat(const Reply& reply) {
   return box;
 }
 
-bool matches(const Element& element, const Query& query) {
-  if (!query.id.empty() && element.id() != query.id) return false;
-  if (!query.idPrefix.empty() && !element.id().starts_with(query.idPrefix)) return false;
-  if (!query.name.empty() && element.name() != query.name) return false;
-  if (!query.role.empty() && element.role() != query.role) return false;
-  if (query.focused && !element.focused()) return false;
-  return true;
-}
-
-// Objects that are not on screen hold nothing on screen below them, so a
-// search for shown objects leaves their subtrees out; the application
-// object itself carries no "showing".
-void collect(const Element& element, const Query& query, bool top, std::vector<Element>& found) {
-  if (query.showing && !top && !element.showing()) return;
-  if (matches(element, query)) found.push_back(element);
-  for (const Element& child : element.children()) collect(child, query, false, found);
-}
-
 bool hasBit(std::uint64_t bits, AtspiStateType state) { return (bits >> static_cast<unsigned>(state)) & 1U; }
+
+std::string roleOf(const Reply& reply) {
+  if (!reply) return "";
+  const gchar* name = nullptr;
+  g_variant_get(reply.value, "(&s)", &name);
+  return name;
+}
+
+std::uint64_t stateBitsOf(const Reply& reply) {
+  if (!reply) return 0;
+  GVariantIter* words = nullptr;
+  g_variant_get(reply.value, "(au)", &words);
+  std::uint64_t bits = 0;
+  guint32 word = 0;
+  for (unsigned shift = 0; shift < 64 && g_variant_iter_next(words, "u", &word); shift += 32) {
+    bits |= static_cast<std::uint64_t>(word) << shift;
+  }
+  g_variant_iter_free(words);
+  return bits;
+}
+
+std::vector<Element> childrenOf(const Reply& reply) {
+  std::vector<Element> found;
+  if (!reply) return found;
+  GVariantIter* items = nullptr;
+  g_variant_get(reply.value, "(a(so))", &items);
+  const gchar* bus = nullptr;
+  const gchar* path = nullptr;
+  while (g_variant_iter_next(items, "(&s&o)", &bus, &path)) found.emplace_back(bus, path);
+  g_variant_iter_free(items);
+  return found;
+}
+
+// One object as a search reads it, with the indices of its children's
+// records; `shown` is false for an object a search for shown objects
+// leaves out, with everything below it.
+struct Visited {
+  Element element;
+  bool shown = true;
+  bool matched = false;
+  std::vector<std::size_t> children = {};
+};
+
+// The objects at and below `top`, read a level at a time with every object
+// of a level asked at once: one round trip to the program per level of the
+// tree instead of several per object. Each object is asked only what the
+// query needs (its state, id, name, role) and its children.
+std::vector<Visited> visit(const Element& top, const Query& query) {
+  std::vector<Visited> visited{{top}};
+  std::vector<std::size_t> level{0};
+  const bool byId = !query.id.empty() || !query.idPrefix.empty();
+  for (bool atTop = true; !level.empty(); atTop = false) {
+    // The application object itself carries no "showing".
+    const bool pruneUnshown = query.showing && !atTop;
+    const bool readState = pruneUnshown || query.focused;
+    std::vector<ObjectCall> calls;
+    for (std::size_t index : level) {
+      const Element& element = visited[index].element;
+      if (readState) calls.push_back({element.bus(), element.path(), kAccessible, "GetState", nullptr, "(au)"});
+      if (byId) calls.push_back(propertyCall(element, kAccessible, "AccessibleId"));
+      if (!query.name.empty()) calls.push_back(propertyCall(element, kAccessible, "Name"));
+      if (!query.role.empty()) calls.push_back({element.bus(), element.path(), kAccessible, "GetRoleName", nullptr, "(s)"});
+      calls.push_back({element.bus(), element.path(), kAccessible, "GetChildren", nullptr, "(a(so))"});
+    }
+    std::vector<Reply> replies;
+    for (GVariant* reply : callObjects(calls)) replies.emplace_back(reply);
+    auto reply = replies.begin();
+    std::vector<std::size_t> next;
+    for (std::size_t index : level) {
+      const std::uint64_t state = readState ? stateBitsOf(*reply++) : 0;
+      const std::string id = byId ? stringOf(*reply++) : "";
+      const std::string name = query.name.empty() ? "" : stringOf(*reply++);
+      const std::string role = query.role.empty() ? "" : roleOf(*reply++);
+      const std::vector<Element> children = childrenOf(*reply++);
+      if (pruneUnshown && !hasBit(state, ATSPI_STATE_SHOWING)) {
+        visited[index].shown = false;
+        continue;
+      }
+      visited[index].matched = (query.id.empty() || id == query.id) && id.starts_with(query.idPrefix) &&
+                               (query.name.empty() || name == query.name) &&
+                               (query.role.empty() || role == query.role) &&
+                               (!query.focused || hasBit(state, ATSPI_STATE_FOCUSED));
+      for (const Element& child : children) {
+        visited[index].children.push_back(visited.size());
+        next.push_back(visited.size());
+        visited.push_back({child});
+      }
+    }
+    level = std::move(next);
+  }
+  return visited;
+}
+
+// The matched objects below a record, depth first.
+void collectMatched(const std::vector<Visited>& visited, std::size_t index, std::vector<Element>& found) {
+  if (!visited[index].shown) return;
+  if (visited[index].matched) found.push_back(visited[index].element);
+  for (std::size_t child : visited[index].children) collectMatched(visited, child, found);
+}
 
 }  // namespace
 
@@ -125,27 +217,9 @@ std::string Query::describe() const {
 std::string Element::id() const { return stringProperty(*this, kAccessible, "AccessibleId"); }
 std::string Element::name() const { return stringProperty(*this, kAccessible, "Name"); }
 
-std::string Element::role() const {
-  Reply reply = call(*this, kAccessible, "GetRoleName", nullptr, "(s)");
-  if (!reply) return "";
-  const gchar* name = nullptr;
-  g_variant_get(reply.value, "(&s)", &name);
-  return name;
-}
+std::string Element::role() const { return roleOf(call(*this, kAccessible, "GetRoleName", nullptr, "(s)")); }
 
-std::uint64_t Element::stateBits() const {
-  Reply reply = call(*this, kAccessible, "GetState", nullptr, "(au)");
-  if (!reply) return 0;
-  GVariantIter* words = nullptr;
-  g_variant_get(reply.value, "(au)", &words);
-  std::uint64_t bits = 0;
-  guint32 word = 0;
-  for (unsigned shift = 0; shift < 64 && g_variant_iter_next(words, "u", &word); shift += 32) {
-    bits |= static_cast<std::uint64_t>(word) << shift;
-  }
-  g_variant_iter_free(words);
-  return bits;
-}
+std::uint64_t Element::stateBits() const { return stateBitsOf(call(*this, kAccessible, "GetState", nullptr, "(au)")); }
 
 bool Element::showing() const { return hasBit(stateBits(), ATSPI_STATE_SHOWING); }
 bool Element::focused() const { return hasBit(stateBits(), ATSPI_STATE_FOCUSED); }
@@ -219,21 +293,12 @@ std::string Element::attribute(int offset, const std::string& name) const {
 }
 
 std::vector<Element> Element::children() const {
-  std::vector<Element> found;
-  Reply reply = call(*this, kAccessible, "GetChildren", nullptr, "(a(so))");
-  if (!reply) return found;
-  GVariantIter* items = nullptr;
-  g_variant_get(reply.value, "(a(so))", &items);
-  const gchar* bus = nullptr;
-  const gchar* path = nullptr;
-  while (g_variant_iter_next(items, "(&s&o)", &bus, &path)) found.emplace_back(bus, path);
-  g_variant_iter_free(items);
-  return found;
+  return childrenOf(call(*this, kAccessible, "GetChildren", nullptr, "(a(so))"));
 }
 
 std::vector<Element> Element::findAll(const Query& query) const {
   std::vector<Element> found;
-  collect(*this, query, true, found);
+  collectMatched(visit(*this, query), 0, found);
   return found;
 }
 

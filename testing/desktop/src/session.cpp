@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +33,9 @@ struct Desktop {
   pid_t windowManager = 0;
   GTestDBus* bus = nullptr;
   GDBusConnection* accessibility = nullptr;
+  // Each program's own connection by its name on the bus; null for one
+  // that offers none.
+  std::map<std::string, GDBusConnection*> direct;
 };
 
 Desktop& desktop() {
@@ -129,6 +133,11 @@ void startBuses(Desktop& state) {
 
 void stopDesktop() {
   Desktop& state = desktop();
+  for (auto& [bus, connection] : state.direct) {
+    if (connection == nullptr) continue;
+    g_dbus_connection_close_sync(connection, nullptr, nullptr);
+    g_clear_object(&connection);
+  }
   if (state.accessibility != nullptr) {
     g_dbus_connection_close_sync(state.accessibility, nullptr, nullptr);
     g_clear_object(&state.accessibility);
@@ -158,18 +167,96 @@ GDBusConnection* accessibilityBus() {
   return desktop().accessibility;
 }
 
+namespace {
+
+// The program answers from its main loop; a program that stops answering
+// for this long has hung, which the call reports as a gone object and the
+// wait around it as what it waited for.
+constexpr int kCallTimeoutMs = 10000;
+
+// A program's own connection, which its accessibility bridge serves on a
+// socket of its own, or null when it offers none.
+GDBusConnection* connectDirectly(GDBusConnection* bus, const std::string& name) {
+  GVariant* reply = g_dbus_connection_call_sync(bus, name.c_str(), "/org/a11y/atspi/accessible/root",
+                                                "org.a11y.atspi.Application", "GetApplicationBusAddress", nullptr,
+                                                G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
+                                                nullptr, nullptr);
+  if (reply == nullptr) return nullptr;
+  const gchar* address = nullptr;
+  g_variant_get(reply, "(&s)", &address);
+  GDBusConnection* connection =
+      *address == '\0' ? nullptr
+                       : g_dbus_connection_new_for_address_sync(address, G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT,
+                                                                nullptr, nullptr, nullptr);
+  g_variant_unref(reply);
+  return connection;
+}
+
+// Where a call to an object of `bus` goes: to its program's own connection
+// where it offers one, which spares every call and reply the hop through
+// the bus daemon, else through the bus.
+struct Route {
+  GDBusConnection* connection;
+  const char* destination;
+};
+
+Route routeTo(const std::string& bus) {
+  GDBusConnection* shared = accessibilityBus();
+  if (!bus.starts_with(':')) return {shared, bus.c_str()};  // the registry, the bus itself
+  auto [entry, added] = desktop().direct.try_emplace(bus, nullptr);
+  if (added) entry->second = connectDirectly(shared, bus);
+  // Once the program has ended, the bus answers for it that it has gone.
+  if (entry->second == nullptr || g_dbus_connection_is_closed(entry->second)) return {shared, bus.c_str()};
+  return {entry->second, nullptr};
+}
+
+}  // namespace
+
 GVariant* callObject(const std::string& bus, const std::string& path, const char* interface, const char* method,
                      GVariant* parameters, const char* replyType) {
   GError* error = nullptr;
-  // The program answers from its main loop; a program that stops answering
-  // for this long has hung, which the call reports as a gone object and
-  // the wait around it as what it waited for.
-  constexpr int kCallTimeoutMs = 10000;
-  GVariant* reply = g_dbus_connection_call_sync(accessibilityBus(), bus.c_str(), path.c_str(), interface, method,
+  const Route route = routeTo(bus);
+  GVariant* reply = g_dbus_connection_call_sync(route.connection, route.destination, path.c_str(), interface, method,
                                                 parameters, replyType ? G_VARIANT_TYPE(replyType) : nullptr,
                                                 G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error);
   if (error != nullptr) g_error_free(error);
   return reply;
+}
+
+std::vector<GVariant*> callObjects(const std::vector<ObjectCall>& calls) {
+  std::vector<GVariant*> replies(calls.size(), nullptr);
+  if (calls.empty()) return replies;
+  // The replies arrive on a context of this call's own, so that nothing
+  // else the thread waits on runs in between.
+  struct Answer {
+    std::vector<GVariant*>& replies;
+    std::size_t index;
+    std::size_t& left;
+  };
+  std::size_t left = calls.size();
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  for (std::size_t index = 0; index < calls.size(); ++index) {
+    const ObjectCall& call = calls[index];
+    const Route route = routeTo(call.bus);
+    g_dbus_connection_call(
+        route.connection, route.destination, call.path.c_str(), call.interface, call.method, call.parameters,
+        call.replyType ? G_VARIANT_TYPE(call.replyType) : nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
+        nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* answer = static_cast<Answer*>(data);
+          GError* error = nullptr;
+          answer->replies[answer->index] = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+          if (error != nullptr) g_error_free(error);
+          --answer->left;
+          delete answer;
+        },
+        new Answer{replies, index, left});
+  }
+  while (left > 0) g_main_context_iteration(context, TRUE);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+  return replies;
 }
 
 void startDesktop() {

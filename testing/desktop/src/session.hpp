@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -21,5 +22,20 @@ GDBusConnection* accessibilityBus();
 // unref), or null when the object or its program has gone.
 GVariant* callObject(const std::string& bus, const std::string& path, const char* interface, const char* method,
                      GVariant* parameters, const char* replyType);
+
+// One method call of a batch.
+struct ObjectCall {
+  std::string bus;
+  std::string path;
+  const char* interface;
+  const char* method;
+  GVariant* parameters;
+  const char* replyType;
+};
+
+// Many calls sent at once and their replies in the same order (each to
+// unref, null for a gone object): the program answers them one after the
+// other without a round trip between two.
+std::vector<GVariant*> callObjects(const std::vector<ObjectCall>& calls);
 
 }  // namespace tavro::desktop
