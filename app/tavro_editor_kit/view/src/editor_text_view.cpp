@@ -46,7 +46,18 @@ bool EditorTextView::on_button_press_event(GdkEventButton* event) {
   // The middle button pastes and the right one opens an edit menu; both
   // would change the text behind the editor's back.
   if (event->button == 2 || event->button == 3) return true;
+  // GTK lays out changed lines when the main loop is idle, which a busy
+  // machine puts off: a press placed by the heights the lines had before
+  // would land a line away from the pointer.
+  layOutLinesInSight();
   return Gtk::TextView::on_button_press_event(event);
+}
+
+void EditorTextView::layOutLinesInSight() {
+  // Reallocating the view at its own size lays out the lines in sight that
+  // wait for it, as GTK does before it draws a resized view.
+  queue_allocate();
+  size_allocate(get_allocation(), get_allocated_baseline());
 }
 
 bool EditorTextView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -25,6 +25,7 @@ private:
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void layOutLinesInSight();
   void on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                              const Gtk::SelectionData& data, guint info, guint time) override;
   void on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>& context) override;

@@ -32,6 +32,37 @@ TEST_F(DocumentViewTest, typingEnterAndBackspaceAtAParagraphStartEditTheDocument
   EXPECT_EQ(view->textView().get_buffer()->get_text(), "Hello youNext");
 }
 
+// GTK lays out changed lines when the main loop is idle. A click that comes
+// first (the events of a busy machine are handled before its idle work) must
+// still land on the line under the pointer, not where the lines' heights from
+// before the edit would put it.
+TEST_F(DocumentViewTest, aClickBeforeTheEditedLinesAreLaidOutLandsUnderThePointer) {
+  // A paragraph with text stands well below where an empty one did.
+  open(paragraphs({u"", u"Second line"}), {}, [](const std::string& blockType, const AttributionSet& attributions) {
+    TextStyle style = standardStyle(blockType, attributions);
+    style.spaceAbove = 40;
+    return style;
+  });
+  placeCaret("p1", 11);
+  ASSERT_TRUE(paintOnce(*view));
+  drainEvents();
+  editor->execute(std::make_shared<InsertTextRequest>(DocumentPosition{"p0", 0}, u"First line"));
+  // The middle of the first character, where it is drawn (as an assistive
+  // tool is told), on the screen.
+  Gtk::TextView& shown = view->textView();
+  Gdk::Rectangle first;
+  shown.get_iter_location(shown.get_buffer()->begin(), first);
+  int x = 0, y = 0;
+  shown.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x() + 1, first.get_y() + first.get_height() / 2, x, y);
+  int left = 0, top = 0;
+  gdk_window_get_origin(gtk_text_view_get_window(shown.gobj(), GTK_TEXT_WINDOW_TEXT), &left, &top);
+  ASSERT_EQ(run("xdotool mousemove --sync " + std::to_string(left + x) + " " + std::to_string(top + y) + " click 1"), 0);
+  // The press is read before the idle layout can run.
+  gdk_display_sync(gdk_display_get_default());
+  ASSERT_TRUE(runUntil([&] { return editor->selection() != DocumentSelection::collapsed({"p1", 11}); }));
+  EXPECT_EQ(editor->selection(), DocumentSelection::collapsed({"p0", 0}));
+}
+
 TEST_F(DocumentViewTest, pastingThreeLinesMakesThreeParagraphs) {
   open(paragraphs({u"[]"}));
   placeCaret("p0", 1);

@@ -100,11 +100,11 @@ class FocusedViewTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.viewtest"); }
 
-  void open(Document document, KeyRoutes routes = {}) {
+  void open(Document document, KeyRoutes routes = {}, StyleSheet styles = standardStyle) {
     EditorOptions options;
     options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
     editor = std::make_unique<Editor>(std::move(document), options);
-    view = std::make_unique<DocumentView>(*editor, standardStyle, std::move(routes));
+    view = std::make_unique<DocumentView>(*editor, std::move(styles), std::move(routes));
     window.set_default_size(400, 300);
     window.set_title(title);
     window.add(*view);
