@@ -70,6 +70,25 @@ void setClass(Gtk::Widget& widget, const char* name, bool on) {
   }
 }
 
+// The control shows whole, and only the row decides whether it shows:
+// showing the window whole leaves a control hidden.
+void keepShown(Gtk::Widget& control) {
+  control.show_all();
+  control.set_no_show_all(true);
+}
+
+// Shows the control among the kept ones and hides the rest, which answer
+// to no row's key while hidden: they still show the node of when they hid.
+template <std::size_t N>
+void showOnly(const std::array<Gtk::Widget*, N>& controls, Gtk::Widget* shown) {
+  for (Gtk::Widget* control : controls) {
+    if (!control || control == shown || !control->get_visible()) continue;
+    control->hide();
+    keyed(control, "row.hidden");
+  }
+  if (shown) shown->show();
+}
+
 // A label that shows only while it has text.
 void showText(Gtk::Label& label, const std::string& text) {
   label.set_text(text);
@@ -199,14 +218,10 @@ void ContentsRow::showLeading(const RowLook* old) {
     control = makeLeading(kind);
     content_.pack_start(*control, Gtk::PACK_SHRINK);
     content_.reorder_child(*control, 0);
-    control->show_all();
+    keepShown(*control);
   }
   const bool switched = !old || leadingOf(*old) != kind;
-  if (switched) {
-    for (Gtk::Widget* other : leadings_) {
-      if (other) other->set_visible(other == control);
-    }
-  }
+  if (switched) showOnly(leadings_, control);
   // A control kept hidden still shows the look it had then.
   const bool renamed = switched || old->id != look_.id || old->title != look_.title;
   switch (kind) {
@@ -263,17 +278,15 @@ void ContentsRow::showTrailing(const RowLook* old) {
   if (!control && kind != Trailing::none) {
     control = makeTrailing(kind);
     content_.pack_start(*control, Gtk::PACK_SHRINK);  // the last child
-    control->show_all();
+    keepShown(*control);
   }
   const bool switched = !old || trailingOf(*old) != kind;
-  if (switched) {
-    for (Gtk::Widget* other : trailings_) {
-      if (other) other->set_visible(other == control);
-    }
-  }
+  if (switched) showOnly(trailings_, control);
   if (!switched && old->id == look_.id && old->title == look_.title) return;
   if (kind == Trailing::dragHandle) {
     keyed(control, "row.drag." + look_.id);
+  } else if (kind == Trailing::emptyTrash) {
+    keyed(control, "contents.emptyTrash");
   } else if (kind == Trailing::menu) {
     keyed(control, "row.menu." + look_.id);
     dressIconButton(*control, "view-more-symbolic", "More for " + look_.title);
@@ -285,7 +298,7 @@ Gtk::Widget* ContentsRow::makeTrailing(Trailing kind) {
     case Trailing::none: return nullptr;
     case Trailing::dragHandle: return dragHandle();
     case Trailing::emptyTrash: {
-      auto* empty = keyed(Gtk::make_managed<Gtk::Button>("Empty"), "contents.emptyTrash");
+      auto* empty = Gtk::make_managed<Gtk::Button>("Empty");
       empty->get_style_context()->add_class("flat");
       empty->set_valign(Gtk::ALIGN_CENTER);
       empty->signal_clicked().connect([this] { actions_.emptyTrash(); });
