@@ -100,6 +100,7 @@ TEST_F(ContentsRowInPlace, ARowShowsWhatAFreshRowForItsLastLookShows) {
       {"a scene where a chapter was", {open, one}},
       {"deeper after a reorder", {one, with(two, [](RowLook& l) { l.depth = 3; })}},
       {"another node in move mode", {moving(one, true), moving(two)}},
+      {"move mode on and off", {one, moving(one), one}},
       {"move mode off, another node, move mode on", {moving(one, true), one, two, moving(two)}},
       {"move mode on, another node, move mode off", {one, moving(one), moving(open), open}},
       {"the trash fills", {trash(0), trash(3)}},

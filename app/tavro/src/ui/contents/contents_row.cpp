@@ -78,13 +78,14 @@ void keepShown(Gtk::Widget& control) {
 }
 
 // Shows the control among the kept ones and hides the rest, which answer
-// to no row's key while hidden: they still show the node of when they hid.
+// to no row's key while hidden: they still show the node of when they hid,
+// and take the key of the node they show when they show again.
 template <std::size_t N>
 void showOnly(const std::array<Gtk::Widget*, N>& controls, Gtk::Widget* shown) {
   for (Gtk::Widget* control : controls) {
     if (!control || control == shown || !control->get_visible()) continue;
     control->hide();
-    keyed(control, "row.hidden");
+    if (!platform::ui::keyOf(*control).empty()) keyed(control, "row.hidden");
   }
   if (shown) shown->show();
 }
