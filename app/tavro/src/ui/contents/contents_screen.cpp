@@ -270,8 +270,8 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   };
   // The rows in view and the focused node's take their looks first, so the
   // window's next frame shows the change where the author looks.
-  const std::size_t inView = firstPlaceInView();
-  for (std::size_t i = inView; i < std::min(places_.size(), inView + kFirstPassRows); ++i) showAt(i);
+  const auto [firstInView, lastInView] = placesInView();
+  for (std::size_t i = firstInView; i <= lastInView && i < places_.size(); ++i) showAt(i);
   showAt(focusedAt);
 
   const bool firstPass = places_.empty();
@@ -472,10 +472,14 @@ ContentsRow* ContentsScreen::rowOf(const std::string& id) {
   return found == places_.end() ? nullptr : *found;
 }
 
-std::size_t ContentsScreen::firstPlaceInView() {
-  Gtk::ListBoxRow* top = list_.get_row_at_y(static_cast<int>(scroller_.get_vadjustment()->get_value()));
-  const auto found = std::find(places_.begin(), places_.end(), top);
-  return found == places_.end() ? 0 : static_cast<std::size_t>(found - places_.begin());
+std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
+  const auto placeAt = [this](double y, std::size_t otherwise) {
+    const auto found = std::find(places_.begin(), places_.end(), list_.get_row_at_y(static_cast<int>(y)));
+    return found == places_.end() ? otherwise : static_cast<std::size_t>(found - places_.begin());
+  };
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
+  const std::size_t first = placeAt(scrolled->get_value(), 0);
+  return {first, placeAt(scrolled->get_value() + scrolled->get_page_size(), first + kFirstPassRows)};
 }
 
 Gtk::Window* ContentsScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }

@@ -115,8 +115,9 @@ class ContentsScreen : public Gtk::Box {
   void onSettings();
   void showRows(const bloc::BinderState& state);
   std::vector<RowLook> looksOf(const std::vector<format::FlatNode>& visible, const bloc::BinderState& state) const;
-  // The place of the topmost row the window shows; 0 without rows.
-  std::size_t firstPlaceInView();
+  // The places of the topmost and the lowest row the window shows; without
+  // rows there, the first places.
+  std::pair<std::size_t, std::size_t> placesInView();
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);
