@@ -196,17 +196,20 @@ void BM_ContentsFirstVisit(benchmark::State& state) {
 BENCHMARK(BM_ContentsFirstVisit)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->UseManualTime();
 
-// After the first visit to a 1,600-scene draft in chapters of 40: the first
-// chapter collapsed and expanded again (every later row shows another node
-// each time), or move mode entered and left (every row changes its
-// controls); the time until the screen shows the state, with longestPass_ms
-// the longest the window waited meanwhile.
+// After the first visit to a 400, 800 or 1,600-scene draft in chapters of
+// 40: the first chapter collapsed and expanded again (every later row shows
+// another node each time), or move mode entered and left (every row changes
+// its controls); the time until the screen shows the state, with
+// longestPass_ms the longest the window waited meanwhile, and there_ms and
+// back_ms that longest wait for the collapse (or entering) and the expand
+// (or leaving) alone.
 void BM_ContentsLaterChange(benchmark::State& state) {
   startGtk();
-  const bool moveMode = state.range(0) == 1;
-  ContentsAtScale contents(40, 40, false);
+  const auto scenes = static_cast<std::size_t>(state.range(0));
+  const bool moveMode = state.range(1) == 1;
+  ContentsAtScale contents(scenes / 40, 40, false);
   const std::string chapter = contents.manuscript.chapterIds[0];
-  double longest = 0;
+  double longest[2] = {0, 0};  // there, back
   for (auto _ : state) {
     double taken = 0;
     for (const bool there : {true, false}) {
@@ -221,22 +224,24 @@ void BM_ContentsLaterChange(benchmark::State& state) {
         const bloc::BinderState& now = contents.binder.state();
         return moveMode ? now.moveMode == there : (now.expanded.count(chapter) == 0) == there;
       };
+      double& wait = longest[there ? 0 : 1];
       while (!arrived() || gtk_events_pending() || !contents.screen->allRowsMade()) {
         const auto before = ContentsAtScale::Clock::now();
         gtk_main_iteration_do(false);
-        longest = std::max(longest,
-                           std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - before).count());
+        wait = std::max(wait, std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - before).count());
       }
       contents.window.get_window()->process_updates(true);
       taken += std::chrono::duration<double>(ContentsAtScale::Clock::now() - started).count();
     }
     state.SetIterationTime(taken);
   }
-  state.counters["longestPass_ms"] = longest;
+  state.counters["longestPass_ms"] = std::max(longest[0], longest[1]);
+  state.counters["there_ms"] = longest[0];
+  state.counters["back_ms"] = longest[1];
   state.counters["rows"] = static_cast<double>(contents.binder.state().visibleRows().size());
 }
-BENCHMARK(BM_ContentsLaterChange)->ArgName("moveMode")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)
-    ->UseManualTime();
+BENCHMARK(BM_ContentsLaterChange)->ArgNames({"scenes", "moveMode"})->ArgsProduct({{400, 800, 1600}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // A root with 20 branches of 24 ideas each: 501 ideas.
 format::MindMapNode bigMap() {

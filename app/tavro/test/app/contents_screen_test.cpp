@@ -9,6 +9,7 @@
 #include "../ui/pointer_input.hpp"
 
 #include "../ui/both_looks.hpp"
+#include "../ui/row_description.hpp"
 
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 #include <tavro/ui/contents/contents_rules.hpp>
@@ -224,6 +225,92 @@ TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] { return state.messenger().showing() == ui::contents::kOtherFolderDrop; }, kLimit));
   EXPECT_EQ(childrenOnDisk(state, chapter), moved);
+}
+
+// A change every row shows updates the rows in place, a pass at a time in a
+// long draft; once the passes are done every row shows the node of its place
+// as a row made for it would, names it the same to assistive tools, and the
+// focus and the selection stay with their nodes.
+TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
+  TavroAppState& state = openContents();
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string chapter = structure(state).draft().children.front().id;
+  for (int i = 0; i < 50; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 51; }, kLimit));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
+  settle();
+  auto sceneAt = [&](std::size_t at) { return structure(state).find(chapter)->children.at(at).id; };
+  const std::string focused = sceneAt(30);
+  ui::testing::activate(*window_);
+  findInAnyWindow("row." + focused)->grab_focus();
+
+  ui::contents::RowActions idle;
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool()> arrived;
+  };
+  const std::string renamed = sceneAt(45);
+  const std::string added = "the scene added";
+  const std::vector<Change> changes{
+      {"rename",
+       [&] {
+         state.binder().add(bloc::BinderNodeUpdated(renamed, [](const format::BinderNode& old) {
+           format::BinderNode node = old;
+           node.title = "The crossing at night";
+           return node;
+         }));
+       },
+       [&] { return structure(state).find(renamed)->title == "The crossing at night"; }},
+      {"move mode on", [&] { state.binder().add(bloc::BinderMoveModeEntered(sceneAt(40))); },
+       [&] { return binder(state).moveMode; }},
+      {"reorder", [&] { state.binder().add(bloc::BinderReorderRequested(sceneAt(0), 3)); },
+       [&] { return sceneAt(2) != focused && structure(state).find(chapter)->children.size() == 51; }},
+      {"move mode off", [&] { state.binder().add(bloc::BinderMoveModeExited()); },
+       [&] { return !binder(state).moveMode; }},
+      {"scene added",
+       [&] { services::testing::await(repository.createDocument(chapter, std::nullopt)); },
+       [&] { return structure(state).find(chapter)->children.size() == 52; }},
+      {"scene trashed", [&] { state.binder().add(bloc::BinderTrashRequested(std::vector<std::string>{sceneAt(51)})); },
+       [&] { return structure(state).find(chapter)->children.size() == 51; }},
+      {"chapter collapsed", [&] { state.binder().add(bloc::BinderToggleExpanded(chapter)); },
+       [&] { return !binder(state).expanded.count(chapter); }},
+      {"chapter expanded", [&] { state.binder().add(bloc::BinderToggleExpanded(chapter)); },
+       [&] { return binder(state).expanded.count(chapter) > 0; }},
+  };
+  bool changedExpanded = false;  // the focused scene's row went with its chapter's
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    changedExpanded = changedExpanded || std::string(change.name).starts_with("chapter");
+    change.make();
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return change.arrived() && screen.allRowsMade(); }, kLimit));
+    settle();
+    const std::vector<format::FlatNode> expected = binder(state).visibleRows();
+    std::vector<ContentsRow*> rows;
+    for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
+      if (auto* row = dynamic_cast<ContentsRow*>(child)) rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const ui::contents::RowLook& look = rows[i]->look();
+      ASSERT_EQ(look.id, expected[i].node->id) << "place " << i;
+      EXPECT_EQ(look.title, ui::contents::rowTitle(*expected[i].node));
+      EXPECT_EQ(look.moveMode, binder(state).moveMode);
+      EXPECT_EQ(look.expanded, binder(state).expanded.count(look.id) > 0);
+      ContentsRow fresh(look, idle);
+      fresh.show_all();
+      EXPECT_EQ(ui::testing::describe(*rows[i]).shown, ui::testing::describe(fresh).shown) << "place " << i;
+    }
+    if (!changedExpanded) {
+      EXPECT_EQ(window_->get_focus(), findInAnyWindow("row." + focused)) << "the focus stays with its scene";
+    }
+    if (binder(state).moveMode) {
+      auto* check = dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + binder(state).selected.front()));
+      ASSERT_NE(check, nullptr);
+      EXPECT_TRUE(check->get_active()) << "the selected scene stays ticked";
+    }
+  }
 }
 
 // Rows are places in the list: a move redraws the two rows that changed

@@ -29,28 +29,71 @@ Gtk::Image* icon(const char* name) {
   return image;
 }
 
-Gtk::Button* iconButton(const char* iconName, const std::string& key, const std::string& tooltip) {
-  auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
+Gtk::Button* iconButton(const char* iconName) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_image(*icon(iconName));
-  button->set_tooltip_text(tooltip);
-  platform::ui::setAccessibleName(*button, tooltip);
   button->get_style_context()->add_class("flat");
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
 }
 
-// The small filled circle in the label's colour.
-Gtk::Widget* labelDot(std::uint32_t argb) {
-  auto* dot = Gtk::make_managed<Gtk::DrawingArea>();
-  dot->set_size_request(10, 10);
-  dot->set_valign(Gtk::ALIGN_CENTER);
-  dot->signal_draw().connect([argb](const Cairo::RefPtr<Cairo::Context>& cr) {
-    cr->set_source_rgb(((argb >> 16) & 0xff) / 255.0, ((argb >> 8) & 0xff) / 255.0, (argb & 0xff) / 255.0);
-    cr->arc(5, 5, 4, 0, 2 * M_PI);
-    cr->fill();
-    return true;
-  });
-  return dot;
+// The height of a row's icon buttons, which every row keeps, in move mode
+// too: a row that changed height would move every row below it, and GTK
+// lays out every moved row again at the next frame.
+int buttonHeight() {
+  static const int height = [] {
+    Gtk::Button& probe = *iconButton("view-more-symbolic");
+    probe.show_all();  // a hidden widget asks for no room
+    int minimum = 0;
+    int natural = 0;
+    probe.get_preferred_height(minimum, natural);
+    delete &probe;
+    return natural;
+  }();
+  return height;
+}
+
+// The button's icon, tooltip and the name a screen reader says for it.
+void dressIconButton(Gtk::Widget& widget, const char* iconName, const std::string& tooltip) {
+  auto& button = dynamic_cast<Gtk::Button&>(widget);
+  if (auto* image = dynamic_cast<Gtk::Image*>(button.get_image())) image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  button.set_tooltip_text(tooltip);
+  platform::ui::setAccessibleName(button, tooltip);
+}
+
+void setClass(Gtk::Widget& widget, const char* name, bool on) {
+  auto style = widget.get_style_context();
+  if (on) {
+    style->add_class(name);
+  } else {
+    style->remove_class(name);
+  }
+}
+
+// The control shows whole, and only the row decides whether it shows:
+// showing the window whole leaves a control hidden.
+void keepShown(Gtk::Widget& control) {
+  control.show_all();
+  control.set_no_show_all(true);
+}
+
+// Shows the control among the kept ones and hides the rest, which answer
+// to no row's key while hidden: they still show the node of when they hid,
+// and take the key of the node they show when they show again.
+template <std::size_t N>
+void showOnly(const std::array<Gtk::Widget*, N>& controls, Gtk::Widget* shown) {
+  for (Gtk::Widget* control : controls) {
+    if (!control || control == shown || !control->get_visible()) continue;
+    control->hide();
+    if (!platform::ui::keyOf(*control).empty()) keyed(control, "row.hidden");
+  }
+  if (shown) shown->show();
+}
+
+// A label that shows only while it has text.
+void showText(Gtk::Label& label, const std::string& text) {
+  label.set_text(text);
+  label.set_visible(!text.empty());
 }
 
 }  // namespace
@@ -84,80 +127,142 @@ RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state,
 }
 
 ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
-    : look_(look), actions_(actions), content_(Gtk::ORIENTATION_HORIZONTAL, 6) {
+    : look_(look), actions_(actions), content_(Gtk::ORIENTATION_HORIZONTAL, 6), texts_(Gtk::ORIENTATION_VERTICAL) {
   add(content_);
   get_style_context()->add_class("contents-row");
   signal_key_press_event().connect(sigc::mem_fun(*this, &ContentsRow::onKey), false);
-  build();
+  content_.set_margin_end(8);
+  content_.set_size_request(-1, buttonHeight());
+  // The small filled circle in the label's colour.
+  dot_.set_size_request(10, 10);
+  dot_.set_valign(Gtk::ALIGN_CENTER);
+  dot_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const std::uint32_t argb = look_.labelColour.value_or(0);
+    cr->set_source_rgb(((argb >> 16) & 0xff) / 255.0, ((argb >> 8) & 0xff) / 255.0, (argb & 0xff) / 255.0);
+    cr->arc(5, 5, 4, 0, 2 * M_PI);
+    cr->fill();
+    return true;
+  });
+  texts_.set_valign(Gtk::ALIGN_CENTER);
+  for (Gtk::Label* label : {&title_, &synopsis_}) {
+    label->set_xalign(0);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    texts_.pack_start(*label, Gtk::PACK_SHRINK);
+  }
+  synopsis_.get_style_context()->add_class("contents-synopsis");
+  status_.get_style_context()->add_class("contents-status");
+  // Shown by the look alone, whatever shows the list.
+  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&dot_), static_cast<Gtk::Widget*>(&synopsis_),
+                            static_cast<Gtk::Widget*>(&status_)}) {
+    part->set_no_show_all(true);
+  }
+  title_.show();
+  texts_.show();
+  // In this order, the leading control first; the audio mark and the
+  // trailing control follow the status.
+  content_.pack_start(dot_, Gtk::PACK_SHRINK);
+  content_.pack_start(texts_, Gtk::PACK_EXPAND_WIDGET);
+  content_.pack_start(status_, Gtk::PACK_SHRINK);
+  content_.show();
+  showLook(nullptr);
 }
 
 bool ContentsRow::show(const RowLook& look) {
   if (look == look_) return false;
-  look_ = look;
-  for (Gtk::Widget* child : content_.get_children()) content_.remove(*child);  // managed: removing destroys it
-  build();
+  const RowLook old = std::exchange(look_, look);
+  showLook(&old);
   return true;
 }
 
-void ContentsRow::build() {
-  keyed(this, "row." + look_.id);
-  platform::ui::setAccessibleName(*this, look_.title);
-  auto style = get_style_context();
-  if (look_.selected) {
-    style->add_class("selected-row");
-  } else {
-    style->remove_class("selected-row");
+void ContentsRow::showLook(const RowLook* old) {
+  if (!old || old->id != look_.id) {
+    keyed(this, "row." + look_.id);
+    keyed(&title_, "row.title." + look_.id);
   }
+  if (!old || old->title != look_.title) {
+    platform::ui::setAccessibleName(*this, look_.title);
+    title_.set_text(look_.title);
+  }
+  setClass(*this, "selected-row", look_.selected);
   content_.set_margin_start(kIndentPerLevel * static_cast<int>(look_.depth) + kIndentStart);
-  content_.set_margin_end(8);
-  content_.pack_start(*leading(), Gtk::PACK_SHRINK);
-  if (look_.labelColour) content_.pack_start(*labelDot(*look_.labelColour), Gtk::PACK_SHRINK);
-
-  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  texts->set_valign(Gtk::ALIGN_CENTER);
-  auto* title = keyed(Gtk::make_managed<Gtk::Label>(look_.title), "row.title." + look_.id);
-  title->set_xalign(0);
-  title->set_ellipsize(Pango::ELLIPSIZE_END);
-  auto titleStyle = title->get_style_context();
-  titleStyle->add_class(format::isRoot(look_.kind) ? "contents-root-title" : "contents-title");
-  if (look_.kind != NodeKind::text) titleStyle->add_class("contents-folder-title");
-  if (look_.open) titleStyle->add_class("contents-open");
-  texts->pack_start(*title, Gtk::PACK_SHRINK);
-  if (!look_.synopsis.empty()) {
-    auto* synopsis = Gtk::make_managed<Gtk::Label>(look_.synopsis);
-    synopsis->set_xalign(0);
-    synopsis->set_ellipsize(Pango::ELLIPSIZE_END);
-    synopsis->get_style_context()->add_class("contents-synopsis");
-    texts->pack_start(*synopsis, Gtk::PACK_SHRINK);
+  if (!old || old->labelColour != look_.labelColour) {
+    dot_.set_visible(look_.labelColour.has_value());
+    dot_.queue_draw();
   }
-  content_.pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-  if (!look_.status.empty()) {
-    auto* status = Gtk::make_managed<Gtk::Label>(look_.status);
-    status->get_style_context()->add_class("contents-status");
-    content_.pack_start(*status, Gtk::PACK_SHRINK);
-  }
-  if (Gtk::Widget* mark = audioMark()) content_.pack_start(*mark, Gtk::PACK_SHRINK);
-  if (Gtk::Widget* end = trailing()) content_.pack_start(*end, Gtk::PACK_SHRINK);
-  content_.show_all();
+  setClass(title_, "contents-root-title", format::isRoot(look_.kind));
+  setClass(title_, "contents-title", !format::isRoot(look_.kind));
+  setClass(title_, "contents-folder-title", look_.kind != NodeKind::text);
+  setClass(title_, "contents-open", look_.open);
+  if (!old || old->synopsis != look_.synopsis) showText(synopsis_, look_.synopsis);
+  if (!old || old->status != look_.status) showText(status_, look_.status);
+  showLeading(old);
+  showAudio(old);
+  showTrailing(old);
 }
 
-Gtk::Widget* ContentsRow::leading() {
-  const bool root = format::isRoot(look_.kind);
+ContentsRow::Leading ContentsRow::leadingOf(const RowLook& look) {
+  if (look.moveMode && !format::isRoot(look.kind)) return Leading::check;
+  if (look.kind == NodeKind::text || (look.kind == NodeKind::folder && look.childCount == 0)) return Leading::icon;
+  return Leading::expander;
+}
+
+ContentsRow::Trailing ContentsRow::trailingOf(const RowLook& look) {
+  if (look.moveMode && !format::isRoot(look.kind)) return Trailing::dragHandle;
+  if (look.kind == NodeKind::trashRoot) return look.childCount == 0 ? Trailing::none : Trailing::emptyTrash;
+  return Trailing::menu;
+}
+
+void ContentsRow::showLeading(const RowLook* old) {
+  const Leading kind = leadingOf(look_);
+  Gtk::Widget*& control = leadings_[static_cast<std::size_t>(kind)];
+  if (!control) {
+    control = makeLeading(kind);
+    content_.pack_start(*control, Gtk::PACK_SHRINK);
+    content_.reorder_child(*control, 0);
+    keepShown(*control);
+  }
+  const bool switched = !old || leadingOf(*old) != kind;
+  if (switched) showOnly(leadings_, control);
+  // A control kept hidden still shows the look it had then.
+  const bool renamed = switched || old->id != look_.id || old->title != look_.title;
+  switch (kind) {
+    case Leading::check: {
+      if (!renamed && old->selected == look_.selected) return;
+      auto* check = static_cast<Gtk::CheckButton*>(control);
+      keyed(check, "row.check." + look_.id);
+      checkToggled_.block();
+      check->set_active(look_.selected);
+      checkToggled_.unblock();
+      check->set_tooltip_text(look_.selected ? "Selected" : "Select");
+      platform::ui::setAccessibleName(*check, "Select " + look_.title);
+      return;
+    }
+    case Leading::icon:
+      if (switched || old->kind != look_.kind) {
+        static_cast<Gtk::Image*>(control)->set_from_icon_name(
+            look_.kind == NodeKind::folder ? "folder-symbolic" : "text-x-generic-symbolic", Gtk::ICON_SIZE_BUTTON);
+      }
+      return;
+    case Leading::expander:
+      if (!switched && old->id == look_.id && old->expanded == look_.expanded) return;
+      keyed(control, "row.expand." + look_.id);
+      dressIconButton(*control, look_.expanded ? "pan-down-symbolic" : "pan-end-symbolic",
+                      look_.expanded ? "Collapse" : "Expand");
+      return;
+  }
+}
+
+Gtk::Widget* ContentsRow::makeLeading(Leading kind) {
   Gtk::Widget* control = nullptr;
-  if (look_.moveMode && !root) {
-    auto* check = keyed(Gtk::make_managed<Gtk::CheckButton>(), "row.check." + look_.id);
-    check->set_active(look_.selected);
-    check->set_tooltip_text(look_.selected ? "Selected" : "Select");
-    platform::ui::setAccessibleName(*check, "Select " + look_.title);
-    check->signal_toggled().connect([this] { actions_.toggleSelected(look_.id); });
+  if (kind == Leading::check) {
+    auto* check = Gtk::make_managed<Gtk::CheckButton>();
+    checkToggled_ = check->signal_toggled().connect([this] { actions_.toggleSelected(look_.id); });
     control = check;
-  } else if (look_.kind == NodeKind::text || (look_.kind == NodeKind::folder && look_.childCount == 0)) {
-    auto* image = icon(look_.kind == NodeKind::folder ? "folder-symbolic" : "text-x-generic-symbolic");
-    image->get_style_context()->add_class("muted");
-    control = image;
+  } else if (kind == Leading::icon) {
+    control = icon("text-x-generic-symbolic");
+    control->get_style_context()->add_class("muted");
   } else {
-    auto* expand = iconButton(look_.expanded ? "pan-down-symbolic" : "pan-end-symbolic", "row.expand." + look_.id,
-                              look_.expanded ? "Collapse" : "Expand");
+    auto* expand = iconButton("pan-end-symbolic");
     expand->set_can_focus(false);  // Enter on the row, or Left and Right, do the same
     expand->signal_clicked().connect([this] { actions_.toggleExpanded(look_.id); });
     control = expand;
@@ -168,20 +273,58 @@ Gtk::Widget* ContentsRow::leading() {
   return control;
 }
 
-Gtk::Widget* ContentsRow::trailing() {
-  const bool root = format::isRoot(look_.kind);
-  if (look_.moveMode && !root) return dragHandle();
-  if (look_.kind == NodeKind::trashRoot) {
-    if (look_.childCount == 0) return nullptr;
-    auto* empty = keyed(Gtk::make_managed<Gtk::Button>("Empty"), "contents.emptyTrash");
-    empty->get_style_context()->add_class("flat");
-    empty->set_valign(Gtk::ALIGN_CENTER);
-    empty->signal_clicked().connect([this] { actions_.emptyTrash(); });
-    return empty;
+void ContentsRow::showTrailing(const RowLook* old) {
+  const Trailing kind = trailingOf(look_);
+  Gtk::Widget*& control = trailings_[static_cast<std::size_t>(kind)];
+  if (!control && kind != Trailing::none) {
+    control = makeTrailing(kind);
+    content_.pack_start(*control, Gtk::PACK_SHRINK);  // the last child
+    keepShown(*control);
   }
-  auto* menu = iconButton("view-more-symbolic", "row.menu." + look_.id, "More for " + look_.title);
-  menu->signal_clicked().connect([this, menu] { actions_.openMenu(look_.id, *menu, nullptr); });
-  return menu;
+  const bool switched = !old || trailingOf(*old) != kind;
+  if (switched) showOnly(trailings_, control);
+  if (!switched && old->id == look_.id && old->title == look_.title) return;
+  if (kind == Trailing::dragHandle) {
+    keyed(control, "row.drag." + look_.id);
+  } else if (kind == Trailing::emptyTrash) {
+    keyed(control, "contents.emptyTrash");
+  } else if (kind == Trailing::menu) {
+    keyed(control, "row.menu." + look_.id);
+    dressIconButton(*control, "view-more-symbolic", "More for " + look_.title);
+  }
+}
+
+Gtk::Widget* ContentsRow::makeTrailing(Trailing kind) {
+  switch (kind) {
+    case Trailing::none: return nullptr;
+    case Trailing::dragHandle: return dragHandle();
+    case Trailing::emptyTrash: {
+      auto* empty = Gtk::make_managed<Gtk::Button>("Empty");
+      empty->get_style_context()->add_class("flat");
+      empty->set_valign(Gtk::ALIGN_CENTER);
+      empty->signal_clicked().connect([this] { actions_.emptyTrash(); });
+      return empty;
+    }
+    case Trailing::menu: {
+      auto* menu = iconButton("view-more-symbolic");
+      menu->signal_clicked().connect([this, menu] { actions_.openMenu(look_.id, *menu, nullptr); });
+      return menu;
+    }
+  }
+  return nullptr;
+}
+
+// The mark is made anew whenever it changes, which only rendering does.
+void ContentsRow::showAudio(const RowLook* old) {
+  if (old && old->audio == look_.audio && old->id == look_.id) return;
+  if (audio_) content_.remove(*audio_);  // managed: removing destroys it
+  audio_ = audioMark();
+  if (!audio_) return;
+  content_.pack_start(*audio_, Gtk::PACK_SHRINK);
+  const std::vector<Gtk::Widget*> children = content_.get_children();
+  const auto status = std::find(children.begin(), children.end(), &status_);
+  content_.reorder_child(*audio_, static_cast<int>(status - children.begin()) + 1);  // before the trailing controls
+  audio_->show_all();
 }
 
 Gtk::Widget* ContentsRow::audioMark() {
@@ -201,6 +344,7 @@ Gtk::Widget* ContentsRow::audioMark() {
   mark->get_style_context()->add_class(tint);
   // A box carries the key and tooltip: a spinner alone shows no tooltip.
   auto* holder = keyed(Gtk::make_managed<Gtk::EventBox>(), "row.audio." + look_.id);
+  holder->set_visible_window(false);  // it draws nothing of its own
   holder->set_tooltip_text(audioMarkTooltip(look_.audio));
   holder->set_valign(Gtk::ALIGN_CENTER);
   holder->add(*mark);
@@ -210,7 +354,10 @@ Gtk::Widget* ContentsRow::audioMark() {
 // The handle follows the pointer itself, so a drag is a press, motions and
 // a release, the same from a mouse, a touch screen or xdotool.
 Gtk::Widget* ContentsRow::dragHandle() {
-  auto* handle = keyed(Gtk::make_managed<Gtk::EventBox>(), "row.drag." + look_.id);
+  auto* handle = Gtk::make_managed<Gtk::EventBox>();
+  // Input only: a window that draws is clipped against every row's, which
+  // in a long list makes move mode slow to enter.
+  handle->set_visible_window(false);
   handle->set_tooltip_text("Drag to reorder");
   handle->add(*icon("list-drag-handle-symbolic"));
   handle->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);

@@ -205,18 +205,40 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
   }
 }
 
+// The looks of the visible rows, top down.
+std::vector<RowLook> ContentsScreen::looksOf(const std::vector<format::FlatNode>& visible,
+                                             const bloc::BinderState& state) const {
+  const bool marksAudio = links_.rendering && links_.settings.state().prerenderAudio;
+  std::vector<RowLook> looks;
+  looks.reserve(visible.size());
+  bool inTrash = false;
+  for (const format::FlatNode& row : visible) {
+    if (row.depth == 0) inTrash = false;
+    looks.push_back(lookOf(row, state, openDocId_, inTrash));
+    if (marksAudio && row.node->kind == format::NodeKind::text && !inTrash) {
+      looks.back().audio = audioMarkOf(links_.rendering->renderState(), row.node->id);
+    }
+    if (row.depth == 0) inTrash = row.node->kind == format::NodeKind::trashRoot;
+  }
+  return looks;
+}
+
 // The list's rows are places: the n-th row shows the n-th visible node, and
-// a row's content is rebuilt only when what it shows changed. A move changes
+// a row takes a new look only when what it shows changed. A move changes
 // what a few places show and never re-orders the list's children, because
 // GTK restyles every later sibling of a row that is removed or inserted,
 // which in a long draft costs far more than the rows that moved.
 void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!state.structure) return;
   const std::vector<format::FlatNode> visible = state.visibleRows();
+  const std::vector<RowLook> looks = looksOf(visible, state);
   // The focus stays with the node, not the place.
   auto* focusPlace = dynamic_cast<ContentsRow*>(list_.get_focus_child());
-  const std::optional<std::string> focused =
-      focusPlace ? std::optional<std::string>(focusPlace->look().id) : std::nullopt;
+  std::size_t focusedAt = visible.size();
+  if (focusPlace) {
+    focusedAt = 0;
+    while (focusedAt < looks.size() && looks[focusedAt].id != focusPlace->look().id) ++focusedAt;
+  }
 
   // Places beyond the visible rows go from the end, so no row before them moves.
   while (places_.size() > visible.size()) {
@@ -224,42 +246,56 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     list_.remove(*places_.back());
     places_.pop_back();
   }
-  bool inTrash = false;
-  const bool marksAudio = links_.rendering && links_.settings.state().prerenderAudio;
   std::optional<std::size_t> draftPlace;
-  // A long list is made a pass at a time: the first pass's rows fill the
-  // window, so it draws at once, and each later pass runs once the window has
-  // drawn and stops once it has taken kPassBudget, so the window never waits
-  // long for its next frame. A pass is bounded by time, not by rows, because
-  // GTK takes longer over each row added to a long list than to a short one.
+  for (std::size_t i = 0; i < visible.size() && !draftPlace; ++i) {
+    if (visible[i].node->kind == format::NodeKind::draftRoot) draftPlace = i;
+  }
+  // A long list is made, or takes a change every row shows, a pass at a
+  // time: the first pass's rows fill the window, so it draws at once, and
+  // each later pass runs once the window has drawn and stops once it has
+  // taken its budget, so the window never waits long for its next frame. A
+  // pass is bounded by time, not by rows, because GTK takes longer over each
+  // row added to a long list than to a short one. A row that takes a new
+  // look costs the next frame several times the time again, to restyle and
+  // measure it, so a pass that changes rows stops sooner.
+  const auto passStarted = std::chrono::steady_clock::now();
+  bool changedPlaces = false;
+  auto outOfTime = [&] {
+    return std::chrono::steady_clock::now() >= passStarted + (changedPlaces ? kChangePassBudget : kPassBudget);
+  };
+  auto showAt = [&](std::size_t i) {
+    if (i >= places_.size() || !places_[i]->show(looks[i])) return;
+    ++rowsBuilt_;
+    changedPlaces = true;
+  };
+  // The rows in view and the focused node's take their looks first, so the
+  // window's next frame shows the change where the author looks.
+  const auto [firstInView, lastInView] = placesInView();
+  for (std::size_t i = firstInView; i <= lastInView && i < places_.size(); ++i) showAt(i);
+  showAt(focusedAt);
+
   const bool firstPass = places_.empty();
-  const std::size_t firstNew = places_.size();
-  const auto passEnds = std::chrono::steady_clock::now() + kPassBudget;
-  std::size_t made = firstPass ? std::min(visible.size(), kFirstPassRows) : visible.size();
-  for (std::size_t i = 0; i < made; ++i) {
-    if (!firstPass && i > firstNew && std::chrono::steady_clock::now() >= passEnds) {
-      made = i;  // a later pass makes one row at least
+  const std::size_t reach = firstPass ? std::min(visible.size(), kFirstPassRows) : visible.size();
+  bool more = reach < visible.size();
+  bool changedOne = changedPlaces;  // a later pass changes one row at least
+  for (std::size_t i = 0; i < reach; ++i) {
+    if (i < places_.size() && places_[i]->look() == looks[i]) continue;
+    if (!firstPass && changedOne && outOfTime()) {
+      more = true;
       break;
     }
-    const format::FlatNode& row = visible[i];
-    if (row.depth == 0) inTrash = false;
-    RowLook look = lookOf(row, state, openDocId_, inTrash);
-    if (marksAudio && row.node->kind == format::NodeKind::text && !inTrash) {
-      look.audio = audioMarkOf(links_.rendering->renderState(), row.node->id);
-    }
-    if (row.depth == 0) inTrash = row.node->kind == format::NodeKind::trashRoot;
-    if (row.node->kind == format::NodeKind::draftRoot) draftPlace = i;
+    changedOne = true;
     if (i < places_.size()) {
-      if (places_[i]->show(look)) ++rowsBuilt_;
+      showAt(i);
       continue;
     }
-    auto* place = Gtk::make_managed<ContentsRow>(look, rowActions_);
+    auto* place = Gtk::make_managed<ContentsRow>(looks[i], rowActions_);
     place->show_all();
     ++rowsBuilt_;
     list_.append(*place);
     places_.push_back(place);
   }
-  if (made < visible.size() && !placesPending_) {
+  if (more && !placesPending_) {
     placesPending_ = true;
     morePlaces_ = Glib::signal_idle().connect(
         [this] {
@@ -269,10 +305,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
         },
         Glib::PRIORITY_DEFAULT_IDLE);
   }
-  if (focused) {
-    ContentsRow* now = rowOf(*focused);
-    if (now && now != focusPlace) now->grab_focus();
-  }
+  if (focusedAt < places_.size() && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
   // The hint follows the draft's row while the draft is empty.
   const bool hint = draftPlace && *draftPlace < places_.size() && state.structure->draft().children.empty() &&
@@ -437,6 +470,16 @@ void ContentsScreen::onDrop(const std::string& id, double listY) {
 ContentsRow* ContentsScreen::rowOf(const std::string& id) {
   auto found = std::find_if(places_.begin(), places_.end(), [&id](ContentsRow* row) { return row->look().id == id; });
   return found == places_.end() ? nullptr : *found;
+}
+
+std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
+  const auto placeAt = [this](double y, std::size_t otherwise) {
+    const auto found = std::find(places_.begin(), places_.end(), list_.get_row_at_y(static_cast<int>(y)));
+    return found == places_.end() ? otherwise : static_cast<std::size_t>(found - places_.begin());
+  };
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
+  const std::size_t first = placeAt(scrolled->get_value(), 0);
+  return {first, placeAt(scrolled->get_value() + scrolled->get_page_size(), first + kFirstPassRows)};
 }
 
 Gtk::Window* ContentsScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }

@@ -7,12 +7,14 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
 #include <gtkmm/listboxrow.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,8 +22,10 @@
 
 // One row of the contents tree: leading control, label dot, title with its
 // synopsis, status and trailing control. A row is a place in the list that
-// shows one node at a time; its content is rebuilt only when what it shows
-// changed, so a move redraws the rows it touched and no others.
+// shows one node at a time; when what it shows changes, its widgets take the
+// new look in place and only a control of another kind is made anew, so a
+// change every row shows (move mode, a collapsed chapter above) costs little
+// per row.
 //
 // Keys: "row.<id>", "row.check.<id>", "row.expand.<id>", "row.title.<id>",
 // "row.drag.<id>", "row.menu.<id>", "row.audio.<id>", "contents.emptyTrash".
@@ -68,14 +72,23 @@ class ContentsRow : public Gtk::ListBoxRow {
   ContentsRow(const RowLook& look, RowActions& actions);
 
   const RowLook& look() const { return look_; }
-  // Rebuilds the row's content, and its keys, only when the look differs;
-  // true when it did.
+  // Shows the look, keys included, only when it differs; true when it did.
   bool show(const RowLook& look);
 
  private:
-  void build();
-  Gtk::Widget* leading();
-  Gtk::Widget* trailing();
+  // The kinds of control a row leads and ends with.
+  enum class Leading { check, icon, expander };
+  enum class Trailing { none, dragHandle, emptyTrash, menu };
+  static Leading leadingOf(const RowLook& look);
+  static Trailing trailingOf(const RowLook& look);
+
+  // old: the look shown before; null on the first showing.
+  void showLook(const RowLook* old);
+  void showLeading(const RowLook* old);
+  void showTrailing(const RowLook* old);
+  void showAudio(const RowLook* old);
+  Gtk::Widget* makeLeading(Leading kind);
+  Gtk::Widget* makeTrailing(Trailing kind);
   Gtk::Widget* dragHandle();
   Gtk::Widget* audioMark();
   bool onKey(GdkEventKey* event);
@@ -83,6 +96,18 @@ class ContentsRow : public Gtk::ListBoxRow {
   RowLook look_;
   RowActions& actions_;
   Gtk::Box content_;
+  Gtk::DrawingArea dot_;
+  Gtk::Box texts_;
+  Gtk::Label title_;
+  Gtk::Label synopsis_;
+  Gtk::Label status_;
+  // The controls of each kind the row has shown, by kind, managed; the
+  // look's kind shows and the others are kept hidden, since making and
+  // destroying a control in a long list costs far more than hiding it.
+  std::array<Gtk::Widget*, 3> leadings_{};
+  std::array<Gtk::Widget*, 4> trailings_{};
+  sigc::connection checkToggled_;  // held still while the row sets the box itself
+  Gtk::Widget* audio_ = nullptr;
 };
 
 }  // namespace tavro::ui::contents

@@ -93,16 +93,19 @@ class ContentsScreen : public Gtk::Box {
 
   // A long list's first pass makes this many rows, enough to fill the
   // window; the rest follow in later passes, each once the main loop is idle
-  // and each stopping once it has taken kPassBudget.
+  // and each stopping once it has taken kPassBudget. A later change every
+  // row shows reaches the rows in view first and the rest the same way,
+  // each pass stopping once it has taken kChangePassBudget.
   static constexpr std::size_t kFirstPassRows = 40;
   static constexpr auto kPassBudget = std::chrono::milliseconds(25);
+  static constexpr auto kChangePassBudget = std::chrono::milliseconds(5);
 
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);
-  // Whether every visible node has its row; for tests and the benchmark.
+  // Whether every visible node has its row, showing its current look; for
+  // tests and the benchmark.
   bool allRowsMade() const { return !placesPending_; }
-  // How many rows were built, or had their content rebuilt, since the
-  // screen opened.
+  // How many rows were made, or took a new look, since the screen opened.
   std::size_t rowsBuilt() const { return rowsBuilt_; }
 
  private:
@@ -111,6 +114,10 @@ class ContentsScreen : public Gtk::Box {
   void onState(const bloc::BinderState& state);
   void onSettings();
   void showRows(const bloc::BinderState& state);
+  std::vector<RowLook> looksOf(const std::vector<format::FlatNode>& visible, const bloc::BinderState& state) const;
+  // The places of the topmost and the lowest row the window shows; without
+  // rows there, the first places.
+  std::pair<std::size_t, std::size_t> placesInView();
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);

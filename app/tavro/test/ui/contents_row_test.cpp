@@ -1,0 +1,155 @@
+// A contents row that takes one look after another shows exactly what a row
+// made for the last look shows: every change a row can see, alone and in
+// runs that hide a control and show it again for another node.
+#include "row_description.hpp"
+#include "view_test_support.hpp"
+
+#include <tavro/ui/contents/contents_row.hpp>
+
+#include <gtkmm/checkbutton.h>
+
+namespace tavro::ui::contents {
+namespace {
+
+using format::NodeKind;
+using ui::testing::describe;
+
+RowLook scene(const std::string& id, const std::string& title) {
+  RowLook look;
+  look.id = id;
+  look.kind = NodeKind::text;
+  look.title = title;
+  look.depth = 2;
+  return look;
+}
+
+RowLook chapter(const std::string& id, const std::string& title, bool expanded) {
+  RowLook look = scene(id, title);
+  look.kind = NodeKind::folder;
+  look.depth = 1;
+  look.childCount = 40;
+  look.expanded = expanded;
+  return look;
+}
+
+RowLook moving(RowLook look, bool selected = false) {
+  look.moveMode = true;
+  look.selected = selected;
+  return look;
+}
+
+RowLook with(RowLook look, const std::function<void(RowLook&)>& change) {
+  change(look);
+  return look;
+}
+
+RowLook trash(std::size_t items) {
+  RowLook look;
+  look.id = "trash";
+  look.kind = NodeKind::trashRoot;
+  look.title = "Trash";
+  look.childCount = items;
+  return look;
+}
+
+struct LookRun {
+  const char* name;
+  std::vector<RowLook> looks;  // shown one after another; the row is made for the first
+};
+
+class ContentsRowInPlace : public ::testing::Test, public ui::testing::GtkStarted {
+ protected:
+  ContentsRowInPlace() {
+    actions_.toggleExpanded = [this](const std::string& id) { asked_.push_back("expand " + id); };
+    actions_.toggleSelected = [this](const std::string& id) { asked_.push_back("select " + id); };
+    actions_.openMenu = [this](const std::string& id, Gtk::Widget&, const GdkEvent*) { asked_.push_back("menu " + id); };
+    actions_.emptyTrash = [this] { asked_.push_back("empty"); };
+    actions_.dropAt = [](const std::string&, double) {};
+    actions_.dragOver = [](const std::string&, double) {};
+  }
+  RowActions actions_;
+  std::vector<std::string> asked_;
+};
+
+TEST_F(ContentsRowInPlace, ARowShowsWhatAFreshRowForItsLastLookShows) {
+  const RowLook one = scene("s1", "The ferry");
+  const RowLook two = scene("s2", "A forged letter");
+  const RowLook open = chapter("c1", "Chapter 1", true);
+  const std::vector<LookRun> runs{
+      {"renamed", {one, with(one, [](RowLook& l) { l.title = "The night ferry"; })}},
+      {"synopsis and status come", {one, with(one, [](RowLook& l) {
+                                       l.synopsis = "She lies to her sister";
+                                       l.status = "First draft";
+                                       l.labelColour = 0xff3366cc;
+                                     })}},
+      {"synopsis and status go", {with(one, [](RowLook& l) {
+                                    l.synopsis = "She lies";
+                                    l.status = "Done";
+                                    l.labelColour = 0xff3366cc;
+                                  }),
+                                  one}},
+      {"opened in the editor", {one, with(one, [](RowLook& l) { l.open = true; })}},
+      {"move mode on", {one, moving(one)}},
+      {"move mode off", {moving(one, true), one}},
+      {"selected in move mode", {moving(one), moving(one, true)}},
+      {"chapter collapsed", {open, chapter("c1", "Chapter 1", false)}},
+      {"chapter expanded", {chapter("c1", "Chapter 1", false), open}},
+      {"another scene after a collapse above", {one, two}},
+      {"another scene of the same title", {one, with(two, [](RowLook& l) { l.title = "The ferry"; })}},
+      {"a chapter after a collapse above", {one, open}},
+      {"a scene where a chapter was", {open, one}},
+      {"deeper after a reorder", {one, with(two, [](RowLook& l) { l.depth = 3; })}},
+      {"another node in move mode", {moving(one, true), moving(two)}},
+      {"move mode on and off", {one, moving(one), one}},
+      {"move mode off, another node, move mode on", {moving(one, true), one, two, moving(two)}},
+      {"move mode on, another node, move mode off", {one, moving(one), moving(open), open}},
+      {"the trash fills", {trash(0), trash(3)}},
+      {"the trash empties", {trash(3), trash(0)}},
+      {"the trash empties and fills", {trash(3), trash(0), trash(2)}},
+      {"a scene where the trash was", {trash(3), one}},
+      {"audio rendered", {one, with(one, [](RowLook& l) { l.audio = AudioMark{AudioMark::Kind::rendered, 1, 1}; })}},
+      {"audio follows another node", {with(one, [](RowLook& l) { l.audio = AudioMark{AudioMark::Kind::queued, 0, 1}; }),
+                                      with(two, [](RowLook& l) { l.audio = AudioMark{AudioMark::Kind::queued, 0, 1}; })}},
+  };
+  for (const LookRun& run : runs) {
+    SCOPED_TRACE(run.name);
+    ContentsRow row(run.looks.front(), actions_);
+    for (std::size_t i = 1; i < run.looks.size(); ++i) EXPECT_TRUE(row.show(run.looks[i]));
+    EXPECT_FALSE(row.show(run.looks.back())) << "the same look again changes nothing";
+    ContentsRow fresh(run.looks.back(), actions_);
+    row.show_all();
+    fresh.show_all();
+    const ui::testing::WidgetDescription shown = describe(row);
+    EXPECT_EQ(shown.shown, describe(fresh).shown);
+    for (const RowLook& look : run.looks) {
+      EXPECT_EQ(shown.hiddenKeys.find("." + look.id + "\n"), std::string::npos)
+          << "a hidden control answers to a row's key:\n" << shown.hiddenKeys;
+    }
+    EXPECT_TRUE(asked_.empty()) << "showing a look asks nothing of the screen: " << asked_.front();
+    asked_.clear();
+  }
+}
+
+// A control kept hidden and shown again for another node acts for that node.
+TEST_F(ContentsRowInPlace, AControlShownAgainActsForTheNodeItShowsNow) {
+  ContentsRow row(moving(scene("s1", "The ferry")), actions_);
+  row.show(scene("s1", "The ferry"));
+  row.show(chapter("c2", "Chapter 2", true));
+  row.show(moving(scene("s2", "A forged letter")));
+  row.show_all();
+  auto* check = dynamic_cast<Gtk::CheckButton*>(platform::ui::findKeyed(row, "row.check.s2"));
+  ASSERT_NE(check, nullptr);
+  check->set_active(true);
+  row.show(chapter("c2", "Chapter 2", true));
+  auto* expand = dynamic_cast<Gtk::Button*>(platform::ui::findKeyed(row, "row.expand.c2"));
+  ASSERT_NE(expand, nullptr);
+  expand->clicked();
+  row.show(scene("s3", "Harbour lights"));
+  auto* menu = dynamic_cast<Gtk::Button*>(platform::ui::findKeyed(row, "row.menu.s3"));
+  ASSERT_NE(menu, nullptr);
+  menu->clicked();
+  EXPECT_EQ(asked_, (std::vector<std::string>{"select s2", "expand c2", "menu s3"}));
+}
+
+}  // namespace
+}  // namespace tavro::ui::contents
