@@ -32,6 +32,7 @@ namespace {
 
 // How often a wait looks again: the program answers within a frame or two.
 constexpr std::chrono::milliseconds kPoll{15};
+constexpr std::chrono::milliseconds kSettledFor{150};
 
 std::vector<unsigned long> windowProperty(Display* display, Window window, const char* name, Atom type) {
   Atom actual;
@@ -242,8 +243,12 @@ Box Program::waitUntilSettled(const Element& element, const std::string& what, D
 }
 
 Box Program::waitUntilSettled(const std::function<Box()>& place, const std::string& what, Deadline deadline) {
+  // A page that fills in as it loads moves its controls for a while after
+  // its first frames, and two looks a few milliseconds apart can fall
+  // between two such moves: a place is settled once it has stayed for
+  // kSettledFor.
   Box last;
-  Box settled;
+  auto since = std::chrono::steady_clock::now();
   waitUntil(
       [&] {
         // Off its page's view an object's place reads as the least int.
@@ -252,12 +257,15 @@ Box Program::waitUntilSettled(const std::function<Box()>& place, const std::stri
                            now.y != std::numeric_limits<int>::min();
         const bool same = known && now.x == last.x && now.y == last.y && now.width == last.width &&
                           now.height == last.height;
-        last = now;
-        if (same) settled = now;
-        return same;
+        if (!same) {
+          last = now;
+          since = std::chrono::steady_clock::now();
+          return false;
+        }
+        return std::chrono::steady_clock::now() - since >= kSettledFor;
       },
       what + " laid out", deadline);
-  return settled;
+  return last;
 }
 
 void Program::waitForText(const Element& element, const std::string& text, Deadline deadline) {

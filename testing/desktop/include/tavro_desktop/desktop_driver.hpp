@@ -197,9 +197,9 @@ class Program {
   // Waits until the condition holds (polled), failing with `what`.
   void waitUntil(const std::function<bool()>& condition, const std::string& what,
                  Deadline deadline = kDefaultDeadline);
-  // Waits until the object is laid out and stays where it is between two
-  // looks (a page still filling in moves what lies below), and returns
-  // where it lies: a click there meets it.
+  // Waits until the object is laid out and stays where it is for a while
+  // (a page still filling in moves what lies below), and returns where it
+  // lies: a click there meets it.
   Box waitUntilSettled(const Element& element, const std::string& what, Deadline deadline = kDefaultDeadline);
   // The same for a place looked up at each look (an object that a page may
   // make anew); an empty box while it is not where it can be clicked.
