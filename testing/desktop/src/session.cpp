@@ -214,13 +214,7 @@ Route routeTo(const std::string& bus) {
 
 GVariant* callObject(const std::string& bus, const std::string& path, const char* interface, const char* method,
                      GVariant* parameters, const char* replyType) {
-  GError* error = nullptr;
-  const Route route = routeTo(bus);
-  GVariant* reply = g_dbus_connection_call_sync(route.connection, route.destination, path.c_str(), interface, method,
-                                                parameters, replyType ? G_VARIANT_TYPE(replyType) : nullptr,
-                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error);
-  if (error != nullptr) g_error_free(error);
-  return reply;
+  return callObjects({{bus, path, interface, method, parameters, replyType}}).front();
 }
 
 std::vector<GVariant*> callObjects(const std::vector<ObjectCall>& calls) {
