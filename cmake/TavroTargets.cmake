@@ -342,7 +342,11 @@ function(tavro_test name)
   # Programs that show widgets start GTK in their main, before any fixture.
   set(main GTest::gtest_main)
   set(headers test)
-  if("gtk" IN_LIST T_LABELS AND TARGET tavro_gtk_test_main)
+  set(window_test NO)
+  if("gtk" IN_LIST T_LABELS)
+    set(window_test YES)
+  endif()
+  if(window_test AND TARGET tavro_gtk_test_main)
     set(main tavro_gtk_test_main)
     set(headers gtk_test)
   endif()
@@ -382,7 +386,7 @@ function(tavro_test name)
   endif()
   # Each test that drives a window gets a display of its own (CTest runs a
   # target's tests through its emulator), so they run side by side.
-  if("gtk" IN_LIST T_LABELS)
+  if(window_test)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TAVRO_OWN_DISPLAY})
   endif()
   # The time limit goes first: discovery writes the properties out as one
@@ -396,11 +400,19 @@ function(tavro_test name)
   if(TAVRO_SANITIZE MATCHES "thread" AND T_ONE_THREAD)
     set(filter "-${T_ONE_THREAD}")
   endif()
+  # The desktop libraries a window test loads leak what cmake/lsan-gtk.supp
+  # suppresses, and are built without frame pointers: matching their leaks
+  # needs stacks unwound in full at every allocation, which makes a program
+  # that allocates much several times slower. Only window tests pay for it.
+  set(environment)
+  if(TAVRO_SANITIZE MATCHES "address" AND window_test)
+    set(environment ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_PREFIX}"
     TEST_FILTER "${filter}"
     NO_PRETTY_TYPES NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}"
+    PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}" ${environment}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,8 +80,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fuzz replay: cannot read %s\n", input.c_str());
       return 2;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = std::move(read).str();
+    // Exactly as long as the input, as libFuzzer hands it over, so that a
+    // read past its end is caught.
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   }
   std::printf("fuzz replay: ran %zu inputs\n", inputs.size());
   return 0;

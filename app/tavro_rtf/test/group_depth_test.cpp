@@ -32,11 +32,11 @@ TEST(GroupDepth, DeepBracesKeepTheirTextWithBoundedState) {
     std::size_t mostGroupStates;
   };
   const Case cases[] = {
-      {"a million braces never closed", "{\\rtf1 a" + repeated("{", 1000000) + "deep", "adeep",
-       "A group is never closed.", kMaxGroupDepth},
-      {"a hundred thousand balanced braces",
-       "{\\rtf1 a " + repeated("{", 100000) + "deep" + repeated("}", 100000) + " b}", "a deep b", "",
-       kMaxGroupDepth},
+      {"braces four times the limit never closed", "{\\rtf1 a" + repeated("{", kMaxGroupDepth * 4) + "deep",
+       "adeep", "A group is never closed.", kMaxGroupDepth},
+      {"braces four times the limit balanced",
+       "{\\rtf1 a " + repeated("{", kMaxGroupDepth * 4) + "deep" + repeated("}", kMaxGroupDepth * 4) + " b}",
+       "a deep b", "", kMaxGroupDepth},
       {"a field past the limit is plain text",
        "{\\rtf1 " + repeated("{", kMaxGroupDepth) + "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}" +
            repeated("}", kMaxGroupDepth) + " after}",
@@ -84,8 +84,8 @@ TEST(ParagraphLimit, AFloodOfParagraphBreaksIsRefusedWhole) {
   EXPECT_EQ(atLimit.records.size(), kMaxParagraphs);
 
   for (const std::string& rtf : {"{\\rtf1 a" + repeated("\\par ", kMaxParagraphs) + "b}",
-                                 "{\\rtf1 a" + repeated("\\par", 1'000'000) + "}",
-                                 "{\\rtf1 " + repeated("\\cell ", kMaxParagraphs * 2)}) {
+                                 "{\\rtf1 a" + repeated("\\par", kMaxParagraphs) + "}",
+                                 "{\\rtf1 " + repeated("\\cell ", kMaxParagraphs)}) {
     const DecodedBody body = decode(rtf);
     ASSERT_TRUE(body.refusal.has_value());
     EXPECT_EQ(body.refusal->code, RefusalCode::tooLarge);

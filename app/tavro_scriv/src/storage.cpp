@@ -7,6 +7,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -110,16 +111,15 @@ std::optional<Bytes> readFile(const fs::path& root, const std::string& path, std
   if (!full || !fs::is_regular_file(*full, error)) return std::nullopt;
   std::ifstream in(*full, std::ios::binary);
   if (!in) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
+  // In chunks, with or without a limit: a character at a time is several
+  // times slower, and many times slower in a sanitizer build.
   Bytes bytes;
-  if (limit) {
-    std::array<char, 64 * 1024> chunk;
-    const auto most = static_cast<std::size_t>(std::max<std::int64_t>(*limit, 0)) + 1;
-    while (bytes.size() < most && in) {
-      in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), most - bytes.size())));
-      bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
-    }
-  } else {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::array<char, 64 * 1024> chunk;
+  const std::size_t most = limit ? static_cast<std::size_t>(std::max<std::int64_t>(*limit, 0)) + 1
+                                 : std::numeric_limits<std::size_t>::max();
+  while (bytes.size() < most && in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), most - bytes.size())));
+    bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
   }
   if (in.bad()) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
   return bytes;

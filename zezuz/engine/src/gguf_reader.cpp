@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <unordered_set>
 
 namespace tavro::zezuz {
@@ -330,9 +331,11 @@ bool read_gguf_table(const std::string& path, GgufFile& file, std::string& why) 
 bool read_gguf(const std::string& path, GgufFile& file, std::string& why, const int32_t* cancel) {
   std::ifstream stream(path, std::ios::binary);
   if (!stream) return fail(why, "cannot open");
-  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  // Through the stream's buffer in one go, not a character at a time.
+  std::ostringstream bytes;
+  bytes << stream.rdbuf();
   if (stream.bad()) return fail(why, "cannot read");
-  return parse_gguf(std::move(bytes), file, why, cancel);
+  return parse_gguf(std::move(bytes).str(), file, why, cancel);
 }
 
 }  // namespace tavro::zezuz

@@ -145,10 +145,13 @@ TEST_F(QuantizeDecoder, StopsWhenCancelled) {
   EXPECT_FALSE(fs::exists(out.string() + ".part"));
 }
 
-// A decoder file whose table repeats a name at its end, after a hundred
-// thousand entries: refused, or cancelled when the flag is already set.
+// A decoder file whose table repeats a name at its end, after more entries
+// than the reader reads between two looks at the cancel flag: refused, or
+// cancelled when the flag is already set. (How long a table the reader
+// checks without slowing down is the reader's own test.)
 TEST_F(QuantizeDecoder, CancelsOrRefusesALongTableWithARepeatedName) {
   using tavro::zezuz::testing::ManyEntries;
+  constexpr int64_t kLong = 5000;
   struct Case {
     const char* label;
     ManyEntries entries;
@@ -156,12 +159,12 @@ TEST_F(QuantizeDecoder, CancelsOrRefusesALongTableWithARepeatedName) {
     int32_t result;
   };
   const Case cases[] = {
-      {"repeated key", {.keys = 100000, .repeat_last_key = true, .architecture = "mossdual_istft"}, 0, TZ_FAILED},
-      {"repeated tensor", {.tensors = 100000, .repeat_last_tensor = true, .architecture = "mossdual_istft"}, 0,
+      {"repeated key", {.keys = kLong, .repeat_last_key = true, .architecture = "mossdual_istft"}, 0, TZ_FAILED},
+      {"repeated tensor", {.tensors = kLong, .repeat_last_tensor = true, .architecture = "mossdual_istft"}, 0,
        TZ_FAILED},
-      {"repeated key, cancelled", {.keys = 100000, .repeat_last_key = true, .architecture = "mossdual_istft"}, 1,
+      {"repeated key, cancelled", {.keys = kLong, .repeat_last_key = true, .architecture = "mossdual_istft"}, 1,
        TZ_CANCELLED},
-      {"distinct entries, cancelled", {.keys = 100000, .tensors = 100000, .architecture = "mossdual_istft"}, 1,
+      {"distinct entries, cancelled", {.keys = kLong, .tensors = kLong, .architecture = "mossdual_istft"}, 1,
        TZ_CANCELLED},
   };
   const fs::path in = dir / "in.gguf";

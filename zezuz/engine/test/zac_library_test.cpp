@@ -155,8 +155,10 @@ TEST_F(SpeakingLibrary, TheSeedDecidesTheSamples) {
 TEST_F(SpeakingLibrary, SamplesArriveWhileGenerationRuns) {
   start_engine();
   TzStats stats{};
-  const std::vector<float> samples = speak(3, 160, stats);
-  EXPECT_EQ(samples.size(), size_t{160 - 9} * 1600);
+  // The first heard frame decodes once thirteen rows exist: sixty frames
+  // keep generation running several times as long as that.
+  const std::vector<float> samples = speak(3, 60, stats);
+  EXPECT_EQ(samples.size(), size_t{60 - 9} * 1600);
   EXPECT_LT(stats.firstAudioMs, stats.backboneMs) << "the first audio came only after generation had ended";
 }
 

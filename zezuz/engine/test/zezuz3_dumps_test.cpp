@@ -13,15 +13,20 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 
 namespace tavro::zezuz {
 namespace {
 
 using testing::BackboneShape;
 
+// Through the stream's buffer: the dumps are megabytes, and a sanitizer
+// build would step through them a character at a time. Empty when missing.
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 // The shape text of an NPY header and where its values start.

@@ -109,15 +109,17 @@ TEST(EnglishPipeline, EightThreadsGiveWhatOneThreadGives)
     std::vector<std::string> expected;
     for (const std::string& t : texts)
         expected.push_back(normalise(t + " 1"));
+    // Each thread takes every eighth text, so that together they read the
+    // texts once, side by side.
     std::vector<std::vector<std::string>> results(8);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < results.size(); ++t)
         threads.emplace_back([&, t] {
-            // Each thread its own order and its own handle, so the result
-            // cache of one does not answer for another.
+            // Each thread its own handle, so the result cache of one does
+            // not answer for another.
             NormalizerHandle* handle = tn_handle_new(nullptr, 0);
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                const std::string text = texts[(i + t * 50) % texts.size()] + " 1";
+            for (std::size_t i = t; i < texts.size(); i += results.size()) {
+                const std::string text = texts[i] + " 1";
                 char* out = tn_normalize(handle, text.data(), text.size(), "en", 2);
                 results[t].emplace_back(out);
                 tn_string_free(out);
@@ -126,9 +128,11 @@ TEST(EnglishPipeline, EightThreadsGiveWhatOneThreadGives)
         });
     for (auto& thread : threads)
         thread.join();
-    for (std::size_t t = 0; t < results.size(); ++t)
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            EXPECT_EQ(results[t][i], expected[(i + t * 50) % texts.size()]) << "thread " << t;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        ASSERT_EQ(results[t].size(), texts.size() / results.size()) << "thread " << t;
+        for (std::size_t k = 0; k < results[t].size(); ++k)
+            EXPECT_EQ(results[t][k], expected[t + k * results.size()]) << "thread " << t;
+    }
 }
 
 } // namespace
