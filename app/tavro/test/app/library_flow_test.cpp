@@ -171,8 +171,8 @@ TEST_F(LibraryFlow, TheBackupStripAndTheTabDotFollowEditsAndBackUps) {
 
 // A change Manage shows alike (here a setting shown elsewhere, the theme)
 // leaves its rows the same widgets, so that a click landing on one is not
-// lost to the row being made anew; a backup shows otherwise and makes them
-// anew.
+// lost to the row being made anew; so does a new backup state, which the
+// first save after a backup brings while the author may be clicking.
 TEST_F(LibraryFlow, ManageKeepsItsRowsThroughAChangeThatShowsAlike) {
   TavroApp& app = start();
   typeIntoNewProject(app.state(), "Lighthouse", u"The keeper climbed. ");
@@ -181,15 +181,23 @@ TEST_F(LibraryFlow, ManageKeepsItsRowsThroughAChangeThatShowsAlike) {
   waitUntil([] { return labelText("manage.backupState.text") == "Not backed up yet"; });
   platform::testing::runUntilIdle();
   Gtk::Widget* const settings = findInAnyWindow("manage.settings");
+  Gtk::Widget* const backUp = findInAnyWindow("manage.backUp");
 
   services::testing::await(app.state().settings().setTheme(ui::TavroThemeKind::dark));
   platform::testing::runUntilIdle();
   EXPECT_EQ(findInAnyWindow("manage.settings"), settings);
 
+  // The backup state changes in its strip: a click on any row meanwhile,
+  // the strip's own button included, lands on the row it aimed at.
   const fs::path target = folder_.path() / "lighthouse.zip";
   fake->savePath = target.string();
   click("manage.backUp");
   waitUntil([] { return labelText("manage.backupState.text") == "Backed up since your last change"; });
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(findInAnyWindow("manage.settings"), settings);
+  EXPECT_EQ(findInAnyWindow("manage.backUp"), backUp);
+  EXPECT_TRUE(findInAnyWindow("manage.backupState")->get_style_context()->has_class("green"));
+  EXPECT_FALSE(findInAnyWindow("manage.backupState")->get_style_context()->has_class("amber"));
 }
 
 TEST_F(LibraryFlow, TheCharacterSheetKeepsItsTrimmedHeadings) {

@@ -72,14 +72,18 @@ void ManageScreen::rebuild() {
   // The rows are built aside and kept only when they look otherwise: most
   // changes of state (a save's new revision, a setting shown elsewhere)
   // show alike, and making the rows anew would lose a click landing on one.
+  // The backup state changes with the first save after a backup, whenever
+  // the author is about, so it is left out of the look and shown in place.
   auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   const auto& shell = links_.shell.state();
-  if (shell.status == bloc::ShellStatus::ready && shell.project) {
+  const bool open = shell.status == bloc::ShellStatus::ready && shell.project;
+  BackupStrip strip;
+  if (open) {
     auto* header = sectionHeader("This project");
     header->set_margin_start(16);
     column->pack_start(*header, Gtk::PACK_SHRINK);
     // The open project's row as last read: backups and saves refresh it.
-    column->pack_start(*projectCard(shell.project->summary, shell.project->meta), Gtk::PACK_SHRINK);
+    column->pack_start(*projectCard(shell.project->summary, shell.project->meta, strip), Gtk::PACK_SHRINK);
   } else {
     column->pack_start(*noProjectPanel(), Gtk::PACK_SHRINK);
   }
@@ -87,8 +91,13 @@ void ManageScreen::rebuild() {
   column->show_all();
   // The project's id too: its rows act on it (Back up), whatever they show.
   std::string look = (shell.project ? shell.project->summary.id : std::string()) + "\n" + platform::ui::lookOf(*column);
-  if (look == shownLook_) return;
+  if (look == shownLook_) {
+    if (open) showBackupState(shownStrip_, shell.project->summary);
+    return;
+  }
+  if (open) showBackupState(strip, shell.project->summary);
   shownLook_ = std::move(look);
+  shownStrip_ = strip;
   const std::string focus = focusedKey(body_);
   for (Gtk::Widget* child : body_.get_children()) body_.remove(*child);
   body_.pack_start(*Gtk::manage(column.release()), Gtk::PACK_SHRINK);
@@ -121,20 +130,16 @@ Gtk::Widget* ManageScreen::noProjectPanel() {
   return panel;
 }
 
-Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary, const std::string& title) {
-  const bool backedUp = summary.backedUp();
-  const std::string tone = backedUp ? "green" : "amber";
+// The strip without its state, which showBackupState gives it.
+Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary, const std::string& title,
+                                       BackupStrip& parts) {
   auto* strip = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8), "manage.backupState");
   strip->get_style_context()->add_class("backup-state");
-  strip->get_style_context()->add_class(tone);
   auto* dot = Gtk::make_managed<Gtk::Box>();
   dot->get_style_context()->add_class("state-dot");
-  dot->get_style_context()->add_class(tone);
   dot->set_valign(Gtk::ALIGN_CENTER);
-  const std::string text = backedUp                ? "Backed up since your last change"
-                           : !summary.lastBackupAt ? "Not backed up yet"
-                                                   : "Changes since your last backup";
-  auto* words = keyed(textLabel(text), "manage.backupState.text");
+  auto* words = keyed(textLabel(""), "manage.backupState.text");
+  parts = {strip, dot, words};
   auto* backUp = keyed(Gtk::make_managed<Gtk::Button>("Back up"), "manage.backUp");
   backUp->get_style_context()->add_class("flat");
   backUp->signal_clicked().connect([this, id = summary.id, title] {
@@ -146,7 +151,19 @@ Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary, cons
   return strip;
 }
 
-Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta) {
+void ManageScreen::showBackupState(const BackupStrip& parts, const data::ProjectSummary& summary) {
+  const bool backedUp = summary.backedUp();
+  for (Gtk::Widget* toned : {static_cast<Gtk::Widget*>(parts.strip), static_cast<Gtk::Widget*>(parts.dot)}) {
+    toned->get_style_context()->remove_class(backedUp ? "amber" : "green");
+    toned->get_style_context()->add_class(backedUp ? "green" : "amber");
+  }
+  parts.words->set_text(backedUp                ? "Backed up since your last change"
+                        : !summary.lastBackupAt ? "Not backed up yet"
+                                                : "Changes since your last backup");
+}
+
+Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta,
+                                       BackupStrip& strip) {
   auto* card = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "manage.projectCard");
   card->get_style_context()->add_class("project-card");
   card->set_margin_start(16);
@@ -165,7 +182,7 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
   switching->signal_clicked().connect([this] { platform::detach(links_.router.push("/projects")); });
   top->pack_start(*switching, Gtk::PACK_SHRINK);
   card->pack_start(*top, Gtk::PACK_SHRINK);
-  card->pack_start(*backupStrip(summary, meta.title), Gtk::PACK_SHRINK);
+  card->pack_start(*backupStrip(summary, meta.title, strip), Gtk::PACK_SHRINK);
 
   auto add = [card](Gtk::Widget* row) { card->pack_start(*row, Gtk::PACK_SHRINK); };
   add(actionRow("manage.snapshots", "document-open-recent-symbolic", "Snapshots", "A snapshot before every change",

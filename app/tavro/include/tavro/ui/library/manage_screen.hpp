@@ -13,6 +13,7 @@
 #include <tavro_platform/ui/router.hpp>
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
 #include <functional>
 #include <memory>
@@ -56,10 +57,19 @@ class ManageScreen : public Gtk::Box {
   platform::Task<void> showBackupSheet();
 
  private:
+  // The backup strip's parts that show the project's backup state, which
+  // changes in place (see rebuild).
+  struct BackupStrip {
+    Gtk::Box* strip = nullptr;
+    Gtk::Box* dot = nullptr;
+    Gtk::Label* words = nullptr;
+  };
+
   void rebuild();
   Gtk::Widget* noProjectPanel();
-  Gtk::Widget* projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta);
-  Gtk::Widget* backupStrip(const data::ProjectSummary& summary, const std::string& title);
+  Gtk::Widget* projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta, BackupStrip& strip);
+  Gtk::Widget* backupStrip(const data::ProjectSummary& summary, const std::string& title, BackupStrip& parts);
+  static void showBackupState(const BackupStrip& parts, const data::ProjectSummary& summary);
   void addAllProjects(Gtk::Box& column);
   void onBackup(const bloc::BackupState& state);
   void onImport(const bloc::ImportState& state);
@@ -76,6 +86,7 @@ class ManageScreen : public Gtk::Box {
   ManageLinks links_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 4};
   std::string shownLook_;  // what body_'s rows show (platform::ui::lookOf)
+  BackupStrip shownStrip_;  // in body_'s rows, while a project is open
   std::optional<std::string> lastBackupMessage_;
   platform::Subscription shellStates_;
   platform::Subscription settingsStates_;
