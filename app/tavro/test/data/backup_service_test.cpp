@@ -238,7 +238,7 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
       {"parent segment", manifest + projectJson + "  z.writestr('project/../x', 'x')\n"},
       {"parent in a library group", manifest + "  z.writestr('projects/0/project.json', '{}')\n  z.writestr('projects/0/../../x', 'x')\n"},
       {"absolute name", manifest + projectJson + "  z.writestr('/tmp/tavro-absolute-x', 'x')\n"},
-      {"backslash", manifest + projectJson + "  z.writestr('project\\\\\\\\..\\\\\\\\x', 'x')\n"},
+      {"backslash", manifest + projectJson + "  z.writestr('project\\\\..\\\\x', 'x')\n"},
       {"no manifest", projectJson + "  z.writestr('project/structure.json', '{}')\n"},
       {"bomb", manifest + projectJson + "  z.writestr('project/big.md', bytes(64 << 20))\n"},
       // Each entry under the size where one entry's ratio counts: together
@@ -265,13 +265,23 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
   const fs::path meta = fs::path(project.path) / "project.json";
   const fs::path outside = out.path() / "config";
   fs::create_directories(outside);
-  for (const auto& [label, entries] : cases) {
-    SCOPED_TRACE(label);
-    const fs::path archive = out.path() / "hostile.zip";
-    fs::remove(archive);
-    const CommandRun made = run("python3 -c \"import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" +
-                         entries + "\" " + quoted(archive) + " " + quoted(meta) + " " + quoted(outside));
-    ASSERT_EQ(made.status, 0) << made.output;
+  // One python3 makes every archive: each case's script runs with its own
+  // arguments (archive, project file, link target).
+  std::string driver = "import sys\nmeta, outside = sys.argv[1:]\nfor script, archive in [";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const fs::path script = out.path() / ("hostile-" + std::to_string(i) + ".py");
+    std::ofstream(script) << "import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                          << cases[i].second;
+    driver += "('" + script.string() + "', '" + (out.path() / ("hostile-" + std::to_string(i) + ".zip")).string() + "'), ";
+  }
+  driver += "]:\n  sys.argv = [script, archive, meta, outside]\n  exec(open(script).read(), {})\n";
+  const fs::path makeAll = out.path() / "make-hostile.py";
+  std::ofstream(makeAll) << driver;
+  const CommandRun made = run("python3 " + quoted(makeAll) + " " + quoted(meta) + " " + quoted(outside));
+  ASSERT_EQ(made.status, 0) << made.output;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const fs::path archive = out.path() / ("hostile-" + std::to_string(i) + ".zip");
     EmptyLibrary other;
     fs::create_directories(other.root);
     try {
