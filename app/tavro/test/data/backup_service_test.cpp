@@ -484,9 +484,12 @@ TEST(BackupArchiveTest, AKilledWriteLeavesTheEarlierArchiveWhole) {
   platform::testing::TempFolder folder;
   const fs::path source = folder.path() / "noise.bin";
   {
+    // Noise does not compress: writing its archive takes a tenth of a
+    // second, far longer than the kill takes to arrive once the temporary
+    // file is there.
     std::mt19937 random(7);
     std::ofstream out(source, std::ios::binary);
-    for (int i = 0; i < (24 << 20) / 4; ++i) {
+    for (int i = 0; i < (4 << 20) / 4; ++i) {
       const std::uint32_t word = random();
       out.write(reinterpret_cast<const char*>(&word), sizeof word);
     }
