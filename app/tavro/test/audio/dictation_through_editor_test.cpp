@@ -435,7 +435,7 @@ TEST_F(HeardDictationTest, SpokenWordsThroughTheMicrophoneLandAtTheCaret) {
   fake.script({"1600:hello world comma"});
   listening.start();
   ASSERT_TRUE(eventually([&] { return listening.state().status == DictationStatus::listening; }));
-  sayAloud("hello world");
+  sayAloud("hello");  // the stand-in's line needs only 1,600 samples of speech
   ASSERT_TRUE(eventually([&] { return markedText() == u"The cat sat hello world,| on the mat."; }));
   await(listening.close());
   await(heard->unload());
