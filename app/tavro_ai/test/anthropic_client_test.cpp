@@ -1,6 +1,7 @@
 #include "tavro_ai/llm/anthropic_client.hpp"
 #include "tavro_ai/llm/anthropic_messages_format.hpp"
 #include "tavro_ai/para_id.hpp"
+#include "late_reply.hpp"
 #include "test_support.hpp"
 
 #include <thread>
@@ -162,10 +163,8 @@ TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
 
 TEST(AnthropicClientErrors, NoConnectionOrNoReplyInTimeSaysSo) {
   FakeServer slow;
-  slow.server().Post("/v1/messages", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    res.set_content("{}", "application/json");
-  });
+  const testing::LateReply late("{}", std::chrono::milliseconds(500));
+  slow.server().Post("/v1/messages", late.handler());
   for (const std::string& base : {std::string("http://127.0.0.1:1"), slow.url()}) {
     AnthropicClient client(
         kAnthropicKey, testTransport(std::chrono::milliseconds(50)), base, [] { return ReasoningEffort::low; },
@@ -177,6 +176,7 @@ TEST(AnthropicClientErrors, NoConnectionOrNoReplyInTimeSaysSo) {
     EXPECT_TRUE(error.detail().has_value());
     EXPECT_TRUE(testing::keyStaysOut(error, kAnthropicKey)) << base;
   }
+  late.clientGaveUp();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tavro_ai/llm/provider_models.hpp"
 #include "tavro_platform/http/http_client.hpp"
+#include "late_reply.hpp"
 #include "test_support.hpp"
 
 #include <atomic>
@@ -95,15 +96,14 @@ TEST_F(HttpTransportTest, CancellingInFlightClosesTheConnectionAndRaisesCancelle
 }
 
 TEST_F(HttpTransportTest, TheDeadlineCoversTheWholeExchange) {
-  fake.server().Post("/slow", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(600ms);
-    res.set_content("{}", "application/json");
-  });
+  const testing::LateReply late("{}", 600ms);
+  fake.server().Post("/slow", late.handler());
   auto shortTransport = testTransport(100ms);
   try {
     waitUntilDone(shortTransport->postJson(fake.url("/slow"), {}, Json::object()));
     FAIL() << "a reply after the deadline must fail";
   } catch (const platform::HttpError& error) {
+    late.clientGaveUp();
     EXPECT_EQ(error.kind(), platform::HttpError::Kind::timeout);
   }
 }

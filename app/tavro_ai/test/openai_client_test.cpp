@@ -1,6 +1,7 @@
 #include "tavro_ai/llm/openai_chat_format.hpp"
 #include "tavro_ai/llm/openai_compatible_client.hpp"
 #include "tavro_ai/para_id.hpp"
+#include "late_reply.hpp"
 #include "test_support.hpp"
 
 #include <thread>
@@ -263,12 +264,11 @@ TEST_F(OpenAiClientServerTest, CancelledBeforeSendingSendsNothing) {
 
 TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
   FakeServer fake;
-  fake.server().Post("/v1/chat/completions", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(500ms);
-    res.set_content(kReply, "application/json");
-  });
+  const testing::LateReply late(kReply, 500ms);
+  fake.server().Post("/v1/chat/completions", late.handler());
   OpenAiCompatibleClient openAi(openAiSettings(fake.url(), ReasoningEffort::none), testTransport(50ms));
   LlmException timedOut = failureOf(openAi.send(simpleRequest("openai:gpt-4o")));
+  late.clientGaveUp();
   EXPECT_EQ(timedOut.message(), "Could not reach OpenAI.");
   ASSERT_TRUE(timedOut.detail().has_value());
   EXPECT_FALSE(timedOut.detail()->empty());

@@ -2,6 +2,7 @@
 #include "tavro_ai/llm/tesseline.hpp"
 #include "tavro_platform/testing/fake_clock.hpp"
 #include "fake_relay.hpp"
+#include "late_reply.hpp"
 #include "test_support.hpp"
 
 #include <atomic>
@@ -187,10 +188,8 @@ TEST_F(RelayTest, AKeyWithAControlCharacterIsNeitherUsedNorKept) {
 
 TEST_F(RelayTest, NoConnectionNoReplyInTimeAndPreCancelledRequests) {
   FakeServer slow;
-  slow.server().Post("/api/tesseline/v1/chat/completions", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    res.set_content("{}", "application/json");
-  });
+  const testing::LateReply late("{}", std::chrono::milliseconds(500));
+  slow.server().Post("/api/tesseline/v1/chat/completions", late.handler());
   for (const std::string& base : {std::string("http://127.0.0.1:1/api/tesseline"), slow.url("/api/tesseline")}) {
     auto relay = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), kRelayKey, testTransport(), base, clock));
     TesselineClient client(relay, testTransport(std::chrono::milliseconds(50)), base);
@@ -198,6 +197,7 @@ TEST_F(RelayTest, NoConnectionNoReplyInTimeAndPreCancelledRequests) {
     EXPECT_EQ(unreached.message(), "Could not reach the AI service. Check your connection.") << base;
     EXPECT_TRUE(testing::keyStaysOut(unreached, kRelayKey)) << base;
   }
+  late.clientGaveUp();
   auto offline = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), kRelayKey, testTransport(),
                                                          "http://127.0.0.1:1/api/tesseline", clock));
   LlmException balanceUnreached = failureOf(offline->getUser(2));

@@ -65,12 +65,14 @@ TEST_F(CaptureDictationTest, SpeechReachesTheRecogniserOnlyWhileTheApplicationIs
       },
       platform::systemClock());
   RecordedEngine recorded(engine);
+  // The stand-in writes its line once it has heard 1,600 samples of speech:
+  // one short spoken word holds several times as many.
   fake.script({"1600:hello world comma"});
 
   // While the application speaks, dictation hears silence of the right length.
   gate.begin();
   waitUntilDone(engine.start());
-  say("hello world");
+  say("hello");
   waitUntilDone(engine.stop());
   runUntilIdle();
   EXPECT_TRUE(recorded.segments.empty());
@@ -78,7 +80,7 @@ TEST_F(CaptureDictationTest, SpeechReachesTheRecogniserOnlyWhileTheApplicationIs
   gate.end();
   gateClock.advance(SpeechGate::kHoldOff);
   waitUntilDone(engine.start());
-  say("hello world");
+  say("hello");
   waitUntilDone(engine.stop());
   runUntilIdle();
   ASSERT_FALSE(recorded.segments.empty());

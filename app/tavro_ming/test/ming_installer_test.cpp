@@ -386,14 +386,16 @@ TEST_F(MingInstallerTest, CancellingStopsTheStreamAndTheNextInstallResumes) {
 }
 
 TEST_F(MingInstallerTest, AStalledStreamIsGivenUpAndRetried) {
-  // The hub sends nothing for three times the stall time once; the
-  // transfer as a whole has no deadline.
+  // The hub sends nothing once, until the installer asks again or for four
+  // times the stall time; the transfer as a whole has no deadline.
   stallTimeout = 1s;
   Hub hub;
   hub.hookAfter = 0;
   std::atomic<bool> stalled{false};
-  hub.halfway = [&stalled] {
-    if (!stalled.exchange(true)) std::this_thread::sleep_for(4s);
+  hub.halfway = [&stalled, &hub] {
+    if (stalled.exchange(true)) return;
+    const std::size_t asked = hub.ranges().size();
+    for (int waited = 0; hub.ranges().size() == asked && waited < 4000; ++waited) std::this_thread::sleep_for(1ms);
   };
   EXPECT_EQ(install(hub), "");
   EXPECT_TRUE(files.installed());

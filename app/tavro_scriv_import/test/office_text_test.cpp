@@ -46,9 +46,8 @@ class OfficeText : public ::testing::Test {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  // LibreOffice's text of the file, without white space.
+  // LibreOffice's text of the file, converted to text before, without white space.
   static std::u16string officeText(const fs::path& file) {
-    if (!officeConvert(folder_, kOfficeText, {file})) return u"(LibreOffice failed)";
     const fs::path text = folder_ / (file.stem().string() + ".txt");
     std::string bytes = rtf::test::readFile(text);
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
@@ -88,10 +87,17 @@ class OfficeText : public ::testing::Test {
 
 TEST_F(OfficeText, ScrivenerContentFilesReadAsLibreOfficeReadsThem) {
   ASSERT_FALSE(folder_.empty()) << "LibreOffice (soffice) is not installed; scripts/setup-deps installs it";
+  // One LibreOffice start for every file: each start costs over a second,
+  // its conversion of a few small files next to nothing.
+  std::vector<fs::path> files;
   for (const Fixture& fixture : kScrivenerContent) {
-    const fs::path file = folder_ / (std::string(fixture.name) + ".rtf");
-    std::ofstream(file, std::ios::binary) << fixture.rtf;
-    EXPECT_EQ(platform::toUtf8(ourText(fixture.rtf)), platform::toUtf8(officeText(file))) << fixture.name;
+    files.push_back(folder_ / (std::string(fixture.name) + ".rtf"));
+    std::ofstream(files.back(), std::ios::binary) << fixture.rtf;
+  }
+  ASSERT_TRUE(officeConvert(folder_, kOfficeText, files)) << "LibreOffice failed to convert the files";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Fixture& fixture = kScrivenerContent[i];
+    EXPECT_EQ(platform::toUtf8(ourText(fixture.rtf)), platform::toUtf8(officeText(files[i]))) << fixture.name;
   }
 }
 
@@ -118,6 +124,7 @@ TEST_F(OfficeText, RtfWrittenByLibreOfficeReadsAsLibreOfficeReadsIt) {
   std::u16string ours = ourText(rtf);
   EXPECT_NE(ours.find(u"\u2022boats\u2022nets"), std::u16string::npos) << platform::toUtf8(ours);
   std::erase(ours, u'\u2022');
+  ASSERT_TRUE(officeConvert(folder_, kOfficeText, {copy})) << "LibreOffice failed to convert its RTF";
   EXPECT_EQ(platform::toUtf8(ours), platform::toUtf8(officeText(copy)));
 }
 

@@ -120,8 +120,7 @@ TEST(OpusStream, HeaderAndBodyPagesAreNumberedForTheirOrder) {
 
 TEST(OpusStream, FiveSecondsOfSpeechPassTheOggAndOpusTools) {
   TempFolder folder;
-  auto speech = speechAt24k(folder.path().string(), 5.0);
-  speech.resize(5 * 24000);
+  const auto speech = speechAt24k(folder.path().string(), 5.0);
   AudioTags tags;
   tags.title = "Harbour";
   tags.chapters = {{"Arrival", 0}, {"Night", 60000}};

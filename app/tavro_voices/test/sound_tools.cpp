@@ -58,6 +58,7 @@ std::vector<float> speechAt24k(const std::string& folder, double seconds) {
     if (made.status != 0) throw std::runtime_error("speech fixture failed: " + made.output);
     samples = decodeWav16(readFile(resampled)).samples;
   }
+  samples.resize(static_cast<std::size_t>(seconds * 24000));
   return samples;
 }
 

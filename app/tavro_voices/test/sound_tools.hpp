@@ -21,8 +21,9 @@ std::string quoted(const std::string& text);
 std::vector<std::uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Mono float samples at 24 kHz of espeak-ng saying the text, or of the
-// text repeated until the clip lasts at least seconds.
+// Mono float samples at 24 kHz of espeak-ng saying a sentence, repeated as
+// often as needed and cut to last the seconds asked: the sentence alone lasts
+// five, which a test playing in real time would otherwise wait out.
 std::vector<float> speechAt24k(const std::string& folder, double seconds);
 
 // A sine at the rate, frequency and amplitude.

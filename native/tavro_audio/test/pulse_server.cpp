@@ -61,11 +61,15 @@ std::string PulseServer::start(const std::string& modules) {
   if (!prepare()) return "no folder for the sound server";
   const fs::path socket = dir_ / "native";
   // The further lines come after the defaults, so that they may choose others.
+  // An idle null sink renders in blocks of two seconds, so a stream opened
+  // on it would wait up to that long for its first period; suspended while
+  // idle, the sink starts afresh at the stream's own latency.
   write_file(dir_ / "default.pa",
              "load-module module-null-sink sink_name=tavro_test rate=48000 channels=1\n"
              "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.string() + "\n"
              "set-default-sink tavro_test\n"
-             "set-default-source tavro_test.monitor\n" + modules);
+             "set-default-source tavro_test.monitor\n"
+             "load-module module-suspend-on-idle timeout=0\n" + modules);
 
   // Everything the server keeps goes into dir_, whoever runs the test (root included).
   std::vector<std::string> env;

@@ -73,11 +73,17 @@ std::vector<float> tone(double hz, double seconds) {
 double peak_frequency(const std::vector<float>& samples, double rate) {
   double best_hz = 0, best = -1;
   for (double hz = 100; hz <= 2000; hz += 1) {
-    double re = 0, im = 0;
+    // The phasor e^(-i step n) turns by one step a sample, without a sine
+    // and a cosine for each of the 1,900 frequencies' samples.
     const double step = 2 * std::numbers::pi * hz / rate;
-    for (size_t n = 0; n < samples.size(); ++n) {
-      re += samples[n] * std::cos(step * n);
-      im -= samples[n] * std::sin(step * n);
+    const double turn_re = std::cos(step), turn_im = -std::sin(step);
+    double re = 0, im = 0, phase_re = 1, phase_im = 0;
+    for (const float sample : samples) {
+      re += sample * phase_re;
+      im += sample * phase_im;
+      const double next_re = phase_re * turn_re - phase_im * turn_im;
+      phase_im = phase_re * turn_im + phase_im * turn_re;
+      phase_re = next_re;
     }
     const double power = re * re + im * im;
     if (power > best) best = power, best_hz = hz;

@@ -15,9 +15,12 @@ inline constexpr const char* kEpubcheckCommand =
 
 // The command line that checks many EPUB files in one Java process (append
 // their paths): the start of Java and of epubcheck costs seconds, a small
-// book's check a fraction of one. `each` is testing/epubcheck/EpubcheckEach.java.
+// book's check a fraction of one. `each` is the folder of EpubcheckEach's
+// compiled class, or its source testing/epubcheck/EpubcheckEach.java.
 inline std::string epubcheckEachCommand(const std::string& each) {
-  return "java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -cp /usr/share/java/epubcheck.jar '" + each + "'";
+  const std::string java = "java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -cp /usr/share/java/epubcheck.jar";
+  if (each.ends_with(".java")) return java + " '" + each + "'";
+  return java + ":'" + each + "' EpubcheckEach";
 }
 
 // One file's check: epubcheck's exit status and its report.

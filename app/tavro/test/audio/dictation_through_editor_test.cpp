@@ -14,6 +14,7 @@
 #include <tavro/services/gated_tts_service.hpp>
 #include <tavro/services/model_required_engine.hpp>
 #include <tavro_dictation/mic_capture.hpp>
+#include <tavro_dictation/moonshine_dictation_engine.hpp>
 #include <tavro_dictation/on_device_voice_engine.hpp>
 #include <tavro_dictation_testing/memory_preferences.hpp>
 #include <tavro_testing/required_tool.hpp>
@@ -104,6 +105,15 @@ class DictationThroughEditorTest : public EditorBlocTest {
     EditorBlocTest::TearDown();
   }
 
+  // The recogniser takes the microphone's next block on a clock of its own,
+  // which each look at the condition moves on by one pump period: a line is
+  // heard as soon as it is said, not up to a tenth of a second later.
+  bool eventually(const std::function<bool()>& condition) {
+    return ::tavro::bloc::testing::eventually([&] {
+      pumpClock.advance(dictation::MoonshineDictationEngine::kPumpPeriod);
+      return condition();
+    });
+  }
   dictation::MicFactory spokenMic() {
     return [this] { return std::make_unique<SpokenMic>(said, gate); };
   }
@@ -155,8 +165,9 @@ class DictationThroughEditorTest : public EditorBlocTest {
   dictation::SpeechGate gate{clock};
   services::DesktopDictationHost host;
   std::deque<std::vector<float>> said;
+  platform::testing::FakeClock pumpClock;
   std::shared_ptr<dictation::OnDeviceVoiceEngine> onDevice = std::make_shared<dictation::OnDeviceVoiceEngine>(
-      model, models, host, spokenMic(), dictation::moonshineEngineFactory(platform::systemClock()));
+      model, models, host, spokenMic(), dictation::moonshineEngineFactory(pumpClock));
   dictation::DictationEngineRegistry registry{{std::make_shared<services::ModelRequiredEngine>(), onDevice}};
   data::PlanRepository plan{session};
   data::NamesRepository names{database, session, plan};
@@ -424,7 +435,7 @@ TEST_F(HeardDictationTest, SpokenWordsThroughTheMicrophoneLandAtTheCaret) {
   fake.script({"1600:hello world comma"});
   listening.start();
   ASSERT_TRUE(eventually([&] { return listening.state().status == DictationStatus::listening; }));
-  sayAloud("hello world");
+  sayAloud("hello");  // the stand-in's line needs only 1,600 samples of speech
   ASSERT_TRUE(eventually([&] { return markedText() == u"The cat sat hello world,| on the mat."; }));
   await(listening.close());
   await(heard->unload());

@@ -19,8 +19,9 @@ class FakeModelHub {
 
   FakeModelHub() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
-    // A client still holding a connection when the hub goes does not hold up the test long.
-    server_.set_keep_alive_timeout(1);
+    // Each connection carries one request, so no client holds one open when
+    // the hub goes, which would hold up its stop for the keep-alive time.
+    server_.set_keep_alive_max_count(1);
     server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
       const std::string path = request.matches[1];
       const std::string name = path.substr(path.rfind('/') + 1);

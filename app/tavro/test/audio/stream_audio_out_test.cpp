@@ -197,7 +197,7 @@ TEST(StreamAudioOutOnNullSink, SpeechAtOneAndAHalfPlaysToItsEndNeverFasterThanAs
   const std::string problem = server.start();
   TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
   platform::testing::TempFolder folder;
-  const auto speech = voices::testing::speechAt24k(folder.path().string(), 3.0);
+  const auto speech = voices::testing::speechAt24k(folder.path().string(), 2.0);
   auto player = voices::StreamPlayer::open(TAVRO_AUDIO_DIR, platform::systemClock());
   ASSERT_TRUE(player);
   StreamAudioOut out(player, platform::systemClock());

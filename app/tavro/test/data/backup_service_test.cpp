@@ -51,6 +51,27 @@ CommandRun run(const std::string& command) {
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// The archive that script i of makeArchives writes.
+fs::path madeArchive(const fs::path& folder, std::size_t i) { return folder / ("made-" + std::to_string(i) + ".zip"); }
+
+// Runs every python3 script in one python3: each writes madeArchive(folder,
+// i), named by sys.argv[1], with the arguments after it.
+CommandRun makeArchives(const fs::path& folder, const std::vector<std::string>& scripts,
+                        const std::vector<fs::path>& arguments) {
+  std::string driver = "import sys\narguments = sys.argv[1:]\nfor script, archive in [";
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const fs::path script = folder / ("made-" + std::to_string(i) + ".py");
+    std::ofstream(script) << scripts[i];
+    driver += "('" + script.string() + "', '" + madeArchive(folder, i).string() + "'), ";
+  }
+  driver += "]:\n  sys.argv = [script, archive, *arguments]\n  exec(open(script).read(), {})\n";
+  const fs::path makeAll = folder / "make-archives.py";
+  std::ofstream(makeAll) << driver;
+  std::string command = "python3 " + quoted(makeAll);
+  for (const fs::path& argument : arguments) command += " " + quoted(argument);
+  return run(command);
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
   std::istringstream in(text);
@@ -238,7 +259,7 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
       {"parent segment", manifest + projectJson + "  z.writestr('project/../x', 'x')\n"},
       {"parent in a library group", manifest + "  z.writestr('projects/0/project.json', '{}')\n  z.writestr('projects/0/../../x', 'x')\n"},
       {"absolute name", manifest + projectJson + "  z.writestr('/tmp/tavro-absolute-x', 'x')\n"},
-      {"backslash", manifest + projectJson + "  z.writestr('project\\\\\\\\..\\\\\\\\x', 'x')\n"},
+      {"backslash", manifest + projectJson + "  z.writestr('project\\\\..\\\\x', 'x')\n"},
       {"no manifest", projectJson + "  z.writestr('project/structure.json', '{}')\n"},
       {"bomb", manifest + projectJson + "  z.writestr('project/big.md', bytes(64 << 20))\n"},
       // Each entry under the size where one entry's ratio counts: together
@@ -265,13 +286,15 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
   const fs::path meta = fs::path(project.path) / "project.json";
   const fs::path outside = out.path() / "config";
   fs::create_directories(outside);
+  std::vector<std::string> scripts;
   for (const auto& [label, entries] : cases) {
-    SCOPED_TRACE(label);
-    const fs::path archive = out.path() / "hostile.zip";
-    fs::remove(archive);
-    const CommandRun made = run("python3 -c \"import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" +
-                         entries + "\" " + quoted(archive) + " " + quoted(meta) + " " + quoted(outside));
-    ASSERT_EQ(made.status, 0) << made.output;
+    scripts.push_back("import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" + entries);
+  }
+  const CommandRun made = makeArchives(out.path(), scripts, {meta, outside});
+  ASSERT_EQ(made.status, 0) << made.output;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const fs::path archive = madeArchive(out.path(), i);
     EmptyLibrary other;
     fs::create_directories(other.root);
     try {
@@ -292,22 +315,25 @@ TEST_F(BackupFixture, AProjectFileThatIsNoProjectFailsThatProjectAndLeavesNoFold
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a list", "'[]'"},
       {"no JSON", "'{'"},
-      {"not UTF-8", "b'{\\\"title\\\": \\\"\\\\xff\\\"}'"},
-      {"an object without a project", "'{\\\"colour\\\": 1}'"},
+      {"not UTF-8", "b'{\"title\": \"\\xff\"}'"},
+      {"an object without a project", "'{\"colour\": 1}'"},
   };
+  std::vector<std::string> scripts;
   for (const auto& [label, text] : cases) {
-    SCOPED_TRACE(label);
-    const fs::path archive = out.path() / "odd.zip";
-    fs::remove(archive);
-    const CommandRun made = run("python3 -c \"import os, zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                         "  z.writestr('tavro-backup.json', '{}')\n"
-                         "  for folder, _, names in os.walk(sys.argv[2]):\n"
-                         "    for name in names:\n"
-                         "      path = os.path.join(folder, name)\n"
-                         "      z.write(path, 'projects/0/' + os.path.relpath(path, sys.argv[2]))\n"
-                         "  z.writestr('projects/1/project.json', " + text + ")\n"
-                         "  z.writestr('projects/1/text/a.md', 'a')\n\" " + quoted(archive) + " " + quoted(fs::path(project.path)));
-    ASSERT_EQ(made.status, 0) << made.output;
+    scripts.push_back("import os, zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                      "  z.writestr('tavro-backup.json', '{}')\n"
+                      "  for folder, _, names in os.walk(sys.argv[2]):\n"
+                      "    for name in names:\n"
+                      "      path = os.path.join(folder, name)\n"
+                      "      z.write(path, 'projects/0/' + os.path.relpath(path, sys.argv[2]))\n"
+                      "  z.writestr('projects/1/project.json', " + text + ")\n"
+                      "  z.writestr('projects/1/text/a.md', 'a')\n");
+  }
+  const CommandRun made = makeArchives(out.path(), scripts, {fs::path(project.path)});
+  ASSERT_EQ(made.status, 0) << made.output;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const fs::path archive = madeArchive(out.path(), i);
     EmptyLibrary other;
     EXPECT_THROW(awaitTask(other.backups.restore(archive.string(), "odd.zip")), BackupException);
     // The group before it is restored; the one that is no project leaves nothing.
@@ -458,9 +484,12 @@ TEST(BackupArchiveTest, AKilledWriteLeavesTheEarlierArchiveWhole) {
   platform::testing::TempFolder folder;
   const fs::path source = folder.path() / "noise.bin";
   {
+    // Noise does not compress: writing its archive takes a tenth of a
+    // second, far longer than the kill takes to arrive once the temporary
+    // file is there.
     std::mt19937 random(7);
     std::ofstream out(source, std::ios::binary);
-    for (int i = 0; i < (24 << 20) / 4; ++i) {
+    for (int i = 0; i < (4 << 20) / 4; ++i) {
       const std::uint32_t word = random();
       out.write(reinterpret_cast<const char*>(&word), sizeof word);
     }

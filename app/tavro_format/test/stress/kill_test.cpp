@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -61,7 +63,21 @@ void runAndKill(const std::string& root, int writes, std::chrono::microseconds d
 }
 
 TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
+  // A killed process loses nothing the kernel already has, so the writes'
+  // syncs show nothing here: the project lives in memory where the system
+  // has a memory file system, since on a disk the syncs took a fifth of
+  // the time.
+  if (std::filesystem::is_directory("/dev/shm")) ::setenv("TMPDIR", "/dev/shm", 1);
   TempFolder temp;
+  // sha256sum reads every round's files at the end, from copies, in one run.
+  TempFolder copies;
+  struct Recorded {
+    int round;
+    std::string path;
+    std::string copy;
+    std::string hash;
+  };
+  std::vector<Recorded> recorded;
   long version[stress::documentCount];
   {
     ProjectFolder folder(std::make_shared<LocalFsBackend>(temp.path()));
@@ -94,15 +110,21 @@ TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
       version[k] = *found;
     }
     auto record = nlohmann::json::parse(readFile(temp.file(ProjectFolder::writtenRecordPath)));
-    std::vector<std::string> listed;
+    std::size_t listed = 0;
     for (const auto& [path, hash] : record.items()) {
       EXPECT_FALSE(path.ends_with(".tavro-tmp")) << path;
-      listed.push_back(path);
+      const std::string copy = "round" + std::to_string(round) + "/" + path;
+      std::filesystem::create_directories(std::filesystem::path(copies.file(copy)).parent_path());
+      std::filesystem::copy_file(temp.file(path), copies.file(copy));
+      recorded.push_back({round, path, copy, hash.get<std::string>()});
+      ++listed;
     }
-    ASSERT_EQ(listed.size(), static_cast<std::size_t>(stress::documentCount));
-    auto sums = sha256sumOf(temp.path(), listed);
-    for (const auto& [path, hash] : record.items()) EXPECT_EQ(sums[path], hash) << path << ", round " << round;
+    ASSERT_EQ(listed, static_cast<std::size_t>(stress::documentCount));
   }
+  std::vector<std::string> copied;
+  for (const Recorded& r : recorded) copied.push_back(r.copy);
+  auto sums = sha256sumOf(copies.path().string(), copied);
+  for (const Recorded& r : recorded) EXPECT_EQ(sums[r.copy], r.hash) << r.path << ", round " << r.round;
   long total = 0;
   for (long v : version) total += v;
   EXPECT_GT(total, 200) << "the rewriter made too little progress to test anything";

@@ -147,8 +147,11 @@ TEST_F(HttpClientTest, ManyRequestsRunTogether) {
 }
 
 TEST_F(HttpClientTest, DeadlineEndsASlowReplyWithATimeout) {
-  fake.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(1500ms);
+  // The reply comes after 1.5 s, or once the client has given up; the
+  // server's thread may outlive the test body, and so does the flag.
+  auto gaveUp = std::make_shared<std::atomic<bool>>(false);
+  fake.server().Get("/slow", [gaveUp](const httplib::Request&, httplib::Response& res) {
+    for (int waited = 0; waited < 1500 && !*gaveUp; ++waited) std::this_thread::sleep_for(1ms);
     res.set_content("late", "text/plain");
   });
   HttpRequest request;
@@ -158,6 +161,7 @@ TEST_F(HttpClientTest, DeadlineEndsASlowReplyWithATimeout) {
     waitUntilDone(client.send(request));
     FAIL() << "a reply after the deadline must fail";
   } catch (const HttpError& e) {
+    *gaveUp = true;
     EXPECT_EQ(e.kind(), HttpError::Kind::timeout);
     EXPECT_NE(std::string(e.what()), "");
   }
