@@ -5,14 +5,18 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <string>
+
 namespace {
 
 using namespace tavro::desktop;
 
-// Four hundred rows reach many times as far down as the list's window is
-// high, and the list makes its later rows in passes while the window idles.
-constexpr std::size_t kChapters = 20;
-constexpr std::size_t kScenesPerChapter = 20;
+// Eighty rows reach several times as far down as the list's window is
+// high, and twice as far as the list's first pass, whose rows fill the
+// window: it makes the later ones in passes while the window idles. Each
+// look for the focus reads every row: more would only slow the test.
+constexpr std::size_t kChapters = 6;
+constexpr std::size_t kScenesPerChapter = 12;
 
 class LongNovelContents : public ::testing::Test {
  protected:
@@ -74,8 +78,9 @@ class LongNovelContents : public ::testing::Test {
 
 TEST_F(LongNovelContents, TheLastScenesOpenFromTheEndOfTheList) {
   ASSERT_EQ(sceneIds.size(), kChapters * kScenesPerChapter);
-  const std::string last = "Scene 20.20";
-  const std::string beforeLast = "Scene 20.19";
+  const std::string lastChapter = "Scene " + std::to_string(kChapters) + ".";
+  const std::string last = lastChapter + std::to_string(kScenesPerChapter);
+  const std::string beforeLast = lastChapter + std::to_string(kScenesPerChapter - 1);
 
   // A click on the last scene's row, once End has brought it into view.
   tabIntoTheList();

@@ -148,6 +148,9 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
     // a moment, which never shows.
     Element control = program().waitFor(query.anywhere());
     auto locate = [&] {
+      // The control found last is kept while it shows: a search reads the
+      // whole tree, hidden pages too, and a look comes every few milliseconds.
+      if (control.showing()) return control;
       const std::vector<Element> found = program().application().findAll(Query(query).anywhere());
       for (const Element& each : found) {
         if (each.showing()) return each;

@@ -1,6 +1,6 @@
 // The inspector's edits survive the application being killed: a synopsis
 // typed into the inspector of the running program is in structure.json, and
-// the file is whole, when the program is killed a second later.
+// the file is whole, when the program is killed once it has saved.
 #include "write_tab_fixture.hpp"
 
 #include <tavro/ui/safe_text_field.hpp>
@@ -12,7 +12,6 @@
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -70,7 +69,7 @@ bool savedSynopsisIn(const fs::path& structure) {
   return !json.is_discarded() && json.contains("roots") && synopsisIn(json["roots"]) == kSynopsis;
 }
 
-TEST_F(InspectorKill, ASynopsisTypedASecondBeforeAKillIsInAWholeStructureFile) {
+TEST_F(InspectorKill, ASynopsisTypedBeforeAKillIsInAWholeStructureFile) {
   if (const char* report = std::getenv(kReportEnv)) typeSynopsisUntilKilled(std::atoi(report));
 
   // The typist's temporary folders are made in one of this test's own.
@@ -87,7 +86,7 @@ TEST_F(InspectorKill, ASynopsisTypedASecondBeforeAKillIsInAWholeStructureFile) {
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=InspectorKill.ASynopsisTypedASecondBeforeAKillIsInAWholeStructureFile";
+  std::string filter = "--gtest_filter=InspectorKill.ASynopsisTypedBeforeAKillIsInAWholeStructureFile";
   char* argv[] = {program.data(), filter.data(), nullptr};
   const pid_t typist = fork();
   ASSERT_GE(typist, 0);
@@ -98,9 +97,9 @@ TEST_F(InspectorKill, ASynopsisTypedASecondBeforeAKillIsInAWholeStructureFile) {
   }
   close(pipeEnds[1]);
 
-  // The typist reports once the synopsis is typed; a second later it dies,
-  // or, on a machine too busy to save by then, once the save is on disk:
-  // how soon it saves is a matter for the benchmarks, not for this test.
+  // The typist reports once the synopsis is typed and dies once the save
+  // is on disk: how soon it saves is a matter for the benchmarks, not for
+  // this test, and a wait beyond the save would catch nothing more.
   std::string reported;
   char buffer[512];
   for (ssize_t got = 0; reported.find('\n') == std::string::npos && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
@@ -109,7 +108,6 @@ TEST_F(InspectorKill, ASynopsisTypedASecondBeforeAKillIsInAWholeStructureFile) {
   close(pipeEnds[0]);
   const fs::path structure = fs::path(reported.substr(0, reported.find('\n'))) / "structure.json";
   if (reported.find('\n') != std::string::npos) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     platform::testing::waitUntil([&] { return savedSynopsisIn(structure); }, kLimit);
   }
   kill(typist, SIGKILL);

@@ -150,6 +150,8 @@ TEST_F(WriteMenus, SetTargetShowsTodaysWordsAgainstItAndZeroClearsIt) {
   for (int i = 0; i < 250; ++i) words += "tide ";
   type(view, words);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().wordCount == 250; }, kLimit));
+  // Today's words are what is saved: saved now, not at the autosave's delay.
+  services::testing::await(state.editor().flushNow());
   const auto answer = [&](const std::string& text) {
     choose(*window_, "write.menu.target");
     waitFor("prompt.field");

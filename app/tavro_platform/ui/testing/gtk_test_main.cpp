@@ -11,7 +11,15 @@ int main(int argc, char** argv) {
   // Listing the tests (as the build does to register them) needs no display.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   Gtk::Main::init_gtkmm_internals();
-  if (!gtk_init_check(&argc, &argv)) {
+  // The widgets' accessible objects are read in the process; the bridge
+  // that would offer them on an accessibility bus only looks for a bus
+  // that no test has, launching a helper each time. Programs the tests
+  // start keep theirs: the variable is set for this start of GTK alone.
+  const bool bridgeChosen = g_getenv("NO_AT_BRIDGE") != nullptr;
+  if (!bridgeChosen) g_setenv("NO_AT_BRIDGE", "1", TRUE);
+  const bool started = gtk_init_check(&argc, &argv);
+  if (!bridgeChosen) g_unsetenv("NO_AT_BRIDGE");
+  if (!started) {
     std::fprintf(stderr, "These tests need a display (run them under xvfb-run).\n");
     return 1;
   }
