@@ -1,8 +1,8 @@
 #include "tavro_ai/llm/anthropic_client.hpp"
 #include "tavro_ai/llm/anthropic_messages_format.hpp"
 #include "tavro_ai/para_id.hpp"
-#include "late_reply.hpp"
 #include "test_support.hpp"
+#include "tavro_platform/testing/late_reply.hpp"
 
 #include <thread>
 
@@ -163,7 +163,7 @@ TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
 
 TEST(AnthropicClientErrors, NoConnectionOrNoReplyInTimeSaysSo) {
   FakeServer slow;
-  const testing::LateReply late("{}", std::chrono::milliseconds(500));
+  const platform::testing::LateReply late("{}", std::chrono::milliseconds(500));
   slow.server().Post("/v1/messages", late.handler());
   for (const std::string& base : {std::string("http://127.0.0.1:1"), slow.url()}) {
     AnthropicClient client(

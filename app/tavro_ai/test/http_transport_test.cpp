@@ -1,7 +1,7 @@
 #include "tavro_ai/llm/provider_models.hpp"
 #include "tavro_platform/http/http_client.hpp"
-#include "late_reply.hpp"
 #include "test_support.hpp"
+#include "tavro_platform/testing/late_reply.hpp"
 
 #include <atomic>
 #include <thread>
@@ -96,7 +96,7 @@ TEST_F(HttpTransportTest, CancellingInFlightClosesTheConnectionAndRaisesCancelle
 }
 
 TEST_F(HttpTransportTest, TheDeadlineCoversTheWholeExchange) {
-  const testing::LateReply late("{}", 600ms);
+  const platform::testing::LateReply late("{}", 600ms);
   fake.server().Post("/slow", late.handler());
   auto shortTransport = testTransport(100ms);
   try {

@@ -1,8 +1,8 @@
 #include "tavro_ai/llm/openai_chat_format.hpp"
 #include "tavro_ai/llm/openai_compatible_client.hpp"
 #include "tavro_ai/para_id.hpp"
-#include "late_reply.hpp"
 #include "test_support.hpp"
+#include "tavro_platform/testing/late_reply.hpp"
 
 #include <thread>
 
@@ -264,7 +264,7 @@ TEST_F(OpenAiClientServerTest, CancelledBeforeSendingSendsNothing) {
 
 TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
   FakeServer fake;
-  const testing::LateReply late(kReply, 500ms);
+  const platform::testing::LateReply late(kReply, 500ms);
   fake.server().Post("/v1/chat/completions", late.handler());
   OpenAiCompatibleClient openAi(openAiSettings(fake.url(), ReasoningEffort::none), testTransport(50ms));
   LlmException timedOut = failureOf(openAi.send(simpleRequest("openai:gpt-4o")));

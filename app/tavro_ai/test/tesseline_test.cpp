@@ -2,8 +2,8 @@
 #include "tavro_ai/llm/tesseline.hpp"
 #include "tavro_platform/testing/fake_clock.hpp"
 #include "fake_relay.hpp"
-#include "late_reply.hpp"
 #include "test_support.hpp"
+#include "tavro_platform/testing/late_reply.hpp"
 
 #include <atomic>
 #include <thread>
@@ -188,7 +188,7 @@ TEST_F(RelayTest, AKeyWithAControlCharacterIsNeitherUsedNorKept) {
 
 TEST_F(RelayTest, NoConnectionNoReplyInTimeAndPreCancelledRequests) {
   FakeServer slow;
-  const testing::LateReply late("{}", std::chrono::milliseconds(500));
+  const platform::testing::LateReply late("{}", std::chrono::milliseconds(500));
   slow.server().Post("/api/tesseline/v1/chat/completions", late.handler());
   for (const std::string& base : {std::string("http://127.0.0.1:1/api/tesseline"), slow.url("/api/tesseline")}) {
     auto relay = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), kRelayKey, testTransport(), base, clock));

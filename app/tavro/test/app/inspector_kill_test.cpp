@@ -97,9 +97,9 @@ TEST_F(InspectorKill, ASynopsisTypedBeforeAKillIsInAWholeStructureFile) {
   }
   close(pipeEnds[1]);
 
-  // The typist reports once the synopsis is typed and dies once the save
-  // is on disk: how soon it saves is a matter for the benchmarks, not for
-  // this test, and a wait beyond the save would catch nothing more.
+  // The typist reports once the synopsis is typed and is killed as soon as
+  // its save is on disk, however long a busy machine takes to get there:
+  // what the kill must not lose is the saved synopsis.
   std::string reported;
   char buffer[512];
   for (ssize_t got = 0; reported.find('\n') == std::string::npos && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {

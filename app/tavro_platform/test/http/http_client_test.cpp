@@ -2,6 +2,7 @@
 #include "tavro_platform/http/http_client.hpp"
 #include "tavro_platform/http/redirects.hpp"
 #include "tavro_platform/testing/gzip_zeros.hpp"
+#include "tavro_platform/testing/late_reply.hpp"
 #include "tavro_platform/testing/loop.hpp"
 #include "tavro_platform/testing/raw_http_recorder.hpp"
 
@@ -147,13 +148,8 @@ TEST_F(HttpClientTest, ManyRequestsRunTogether) {
 }
 
 TEST_F(HttpClientTest, DeadlineEndsASlowReplyWithATimeout) {
-  // The reply comes after 1.5 s, or once the client has given up; the
-  // server's thread may outlive the test body, and so does the flag.
-  auto gaveUp = std::make_shared<std::atomic<bool>>(false);
-  fake.server().Get("/slow", [gaveUp](const httplib::Request&, httplib::Response& res) {
-    for (int waited = 0; waited < 1500 && !*gaveUp; ++waited) std::this_thread::sleep_for(1ms);
-    res.set_content("late", "text/plain");
-  });
+  const testing::LateReply late("late", 1500ms, "text/plain");
+  fake.server().Get("/slow", late.handler());
   HttpRequest request;
   request.url = fake.url("/slow");
   request.timeout = 200ms;
@@ -161,7 +157,7 @@ TEST_F(HttpClientTest, DeadlineEndsASlowReplyWithATimeout) {
     waitUntilDone(client.send(request));
     FAIL() << "a reply after the deadline must fail";
   } catch (const HttpError& e) {
-    *gaveUp = true;
+    late.clientGaveUp();
     EXPECT_EQ(e.kind(), HttpError::Kind::timeout);
     EXPECT_NE(std::string(e.what()), "");
   }
