@@ -754,6 +754,69 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
 }
 
+// The request changes many times while its ideas show (progress, credits)
+// and the screen draws again on a new width; the outline and the bar stay
+// the same widgets until the ideas themselves change, so a click lands on
+// what it was aimed at.
+TEST_F(PlanTab, TheOutlineAndTheBarStayWhileNothingTheyShowChanges) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 650);
+  services::testing::await(state.mindMap().start("The river"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
+  bloc::testing::RecordingAiRequests ai;
+  ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
+      state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
+      state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
+      state.steps(), [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()});
+  Gtk::Window window;
+  window.add(screen);
+  ui::testing::settleAt(window, 650, 760);
+  static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
+
+  bloc::AiRequestState request;
+  request.phase = bloc::AiPhase::changeset;
+  request.inlineTag = ui::plan::ghostTag(floods);
+  editor::Changeset ideas{.id = "ai-two", .source = editor::ChangesetSource::ai};
+  for (const auto& [id, text] : {std::pair{"g0", "Drought"}, {"g1", "Broken levee"}}) {
+    ideas.items.push_back(editor::ChangesetItem{
+        .id = id, .location = editor::ChangeLocation::mindMap, .title = text, .ai = true,
+        .detail = editor::MindMapEditItem{.parentId = floods, .ideaId = std::string("m0new") + id, .text = text}});
+  }
+  request.changesets = {ideas};
+  ai.emit(request);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
+  ui::testing::settleAt(window, 650, 760);
+
+  // Marked by name: a new widget could take a freed one's address.
+  const std::vector<std::string> keys{"mm.ghost.bar", "mm.ghost.acceptAll", "mm.node." + floods, "mm.more." + floods,
+                                      "mm.ghostRow.g0", "mm.addRow"};
+  for (const std::string& key : keys) platform::ui::findKeyed(window, key)->set_name("shown-before");
+  const auto replaced = [&] {
+    std::vector<std::string> keysOfNewWidgets;
+    for (const std::string& key : keys) {
+      Gtk::Widget* widget = platform::ui::findKeyed(window, key);
+      if (!widget || widget->get_name() != "shown-before") keysOfNewWidgets.push_back(key);
+    }
+    return keysOfNewWidgets;
+  };
+  bloc::AiRequestState later = request;
+  later.progress = "Saving the ideas";
+  later.seq = request.seq + 1;
+  ai.emit(later);
+  ui::testing::settleAt(window, 640, 760);  // a new width draws the screen again
+  EXPECT_EQ(replaced(), std::vector<std::string>{});
+
+  // One idea rejected: the bar and the outline show the one left.
+  bloc::AiRequestState rejected = later;
+  rejected.rejected = {0};
+  ai.emit(rejected);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
+            "\u2728 1 proposed idea for \u201cFloods\u201d");
+  EXPECT_EQ(platform::ui::findKeyed(window, "mm.ghostRow.g0"), nullptr);
+  EXPECT_NE(platform::ui::findKeyed(window, "mm.ghostRow.g1"), nullptr);
+}
+
 // A refused or rejected proposal writes nothing; a branch gone from the map
 // takes the bar with it.
 TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {

@@ -106,11 +106,15 @@ inline void activate(Gtk::Window& window) {
 // where a test reads the allocation, and a press aimed from a stale one
 // lands beside the widget.
 inline void layOutNow(Gtk::Widget& widget) {
+  // The loop may replace the widget; its window stays, held while it runs.
+  GtkWidget* top = gtk_widget_get_toplevel(widget.gobj());
+  g_object_ref(top);
   for (int round = 0; round < 3; ++round) {
     platform::testing::runUntilIdle();
-    if (auto* top = dynamic_cast<Gtk::Container*>(widget.get_toplevel())) top->check_resize();
+    if (GTK_IS_CONTAINER(top)) gtk_container_check_resize(GTK_CONTAINER(top));
     while (gtk_events_pending()) gtk_main_iteration_do(false);
   }
+  g_object_unref(top);
 }
 
 // Every widget of type W at or below root, depth first.

@@ -17,10 +17,16 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   }, &expired);
   // Other threads change the condition without waking the loop: look often.
   const guint poll = g_timeout_add(2, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  while (!condition() && !expired) g_main_context_iteration(g_main_context_default(), TRUE);
+  // Asked once a turn and its last answer kept: a condition that runs the
+  // loop itself (a layout, say) could answer otherwise when asked again.
+  bool met = condition();
+  while (!met && !expired) {
+    g_main_context_iteration(g_main_context_default(), TRUE);
+    met = condition();
+  }
   g_source_remove(poll);
   if (!expired) g_source_remove(guard);
-  return condition();
+  return met;
 }
 
 }  // namespace tavro::platform::testing

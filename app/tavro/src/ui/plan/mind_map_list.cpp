@@ -126,6 +126,8 @@ MindMapList::~MindMapList() {
 Gtk::Window* MindMapList::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
 
 void MindMapList::showMap(const bloc::MindMapState& state, std::optional<GhostIdeas> ghosts) {
+  // The rows already show it: new ones would lose a click aimed at these.
+  if (state == state_ && ghosts == ghosts_) return;
   state_ = state;
   ghosts_ = std::move(ghosts);
   rebuild();

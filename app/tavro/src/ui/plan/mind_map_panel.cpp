@@ -16,13 +16,15 @@ MindMapPanel::MindMapPanel(bloc::MindMapCubit& map, MindMapActions& actions, std
 
 void MindMapPanel::showGhostIdeas(GhostLinks links) {
   ghostLinks_.emplace(links);
+  // The request changes many times while it runs and after; the view
+  // follows only the ideas it proposes, so a click meets the same widgets.
   requestStates_ = links.ai.requestStates().listen([this](const bloc::AiRequestState&) {
-    if (shown_) showMap(*shown_, bubblesShown_);
+    if (shown_ && ghostIdeas(*shown_) != ghostsShown_) showMap(*shown_, bubblesShown_);
   });
 }
 
 std::optional<GhostIdeas> MindMapPanel::ghostIdeas(const bloc::MindMapState& state) const {
-  if (!ghostLinks_ || !state.root) return std::nullopt;
+  if (!ghostLinks_ || !state.root || state.error) return std::nullopt;
   std::optional<GhostIdeas> ghosts = GhostIdeas::of(ghostLinks_->ai.requestState());
   // A branch deleted while the request ran takes its proposals with it.
   if (ghosts && !state.root->find(ghosts->branchId)) return std::nullopt;
@@ -30,9 +32,13 @@ std::optional<GhostIdeas> MindMapPanel::ghostIdeas(const bloc::MindMapState& sta
 }
 
 void MindMapPanel::showBar(const std::optional<GhostIdeas>& ghosts, const bloc::MindMapState& state) {
+  std::optional<std::pair<GhostIdeas, std::string>> shows;
+  if (ghosts) shows.emplace(*ghosts, state.root->find(ghosts->branchId)->text);
+  if (shows == barShows_) return;
+  barShows_ = shows;
   for (Gtk::Widget* child : barSlot_.get_children()) barSlot_.remove(*child);
   if (!ghosts) return;
-  auto* bar = Gtk::make_managed<GhostIdeasBar>(*ghostLinks_, *ghosts, state.root->find(ghosts->branchId)->text);
+  auto* bar = Gtk::make_managed<GhostIdeasBar>(*ghostLinks_, *ghosts, shows->second);
   barSlot_.pack_start(*bar, Gtk::PACK_EXPAND_WIDGET);
   barSlot_.show_all();
 }
@@ -49,7 +55,8 @@ void MindMapPanel::clear() {
 void MindMapPanel::showMap(const bloc::MindMapState& state, bool bubbles) {
   shown_ = state;
   bubblesShown_ = bubbles;
-  const std::optional<GhostIdeas> ghosts = state.error ? std::nullopt : ghostIdeas(state);
+  const std::optional<GhostIdeas> ghosts = ghostIdeas(state);
+  ghostsShown_ = ghosts;
   showBar(ghosts, state);
   if (state.error) {
     if (!error_) {

@@ -40,6 +40,8 @@ struct GhostIdeas {
   // The item behind a ghost node's id, if it is one.
   const editor::ChangesetItem* itemOfNode(const std::string& nodeId) const;
   static std::string textOf(const editor::ChangesetItem& item);
+
+  bool operator==(const GhostIdeas&) const = default;
 };
 
 }  // namespace tavro::ui::plan

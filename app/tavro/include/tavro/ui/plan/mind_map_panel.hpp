@@ -44,6 +44,9 @@ class MindMapPanel : public Gtk::Box {
   std::optional<GhostLinks> ghostLinks_;
   std::optional<bloc::MindMapState> shown_;
   bool bubblesShown_ = false;
+  std::optional<GhostIdeas> ghostsShown_;
+  // What the bar shows: the ideas and their branch's text.
+  std::optional<std::pair<GhostIdeas, std::string>> barShows_;
   platform::Subscription requestStates_;
 };
 
