@@ -105,16 +105,19 @@ namespace {
 constexpr unsigned maxSearchThreads = 8;
 constexpr std::size_t batchesPerThreadInFlight = 4;
 
-// Where each batch starts, and at the end the document count. A batch takes
-// a share of the documents still to come, so batches shrink as the search
-// goes: the last ones, which nothing overlaps, are single documents and
-// decoded at once, while the early ones cost few hand-overs.
+// Where each batch starts, and at the end the document count. The first
+// batches are small, so that the threads start soon, and double up to a
+// share of the documents still to come; from then on batches shrink with
+// what is left, so the last ones, which nothing overlaps, are single
+// documents decoded at once.
 std::vector<std::size_t> batchStarts(std::size_t documents, std::size_t threads) {
-  const std::size_t share = 2 * threads;
   std::vector<std::size_t> starts;
+  std::size_t rampUp = 1;
   for (std::size_t start = 0; start < documents;) {
     starts.push_back(start);
-    start += (documents - start + share - 1) / share;
+    const std::size_t share = (documents - start + threads - 1) / threads;
+    start += std::min(rampUp, share);
+    rampUp *= 2;
   }
   starts.push_back(documents);
   return starts;
@@ -254,6 +257,7 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   const std::size_t threadCount =
       std::min<std::size_t>({found.size(), maxSearchThreads, std::max(1u, std::thread::hardware_concurrency())});
   const std::vector<std::size_t> starts = batchStarts(found.size(), threadCount);
+  std::vector<std::vector<SearchHit>> batches;
   while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
   ThreadHandout threads(threadCount);
   Task<void> searching = platform::forEachInOrder(
@@ -263,18 +267,12 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
         const auto last = found.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]);
         return searchBatch(std::vector<SearchDocument>(first, last), matcher, threads);
       },
-      // A batch's hits join the others as it comes, while later batches are
-      // read. Room is made ahead for the hits to come at the rate so far, so
-      // that the hits in place seldom move again.
-      [&hits, &starts, &found](std::size_t i, std::vector<SearchHit> batchHits) {
-        const std::size_t needed = hits.size() + batchHits.size();
-        if (needed > hits.capacity()) {
-          const std::size_t expected = needed * found.size() / starts[i + 1];
-          hits.reserve(std::max(needed, expected + expected / 4));
-        }
-        std::move(batchHits.begin(), batchHits.end(), std::back_inserter(hits));
-      });
+      [&batches](std::size_t, std::vector<SearchHit> batchHits) { batches.push_back(std::move(batchHits)); });
   co_await searching;
+  std::size_t total = 0;
+  for (const std::vector<SearchHit>& batch : batches) total += batch.size();
+  hits.reserve(total);
+  for (std::vector<SearchHit>& batch : batches) std::move(batch.begin(), batch.end(), std::back_inserter(hits));
   co_return hits;
 }
 

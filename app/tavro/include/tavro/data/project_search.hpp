@@ -84,7 +84,7 @@ class ProjectSearch {
   std::vector<std::unique_ptr<platform::Worker>> threads_;
   // Buffers that batches read their files into, kept between searches
   // up to keptRunBytes in all: fresh ones would be faulted in anew each time.
-  static constexpr std::size_t keptRunBytes = std::size_t{64} << 20;
+  static constexpr std::size_t keptRunBytes = std::size_t{16} << 20;
   std::vector<format::FileRun> spareRuns_;
 };
 
