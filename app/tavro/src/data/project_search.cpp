@@ -127,14 +127,18 @@ std::vector<std::size_t> batchStarts(std::size_t documents, std::size_t threads)
 // they take their paragraphs from the text, which goes.
 void addHitsIn(const SearchDocument& document, format::DocumentText text, const platform::Regex& regex,
                std::vector<SearchHit>& hits) {
-  for (format::Paragraph& paragraph : std::move(text).takeParagraphs()) {
+  std::vector<format::Paragraph> paragraphs = std::move(text).takeParagraphs();
+  // Room for every paragraph at once, rather than growth hit by hit that
+  // moves the hits in place again and again.
+  if (const std::size_t room = hits.size() + paragraphs.size(); room > hits.capacity()) {
+    hits.reserve(std::max(room, 2 * hits.capacity()));
+  }
+  for (format::Paragraph& paragraph : paragraphs) {
     // Most paragraphs are one run, whose text needs no joining.
     const std::vector<format::Run>& runs = paragraph.runs();
     const std::size_t count =
         runs.size() == 1 ? regex.countMatches(runs.front().text) : regex.countMatches(paragraph.plainText());
-    if (count > 0) {
-      hits.push_back({document.id, document.path, document.title, document.kind, std::move(paragraph), count});
-    }
+    if (count > 0) hits.emplace_back(document.id, document.path, document.title, document.kind, std::move(paragraph), count);
   }
 }
 
