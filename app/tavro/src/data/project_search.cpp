@@ -276,7 +276,16 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   std::size_t total = 0;
   for (const std::vector<SearchHit>& batch : batches) total += batch.size();
   hits.reserve(total);
-  for (std::vector<SearchHit>& batch : batches) std::move(batch.begin(), batch.end(), std::back_inserter(hits));
+  for (std::vector<SearchHit>& batch : batches) {
+    // Moving a hit touches the count of its paragraph's shared runs, which
+    // a search thread wrote last: asked for a few hits ahead, they come in
+    // side by side rather than one after another.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (i + ahead < batch.size()) __builtin_prefetch(&batch[i + ahead].paragraph.runs(), 1);
+      hits.push_back(std::move(batch[i]));
+    }
+  }
   co_return hits;
 }
 
