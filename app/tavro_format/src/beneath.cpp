@@ -114,7 +114,8 @@ namespace {
 
 // O_NONBLOCK lets open return at once on a FIFO or device; the descriptor
 // of an ordinary file then blocks again as usual.
-std::uint64_t requireOrdinary(const FileDescriptor& fd, const std::string& path, const std::string& shown) {
+std::uint64_t requireOrdinary(const FileDescriptor& fd, const std::string& path, const std::string& shown,
+                              Blocking blocking = Blocking::restore) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) failBeneath("Cannot inspect", shown);
   if (S_ISDIR(info.st_mode)) {
@@ -122,6 +123,7 @@ std::uint64_t requireOrdinary(const FileDescriptor& fd, const std::string& path,
     failBeneath("Cannot read", shown);
   }
   if (!S_ISREG(info.st_mode)) throw NotAFileException(path);
+  if (blocking == Blocking::asIs) return static_cast<std::uint64_t>(info.st_size);
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) failBeneath("Cannot prepare", shown);
   return static_cast<std::uint64_t>(info.st_size);
@@ -141,7 +143,8 @@ void refuseIfNotAFile(int folder, const std::string& name, const std::string& pa
 
 }  // namespace
 
-OpenedFile openForReading(int folder, const std::string& name, const std::string& path, const std::string& shown) {
+OpenedFile openForReading(int folder, const std::string& name, const std::string& path, const std::string& shown,
+                          Blocking blocking) {
   // A device is not even opened: opening some has effects of its own. One
   // swapped in after this look is still refused once open.
   errno = 0;
@@ -153,7 +156,7 @@ OpenedFile openForReading(int folder, const std::string& name, const std::string
     refuseIfNotAFile(folder, name, path);
     failBeneath("Cannot open", shown);
   }
-  const std::uint64_t size = requireOrdinary(fd, path, shown);
+  const std::uint64_t size = requireOrdinary(fd, path, shown, blocking);
   return {std::move(fd), size};
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -143,6 +144,67 @@ std::vector<std::optional<Bytes>> reads(const std::string& root, const std::vect
     found.push_back(folder < 0 ? std::nullopt : readIn(folder, splitLast(path).second, path, root + "/" + path));
   }
   return found;
+}
+
+namespace {
+
+// The file at name in folder added to run, read straight into its buffer:
+// as large as the file was when opened, and growing should it have grown
+// since, up to the limit. Room for one byte more than the file's size shows
+// whether it grew; a read that stops at that size is the end, with no
+// further read to be told so.
+void readInto(int folder, const std::string& name, const std::string& path, const std::string& shown, FileRun& run) {
+  beneath::OpenedFile file = beneath::openForReading(folder, name, path, shown, beneath::Blocking::asIs);
+  if (!file.fd.valid()) {
+    run.markMissing();
+    return;
+  }
+  if (file.size > maxProjectFileBytes) throw FileTooLargeException(path);
+  const std::size_t opened = static_cast<std::size_t>(file.size);
+  std::size_t room = opened + 1;
+  while (true) {
+    ssize_t n = ::read(file.fd.get(), run.spare(room), room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      const int flags = ::fcntl(file.fd.get(), F_GETFL);
+      if (flags >= 0 && ::fcntl(file.fd.get(), F_SETFL, flags & ~O_NONBLOCK) == 0) continue;
+    }
+    if (n < 0) fail("Cannot read", shown);
+    if (n == 0) break;
+    const std::size_t filled = static_cast<std::size_t>(n);
+    run.fill(filled);
+    if (run.currentSize() > maxProjectFileBytes) throw FileTooLargeException(path);
+    if (run.currentSize() == opened && filled < room) break;
+    // Past its size it grew: read on in steps as large as what it holds.
+    room = run.currentSize() > opened ? run.currentSize() : room - filled;
+  }
+}
+
+}  // namespace
+
+void readInto(const std::string& root, const std::vector<AskedFile>& files, FileRun& run) {
+  std::optional<OpenFolders> folders;
+  std::exception_ptr rootFailure;  // every file's, when the root cannot be opened
+  try {
+    folders.emplace(root);
+  } catch (...) {
+    rootFailure = std::current_exception();
+  }
+  for (const AskedFile& asked : files) {
+    run.startFile();
+    try {
+      if (asked.refusal) std::rethrow_exception(asked.refusal);
+      if (rootFailure) std::rethrow_exception(rootFailure);
+      const int folder = folders->holding(asked.path);
+      if (folder < 0) {
+        run.markMissing();
+      } else {
+        readInto(folder, splitLast(asked.path).second, asked.path, root + "/" + asked.path, run);
+      }
+    } catch (...) {
+      run.markFailed(std::current_exception());
+    }
+  }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro_format/bytes.hpp"
+#include "tavro_format/file_run.hpp"
 #include "tavro_format/storage_backend.hpp"
 
 #include <sys/stat.h>
@@ -28,6 +29,14 @@ std::optional<Bytes> read(const std::string& root, const std::string& path);
 // The bytes of each path as read gives them, in order, with one opening of
 // the root and of each folder. The first failure throws.
 std::vector<std::optional<Bytes>> reads(const std::string& root, const std::vector<std::string>& paths);
+// Each path's bytes, as read gives them, added to run in order; a path that
+// fails keeps its failure in the run and the others are still read. A path
+// given with a refusal is not touched: the refusal is its failure.
+struct AskedFile {
+  std::string path;
+  std::exception_ptr refusal;
+};
+void readInto(const std::string& root, const std::vector<AskedFile>& files, FileRun& run);
 
 // The SHA-256 and size of the file, read a chunk at a time; nothing when it
 // does not exist. Refuses what read refuses but size: a file past the limit

@@ -88,10 +88,11 @@ namespace {
 constexpr std::size_t filesPerRequest = 64;
 
 // The paths from start on, as many as one request takes.
-std::vector<std::string> requestFrom(const std::vector<std::string>& paths, std::size_t start) {
+template <typename Asked>
+std::vector<Asked> requestFrom(const std::vector<Asked>& paths, std::size_t start) {
   const auto first = paths.begin() + static_cast<std::ptrdiff_t>(start);
   const auto count = static_cast<std::ptrdiff_t>(std::min(filesPerRequest, paths.size() - start));
-  return std::vector<std::string>(first, first + count);
+  return std::vector<Asked>(first, first + count);
 }
 
 }  // namespace
@@ -109,6 +110,30 @@ Task<std::vector<std::optional<Bytes>>> LocalFsBackend::reads(std::vector<std::s
     for (std::optional<Bytes>& one : read) found.push_back(std::move(one));
   }
   co_return found;
+}
+
+// The run goes to the file thread and back with each request; a path this
+// backend refuses is that file's failure.
+Task<FileRun> LocalFsBackend::readRun(std::vector<std::string> paths, FileRun run) {
+  std::vector<local_files::AskedFile> asked;
+  asked.reserve(paths.size());
+  for (const std::string& path : paths) {
+    try {
+      asked.push_back({relative(path), nullptr});
+    } catch (...) {
+      asked.push_back({path, std::current_exception()});
+    }
+  }
+  run.clear();
+  for (std::size_t start = 0; start < asked.size(); start += filesPerRequest) {
+    Task<FileRun> reading = fileWorker().run(
+        [root = root_, files = requestFrom(asked, start), run = std::move(run)](const CancellationToken&) mutable {
+          local_files::readInto(root, files, run);
+          return std::move(run);
+        });
+    run = co_await reading;
+  }
+  co_return run;
 }
 
 Task<std::vector<std::optional<FileDigest>>> LocalFsBackend::digests(std::vector<std::string> paths) {

@@ -96,6 +96,11 @@ DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view
   return isFountain(path) ? fountain::decode(text) : markdown::decode(text);
 }
 
+std::string ProjectFolder::rawText(const std::string& path, std::string_view bytes) {
+  if (!text::isValidUtf8(bytes)) throw FormatException(path + " is not valid UTF-8.");
+  return std::string(bytes);
+}
+
 std::string ProjectFolder::codexPath(const std::string& id) { return "codex/" + id + ".md"; }
 
 std::string ProjectFolder::metaJsonPath(const std::string& name) { return "meta/" + name + ".json"; }
@@ -363,9 +368,7 @@ Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) co_return std::nullopt;
   Task<std::string> checking = computed(*backend_, [path, bytes = std::move(*bytes)] {
-    std::string text = stringOf(bytes);
-    if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
-    return text;
+    return rawText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   });
   co_return co_await checking;
 }

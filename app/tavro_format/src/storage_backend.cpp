@@ -61,6 +61,27 @@ Task<std::vector<std::optional<Bytes>>> StorageBackend::reads(std::vector<std::s
   co_return found;
 }
 
+Task<FileRun> StorageBackend::readRun(std::vector<std::string> paths, FileRun run) {
+  run.clear();
+  for (std::string& path : paths) {
+    std::optional<Bytes> bytes;
+    std::exception_ptr failure;
+    try {
+      Task<std::optional<Bytes>> reading = read(std::move(path));
+      bytes = co_await reading;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    run.add(bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view());
+    if (failure) {
+      run.markFailed(failure);
+    } else if (!bytes) {
+      run.markMissing();
+    }
+  }
+  co_return run;
+}
+
 Task<std::string> StorageBackend::writeStaged(std::string path, Bytes bytes) {
   std::string staged = stagedPathFor(path);
   co_await write(staged, std::move(bytes));

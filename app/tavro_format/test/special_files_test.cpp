@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
         SpecialCase{"pipeAsTheBinder", "structure.json", Kind::fifo,
                     [](ProjectFolder& f, const std::string&) { waitUntilDone(f.readStructure()); }},
+        SpecialCase{"pipeInARun", "text/pipe.md", Kind::fifo,
+                    [](ProjectFolder& f, const std::string& path) {
+                      waitUntilDone(f.backend().readRun({"structure.json", path}, FileRun())).bytes(1);
+                    }},
         SpecialCase{"pipeHashed", "notes/pipe.md", Kind::fifo,
                     [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.backend().digest(path)); }}),
     [](const auto& info) { return std::string(info.param.name); });

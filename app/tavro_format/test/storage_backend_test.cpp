@@ -82,6 +82,17 @@ TEST_P(StorageBackendContract, ReadsManyFilesInTheOrderAsked) {
   expected.emplace_back();
   EXPECT_EQ(waitUntilDone(backend->reads(paths)), expected);
   EXPECT_EQ(waitUntilDone(backend->reads({})), std::vector<std::optional<Bytes>>{});
+  // End to end into one run, which the next read empties and fills again.
+  FileRun run = waitUntilDone(backend->readRun({"gone/away.md", paths[1]}, FileRun()));
+  for (int pass = 0; pass < 2; ++pass) {
+    run = waitUntilDone(backend->readRun(paths, std::move(run)));
+    ASSERT_EQ(run.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const std::optional<std::string_view> bytes = run.bytes(i);
+      EXPECT_EQ(bytes ? std::optional(bytesOf(*bytes)) : std::nullopt, expected[i]) << paths[i] << " pass " << pass;
+    }
+  }
+  EXPECT_EQ(waitUntilDone(backend->readRun({}, std::move(run))).size(), 0u);
 }
 
 TEST_P(StorageBackendContract, ListsFilesUnderAPrefixSortedByCodeUnits) {
@@ -167,6 +178,9 @@ TEST_P(LocalFsLinkTest, operationsThroughALinkFailAndLeaveTheOutsideAlone) {
   };
   expectLinkFailure([&] { waitUntilDone(backend.read(asked)); }, "read", asked);
   expectLinkFailure([&] { waitUntilDone(backend.reads({"text/elsewhere.md", asked})); }, "reads", asked);
+  const FileRun run = waitUntilDone(backend.readRun({"text/elsewhere.md", asked}, FileRun()));
+  EXPECT_EQ(run.bytes(0), std::nullopt);
+  expectLinkFailure([&] { run.bytes(1); }, "readRun", asked);
   expectLinkFailure([&] { waitUntilDone(backend.write(asked, bytesOf("inside words"))); }, "write", asked);
   if (c.toFolder) {
     expectLinkFailure([&] { waitUntilDone(backend.writeStaged(asked, bytesOf("inside words"))); }, "stage", asked);
@@ -208,6 +222,22 @@ TEST_F(LocalFsBackendTest, RefusesPathsLeavingTheFolder) {
     EXPECT_THROW(waitUntilDone(inner.read(path)), std::invalid_argument) << path;
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()) / "x"));
+}
+
+// One file that cannot be read fails only itself: the caller meets each
+// failure where the file stands, and the files after it are read.
+TEST_F(LocalFsBackendTest, ARunKeepsEachFilesFailureWithIt) {
+  waitUntilDone(backend.write("text/a.md", bytesOf("first")));
+  waitUntilDone(backend.write("text/b.md", bytesOf("last")));
+  std::filesystem::create_directories(folder.file("text/folder.md"));
+  const FileRun run =
+      waitUntilDone(backend.readRun({"text/a.md", "../x", "text/folder.md", "text/missing.md", "text/b.md"}, FileRun()));
+  ASSERT_EQ(run.size(), 5u);
+  EXPECT_EQ(run.bytes(0), "first");
+  EXPECT_THROW(run.bytes(1), std::invalid_argument);
+  EXPECT_THROW(run.bytes(2), std::system_error);
+  EXPECT_EQ(run.bytes(3), std::nullopt);
+  EXPECT_EQ(run.bytes(4), "last");
 }
 
 TEST_F(LocalFsBackendTest, PassesFileSystemErrorsOn) {

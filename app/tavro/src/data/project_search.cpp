@@ -103,26 +103,43 @@ namespace {
 // than several a document. Reading runs ahead of the threads by a few
 // batches each.
 constexpr unsigned maxSearchThreads = 8;
-constexpr std::size_t batchesPerThread = 4;
 constexpr std::size_t batchesPerThreadInFlight = 4;
+
+// Where each batch starts, and at the end the document count. The first
+// batches are small, so that the threads start soon, and double up to a
+// share of the documents still to come; from then on batches shrink with
+// what is left, so the last ones, which nothing overlaps, are single
+// documents decoded at once.
+std::vector<std::size_t> batchStarts(std::size_t documents, std::size_t threads) {
+  std::vector<std::size_t> starts;
+  std::size_t rampUp = 1;
+  for (std::size_t start = 0; start < documents;) {
+    starts.push_back(start);
+    const std::size_t share = (documents - start + threads - 1) / threads;
+    start += std::min(rampUp, share);
+    rampUp *= 2;
+  }
+  starts.push_back(documents);
+  return starts;
+}
 
 // The hits of a document's text go after those of the documents before it;
 // they take their paragraphs from the text, which goes.
 void addHitsIn(const SearchDocument& document, format::DocumentText text, const platform::Regex& regex,
                std::vector<SearchHit>& hits) {
-  for (format::Paragraph& paragraph : std::move(text).takeParagraphs()) {
+  std::vector<format::Paragraph> paragraphs = std::move(text).takeParagraphs();
+  // Room for every paragraph at once, rather than growth hit by hit that
+  // moves the hits in place again and again.
+  if (const std::size_t room = hits.size() + paragraphs.size(); room > hits.capacity()) {
+    hits.reserve(std::max(room, 2 * hits.capacity()));
+  }
+  for (format::Paragraph& paragraph : paragraphs) {
     // Most paragraphs are one run, whose text needs no joining.
     const std::vector<format::Run>& runs = paragraph.runs();
     const std::size_t count =
         runs.size() == 1 ? regex.countMatches(runs.front().text) : regex.countMatches(paragraph.plainText());
-    if (count > 0) {
-      hits.push_back({document.id, document.path, document.title, document.kind, std::move(paragraph), count});
-    }
+    if (count > 0) hits.emplace_back(document.id, document.path, document.title, document.kind, std::move(paragraph), count);
   }
-}
-
-std::string_view textOf(const format::Bytes& bytes) {
-  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
@@ -168,111 +185,69 @@ struct ProjectSearch::ThreadHandout {
   std::deque<platform::Completer<std::size_t>> waiting;
 };
 
-// A document's file as the main loop read it. A failed read is kept, so
-// that the batch reports it in document order.
-struct ProjectSearch::LoadedDocument {
-  SearchDocument document;
-  std::optional<format::Bytes> bytes;    // none when the file is missing
-  std::optional<std::string> codexText;  // codex entries are read as text
-  std::exception_ptr failure;
+// What a batch gives back: its hits, and its files' buffer to serve again.
+struct ProjectSearch::BatchResult {
+  std::vector<SearchHit> hits;
+  format::FileRun files;
 };
 
-Task<ProjectSearch::LoadedDocument> ProjectSearch::load(SearchDocument document) {
-  LoadedDocument loaded;
-  loaded.document = std::move(document);
-  try {
-    format::ProjectFolder& folder = session_.folder();
-    if (loaded.document.kind == DocKind::codex) {
-      Task<std::optional<std::string>> reading = folder.readRaw(loaded.document.path);
-      loaded.codexText = co_await reading;
-      if (!loaded.codexText) throw format::FormatException("Missing " + loaded.document.path);
-    } else {
-      Task<std::optional<format::Bytes>> reading = folder.backend().read(loaded.document.path);
-      loaded.bytes = co_await reading;
-    }
-  } catch (...) {
-    loaded.failure = std::current_exception();
-  }
-  co_return loaded;
+format::FileRun ProjectSearch::spareRun() {
+  if (spareRuns_.empty()) return {};
+  format::FileRun run = std::move(spareRuns_.back());
+  spareRuns_.pop_back();
+  return run;
 }
 
-// The files of a run of documents, all but the codex entries in one request
-// to the backend. When that request fails, each file is read alone, so the
-// failure reported is that of the first document that fails.
-Task<std::vector<ProjectSearch::LoadedDocument>> ProjectSearch::loadAll(std::vector<SearchDocument> documents) {
-  std::vector<Task<LoadedDocument>> codexLoading;  // they run meanwhile
-  std::vector<std::string> paths;
-  for (const SearchDocument& document : documents) {
-    if (document.kind == DocKind::codex) {
-      codexLoading.push_back(load(document));
-    } else {
-      paths.push_back(document.path);
-    }
-  }
-  std::vector<std::optional<format::Bytes>> files;
-  bool readTogether = true;
-  try {
-    Task<std::vector<std::optional<format::Bytes>>> reading = session_.folder().backend().reads(std::move(paths));
-    files = co_await reading;
-  } catch (...) {
-    readTogether = false;
-  }
-  std::vector<LoadedDocument> loaded;
-  loaded.reserve(documents.size());
-  auto codex = codexLoading.begin();
-  auto file = files.begin();
-  for (SearchDocument& document : documents) {
-    if (document.kind == DocKind::codex) {
-      Task<LoadedDocument>& reading = *codex++;
-      LoadedDocument one = co_await reading;  // never throws: failures are kept
-      loaded.push_back(std::move(one));
-    } else if (readTogether) {
-      loaded.push_back(LoadedDocument{std::move(document), std::move(*file++), std::nullopt, nullptr});
-    } else {
-      Task<LoadedDocument> reading = load(std::move(document));
-      LoadedDocument one = co_await reading;
-      loaded.push_back(std::move(one));
-    }
-  }
-  co_return loaded;
+void ProjectSearch::keepRun(format::FileRun run) {
+  std::size_t kept = run.capacity();
+  for (const format::FileRun& spare : spareRuns_) kept += spare.capacity();
+  if (kept <= keptRunBytes) spareRuns_.push_back(std::move(run));
 }
 
-// A codex entry is decoded whole, front matter included, as the folder
-// reads it; other documents are decoded only when their bytes may hold a
-// match, and a missing file reads as an empty document.
+// The files of a run of documents are read in one request, in document
+// order, into a buffer of an earlier batch. A codex entry is decoded whole,
+// front matter included, as the folder reads it; other documents are
+// decoded only when their bytes may hold a match, and a missing file reads
+// as an empty document. The first file that failed to read, or fails to
+// decode, fails the batch.
 Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
                                                         ThreadHandout& threads) {
-  Task<std::vector<LoadedDocument>> loading = loadAll(std::move(documents));
-  std::vector<LoadedDocument> batch = co_await loading;
+  std::vector<std::string> paths;
+  paths.reserve(documents.size());
+  for (const SearchDocument& document : documents) paths.push_back(document.path);
+  Task<format::FileRun> reading = session_.folder().backend().readRun(std::move(paths), spareRun());
+  format::FileRun files = co_await reading;
   Task<std::size_t> taking = threads.take();
   const std::size_t thread = co_await taking;
-  Task<std::vector<SearchHit>> matching =
-      threads_[thread]->run([batch = std::move(batch), matcher](const platform::CancellationToken&) {
+  Task<BatchResult> matching = threads_[thread]->run(
+      [documents = std::move(documents), files = std::move(files), matcher](const platform::CancellationToken&) mutable {
         std::vector<SearchHit> hits;
-        for (const LoadedDocument& loaded : batch) {
-          if (loaded.failure) std::rethrow_exception(loaded.failure);
-          if (loaded.codexText) {
-            addHitsIn(loaded.document, format::CodexEntry::decode(*loaded.codexText).body, matcher.regex, hits);
-          } else if (loaded.bytes && matcher.prefilter->mayMatch(textOf(*loaded.bytes))) {
-            const std::string_view text = textOf(*loaded.bytes);
-            addHitsIn(loaded.document, format::ProjectFolder::decodeText(loaded.document.path, text), matcher.regex,
-                      hits);
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+          const SearchDocument& document = documents[i];
+          const std::optional<std::string_view> bytes = files.bytes(i);
+          if (document.kind == DocKind::codex) {
+            if (!bytes) throw format::FormatException("Missing " + document.path);
+            const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
+            addHitsIn(document, format::CodexEntry::decode(text).body, matcher.regex, hits);
+          } else if (bytes && matcher.prefilter->mayMatch(*bytes)) {
+            addHitsIn(document, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits);
           }
         }
-        return hits;
+        return BatchResult{std::move(hits), std::move(files)};
       });
   // The thread goes back even when the batch fails: the search waits for
   // every batch it started before it reports the failure.
-  std::vector<SearchHit> hits;
+  std::optional<BatchResult> result;
   std::exception_ptr failure;
   try {
-    hits = co_await matching;
+    result = co_await matching;
   } catch (...) {
     failure = std::current_exception();
   }
   threads.giveBack(thread);
   if (failure) std::rethrow_exception(failure);
-  co_return hits;
+  keepRun(std::move(result->files));
+  co_return std::move(result->hits);
 }
 
 Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope scope,
@@ -285,16 +260,15 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   if (found.empty()) co_return hits;
   const std::size_t threadCount =
       std::min<std::size_t>({found.size(), maxSearchThreads, std::max(1u, std::thread::hardware_concurrency())});
-  const std::size_t batchCount = std::min(found.size(), threadCount * batchesPerThread);
+  const std::vector<std::size_t> starts = batchStarts(found.size(), threadCount);
   std::vector<std::vector<SearchHit>> batches;
   while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
   ThreadHandout threads(threadCount);
   Task<void> searching = platform::forEachInOrder(
-      batchCount, threadCount * batchesPerThreadInFlight,
-      [this, &found, &matcher, &threads, batchCount](std::size_t i) {
-        // Batch i holds the documents from i * n / batchCount on, in order.
-        const auto first = found.begin() + static_cast<std::ptrdiff_t>(i * found.size() / batchCount);
-        const auto last = found.begin() + static_cast<std::ptrdiff_t>((i + 1) * found.size() / batchCount);
+      starts.size() - 1, threadCount * batchesPerThreadInFlight,
+      [this, &found, &matcher, &threads, &starts](std::size_t i) {
+        const auto first = found.begin() + static_cast<std::ptrdiff_t>(starts[i]);
+        const auto last = found.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]);
         return searchBatch(std::vector<SearchDocument>(first, last), matcher, threads);
       },
       [&batches](std::size_t, std::vector<SearchHit> batchHits) { batches.push_back(std::move(batchHits)); });
@@ -302,7 +276,16 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   std::size_t total = 0;
   for (const std::vector<SearchHit>& batch : batches) total += batch.size();
   hits.reserve(total);
-  for (std::vector<SearchHit>& batch : batches) std::move(batch.begin(), batch.end(), std::back_inserter(hits));
+  for (std::vector<SearchHit>& batch : batches) {
+    // Moving a hit touches the count of its paragraph's shared runs, which
+    // a search thread wrote last: asked for a few hits ahead, they come in
+    // side by side rather than one after another.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (i + ahead < batch.size()) __builtin_prefetch(&batch[i + ahead].paragraph.runs(), 1);
+      hits.push_back(std::move(batch[i]));
+    }
+  }
   co_return hits;
 }
 

@@ -17,6 +17,11 @@ Task<std::vector<std::optional<Bytes>>> ReadOnlyBackend::reads(std::vector<std::
   co_return co_await reading;
 }
 
+Task<format::FileRun> ReadOnlyBackend::readRun(std::vector<std::string> paths, format::FileRun run) {
+  Task<format::FileRun> reading = inner_->readRun(std::move(paths), std::move(run));
+  co_return co_await reading;
+}
+
 Task<std::optional<format::FileDigest>> ReadOnlyBackend::digest(std::string path) {
   Task<std::optional<format::FileDigest>> hashing = inner_->digest(std::move(path));
   co_return co_await hashing;

@@ -59,7 +59,14 @@ struct OpenedFile {
   FileDescriptor fd;
   std::uint64_t size = 0;
 };
-OpenedFile openForReading(int folder, const std::string& name, const std::string& path, const std::string& shown);
+// The file is opened with O_NONBLOCK, so that a FIFO swapped in never holds
+// the open. With Blocking::restore the flag is cleared again; a reader that
+// goes through many small files keeps it (Blocking::asIs), since an
+// ordinary file reads the same either way and the two calls are a good part
+// of its cost, and clears it itself should a read ever answer EAGAIN.
+enum class Blocking { restore, asIs };
+OpenedFile openForReading(int folder, const std::string& name, const std::string& path, const std::string& shown,
+                          Blocking blocking = Blocking::restore);
 
 enum class Existing { replace, refuse };
 

@@ -18,6 +18,7 @@ class LocalFsBackend : public StorageBackend {
 
   Task<std::optional<Bytes>> read(std::string path) override;
   Task<std::vector<std::optional<Bytes>>> reads(std::vector<std::string> paths) override;
+  Task<FileRun> readRun(std::vector<std::string> paths, FileRun run) override;
   Task<void> write(std::string path, Bytes bytes) override;
   Task<std::optional<FileDigest>> digest(std::string path) override;
   Task<std::vector<std::optional<FileDigest>>> digests(std::vector<std::string> paths) override;

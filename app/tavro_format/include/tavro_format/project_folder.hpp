@@ -81,6 +81,8 @@ class ProjectFolder {
   static bool isFountain(const std::string& path);
   static std::string encodeText(const std::string& path, const DocumentText& document);
   static DocumentText decodeText(const std::string& path, std::string_view text);
+  // The file's bytes as readRaw gives them: refused when they are not UTF-8.
+  static std::string rawText(const std::string& path, std::string_view bytes);
   static std::string codexPath(const std::string& id);
   static std::string metaJsonPath(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/document_text.hpp>
+#include <tavro_format/file_run.hpp>
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/text/regex.hpp>
 
@@ -69,18 +70,22 @@ class ProjectSearch {
 
  private:
   struct Matcher;
-  struct LoadedDocument;
   struct ThreadHandout;
-  Task<LoadedDocument> load(SearchDocument document);
-  Task<std::vector<LoadedDocument>> loadAll(std::vector<SearchDocument> documents);
+  struct BatchResult;
   // The hits of a run of documents: read here, decoded and matched on the
   // first search thread free.
   Task<std::vector<SearchHit>> searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
                                            ThreadHandout& threads);
+  format::FileRun spareRun();
+  void keepRun(format::FileRun run);
 
   ProjectSession& session_;
   // The threads that decode and match; joined when the search object goes.
   std::vector<std::unique_ptr<platform::Worker>> threads_;
+  // Buffers that batches read their files into, kept between searches
+  // up to keptRunBytes in all: fresh ones would be faulted in anew each time.
+  static constexpr std::size_t keptRunBytes = std::size_t{16} << 20;
+  std::vector<format::FileRun> spareRuns_;
 };
 
 }  // namespace tavro::data
