@@ -135,17 +135,6 @@ std::optional<Bytes> read(const std::string& root, const std::string& path) {
   return readIn(folder.get(), splitLast(path).second, path, root + "/" + path);
 }
 
-std::vector<std::optional<Bytes>> reads(const std::string& root, const std::vector<std::string>& paths) {
-  std::vector<std::optional<Bytes>> found;
-  found.reserve(paths.size());
-  OpenFolders folders(root);
-  for (const std::string& path : paths) {
-    const int folder = folders.holding(path);
-    found.push_back(folder < 0 ? std::nullopt : readIn(folder, splitLast(path).second, path, root + "/" + path));
-  }
-  return found;
-}
-
 namespace {
 
 // The file at name in folder added to run, read straight into its buffer:

@@ -26,9 +26,6 @@ namespace tavro::format::local_files {
 // ordinary file is refused without waiting on it (NotAFileException), and
 // so is a file past maxProjectFileBytes (FileTooLargeException).
 std::optional<Bytes> read(const std::string& root, const std::string& path);
-// The bytes of each path as read gives them, in order, with one opening of
-// the root and of each folder. The first failure throws.
-std::vector<std::optional<Bytes>> reads(const std::string& root, const std::vector<std::string>& paths);
 // Each path's bytes, as read gives them, added to run in order; a path that
 // fails keeps its failure in the run and the others are still read. A path
 // given with a refusal is not touched: the refusal is its failure.

@@ -97,21 +97,6 @@ std::vector<Asked> requestFrom(const std::vector<Asked>& paths, std::size_t star
 
 }  // namespace
 
-Task<std::vector<std::optional<Bytes>>> LocalFsBackend::reads(std::vector<std::string> paths) {
-  for (std::string& path : paths) path = relative(path);
-  std::vector<std::optional<Bytes>> found;
-  found.reserve(paths.size());
-  for (std::size_t start = 0; start < paths.size(); start += filesPerRequest) {
-    Task<std::vector<std::optional<Bytes>>> reading =
-        fileWorker().run([root = root_, batch = requestFrom(paths, start)](const CancellationToken&) {
-          return local_files::reads(root, batch);
-        });
-    std::vector<std::optional<Bytes>> read = co_await reading;
-    for (std::optional<Bytes>& one : read) found.push_back(std::move(one));
-  }
-  co_return found;
-}
-
 // The run goes to the file thread and back with each request; a path this
 // backend refuses is that file's failure.
 Task<FileRun> LocalFsBackend::readRun(std::vector<std::string> paths, FileRun run) {

@@ -51,16 +51,6 @@ Task<std::vector<std::optional<FileDigest>>> StorageBackend::digests(std::vector
   co_return found;
 }
 
-Task<std::vector<std::optional<Bytes>>> StorageBackend::reads(std::vector<std::string> paths) {
-  std::vector<std::optional<Bytes>> found;
-  found.reserve(paths.size());
-  for (std::string& path : paths) {
-    Task<std::optional<Bytes>> reading = read(std::move(path));
-    found.push_back(co_await reading);
-  }
-  co_return found;
-}
-
 Task<FileRun> StorageBackend::readRun(std::vector<std::string> paths, FileRun run) {
   run.clear();
   for (std::string& path : paths) {

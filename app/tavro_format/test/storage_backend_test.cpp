@@ -80,8 +80,6 @@ TEST_P(StorageBackendContract, ReadsManyFilesInTheOrderAsked) {
   }
   paths.push_back("gone/away.md");
   expected.emplace_back();
-  EXPECT_EQ(waitUntilDone(backend->reads(paths)), expected);
-  EXPECT_EQ(waitUntilDone(backend->reads({})), std::vector<std::optional<Bytes>>{});
   // End to end into one run, which the next read empties and fills again.
   FileRun run = waitUntilDone(backend->readRun({"gone/away.md", paths[1]}, FileRun()));
   for (int pass = 0; pass < 2; ++pass) {
@@ -177,7 +175,6 @@ TEST_P(LocalFsLinkTest, operationsThroughALinkFailAndLeaveTheOutsideAlone) {
     }
   };
   expectLinkFailure([&] { waitUntilDone(backend.read(asked)); }, "read", asked);
-  expectLinkFailure([&] { waitUntilDone(backend.reads({"text/elsewhere.md", asked})); }, "reads", asked);
   const FileRun run = waitUntilDone(backend.readRun({"text/elsewhere.md", asked}, FileRun()));
   EXPECT_EQ(run.bytes(0), std::nullopt);
   expectLinkFailure([&] { run.bytes(1); }, "readRun", asked);

@@ -12,11 +12,6 @@ Task<std::optional<Bytes>> ReadOnlyBackend::read(std::string path) {
   co_return co_await reading;
 }
 
-Task<std::vector<std::optional<Bytes>>> ReadOnlyBackend::reads(std::vector<std::string> paths) {
-  Task<std::vector<std::optional<Bytes>>> reading = inner_->reads(std::move(paths));
-  co_return co_await reading;
-}
-
 Task<format::FileRun> ReadOnlyBackend::readRun(std::vector<std::string> paths, format::FileRun run) {
   Task<format::FileRun> reading = inner_->readRun(std::move(paths), std::move(run));
   co_return co_await reading;

@@ -17,7 +17,6 @@ class LocalFsBackend : public StorageBackend {
   const std::string& root() const { return root_; }
 
   Task<std::optional<Bytes>> read(std::string path) override;
-  Task<std::vector<std::optional<Bytes>>> reads(std::vector<std::string> paths) override;
   Task<FileRun> readRun(std::vector<std::string> paths, FileRun run) override;
   Task<void> write(std::string path, Bytes bytes) override;
   Task<std::optional<FileDigest>> digest(std::string path) override;

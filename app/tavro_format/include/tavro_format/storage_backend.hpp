@@ -35,16 +35,13 @@ class StorageBackend {
 
   // The file's bytes, or nothing when no file is at path.
   virtual Task<std::optional<Bytes>> read(std::string path) = 0;
-  // The bytes of each path, in the order given, as read gives them; the
-  // first failure throws. Backends over a disk read many files in each
-  // request to their thread, so a whole project costs a few round trips
-  // through the main loop rather than one a file.
-  virtual Task<std::vector<std::optional<Bytes>>> reads(std::vector<std::string> paths);
   // The files of paths, in the order given, read end to end into run, which
   // is emptied first and handed back so that its buffer serves again. Each
   // file keeps its own failure, so a caller going through the run in order
   // meets the first one and no file is read twice. Backends over a disk
-  // read the files in one request to their thread, straight into the run.
+  // read many files in each request to their thread, straight into the run,
+  // so a whole project costs a few round trips through the main loop rather
+  // than one a file.
   virtual Task<FileRun> readRun(std::vector<std::string> paths, FileRun run);
   // Stores the bytes; done when they are in place.
   virtual Task<void> write(std::string path, Bytes bytes) = 0;

@@ -21,7 +21,6 @@ class ReadOnlyBackend final : public format::StorageBackend {
   explicit ReadOnlyBackend(std::shared_ptr<format::StorageBackend> inner) : inner_(std::move(inner)) {}
 
   format::Task<std::optional<format::Bytes>> read(std::string path) override;
-  format::Task<std::vector<std::optional<format::Bytes>>> reads(std::vector<std::string> paths) override;
   format::Task<format::FileRun> readRun(std::vector<std::string> paths, format::FileRun run) override;
   format::Task<void> write(std::string path, format::Bytes bytes) override;
   format::Task<std::optional<format::FileDigest>> digest(std::string path) override;
