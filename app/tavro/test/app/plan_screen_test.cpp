@@ -82,6 +82,38 @@ class PlanTab : public AppStart {
     return state;
   }
   void settle() { ui::testing::settleAt(*window_, width_, 800); }
+  // The plan screen alone in a window of the width given, on its mind map,
+  // following the AI requests given.
+  struct MapWithAi {
+    MapWithAi(TavroAppState& state, bloc::testing::RecordingAiRequests& ai, int width)
+        : screen(ui::plan::PlanScreenLinks{
+              state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
+              state.messenger(), [] {}, [] {},
+              ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}}, state.steps(),
+              [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()}) {
+      window.add(screen);
+      ui::testing::settleAt(window, width, 760);
+      static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
+    }
+    ui::plan::PlanScreen screen;
+    Gtk::Window window;
+  };
+  // A request to flesh out the branch that ended in a change set adding the
+  // ideas (item id and text) under it.
+  static bloc::AiRequestState proposing(const std::string& branch, const std::string& changesetId,
+                                        const std::vector<std::pair<std::string, std::string>>& ideas) {
+    bloc::AiRequestState request;
+    request.phase = bloc::AiPhase::changeset;
+    request.inlineTag = ui::plan::ghostTag(branch);
+    editor::Changeset changeset{.id = changesetId, .source = editor::ChangesetSource::ai, .request = "flesh out"};
+    for (const auto& [id, text] : ideas) {
+      changeset.items.push_back(editor::ChangesetItem{
+          .id = id, .location = editor::ChangeLocation::mindMap, .title = text, .ai = true,
+          .detail = editor::MindMapEditItem{.parentId = branch, .ideaId = "m0new" + id, .text = text}});
+    }
+    request.changesets = {changeset};
+    return request;
+  }
   std::string projectFile(TavroAppState& state, const std::string& path) {
     std::ifstream in(state.services().session->current()->summary.path + "/" + path);
     std::ostringstream bytes;
@@ -688,14 +720,8 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
   const std::string before = projectFile(state, "plan/mindmap.json");
   bloc::testing::RecordingAiRequests ai;
-  ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
-      state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
-      state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-      state.steps(), [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()});
-  Gtk::Window window;
-  window.add(screen);
-  ui::testing::settleAt(window, 1000, 760);
-  static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
+  MapWithAi plan(state, ai, 1000);
+  Gtk::Window& window = plan.window;
   ui::testing::settleAt(window, 1000, 760);
 
   // Asking for ideas tags the request with the branch they go under.
@@ -706,17 +732,7 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   EXPECT_EQ(ai.started[0].scope, ai::ScopeKind::book);
   EXPECT_TRUE(ai.started[0].send);
 
-  bloc::AiRequestState request;
-  request.phase = bloc::AiPhase::changeset;
-  request.inlineTag = ui::plan::ghostTag(floods);
-  editor::Changeset ideas{.id = "ai-ghosts", .source = editor::ChangesetSource::ai, .request = "flesh out"};
-  for (const auto& [id, text] : {std::pair{"g0", "Spring melt"}, {"g1", "Broken levee"}, {"g2", "The mayor's promise"}}) {
-    ideas.items.push_back(editor::ChangesetItem{
-        .id = id, .location = editor::ChangeLocation::mindMap, .title = text, .ai = true,
-        .detail = editor::MindMapEditItem{.parentId = floods, .ideaId = std::string("m0new") + id, .text = text}});
-  }
-  request.changesets = {ideas};
-  ai.emit(request);
+  ai.emit(proposing(floods, "ai-ghosts", {{"g0", "Spring melt"}, {"g1", "Broken levee"}, {"g2", "The mayor's promise"}}));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
   ui::testing::settleAt(window, 1000, 760);
   EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
@@ -764,25 +780,9 @@ TEST_F(PlanTab, TheOutlineAndTheBarStayWhileNothingTheyShowChanges) {
   const std::string rootId = state.mindMap().state().root->id;
   const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
   bloc::testing::RecordingAiRequests ai;
-  ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
-      state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
-      state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-      state.steps(), [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()});
-  Gtk::Window window;
-  window.add(screen);
-  ui::testing::settleAt(window, 650, 760);
-  static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
-
-  bloc::AiRequestState request;
-  request.phase = bloc::AiPhase::changeset;
-  request.inlineTag = ui::plan::ghostTag(floods);
-  editor::Changeset ideas{.id = "ai-two", .source = editor::ChangesetSource::ai};
-  for (const auto& [id, text] : {std::pair{"g0", "Drought"}, {"g1", "Broken levee"}}) {
-    ideas.items.push_back(editor::ChangesetItem{
-        .id = id, .location = editor::ChangeLocation::mindMap, .title = text, .ai = true,
-        .detail = editor::MindMapEditItem{.parentId = floods, .ideaId = std::string("m0new") + id, .text = text}});
-  }
-  request.changesets = {ideas};
+  MapWithAi plan(state, ai, 650);
+  Gtk::Window& window = plan.window;
+  const bloc::AiRequestState request = proposing(floods, "ai-two", {{"g0", "Drought"}, {"g1", "Broken levee"}});
   ai.emit(request);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
   ui::testing::settleAt(window, 650, 760);
@@ -826,23 +826,9 @@ TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
   const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
   const std::string before = projectFile(state, "plan/mindmap.json");
   bloc::testing::RecordingAiRequests ai;
-  ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
-      state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
-      state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-      state.steps(), [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()});
-  Gtk::Window window;
-  window.add(screen);
-  ui::testing::settleAt(window, 650, 760);
-  static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
-
-  bloc::AiRequestState request;
-  request.phase = bloc::AiPhase::changeset;
-  request.inlineTag = ui::plan::ghostTag(floods);
-  request.changesets = {editor::Changeset{
-      .id = "ai-one", .items = {editor::ChangesetItem{.id = "g0", .location = editor::ChangeLocation::mindMap,
-                                                      .detail = editor::MindMapEditItem{.parentId = floods,
-                                                                                        .ideaId = "m0new00",
-                                                                                        .text = "Drought"}}}}};
+  MapWithAi plan(state, ai, 650);
+  Gtk::Window& window = plan.window;
+  const bloc::AiRequestState request = proposing(floods, "ai-one", {{"g0", "Drought"}});
   ai.emit(request);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
   EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
