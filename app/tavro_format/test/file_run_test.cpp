@@ -9,14 +9,14 @@
 namespace tavro::format {
 namespace {
 
-// Filled as a reader fills it: room asked for, part of it filled.
+// Filled as a reader fills it: room asked for, some of it filled.
 void fillWith(FileRun& run, const std::string& bytes) {
   std::memcpy(run.spare(bytes.size() + 1), bytes.data(), bytes.size());
   run.fill(bytes.size());
 }
 
 // Each file's bytes stay its own while the buffer grows under later files,
-// and a file that fails part way leaves nothing of itself to the next.
+// and a file that fails halfway leaves nothing of itself to the next.
 TEST(FileRunTest, EachFileKeepsItsBytesAcrossGrowthAndFailures) {
   FileRun run;
   run.add("small");

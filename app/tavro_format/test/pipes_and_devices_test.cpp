@@ -43,14 +43,14 @@ void makeSpecial(const std::string& path, Kind kind) {
   ::close(fd);  // the socket file stays
 }
 
-struct SpecialCase {
+struct OddFileCase {
   const char* name;
   const char* path;
   Kind kind;
   std::function<void(ProjectFolder&, const std::string&)> run;
 };
 
-class SpecialFileInAProject : public ::testing::TestWithParam<SpecialCase> {
+class SpecialFileInAProject : public ::testing::TestWithParam<OddFileCase> {
  protected:
   void SetUp() override {
     auto created = waitUntilDone(ProjectFolder::create(backend, "Moon", ProjectType::novel));
@@ -63,7 +63,7 @@ class SpecialFileInAProject : public ::testing::TestWithParam<SpecialCase> {
 };
 
 TEST_P(SpecialFileInAProject, isRefusedByNameAndTheFileThreadGoesOn) {
-  const SpecialCase& c = GetParam();
+  const OddFileCase& c = GetParam();
   std::filesystem::remove(temp.file(c.path));
   makeSpecial(temp.file(c.path), c.kind);
   try {
@@ -80,17 +80,17 @@ TEST_P(SpecialFileInAProject, isRefusedByNameAndTheFileThreadGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Places, SpecialFileInAProject,
     ::testing::Values(
-        SpecialCase{"pipeAsADocument", "text/pipe.md", Kind::fifo,
+        OddFileCase{"pipeAsADocument", "text/pipe.md", Kind::fifo,
                     [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
-        SpecialCase{"socketAsADocument", "text/socket.md", Kind::socket,
+        OddFileCase{"socketAsADocument", "text/socket.md", Kind::socket,
                     [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
-        SpecialCase{"pipeAsTheBinder", "structure.json", Kind::fifo,
+        OddFileCase{"pipeAsTheBinder", "structure.json", Kind::fifo,
                     [](ProjectFolder& f, const std::string&) { waitUntilDone(f.readStructure()); }},
-        SpecialCase{"pipeInARun", "text/pipe.md", Kind::fifo,
+        OddFileCase{"pipeInARun", "text/pipe.md", Kind::fifo,
                     [](ProjectFolder& f, const std::string& path) {
                       waitUntilDone(f.backend().readRun({"structure.json", path}, FileRun())).bytes(1);
                     }},
-        SpecialCase{"pipeHashed", "notes/pipe.md", Kind::fifo,
+        OddFileCase{"pipeHashed", "notes/pipe.md", Kind::fifo,
                     [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.backend().digest(path)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

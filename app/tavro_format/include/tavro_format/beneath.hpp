@@ -62,7 +62,7 @@ struct OpenedFile {
 // The file is opened with O_NONBLOCK, so that a FIFO swapped in never holds
 // the open. With Blocking::restore the flag is cleared again; a reader that
 // goes through many small files keeps it (Blocking::asIs), since an
-// ordinary file reads the same either way and the two calls are a good part
+// ordinary file reads the same either way and the two calls are much
 // of its cost, and clears it itself should a read ever answer EAGAIN.
 enum class Blocking { restore, asIs };
 OpenedFile openForReading(int folder, const std::string& name, const std::string& path, const std::string& shown,
