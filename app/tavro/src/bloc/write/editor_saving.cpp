@@ -141,7 +141,14 @@ platform::Task<> EditorBloc::onJournal() {
   if (!live_->tracker->textDiffers()) co_return;
   platform::Task<data::JournalSafety> writing = writeJournal(docId, live_->tracker->snapshot());
   const data::JournalSafety safety = co_await writing;
-  journalWritten_ = safety != data::JournalSafety::none;
+  if (live_ && live_->docId == docId && !live_->tracker->textDiffers() && !recoveryPending()) {
+    // Back at the saved text while the entry was written: the edit handler
+    // found no entry to discard yet, so it goes now, behind the write.
+    journalWritten_ = false;
+    platform::detach(documents_.discardJournal(docId));
+  } else {
+    journalWritten_ = safety != data::JournalSafety::none;
+  }
   update([&](EditorState& s) { s.journalSafety = safety; });
 }
 
