@@ -50,7 +50,7 @@ struct OddFileCase {
   std::function<void(ProjectFolder&, const std::string&)> run;
 };
 
-class SpecialFileInAProject : public ::testing::TestWithParam<OddFileCase> {
+class OddFileInAProject : public ::testing::TestWithParam<OddFileCase> {
  protected:
   void SetUp() override {
     auto created = waitUntilDone(ProjectFolder::create(backend, "Moon", ProjectType::novel));
@@ -62,7 +62,7 @@ class SpecialFileInAProject : public ::testing::TestWithParam<OddFileCase> {
   std::unique_ptr<ProjectFolder> folder;
 };
 
-TEST_P(SpecialFileInAProject, isRefusedByNameAndTheFileThreadGoesOn) {
+TEST_P(OddFileInAProject, isRefusedByNameAndTheFileThreadGoesOn) {
   const OddFileCase& c = GetParam();
   std::filesystem::remove(temp.file(c.path));
   makeSpecial(temp.file(c.path), c.kind);
@@ -78,7 +78,7 @@ TEST_P(SpecialFileInAProject, isRefusedByNameAndTheFileThreadGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Places, SpecialFileInAProject,
+    Places, OddFileInAProject,
     ::testing::Values(
         OddFileCase{"pipeAsADocument", "text/pipe.md", Kind::fifo,
                     [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
