@@ -109,7 +109,8 @@ struct TemporaryLibraryFolder {
 
 class EditorBlocTest : public ::testing::Test, protected TemporaryLibraryFolder, protected EditorOverLibrary {
  protected:
-  EditorBlocTest() : EditorOverLibrary(temp.path()) {}
+  explicit EditorBlocTest(data::ProjectSession::BackendFactory backends = {})
+      : EditorOverLibrary(temp.path(), nullptr, nullptr, std::move(backends)) {}
 
   void SetUp() override {
     summary = await(projects.create("Novel", format::ProjectType::novel));

@@ -4,6 +4,7 @@
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro/editor/spoken_repository.hpp>
 #include <tavro/editor/speaker_repository.hpp>
+#include <tavro_format/local_fs_backend.hpp>
 #include <tavro_platform/testing/collected_errors.hpp>
 
 #include <csignal>
@@ -95,6 +96,85 @@ TEST_F(EditorBlocTest, undoingBackToTheSavedTextDiscardsTheJournalAndWritesNothi
   advance(2000ms);
   EXPECT_EQ(fileText(path(scene)), before);
   EXPECT_EQ(snapshotCount(), snapshots);
+}
+
+// The project folder on disk, whose long work (encoding a journal entry,
+// above all) a test can hold to act while a write is under way.
+class HoldableBackend final : public format::LocalFsBackend {
+ public:
+  struct Hold {
+    bool on = false;
+    std::vector<platform::Completer<void>> waiting;
+    // Lets the jobs waiting go on; later ones wait while the hold is on.
+    void releaseWaiting() {
+      for (auto& gate : std::exchange(waiting, {})) gate.complete();
+    }
+    void release() {
+      on = false;
+      releaseWaiting();
+    }
+  };
+  HoldableBackend(std::string root, std::shared_ptr<Hold> hold)
+      : LocalFsBackend(std::move(root)), hold_(std::move(hold)) {}
+
+  platform::Task<void> compute(std::function<void()> job) override {
+    if (hold_->on) {
+      platform::Completer<void> gate;
+      hold_->waiting.push_back(gate);
+      platform::Task<void> waiting = gate.task();
+      co_await waiting;
+    }
+    platform::Task<void> running = LocalFsBackend::compute(std::move(job));
+    co_await running;
+  }
+
+ private:
+  std::shared_ptr<Hold> hold_;
+};
+
+class EditorBlocHeldWorkTest : public EditorBlocTest {
+ protected:
+  EditorBlocHeldWorkTest() : EditorBlocHeldWorkTest(std::make_shared<HoldableBackend::Hold>()) {}
+  void TearDown() override {
+    hold->release();
+    EditorBlocTest::TearDown();
+  }
+
+  std::shared_ptr<HoldableBackend::Hold> hold;
+
+ private:
+  explicit EditorBlocHeldWorkTest(std::shared_ptr<HoldableBackend::Hold> shared)
+      : EditorBlocTest([shared](const std::string& root) { return std::make_shared<HoldableBackend>(root, shared); }),
+        hold(std::move(shared)) {}
+};
+
+// The undo lands while the journal entry is being written, so the edit
+// finds no entry to discard yet: the entry must go once it is written.
+TEST_F(EditorBlocHeldWorkTest, undoingBackToTheSavedTextWhileTheJournalIsWrittenDiscardsTheEntry) {
+  openScene(scene);
+  const std::string before = fileText(path(scene));
+  type(u"Gone soon");
+  hold->on = true;
+  advance(300ms);
+  ASSERT_FALSE(hold->waiting.empty()) << "the journal entry is not being written";
+  bloc.add(EditorUndoRequested{});
+  platform::testing::runUntilIdle();
+  ASSERT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+
+  // The entry is encoded and written; the backend's next job, the freeing
+  // of the encoded text, waits behind the hold once the entry is in place.
+  hold->releaseWaiting();
+  ASSERT_TRUE(eventually([&] { return !hold->waiting.empty(); })) << "the entry was never written";
+  EXPECT_TRUE(eventually([&] { return journalRows().empty(); })) << "the undone text stays for recovery";
+  hold->release();
+  advance(2000ms);
+  EXPECT_TRUE(journalRows().empty());
+  EXPECT_EQ(fileText(path(scene)), before);
+
+  EditorOverLibrary next(temp.path());
+  await(next.session.open(summary));
+  EXPECT_FALSE(await(next.documents.load(scene)).recovery);
+  await(next.database.close());
 }
 
 // Read-aloud moves the reading mark through the open editor; the author's
