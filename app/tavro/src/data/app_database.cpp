@@ -19,7 +19,10 @@ void prepareSchema(const std::string& path, platform::SqlSession& session) {
                                     ", which this version of Tavro cannot read (it reads version " +
                                     std::to_string(AppDatabase::schemaVersion) + ").");
   }
-  std::string script = "BEGIN IMMEDIATE;";
+  // Large pages before the first table: a journal entry holds a whole
+  // document, and at novel length 4 KiB pages cost SQLite three times the
+  // work to chain, free and write them.
+  std::string script = "PRAGMA page_size = 65536; BEGIN IMMEDIATE;";
   for (const TableSchema* table : AppDatabase::allSchemaEntities()) script += table->createStatement();
   script += "PRAGMA user_version = " + std::to_string(AppDatabase::schemaVersion) + "; COMMIT;";
   try {

@@ -42,6 +42,7 @@ TEST_F(AppDatabaseTest, ANewFileGetsTheFiveTablesAndVersionOneBeforeItsFirstStat
     await(database.close());
   }
   EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 1);
+  EXPECT_EQ(inspect(path, "PRAGMA page_size").at(0).integer("page_size"), 65536) << "a long journal entry takes few pages";
   std::vector<std::string> tables;
   for (const SqlRow& row : inspect(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")) {
     tables.push_back(row.text("name"));
