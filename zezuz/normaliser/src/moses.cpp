@@ -1,6 +1,7 @@
 #include "moses.h"
 
 #include "shared_tables.h"
+#include "text/replace.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -53,20 +54,15 @@ std::vector<std::string> split_words(std::string_view text)
     return words;
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 } // namespace
 
 std::string detokenize(std::string_view code, std::string_view input)
 {
     std::string text(input);
-    if (text.find("@-@") != std::string::npos)
-        text = replace_all(" " + text + " ", " @-@ ", "-");
+    if (text.find("@-@") != std::string::npos) {
+        text = " " + text + " ";
+        replace_all(text, " @-@ ", "-");
+    }
 
     std::vector<std::pair<std::string, int>> quote_counts{{"'", 0}, {"\"", 0}, {"``", 0}, {"`", 0}, {"''", 0}};
     auto counter = [&](const std::string& key) -> int& {

@@ -1,5 +1,6 @@
 #include "punct_post.h"
 
+#include "text/replace.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -44,29 +45,13 @@ std::uint64_t mark_bits(std::string_view text, std::uint64_t& high)
     return low;
 }
 
-// Builds a new string rather than replacing in place: the text between
-// matches is copied once, and nothing copies onto itself.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to)
-{
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-        out.append(text.substr(start, at - start));
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(text.substr(start));
-    return out;
-}
-
 } // namespace
 
 std::string punct_restore(std::string_view original_text, std::string_view normalised)
 {
     std::string original_owned(original_text);
     if (original_owned.find("``") != std::string::npos && normalised.find("``") == std::string_view::npos)
-        original_owned = replace_all(original_owned, "``", "\"");
+        replace_all(original_owned, "``", "\"");
 
     std::uint64_t high_o = 0, high_n = 0;
     const std::uint64_t low_o = mark_bits(original_owned, high_o);

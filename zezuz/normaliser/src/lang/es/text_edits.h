@@ -1,24 +1,18 @@
 #pragma once
 // Edits of spoken text that the Spanish readers and verbalisers share.
 
+#include "text/replace.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavro::normaliser::es {
 
-// Every from becomes to, left to right; a to that holds from is not read
-// again.
-inline void es_replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 // The no-break spaces that keep a spoken unit one word become plain spaces.
 inline std::string es_spaces_for_no_break(std::string text)
 {
-    es_replace_all(text, "\u00A0", " ");
+    replace_all(text, "\u00A0", " ");
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "lang/pa/number_words.h"
 #include "lang/pa/table_lines.h"
 #include "lang/pa/tables.h"
+#include "text/replace.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -165,13 +166,6 @@ std::optional<std::string_view> slash_form(char32_t c)
     return forms[c - U'\u2150'];
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // A phrase for halves, quarters and three quarters after a whole number.
 PaCost mixed_fraction(std::string_view rest, std::string* phrase)
 {
@@ -219,7 +213,7 @@ PaCost fraction_parts(std::string_view rest, std::string* out)
             const std::string before(pa_trim_end_spaces(std::string_view(text).substr(0, pa_last_char_start(text))));
             text = before + (before.empty() ? "" : " ") + std::string(*form);
         }
-    text = replace_all(text, " / ", "/");
+    replace_all(text, " / ", "/");
     if (text.find(" /") != std::string::npos || text.find("/ ") != std::string::npos)
         return std::nullopt;
     std::string_view whole;

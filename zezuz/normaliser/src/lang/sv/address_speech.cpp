@@ -3,6 +3,7 @@
 #include "lang/sv/number_words.h"
 #include "lang/sv/tables.h"
 #include "lang/sv/text_chars.h"
+#include "text/replace.h"
 #include "text/utf8.h"
 
 #include <limits>
@@ -28,12 +29,6 @@ void append_character(std::string& out, char32_t c, bool digits_as_words)
         append_piece(out, sv_digit_word(c - U'0'));
     else
         append_piece(out, written);
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/decimal.h"
 #include "lang/de/taggers/fraction.h"
+#include "text/replace.h"
 
 #include <algorithm>
 #include <functional>
@@ -81,12 +82,6 @@ bool pre_test(Text text, std::size_t pos)
         return word_table_prefix_next(walk).has_value();
     }
     return false;
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 std::string de_measure_number_fields(Text text, const DeMeasureNumber& number)

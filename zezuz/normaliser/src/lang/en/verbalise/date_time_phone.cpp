@@ -4,6 +4,7 @@
 #include "lang/en/verbalise/verbalisers.h"
 
 #include "lang/en/word_tables.h"
+#include "text/replace.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -67,12 +68,6 @@ bool en_time_suffix_zone(FieldCursor& c, std::string& text, bool suffix_allowed)
         }
     }
     return at_end(c);
-}
-
-void replace_all(std::string& s, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 std::string en_time_fix_o(std::string text)

@@ -4,6 +4,7 @@
 
 #include "built_once.h"
 #include "lang/en/word_tables.h"
+#include "text/replace.h"
 #include "text/word_table.h"
 
 namespace tavro::normaliser::en {
@@ -52,12 +53,6 @@ bool cursor_at_end(const FieldCursor& c)
 const TokenField* current(const FieldCursor& c)
 {
     return cursor_at_end(c) ? nullptr : &(*c.fields)[c.index];
-}
-
-void replace_every(std::string& s, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 // An optional field that, when present, must be usable and non-empty.
@@ -203,7 +198,7 @@ std::optional<std::string> en_verbalize_token(const FieldList& fields)
         if (f.value.find(' ') != std::string::npos)
             return std::nullopt;
         std::string out = f.value;
-        replace_every(out, nbsp, " ");
+        replace_all(out, nbsp, " ");
         return out;
     }
     if (f.kind != TokenField::Kind::nested)
@@ -231,7 +226,7 @@ std::optional<std::string> en_verbalize_token(const FieldList& fields)
     else if (f.key == "electronic")
         text = en_verbalize_electronic(c);
     if (text && text->size() >= 2)
-        replace_every(*text, nbsp, " ");
+        replace_all(*text, nbsp, " ");
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
 #include "lang/es/text_edits.h"
+#include "text/replace.h"
 
 namespace tavro::normaliser::es {
 namespace {
@@ -66,7 +67,7 @@ std::vector<Pair> pair_readings(const std::string& n, const std::string& d)
     if ((d.size() == 1 && d[0] >= '2') || d == "10")
         if (auto w = es_ordinal_words_of_digits(d)) {
             for (const WordTableEntry& row : es_fraction_denominators().entries)
-                es_replace_all(w->words, row.written, row.spoken);
+                replace_all(w->words, row.written, row.spoken);
             ordinals.push_back({w->words, w->adjustment});
         }
     const auto cardinal = es_cardinal_words(d);

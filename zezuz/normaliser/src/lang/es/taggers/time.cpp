@@ -6,6 +6,7 @@
 #include "lang/es/taggers/taggers.h"
 #include "lang/es/text_edits.h"
 #include "built_once.h"
+#include "text/replace.h"
 #include "text_scratch.h"
 
 #include <array>
@@ -34,11 +35,11 @@ const std::array<std::string, 25>& hour_words()
         std::array<std::string, 25> out;
         for (std::size_t h = 0; h < out.size(); ++h) {
             out[h] = es_cardinal_words(std::to_string(h)).value().words;
-            es_replace_all(out[h], "ún", "una");
+            replace_all(out[h], "ún", "una");
             if (out[h].ends_with("un"))
                 out[h] += 'a';
             else
-                es_replace_all(out[h], "un ", "una ");
+                replace_all(out[h], "un ", "una ");
         }
         return out;
     });

@@ -2,6 +2,7 @@
 #include "lang/es/text_edits.h"
 #include "lang/es/verbalizers/classes.h"
 #include "lang/es/verbalizers/verbalizers.h"
+#include "text/replace.h"
 
 #include <array>
 #include <vector>
@@ -71,7 +72,7 @@ std::vector<std::string> fraction_readings(const FieldList& fields, bool feminin
             return out;
         if (numerator == "un") {
             std::string r = "un " + es_avo_word(d);
-            es_replace_all(r, "un medio", "medio");
+            replace_all(r, "un medio", "medio");
             out.push_back(r);
             if (feminine && d == "medio")
                 out.push_back("media");
@@ -93,7 +94,7 @@ std::vector<std::string> fraction_readings(const FieldList& fields, bool feminin
 std::string es_avo_word(std::string_view text)
 {
     std::string out(text);
-    es_replace_all(out, " y ", "i");
+    replace_all(out, " y ", "i");
     std::string compact;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r' || out[i] == ' ')

@@ -1,6 +1,7 @@
 #include "lang/es/text_edits.h"
 #include "lang/es/verbalizers/classes.h"
 #include "lang/es/verbalizers/verbalizers.h"
+#include "text/replace.h"
 
 namespace tavro::normaliser::es {
 namespace {
@@ -31,9 +32,9 @@ std::optional<std::string> es_verbalize_ordinal(const FieldList& fields)
     if (*feature != "apocope")
         return std::nullopt;
     std::string out(*integer);
-    es_replace_all(out, "tercero", "tercer");
-    es_replace_all(out, "primero", "primer");
-    es_replace_all(out, "undécimo", "decimoprimer");
+    replace_all(out, "tercero", "tercer");
+    replace_all(out, "primero", "primer");
+    replace_all(out, "undécimo", "decimoprimer");
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "lang/hu/graph_utils.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/replace.h"
 
 #include <array>
 
@@ -13,12 +14,6 @@ namespace tavro::normaliser::hu {
 namespace {
 
 constexpr unsigned most_places = 23;
-
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 WordTable build_quantity_words()
 {
