@@ -72,11 +72,22 @@ std::string reopenedText(const fs::path& root) {
   return platform::toUtf8(text);
 }
 
+// A memory file system where the machine has one. A kill, unlike a power
+// cut, loses nothing the system already holds, so the disk's flushes, which
+// other programs' writes can stretch to a second, are no part of the
+// journal's promise and stay out of the allowance below.
+fs::path memoryFolderOrTemporary() {
+  const fs::path memory = "/dev/shm";
+  std::error_code error;
+  if (fs::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0) return memory;
+  return fs::temp_directory_path();
+}
+
 class EditorTypingKillTest : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(EditorTypingKillTest, everyKeyOlderThan300MsSurvivesAKill) {
   const KillCase& c = GetParam();
-  TempFolder temp;
+  TempFolder temp(memoryFolderOrTemporary());
   int report[2];
   ASSERT_EQ(pipe(report), 0);
   const pid_t child = fork();

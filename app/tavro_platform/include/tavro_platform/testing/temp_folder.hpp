@@ -13,8 +13,10 @@ namespace tavro::platform::testing {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-test-XXXXXX").string();
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  // Under another folder than the system's temporary one.
+  explicit TempFolder(const std::filesystem::path& under) {
+    std::string pattern = (under / "tavro-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("Could not make a temporary folder.");
     path_ = pattern;
   }
