@@ -82,28 +82,61 @@ void writeDurably(int folder, const std::string& name, const std::string& path, 
 
 namespace {
 
+// Reads the opened file to its end into sink, which lends room to read into
+// (spare), keeps what a read filled (fill) and says how much it holds
+// (currentSize). The room at first is one byte more than the file's size at
+// the open, which shows whether it grew: a read that stops at that size is
+// the end, with no further read to be told so. A file that grew is read on
+// in steps as large as what it holds, up to the limit.
+template <typename Sink>
+void readToEnd(const beneath::OpenedFile& file, const std::string& path, const std::string& shown, Sink& sink) {
+  if (file.size > maxProjectFileBytes) throw FileTooLargeException(path);
+  const std::size_t opened = static_cast<std::size_t>(file.size);
+  std::size_t room = opened + 1;
+  while (true) {
+    ssize_t n = ::read(file.fd.get(), sink.spare(room), room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      const int flags = ::fcntl(file.fd.get(), F_GETFL);
+      if (flags >= 0 && ::fcntl(file.fd.get(), F_SETFL, flags & ~O_NONBLOCK) == 0) continue;
+    }
+    if (n < 0) fail("Cannot read", shown);
+    if (n == 0) break;
+    const std::size_t filled = static_cast<std::size_t>(n);
+    sink.fill(filled);
+    const std::size_t held = sink.currentSize();
+    if (held > maxProjectFileBytes) throw FileTooLargeException(path);
+    if (held == opened && filled < room) break;
+    room = held > opened ? std::min<std::size_t>(held, maxProjectFileBytes + 1 - held) : room - filled;
+  }
+}
+
+// Bytes that grow as the reads fill them.
+class BytesSink {
+ public:
+  char* spare(std::size_t count) {
+    if (bytes_.size() < filled_ + count) bytes_.resize(filled_ + count);
+    return reinterpret_cast<char*>(bytes_.data()) + filled_;
+  }
+  void fill(std::size_t count) { filled_ += count; }
+  std::size_t currentSize() const { return filled_; }
+  Bytes take() && {
+    bytes_.resize(filled_);
+    return std::move(bytes_);
+  }
+
+ private:
+  Bytes bytes_;
+  std::size_t filled_ = 0;
+};
+
 // The bytes of the file at name in folder; nothing when it is missing.
 std::optional<Bytes> readIn(int folder, const std::string& name, const std::string& path, const std::string& shown) {
   beneath::OpenedFile file = beneath::openForReading(folder, name, path, shown);
   if (!file.fd.valid()) return std::nullopt;
-  if (file.size > maxProjectFileBytes) throw FileTooLargeException(path);
-  // Read straight into the result, which grows should the file have grown
-  // since it was opened, up to the limit.
-  Bytes bytes(static_cast<std::size_t>(file.size) + 1);
-  std::size_t filled = 0;
-  while (true) {
-    if (filled == bytes.size()) {
-      if (bytes.size() > maxProjectFileBytes) throw FileTooLargeException(path);
-      bytes.resize(std::min<std::size_t>(bytes.size() * 2, maxProjectFileBytes + 1));
-    }
-    ssize_t n = ::read(file.fd.get(), bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("Cannot read", shown);
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  bytes.resize(filled);
-  return bytes;
+  BytesSink sink;
+  readToEnd(file, path, shown, sink);
+  return std::move(sink).take();
 }
 
 // The folders that hold many paths beneath one root, each opened once.
@@ -137,36 +170,14 @@ std::optional<Bytes> read(const std::string& root, const std::string& path) {
 
 namespace {
 
-// The file at name in folder added to run, read straight into its buffer:
-// as large as the file was when opened, and growing should it have grown
-// since, up to the limit. Room for one byte more than the file's size shows
-// whether it grew; a read that stops at that size is the end, with no
-// further read to be told so.
+// The file at name in folder added to run, read straight into its buffer.
 void readInto(int folder, const std::string& name, const std::string& path, const std::string& shown, FileRun& run) {
   beneath::OpenedFile file = beneath::openForReading(folder, name, path, shown, beneath::Blocking::asIs);
   if (!file.fd.valid()) {
     run.markMissing();
     return;
   }
-  if (file.size > maxProjectFileBytes) throw FileTooLargeException(path);
-  const std::size_t opened = static_cast<std::size_t>(file.size);
-  std::size_t room = opened + 1;
-  while (true) {
-    ssize_t n = ::read(file.fd.get(), run.spare(room), room);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      const int flags = ::fcntl(file.fd.get(), F_GETFL);
-      if (flags >= 0 && ::fcntl(file.fd.get(), F_SETFL, flags & ~O_NONBLOCK) == 0) continue;
-    }
-    if (n < 0) fail("Cannot read", shown);
-    if (n == 0) break;
-    const std::size_t filled = static_cast<std::size_t>(n);
-    run.fill(filled);
-    if (run.currentSize() > maxProjectFileBytes) throw FileTooLargeException(path);
-    if (run.currentSize() == opened && filled < room) break;
-    // Past its size it grew: read on in steps as large as what it holds.
-    room = run.currentSize() > opened ? run.currentSize() : room - filled;
-  }
+  readToEnd(file, path, shown, run);
 }
 
 }  // namespace
