@@ -182,7 +182,9 @@ TEST(Npy, ReadsTheShapeOfAnyHeaderInOnePass) {
     SCOPED_TRACE(c.header.substr(0, 48));
     const auto read = decodeNpyF32(withHeader(c.header, c.floats));
     EXPECT_EQ(read.has_value(), c.read.has_value());
-    if (read && c.read) EXPECT_EQ(read->size(), *c.read);
+    if (read && c.read) {
+      EXPECT_EQ(read->size(), *c.read);
+    }
   }
 }
 

@@ -18,13 +18,12 @@ void SpeechEngine::stop(std::string_view message) {
 
 void SpeechEngine::fit_threads() {
   if (kOneComputeThread) return;
-  ThreadSplit split{asked_backbone_threads, asked_decoder_threads};
-  int32_t lent = split.decoder;
+  // Until the cores are measured, prefill borrows every decoder thread.
+  ThreadSplit split{asked_backbone_threads, asked_decoder_threads, asked_decoder_threads};
   if (split.backbone > 0 && split.decoder > 0) {
     const CpuSample now = sample_cpus();
     if (threads_fitted && now.wall_seconds - cpus.wall_seconds < 0.2) return;
     split = split_threads(split.backbone, split.decoder, free_cores(cpus, now));
-    lent = split.lent;
     cpus = now;
     backbone->set_threads(split.backbone);
     ggml_backend* decoding = decoder->cpu_backend();
@@ -33,7 +32,7 @@ void SpeechEngine::fit_threads() {
   threads_fitted = true;
   // A pool fixes the backbone's threads; without one, prefill also takes the
   // decoder's, idle until the first frames exist.
-  if (!backbone_pool) backbone->lend_prefill_threads(lent);
+  if (!backbone_pool) backbone->lend_prefill_threads(split.lent);
 }
 
 void* SpeechEngine::normaliser() {

@@ -85,7 +85,9 @@ TEST(MappedModelFile, GivesOnlyBytesThatLieInTheFile) {
   std::vector<char> sink(64);
   for (const Extent& e : outside) {
     EXPECT_EQ(mapped->at(e.offset, e.size), nullptr) << e.name;
-    if (e.size <= sink.size()) EXPECT_FALSE(mapped->read(e.offset, sink.data(), e.size)) << e.name;
+    if (e.size <= sink.size()) {
+      EXPECT_FALSE(mapped->read(e.offset, sink.data(), e.size)) << e.name;
+    }
   }
   EXPECT_FALSE(mapped->holds(static_cast<const char*>(data) + bytes_of(made.second)));
 }

@@ -199,7 +199,7 @@ std::optional<std::pair<std::string, std::int64_t>> plain_walk(std::span<const c
     std::vector<Cell> cells(chars.size() + 1);
     cells[0].reached = true;
     const auto offer = [&](std::size_t p, const SpanCandidate& r, std::size_t klass, bool blank) {
-        Cell next{true, cells[p].cost + r.weight, cells[p].rank + (blank ? 0 : klass * 1000 + r.rank),
+        Cell next{true, cells[p].cost + r.weight, cells[p].rank + (blank ? 0 : static_cast<std::int64_t>(klass) * 1000 + r.rank),
                   cells[p].digits + (digits[r.end] > digits[p] ? 1 : 0), p, klass, r};
         Cell& to = cells[r.end];
         if (!to.reached || std::tie(next.cost, next.digits, next.rank) < std::tie(to.cost, to.digits, to.rank))
