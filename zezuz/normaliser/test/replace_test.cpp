@@ -1,4 +1,4 @@
-// Replacing every occurrence of a piece of text.
+// Replacing every occurrence of a string in a text.
 
 #include "text/replace.h"
 
@@ -24,7 +24,7 @@ TEST(ReplaceAll, ReplacesLeftToRightWithoutReadingWhatItBringsIn)
         {"\u00A0x\u00A0", "\u00A0", " ", " x "}, // several bytes a match
         {"nothing here", "@", "-", "nothing here"},
         {"", "a", "b", ""},
-        {"abc", "", "-", "abc"},                 // an empty piece changes nothing
+        {"abc", "", "-", "abc"},                 // an empty string to find changes nothing
         {"abcabc", "abc", "", ""},
     };
     for (const Case& c : cases) {

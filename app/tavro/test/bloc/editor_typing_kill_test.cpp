@@ -74,8 +74,8 @@ std::string reopenedText(const fs::path& root) {
 
 // A memory file system where the machine has one. A kill, unlike a power
 // cut, loses nothing the system already holds, so the disk's flushes, which
-// other programs' writes can stretch to a second, are no part of the
-// journal's promise and stay out of the allowance below.
+// other programs' writes can stretch to a second, are not what the journal
+// promises here and stay out of the allowance below.
 fs::path memoryFolderOrTemporary() {
   const fs::path memory = "/dev/shm";
   std::error_code error;

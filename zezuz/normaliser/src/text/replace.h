@@ -1,5 +1,5 @@
 #pragma once
-// Replacing every occurrence of a piece of text.
+// Replacing every occurrence of a string in a text.
 
 #include <string>
 #include <string_view>
