@@ -89,14 +89,14 @@ void TableStatements::requireInsertColumns(
   }
 }
 
-SqlStatement TableStatements::insert(const std::vector<std::pair<std::string, platform::SqlValue>>& slots) const {
+SqlStatement TableStatements::insert(std::vector<std::pair<std::string, platform::SqlValue>> slots) const {
   requireInsertColumns(slots);
   std::vector<std::string> columns, marks;
   SqlStatement statement;
-  for (const auto& [column, value] : slots) {
+  for (auto& [column, value] : slots) {
     columns.push_back(quote(checkedColumn(column)));
     marks.push_back("?");
-    statement.args.push_back(value);
+    statement.args.push_back(std::move(value));
   }
   statement.sql = "INSERT INTO " + quote(schema_.name) + " (" + joined(columns, ", ") + ") VALUES (" +
                   joined(marks, ", ") + ")";

@@ -256,9 +256,13 @@ Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding 
       session_.folder().backend(),
       [&statements, project, path = handle.path, encode,
        createdAt = toDbTime(session_.repository().clock().wallNow())] {
-        return std::vector<SqlStatement>{
-            statements.remove(entriesOf(project, path)),
-            statements.insert(presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt)))};
+        // Built in place: a braced list would copy the text once more.
+        std::vector<SqlStatement> replace;
+        replace.reserve(2);
+        replace.push_back(statements.remove(entriesOf(project, path)));
+        replace.push_back(
+            statements.insert(presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt))));
+        return replace;
       });
   std::vector<SqlStatement> replace = co_await encoding;
   bool refused = false;  // by the database, its disk full or failing

@@ -54,7 +54,7 @@ std::string shownKeys() {
 }
 
 // Whether the keyed widget inside root shows.
-bool showsIn(Gtk::Widget& root, const std::string& key) {
+inline bool showsIn(Gtk::Widget& root, const std::string& key) {
   Gtk::Widget* widget = platform::ui::findKeyed(root, key);
   return widget != nullptr && widget->is_visible() && widget->get_mapped();
 }

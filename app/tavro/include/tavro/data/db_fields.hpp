@@ -34,6 +34,7 @@ constexpr Field<Owner, T> field(std::string_view name, std::string_view column, 
 // ---- Values as SQLite stores them -------------------------------------------
 
 inline platform::SqlValue sqlValue(const std::string& value) { return value; }
+inline platform::SqlValue sqlValue(std::string&& value) { return std::move(value); }
 inline platform::SqlValue sqlValue(const char* value) { return std::string(value); }
 inline platform::SqlValue sqlValue(std::int64_t value) { return value; }
 inline platform::SqlValue sqlValue(int value) { return static_cast<std::int64_t>(value); }
@@ -141,14 +142,16 @@ template <typename T>
 using Slot = std::optional<T>;
 
 // The present slots of an update record, as (column, value) pairs in column order.
+// The values are moved out of the record: a journal entry's text can be megabytes.
 template <typename Record>
-std::vector<std::pair<std::string, platform::SqlValue>> presentSlots(const Record& record) {
+std::vector<std::pair<std::string, platform::SqlValue>> presentSlots(Record record) {
   std::vector<std::pair<std::string, platform::SqlValue>> present;
   std::apply(
       [&](const auto&... f) {
         (
             [&] {
-              if (record.*(f.member)) present.emplace_back(std::string(f.column), sqlValue(*(record.*(f.member))));
+              if (record.*(f.member))
+                present.emplace_back(std::string(f.column), sqlValue(std::move(*(record.*(f.member)))));
             }(),
             ...);
       },

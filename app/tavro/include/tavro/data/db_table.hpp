@@ -84,7 +84,7 @@ class TableStatements {
 
   const TableSchema& schema() const { return schema_; }
   SqlStatement select(const Query& query) const;
-  SqlStatement insert(const std::vector<std::pair<std::string, platform::SqlValue>>& slots) const;
+  SqlStatement insert(std::vector<std::pair<std::string, platform::SqlValue>> slots) const;
   SqlStatement insertOrUpdate(const std::vector<std::pair<std::string, platform::SqlValue>>& slots) const;
   // Empty when no slot is present: nothing to set.
   std::optional<SqlStatement> update(const std::vector<std::pair<std::string, platform::SqlValue>>& slots,
@@ -132,7 +132,7 @@ class Table {
   template <typename Record>
   Task<std::int64_t> insert(Record record) {
     static_assert(std::is_same_v<typename Record::Row, Row>);
-    SqlStatement statement = statements_.insert(presentSlots(record));
+    SqlStatement statement = statements_.insert(presentSlots(std::move(record)));
     Task<platform::SqlChange> pending = database_.execute(std::move(statement.sql), std::move(statement.args));
     platform::SqlChange change = co_await pending;
     co_return change.lastInsertRowid;
@@ -141,7 +141,7 @@ class Table {
   template <typename Record>
   Task<void> insertOrUpdate(Record record) {
     static_assert(std::is_same_v<typename Record::Row, Row>);
-    SqlStatement statement = statements_.insertOrUpdate(presentSlots(record));
+    SqlStatement statement = statements_.insertOrUpdate(presentSlots(std::move(record)));
     Task<platform::SqlChange> pending = database_.execute(std::move(statement.sql), std::move(statement.args));
     co_await pending;
   }
@@ -150,7 +150,7 @@ class Table {
   template <typename Record>
   Task<std::int64_t> update(Record record, std::vector<Condition> where) {
     static_assert(std::is_same_v<typename Record::Row, Row>);
-    std::optional<SqlStatement> statement = statements_.update(presentSlots(record), where);
+    std::optional<SqlStatement> statement = statements_.update(presentSlots(std::move(record)), where);
     if (!statement) co_return 0;
     Task<platform::SqlChange> pending = database_.execute(std::move(statement->sql), std::move(statement->args));
     platform::SqlChange change = co_await pending;
