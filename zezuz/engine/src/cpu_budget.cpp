@@ -104,4 +104,8 @@ ThreadSplit split_threads(int32_t backbone, int32_t decoder, int32_t free) {
   return {shared, rest, std::clamp(free - shared, 0, rest)};
 }
 
+int32_t decoder_step_threads(int32_t frames, int32_t fitted, bool pooled) {
+  return frames == 1 && !pooled && fitted > 1 ? 1 : fitted;
+}
+
 }  // namespace tavro::zezuz

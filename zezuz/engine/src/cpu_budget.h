@@ -40,4 +40,12 @@ struct ThreadSplit {
 // threads meet at every node, so it borrows only free cores.
 ThreadSplit split_threads(int32_t backbone, int32_t decoder, int32_t free);
 
+// The decoder's threads for a step of frames: one for a single frame when ggml
+// starts each graph's worker threads anew (no pool), else the fitted count. A
+// fresh worker that starts beside a busy thread costs so short a graph several
+// times its work (a one-frame step took 40 to 84 ms on two such threads beside
+// the running backbone, 16 ms on one), and the frames before first audio go one
+// at a time.
+int32_t decoder_step_threads(int32_t frames, int32_t fitted, bool pooled);
+
 }  // namespace tavro::zezuz

@@ -41,7 +41,12 @@ class DecoderLoop {
       const auto started = std::chrono::steady_clock::now();
       ModelResult result = ModelResult::ok;
       if (decoded_ < chunk.available) {
+        const int32_t fitted = job_.engine.decoder_threads;
+        const int32_t threads =
+            decoder_step_threads(chunk.available - decoded_, fitted, job_.engine.decoder_pool != nullptr);
+        if (threads != fitted) decoder_.set_threads(threads);
         result = stream_->decode(chunk.codes.data(), chunk.rows, chunk.available, decoded);
+        if (threads != fitted) decoder_.set_threads(fitted);
         decoded_ = chunk.available;
       }
       if (result == ModelResult::ok && chunk.last && decoded_ > 0) result = stream_->finish(decoded);

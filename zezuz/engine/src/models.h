@@ -110,6 +110,8 @@ class CodecDecoder {
   // 10^(-dB/20); a negative dB takes the decoder file's own headroom.
   virtual float headroom_gain(double db) const = 0;
   virtual ggml_backend* cpu_backend() const = 0;
+  // Runs later steps on that many CPU threads.
+  virtual void set_threads(int32_t threads) = 0;
   virtual std::unique_ptr<DecoderStream> new_stream() = 0;
 };
 

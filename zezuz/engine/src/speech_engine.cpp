@@ -2,8 +2,6 @@
 
 #include "compute_threads.h"
 
-#include <ggml-cpu.h>
-
 namespace tavro::zezuz {
 
 std::string SpeechEngine::read_sticky_error() {
@@ -26,8 +24,8 @@ void SpeechEngine::fit_threads() {
     split = split_threads(split.backbone, split.decoder, free_cores(cpus, now));
     cpus = now;
     backbone->set_threads(split.backbone);
-    ggml_backend* decoding = decoder->cpu_backend();
-    if (decoding && ggml_backend_is_cpu(decoding)) ggml_backend_cpu_set_n_threads(decoding, split.decoder);
+    decoder->set_threads(split.decoder);
+    decoder_threads = split.decoder;
   }
   threads_fitted = true;
   // A pool fixes the backbone's threads; without one, prefill also takes the

@@ -35,6 +35,7 @@ struct SpeechEngine {
   int32_t asked_decoder_threads = 0;
   CpuSample cpus;
   bool threads_fitted = false;
+  int32_t decoder_threads = 0;  // as last fitted; 0 leaves ggml's count
 
   std::string read_sticky_error();
   // The first abort's message wins.

@@ -225,6 +225,7 @@ class FakeDecoder final : public CodecDecoder {
   int32_t hop() const override { return s_.value("hop", 2940); }
   float headroom_gain(double) const override { return s_.value("gain", 1.0f); }
   ggml_backend* cpu_backend() const override { return nullptr; }
+  void set_threads(int32_t) override {}
   std::unique_ptr<DecoderStream> new_stream() override { return std::make_unique<FakeStream>(s_, hop()); }
 
  private:

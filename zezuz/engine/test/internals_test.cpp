@@ -149,6 +149,20 @@ TEST(CpuBudget, NeverAsksMoreThreadsThanFreeCoresButOneEach) {
   }
 }
 
+TEST(CpuBudget, ASingleFramesStepRunsOnOneThreadOnlyWithoutAPool) {
+  struct Case {
+    int32_t frames, fitted;
+    bool pooled;
+    int32_t want;
+  };
+  const Case cases[] = {{1, 4, false, 1}, {1, 4, true, 4}, {2, 4, false, 4}, {15, 4, false, 4},
+                        {1, 1, false, 1}, {1, 0, false, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(decoder_step_threads(c.frames, c.fitted, c.pooled), c.want)
+        << c.frames << " frames, " << c.fitted << " fitted" << (c.pooled ? ", pooled" : "");
+  }
+}
+
 TEST(CpuBudget, SamplesTheCpusThisProcessMayUse) {
   cpu_set_t set;
   CPU_ZERO(&set);

@@ -6,6 +6,8 @@
 #include "zac/model.h"
 #include "zac/stream_decode.h"
 
+#include <ggml-cpu.h>
+
 namespace tavro::zezuz {
 namespace {
 
@@ -52,6 +54,9 @@ class ZacCodecDecoder final : public CodecDecoder {
   int32_t hop() const override { return zac_hop(model_); }
   float headroom_gain(double db) const override { return zezuz::headroom_gain(model_, db); }
   ggml_backend* cpu_backend() const override { return model_.backend; }
+  void set_threads(int32_t threads) override {
+    if (model_.backend && ggml_backend_is_cpu(model_.backend)) ggml_backend_cpu_set_n_threads(model_.backend, threads);
+  }
   std::unique_ptr<DecoderStream> new_stream() override { return std::make_unique<ZacDecoderStream>(model_); }
 
  private:
