@@ -33,7 +33,7 @@ int32_t free_cores(const CpuSample& before, const CpuSample& after);
 struct ThreadSplit {
   int32_t backbone;
   int32_t decoder;
-  int32_t lent;  // decoder threads that prefill and the first steps borrow: as many as cores are free
+  int32_t lent;  // decoder threads prefill borrows: as many as cores are free
 };
 // The asked counts when they fit the free cores together; else the cores
 // shared in the asked proportion, each side at least 1 thread. Prefill's

@@ -63,9 +63,8 @@ class Backbone {
   virtual int32_t speaker_dim() const = 0;
   virtual const TextTokenizer& tokenizer() const = 0;
   virtual ggml_backend* cpu_backend() const = 0;
-  // Lets prompt prefill, and the generation steps until a frame is whole,
-  // also run on extra CPU threads: those of the decoder, which has nothing to
-  // decode before then.
+  // Lets prompt prefill also run on extra CPU threads: those of the decoder,
+  // which has nothing to decode before the first frames exist.
   virtual void lend_prefill_threads(int32_t extra) = 0;
   // Runs later graphs on that many CPU threads, prefill too (lent threads are
   // taken back).

@@ -116,8 +116,8 @@ TEST_F(BackboneGenerate, ASeedGivesTheSameCodesTwiceAndOnBothPaths) {
   }
 }
 
-// Prefill and the first decode steps run on lent threads, the later steps on
-// the model's own: every step's logits stay the same to the bit, with and without guidance (nothing
+// Prefill runs on lent threads, the decode steps on the model's own: every
+// step's logits stay the same to the bit, with and without guidance (nothing
 // is lent under ThreadSanitizer).
 TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
   for (const float cfg : {1.0f, 2.0f}) {
@@ -136,34 +136,6 @@ TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
     EXPECT_EQ(first.codes, second.codes);
     EXPECT_EQ(std::memcmp(own.data(), lent.data(), own.size() * sizeof(float)), 0) << "scale " << cfg;
   }
-}
-
-// The decoder waits for whole frames: through prefill, and through the decode
-// steps until the three silence frames and the generated rows reach the ten
-// codebooks of the delay diagonal (10 - 3 - 1 = 6 steps). Those run on the
-// lent threads; every later step on the model's own, beside the decoder.
-TEST_F(BackboneGenerate, PrefillAndTheStepsBeforeTheFirstWholeFrameRunOnLentThreads) {
-  static std::vector<int32_t> counts;
-  static ggml_backend_set_n_threads_t set;
-  counts.clear();
-  set = quiet_.set_threads;
-  ASSERT_NE(set, nullptr);
-  quiet_.set_threads = [](ggml_backend_t backend, int threads) {
-    counts.push_back(threads);
-    set(backend, threads);
-  };
-  const int32_t extra = kOneComputeThread ? 0 : 2;
-  zezuz3_lend_prefill_threads(quiet_, extra);
-  const Outcome out = generate(quiet_, 11, options(3), 2.0f);
-  quiet_.set_threads = set;
-  quiet_.prefill_threads = quiet_.threads;
-  ASSERT_EQ(out.frames, 11) << out.printed;
-  std::vector<int32_t> lent_and_back;
-  for (int graph = 0; extra > 0 && graph < 1 + 6; ++graph) {
-    lent_and_back.push_back(quiet_.threads + extra);
-    lent_and_back.push_back(quiet_.threads);
-  }
-  EXPECT_EQ(counts, lent_and_back);
 }
 
 TEST_F(BackboneGenerate, FFramesTakeFMinusOneDecodeStepsAndPrintTheirTiming) {

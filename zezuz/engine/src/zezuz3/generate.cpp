@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 namespace tavro::zezuz {
 namespace {
@@ -121,12 +120,7 @@ Run generate_kv_in(const KvRun& r, KvState& state, FrameSampler& sampler) {
       steering_delta_at(*r.plan, conditional.step, conditional.steering_delta);
       if (guided) unconditional.steering_delta = conditional.steering_delta;
     }
-    // Until a frame is whole (its codes lie along the delay diagonal), what
-    // decodes frames still waits, as through prefill: the step takes its threads.
-    std::optional<PrefillThreads> lent;
-    if (r.prompt.silence_rows + steps + 1 < static_cast<int32_t>(m.n_codebooks)) lent.emplace(m);
     const ModelResult stepped = zezuz3_decode_step(state, sequences);
-    lent.reset();
     if (stepped != ModelResult::ok) return failed(stepped);
     std::copy_n(kv_state_slot_logits(state, 0), row, logits.begin());
     if (r.probe && r.probe->step_logits) r.probe->step_logits->insert(r.probe->step_logits->end(), logits.begin(), logits.end());

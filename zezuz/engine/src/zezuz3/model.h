@@ -97,8 +97,7 @@ struct Zezuz3Model {
   ggml_context* weights_ctx = nullptr;
   ggml_backend_t backend = nullptr;
   // The CPU backend's thread setter (null on other backends), the count the
-  // load set, and the count (at least that) prefill and the decode steps
-  // before the first whole frame run with.
+  // load set, and the count (at least that) prefill runs with.
   ggml_backend_set_n_threads_t set_threads = nullptr;
   int32_t threads = GGML_DEFAULT_N_THREADS;
   int32_t prefill_threads = GGML_DEFAULT_N_THREADS;
@@ -127,9 +126,8 @@ bool zezuz3_model_load_simple(Zezuz3Model& model, const std::string& path, bool 
 // positive VIZAZ3_EVAZEZU of at most 4096; 0 leaves ggml's default.
 int32_t zezuz3_thread_count(const int32_t* threads);
 
-// Lets prefill, and the decode steps before the first frame is whole, run on
-// extra CPU threads besides the model's own: those of work that waits for
-// whole frames.
+// Lets prefill run on extra CPU threads besides the model's own: those of
+// work that waits for prefill to end.
 void zezuz3_lend_prefill_threads(Zezuz3Model& model, int32_t extra);
 // Sets the CPU thread count of later graphs, prefill's too (no threads lent).
 void zezuz3_set_threads(Zezuz3Model& model, int32_t threads);
