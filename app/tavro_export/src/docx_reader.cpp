@@ -2,6 +2,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "docx_names.hpp"
 #include "tavro_export/docx.hpp"
@@ -172,7 +173,7 @@ class ParagraphReader {
  public:
   ParagraphReader(const Styles& styles, const Notes& notes) : styles_(styles), notes_(notes) {}
 
-  std::vector<ExportRun> runs(pugi::xml_node paragraph) const {
+  std::vector<ExportRun> runs(pugi::xml_node paragraph) {
     std::vector<ExportRun> out;
     walk(paragraph, out, 0);
     return normalizeRuns(out);
@@ -183,7 +184,7 @@ class ParagraphReader {
   // so that a hostile file cannot exhaust the stack.
   static constexpr int kMaxWrapperDepth = 64;
 
-  void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) const {
+  void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) {
     if (depth > kMaxWrapperDepth) return;
     static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag",   "sdt",
                                                        "sdtContent", "fldSimple", "customXml", "moveTo"};
@@ -198,7 +199,7 @@ class ParagraphReader {
     }
   }
 
-  void readRun(pugi::xml_node run, std::vector<ExportRun>& out) const {
+  void readRun(pugi::xml_node run, std::vector<ExportRun>& out) {
     pugi::xml_node rPr = wChild(run, "rPr");
     bool styleItalic = false;
     bool styleBold = false;
@@ -235,27 +236,49 @@ class ParagraphReader {
         text += u'\n';
       } else if (local == "noBreakHyphen") {
         text += u'-';
-      } else if (local == "footnoteReference" || local == "endnoteReference") {
-        // Notes stay where they were referenced, as inline text.
+      } else if (local == "footnoteReference" || local == "endnoteReference" || local == "commentReference") {
         if (!text.empty()) out.push_back({std::move(text), italic, bold});
         text.clear();
-        const std::string kind = local == "footnoteReference" ? "footnote" : "endnote";
-        pugi::xml_attribute id = xml::attribute(node, W, "id");
-        auto note = notes_.find({kind, id ? id.value() : ""});
-        out.push_back({u" [Footnote: " + (note != notes_.end() ? note->second : u"") + u"]", false, false});
-      } else if (local == "commentReference") {
-        if (!text.empty()) out.push_back({std::move(text), italic, bold});
-        text.clear();
-        pugi::xml_attribute id = xml::attribute(node, W, "id");
-        auto note = notes_.find({"comment", id ? id.value() : ""});
-        if (note != notes_.end()) out.push_back({u" [Comment by " + note->second + u"]", false, false});
+        noteAt(node, local, out);
       }
     }
     if (!text.empty()) out.push_back({std::move(text), italic, bold});
   }
 
+  // Notes stay where they were referenced, as inline text. A note is
+  // written whole once; each later reference to it gives its first words
+  // only, so a short file that refers to one long note thousands of times
+  // imports no more text than it holds.
+  void noteAt(pugi::xml_node reference, std::string_view local, std::vector<ExportRun>& out) {
+    const std::string kind = local == "footnoteReference"  ? "footnote"
+                             : local == "endnoteReference" ? "endnote"
+                                                           : "comment";
+    pugi::xml_attribute id = xml::attribute(reference, W, "id");
+    const std::pair<std::string, std::string> key{kind, id ? id.value() : ""};
+    auto note = notes_.find(key);
+    if (note == notes_.end() && kind == "comment") return;
+    const std::u16string_view text = note != notes_.end() ? std::u16string_view(note->second) : u"";
+    const bool again = !written_.insert(key).second;
+    const std::u16string label = kind == "comment" ? (again ? u"See comment by " : u"Comment by ")
+                                                   : (again ? u"See footnote: " : u"Footnote: ");
+    out.push_back({u" [" + label + (again ? firstWords(text) : std::u16string(text)) + u"]", false, false});
+  }
+
+  // At most kMostRepeatedNote code units of the text, ended at a space when
+  // one is near, never inside a surrogate pair, with an ellipsis when cut.
+  static std::u16string firstWords(std::u16string_view text) {
+    static constexpr std::size_t kMostRepeatedNote = 40;
+    if (text.size() <= kMostRepeatedNote) return std::u16string(text);
+    std::size_t end = kMostRepeatedNote;
+    if (platform::isLowSurrogate(text[end])) --end;
+    const std::size_t space = text.substr(0, end).rfind(u' ');
+    if (space != std::u16string_view::npos && space >= kMostRepeatedNote / 2) end = space;
+    return trim(text.substr(0, end)) + u"\u2026";
+  }
+
   const Styles& styles_;
   const Notes& notes_;
+  std::set<std::pair<std::string, std::string>> written_;
 };
 
 std::string folderOf(std::string_view path) {
@@ -291,7 +314,7 @@ Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles&
   pugi::xml_document relsDocument;
   if (!xml::parse(relsDocument, *rels)) return notes;
   const Notes none;
-  const ParagraphReader paragraphs(styles, none);
+  ParagraphReader paragraphs(styles, none);
   std::vector<std::pair<std::string, std::string>> noteParts;  // kind, path
   xml::forEachElement(relsDocument, [&](pugi::xml_node node) {
     if (std::string_view(node.name()) != "Relationship") return true;

@@ -348,6 +348,70 @@ TEST(ImportDocx, CommentsStayAsTextWhereTheyWereMade) {
   EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"The river [Comment by Ann: Check this. Really.] ran.")}));
 }
 
+// The notes parts of a file whose one paragraph refers to each note of the
+// given kind once per id in references.
+std::string docxWithNotes(const std::string& kind, const std::string& noteText,
+                          const std::vector<std::string>& references) {
+  const std::string part = kind + "s";
+  const std::string rels = "<Relationships " + kRelsNs + "><Relationship Id=\"rId1\" Type=\"http://x/" + part +
+                           "\" Target=\"" + part + ".xml\"/></Relationships>";
+  const std::string notes = "<w:" + part + " " + kW + "><w:" + kind + " w:id=\"1\" w:author=\"Ann\"><w:p><w:r><w:t>" +
+                            noteText + "</w:t></w:r></w:p></w:" + kind + ">" + "<w:" + kind +
+                            " w:id=\"2\" w:author=\"Bo\"><w:p><w:r><w:t>Other.</w:t></w:r></w:p></w:" + kind +
+                            "></w:" + part + ">";
+  std::string body = "<w:p><w:r><w:t>Text</w:t>";
+  for (const std::string& id : references) body += "<w:" + kind + "Reference w:id=\"" + id + "\"/>";
+  body += "</w:r></w:p>";
+  return zipOf({{"word/document.xml", documentXml(body)},
+                {"word/_rels/document.xml.rels", rels},
+                {"word/" + part + ".xml", notes}});
+}
+
+TEST(ImportDocx, ANoteReferredToAgainIsWrittenWholeOnlyOnce) {
+  const std::string note = "A long note that runs on past the first words of it.";
+  struct Case {
+    std::string kind;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"footnote",
+       u"Text [Footnote: A long note that runs on past the first words of it.] [Footnote: Other.]"
+       u" [See footnote: A long note that runs on past the first\u2026] [See footnote: Other.]"},
+      {"endnote",
+       u"Text [Footnote: A long note that runs on past the first words of it.] [Footnote: Other.]"
+       u" [See footnote: A long note that runs on past the first\u2026] [See footnote: Other.]"},
+      {"comment",
+       u"Text [Comment by Ann: A long note that runs on past the first words of it.] [Comment by Bo: Other.]"
+       u" [See comment by Ann: A long note that runs on past the\u2026] [See comment by Bo: Other.]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::vector<ImportedDocument> docs = importDocx(docxWithNotes(c.kind, note, {"1", "2", "1", "2"}), u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    ASSERT_EQ(docs[0].blocks.size(), 1u);
+    EXPECT_EQ(plainText(docs[0].blocks[0]), c.expected);
+  }
+}
+
+TEST(ImportDocx, AShortFileReferringToALongNoteThousandsOfTimesImportsWhatItHolds) {
+  // Twenty thousand characters of note and a thousand references to it:
+  // a file of a few kilobytes, compressed.
+  std::string note;
+  while (note.size() < 20000) note += "word ";
+  note.pop_back();
+  for (const std::string kind : {"footnote", "endnote", "comment"}) {
+    SCOPED_TRACE(kind);
+    const std::string docx = docxWithNotes(kind, note, std::vector<std::string>(1000, "1"));
+    ASSERT_LT(docx.size(), 8000u);
+    const std::vector<ImportedDocument> docs = importDocx(docx, u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    ASSERT_EQ(docs[0].blocks.size(), 1u);
+    const std::u16string text = plainText(docs[0].blocks[0]);
+    EXPECT_LT(text.size(), note.size() + 1000 * 64);
+    EXPECT_NE(text.find(std::u16string(note.begin(), note.end()) + u"]"), std::u16string::npos);
+  }
+}
+
 TEST(ImportDocx, SymbolFontCharactersReadAsWhatTheyShow) {
   const std::string body =
       "<w:p><w:r><w:t xml:space=\"preserve\">Angle </w:t></w:r><w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/></w:r>"
