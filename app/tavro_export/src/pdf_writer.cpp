@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,6 +43,11 @@ constexpr double kPageHeight = 792;
 constexpr double kMargin = 72;
 constexpr double kScriptLeftMargin = 108;
 constexpr double kHeaderGap = 18;
+// A screenplay's page is its unit of time: single-spaced 12-point Courier
+// at six lines an inch, the body from the top margin, the page number in
+// the margin above it.
+constexpr double kScriptLinePitch = 12;
+constexpr double kScriptHeaderTop = 36;
 
 enum Font { regular = 0, italic = 1, bold = 2, boldItalic = 3 };
 
@@ -306,16 +312,33 @@ class Renderer {
     return std::make_unique<Laid>(layout);
   }
 
+  // A script's lines keep the face's leading out of the pitch: what the
+  // regular face's line is taller than 12 points comes off every line, so a
+  // line of Courier takes 12 points and one in a taller fallback face keeps
+  // its extra height.
+  double scriptLeading() {
+    if (!scriptLeading_) {
+      const std::unique_ptr<Laid> laid = lay({{span(u"X")}}, contentWidth());
+      scriptLeading_ = std::max(0.0, laid->lines().front().height - kScriptLinePitch);
+    }
+    return *scriptLeading_;
+  }
+
+  double pitch(const Laid::Line& line) {
+    return script() ? std::max(kScriptLinePitch, line.height - scriptLeading()) : line.height;
+  }
+
+  // A line is drawn centred in its pitch.
   void drawLine(const Laid::Line& line, double x0, double top) {
-    cairo_move_to(cr_, x0 + line.x, top + line.ascent);
+    cairo_move_to(cr_, x0 + line.x, top + line.ascent - (line.height - pitch(line)) / 2);
     pango_cairo_show_layout_line(cr_, line.line);
   }
 
-  // Lines are placed one below the other at their own heights, the
+  // Lines are placed one below the other at their own pitches, the
   // paragraph's line spacing after each.
-  double height(const Laid& laid, const Paragraph& paragraph) const {
+  double height(const Laid& laid, const Paragraph& paragraph) {
     double total = 0;
-    for (const Laid::Line& line : laid.lines()) total += line.height + paragraph.lineSpacing;
+    for (const Laid::Line& line : laid.lines()) total += pitch(line) + paragraph.lineSpacing;
     return total;
   }
 
@@ -345,7 +368,7 @@ class Renderer {
         y += paragraphs[i].spaceBefore;
         for (const Laid::Line& l : laid[i]->lines()) {
           drawLine(l, leftMargin(), y);
-          y += l.height + paragraphs[i].lineSpacing;
+          y += pitch(l) + paragraphs[i].lineSpacing;
         }
       }
     };
@@ -385,11 +408,12 @@ class Renderer {
     }
     const Paragraph header{{span(text)}, 0, 0, 0, 0, 0, 0, Align::right};
     const std::unique_ptr<Laid> laid = lay(header, contentWidth());
+    if (script()) y_ = kScriptHeaderTop;
     for (const Laid::Line& l : laid->lines()) {
       drawLine(l, leftMargin(), y_);
-      y_ += l.height;
+      y_ += pitch(l);
     }
-    y_ += kHeaderGap;
+    y_ = script() ? kMargin : y_ + kHeaderGap;
     pageTop_ = y_;
   }
 
@@ -401,9 +425,9 @@ class Renderer {
     const double width = contentWidth() - paragraph.leftIndent - paragraph.rightIndent;
     const std::unique_ptr<Laid> laid = lay(paragraph, width);
     for (const Laid::Line& l : laid->lines()) {
-      if (y_ + l.height > kPageHeight - kMargin && y_ > pageTop_) newPage();
+      if (y_ + pitch(l) > kPageHeight - kMargin && y_ > pageTop_) newPage();
       drawLine(l, leftMargin() + paragraph.leftIndent, y_);
-      y_ += l.height + paragraph.lineSpacing;
+      y_ += pitch(l) + paragraph.lineSpacing;
     }
     y_ += paragraph.spaceAfter;
   }
@@ -446,6 +470,7 @@ class Renderer {
   std::string bytes_;
   cairo_t* cr_ = nullptr;
   PangoContext* context_ = nullptr;
+  std::optional<double> scriptLeading_;
   int page_ = 1;
   double y_ = kMargin;
   double pageTop_ = kMargin;

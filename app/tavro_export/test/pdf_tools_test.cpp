@@ -199,18 +199,61 @@ TEST_F(PdfTools, NoLineRunsIntoTheBottomMargin) {
   }
   ExportManuscript scriptManuscript = screenplay();
   scriptManuscript.documents[0].blocks = lines;
-  for (const auto& [name, pdf] :
-       {std::pair{"prose", write("prose", manuscript({{u"D", false, 0, prose}}), std::nullopt)},
-        std::pair{"script", write("script", scriptManuscript, std::nullopt)}}) {
+  // A script's lines are 12 points apart while its faces are taller: the
+  // half of a face's leading above and below its line may reach into the
+  // margins, by less than a point.
+  struct Layout {
+    const char* name;
+    Pdf pdf;
+    double overhang;
+  };
+  for (const auto& [name, pdf, overhang] :
+       {Layout{"prose", write("prose", manuscript({{u"D", false, 0, prose}}), std::nullopt), 0.01},
+        Layout{"script", write("script", scriptManuscript, std::nullopt), 1.0}}) {
     const std::vector<WordBox> words = wordBoxes(pdf.run("pdftotext", "-bbox"));
     ASSERT_GT(words.size(), 200u) << name;
     int lastPage = 0;
     for (const WordBox& word : words) {
       lastPage = std::max(lastPage, word.page);
-      EXPECT_LE(word.yMax, 792 - 72 + 0.01) << name << " page " << word.page << ": " << word.text;
-      EXPECT_GE(word.yMin, 72 - 0.01) << name << " page " << word.page << ": " << word.text;
+      // A script's page number stands in the top margin.
+      if (word.text == std::to_string(word.page - 1) + ".") continue;
+      EXPECT_LE(word.yMax, 792 - 72 + overhang) << name << " page " << word.page << ": " << word.text;
+      EXPECT_GE(word.yMin, 72 - overhang) << name << " page " << word.page << ": " << word.text;
     }
     EXPECT_GE(lastPage, 3) << name;
+  }
+}
+
+// A screenplay page is a minute: single-spaced Courier at 12 points a line
+// from the top margin, so that 54 lines of action fill a page, whether they
+// are one element's lines or elements of their own a blank line apart.
+TEST_F(PdfTools, AScriptPageHoldsFiftyFourLines) {
+  struct Case {
+    const char* name;
+    std::vector<ExportBlock> blocks;
+    std::size_t firstPageLines;
+    double pitch;
+  };
+  std::u16string lines;
+  std::vector<ExportBlock> elements;
+  for (int i = 0; i < 70; ++i) {
+    const std::u16string line = u"Line" + platform::toUtf16(std::to_string(i)) + u" of action.";
+    lines += (i > 0 ? u"\n" : u"") + line;
+    elements.push_back(script(K::action, line));
+  }
+  const Case cases[] = {{"lines", {script(K::action, lines)}, 54, 12}, {"elements", elements, 27, 24}};
+  for (const Case& c : cases) {
+    ExportManuscript m = screenplay();
+    m.documents[0].blocks = c.blocks;
+    std::vector<WordBox> page;
+    for (const WordBox& word : wordBoxes(write(c.name, m, std::nullopt).run("pdftotext", "-bbox"))) {
+      if (word.page == 2 && word.text.starts_with("Line")) page.push_back(word);
+    }
+    ASSERT_EQ(page.size(), c.firstPageLines) << c.name;
+    EXPECT_NEAR(page.front().xMin, 108, 2) << c.name;
+    EXPECT_NEAR(page.front().yMin, 72, 2) << c.name;
+    EXPECT_NEAR(page.back().yMax, 792 - 72 - (c.pitch - 12), 2) << c.name;
+    for (std::size_t i = 1; i < page.size(); ++i) EXPECT_NEAR(page[i].yMin - page[i - 1].yMin, c.pitch, 0.01) << c.name;
   }
 }
 
