@@ -36,8 +36,10 @@ const Regex& boneyard() {
   static const Regex re(u"/\\*[\\s\\S]*?\\*/");
   return re;
 }
+// A note ends before a blank line, or it is no note: its text is the
+// author's. A line of two spaces keeps an empty line inside one.
 const Regex& note() {
-  static const Regex re(u"\\[\\[[\\s\\S]*?\\]\\]");
+  static const Regex re(u"\\[\\[(?:(?!\\n(?!  \\n)[ \\t]*\\n)[\\s\\S])*?\\]\\]");
   return re;
 }
 const Regex& pageBreak() {
