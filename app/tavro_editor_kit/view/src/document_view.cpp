@@ -76,6 +76,12 @@ struct DocumentView::Impl {
   // The text of each washed paragraph as it was when washed.
   std::map<std::string, std::u16string> washedTexts;
   WashRows washRows;
+  // The attribution whose stretch is kept in view, the paragraph that
+  // carries it now, and whether the author scrolled since it appeared.
+  std::string followed;
+  std::optional<std::string> followedNode;
+  bool followLeft = false;
+  Glib::RefPtr<Gtk::TextMark> followMark;
 
   Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
@@ -153,6 +159,7 @@ struct DocumentView::Impl {
       const bool structural = addsOrRemovesParagraphs(changes);
       showModelSelection(caretParagraphChanged && !structural);
       if (caretParagraphChanged && structural) followCaretOnceLaidOut();
+      if (!followed.empty()) followStretch(changes);
     });
     selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(true); });
     connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
@@ -226,10 +233,16 @@ struct DocumentView::Impl {
 
   void wireScrolling() {
     // The author's own scrolling or clicking wins over following the caret.
-    connections.push_back(text.signal_scroll_event().connect([this](GdkEventScroll*) { return leaveCaret(); }, false));
+    connections.push_back(text.signal_scroll_event().connect([this](GdkEventScroll*) {
+      followLeft = true;
+      return leaveCaret();
+    }, false));
     const auto leaveOnPress = [this](GdkEventButton*) { return leaveCaret(); };
     connections.push_back(text.signal_button_press_event().connect(leaveOnPress, false));
-    connections.push_back(owner.get_vscrollbar()->signal_button_press_event().connect(leaveOnPress, false));
+    connections.push_back(owner.get_vscrollbar()->signal_button_press_event().connect([this](GdkEventButton*) {
+      followLeft = true;
+      return leaveCaret();
+    }, false));
     auto adjustment = owner.get_vadjustment();
     connections.push_back(adjustment->signal_value_changed().connect([this] {
       if (scrolled) scrolled(owner.get_vadjustment()->get_value());
@@ -393,6 +406,48 @@ struct DocumentView::Impl {
     return false;
   }
 
+  const AttributionSpan* followedSpan(const Node& node) const {
+    for (const AttributionSpan& span : node.text.spans()) {
+      if (span.attribution->id() == followed) return &span;
+    }
+    return nullptr;
+  }
+
+  // Finds where the followed stretch went among the changed paragraphs and,
+  // unless the author has scrolled away since it appeared, brings it into
+  // sight: near the top, so that what is read next shows below it.
+  void followStretch(const std::vector<EditEvent>& changes) {
+    const Document& document = editor.document();
+    const bool wasShown = followedNode.has_value();
+    const Node* carrier = nullptr;
+    const AttributionSpan* span = nullptr;
+    for (const EditEvent& change : changes) {
+      const std::string* nodeId = nodeOf(change);
+      if (nodeId == nullptr) continue;
+      const auto index = document.indexOf(*nodeId);
+      const AttributionSpan* found = index ? followedSpan(document.nodeAt(*index)) : nullptr;
+      if (found != nullptr) {
+        carrier = &document.nodeAt(*index);
+        span = found;
+        followedNode = *nodeId;
+      } else if (followedNode == *nodeId) {
+        followedNode.reset();
+      }
+    }
+    if (!followedNode) return;
+    if (!wasShown) followLeft = false;
+    if (followLeft || span == nullptr) return;
+    const Gtk::TextIter start = mirror.iterAt(document, DocumentPosition{carrier->id, span->start});
+    const Gtk::TextIter end = mirror.iterAt(document, DocumentPosition{carrier->id, span->end + 1});
+    Gdk::Rectangle first, last;
+    text.get_iter_location(start, first);
+    text.get_iter_location(end, last);
+    if (inSight(first.get_y(), last.get_y() + last.get_height() - first.get_y())) return;
+    if (!followMark) followMark = buffer->create_mark(start, true);
+    buffer->move_mark(followMark, start);
+    text.scroll_to(followMark, 0.0, 0.0, 0.2);
+  }
+
   // Whether the caret's line, or else the caret, lies wholly within sight.
   // The line's place is known without laying it out.
   bool caretInSight() {
@@ -499,6 +554,8 @@ void DocumentView::restoreScroll(double offset) {
   impl_->pendingScroll = offset;
   impl_->applyPendingScroll();
 }
+
+void DocumentView::follow(std::string attributionId) { impl_->followed = std::move(attributionId); }
 
 void DocumentView::setWashes(std::vector<Wash> washes) { impl_->setWashes(std::move(washes)); }
 

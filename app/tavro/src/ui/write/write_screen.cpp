@@ -18,6 +18,7 @@
 
 #include <tavro/bloc/write/scene_steps.hpp>
 #include <tavro/data/document_repository.hpp>
+#include <tavro/editor/speaker_marks.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>
@@ -408,6 +409,8 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   platform::ui::setAccessibleName(view_->textView(), state.title.empty() ? "Text" : state.title);
   // A window that may not write the project shows its text, never changes it.
   view_->setEditable(!state.readOnly);
+  // The sentence being read aloud stays in sight, as the caret does.
+  view_->follow(editor::kReadingAttribution);
   Gtk::TextView& text = view_->textView();
   text.set_left_margin(kSideInset);
   text.set_right_margin(kSideInset);

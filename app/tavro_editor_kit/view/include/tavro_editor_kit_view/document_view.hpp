@@ -44,6 +44,11 @@ public:
   // Scrolls to the offset once the text is laid out far enough.
   void restoreScroll(double offset);
 
+  // Keeps the stretch of text that carries this attribution in view while
+  // it moves, as the caret is kept in view, until the author scrolls; the
+  // next stretch that appears after none did is followed again.
+  void follow(std::string attributionId);
+
   // Replaces every wash; the view draws them at once.
   void setWashes(std::vector<Wash> washes);
   const std::vector<Wash>& washes() const;

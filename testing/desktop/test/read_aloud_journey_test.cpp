@@ -1,0 +1,131 @@
+// Reading aloud in the built program, heard through the system voice at a
+// private sound server's null sink: the sentence being read stays in
+// sight as the reading moves down a text longer than the window, until the
+// author scrolls away.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include "pulse_server.h"
+#include "sink_recording.h"
+
+#include <tavro_testing/required_tool.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// Short paragraphs of one sentence each, many more than the window holds:
+// each is quick to say, so the reading soon passes the window's foot.
+constexpr int kReadParagraphs = 70;
+
+std::string waveLine(int number) { return "Wave " + std::to_string(number) + "."; }
+
+bool whollyIn(const Box& inner, const Box& outer) {
+  return inner.height > 0 && inner.y >= outer.y && inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string placeOf(const Box& box) {
+  return std::to_string(box.x) + "," + std::to_string(box.y) + " " + std::to_string(box.width) + "x" +
+         std::to_string(box.height);
+}
+
+// The sentence the bar says is being read, counted from the first one read
+// ("4 of 30" is 3); -1 while it says none.
+int sentenceRead(Program& program) {
+  const auto progress = program.application().find(Query::byId("readAloud.progress"));
+  if (!progress) return -1;
+  const std::string shown = progress->name();
+  const std::size_t of = shown.find(" of ");
+  if (of == std::string::npos || of == 0 || shown.find_first_not_of("0123456789") != of) return -1;
+  return std::stoi(shown.substr(0, of)) - 1;
+}
+
+TEST(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAway) {
+  tavro::audio::PulseServer sound;
+  const std::string problem = sound.start();
+  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
+  ScratchHome home;
+  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  // Voice on, as an author who turned it on in Settings has it.
+  std::ofstream(project.supportFolder + "/preferences.json")
+      << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
+  tavro::audio::SinkRecording sink;
+  const std::string recorder = sink.start(home.path() + "/sink.f32");
+  TAVRO_REQUIRE_TOOL(recorder.empty(), recorder);
+
+  StartOptions start(home.path());
+  start.environment = sound.clientEnvironment();
+  Program program(start);
+  program.activate();
+  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  std::string text;
+  std::vector<int> starts;
+  for (int n = 1; n <= kReadParagraphs; ++n) {
+    if (!text.empty()) text += "\n";
+    starts.push_back(static_cast<int>(text.size()));
+    text += waveLine(n);
+  }
+  input::type(text);
+  program.waitForText(editor, text);
+
+  // Back to the top; the caret goes into the last paragraph wholly in sight.
+  input::press("ctrl+Home");
+  const Element view = program.waitFor(Query::byId("write.editor"));
+  program.waitUntil([&] { return whollyIn(editor.characterBox(0), view.box()); }, "the text's start in sight");
+  program.waitUntilSettled([&] { return editor.characterBox(0); }, "the text at rest at its start");
+  int last = 0;
+  while (last + 1 < kReadParagraphs && whollyIn(editor.characterBox(starts[last + 1] + 5), view.box())) ++last;
+  ASSERT_LT(last + 8, kReadParagraphs) << "the text must reach far below the window";
+  input::clickAtCharacter(editor, starts[last] + 2);
+  program.waitUntil([&] { return editor.caret() == starts[last] + 2; }, "the caret in the window's last paragraph");
+
+  // Reading from there: each sentence read is in sight, well past the
+  // window's foot.
+  input::click(program.waitFor(Query::byId("write.readAloud")));
+  const auto shownWhere = [&](int read) {
+    return "the sentence read (" + std::to_string(read) + " after the first, at " +
+           placeOf(editor.characterBox(starts[last + read])) + ") in sight (" + placeOf(view.box()) + ")";
+  };
+  int read = -1;
+  for (const int past : {2, 4}) {
+    program.waitUntil(
+        [&] {
+          read = sentenceRead(program);
+          return read >= past && whollyIn(editor.characterBox(starts[last + read]), view.box());
+        },
+        "the reading " + std::to_string(past) + " sentences on, kept in sight");
+    // The mark the author sees is on it.
+    EXPECT_NE(editor.attribute(starts[last + read] + 1, "bg-color"), "") << shownWhere(read);
+  }
+  EXPECT_FALSE(whollyIn(editor.characterBox(0), view.box())) << "the view followed the reading down";
+  program.waitUntil([&] { return tavro::audio::heardSamples(sink.soFar()) > 0; }, "the system voice heard at the sink");
+
+  // The author scrolls back up: the view stays where they put it while the
+  // reading goes on below.
+  for (int turn = 0; turn < 40 && !whollyIn(editor.characterBox(0), view.box()); ++turn) {
+    input::click(view.box().centre(), 4);
+  }
+  const Box top = program.waitUntilSettled([&] { return editor.characterBox(0); }, "the view at rest at the top");
+  ASSERT_TRUE(whollyIn(top, view.box())) << "the wheel brought the text's start back into sight";
+  const int from = sentenceRead(program);
+  program.waitUntil([&] { return sentenceRead(program) >= from + 3; }, "the reading three sentences on");
+  read = sentenceRead(program);
+  EXPECT_FALSE(whollyIn(editor.characterBox(starts[last + read]), view.box())) << shownWhere(read);
+  const Box still = editor.characterBox(0);
+  EXPECT_EQ(still.y, top.y) << "the view moved after the author scrolled";
+
+  input::click(program.waitFor(Query::byId("readAloud.stop")));
+  program.waitUntilGone(Query::byId("readAloud.bar"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace
