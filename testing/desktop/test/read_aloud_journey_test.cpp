@@ -129,3 +129,34 @@ TEST(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAway
 }
 
 }  // namespace
+
+namespace {
+
+// A fresh install has voice off: no Read aloud in the header. The switch
+// that turns it on says beside it that it also brings reading aloud.
+TEST(ReadAloudJourney, TheSwitchThatHidesReadAloudSaysSoAndTurnsItOn) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  program.waitFor(Query::byId("write.overflow"));
+  EXPECT_FALSE(program.application().find(Query::byId("write.readAloud")));
+
+  input::press("alt+1");
+  input::click(program.waitFor(Query::byId("manage.settings")));
+  Element voice = program.waitFor(Query::byId("settings.voice"));
+  EXPECT_FALSE(voice.checked());
+  const std::string beside = program.waitFor(Query::byId("settings.voice.subtitle")).name();
+  EXPECT_NE(beside.find("read aloud"), std::string::npos) << beside;
+  EXPECT_NE(beside.find("Off hides every microphone and Read aloud"), std::string::npos) << beside;
+  input::click(voice);
+  program.waitUntil([&] { return voice.checked(); }, "the voice switch on");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("settings.screen"));
+  input::press("alt+4");
+  program.waitFor(Query::byId("write.readAloud"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace

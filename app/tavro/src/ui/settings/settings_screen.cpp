@@ -102,10 +102,19 @@ SettingsScreen::SettingsScreen(SettingsScreenLinks links) : Gtk::Box(Gtk::ORIENT
   show_all();
 }
 
+namespace {
+constexpr const char* kVoiceFeatures =
+    "Speak to write, edit with voice commands, and have your text read aloud. Off hides every microphone and "
+    "Read aloud.";
+}  // namespace
+
 Gtk::Widget* SettingsScreen::buildVoiceCard() {
   auto* box = card();
-  auto row = switchRow("settings.voice", "Dictation · off", "Speak to write, and edit with voice commands. Off hides every microphone.",
+  // The one switch turns on every voice feature, reading aloud too, so its
+  // row says so beside the switch.
+  auto row = switchRow("settings.voice", "Dictation · off", kVoiceFeatures,
                        [this](bool on) { platform::detach(links_.settings.setVoice(on)); });
+  row.control->get_accessible()->set_description(kVoiceFeatures);
   row.box->pack_start(*Gtk::make_managed<Gtk::Image>("audio-input-microphone-symbolic", Gtk::ICON_SIZE_BUTTON),
                       Gtk::PACK_SHRINK);
   row.box->reorder_child(*row.box->get_children().back(), 0);
