@@ -1,4 +1,6 @@
 #include "lang/ar/mod.h"
+#include "lang/common/counted_noun.h"
+#include "lang/ar/agreement.h"
 
 #include "built_once.h"
 #include "lang/ar/cardinal.h"
@@ -198,7 +200,9 @@ std::optional<std::string> ar_verbalize_token(const FieldList& fields)
     return nbsp_to_space(*text);
 }
 
-std::optional<std::string> ar_verbalize_sentence(const Language&, const TokenItems& items)
+namespace {
+
+std::optional<std::string> ar_verbalize_items(const TokenItems& items)
 {
     std::string out;
     out.reserve(bytes_per_token * items.size());
@@ -219,6 +223,15 @@ std::optional<std::string> ar_verbalize_sentence(const Language&, const TokenIte
         out += *spoken;
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> ar_verbalize_sentence(const Language&, const TokenItems& items)
+{
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, ar_counted_form))
+        return ar_verbalize_items(*agreed);
+    return ar_verbalize_items(items);
 }
 
 } // namespace tavro::normaliser::ar

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/es/agreement.h"
 #include "lang/es/reading_cache.h"
 #include "lang/es/taggers/taggers.h"
 #include "lang/es/verbalizers/verbalizers.h"
@@ -80,6 +81,7 @@ std::unique_ptr<const Language> build_es()
     es.taggers.push_back(std::make_unique<GroupHandle>());
     es.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(es_span_matcher_weight));
     es.verbalize_token = es_verbalize_token;
+    es.verbalize_sentence = es_verbalize_sentence;
     return make_language(std::move(es));
 }
 

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/pt/agreement.h"
 #include "lang/pt/taggers/taggers.h"
 #include "lang/pt/verbalizers/verbalizers.h"
 #include "make_language.h"
@@ -47,6 +48,7 @@ std::unique_ptr<const Language> build_pt()
     // The lattice's copy of the matcher the word tagger reads.
     pt.span_matcher = std::make_unique<SpanMatcher>(pt_span_matcher());
     pt.verbalize_token = pt_verbalize_token;
+    pt.verbalize_sentence = pt_verbalize_sentence;
     return make_language(std::move(pt));
 }
 

@@ -1,4 +1,6 @@
 #include "lang/ru/verbalise.h"
+#include "lang/common/counted_noun.h"
+#include "lang/ru/agreement.h"
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
@@ -195,9 +197,20 @@ std::optional<std::string> ru_verbalize_token(const FieldList& fields)
     return words;
 }
 
-std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
+namespace {
+
+std::optional<std::string> ru_verbalize_items(const TokenItems& items)
 {
     return verbalize_sentence_direct_first(items, shortcut, ru_verbalize_token);
+}
+
+} // namespace
+
+std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
+{
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, ru_counted_form))
+        return ru_verbalize_items(*agreed);
+    return ru_verbalize_items(items);
 }
 
 std::string ru_amount_with_noun(std::string_view words, const UnitEntry& unit)

@@ -1,4 +1,6 @@
 #include "lang/hu/verbalizers/verbalizers.h"
+#include "lang/common/counted_noun.h"
+#include "lang/hu/agreement.h"
 
 #include "lang/common/verbalisers.h"
 #include "permute.h"
@@ -92,7 +94,9 @@ std::optional<std::string> hu_verbalize_token(const FieldList& fields)
     return spoken ? std::optional<std::string>(nbsp_to_space(*spoken)) : std::nullopt;
 }
 
-std::optional<std::string> hu_verbalize_sentence(const Language&, const TokenItems& items)
+namespace {
+
+std::optional<std::string> hu_verbalize_items(const TokenItems& items)
 {
     const VerbaliseCheck token = [](const FieldList& fields) { return hu_verbalize_token(fields); };
     std::string out;
@@ -114,6 +118,15 @@ std::optional<std::string> hu_verbalize_sentence(const Language&, const TokenIte
         out += *spoken;
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> hu_verbalize_sentence(const Language&, const TokenItems& items)
+{
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, hu_counted_form))
+        return hu_verbalize_items(*agreed);
+    return hu_verbalize_items(items);
 }
 
 std::optional<std::string> hu_verbalize_cardinal(const FieldList& fields)

@@ -1,4 +1,6 @@
 #include "lang/ko/mod.h"
+#include "lang/common/counted_noun.h"
+#include "lang/ko/agreement.h"
 #include "lang/ko/verbalizers/verbalizers.h"
 
 #include "lang/ko/graph_utils.h"
@@ -563,7 +565,9 @@ std::optional<std::string> ko_verbalize_token(const FieldList& fields)
     return out;
 }
 
-std::optional<std::string> ko_verbalize_sentence(const Language& /*language*/, const TokenItems& items)
+namespace {
+
+std::optional<std::string> ko_verbalize_items(const TokenItems& items)
 {
     std::string out;
     out.reserve(16 * items.size());
@@ -579,6 +583,15 @@ std::optional<std::string> ko_verbalize_sentence(const Language& /*language*/, c
             return std::nullopt;
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> ko_verbalize_sentence(const Language& /*language*/, const TokenItems& items)
+{
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, ko_counted_form))
+        return ko_verbalize_items(*agreed);
+    return ko_verbalize_items(items);
 }
 
 } // namespace tavro::normaliser::ko

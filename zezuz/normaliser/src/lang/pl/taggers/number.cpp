@@ -2,6 +2,7 @@
 // integers and two-number ranges, ratios and sums are proposed without
 // their words; render reads them again from the span.
 
+#include "lang/pl/counted_nouns.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/math_readings.h"
 #include "lang/pl/number_readers.h"
@@ -138,7 +139,7 @@ void PlNumberTagger::render(std::span<const char32_t> chars, std::size_t start, 
     const std::string span = span_text(chars, start, candidate.end);
     const auto [rest, sign] = pl_split_sign(span);
     if (all_ascii_digits(rest) && plain_integer_read(rest, sign)) {
-        auto words = pl_cardinal_words(rest, false, false);
+        auto words = pl_cardinal_words(rest, pl_counts_feminine(rest, chars, candidate.end), false);
         if (!words)
             words = pl_digit_words(rest);
         if (words)

@@ -1,4 +1,6 @@
 #include "lang/zh/verbalizers/verbalize.h"
+#include "lang/common/counted_noun.h"
+#include "lang/zh/agreement.h"
 
 #include "per_thread.h"
 #include "permute.h"
@@ -419,7 +421,9 @@ std::optional<std::string> zh_verbalize_token(const FieldList& fields)
     return std::nullopt;
 }
 
-std::optional<std::string> zh_verbalize_sentence(const Language&, const TokenItems& items)
+namespace {
+
+std::optional<std::string> zh_verbalize_items(const TokenItems& items)
 {
     std::string out;
     out.reserve(16 * items.size());
@@ -431,6 +435,15 @@ std::optional<std::string> zh_verbalize_sentence(const Language&, const TokenIte
             return std::nullopt;
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> zh_verbalize_sentence(const Language&, const TokenItems& items)
+{
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, zh_counted_form))
+        return zh_verbalize_items(*agreed);
+    return zh_verbalize_items(items);
 }
 
 } // namespace tavro::normaliser::zh

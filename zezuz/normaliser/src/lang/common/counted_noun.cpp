@@ -1,0 +1,141 @@
+#include "lang/common/counted_noun.h"
+
+namespace tavro::normaliser {
+namespace {
+
+// The cardinal's integer field of a tokens item holding a cardinal of that
+// one field (or a negative sign and it), else none.
+const TokenField* lone_cardinal_integer(const FieldList& item)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
+        return nullptr;
+    const TokenField& cardinal = item[0].children[0];
+    if (cardinal.key != "cardinal" || cardinal.kind != TokenField::Kind::nested)
+        return nullptr;
+    const TokenField* integer = nullptr;
+    for (const TokenField& field : cardinal.children) {
+        if (field.kind != TokenField::Kind::text)
+            return nullptr;
+        if (field.key == "integer")
+            integer = &field;
+        else if (field.key != "negative")
+            return nullptr;
+    }
+    return integer;
+}
+
+// The word of a tokens { name } item without the punctuation after it.
+std::optional<std::string_view> name_word(const FieldList& item)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
+        return std::nullopt;
+    const TokenField& name = item[0].children[0];
+    if (name.key != "name" || name.kind != TokenField::Kind::text)
+        return std::nullopt;
+    std::string_view word = name.value;
+    while (!word.empty() && std::string_view(".,;:!?)\"'").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    if (word.empty())
+        return std::nullopt;
+    return word;
+}
+
+} // namespace
+
+std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form)
+{
+    std::optional<TokenItems> changed;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        const TokenField* integer = lone_cardinal_integer(items[i]);
+        if (integer == nullptr)
+            continue;
+        const std::optional<std::string_view> noun = name_word(items[i + 1]);
+        if (!noun)
+            continue;
+        std::optional<std::string> agreed = form(integer->value, *noun);
+        if (!agreed || *agreed == integer->value)
+            continue;
+        if (!changed)
+            changed = items;
+        *const_cast<TokenField*>(lone_cardinal_integer((*changed)[i])) = TokenField{"integer", TokenField::Kind::text, std::move(*agreed), {}};
+    }
+    return changed;
+}
+
+std::optional<std::string> change_words(std::string_view text, std::size_t first,
+                                        std::optional<std::string> (*change)(std::string_view word))
+{
+    std::string out;
+    bool any = false;
+    std::size_t index = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t space = text.find(' ', pos);
+        if (space == std::string_view::npos)
+            space = text.size();
+        const std::string_view word = text.substr(pos, space - pos);
+        if (index > 0)
+            out.push_back(' ');
+        std::optional<std::string> changed = index >= first ? change(word) : std::nullopt;
+        if (changed) {
+            any = true;
+            out += *changed;
+        } else {
+            out += word;
+        }
+        ++index;
+        pos = space + 1;
+    }
+    if (!any)
+        return std::nullopt;
+    return out;
+}
+
+std::size_t words_after_scale(std::string_view text, bool (*scale)(std::string_view word))
+{
+    std::size_t after = 0;
+    std::size_t index = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t space = text.find(' ', pos);
+        if (space == std::string_view::npos)
+            space = text.size();
+        if (scale(text.substr(pos, space - pos)))
+            after = index + 1;
+        ++index;
+        pos = space + 1;
+    }
+    return after;
+}
+
+std::string_view last_word(std::string_view text)
+{
+    const std::size_t space = text.rfind(' ');
+    return space == std::string_view::npos ? text : text.substr(space + 1);
+}
+
+bool is_listed(std::span<const std::string_view> words, std::string_view word)
+{
+    for (std::string_view w : words)
+        if (w == word)
+            return true;
+    return false;
+}
+
+std::string ascii_lower_first(std::string_view word)
+{
+    std::string out(word);
+    if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z')
+        out[0] = static_cast<char>(out[0] - 'A' + 'a');
+    return out;
+}
+
+bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings)
+{
+    for (std::string_view ending : endings)
+        if (word.size() >= ending.size() && word.substr(word.size() - ending.size()) == ending)
+            return true;
+    return false;
+}
+
+} // namespace tavro::normaliser

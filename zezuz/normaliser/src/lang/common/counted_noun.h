@@ -1,0 +1,49 @@
+#pragma once
+// Agreement of a number with the noun it counts: a language gives the form
+// its cardinal words take before a word ("dois" before "horas" is "duas"),
+// and the sentence verbaliser reads each lone cardinal followed by a word in
+// that form.
+
+#include "tag/token_text.h"
+
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser {
+
+// The cardinal's words as the counted word wants them, or none to keep
+// them. The word comes without the punctuation that ends it.
+using CountedNounForm = std::optional<std::string> (*)(std::string_view number, std::string_view noun);
+
+// The items with every tokens { cardinal { integer } } directly followed by
+// tokens { name } read in the form that name wants; none when no cardinal
+// changes, so that the caller verbalises the items it has.
+std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form);
+
+// The words of text split at spaces, each changed by change (which returns
+// none to keep a word), joined again; none when nothing changed. Words
+// from the first index first on.
+std::optional<std::string> change_words(std::string_view text, std::size_t first,
+                                        std::optional<std::string> (*change)(std::string_view word));
+
+// The index of the first word after the last word of text that scale
+// accepts (0 when none does): the words whose agreement is the noun's,
+// where a scale word ("millones") takes the agreement of its own.
+std::size_t words_after_scale(std::string_view text, bool (*scale)(std::string_view word));
+
+// The text after its last space.
+std::string_view last_word(std::string_view text);
+
+// Whether words holds word.
+bool is_listed(std::span<const std::string_view> words, std::string_view word);
+
+// The word with a first ASCII capital made small ("Horas" is "horas").
+std::string ascii_lower_first(std::string_view word);
+
+// Whether word ends with any of endings.
+bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings);
+
+} // namespace tavro::normaliser

@@ -1,0 +1,71 @@
+#include "lang/ko/agreement.h"
+
+#include "lang/ko/tables.h"
+#include "text/utf8.h"
+#include "text/word_table.h"
+
+#include <array>
+
+namespace tavro::normaliser::ko {
+namespace {
+
+// Counters that take native numbers besides those of the counter table,
+// which the time reader reads when glued to their number.
+constexpr std::array<std::string_view, 5> time_and_time_counters = {"시간", "시", "번", "달", "가지"};
+
+constexpr std::array<std::string_view, 9> sino_digits = {"일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
+
+// The value of Sino-Korean number words from 1 to 99 ("삼십오" is 35), or 0.
+unsigned sino_value(std::string_view words)
+{
+    unsigned tens = 0;
+    unsigned units = 0;
+    const auto digit = [&](std::string_view& rest) -> unsigned {
+        for (std::size_t d = 0; d < sino_digits.size(); ++d)
+            if (rest.starts_with(sino_digits[d])) {
+                rest.remove_prefix(sino_digits[d].size());
+                return static_cast<unsigned>(d + 1);
+            }
+        return 0;
+    };
+    std::string_view rest = words;
+    unsigned first = digit(rest);
+    if (rest.starts_with("십")) {
+        rest.remove_prefix(std::string_view("십").size());
+        tens = first == 0 ? 1 : first;
+        if (first == 1)
+            return 0; // "일십" is not written
+        units = digit(rest);
+    } else {
+        units = first;
+    }
+    if (!rest.empty() || (tens == 0 && units == 0))
+        return 0;
+    return tens * 10 + units;
+}
+
+bool takes_native(std::string_view noun)
+{
+    for (std::string_view counter : time_and_time_counters)
+        if (noun.starts_with(counter))
+            return true;
+    for (const WordTableEntry& counter : ko_counters().entries)
+        if (noun.starts_with(counter.written))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> ko_counted_form(std::string_view number, std::string_view noun)
+{
+    const unsigned value = sino_value(number);
+    if (value == 0 || !takes_native(noun))
+        return std::nullopt;
+    WordLookup lookup = word_table_get(ko_native_numbers(), std::to_string(value));
+    if (const WordTableEntry* native = lookup.next())
+        return native->spoken;
+    return std::nullopt;
+}
+
+} // namespace tavro::normaliser::ko

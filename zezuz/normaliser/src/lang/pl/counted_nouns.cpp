@@ -1,0 +1,55 @@
+#include "lang/pl/counted_nouns.h"
+
+#include "lang/common/counted_noun.h"
+#include "lang/pl/frame.h"
+#include "text/utf8.h"
+
+#include <array>
+#include <string>
+
+namespace tavro::normaliser::pl {
+namespace {
+
+// Feminine nouns in the nominative plural, the form after two, three and
+// four; masculine ones end alike, so only the list tells them apart.
+constexpr std::array<std::string_view, 52> feminine_plurals = {
+    "godziny",   "minuty",     "sekundy",   "osoby",      "siostry",   "córki",     "kobiety",   "dziewczyny",
+    "książki",   "strony",     "butelki",   "szklanki",   "filiżanki", "kawy",      "herbaty",   "noce",
+    "doby",      "lekcje",     "ulice",     "złotówki",   "matki",     "babcie",    "ciocie",    "koleżanki",
+    "przyjaciółki", "tabletki", "łyżki",    "sztuki",     "części",    "rzeczy",    "wiadomości", "drużyny",
+    "bramki",    "klasy",      "szkoły",    "firmy",      "sale",      "sypialnie", "łazienki",  "kuchnie",
+    "piwa",      "role",       "wersje",    "opcje",      "zmiany",    "partie",    "rundy",     "gwiazdki",
+    "kartki",    "paczki",     "karty",     "chwile"};
+std::string word_after(std::span<const char32_t> chars, std::size_t end)
+{
+    std::size_t at = end;
+    if (at < chars.size() && (chars[at] == U' ' || chars[at] == U'\u00A0'))
+        ++at;
+    std::string word;
+    while (at < chars.size() && pl_is_letter(chars[at]))
+        append_utf8(word, chars[at++]);
+    return word;
+}
+
+} // namespace
+
+bool pl_counts_feminine(std::string_view digits, std::span<const char32_t> chars, std::size_t end)
+{
+    if (digits.empty())
+        return false;
+    const unsigned units = static_cast<unsigned>(digits.back() - '0');
+    const bool teen = digits.size() >= 2 && digits[digits.size() - 2] == '1';
+    const std::string noun = ascii_lower_first(word_after(chars, end));
+    if (noun.empty())
+        return false;
+    // One counts the singular: "osoba" is feminine as "osoby" is.
+    if (digits == "1") {
+        if (!noun.ends_with("a"))
+            return false;
+        const std::string stem = noun.substr(0, noun.size() - 1);
+        return is_listed(feminine_plurals, stem + "y") || is_listed(feminine_plurals, stem + "i");
+    }
+    return !teen && units >= 2 && units <= 4 && is_listed(feminine_plurals, noun);
+}
+
+} // namespace tavro::normaliser::pl
