@@ -941,6 +941,9 @@ platform::Task<void> TavroAppState::dispose() {
   if (disposed_) co_return;
   disposed_ = true;
   subscriptions_.clear();
+  // First, so that nothing below waits on the keyring (a question to the
+  // author included): what is still reading fails at once.
+  co_await keyStore_->close();
   co_await dictation_->close();
   co_await apiKeys_->close();
   co_await steps_->close();

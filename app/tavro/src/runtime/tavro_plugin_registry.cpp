@@ -136,7 +136,7 @@ static void provide(TavroPluginRegistrar *registrar, Provided<Service> &slot, co
 void tavro_plugin_registrar_provide_secret_store(TavroPluginRegistrar *self, const TavroSecretStore *store) {
   g_return_if_fail(TAVRO_IS_PLUGIN_REGISTRAR(self));
   g_return_if_fail(store != nullptr && store->store != nullptr && store->lookup != nullptr &&
-                   store->clear != nullptr);
+                   store->clear != nullptr && store->unlock != nullptr);
   provide(self, self->registry->secret_store, secret_store_service, *store);
 }
 

@@ -11,41 +11,92 @@ const TavroSecretStore& present(const TavroSecretStore* store) {
 
 // Turns a GError into the exception, freeing it.
 [[noreturn]] void fail(GError* error) {
+  const bool locked = error != nullptr && g_error_matches(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED);
   std::string text = error != nullptr ? error->message : "the secret store failed";
   if (error != nullptr) g_error_free(error);
+  if (locked) throw KeyringLockedError();
   throw SecretStoreError(text);
+}
+
+// A cancellable for one call into the store, cancelled when the worker
+// closes.
+class CallCancellable {
+ public:
+  explicit CallCancellable(const platform::CancellationToken& closing)
+      : cancellable_(g_cancellable_new()),
+        registration_(closing.onCancel([cancellable = cancellable_] { g_cancellable_cancel(cancellable); })) {}
+  ~CallCancellable() {
+    registration_.reset();
+    g_object_unref(cancellable_);
+  }
+  CallCancellable(const CallCancellable&) = delete;
+  CallCancellable& operator=(const CallCancellable&) = delete;
+  GCancellable* get() const { return cancellable_; }
+
+ private:
+  GCancellable* cancellable_;
+  platform::CancelRegistration registration_;
+};
+
+// A call that never ran because the store closed fails as the store's own.
+template <typename T>
+platform::Task<T> asStoreCall(platform::Task<T> call) {
+  try {
+    co_return co_await call;
+  } catch (const platform::WorkerClosedError&) {
+    throw SecretStoreError("the secret store has closed");
+  }
 }
 
 }  // namespace
 
 platform::Task<std::optional<std::string>> SecureApiKeyStore::read(std::string name) {
-  auto lookup = worker_.run([store = store_, key = key(name)](const platform::CancellationToken&) {
+  return asStoreCall(worker_.run([store = store_, key = key(name)](const platform::CancellationToken& closing) {
+    CallCancellable cancellable(closing);
     GError* error = nullptr;
-    gchar* secret = present(store).lookup(key.c_str(), &error);
+    gchar* secret = present(store).lookup(key.c_str(), cancellable.get(), &error);
     if (error != nullptr) fail(error);
     std::optional<std::string> text;
     if (secret != nullptr) text = secret;
     g_free(secret);
     return text;
-  });
-  co_return co_await lookup;
+  }));
+}
+
+platform::Task<std::optional<std::string>> SecureApiKeyStore::readToUse(std::string name) {
+  bool locked = false;
+  try {
+    co_return co_await read(name);
+  } catch (const KeyringLockedError&) {
+    locked = true;
+  }
+  if (locked) co_await unlock();
+  co_return co_await read(std::move(name));
+}
+
+platform::Task<void> SecureApiKeyStore::unlock() {
+  return asStoreCall(worker_.run([store = store_](const platform::CancellationToken& closing) {
+    CallCancellable cancellable(closing);
+    GError* error = nullptr;
+    if (!present(store).unlock(cancellable.get(), &error)) fail(error);
+  }));
 }
 
 platform::Task<void> SecureApiKeyStore::write(std::string name, std::string value) {
-  auto stored = worker_.run(
-      [store = store_, key = key(name), value = std::move(value)](const platform::CancellationToken&) {
+  return asStoreCall(worker_.run(
+      [store = store_, key = key(name), value = std::move(value)](const platform::CancellationToken& closing) {
+        CallCancellable cancellable(closing);
         GError* error = nullptr;
-        if (!present(store).store(key.c_str(), value.c_str(), &error)) fail(error);
-      });
-  co_await stored;
+        if (!present(store).store(key.c_str(), value.c_str(), cancellable.get(), &error)) fail(error);
+      }));
 }
 
 platform::Task<void> SecureApiKeyStore::remove(std::string name) {
-  auto cleared = worker_.run([store = store_, key = key(name)](const platform::CancellationToken&) {
+  return asStoreCall(worker_.run([store = store_, key = key(name)](const platform::CancellationToken& closing) {
+    CallCancellable cancellable(closing);
     GError* error = nullptr;
-    if (!present(store).clear(key.c_str(), &error)) fail(error);
-  });
-  co_await cleared;
+    if (!present(store).clear(key.c_str(), cancellable.get(), &error)) fail(error);
+  }));
 }
 
 }  // namespace tavro::services

@@ -64,8 +64,15 @@ class TesselineLive::LazyAuth final : public ai::TesselineAuth {
   Task<ai::Headers> headers() override {
     TesselineLive* live = *live_;
     if (!live) throw ai::LlmException("The relay service has closed.");
-    Task<std::shared_ptr<ai::TesselineAccount>> loading = live->account();
-    std::shared_ptr<ai::TesselineAccount> account = co_await loading;
+    std::shared_ptr<ai::TesselineAccount> account;
+    std::optional<std::string> unreadable;
+    try {
+      Task<std::shared_ptr<ai::TesselineAccount>> loading = live->account(true);
+      account = co_await loading;
+    } catch (const SecretStoreError& error) {
+      unreadable = error.what();
+    }
+    if (unreadable) throw ai::LlmException(*unreadable);
     Task<ai::Headers> signing = account->headers();
     ai::Headers headers = co_await signing;
     if (account->apiKey() && *live_) {
@@ -91,7 +98,7 @@ TesselineLive::TesselineLive(std::shared_ptr<RelaySecrets> secrets, RelayAddress
 
 TesselineLive::~TesselineLive() { *self_ = nullptr; }
 
-Task<std::shared_ptr<ai::TesselineAccount>> TesselineLive::account() {
+Task<std::shared_ptr<ai::TesselineAccount>> TesselineLive::account(bool mayAsk) {
   if (account_) co_return account_;
   if (loading_) {
     platform::Completer<std::shared_ptr<ai::TesselineAccount>> waiter;
@@ -102,7 +109,7 @@ Task<std::shared_ptr<ai::TesselineAccount>> TesselineLive::account() {
   loading_ = true;
   std::exception_ptr failure;
   try {
-    Task<std::shared_ptr<ai::TesselineAccount>> loading = load();
+    Task<std::shared_ptr<ai::TesselineAccount>> loading = load(mayAsk);
     account_ = co_await loading;
   } catch (...) {
     failure = std::current_exception();
@@ -119,9 +126,22 @@ Task<std::shared_ptr<ai::TesselineAccount>> TesselineLive::account() {
   co_return account_;
 }
 
-Task<std::shared_ptr<ai::TesselineAccount>> TesselineLive::load() {
-  Task<std::optional<std::string>> masterRead = secrets_->read(kMasterKeyName);
-  std::optional<std::string> master = co_await masterRead;
+Task<std::shared_ptr<ai::TesselineAccount>> TesselineLive::load(bool mayAsk) {
+  std::optional<std::string> master;
+  bool locked = false;
+  try {
+    Task<std::optional<std::string>> masterRead = secrets_->read(kMasterKeyName);
+    master = co_await masterRead;
+  } catch (const KeyringLockedError&) {
+    if (!mayAsk) throw;
+    locked = true;
+  }
+  if (locked) {
+    Task<void> unlocking = secrets_->unlock();
+    co_await unlocking;
+    Task<std::optional<std::string>> masterRead = secrets_->read(kMasterKeyName);
+    master = co_await masterRead;
+  }
   if (!master) {
     master = base64Encode(ai::TesselineAccount::newMasterKey());
     Task<void> storing = secrets_->write(kMasterKeyName, *master);
@@ -169,7 +189,7 @@ std::shared_ptr<ai::AiReporter> TesselineLive::reporter() {
     reporter_ = std::make_shared<TesselineAiReporter>([self]() -> Task<std::shared_ptr<ai::TesselineAccount>> {
       auto live = self.lock();
       if (!live || !*live) throw ai::LlmException("The relay service has closed.");
-      Task<std::shared_ptr<ai::TesselineAccount>> loading = (*live)->account();
+      Task<std::shared_ptr<ai::TesselineAccount>> loading = (*live)->account(true);
       co_return co_await loading;
     });
   }

@@ -18,7 +18,7 @@ struct BrokenKeychain {
   static inline std::map<std::string, std::string> secrets;
   static inline bool storesFail = false;
 
-  static gboolean store(const gchar* key, const gchar* secret, GError** error) {
+  static gboolean store(const gchar* key, const gchar* secret, GCancellable*, GError** error) {
     if (storesFail) {
       g_set_error_literal(error, g_quark_from_static_string("test-keychain"), 1, "the keychain is locked");
       return FALSE;
@@ -26,15 +26,16 @@ struct BrokenKeychain {
     secrets[key] = secret;
     return TRUE;
   }
-  static gchar* lookup(const gchar* key, GError**) {
+  static gchar* lookup(const gchar* key, GCancellable*, GError**) {
     auto found = secrets.find(key);
     return found == secrets.end() ? nullptr : g_strdup(found->second.c_str());
   }
-  static gboolean clear(const gchar*, GError** error) {
+  static gboolean clear(const gchar*, GCancellable*, GError** error) {
     g_set_error_literal(error, g_quark_from_static_string("test-keychain"), 1, "the keychain is locked");
     return FALSE;
   }
-  static constexpr TavroSecretStore table{store, lookup, clear};
+  static gboolean unlock(GCancellable*, GError**) { return TRUE; }
+  static constexpr TavroSecretStore table{store, lookup, clear, unlock};
 };
 
 std::string lowered(std::string text) {
@@ -294,6 +295,46 @@ TEST_F(ApiKeysTest, LoadReadsAccountsAndMarksMissingKeys) {
   auto other = makeCubit(store);
   EXPECT_THROW(await(other->load()), std::exception);
   EXPECT_FALSE(other->state().loaded);
+}
+
+// Behind a locked keyring, the load says so without asking the author; the
+// first request with the account's model asks once and sends the key.
+TEST_F(ApiKeysTest, ALockedKeyringIsAskedToOpenOnlyByARequestThatNeedsTheKey) {
+  const ai::ApiProviderInfo& info = ai::providerInfo(ApiProvider::deepseek);
+  LockedKeyring::secrets = {{"tavro.apikey.deepseek", "sk-deepseek-held"}};
+  LockedKeyring::locked = true;
+  LockedKeyring::questions = 0;
+  ai::testing::FakeServer server;
+  const std::string base = "/deepseek";
+  server.reply(base + info.chatPath, 200,
+               R"({"choices":[{"index":0,"message":{"role":"assistant","content":"The ferry was late."},)"
+               R"("finish_reason":"stop"}],"usage":{"prompt_tokens":12,"completion_tokens":5}})");
+  await(preferences->setString(ApiKeysCubit::preferenceKey,
+                               R"({"deepseek":{"models":[{"id":"deepseek:deepseek-chat"}]}})"));
+  keyStore = std::make_unique<services::SecureApiKeyStore>(&LockedKeyring::table);
+  ApiKeysCubit keys(*keyStore, *preferences, [] { return ai::ReasoningEffort::medium; },
+                    [&]() -> std::shared_ptr<ai::HttpTransport> {
+                      return std::make_shared<RedirectingTransport>(info.defaultBaseUrl, server.url(base));
+                    });
+  await(keys.load());
+  const ProviderAccount* account = keys.state().account(ApiProvider::deepseek);
+  ASSERT_NE(account, nullptr);
+  EXPECT_TRUE(account->keyLocked);
+  EXPECT_FALSE(account->usable);
+  ai::RoutingLlmClient routing(nullptr, [&keys](const std::string& id) { return keys.clientFor(id); });
+  EXPECT_EQ(LockedKeyring::questions, 0) << "nothing asked before a request";
+
+  ai::ChatRequest request;
+  request.model = "deepseek:deepseek-chat";
+  request.maxTokens = 200;
+  request.messages = {ai::ChatMessage::of(ai::ChatRole::user, "Shorten: The ferry, it was late.")};
+  EXPECT_EQ(await(routing.send(request)).content, "The ferry was late.");
+  EXPECT_EQ(await(routing.send(request)).content, "The ferry was late.");
+  EXPECT_EQ(LockedKeyring::questions, 1);
+  EXPECT_EQ(server.lastRequest().header("Authorization"), "Bearer sk-deepseek-held");
+  account = keys.state().account(ApiProvider::deepseek);
+  EXPECT_TRUE(account->usable);
+  EXPECT_FALSE(account->keyLocked);
 }
 
 // What the secret store or the preference gives back is checked like what

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,43 @@ class RedirectingTransport final : public ai::HttpTransport {
   std::string from_;
   std::string to_;
   ai::HttpPackageTransport inner_;
+};
+
+// A keyring behind its lock, as the desktop's is before the author unlocks
+// it: lookups fail as locked; each of the platform's questions (unlock, or a
+// store or clear that needs the keyring open) is counted.
+struct LockedKeyring {
+  static inline std::map<std::string, std::string> secrets;
+  static inline bool locked = true;
+  static inline int questions = 0;
+
+  static void open() {
+    if (locked) ++questions;
+    locked = false;
+  }
+  static gboolean store(const gchar* key, const gchar* secret, GCancellable*, GError**) {
+    open();
+    secrets[key] = secret;
+    return TRUE;
+  }
+  static gchar* lookup(const gchar* key, GCancellable*, GError** error) {
+    if (locked) {
+      g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED, "locked");
+      return nullptr;
+    }
+    auto found = secrets.find(key);
+    return found == secrets.end() ? nullptr : g_strdup(found->second.c_str());
+  }
+  static gboolean clear(const gchar* key, GCancellable*, GError**) {
+    open();
+    secrets.erase(key);
+    return TRUE;
+  }
+  static gboolean unlock(GCancellable*, GError**) {
+    open();
+    return TRUE;
+  }
+  static constexpr TavroSecretStore table{store, lookup, clear, unlock};
 };
 
 // Model lists in each server's own wire format.

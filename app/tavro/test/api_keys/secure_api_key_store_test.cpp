@@ -2,6 +2,10 @@
 
 #include "api_keys_fixture.hpp"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 namespace tavro::bloc::testing {
 namespace {
 
@@ -23,6 +27,68 @@ TEST_F(SecureApiKeyStoreTest, WithoutAStoreEveryCallFails) {
   EXPECT_THROW(await(keys.read("openai")), services::SecretStoreError);
   EXPECT_THROW(await(keys.write("openai", "sk")), services::SecretStoreError);
   EXPECT_THROW(await(keys.remove("openai")), services::SecretStoreError);
+}
+
+TEST_F(SecureApiKeyStoreTest, ReadingNeverAsksAndUsingAKeyAsksOnce) {
+  LockedKeyring::secrets = {{"tavro.apikey.openai", "sk-held"}};
+  LockedKeyring::locked = true;
+  LockedKeyring::questions = 0;
+  services::SecureApiKeyStore keys(&LockedKeyring::table);
+  for (int time = 0; time < 2; ++time) {
+    try {
+      await(keys.read("openai"));
+      ADD_FAILURE() << "a locked keyring gave a key";
+    } catch (const services::KeyringLockedError& error) {
+      EXPECT_STREQ(error.what(), "Keys not available until the keyring is unlocked.");
+    }
+  }
+  EXPECT_EQ(LockedKeyring::questions, 0);
+  EXPECT_EQ(await(keys.readToUse("openai")), "sk-held");
+  EXPECT_EQ(await(keys.readToUse("openai")), "sk-held");
+  EXPECT_EQ(await(keys.read("openai")), "sk-held");
+  EXPECT_EQ(LockedKeyring::questions, 1);
+}
+
+// A call the platform holds (its question to the author unanswered, or a
+// service that does not answer) ends as soon as the store closes, so the
+// program's end never waits on it.
+struct HeldKeyring {
+  static inline std::atomic<bool> entered = false;
+  static inline std::atomic<bool> released = false;
+
+  static gchar* lookup(const gchar*, GCancellable* cancellable, GError** error) {
+    entered = true;
+    std::promise<void> cancelled;
+    const gulong handler = cancellable == nullptr
+                               ? 0
+                               : g_cancellable_connect(
+                                     cancellable,
+                                     G_CALLBACK(+[](GCancellable*, gpointer promise) {
+                                       static_cast<std::promise<void>*>(promise)->set_value();
+                                     }),
+                                     &cancelled, nullptr);
+    // Only a store that was never cancelled lets go on its own, late.
+    released = cancelled.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (cancellable != nullptr) g_cancellable_disconnect(cancellable, handler);
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation was cancelled");
+    return nullptr;
+  }
+  static gboolean store(const gchar*, const gchar*, GCancellable*, GError**) { return TRUE; }
+  static gboolean clear(const gchar*, GCancellable*, GError**) { return TRUE; }
+  static gboolean unlock(GCancellable*, GError**) { return TRUE; }
+  static constexpr TavroSecretStore table{store, lookup, clear, unlock};
+};
+
+TEST_F(SecureApiKeyStoreTest, ClosingEndsTheCallInProgressAndRefusesTheNext) {
+  services::SecureApiKeyStore keys(&HeldKeyring::table);
+  auto held = keys.read("openai");
+  auto queued = keys.read("anthropic");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return HeldKeyring::entered.load(); }, std::chrono::seconds(30)));
+  await(keys.close());
+  EXPECT_TRUE(HeldKeyring::released) << "the store's call was never cancelled";
+  EXPECT_THROW(platform::testing::runUntilDone(held), services::SecretStoreError);
+  EXPECT_THROW(platform::testing::runUntilDone(queued), services::SecretStoreError);
+  EXPECT_THROW(await(keys.read("openai")), services::SecretStoreError);
 }
 
 }  // namespace

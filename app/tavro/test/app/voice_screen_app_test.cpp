@@ -61,7 +61,7 @@ class VoiceScreenApp : public AppStart {
   void SetUp() override {
     AppStart::SetUp();
     keepSecretsInMemory();
-    services::testing::MemorySecretStore::store("tavro.apikey.elevenlabs", kKey, nullptr);
+    services::testing::MemorySecretStore::store("tavro.apikey.elevenlabs", kKey, nullptr, nullptr);
     const audio::VoicePackFiles files = audio::VoicePackFiles::published(audio::kModelHub, audio::kTalkerAccount);
     const audio::VoicePacksRepository packs(support(), nullptr, nullptr, files);
     for (const audio::VoicePackFile& file : {files.models.at(audio::VoicePack::design), files.codec}) {

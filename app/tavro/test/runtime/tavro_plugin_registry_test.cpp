@@ -4,9 +4,10 @@
 
 namespace {
 
-gboolean store_nothing(const gchar *, const gchar *, GError **) { return TRUE; }
-gchar *look_up_nothing(const gchar *, GError **) { return nullptr; }
-gboolean clear_nothing(const gchar *, GError **) { return TRUE; }
+gboolean store_nothing(const gchar *, const gchar *, GCancellable *, GError **) { return TRUE; }
+gchar *look_up_nothing(const gchar *, GCancellable *, GError **) { return nullptr; }
+gboolean clear_nothing(const gchar *, GCancellable *, GError **) { return TRUE; }
+gboolean unlock_nothing(GCancellable *, GError **) { return TRUE; }
 gboolean open_nothing(const gchar *, GError **) { return TRUE; }
 gboolean open_nothing_either(const gchar *, GError **) { return FALSE; }
 
@@ -33,7 +34,7 @@ TEST_F(PluginRegistry, ProvidesNothingUntilAPluginDoes) {
 
 TEST_F(PluginRegistry, KeepsEachServiceWithTheNameOfItsPlugin) {
   TavroPluginRegistrar *secrets = registrar("secret_store");
-  TavroSecretStore store = {store_nothing, look_up_nothing, clear_nothing};
+  TavroSecretStore store = {store_nothing, look_up_nothing, clear_nothing, unlock_nothing};
   tavro_plugin_registrar_provide_secret_store(secrets, &store);
   store.store = nullptr;  // the registry holds its own copy
   g_object_unref(secrets);
@@ -98,7 +99,7 @@ TEST(PluginRegistrar, KeepsItsRegistryAliveUntilReleased) {
 
 TEST_F(PluginRegistry, RefusesIncompleteTables) {
   TavroPluginRegistrar *broken = registrar("broken");
-  const TavroSecretStore half = {store_nothing, nullptr, clear_nothing};
+  const TavroSecretStore half = {store_nothing, nullptr, clear_nothing, unlock_nothing};
   const TavroUrlOpener none = {nullptr};
   // Refused with a critical message that names the missing function.
   tavro_plugin_registrar_provide_secret_store(broken, &half);

@@ -27,22 +27,23 @@ struct MemorySecretStore {
     std::lock_guard guard(lock());
     return secrets();
   }
-  static gboolean store(const gchar* key, const gchar* secret, GError**) {
+  static gboolean store(const gchar* key, const gchar* secret, GCancellable*, GError**) {
     std::lock_guard guard(lock());
     secrets()[key] = secret;
     return TRUE;
   }
-  static gchar* lookup(const gchar* key, GError**) {
+  static gchar* lookup(const gchar* key, GCancellable*, GError**) {
     std::lock_guard guard(lock());
     auto found = secrets().find(key);
     return found == secrets().end() ? nullptr : g_strdup(found->second.c_str());
   }
-  static gboolean clear(const gchar* key, GError**) {
+  static gboolean clear(const gchar* key, GCancellable*, GError**) {
     std::lock_guard guard(lock());
     secrets().erase(key);
     return TRUE;
   }
-  static constexpr TavroSecretStore table{store, lookup, clear};
+  static gboolean unlock(GCancellable*, GError**) { return TRUE; }
+  static constexpr TavroSecretStore table{store, lookup, clear, unlock};
 };
 
 }  // namespace tavro::services::testing

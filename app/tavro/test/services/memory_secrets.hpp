@@ -13,6 +13,7 @@ class MemorySecrets final : public RelaySecrets {
  public:
   platform::Task<std::optional<std::string>> read(std::string name) override {
     ++reads;
+    if (locked) throw KeyringLockedError();
     auto found = values.find(name);
     co_return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
   }
@@ -22,10 +23,18 @@ class MemorySecrets final : public RelaySecrets {
     values[name] = value;
     co_return;
   }
+  // The platform's question, answered by the author unlocking.
+  platform::Task<void> unlock() override {
+    ++unlocks;
+    locked = false;
+    co_return;
+  }
 
   std::map<std::string, std::string> values;
   std::map<std::string, int> writes;
   int reads = 0;
+  int unlocks = 0;
+  bool locked = false;
   bool failWrites = false;
 };
 

@@ -109,6 +109,27 @@ TEST_F(TesselineLiveTest, AFailedKeyWriteIsLoggedWithoutTheKeyAndTheRequestGoesO
   EXPECT_THAT(written, ::testing::Not(::testing::HasSubstr(FakeRelay::kApiKey)));
 }
 
+// A locked keyring (or none made yet): reading the account for a balance
+// neither asks the author to unlock it nor makes an identity; the first
+// request asks once, makes the identity and goes on.
+TEST_F(TesselineLiveTest, ALockedKeyringIsUnlockedForARequestAloneAndOnce) {
+  secrets->locked = true;
+  EXPECT_THROW(waitUntilDone(live().account()), KeyringLockedError);
+  EXPECT_THROW(waitUntilDone(live().account()), KeyringLockedError);
+  EXPECT_EQ(secrets->unlocks, 0);
+  EXPECT_TRUE(secrets->writes.empty());
+  EXPECT_EQ(relay.server().requestCount(), 0u);
+
+  auto client = live().client();
+  auto first = client->send(request());
+  auto second = client->send(request());
+  EXPECT_EQ(waitUntilDone(first).content, "ok");
+  EXPECT_EQ(waitUntilDone(second).content, "ok");
+  EXPECT_EQ(secrets->unlocks, 1);
+  EXPECT_EQ(secrets->writes[TesselineLive::kMasterKeyName], 1);
+  EXPECT_EQ(relay.registrations(), 1);
+}
+
 TEST_F(TesselineLiveTest, BalancesAreWholeCreditsOrUnknown) {
   LiveCreditsRepository credits([this] { return live().account(); });
   bloc::CreditsCubit cubit(credits);

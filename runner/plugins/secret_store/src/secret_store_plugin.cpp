@@ -18,19 +18,86 @@ const SecretSchema *schema() {
   return &tavro_schema;
 }
 
-gboolean store(const gchar *key, const gchar *secret, GError **error) {
+void set_locked(GError **error) {
+  g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED,
+                      "The keyring is locked or not yet made.");
+}
+
+// The desktop's secret service, or NULL with no error when libsecret keeps
+// its own encrypted file instead (SECRET_BACKEND=file, as in the tests),
+// which has no lock. Getting it never asks the user anything.
+SecretService *desktop_service(GCancellable *cancellable, GError **error) {
+  const gchar *backend = g_getenv("SECRET_BACKEND");
+  if (backend != nullptr && *backend != '\0' && g_strcmp0(backend, "service") != 0) return nullptr;
+  return secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, error);
+}
+
+// The keyring new secrets go to, or NULL (without error) when none is made.
+SecretCollection *default_keyring(SecretService *service, GCancellable *cancellable, GError **error) {
+  return secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable,
+                                          error);
+}
+
+gboolean store(const gchar *key, const gchar *secret, GCancellable *cancellable, GError **error) {
   g_return_val_if_fail(key != nullptr && secret != nullptr, FALSE);
   // The label is what keyring managers show; it names the key, never the secret.
   gchar *label = g_strdup_printf("Tavro: %s", key);
-  gboolean stored =
-      secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label, secret, nullptr, error, "key", key, nullptr);
+  gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label, secret, cancellable,
+                                               error, "key", key, nullptr);
   g_free(label);
   return stored;
 }
 
-gchar *lookup(const gchar *key, GError **error) {
+// Looks the key up in the secret service without unlocking anything: a
+// secret behind a lock, or no keyring to hold one, reads as locked.
+gchar *lookup_unprompted(SecretService *service, const gchar *key, GCancellable *cancellable, GError **error) {
+  GHashTable *attributes = secret_attributes_build(schema(), "key", key, nullptr);
+  GError *failure = nullptr;
+  GList *items =
+      secret_service_search_sync(service, schema(), attributes, SECRET_SEARCH_LOAD_SECRETS, cancellable, &failure);
+  g_hash_table_unref(attributes);
+  if (failure != nullptr) {
+    g_propagate_error(error, failure);
+    return nullptr;
+  }
+  gchar *found = nullptr;
+  if (items != nullptr) {
+    // Unlocked items come first.
+    SecretItem *item = SECRET_ITEM(items->data);
+    SecretValue *value = secret_item_get_locked(item) ? nullptr : secret_item_get_secret(item);
+    if (value != nullptr) {
+      found = g_strdup(secret_value_get_text(value));
+      secret_value_unref(value);
+    } else {
+      set_locked(error);
+    }
+  } else {
+    SecretCollection *keyring = default_keyring(service, cancellable, &failure);
+    if (failure != nullptr) {
+      g_propagate_error(error, failure);
+    } else if (keyring == nullptr || secret_collection_get_locked(keyring)) {
+      set_locked(error);
+    }
+    if (keyring != nullptr) g_object_unref(keyring);
+  }
+  g_list_free_full(items, g_object_unref);
+  return found;
+}
+
+gchar *lookup(const gchar *key, GCancellable *cancellable, GError **error) {
   g_return_val_if_fail(key != nullptr, nullptr);
-  gchar *found = secret_password_lookup_sync(schema(), nullptr, error, "key", key, nullptr);
+  GError *failure = nullptr;
+  SecretService *service = desktop_service(cancellable, &failure);
+  if (failure != nullptr) {
+    g_propagate_error(error, failure);
+    return nullptr;
+  }
+  if (service != nullptr) {
+    gchar *found = lookup_unprompted(service, key, cancellable, error);
+    g_object_unref(service);
+    return found;
+  }
+  gchar *found = secret_password_lookup_sync(schema(), cancellable, error, "key", key, nullptr);
   if (found == nullptr) {
     return nullptr;
   }
@@ -39,11 +106,11 @@ gchar *lookup(const gchar *key, GError **error) {
   return copy;
 }
 
-gboolean clear(const gchar *key, GError **error) {
+gboolean clear(const gchar *key, GCancellable *cancellable, GError **error) {
   g_return_val_if_fail(key != nullptr, FALSE);
   GError *failure = nullptr;
   // FALSE without an error means there was nothing to remove.
-  secret_password_clear_sync(schema(), nullptr, &failure, "key", key, nullptr);
+  secret_password_clear_sync(schema(), cancellable, &failure, "key", key, nullptr);
   if (failure != nullptr) {
     g_propagate_error(error, failure);
     return FALSE;
@@ -51,9 +118,41 @@ gboolean clear(const gchar *key, GError **error) {
   return TRUE;
 }
 
+gboolean unlock(GCancellable *cancellable, GError **error) {
+  GError *failure = nullptr;
+  SecretService *service = desktop_service(cancellable, &failure);
+  if (service == nullptr) {
+    if (failure == nullptr) return TRUE;  // a keyring without a lock
+    g_propagate_error(error, failure);
+    return FALSE;
+  }
+  SecretCollection *keyring = default_keyring(service, cancellable, &failure);
+  gboolean ready = keyring != nullptr && !secret_collection_get_locked(keyring);
+  if (keyring == nullptr && failure == nullptr) {
+    // The platform asks the user for the new keyring's password.
+    keyring = secret_collection_create_sync(service, "Default keyring", SECRET_COLLECTION_DEFAULT,
+                                            SECRET_COLLECTION_CREATE_NONE, cancellable, &failure);
+    ready = keyring != nullptr;
+  } else if (keyring != nullptr && !ready) {
+    GList *locked = g_list_append(nullptr, keyring);
+    ready = secret_service_unlock_sync(service, locked, cancellable, nullptr, &failure) > 0;
+    g_list_free(locked);
+  }
+  if (failure != nullptr) {
+    ready = FALSE;
+    g_propagate_error(error, failure);
+  } else if (!ready) {
+    g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED,
+                        "The keyring was not unlocked.");
+  }
+  if (keyring != nullptr) g_object_unref(keyring);
+  g_object_unref(service);
+  return ready;
+}
+
 }  // namespace
 
 void secret_store_plugin_register_with_registrar(TavroPluginRegistrar *registrar) {
-  const TavroSecretStore secret_store = {store, lookup, clear};
+  const TavroSecretStore secret_store = {store, lookup, clear, unlock};
   tavro_plugin_registrar_provide_secret_store(registrar, &secret_store);
 }

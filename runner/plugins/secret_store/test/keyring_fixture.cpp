@@ -55,12 +55,12 @@ void SecretStoreTest::TearDown() {
 void SecretStoreTest::put(const char *key, const char *secret) {
   stored_.emplace_back(key);
   GError *error = nullptr;
-  ASSERT_TRUE(store->store(key, secret, &error)) << error->message;
+  ASSERT_TRUE(store->store(key, secret, nullptr, &error)) << error->message;
 }
 
 std::string SecretStoreTest::get(const char *key) {
   GError *error = nullptr;
-  gchar *secret = store->lookup(key, &error);
+  gchar *secret = store->lookup(key, nullptr, &error);
   EXPECT_EQ(error, nullptr) << error->message;
   std::string result = secret != nullptr ? secret : "(none)";
   g_free(secret);
@@ -69,7 +69,7 @@ std::string SecretStoreTest::get(const char *key) {
 
 void SecretStoreTest::erase(const char *key) {
   GError *error = nullptr;
-  ASSERT_TRUE(store->clear(key, &error)) << error->message;
+  ASSERT_TRUE(store->clear(key, nullptr, &error)) << error->message;
 }
 
 }  // namespace tavro::secrets_test

@@ -11,7 +11,7 @@ using UnwritableSecretStore = SecretStoreTest;
 
 TEST_F(UnwritableSecretStore, ReportsThatTheSecretCannotBeStored) {
   GError *error = nullptr;
-  EXPECT_FALSE(store->store("tavro.apikey.relay", "sk-lost", &error));
+  EXPECT_FALSE(store->store("tavro.apikey.relay", "sk-lost", nullptr, &error));
   ASSERT_NE(error, nullptr);
   EXPECT_STRNE(error->message, "");
   g_clear_error(&error);

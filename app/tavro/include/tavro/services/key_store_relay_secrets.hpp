@@ -14,6 +14,7 @@ class KeyStoreRelaySecrets final : public RelaySecrets {
   platform::Task<void> write(std::string name, std::string value) override {
     return store_.write(std::move(name), std::move(value));
   }
+  platform::Task<void> unlock() override { return store_.unlock(); }
 
  private:
   SecureApiKeyStore& store_;

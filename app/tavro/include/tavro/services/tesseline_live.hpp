@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/services/secret_store_error.hpp"
+
 #include "tavro/ai/ai_reporter.hpp"
 
 #include <tavro_ai/llm/http_transport.hpp>
@@ -24,8 +26,12 @@ class AiRunLog;
 class RelaySecrets {
  public:
   virtual ~RelaySecrets() = default;
+  // Never asks the author: KeyringLockedError when the keyring is locked
+  // or not yet made.
   virtual platform::Task<std::optional<std::string>> read(std::string name) = 0;
   virtual platform::Task<void> write(std::string name, std::string value) = 0;
+  // Makes a locked keyring readable, the platform asking the author.
+  virtual platform::Task<void> unlock() = 0;
 };
 
 // The relay's addresses: settings, the built-in ones unless changed.
@@ -48,15 +54,17 @@ class TesselineLive {
   ai::FundingSource fundingSource() const { return ai::FundingSource::google; }
 
   // The account, loaded (or made) once; callers during the first load wait
-  // for that same load, so one master key is made and stored.
-  platform::Task<std::shared_ptr<ai::TesselineAccount>> account();
+  // for that same load, so one master key is made and stored. Only a
+  // caller about to send a request (mayAsk) has a locked keyring unlocked;
+  // for the others it fails with KeyringLockedError.
+  platform::Task<std::shared_ptr<ai::TesselineAccount>> account(bool mayAsk = false);
   // Made on first use and kept.
   std::shared_ptr<ai::TesselineClient> client();
   std::shared_ptr<ai::AiReporter> reporter();
 
  private:
   class LazyAuth;
-  platform::Task<std::shared_ptr<ai::TesselineAccount>> load();
+  platform::Task<std::shared_ptr<ai::TesselineAccount>> load(bool mayAsk);
   // Stores the relay API key when it differs from the stored one; a failed
   // write is logged without the key and goes no further.
   platform::Task<void> storeApiKey(std::string apiKey);

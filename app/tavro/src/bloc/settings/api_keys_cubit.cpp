@@ -43,6 +43,31 @@ std::vector<ProviderAccount> withAccount(std::vector<ProviderAccount> accounts, 
   return accounts;
 }
 
+// The client of an account whose key was behind a locked keyring: its first
+// request has the key read, which unlocks the keyring, and goes on with the
+// account's keyed client.
+class UnlockingClient final : public ai::LlmClient {
+ public:
+  using Unlock = std::function<platform::Task<std::shared_ptr<ai::LlmClient>>()>;
+  UnlockingClient(std::shared_ptr<ai::LlmClient> keyless, Unlock unlock)
+      : keyless_(std::move(keyless)), unlock_(std::move(unlock)) {}
+
+  platform::Task<ai::ChatResponse> send(ai::ChatRequest request, std::optional<ai::CancelToken> cancel) override {
+    if (!keyed_) {
+      platform::Task<std::shared_ptr<ai::LlmClient>> unlocking = unlock_();
+      keyed_ = co_await unlocking;
+    }
+    platform::Task<ai::ChatResponse> sending = keyed_->send(std::move(request), std::move(cancel));
+    co_return co_await sending;
+  }
+  bool supportsTools() const override { return keyless_->supportsTools(); }
+
+ private:
+  std::shared_ptr<ai::LlmClient> keyless_;
+  Unlock unlock_;
+  std::shared_ptr<ai::LlmClient> keyed_;
+};
+
 }  // namespace
 
 const ProviderAccount* ApiKeysState::account(ApiProvider provider) const {
@@ -63,18 +88,23 @@ ApiKeysCubit::ApiKeysCubit(services::SecureApiKeyStore& keys, services::Preferen
       keyStore_(keys),
       preferences_(preferences),
       reasoningEffort_(std::move(reasoningEffort)),
-      transports_(std::move(transports)) {}
+      transports_(std::move(transports)),
+      self_(std::make_shared<ApiKeysCubit*>(this)) {}
 
-platform::Task<std::optional<std::string>> ApiKeysCubit::readKey(ApiProvider provider) {
+ApiKeysCubit::~ApiKeysCubit() { *self_ = nullptr; }
+
+platform::Task<ApiKeysCubit::ReadKey> ApiKeysCubit::readKey(ApiProvider provider) {
   try {
     auto reading = keyStore_.read(wireName(provider));
     std::optional<std::string> key = co_await reading;
     // A damaged key would add headers to its requests: the account shows
     // as missing its key, to be added again.
-    if (key && !ai::isWellFormedKey(*key)) co_return std::nullopt;
-    co_return key;
+    if (key && !ai::isWellFormedKey(*key)) co_return ReadKey{};
+    co_return ReadKey{key};
+  } catch (const services::KeyringLockedError&) {
+    co_return ReadKey{std::nullopt, true};
   } catch (const services::SecretStoreError&) {
-    co_return std::nullopt;  // an unreadable store leaves the account without a key
+    co_return ReadKey{};  // an unreadable store leaves the account without a key
   }
 }
 
@@ -88,8 +118,10 @@ platform::Task<void> ApiKeysCubit::load() {
     if (!provider || !value.is_object()) continue;
     ProviderAccount account;
     account.provider = *provider;
-    std::optional<std::string> key = co_await readKey(*provider);
+    const ReadKey read = co_await readKey(*provider);
+    const std::optional<std::string>& key = read.key;
     if (key) keys_[*provider] = *key;
+    account.keyLocked = read.locked;
     // Only the author's own server has an address; the others use their own.
     if (auto base = value.find("base"); *provider == ApiProvider::custom && base != value.end() &&
                                         base->is_string() && parseServerAddress(base->get<std::string>())) {
@@ -195,6 +227,20 @@ std::shared_ptr<ai::LlmClient> ApiKeysCubit::clientFor(const std::string& modelI
 
   std::optional<std::string> key;
   if (auto held = keys_.find(provider); held != keys_.end()) key = held->second;
+  if (account->keyLocked && !key) {
+    std::weak_ptr<ApiKeysCubit*> self = self_;
+    auto client = std::make_shared<UnlockingClient>(
+        ai::providerClient(provider, account->base, std::nullopt, reasoningEffort_,
+                           [](const std::string&) { return false; }, transports_()),
+        [self, provider, modelId]() -> platform::Task<std::shared_ptr<ai::LlmClient>> {
+          auto holder = self.lock();
+          if (!holder || !*holder) throw ai::LlmException("Tavro is closing.");
+          platform::Task<std::shared_ptr<ai::LlmClient>> unlocking = (*holder)->unlockedClient(provider, modelId);
+          co_return co_await unlocking;
+        });
+    clients_[provider] = client;
+    return client;
+  }
   auto supportsReasoning = [models = account->models, provider](const std::string& model) {
     const std::string id = ai::providerModelId(provider, model);
     return std::any_of(models.begin(), models.end(),
@@ -203,6 +249,34 @@ std::shared_ptr<ai::LlmClient> ApiKeysCubit::clientFor(const std::string& modelI
   auto client = ai::providerClient(provider, account->base, key, reasoningEffort_, supportsReasoning, transports_());
   clients_[provider] = client;
   return client;
+}
+
+platform::Task<std::shared_ptr<ai::LlmClient>> ApiKeysCubit::unlockedClient(ApiProvider provider,
+                                                                            std::string modelId) {
+  std::optional<std::string> key;
+  std::optional<std::string> failure;
+  try {
+    auto reading = keyStore_.readToUse(wireName(provider));
+    key = co_await reading;
+  } catch (const services::SecretStoreError& error) {
+    failure = error.what();
+  }
+  if (failure) throw ai::LlmException(*failure);
+  if (!key || !ai::isWellFormedKey(*key)) {
+    throw ai::LlmException("The key is missing from this device’s keychain. Add it again.");
+  }
+  keys_[provider] = *key;
+  clients_.erase(provider);
+  std::vector<ProviderAccount> accounts = state().accounts;
+  for (ProviderAccount& account : accounts) {
+    if (account.provider != provider) continue;
+    account.usable = true;
+    account.keyLocked = false;
+  }
+  emit(ApiKeysState{std::move(accounts), true});
+  std::shared_ptr<ai::LlmClient> client = clientFor(modelId);
+  if (!client) throw ai::LlmException("The provider's account was removed.");
+  co_return client;
 }
 
 platform::Task<void> ApiKeysCubit::persist(const std::vector<ProviderAccount>& accounts) {

@@ -12,7 +12,10 @@ std::string ProviderAccount::label() const {
 }
 
 bool ProviderAccount::operator==(const ProviderAccount& other) const {
-  if (provider != other.provider || base != other.base || usable != other.usable) return false;
+  if (provider != other.provider || base != other.base || usable != other.usable ||
+      keyLocked != other.keyLocked) {
+    return false;
+  }
   if (models.size() != other.models.size()) return false;
   for (std::size_t i = 0; i < models.size(); ++i) {
     if (models[i].id != other.models[i].id) return false;

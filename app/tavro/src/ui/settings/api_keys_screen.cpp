@@ -241,6 +241,10 @@ void ApiKeysScreen::redraw() {
       title = account->label();
       subtitle = modelCount(account->models.size());
       icon = "emblem-ok-symbolic";
+    } else if (account && account->keyLocked) {
+      title = account->label();
+      subtitle = services::kKeyringLockedMessage;
+      icon = "changes-prevent-symbolic";
     } else if (account) {
       title = account->label();
       subtitle = "The key is missing from this device’s keychain. Add it again.";

@@ -44,9 +44,12 @@ class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
 
   ApiKeysCubit(services::SecureApiKeyStore& keys, services::PreferencesStore& preferences,
                ReasoningEffortSource reasoningEffort, TransportFactory transports);
+  ~ApiKeysCubit() override;
 
   // Fails when "ai.providers" is not JSON of the expected form; a key the
-  // secret store cannot give leaves its account unusable.
+  // secret store cannot give leaves its account unusable. Never asks the
+  // author to unlock the keyring: an account whose key is behind a locked
+  // keyring says so (keyLocked).
   platform::Task<void> load();
   // Checks the key by listing the provider's models, then stores key and
   // account. None on success, else a sentence for the author (nothing is
@@ -57,11 +60,19 @@ class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
   // fails the account stays and the sentence says why.
   platform::Task<std::optional<std::string>> remove(ai::ApiProvider provider);
   // The client of a "<provider>:<model>" id with an account; the same client
-  // until that provider's next save or remove.
+  // until that provider's next save or remove. For an account whose key is
+  // behind a locked keyring, the client's first request reads the key, the
+  // platform asking the author to unlock the keyring once.
   std::shared_ptr<ai::LlmClient> clientFor(const std::string& modelId);
 
  private:
-  platform::Task<std::optional<std::string>> readKey(ai::ApiProvider provider);
+  struct ReadKey {
+    std::optional<std::string> key;
+    bool locked = false;
+  };
+  platform::Task<ReadKey> readKey(ai::ApiProvider provider);
+  // The provider's keyed client once its key is read, unlocking the keyring.
+  platform::Task<std::shared_ptr<ai::LlmClient>> unlockedClient(ai::ApiProvider provider, std::string modelId);
   platform::Task<void> persist(const std::vector<ProviderAccount>& accounts);
 
   services::SecureApiKeyStore& keyStore_;
@@ -70,6 +81,8 @@ class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
   TransportFactory transports_;
   std::map<ai::ApiProvider, std::string> keys_;
   std::map<ai::ApiProvider, std::shared_ptr<ai::LlmClient>> clients_;
+  // Tells the clients of a dropped holder that it is gone.
+  std::shared_ptr<ApiKeysCubit*> self_;
 };
 
 // "Use an https:// address ..." when a key would go over plain http to

@@ -21,6 +21,8 @@ struct ProviderAccount {
   std::vector<ai::ModelInfo> models;
   // A key was found, or the provider is the custom one (whose key is optional).
   bool usable = false;
+  // The key could not be read because the keyring is locked or not yet made.
+  bool keyLocked = false;
 
   // The custom server's host and port, else the provider's label.
   std::string label() const;
