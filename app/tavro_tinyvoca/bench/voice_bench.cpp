@@ -73,7 +73,7 @@ void WorkerStart(benchmark::State& state) {
     auto spawning = VoiceWorker::spawn(assets, 2, std::string(TAVRO_ONNXRUNTIME));
     auto worker = platform::testing::waitUntilDone(spawning, std::chrono::seconds(120));
     readyMicros += static_cast<double>(worker->startUpTime().count());
-    worker->close();
+    platform::testing::waitUntilDone(worker->close(), std::chrono::seconds(120));
   }
   state.counters["ready_us"] = benchmark::Counter(readyMicros, benchmark::Counter::kAvgIterations);
 }

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ std::set<std::string> workerThreads() {
 class WorkerThreadsEnd {
  public:
   WorkerThreadsEnd() : before_(workerThreads()) {}
+
+  const std::set<std::string>& before() const { return before_; }
 
   void expectEnded() const {
     const bool ended = platform::testing::waitUntil(
@@ -177,13 +181,13 @@ TEST_P(Engine, CloseFailsRequestsInFlightAndTheNextCallStartsAnew) {
   auto voice = engine();
   // Still waiting for the start.
   auto waiting = say(*voice, "Hello world.");
-  runUntilDone(voice->close());
+  waitUntilDone(voice->close(), std::chrono::seconds(120));
   EXPECT_EQ(failureOf(waiting), "Cancelled.");
   // On a running worker.
   auto warm = say(*voice, "Hello.");
   waitUntilDone(warm, std::chrono::seconds(120));
   auto inFlight = say(*voice, "How are you? Hello world. How are you?");
-  runUntilDone(voice->close());
+  waitUntilDone(voice->close(), std::chrono::seconds(120));
   EXPECT_EQ(failureOf(inFlight), "Cancelled.");
   auto again = say(*voice, "Hello.");
   EXPECT_FALSE(waitUntilDone(again, std::chrono::seconds(120)).samples().empty());
@@ -221,9 +225,12 @@ TEST_P(VoiceWorkerThread, AClosedWorkerLeavesNoRequestWaiting) {
   EXPECT_GT(worker->startUpTime().count(), 0);
   auto running = worker->speak("Hello world. How are you?", TinyVocaVoice::m2, std::nullopt);
   auto queued = worker->speak("Hello.", TinyVocaVoice::m2, std::nullopt);
-  worker->close();
+  auto ended = worker->close();
   auto late = worker->speak("Hello.", TinyVocaVoice::m2, std::nullopt);
   for (auto* task : {&running, &queued, &late}) EXPECT_EQ(failureOf(*task), "Cancelled.");
+  // The test's process ends only after the thread, which finishes the run
+  // it was in: nothing the run uses is torn down under it.
+  waitUntilDone(ended, std::chrono::seconds(120));
 }
 
 // The engine over the stand-in runtime, whose runs give four samples.
@@ -269,7 +276,7 @@ TEST_F(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
   const test::FakeOrtCounts running = test::fakeOrtCounts();
   EXPECT_EQ(running.created[test::kSession], 1);
   EXPECT_EQ(running.released[test::kSession], 0);
-  runUntilDone(voice->close());
+  waitUntilDone(voice->close(), std::chrono::seconds(120));
   const bool released = platform::testing::waitUntil(
       [] {
         const test::FakeOrtCounts counts = test::fakeOrtCounts();
@@ -278,6 +285,42 @@ TEST_F(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
       },
       std::chrono::seconds(60));
   EXPECT_TRUE(released);
+}
+
+// A run the test holds until it lets it go, as a long text holds the thread.
+struct HeldRun {
+  std::promise<void> start;
+  std::shared_future<void> started = start.get_future().share();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> runs = 0;
+  static void hold(void* self) {
+    auto* run = static_cast<HeldRun*>(self);
+    if (run->runs++ == 0) run->start.set_value();
+    run->released.wait();
+  }
+};
+
+// The close is done once the worker's thread has ended, not while the run
+// in flight goes on: whoever ends the process after it ends nothing that
+// the run still uses. The run stops at its next sentence.
+TEST_F(EngineOverTheStandInRuntime, CloseIsDoneOnceTheThreadHasEndedItsRun) {
+  HeldRun run;
+  test::onFakeOrtRun(&HeldRun::hold, &run);
+  auto speaking = voice->speak("Hello world. How are you? Hello world.",
+                               TinyVocaVoiceEngine::reference(TinyVocaVoice::m2), 1, "en", std::nullopt);
+  const bool started = platform::testing::waitUntil(
+      [&] { return run.started.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+      std::chrono::seconds(120));
+  ASSERT_TRUE(started);
+  auto closing = voice->close();
+  EXPECT_EQ(failureOf(speaking), "Cancelled.");
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(closing.isDone()) << "the close was done while its thread still ran";
+  run.release.set_value();
+  waitUntilDone(closing, std::chrono::seconds(120));
+  EXPECT_TRUE(std::ranges::includes(threads.before(), workerThreads())) << "a worker thread still runs";
+  EXPECT_EQ(run.runs, 1) << "the closed worker read on";
 }
 
 // An error of no kind the worker answers with: its thread takes no more

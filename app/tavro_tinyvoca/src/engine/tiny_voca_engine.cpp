@@ -14,7 +14,8 @@ namespace tavro::tinyvoca {
 
 namespace {
 constexpr std::string_view kReferencePrefix = "tinyvoca:";
-}
+platform::Task<void> nothingToEnd() { co_return; }
+}  // namespace
 
 // The worker and its start. Main loop only; shared with a start in
 // progress, which may finish after the engine is gone.
@@ -28,12 +29,13 @@ struct TinyVocaVoiceEngine::Core {
   std::vector<platform::Completer<std::shared_ptr<VoiceWorker>>> waiting;
 
   // Fails whoever waits for a start, overtakes a start in progress and
-  // ends the worker.
-  void close() {
+  // ends the worker; the task completes once its thread has ended.
+  platform::Task<void> close() {
     ++generation;
     starting = false;
     settle(nullptr, std::make_exception_ptr(voices::VoiceEngineCancelled()));
-    if (auto ending = std::exchange(worker, nullptr)) ending->close();
+    if (auto ending = std::exchange(worker, nullptr)) return ending->close();
+    return nothingToEnd();
   }
 
   void settle(const std::shared_ptr<VoiceWorker>& started, const std::exception_ptr& failure) {
@@ -69,7 +71,7 @@ platform::Task<void> start(std::shared_ptr<TinyVocaVoiceEngine::Core> core, int 
     failure = std::make_exception_ptr(voices::VoiceEngineException("The basic voice could not start: " + textOf(error)));
   }
   if (generation != core->generation) {
-    if (started) started->close();
+    if (started) platform::detach(started->close());
     co_return;
   }
   core->starting = false;
@@ -79,7 +81,7 @@ platform::Task<void> start(std::shared_ptr<TinyVocaVoiceEngine::Core> core, int 
 
 platform::Task<std::shared_ptr<VoiceWorker>> startedWorker(std::shared_ptr<TinyVocaVoiceEngine::Core> core) {
   // A worker that stopped answering is dropped with its start.
-  if (core->worker && core->worker->stopped()) std::exchange(core->worker, nullptr)->close();
+  if (core->worker && core->worker->stopped()) platform::detach(std::exchange(core->worker, nullptr)->close());
   if (core->worker) co_return core->worker;
   platform::Completer<std::shared_ptr<VoiceWorker>> ready;
   core->waiting.push_back(ready);
@@ -99,7 +101,7 @@ TinyVocaVoiceEngine::TinyVocaVoiceEngine(TinyVocaEngineConfig config) : core_(st
   core_->config = std::move(config);
 }
 
-TinyVocaVoiceEngine::~TinyVocaVoiceEngine() { core_->close(); }
+TinyVocaVoiceEngine::~TinyVocaVoiceEngine() { platform::detach(core_->close()); }
 
 platform::Task<voices::VoiceAudio> TinyVocaVoiceEngine::speak(std::string text, voices::VoiceReference reference,
                                                               int, std::string,
@@ -124,10 +126,7 @@ platform::Task<voices::VoiceAudio> TinyVocaVoiceEngine::design(std::string, int,
 
 platform::Task<void> TinyVocaVoiceEngine::releaseDesign() { co_return; }
 
-platform::Task<void> TinyVocaVoiceEngine::close() {
-  core_->close();
-  co_return;
-}
+platform::Task<void> TinyVocaVoiceEngine::close() { return core_->close(); }
 
 platform::Task<void> TinyVocaVoiceEngine::start() {
   platform::Task<std::shared_ptr<VoiceWorker>> starting = startedWorker(core_);

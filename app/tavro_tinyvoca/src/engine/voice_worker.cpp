@@ -10,6 +10,8 @@
 #include <tavro_platform/text/utf16.hpp>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -47,6 +49,8 @@ struct VoiceWorker::Core {
   int nextId = 0;
   bool closed = false;
   bool stopped = false;
+  bool ended = false;
+  std::vector<platform::Completer<>> endWaiters;
 
   void failAll(const std::exception_ptr& error) {
     auto failing = std::move(pending);
@@ -57,11 +61,15 @@ struct VoiceWorker::Core {
 
 namespace {
 
-// Ends the thread without holding up the main loop: the running job may
-// take a while to finish.
-platform::Task<void> retire(std::unique_ptr<platform::Worker> thread) {
+// Ends the thread without holding up the main loop (the running job may
+// take a while to finish), then tells whoever waits for its end.
+platform::Task<void> retire(std::shared_ptr<VoiceWorker::Core> core) {
+  std::unique_ptr<platform::Worker> thread = std::move(core->thread);
   platform::Task<void> closing = thread->close();
   co_await closing;
+  thread.reset();
+  core->ended = true;
+  for (auto& waiter : std::exchange(core->endWaiters, {})) waiter.complete();
 }
 
 platform::Task<void> deliver(std::shared_ptr<VoiceWorker::Core> core, int id, platform::Task<Reply> running) {
@@ -98,13 +106,15 @@ platform::Task<void> deliver(std::shared_ptr<VoiceWorker::Core> core, int id, pl
   }
 }
 
+// A run stops early when its flag is set or the worker closes, as nobody
+// waits for its samples then.
 Reply answer(ThreadState& state, const std::string& text, const TinyVocaVoice& voice,
-             const std::optional<voices::VoiceCancel>& cancel) {
-  if (isSet(cancel)) return {Reply::Kind::cancelled, {}, {}};
+             const std::optional<voices::VoiceCancel>& cancel, const platform::CancellationToken& closing) {
+  const auto stop = [&cancel, &closing] { return isSet(cancel) || closing.isCancelled(); };
+  if (stop()) return {Reply::Kind::cancelled, {}, {}};
   try {
-    std::vector<float> samples =
-        state.model->speak(platform::toUtf16(text), voice, [&cancel] { return isSet(cancel); });
-    if (isSet(cancel)) return {Reply::Kind::cancelled, {}, {}};
+    std::vector<float> samples = state.model->speak(platform::toUtf16(text), voice, stop);
+    if (stop()) return {Reply::Kind::cancelled, {}, {}};
     return {Reply::Kind::audio, std::move(samples), {}};
   } catch (const NothingToSay&) {
     return {Reply::Kind::audio, {}, {}};
@@ -141,14 +151,14 @@ platform::Task<std::shared_ptr<VoiceWorker>> VoiceWorker::spawn(TinyVocaAssets a
     answer.failure = error.what();
   }
   if (answer.failure) {
-    platform::Task<void> ending = retire(std::move(core->thread));
+    platform::Task<void> ending = retire(core);
     co_await ending;
     throw voices::VoiceEngineException(*answer.failure);
   }
   co_return std::make_shared<VoiceWorker>(core, answer.took);
 }
 
-VoiceWorker::~VoiceWorker() { close(); }
+VoiceWorker::~VoiceWorker() { platform::detach(close()); }
 
 platform::Task<std::vector<float>> VoiceWorker::speak(std::string text, TinyVocaVoice voice,
                                                       std::optional<voices::VoiceCancel> cancel) {
@@ -162,18 +172,27 @@ platform::Task<std::vector<float>> VoiceWorker::speak(std::string text, TinyVoca
   core_->pending.emplace(id, completer);
   platform::detach(deliver(core_, id,
                            core_->thread->run([state = core_->state, text = std::move(text), voice,
-                                               cancel = std::move(cancel)](const platform::CancellationToken&) {
-                             return answer(*state, text, voice, cancel);
+                                               cancel = std::move(cancel)](const platform::CancellationToken& closing) {
+                             return answer(*state, text, voice, cancel, closing);
                            })));
   return result;
 }
 
-void VoiceWorker::close() {
-  if (core_->closed) return;
-  core_->closed = true;
-  core_->failAll(std::make_exception_ptr(voices::VoiceEngineCancelled()));
-  platform::detach(retire(std::move(core_->thread)));
-  core_->state.reset();
+platform::Task<void> VoiceWorker::close() {
+  platform::Completer<> ended;
+  platform::Task<void> waiting = ended.task();
+  if (core_->ended) {
+    ended.complete();
+  } else {
+    core_->endWaiters.push_back(ended);
+  }
+  if (!core_->closed) {
+    core_->closed = true;
+    core_->failAll(std::make_exception_ptr(voices::VoiceEngineCancelled()));
+    platform::detach(retire(core_));
+    core_->state.reset();
+  }
+  return waiting;
 }
 
 bool VoiceWorker::stopped() const { return core_->stopped; }

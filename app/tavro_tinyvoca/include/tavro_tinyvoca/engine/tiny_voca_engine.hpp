@@ -43,8 +43,9 @@ class TinyVocaVoiceEngine final : public voices::VoiceEngine {
   platform::Task<voices::VoiceAudio> design(std::string description, int seed, std::string text,
                                             std::string language) override;
   platform::Task<void> releaseDesign() override;
-  // Fails every request in flight with VoiceEngineCancelled; the next
-  // speak starts a new worker.
+  // Fails every request in flight with VoiceEngineCancelled at once and
+  // completes once the worker's thread has ended; the next speak starts a
+  // new worker.
   platform::Task<void> close() override;
 
   // Starts the worker ahead of the first text (or waits for the start in

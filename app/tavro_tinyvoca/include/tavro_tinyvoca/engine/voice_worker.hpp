@@ -35,8 +35,10 @@ class VoiceWorker {
   platform::Task<std::vector<float>> speak(std::string text, TinyVocaVoice voice,
                                            std::optional<voices::VoiceCancel> cancel);
   // Fails every pending request with VoiceEngineCancelled at once; the
-  // thread finishes its current run and ends, releasing the model.
-  void close();
+  // thread finishes its current run and ends, releasing the model. The
+  // task completes once the thread has ended, so that nothing of the
+  // process it runs in is torn down under it.
+  platform::Task<void> close();
   // Whether the thread stopped answering (after "The basic voice stopped").
   bool stopped() const;
   // From the thread's start to its model being ready.
