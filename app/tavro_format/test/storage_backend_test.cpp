@@ -279,12 +279,12 @@ TEST_F(LocalFsBackendTest, aFailedWriteRemovesItsStagedFile) {
 // On a real full disk (a 1 MB tmpfs), a save that does not fit fails, its
 // staged file is gone at once and the old text stays.
 TEST_F(LocalFsBackendTest, aSaveOnAFullDiskLeavesNoStagedFile) {
-  const std::string disk = folder.file("disk");
-  std::filesystem::create_directories(disk);
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    if (!platform::testing::mountSmallDisk(disk, 1 << 20)) _exit(77);
+    const std::optional<std::string> made = platform::testing::makeSmallDisk(1 << 20);
+    if (!made) _exit(77);
+    const std::string& disk = *made;
     LocalFsBackend onDisk(disk);
     try {
       waitUntilDone(onDisk.write("text/a.md", bytesOf("old")));
@@ -301,7 +301,7 @@ TEST_F(LocalFsBackendTest, aSaveOnAFullDiskLeavesNoStagedFile) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not mount a small disk";
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not make a small disk (it needs root)";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the write fitted; 3: not a full disk; 4: staged file left or old text lost";
 }
 

@@ -23,8 +23,9 @@ using testing::TempFolder;
 namespace fs = std::filesystem;
 
 struct LibraryFolder {
-  explicit LibraryFolder(const fs::path& root)
-      : database((root / "tavro.sqlite").string()), repository(database, (root / "projects").string(), clock) {}
+  explicit LibraryFolder(const fs::path& root) : LibraryFolder(root, (root / "projects").string()) {}
+  LibraryFolder(const fs::path& root, const std::string& projects)
+      : database((root / "tavro.sqlite").string()), repository(database, projects, clock) {}
   ~LibraryFolder() { await(database.close()); }
   AppDatabase database;
   platform::testing::FakeClock clock;
@@ -78,10 +79,11 @@ TEST(ProjectCreationTest, aCreationOnAFullDiskLeavesNoFolderAndNoRow) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    const std::string projects = (temp.path() / "projects").string();
-    if (!platform::testing::mountSmallDisk(projects, 1 << 20)) _exit(77);
+    const std::optional<std::string> disk = platform::testing::makeSmallDisk(1 << 20);
+    if (!disk) _exit(77);
+    const std::string& projects = *disk;
     platform::testing::fillDisk(projects, 4096);
-    LibraryFolder library(temp.path());
+    LibraryFolder library(temp.path(), projects);
     try {
       await(library.repository.create("Draft", format::ProjectType::novel));
       _exit(2);
@@ -95,7 +97,7 @@ TEST(ProjectCreationTest, aCreationOnAFullDiskLeavesNoFolderAndNoRow) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not mount a small disk";
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not make a small disk (it needs root)";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the creation fitted; 3: a folder or a row was left";
 }
 

@@ -1,22 +1,29 @@
 #include "tavro_platform/testing/small_disk.hpp"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tavro::platform::testing {
 
-bool mountSmallDisk(const std::string& folder, std::size_t bytes) {
-  if (::unshare(CLONE_NEWNS) != 0) return false;
-  // Mounts made here must not reach the rest of the machine.
-  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  const std::string options = "size=" + std::to_string(bytes);
-  return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+std::optional<std::string> makeSmallDisk(std::size_t bytes) {
+  const int config = ::fsopen("tmpfs", FSOPEN_CLOEXEC);
+  if (config < 0) return std::nullopt;
+  const std::string size = std::to_string(bytes);
+  int disk = -1;
+  if (::fsconfig(config, FSCONFIG_SET_STRING, "size", size.c_str(), 0) == 0 &&
+      ::fsconfig(config, FSCONFIG_CMD_CREATE, nullptr, nullptr, 0) == 0) {
+    disk = ::fsmount(config, FSMOUNT_CLOEXEC, 0);
+  }
+  ::close(config);
+  if (disk < 0) return std::nullopt;
+  return "/proc/self/fd/" + std::to_string(disk);
 }
 
 std::size_t fillDisk(const std::string& folder, std::size_t leave) {
