@@ -24,8 +24,10 @@ const TokenField* lone_cardinal_integer(const FieldList& item)
     return integer;
 }
 
-// The word of a tokens { name } item without the punctuation after it.
-std::optional<std::string_view> name_word(const FieldList& item)
+// The word of a tokens { name } item without the punctuation after it;
+// empty for the marks that end a sentence as its last item, none for other
+// punctuation alone.
+std::optional<std::string_view> name_word(const FieldList& item, bool last)
 {
     if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
         return std::nullopt;
@@ -33,6 +35,8 @@ std::optional<std::string_view> name_word(const FieldList& item)
     if (name.key != "name" || name.kind != TokenField::Kind::text)
         return std::nullopt;
     std::string_view word = name.value;
+    if (word.find_first_not_of(".!?") == std::string_view::npos)
+        return last ? std::optional<std::string_view>("") : std::nullopt;
     while (!word.empty() && std::string_view(".,;:!?)\"'").find(word.back()) != std::string_view::npos)
         word.remove_suffix(1);
     if (word.empty())
@@ -45,11 +49,12 @@ std::optional<std::string_view> name_word(const FieldList& item)
 std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form)
 {
     std::optional<TokenItems> changed;
-    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         const TokenField* integer = lone_cardinal_integer(items[i]);
         if (integer == nullptr)
             continue;
-        const std::optional<std::string_view> noun = name_word(items[i + 1]);
+        const std::optional<std::string_view> noun =
+            i + 1 < items.size() ? name_word(items[i + 1], i + 2 == items.size()) : std::optional<std::string_view>("");
         if (!noun)
             continue;
         std::optional<std::string> agreed = form(integer->value, *noun);

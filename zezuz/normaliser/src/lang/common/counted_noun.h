@@ -15,11 +15,12 @@
 namespace tavro::normaliser {
 
 // The cardinal's words as the counted word wants them, or none to keep
-// them. The word comes without the punctuation that ends it.
+// them. The word comes without the punctuation that ends it, and is empty
+// where the cardinal ends the sentence (before its closing marks alone).
 using CountedNounForm = std::optional<std::string> (*)(std::string_view number, std::string_view noun);
 
-// The items with every tokens { cardinal { integer } } directly followed by
-// tokens { name } read in the form that name wants; none when no cardinal
+// The items with every tokens { cardinal { integer } } read in the form the
+// tokens { name } after it (or the sentence's end) wants; none when no cardinal
 // changes, so that the caller verbalises the items it has.
 std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form);
 

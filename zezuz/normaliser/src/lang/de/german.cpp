@@ -1,4 +1,5 @@
 #include "lang/de/german.h"
+#include "lang/de/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
@@ -65,6 +66,11 @@ std::optional<std::string> GermanLanguage::verbalize_token(const FieldList& fiel
 std::optional<std::string> GermanLanguage::verbalize_sentence(const TokenItems& items) const
 {
     return de_verbalize_sentence(items);
+}
+
+std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> chars) const
+{
+    return de_join_scores_and_ranges(chars);
 }
 
 std::unique_ptr<const GermanLanguage> de_language_init()

@@ -18,6 +18,7 @@ public:
     std::span<const Tagger* const> taggers() const override { return {&set_tagger_, 1}; }
     std::optional<std::string> verbalize_token(const FieldList& fields) const override;
     std::optional<std::string> verbalize_sentence(const TokenItems& items) const override;
+    std::optional<CodePoints> preprocess(std::span<const char32_t> chars) const override;
 
     const DeTaggerSet& tagger_set() const { return set_; }
 

@@ -20,9 +20,18 @@ constexpr std::array<std::string_view, 56> feminine_others = {
     "fotos",  "moto",    "motos",  "frase",   "frases", "nave",    "naves",   "luz",      "luces",  "voz",
     "voces",  "cruz",    "serie",  "series",  "especie", "mente"};
 
+// Words in "-a" that follow a number without being counted by it.
+constexpr std::array<std::string_view, 12> not_counted = {"a", "la", "las", "para", "una", "esa", "esta", "contra", "hacia", "nada", "era", "sobre"};
+
+// Words after a number that show it counts nothing.
+constexpr std::array<std::string_view, 16> not_counting = {"al", "a", "en", "de", "del", "y", "o", "con",
+                                                            "para", "por", "contra", "que", "frente", "e", "u", "ni"};
+
 bool feminine(std::string_view written)
 {
     const std::string word = ascii_lower_first(written);
+    if (is_listed(not_counted, word))
+        return false;
     if (is_listed(feminine_others, word))
         return true;
     if (is_listed(masculine_in_a, word))
@@ -54,6 +63,13 @@ std::optional<std::string> feminine_hundreds(std::string_view word)
 
 std::optional<std::string> counted_form(std::string_view number, std::string_view noun)
 {
+    // Nothing counted: the full form of a final one ("tres a uno", "uno y dos").
+    if (noun.empty() || is_listed(not_counting, ascii_lower_first(noun))) {
+        const std::string_view last = last_word(number);
+        if (last != "un" && last != "veintiún")
+            return std::nullopt;
+        return std::string(number.substr(0, number.size() - last.size())) + (last == "un" ? "uno" : "veintiuno");
+    }
     // "dos millones de personas": a scale word counts its noun through "de".
     if (scale(last_word(number)))
         return counts_through_de(noun) ? std::optional<std::string>(std::string(number) + " de") : std::nullopt;

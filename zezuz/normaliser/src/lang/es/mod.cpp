@@ -1,4 +1,5 @@
 #include "lang/es/mod.h"
+#include "lang/es/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
@@ -81,6 +82,7 @@ std::unique_ptr<const Language> build_es()
     es.taggers.push_back(std::make_unique<GroupHandle>());
     es.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(es_span_matcher_weight));
     es.verbalize_token = es_verbalize_token;
+    es.preprocess = es_join_scores_and_ranges;
     es.verbalize_sentence = es_verbalize_sentence;
     return make_language(std::move(es));
 }

@@ -1,4 +1,5 @@
 #include "lang/fr/french.h"
+#include "lang/fr/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/fr/taggers/taggers.h"
@@ -51,6 +52,11 @@ FrenchLanguage::FrenchLanguage()
     : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}),
       span_tagger_(span_matcher_new(fr_span_matcher_weight))
 {
+}
+
+std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> chars) const
+{
+    return fr_join_scores_and_ranges(chars);
 }
 
 std::optional<std::string> FrenchLanguage::verbalize_token(const FieldList& fields) const

@@ -32,6 +32,7 @@ public:
     std::span<const Tagger* const> taggers() const override { return {&group_tagger_, 1}; }
     const Tagger* span_matcher() const override { return &span_tagger_; }
     std::optional<std::string> verbalize_token(const FieldList& fields) const override;
+    std::optional<CodePoints> preprocess(std::span<const char32_t> chars) const override;
 
     const FrenchTaggerGroup& group() const { return group_; }
 

@@ -16,6 +16,8 @@ constexpr std::array<std::string_view, 24> not_counted = {
 
 std::optional<std::string> hu_counted_form(std::string_view number, std::string_view noun)
 {
+    if (noun.empty())
+        return std::nullopt;
     const unsigned char first = static_cast<unsigned char>(noun.front());
     if ((first < 'a' || first > 'z') && (first < 'A' || first > 'Z') && first < 0xC0)
         return std::nullopt;

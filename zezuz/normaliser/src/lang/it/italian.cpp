@@ -1,4 +1,5 @@
 #include "lang/it/italian.h"
+#include "lang/it/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
@@ -37,6 +38,7 @@ std::unique_ptr<const Language> build_it()
         &whitelist, &time_cut, &cardinal_cut, &decimal_cut, &money_cut, &electronic_cut, &measure_cut, &word}));
     it.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(it_span_matcher_weight));
     it.verbalize_token = it_verbalize_token;
+    it.preprocess = it_join_scores_and_ranges;
     return make_language(std::move(it));
 }
 

@@ -22,9 +22,14 @@ constexpr std::array<std::string_view, 48> feminine_others = {
     "série",  "séries",   "espécie", "espécies", "pele",  "peles",    "gente",    "libras"};
 constexpr std::array<std::string_view, 2> masculine_in_cao = {"coração", "corações"};
 
+// Words in "-a" that follow a number without being counted by it.
+constexpr std::array<std::string_view, 16> not_counted = {"a", "as", "da", "das", "na", "nas", "pela", "pelas", "para", "uma", "sua", "suas", "essa", "esta", "contra", "nada"};
+
 bool feminine(std::string_view written)
 {
     const std::string word = ascii_lower_first(written);
+    if (is_listed(not_counted, word))
+        return false;
     if (is_listed(feminine_others, word))
         return true;
     if (is_listed(masculine_in_a, word) || is_listed(masculine_in_cao, word))

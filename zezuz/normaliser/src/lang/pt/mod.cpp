@@ -1,4 +1,5 @@
 #include "lang/pt/mod.h"
+#include "lang/pt/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
@@ -48,6 +49,7 @@ std::unique_ptr<const Language> build_pt()
     // The lattice's copy of the matcher the word tagger reads.
     pt.span_matcher = std::make_unique<SpanMatcher>(pt_span_matcher());
     pt.verbalize_token = pt_verbalize_token;
+    pt.preprocess = pt_join_scores_and_ranges;
     pt.verbalize_sentence = pt_verbalize_sentence;
     return make_language(std::move(pt));
 }

@@ -1,4 +1,5 @@
 #include "lang/ru/mod.h"
+#include "lang/ru/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
@@ -120,6 +121,7 @@ std::unique_ptr<const Language> build_ru()
     ru.taggers.push_back(std::make_unique<RuTagger>());
     ru.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(ru_span_matcher_weight));
     ru.verbalize_token = ru_verbalize_token;
+    ru.preprocess = ru_join_scores_and_ranges;
     ru.verbalize_sentence = ru_verbalize_sentence;
     return make_language(std::move(ru));
 }

@@ -1,0 +1,198 @@
+#include "lang/common/scores_ranges.h"
+
+#include "text/unicode_classes.h"
+
+namespace tavro::normaliser {
+namespace {
+
+// Words looked at before a pair for a result or range word, and after it
+// for a result word ("3:1 gewonnen").
+constexpr std::size_t words_before = 6;
+constexpr std::size_t words_after = 2;
+// Longer numbers are telephone numbers or codes, but for a range of years.
+constexpr std::size_t longest_range_number = 3;
+constexpr std::size_t longest_score_number = 2;
+constexpr unsigned first_year = 1000;
+constexpr unsigned last_year = 2100;
+
+bool ascii_digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+struct Word {
+    std::size_t start;
+    std::size_t end;
+};
+
+// The words (runs of letters) before pos, nearest first, at most count.
+template <class Each>
+void each_word_before(std::span<const char32_t> chars, std::size_t pos, std::size_t count, const Each& each)
+{
+    std::size_t at = pos;
+    while (count > 0 && at > 0) {
+        while (at > 0 && !is_alphabetic(chars[at - 1]))
+            --at;
+        const std::size_t end = at;
+        while (at > 0 && is_alphabetic(chars[at - 1]))
+            --at;
+        if (at == end)
+            return;
+        if (each(Word{at, end}))
+            return;
+        --count;
+    }
+}
+
+template <class Each>
+void each_word_after(std::span<const char32_t> chars, std::size_t pos, std::size_t count, const Each& each)
+{
+    std::size_t at = pos;
+    while (count > 0 && at < chars.size()) {
+        while (at < chars.size() && !is_alphabetic(chars[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < chars.size() && is_alphabetic(chars[at]))
+            ++at;
+        if (at == start)
+            return;
+        if (each(Word{start, at}))
+            return;
+        --count;
+    }
+}
+
+bool begins_with_lowered(std::span<const char32_t> chars, Word word, std::u32string_view beginning, bool whole)
+{
+    const std::size_t length = word.end - word.start;
+    if (length < beginning.size() || (whole && length != beginning.size()))
+        return false;
+    for (std::size_t i = 0; i < beginning.size(); ++i)
+        if (lowercase_of(chars[word.start + i]).value_or(chars[word.start + i]) != beginning[i])
+            return false;
+    return true;
+}
+
+bool any_word(std::span<const char32_t> chars, Word word, std::span<const std::u32string_view> list, bool whole)
+{
+    for (std::u32string_view entry : list)
+        if (begins_with_lowered(chars, word, entry, whole))
+            return true;
+    return false;
+}
+
+bool result_context(std::span<const char32_t> chars, std::size_t start, std::size_t end,
+                    const ScoreAndRangeWords& words)
+{
+    bool time = false;
+    each_word_before(chars, start, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_before, true); });
+    if (!time)
+        each_word_after(chars, end, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_after, true); });
+    if (time)
+        return false;
+    bool found = false;
+    const auto check = [&](Word w) { return found = any_word(chars, w, words.score_words, false); };
+    each_word_before(chars, start, words_before, check);
+    if (!found)
+        each_word_after(chars, end, words_after, check);
+    return found;
+}
+
+bool range_context(std::span<const char32_t> chars, std::size_t start, std::size_t end,
+                   const ScoreAndRangeWords& words)
+{
+    // What the range counts follows it: a word or a unit sign.
+    std::size_t next = end;
+    while (next < chars.size() && (chars[next] == U' ' || chars[next] == U'\u00A0'))
+        ++next;
+    if (next < chars.size() && (is_alphabetic(chars[next]) || std::u32string_view(U"%€$£°‰").find(chars[next]) !=
+                                                                   std::u32string_view::npos))
+        return true;
+    bool found = false;
+    each_word_before(chars, start, 1, [&](Word w) { return found = any_word(chars, w, words.range_words, true); });
+    return found;
+}
+
+// The value of a run of ASCII digits, none with a leading zero unless it is
+// "0" alone.
+std::optional<unsigned> plain_number(std::span<const char32_t> chars, std::size_t start, std::size_t end)
+{
+    if (end == start || (chars[start] == U'0' && end - start > 1))
+        return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = start; i < end; ++i)
+        value = value * 10 + static_cast<unsigned>(chars[i] - U'0');
+    return value;
+}
+
+// Whether two numbers of the given digit counts may be the ends of a range.
+bool range_ends(unsigned first, unsigned second, std::size_t first_digits, std::size_t second_digits)
+{
+    if (first >= second)
+        return false;
+    if (first_digits <= longest_range_number && second_digits <= longest_range_number)
+        return true;
+    return first >= first_year && second <= last_year;
+}
+
+} // namespace
+
+std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t sign = chars[i];
+        if (sign != U'-' && sign != U'\u2013' && sign != U':')
+            continue;
+        // A run of digits on each side, alone: no digit, letter, point or
+        // further sign next to them.
+        std::size_t a = i;
+        while (a > 0 && ascii_digit(chars[a - 1]))
+            --a;
+        std::size_t b = i + 1;
+        while (b < chars.size() && ascii_digit(chars[b]))
+            ++b;
+        if (a == i || b == i + 1)
+            continue;
+        if (a > 0 && (is_alphabetic(chars[a - 1]) || std::u32string_view(U".,:-/\u2013+").find(chars[a - 1]) !=
+                                                          std::u32string_view::npos))
+            continue;
+        if (b < chars.size() && std::u32string_view(U"-:/\u2013").find(chars[b]) != std::u32string_view::npos)
+            continue;
+        if (b + 1 < chars.size() && (chars[b] == U'.' || chars[b] == U',') && ascii_digit(chars[b + 1]))
+            continue;
+        // A unit written onto the second number ("5-10km") makes a range.
+        const bool unit_glued = b < chars.size() && is_alphabetic(chars[b]);
+        const std::optional<unsigned> first = plain_number(chars, a, i);
+        const std::optional<unsigned> second = plain_number(chars, i + 1, b);
+        if (!first || !second)
+            continue;
+        std::u32string_view joiner;
+        if (!unit_glued && !words.score_joiner.empty() && i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
+            result_context(chars, a, b, words))
+            joiner = words.score_joiner;
+        else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&
+                 (unit_glued || range_context(chars, a, b, words)))
+            joiner = words.range_joiner;
+        if (joiner.empty())
+            continue;
+        if (joiner == words.range_joiner && !words.between_word.empty())
+            each_word_before(chars, a, 1, [&](Word w) {
+                if (begins_with_lowered(chars, w, words.between_word, true))
+                    joiner = words.between_joiner;
+                return true;
+            });
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+        out->insert(out->end(), joiner.begin(), joiner.end());
+        copied = i + 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+} // namespace tavro::normaliser

@@ -1,0 +1,39 @@
+#pragma once
+// Two numbers joined by a hyphen or a colon: after a word that speaks of a
+// result ("gewannen 3:1", "ganaron 3-1") they are a score, read with the
+// language's score word; joined by a hyphen and followed by what they count
+// or after a word that opens a range ("10-20 Leute", "entre 10-20") they are
+// a range, read with its range word. The lattice then never reads them as a
+// date, a clock time or a subtraction, which needs a space or an operand
+// before it.
+
+#include "text/utf8.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tavro::normaliser {
+
+struct ScoreAndRangeWords {
+    // Lower-case beginnings of the words that speak of a result.
+    std::span<const std::u32string_view> score_words;
+    // Lower-case words after which a hyphen joins a range.
+    std::span<const std::u32string_view> range_words;
+    // Lower-case words right before and right after a clock time ("um
+    // 15:30 Uhr"), which is never a score.
+    std::span<const std::u32string_view> time_words_before;
+    std::span<const std::u32string_view> time_words_after;
+    std::u32string_view score_joiner; // " zu "; empty: scores are left alone
+    std::u32string_view range_joiner; // " bis "; empty: ranges are left alone
+    // The word before a range that joins its ends with a word of its own
+    // ("zwischen 10-20" is "zwischen zehn und zwanzig"), and that word.
+    std::u32string_view between_word;
+    std::u32string_view between_joiner;
+};
+
+// The text with each such pair's sign replaced by its joiner; none when
+// there is none.
+std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words);
+
+} // namespace tavro::normaliser

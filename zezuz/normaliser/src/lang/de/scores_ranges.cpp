@@ -1,0 +1,27 @@
+#include "lang/de/scores_ranges.h"
+
+#include "lang/common/scores_ranges.h"
+
+#include <array>
+#include <string_view>
+
+namespace tavro::normaliser::de {
+namespace {
+
+// Beginnings of the words that speak of a result.
+constexpr std::array<std::u32string_view, 22> score_words = {U"gewann", U"gewinn", U"gewonn", U"verlor", U"verlier", U"spiel", U"endet", U"unentschieden", U"sieg", U"niederlage", U"ergebnis", U"endstand", U"spielstand", U"halbzeit", U"besiegt", U"schlug", U"schlagen", U"partie", U"finale", U"match", U"führ", U"torverhältnis"};
+// Words after which a hyphen joins a range.
+constexpr std::array<std::u32string_view, 8> range_words = {U"zwischen", U"etwa", U"ca", U"circa", U"rund", U"ungefähr", U"von", U"je"};
+// Words right before and right after a clock time.
+constexpr std::array<std::u32string_view, 4> time_words_before = {U"um", U"ab", U"bis", U"gegen"};
+constexpr std::array<std::u32string_view, 1> time_words_after = {U"uhr"};
+
+} // namespace
+
+std::optional<CodePoints> de_join_scores_and_ranges(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" zu ", U" bis ", U"zwischen", U" und "};
+    return join_scores_and_ranges(chars, words);
+}
+
+} // namespace tavro::normaliser::de

@@ -1,0 +1,27 @@
+#include "lang/es/scores_ranges.h"
+
+#include "lang/common/scores_ranges.h"
+
+#include <array>
+#include <string_view>
+
+namespace tavro::normaliser::es {
+namespace {
+
+// Beginnings of the words that speak of a result.
+constexpr std::array<std::u32string_view, 12> score_words = {U"gan", U"perd", U"empat", U"venc", U"derrot", U"result", U"marcador", U"partido", U"final", U"golea", U"victoria", U"encuentro"};
+// Words after which a hyphen joins a range.
+constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"unos", U"unas", U"aproximadamente", U"cerca", U"de"};
+// Words right before and right after a clock time.
+constexpr std::array<std::u32string_view, 5> time_words_before = {U"las", U"la", U"hacia", U"desde", U"hasta"};
+constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"};
+
+} // namespace
+
+std::optional<CodePoints> es_join_scores_and_ranges(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" y "};
+    return join_scores_and_ranges(chars, words);
+}
+
+} // namespace tavro::normaliser::es

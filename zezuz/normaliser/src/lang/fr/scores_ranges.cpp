@@ -1,0 +1,27 @@
+#include "lang/fr/scores_ranges.h"
+
+#include "lang/common/scores_ranges.h"
+
+#include <array>
+#include <string_view>
+
+namespace tavro::normaliser::fr {
+namespace {
+
+// Beginnings of the words that speak of a result.
+constexpr std::array<std::u32string_view, 14> score_words = {U"gagn", U"perd", U"score", U"match", U"victoire", U"défaite", U"battu", U"remport", U"nul", U"mené", U"finale", U"résultat", U"partie", U"rencontre"};
+// Words after which a hyphen joins a range.
+constexpr std::array<std::u32string_view, 3> range_words = {U"entre", U"environ", U"de"};
+// Words right before and right after a clock time.
+constexpr std::array<std::u32string_view, 3> time_words_before = {U"à", U"vers", U"dès"};
+constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"heures"};
+
+} // namespace
+
+std::optional<CodePoints> fr_join_scores_and_ranges(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" à ", U" à ", U"entre", U" et "};
+    return join_scores_and_ranges(chars, words);
+}
+
+} // namespace tavro::normaliser::fr

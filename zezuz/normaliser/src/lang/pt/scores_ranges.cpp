@@ -1,0 +1,27 @@
+#include "lang/pt/scores_ranges.h"
+
+#include "lang/common/scores_ranges.h"
+
+#include <array>
+#include <string_view>
+
+namespace tavro::normaliser::pt {
+namespace {
+
+// Beginnings of the words that speak of a result.
+constexpr std::array<std::u32string_view, 12> score_words = {U"ganh", U"venc", U"perd", U"placar", U"empat", U"jogo", U"partida", U"result", U"derrot", U"vitória", U"goleada", U"final"};
+// Words after which a hyphen joins a range.
+constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"cerca", U"aproximadamente", U"uns", U"umas", U"de"};
+// Words right before and right after a clock time.
+constexpr std::array<std::u32string_view, 4> time_words_before = {U"às", U"as", U"das", U"até"};
+constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"};
+
+} // namespace
+
+std::optional<CodePoints> pt_join_scores_and_ranges(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" e "};
+    return join_scores_and_ranges(chars, words);
+}
+
+} // namespace tavro::normaliser::pt
