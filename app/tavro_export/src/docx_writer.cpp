@@ -88,8 +88,10 @@ std::string blockParagraph(const ExportManuscript& manuscript, const ExportBlock
     return plainParagraph(docx::kHeadingStyles[std::clamp(h->level, 1, 6) - 1], h->text, pageBreak);
   }
   if (const auto* s = std::get_if<ScriptBlock>(&block)) {
-    std::u16string text = s->kind == ScriptElementKind::parenthetical ? wrapParens(s->text) : s->text;
-    return plainParagraph(docx::scriptStyleId(s->kind), std::move(text), pageBreak);
+    // The styles set names and headings in capitals, so the runs keep the author's case.
+    std::vector<ExportRun> runs = scriptRuns(*s);
+    if (s->kind == ScriptElementKind::parenthetical) runs = displayScriptRuns(*s);
+    return paragraph(docx::scriptStyleId(s->kind), runs, pageBreak);
   }
   return plainParagraph(docx::kSceneBreakStyle, manuscript.sceneSeparator, pageBreak);
 }

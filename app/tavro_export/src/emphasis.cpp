@@ -209,7 +209,7 @@ std::vector<ExportRun> resolve(std::vector<Token>& tokens) {
 
 }  // namespace
 
-std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
+std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax syntax) {
   std::vector<Token> tokens;
   std::u16string buffer;
   auto flush = [&] {
@@ -228,7 +228,7 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
       i += 2;
       continue;
     }
-    if (c == u'`') {
+    if (c == u'`' && syntax.codeAndLinks) {
       std::size_t runEnd = i;
       while (runEnd < text.size() && text[runEnd] == u'`') ++runEnd;
       const std::u16string fence(runEnd - i, u'`');
@@ -244,7 +244,7 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
       }
       continue;
     }
-    if (c == u'[' || (c == u'!' && i + 1 < text.size() && text[i + 1] == u'[')) {
+    if (syntax.codeAndLinks && (c == u'[' || (c == u'!' && i + 1 < text.size() && text[i + 1] == u'['))) {
       if (auto link = links.at(i)) {
         flush();
         const platform::TextSpan label = link->first;

@@ -188,6 +188,46 @@ std::u16string removeAsides(const std::u16string& text, const Regex& aside) {
   return out;
 }
 
+// Fountain's "*italic*", "**bold**" and "_underline_", line by line: its
+// emphasis never runs over a line end. Underlining is read as italic, as a
+// manuscript's underlining always meant.
+std::vector<ExportRun> readEmphasis(std::u16string_view text) {
+  std::vector<ExportRun> runs;
+  const std::vector<std::u16string> lines = split(text, u"\n");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) runs.push_back({u"\n"});
+    for (ExportRun& run : parseEmphasis(lines[i], {.codeAndLinks = false})) runs.push_back(std::move(run));
+  }
+  return normalizeRuns(runs);
+}
+
+std::u16string withoutEmphasis(std::u16string_view text) {
+  std::u16string plain;
+  for (const ExportRun& run : readEmphasis(text)) plain += run.text;
+  return plain;
+}
+
+std::u16string escapeMarks(std::u16string_view text) { return exportEscape().replaceAll(text, u"\\$&"); }
+
+// The element's text with its emphasis marked line by line, and every
+// literal mark escaped.
+std::u16string markedText(const ScriptBlock& block) {
+  std::vector<std::u16string> lines;
+  std::vector<ExportRun> line;
+  for (const ExportRun& run : scriptRuns(block)) {
+    const std::vector<std::u16string> parts = split(run.text, u"\n");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) {
+        lines.push_back(renderEmphasis(line, escapeMarks));
+        line.clear();
+      }
+      line.push_back({parts[i], run.italic, run.bold});
+    }
+  }
+  lines.push_back(renderEmphasis(line, escapeMarks));
+  return join(lines, u"\n");
+}
+
 std::u16string stripForce(const std::u16string& line) {
   return line.starts_with(u"!") || line.starts_with(u"~") ? line.substr(1) : line;
 }
@@ -206,7 +246,7 @@ class FountainReader {
  private:
   bool blank(std::size_t index) const { return isBlankLine(lines_[index]); }
 
-  void add(ScriptElementKind kind, std::u16string text) { builder_.add(ScriptBlock{kind, std::move(text)}); }
+  void add(ScriptElementKind kind, std::u16string_view text) { builder_.add(scriptBlock(kind, readEmphasis(text))); }
 
   void readLine() {
     const std::u16string t = trim(lines_[i_]);
@@ -218,7 +258,7 @@ class FountainReader {
       std::size_t depth = t.find_first_not_of(u'#');
       depth = depth == std::u16string::npos ? t.size() : depth;
       depth_ = static_cast<int>(depth);
-      builder_.startDocument(trim(t.substr(depth)), depth_);
+      builder_.startDocument(withoutEmphasis(trim(t.substr(depth))), depth_);
       hasTitle_ = true;
       return;
     }
@@ -260,7 +300,7 @@ class FountainReader {
 
   // The heading keeps its scene number ("#12#"); the document's title has none.
   void scene(std::u16string_view text) {
-    const std::u16string title = trim(sceneNumber().replaceAll(text, u""));
+    const std::u16string title = withoutEmphasis(trim(sceneNumber().replaceAll(text, u"")));
     if (!hasTitle_ || !builder_.currentIsEmpty()) {
       builder_.startDocument(title, depth_ + 1);
       hasTitle_ = true;
@@ -281,23 +321,22 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
   std::vector<std::u16string> lines{u"Title: " + manuscript.title, u"Credit: Written by"};
   if (const std::u16string* author = manuscript.presentAuthor()) lines.push_back(u"Author: " + *author);
   lines.emplace_back();
-  auto escape = [](std::u16string_view text) { return exportEscape().replaceAll(text, u"\\$&"); };
   for (const ExportDocument& document : manuscript.documents) {
     const ScriptBlock* previous = nullptr;
     for (const ExportBlock& block : document.blocks) {
       if (const auto* script = std::get_if<ScriptBlock>(&block)) {
         if (!continuesSpeech(previous, script->kind)) blankLineBefore(lines);
-        for (std::u16string& line : scriptLines(script->kind, script->text)) lines.push_back(std::move(line));
+        for (std::u16string& line : scriptLines(script->kind, markedText(*script))) lines.push_back(std::move(line));
         previous = script;
       } else if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
         blankLineBefore(lines);
-        lines.push_back(renderEmphasis(paragraph->runs, escape));
+        lines.push_back(renderEmphasis(paragraph->runs, escapeMarks));
         previous = nullptr;
       } else if (const auto* heading = std::get_if<HeadingBlock>(&block)) {
         // Sections would start documents of their own: a heading inside a
         // document is centred text, which reads back as a heading.
         blankLineBefore(lines);
-        lines.push_back(centredLine(heading->text));
+        lines.push_back(centredLine(escapeMarks(heading->text)));
         previous = nullptr;
       }
     }

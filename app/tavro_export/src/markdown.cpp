@@ -119,7 +119,7 @@ std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& 
     return std::u16string(std::clamp(heading->level, 1, 6), u'#') + u" " + title;
   }
   if (const auto* script = std::get_if<ScriptBlock>(&block)) {
-    return escapeLineStart(escapeInline(displayScriptText(*script)));
+    return escapeLineStart(renderEmphasis(displayScriptRuns(*script), escapeInline));
   }
   return manuscript.sceneSeparator;
 }

@@ -1,8 +1,25 @@
 #include "tavro_export/model.hpp"
 
+#include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
 
 namespace tavro::exporting {
+
+ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& runs) {
+  ScriptBlock block{kind, {}, normalizeRuns(runs)};
+  bool emphasised = false;
+  for (const ExportRun& run : block.runs) {
+    block.text += run.text;
+    emphasised = emphasised || run.italic || run.bold;
+  }
+  if (!emphasised) block.runs.clear();
+  return block;
+}
+
+std::vector<ExportRun> scriptRuns(const ScriptBlock& block) {
+  if (!block.runs.empty()) return block.runs;
+  return {ExportRun{block.text}};
+}
 
 std::u16string plainText(const ExportBlock& block) {
   if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {

@@ -449,18 +449,21 @@ class Renderer {
   Paragraph scriptElement(const ScriptBlock& block) {
     using K = ScriptElementKind;
     const double spacing = baseLineSpacing();
-    const std::u16string text = displayScriptText(block);
-    switch (block.kind) {
-      case K::sceneHeading: return {{span(text, bold)}, spacing, 24};
-      case K::action:
-      case K::shot: return {{span(text)}, spacing, 12};
-      case K::character: return {{span(text)}, spacing, 12, 0, 158.4};
-      case K::parenthetical: return {{span(text)}, spacing, 0, 0, 115.2, 172.8};
-      case K::dialogue: return {{span(text)}, spacing, 0, 0, 72, 108};
-      case K::transition: return {{span(text)}, spacing, 12, 0, 0, 0, 0, Align::right};
-      case K::actHeading: return {{span(text)}, spacing, 24, 12, 0, 0, 0, Align::centre, true};
+    std::vector<Span> text;
+    for (const ExportRun& run : displayScriptRuns(block)) {
+      text.push_back(span(run.text, fontFor(run.italic, run.bold || block.kind == K::sceneHeading)));
     }
-    return {{span(text)}, spacing};
+    switch (block.kind) {
+      case K::sceneHeading: return {text, spacing, 24};
+      case K::action:
+      case K::shot: return {text, spacing, 12};
+      case K::character: return {text, spacing, 12, 0, 158.4};
+      case K::parenthetical: return {text, spacing, 0, 0, 115.2, 172.8};
+      case K::dialogue: return {text, spacing, 0, 0, 72, 108};
+      case K::transition: return {text, spacing, 12, 0, 0, 0, 0, Align::right};
+      case K::actHeading: return {text, spacing, 24, 12, 0, 0, 0, Align::centre, true};
+    }
+    return {text, spacing};
   }
 
   const ExportManuscript& manuscript_;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cstdio>
 
+#include "tavro_export/emphasis.hpp"
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
@@ -87,6 +88,30 @@ std::u16string displayScriptText(const ScriptBlock& block) {
       return block.text;
     default:
       return platform::toUpperCase(block.text);
+  }
+}
+
+std::vector<ExportRun> displayScriptRuns(const ScriptBlock& block) {
+  std::vector<ExportRun> runs = normalizeRuns(scriptRuns(block));
+  switch (block.kind) {
+    case ScriptElementKind::parenthetical: {
+      while (!runs.empty() && trimLeft(runs.front().text).empty()) runs.erase(runs.begin());
+      while (!runs.empty() && trimRight(runs.back().text).empty()) runs.pop_back();
+      if (runs.empty()) return {ExportRun{u"()"}};
+      runs.front().text = trimLeft(runs.front().text);
+      runs.back().text = trimRight(runs.back().text);
+      if (!(runs.front().text.starts_with(u"(") && runs.back().text.ends_with(u")"))) {
+        runs.insert(runs.begin(), ExportRun{u"("});
+        runs.push_back(ExportRun{u")"});
+      }
+      return normalizeRuns(runs);
+    }
+    case ScriptElementKind::action:
+    case ScriptElementKind::dialogue:
+      return runs;
+    default:
+      for (ExportRun& run : runs) run.text = platform::toUpperCase(run.text);
+      return runs;
   }
 }
 

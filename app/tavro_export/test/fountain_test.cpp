@@ -1,5 +1,8 @@
 #include "tavro_export/fountain.hpp"
 
+#include "tavro_export/docx.hpp"
+#include "zip_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -52,6 +55,11 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {script(K::shot, u"CUT TO BLACK"), u"CUT TO BLACK"},
       {script(K::shot, u"smash to:"), u"!SMASH TO:"},
       {script(K::parenthetical, u"(beat)"), u"(beat)"},
+      {script(K::action, u"5 * 3 and a_b\\c"), u"5 \\* 3 and a\\_b\\\\c"},
+      {scriptBlock(K::action, {plain(u"a*b "), italic(u"c")}), u"a\\*b *c*"},
+      {scriptBlock(K::dialogue, {bold(u"one\ntwo"), italic(u" three")}), u"**one**\n**two** *three*"},
+      {scriptBlock(K::parenthetical, {italic(u"beat")}), u"(*beat*)"},
+      {scriptBlock(K::character, {bold(u"ANNA")}), u"**ANNA**"},
       {ParagraphBlock{{plain(u"a*b_c\\ "), italic(u"d")}}, u"a\\*b\\_c\\\\ *d*"},
       {HeadingBlock{1, u"Chapter One"}, u">Chapter One<"},
       {script(K::actHeading, u"The End"), u">The End<"},
@@ -120,7 +128,7 @@ TEST(Fountain, ExportThenImportKeepsElements) {
   const std::vector<ImportedDocument> prose =
       importFountain(exportFountain(oneDocument({ParagraphBlock{{plain(u"It was "), italic(u"late")}}})), u"f");
   ASSERT_EQ(prose.size(), 1u);
-  EXPECT_EQ(prose[0].blocks, std::vector<ExportBlock>{script(K::action, u"It was *late*")});
+  EXPECT_EQ(prose[0].blocks, std::vector<ExportBlock>{scriptBlock(K::action, {plain(u"It was "), italic(u"late")})});
 }
 
 }  // namespace
@@ -210,9 +218,13 @@ const FountainFixture kFixtures[] = {
     {"title-page.fountain",
      {{u"INT. HOUSE - DAY", {script(K::sceneHeading, u"INT. HOUSE - DAY"), script(K::action, u"She waits.")}, 1}}},
     {"emphasis.fountain",
-     {{u"f",
-       {script(K::action, u"She *waits*, **long**, _underlined_."), script(K::character, u"ANNA"),
-        script(K::dialogue, u"It is *you*.")},
+     {{u"INT. HOUSE - DAY",
+       {scriptBlock(K::sceneHeading, {plain(u"INT. "), bold(u"HOUSE"), plain(u" - DAY")}),
+        scriptBlock(K::action, {plain(u"She "), italic(u"waits"), plain(u", "), bold(u"long"), plain(u", "),
+                                italic(u"underlined"), plain(u", "), ExportRun{u"both", true, true}, plain(u".")}),
+        script(K::character, u"ANNA"), scriptBlock(K::parenthetical, {italic(u"softly")}),
+        scriptBlock(K::dialogue,
+                    {plain(u"It is "), italic(u"you"), plain(u". Two * stars*, 5 * 3 and snake_case.")})},
        1}}},
     {"shot-and-line-ends.fountain",
      {{u"f", {script(K::shot, u"CLOSE ON THE DOOR")}, 1},
@@ -220,6 +232,28 @@ const FountainFixture kFixtures[] = {
 };
 
 class FountainFixtures : public ::testing::TestWithParam<FountainFixture> {};
+
+// The author's emphasis prints as a typeface, never as marks.
+TEST(FountainEmphasis, PrintsStyledInDocx) {
+  ExportManuscript m = manuscript({}, u"T", std::nullopt);
+  m.projectType = "screenplay";
+  for (ImportedDocument& document : importFountain(fixture("emphasis.fountain"), u"f")) {
+    m.documents.push_back({document.title, false, 0, std::move(document.blocks)});
+  }
+  const std::string document =
+      ZipReader(exportDocx(m, std::chrono::system_clock::time_point{})).read("word/document.xml").value_or("");
+  for (const char* run : {"<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">HOUSE<",
+                          "<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">waits<",
+                          "<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">long<",
+                          "<w:rPr><w:b/><w:i/></w:rPr><w:t xml:space=\"preserve\">both<",
+                          "TavroParenthetical\"/></w:pPr><w:r><w:t xml:space=\"preserve\">(</w:t></w:r><w:r><w:rPr>"
+                          "<w:i/></w:rPr><w:t xml:space=\"preserve\">softly<",
+                          ">. Two * stars*, 5 * 3 and snake_case.<"}) {
+    EXPECT_TRUE(contains(document, run)) << run << "\n" << document;
+  }
+  EXPECT_FALSE(contains(document, "**")) << document;
+  EXPECT_FALSE(contains(document, "_underlined")) << document;
+}
 
 std::vector<ExportBlock> allBlocks(const std::vector<ImportedDocument>& documents) {
   std::vector<ExportBlock> blocks;

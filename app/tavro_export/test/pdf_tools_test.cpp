@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sample_manuscripts.hpp"
+#include "tavro_export/fountain.hpp"
 #include "tavro_export/pdf.hpp"
 #include "tavro_platform/testing/loop.hpp"
 #include "tavro_platform/testing/temp_folder.hpp"
@@ -227,6 +228,27 @@ TEST_F(PdfTools, NoLineRunsIntoTheBottomMargin) {
 // A screenplay page is a minute: single-spaced Courier at 12 points a line
 // from the top margin, so that 54 lines of action fill a page, whether they
 // are one element's lines or elements of their own a blank line apart.
+// A script's emphasis prints in the italic and bold faces, and its marks
+// are gone while the literal asterisks stay.
+TEST_F(PdfTools, ScriptEmphasisPrintsInItsFaces) {
+  ExportManuscript m = screenplay();
+  m.documents.clear();
+  for (ImportedDocument& document :
+       importFountain(platform::toUtf16(readFile(std::string(TAVRO_FOUNTAIN_FIXTURES) + "/emphasis.fountain")), u"f")) {
+    m.documents.push_back({document.title, false, 0, std::move(document.blocks)});
+  }
+  const Pdf pdf = write("emphasis", m, std::nullopt);
+  const std::string fonts = pdf.run("pdffonts");
+  for (const char* face : {"LiberationMono-Italic", "LiberationMono-Bold ", "LiberationMono-BoldItalic"}) {
+    EXPECT_TRUE(contains(fonts, face)) << face << "\n" << fonts;
+  }
+  const std::string text = pdf.run("pdftotext", "-layout");
+  for (const char* line : {"INT. HOUSE - DAY", "She waits, long, underlined, both.", "(softly)",
+                           "It is you. Two * stars*,", "snake_case."}) {
+    EXPECT_TRUE(contains(text, line)) << line << "\n" << text;
+  }
+}
+
 TEST_F(PdfTools, AScriptPageHoldsFiftyFourLines) {
   struct Case {
     const char* name;

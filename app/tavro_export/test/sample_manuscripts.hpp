@@ -26,6 +26,10 @@ inline void PrintTo(const HeadingBlock& h, std::ostream* out) {
 }
 inline void PrintTo(const ScriptBlock& s, std::ostream* out) {
   *out << "S" << static_cast<int>(s.kind) << "'" << platform::toUtf8(s.text) << "'";
+  for (const ExportRun& run : s.runs) {
+    *out << " ";
+    PrintTo(run, out);
+  }
 }
 inline void PrintTo(const SceneBreakBlock&, std::ostream* out) { *out << "BREAK"; }
 inline void PrintTo(const ExportBlock& block, std::ostream* out) {

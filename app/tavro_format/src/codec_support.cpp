@@ -4,8 +4,12 @@
 #include "codec_text.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_platform/text/word_characters.hpp>
 #include <tavro_text/char_class.hpp>
 #include <tavro_text/find_units.hpp>
+#include <tavro_text/utf.hpp>
+
+#include <utility>
 
 namespace tavro::format::codec {
 namespace {
@@ -89,6 +93,85 @@ std::string IdAssigner::assign(std::optional<std::u16string_view> id) {
   std::string fresh = newParagraphId(taken_);
   taken_.insert(fresh);
   return fresh;
+}
+
+namespace {
+
+std::u16string_view markerFor(const Run& run) {
+  if (run.bold && run.italic) return u"***";
+  if (run.bold) return u"**";
+  if (run.italic) return u"*";
+  return u"";
+}
+
+}  // namespace
+
+std::u16string markRuns(const std::vector<Run>& runs, std::u16string (*escape)(std::u16string_view)) {
+  std::u16string out;
+  for (const Run& run : runs) {
+    std::u16string text = escape(run.text);
+    std::u16string_view marker = markerFor(run);
+    std::size_t start = 0, end = text.size();
+    while (start < end && isPatternSpace(text[start])) ++start;
+    while (end > start && isPatternSpace(text[end - 1])) --end;
+    if (marker.empty() || start == end) {
+      out += text;
+      continue;
+    }
+    out += text.substr(0, start);
+    out += marker;
+    out += text.substr(start, end - start);
+    out += marker;
+    out += text.substr(end);
+  }
+  return out;
+}
+
+std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax) {
+  const std::string_view marks = syntax.marks;
+  std::vector<Run> runs;
+  bool italic = false, bold = false;
+  std::u16string buffer;
+  const auto flush = [&] {
+    if (!buffer.empty()) runs.push_back(Run{std::exchange(buffer, {}), italic, bold});
+  };
+  const auto isMark = [&](char16_t c) { return c < 0x80 && marks.find(static_cast<char>(c)) != std::string_view::npos; };
+  for (std::size_t i = 0; i < text.size();) {
+    // Text up to the next mark goes over whole.
+    const std::size_t plainEnd = text::findAsciiUnit(text, i, marks);
+    buffer.append(text.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i == text.size()) break;
+    char16_t c = text[i];
+    if (c == u'\\' && i + 1 < text.size() && (syntax.escapesAnything || isMark(text[i + 1]))) {
+      buffer += text[i + 1];
+      i += 2;
+    } else if (c == u'<' && text.substr(i, 4) == u"<br>") {
+      buffer += u'\u2028';
+      i += 4;
+    } else if (c == u'*' || c == u'_') {
+      std::size_t row = 1;
+      while (row < 3 && i + row < text.size() && text[i + row] == c) ++row;
+      bool letterBefore = i > 0 && platform::isWordCharacter(text::decodeUtf16Before(text, i).codePoint);
+      bool letterAfter = i + row < text.size() && platform::isWordCharacter(text::decodeUtf16(text, i + row).codePoint);
+      const bool spaceBefore = i == 0 || isPatternSpace(text[i - 1]);
+      const bool spaceAfter = i + row == text.size() || isPatternSpace(text[i + row]);
+      if ((c == u'_' && letterBefore && letterAfter) || (syntax.loneMarksAreText && spaceBefore && spaceAfter)) {
+        buffer.append(row, c);
+      } else {
+        flush();
+        if (row == 3) italic = !italic, bold = !bold;
+        if (row == 2) bold = !bold;
+        if (row == 1) italic = !italic;
+      }
+      i += row;
+    } else {
+      buffer += c;
+      ++i;
+    }
+  }
+  flush();
+  return normaliseRuns(std::move(runs));
 }
 
 }  // namespace tavro::format::codec

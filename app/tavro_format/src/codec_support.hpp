@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro_format/document_text.hpp"
+
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +23,24 @@ std::string joinBlocks(const std::vector<std::string_view>& blocks);
 bool isPatternSpace(char16_t c);
 // 4 to 12 characters of 0-9 and a-z.
 bool isAcceptedId(std::u16string_view id);
+
+// Runs with "*", "**" and "***" around their formatted text, the white
+// space at their edges outside the marks, so that other readers see the
+// emphasis too; escape gives each run's text as written.
+std::u16string markRuns(const std::vector<Run>& runs, std::u16string (*escape)(std::u16string_view));
+// How a codec's text marks its emphasis. The marks are the ASCII characters
+// that stop plain text: "*" and "_" toggle italic and bold ("_" inside a
+// word is text), a backslash takes the next character as text, and "<br>",
+// when "<" is a mark, is a line break.
+struct MarkSyntax {
+  std::string_view marks;
+  bool escapesAnything = true;  // else a backslash escapes only a mark
+  // A run of "*" or "_" with white space or the text's edge on both sides
+  // is text, as other tools' scripts write "5 * 3".
+  bool loneMarksAreText = false;
+};
+// Reads what markRuns writes.
+std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax);
 
 // Hands out paragraph ids while decoding: a usable id the first time it is
 // seen, a new one otherwise.

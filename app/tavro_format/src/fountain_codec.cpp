@@ -78,7 +78,23 @@ struct Line {
   std::optional<Kind> statedKind;
 };
 
-std::u16string textOf(const Paragraph& paragraph) { return paragraph.plainText(); }
+// Emphasis as Fountain marks it, "*italic*", "**bold**", with the marks and
+// the backslash escaped where they are the author's text.
+constexpr std::string_view kMarks = "\\*_";
+
+std::u16string escapeMarks(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u'\\' || c == u'*' || c == u'_') out += u'\\';
+    out += c;
+  }
+  return out;
+}
+
+std::u16string textOf(const Paragraph& paragraph) {
+  return codec::markRuns(normaliseRuns(paragraph.runs()), escapeMarks);
+}
 
 bool needsActionForcing(std::u16string_view text) {
   if (text.empty()) return false;
@@ -274,7 +290,7 @@ DocumentText decode(std::string_view text) {
         element.text = element.text.substr(1, element.text.size() - 2);
       }
       std::vector<Run> runs;
-      if (element.kind != Kind::sceneBreak) runs.push_back(Run{std::move(element.text)});
+      if (element.kind != Kind::sceneBreak) runs = codec::readMarks(element.text, {.marks = kMarks, .escapesAnything = false, .loneMarksAreText = true});
       paragraphs.emplace_back(std::move(id), std::move(runs), element.kind);
     }
   }
@@ -287,8 +303,10 @@ std::u16string readBackText(const DocumentText& document) {
   for (const Paragraph& paragraph : document.paragraphs()) {
     if (!first) text += u'\n';
     first = false;
+    // Reading takes off the brackets that the marked text stands in.
     const std::u16string own = paragraph.plainText();
-    text += paragraph.kind() == Kind::parenthetical && inBrackets(own) ? own.substr(1, own.size() - 2) : own;
+    const bool bracketed = paragraph.kind() == Kind::parenthetical && inBrackets(textOf(paragraph));
+    text += bracketed ? own.substr(1, own.size() - 2) : own;
   }
   return text;
 }

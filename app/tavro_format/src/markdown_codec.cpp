@@ -38,36 +38,6 @@ std::u16string escape(std::u16string_view text) {
   return out;
 }
 
-std::u16string_view markerFor(const Run& run) {
-  if (run.bold && run.italic) return u"***";
-  if (run.bold) return u"**";
-  if (run.italic) return u"*";
-  return u"";
-}
-
-// White space at the edges of a formatted run goes outside its markers, so
-// that other Markdown readers see the emphasis too.
-std::u16string inlineText(const std::vector<Run>& runs) {
-  std::u16string out;
-  for (const Run& run : runs) {
-    std::u16string text = escape(run.text);
-    std::u16string_view marker = markerFor(run);
-    std::size_t start = 0, end = text.size();
-    while (start < end && codec::isPatternSpace(text[start])) ++start;
-    while (end > start && codec::isPatternSpace(text[end - 1])) --end;
-    if (marker.empty() || start == end) {
-      out += text;
-      continue;
-    }
-    out += text.substr(0, start);
-    out += marker;
-    out += text.substr(start, end - start);
-    out += marker;
-    out += text.substr(end);
-  }
-  return out;
-}
-
 bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Whether a line would read as something else than plain text: a scene
@@ -99,7 +69,7 @@ std::u16string escapeOrderedListStart(std::u16string content) {
 
 std::u16string lineContent(const Paragraph& paragraph) {
   if (paragraph.kind() == ParagraphKind::sceneBreak) return std::u16string(1, sceneBreakMark);
-  std::u16string content = inlineText(paragraph.runs());
+  std::u16string content = codec::markRuns(paragraph.runs(), escape);
   if (int level = headingLevel(paragraph.kind())) {
     // "# " alone would read as a scene break; an empty bold pair keeps it a heading.
     if (level == 1 && codec_text::trim(content).empty()) content += u"**";
@@ -188,47 +158,6 @@ DocumentText decode(std::string_view text) {
   return DocumentText(std::move(paragraphs));
 }
 
-std::vector<Run> parseInline(std::u16string_view text) {
-  std::vector<Run> runs;
-  bool italic = false, bold = false;
-  std::u16string buffer;
-  const auto flush = [&] {
-    if (!buffer.empty()) runs.push_back(Run{std::exchange(buffer, {}), italic, bold});
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    // Text up to the next mark goes over whole.
-    const std::size_t plainEnd = text::findAsciiUnit(text, i, inlineMarks);
-    buffer.append(text.substr(i, plainEnd - i));
-    i = plainEnd;
-    if (i == text.size()) break;
-    char16_t c = text[i];
-    if (c == u'\\' && i + 1 < text.size()) {
-      buffer += text[i + 1];
-      i += 2;
-    } else if (text.substr(i, 4) == u"<br>") {
-      buffer += lineSeparator;
-      i += 4;
-    } else if (c == u'*' || c == u'_') {
-      std::size_t row = 1;
-      while (row < 3 && i + row < text.size() && text[i + row] == c) ++row;
-      bool letterBefore = i > 0 && platform::isWordCharacter(text::decodeUtf16Before(text, i).codePoint);
-      bool letterAfter = i + row < text.size() && platform::isWordCharacter(text::decodeUtf16(text, i + row).codePoint);
-      if (c == u'_' && letterBefore && letterAfter) {
-        buffer.append(row, u'_');
-      } else {
-        flush();
-        if (row == 3) italic = !italic, bold = !bold;
-        if (row == 2) bold = !bold;
-        if (row == 1) italic = !italic;
-      }
-      i += row;
-    } else {
-      buffer += c;
-      ++i;
-    }
-  }
-  flush();
-  return normaliseRuns(std::move(runs));
-}
+std::vector<Run> parseInline(std::u16string_view text) { return codec::readMarks(text, {.marks = inlineMarks}); }
 
 }  // namespace tavro::format::markdown

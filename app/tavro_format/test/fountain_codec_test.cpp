@@ -107,16 +107,48 @@ TEST(FountainDecode, ReadsAnotherToolsScript) {
   EXPECT_EQ(document.ids().size(), document.paragraphs().size());
 }
 
-TEST(FountainDecode, DropsFormattingAndUnknownKindNames) {
-  DocumentText formatted({para("aaaa", {italic(u"a"), bold(u"b")}, K::action)});
-  EXPECT_EQ(fountain::decode(fountain::encode(formatted)), DocumentText({para("aaaa", u"ab", K::action)}));
+TEST(FountainDecode, ReadsUnknownKindNamesAsAction) {
   EXPECT_EQ(fountain::decode("x [[p:abcd poem]]\n").paragraphs()[0].kind(), K::action);
 }
 
-// Fountain keeps no formatting: every paragraph reads back as one plain run.
-Paragraph expectedAfterFountainRoundTrip(const Paragraph& paragraph) {
-  if (paragraph.kind() == K::sceneBreak) return paragraph.withRuns({});
-  return paragraph.withRuns({plain(paragraph.plainText())});
+// Emphasis is written in Fountain's marks, and the author's own asterisks,
+// underscores and backslashes escaped, in every kind of line.
+TEST(FountainEncode, MarksEmphasisAndEscapesLiteralMarks) {
+  const format::Run both{u"all", true, true};
+  struct Case {
+    Paragraph paragraph;
+    std::string line;
+  };
+  const Case cases[] = {
+      {para("aaaa", {plain(u"She "), italic(u"waits"), plain(u", "), bold(u"long"), plain(u" "), both}, K::action),
+       "She *waits*, **long** ***all*** [[p:aaaa]]"},
+      {para("aaaa", {plain(u"5 * 3, a_b, C:\\ and "), italic(u"*")}, K::action),
+       "5 \\* 3, a\\_b, C:\\\\ and *\\** [[p:aaaa]]"},
+      {para("aaaa", {plain(u"INT. "), bold(u"HOUSE")}, K::sceneHeading), "INT. **HOUSE** [[p:aaaa]]"},
+      {para("aaaa", {bold(u"FADE OUT")}, K::transition), "> **FADE OUT** [[p:aaaa]]"},
+      {para("aaaa", {italic(u"beat")}, K::parenthetical), "(*beat*) [[p:aaaa parenthetical]]"},
+      {para("aaaa", {plain(u"One "), bold(u"Two")}, K::heading2), "## One **Two** [[p:aaaa]]"},
+  };
+  for (const Case& c : cases) {
+    DocumentText document({c.paragraph});
+    EXPECT_EQ(fountain::encode(document), c.line + "\n");
+    EXPECT_EQ(fountain::decode(fountain::encode(document)), document) << c.line;
+    EXPECT_EQ(fountain::decode(fountain::encode(document)).plainText(), fountain::readBackText(document)) << c.line;
+  }
+  DocumentText speech({para("aaaa", {bold(u"ANNA")}, K::character), para("bbbb", {italic(u"(softly)")}, K::parenthetical),
+                       para("cccc", {plain(u"It is "), italic(u"you")}, K::dialogue)});
+  EXPECT_EQ(fountain::encode(speech), "@**ANNA** [[p:aaaa]]\n(*(softly)*) [[p:bbbb]]\nIt is *you* [[p:cccc]]\n");
+  EXPECT_EQ(fountain::decode(fountain::encode(speech)), speech);
+  EXPECT_EQ(fountain::decode(fountain::encode(speech)).plainText(), fountain::readBackText(speech));
+}
+
+// A script another tool wrote, or an older one of ours, reads its marks as
+// emphasis, and keeps a lone mark as text.
+TEST(FountainDecode, ReadsFountainEmphasis) {
+  const DocumentText document = fountain::decode("**FADE IN:**\n\nIt is _very_ *late*, 5 * 3.\n");
+  EXPECT_EQ(document.paragraphs()[0].runs(), Runs{bold(u"FADE IN:")});
+  EXPECT_EQ(document.paragraphs()[1].runs(),
+            (Runs{plain(u"It is "), italic(u"very"), plain(u" "), italic(u"late"), plain(u", 5 * 3.")}));
 }
 
 TEST(FountainRoundTrip, EveryGeneratedScriptReadsBackTheSame) {
@@ -125,9 +157,9 @@ TEST(FountainRoundTrip, EveryGeneratedScriptReadsBackTheSame) {
                                 K::action,       K::character, K::dialogue, K::parenthetical, K::transition, K::shot,
                                 K::character,    K::dialogue};
   for (int i = 0; i < 4000; ++i) {
-    DocumentText document = generator.document(kinds, false);
+    DocumentText document = generator.document(kinds, true);
     std::vector<Paragraph> expected;
-    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterFountainRoundTrip(p));
+    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterMarkedRoundTrip(p, true));
     std::string encoded = fountain::encode(document);
     DocumentText decoded = fountain::decode(encoded);
     ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));

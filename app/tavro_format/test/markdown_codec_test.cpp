@@ -69,37 +69,12 @@ TEST(MarkdownDecode, KeepsTheFirstOfTwoEqualIds) {
   EXPECT_TRUE(markdown::decode("\n \n\n").empty());
 }
 
-// What survives the Markdown file: formatted white space at a run's edge is
-// written outside its markers, and a scene break carries no text.
-Paragraph expectedAfterMarkdownRoundTrip(const Paragraph& paragraph) {
-  if (paragraph.kind() == K::sceneBreak) return paragraph.withRuns({});
-  const auto isEdgeSpace = [](char16_t c) {
-    return c != u'\u2028' && c != u'\u0085' &&
-           ((c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF);
-  };
-  Runs runs;
-  for (const Run& run : paragraph.runs()) {
-    std::size_t start = 0, end = run.text.size();
-    while (start < end && isEdgeSpace(run.text[start])) ++start;
-    while (end > start && isEdgeSpace(run.text[end - 1])) --end;
-    if (start == end) {
-      runs.push_back(plain(run.text));
-      continue;
-    }
-    runs.push_back(plain(run.text.substr(0, start)));
-    runs.push_back(run.withText(run.text.substr(start, end - start)));
-    runs.push_back(plain(run.text.substr(end)));
-  }
-  return paragraph.withRuns(runs);
-}
-
 TEST(MarkdownRoundTrip, EveryGeneratedDocumentReadsBackTheSame) {
   DocumentGenerator generator(20240501);
   for (int i = 0; i < 4000; ++i) {
     DocumentText document = generator.document({K::body, K::heading1, K::heading2, K::heading3, K::sceneBreak}, true);
     std::vector<Paragraph> expected;
-    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterMarkdownRoundTrip(p));
+    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterMarkedRoundTrip(p, false));
     std::string encoded = markdown::encode(document);
     DocumentText decoded = markdown::decode(encoded);
     ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));

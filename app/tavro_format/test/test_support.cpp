@@ -60,4 +60,28 @@ void HeldComputeBackend::release() {
   holding_.reset();
 }
 
+Paragraph expectedAfterMarkedRoundTrip(const Paragraph& paragraph, bool lineBreakIsSpace) {
+  if (paragraph.kind() == ParagraphKind::sceneBreak) return paragraph.withRuns({});
+  const auto isEdgeSpace = [lineBreakIsSpace](char16_t c) {
+    if (c == u'\u2028') return lineBreakIsSpace;
+    return c != u'\u0085' &&
+           ((c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF);
+  };
+  Runs runs;
+  for (const Run& run : paragraph.runs()) {
+    std::size_t start = 0, end = run.text.size();
+    while (start < end && isEdgeSpace(run.text[start])) ++start;
+    while (end > start && isEdgeSpace(run.text[end - 1])) --end;
+    if (start == end) {
+      runs.push_back(plain(run.text));
+      continue;
+    }
+    runs.push_back(plain(run.text.substr(0, start)));
+    runs.push_back(run.withText(run.text.substr(start, end - start)));
+    runs.push_back(plain(run.text.substr(end)));
+  }
+  return paragraph.withRuns(runs);
+}
+
 }  // namespace tavro::format::testing

@@ -35,6 +35,11 @@ Run bold(std::u16string text);
 Paragraph para(std::string id, std::vector<Run> runs, ParagraphKind kind = ParagraphKind::body);
 // One paragraph of one plain run.
 Paragraph para(std::string id, std::u16string text, ParagraphKind kind = ParagraphKind::body);
+// What survives a Markdown or Fountain file: formatted white space at a
+// run's edge is written outside its markers, and a scene break carries no
+// text. A line break is such white space in Fountain, where it stays a
+// character, and not in Markdown, which writes it as a tag.
+Paragraph expectedAfterMarkedRoundTrip(const Paragraph& paragraph, bool lineBreakIsSpace);
 
 // A memory backend whose long work (compute) runs on a worker of its own,
 // which a test can hold: work that waits on it then stays undone while the

@@ -80,27 +80,28 @@ exporting::ScriptElementKind scriptKind(ParagraphKind kind) {
   }
 }
 
+// A line break inside a paragraph is a line feed in the export.
+std::vector<exporting::ExportRun> exportRuns(const format::Paragraph& paragraph) {
+  std::vector<exporting::ExportRun> runs;
+  for (const auto& run : paragraph.runs()) {
+    std::u16string text = run.text;
+    std::replace(text.begin(), text.end(), u'\u2028', u'\n');
+    runs.push_back({std::move(text), run.italic, run.bold});
+  }
+  return runs;
+}
+
 ExportBlock exportBlockOf(const format::Paragraph& paragraph) {
   switch (paragraph.kind()) {
-    case ParagraphKind::body: {
-      exporting::ParagraphBlock block;
-      for (const auto& run : paragraph.runs()) {
-        std::u16string text = run.text;
-        std::replace(text.begin(), text.end(), u'\u2028', u'\n');
-        block.runs.push_back({std::move(text), run.italic, run.bold});
-      }
-      return block;
-    }
+    case ParagraphKind::body:
+      return exporting::ParagraphBlock{exportRuns(paragraph)};
     case ParagraphKind::heading1:
     case ParagraphKind::heading2:
     case ParagraphKind::heading3:
       return exporting::HeadingBlock{format::headingLevel(paragraph.kind()), paragraph.plainText()};
     case ParagraphKind::sceneBreak: return exporting::kSceneBreak;
-    default: {
-      std::u16string text = paragraph.plainText();
-      std::replace(text.begin(), text.end(), u'\u2028', u'\n');
-      return exporting::ScriptBlock{scriptKind(paragraph.kind()), std::move(text)};
-    }
+    default:
+      return exporting::scriptBlock(scriptKind(paragraph.kind()), exportRuns(paragraph));
   }
 }
 

@@ -81,6 +81,17 @@ Task<std::vector<ImportedDocument>> readDocuments(std::shared_ptr<platform::Work
   co_return co_await reading;
 }
 
+// A line feed inside a run is the paragraph's line break.
+std::vector<format::Run> paragraphRuns(const std::vector<exporting::ExportRun>& runs) {
+  std::vector<format::Run> out;
+  for (const auto& run : runs) {
+    std::u16string text = run.text;
+    std::replace(text.begin(), text.end(), u'\n', u'\u2028');
+    out.push_back({std::move(text), run.italic, run.bold});
+  }
+  return out;
+}
+
 }  // namespace
 
 ImportService::ImportService(ProjectSession& session, ProjectRepository& projects,
@@ -124,22 +135,14 @@ format::DocumentText ImportService::toText(const std::vector<ExportBlock>& block
     std::string id = format::newParagraphId(taken);
     taken.insert(id);
     if (const auto* paragraph = std::get_if<exporting::ParagraphBlock>(&block)) {
-      std::vector<format::Run> runs;
-      for (const auto& run : paragraph->runs) {
-        std::u16string text = run.text;
-        std::replace(text.begin(), text.end(), u'\n', u'\u2028');
-        runs.push_back({std::move(text), run.italic, run.bold});
-      }
-      paragraphs.emplace_back(std::move(id), std::move(runs));
+      paragraphs.emplace_back(std::move(id), paragraphRuns(paragraph->runs));
     } else if (const auto* heading = std::get_if<exporting::HeadingBlock>(&block)) {
       const ParagraphKind kinds[] = {ParagraphKind::heading1, ParagraphKind::heading2, ParagraphKind::heading3};
       paragraphs.emplace_back(std::move(id), std::vector<format::Run>{{heading->text}},
                               kinds[std::clamp(heading->level, 1, 3) - 1]);
     } else if (const auto* element = std::get_if<exporting::ScriptBlock>(&block)) {
       // An element over several lines (dialogue, action) stays one paragraph.
-      std::u16string text = element->text;
-      std::replace(text.begin(), text.end(), u'\n', u'\u2028');
-      paragraphs.emplace_back(std::move(id), std::vector<format::Run>{{std::move(text)}}, kindOf(element->kind));
+      paragraphs.emplace_back(std::move(id), paragraphRuns(exporting::scriptRuns(*element)), kindOf(element->kind));
     } else {
       paragraphs.emplace_back(std::move(id), std::vector<format::Run>{}, ParagraphKind::sceneBreak);
     }

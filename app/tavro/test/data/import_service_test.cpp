@@ -236,6 +236,33 @@ TEST_F(ImportServiceTest, ScriptElementsOverSeveralLinesAreWrittenAndExportedWho
   EXPECT_EQ(readBack, paragraphs) << fountain;
 }
 
+// A script's emphasis is stored with its elements, and written back as
+// Fountain marks, the author's own asterisks escaped.
+TEST_F(ImportServiceTest, FountainEmphasisIsKeptAndExportedAgain) {
+  library.create("Play", format::ProjectType::screenplay);
+  std::ifstream in(std::string(TAVRO_FOUNTAIN_FIXTURES) + "/emphasis.fountain", std::ios::binary);
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(source.empty());
+  ImportResult result = awaitTask(service().importIntoCurrent("Marks.fountain", bytesOf(source)));
+  ASSERT_EQ(result.nodeIds.size(), 1u);
+  const format::BinderNode* node = library.structure().find(result.nodeIds[0]);
+  ASSERT_NE(node, nullptr);
+  const format::DocumentText stored = awaitTask(library.folder().readText(*node->file));
+  ASSERT_EQ(stored.paragraphs().size(), 5u);
+  using R = format::Run;
+  EXPECT_EQ(stored.paragraphs()[1].runs(),
+            (std::vector<R>{{u"She "}, {u"waits", true}, {u", "}, {u"long", false, true}, {u", "},
+                            {u"underlined", true}, {u", "}, {u"both", true, true}, {u"."}}));
+  EXPECT_EQ(stored.paragraphs()[3].runs(), (std::vector<R>{{u"softly", true}}));
+  ExportService exports(*library.session, PdfFontSource{}, [] { return std::chrono::system_clock::from_time_t(0); });
+  const std::string imported = library.structure().draft().children.back().id;
+  const std::string fountain = awaitTask(exports.exportFile(ExportFormat::fountain, false, {imported}));
+  for (const char* line : {"INT. **HOUSE** - DAY\n", "She *waits*, **long**, *underlined*, ***both***.\n", "(*softly*)\n",
+                           "It is *you*. Two \\* stars\\*, 5 \\* 3 and snake\\_case.\n"}) {
+    EXPECT_NE(fountain.find(line), std::string::npos) << line << "\n" << fountain;
+  }
+}
+
 // A Word file of two paragraphs without headings: one document, named after the file.
 std::string smallDocx() {
   exporting::ZipWriter zip(std::chrono::system_clock::time_point{});

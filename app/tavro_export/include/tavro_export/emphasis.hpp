@@ -27,6 +27,9 @@ std::u16string renderEmphasis(const std::vector<ExportRun>& runs,
 // are read as text: each one costs a run of its own, and a text of nothing
 // but "*a*a*a" would otherwise take dozens of times its size.
 inline constexpr std::size_t kMaxEmphasisDelimiters = 10'000;
-std::vector<ExportRun> parseEmphasis(std::u16string_view text);
+struct EmphasisSyntax {
+  bool codeAndLinks = true;  // Markdown's; Fountain has neither
+};
+std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax syntax = {});
 
 }  // namespace tavro::exporting

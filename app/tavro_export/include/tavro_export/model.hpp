@@ -39,8 +39,17 @@ enum class ScriptElementKind { sceneHeading, action, character, dialogue, parent
 struct ScriptBlock {
   ScriptElementKind kind = ScriptElementKind::action;
   std::u16string text;  // without emphasis
+  // The same text with its emphasis, when some of it is emphasised; empty
+  // otherwise.
+  std::vector<ExportRun> runs = {};
   bool operator==(const ScriptBlock&) const = default;
 };
+
+// The element of these runs: their text, and the runs when any of them is
+// emphasised.
+ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& runs);
+// The element's emphasis, or its text as one plain run.
+std::vector<ExportRun> scriptRuns(const ScriptBlock& block);
 
 using ExportBlock = std::variant<ParagraphBlock, HeadingBlock, SceneBreakBlock, ScriptBlock>;
 

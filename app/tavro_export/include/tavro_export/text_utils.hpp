@@ -16,6 +16,8 @@ std::u16string wrapParens(std::u16string_view text);
 // How a script element reads on the page: names and headings in upper case,
 // parentheticals in parentheses.
 std::u16string displayScriptText(const ScriptBlock& block);
+// The same with the element's emphasis.
+std::vector<ExportRun> displayScriptRuns(const ScriptBlock& block);
 
 // Removes the characters XML 1.0 forbids (tab, line feed and carriage return stay).
 std::u16string stripInvalidXml(std::u16string_view text);

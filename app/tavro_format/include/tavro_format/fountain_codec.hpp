@@ -7,7 +7,9 @@
 #include <string_view>
 
 // Scripts as plain Fountain: one element per line, each ending in a note
-// " [[p:<id>]]" (or " [[p:<id> <kind>]]" where the kind must be stated).
+// " [[p:<id>]]" (or " [[p:<id> <kind>]]" where the kind must be stated),
+// its emphasis in Fountain's "*" marks and the author's own "*", "_" and
+// "\" escaped with a backslash.
 namespace tavro::format::fountain {
 
 // Blocks of lines separated by a blank line, each line a paragraph.
