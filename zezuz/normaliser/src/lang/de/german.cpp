@@ -1,4 +1,5 @@
 #include "lang/de/german.h"
+#include "lang/common/digit_groups.h"
 #include "lang/de/scores_ranges.h"
 
 #include "built_once.h"
@@ -70,7 +71,10 @@ std::optional<std::string> GermanLanguage::verbalize_sentence(const TokenItems& 
 
 std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> chars) const
 {
-    return de_join_scores_and_ranges(chars);
+    // "12.000" is twelve thousand before any reader sees its point.
+    const std::optional<CodePoints> joined = join_digit_groups(chars, U".");
+    std::optional<CodePoints> scored = de_join_scores_and_ranges(joined ? *joined : chars);
+    return scored ? scored : joined;
 }
 
 std::unique_ptr<const GermanLanguage> de_language_init()

@@ -1,4 +1,5 @@
 #include "lang/ja/mod.h"
+#include "lang/common/digit_groups.h"
 
 #include "built_once.h"
 #include "lang/ja/taggers/mod.h"
@@ -7,6 +8,12 @@
 
 namespace tavro::normaliser::ja {
 namespace {
+
+// "1,500" is one number before any reader sees its comma.
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
+{
+    return join_digit_groups(chars, U",");
+}
 
 std::unique_ptr<const Language> build_ja()
 {
@@ -17,6 +24,7 @@ std::unique_ptr<const Language> build_ja()
     ja.verbalize_token = ja_verbalize_token;
     ja.verbalize_sentence = [](const Language&, const TokenItems& items) { return ja_verbalize_sentence(items); };
     ja.word_separator = "";
+    ja.preprocess = join_comma_groups;
     return make_language(std::move(ja));
 }
 

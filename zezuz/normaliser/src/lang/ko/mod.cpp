@@ -1,4 +1,5 @@
 #include "lang/ko/mod.h"
+#include "lang/common/digit_groups.h"
 
 #include "built_once.h"
 #include "lang/common/reading_sink.h"
@@ -15,6 +16,12 @@
 
 namespace tavro::normaliser::ko {
 namespace {
+
+// "1,500" is one number before any reader sees its comma.
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
+{
+    return join_digit_groups(chars, U",");
+}
 
 constexpr std::size_t word_row = 6;
 constexpr std::int64_t sign_cost = 1'000'000'000;
@@ -296,6 +303,7 @@ std::unique_ptr<const Language> build_ko()
     ko.taggers.push_back(std::make_unique<KoreanTagger>());
     ko.verbalize_token = ko_verbalize_token;
     ko.verbalize_sentence = ko_verbalize_sentence;
+    ko.preprocess = join_comma_groups;
     return make_language(std::move(ko));
 }
 

@@ -1,4 +1,5 @@
 #include "lang/pt/mod.h"
+#include "lang/common/digit_groups.h"
 #include "lang/pt/scores_ranges.h"
 
 #include "built_once.h"
@@ -10,6 +11,14 @@
 
 namespace tavro::normaliser::pt {
 namespace {
+
+// Grouped numbers joined into one run of digits, then scores and ranges.
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    const std::optional<CodePoints> joined = join_digit_groups(chars, U".");
+    std::optional<CodePoints> scored = pt_join_scores_and_ranges(joined ? *joined : chars);
+    return scored ? scored : joined;
+}
 
 SpanMatcher build_span_matcher()
 {
@@ -49,7 +58,7 @@ std::unique_ptr<const Language> build_pt()
     // The lattice's copy of the matcher the word tagger reads.
     pt.span_matcher = std::make_unique<SpanMatcher>(pt_span_matcher());
     pt.verbalize_token = pt_verbalize_token;
-    pt.preprocess = pt_join_scores_and_ranges;
+    pt.preprocess = prepare_numbers;
     pt.verbalize_sentence = pt_verbalize_sentence;
     return make_language(std::move(pt));
 }

@@ -1,4 +1,5 @@
 #include "lang/ru/mod.h"
+#include "lang/common/digit_groups.h"
 #include "lang/ru/scores_ranges.h"
 
 #include "built_once.h"
@@ -18,6 +19,14 @@
 
 namespace tavro::normaliser::ru {
 namespace {
+
+// Grouped numbers joined into one run of digits, then scores and ranges.
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    const std::optional<CodePoints> joined = join_digit_groups(chars, U" \u00A0\u202F");
+    std::optional<CodePoints> scored = ru_join_scores_and_ranges(joined ? *joined : chars);
+    return scored ? scored : joined;
+}
 
 constexpr std::array<ClassReader, ru_class_count> class_readers{
     ru_time_readings,    ru_fraction_readings, ru_date_readings,  ru_decimal_readings,   ru_measure_readings,
@@ -121,7 +130,7 @@ std::unique_ptr<const Language> build_ru()
     ru.taggers.push_back(std::make_unique<RuTagger>());
     ru.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(ru_span_matcher_weight));
     ru.verbalize_token = ru_verbalize_token;
-    ru.preprocess = ru_join_scores_and_ranges;
+    ru.preprocess = prepare_numbers;
     ru.verbalize_sentence = ru_verbalize_sentence;
     return make_language(std::move(ru));
 }

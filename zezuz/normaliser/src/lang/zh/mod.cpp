@@ -1,4 +1,5 @@
 #include "lang/zh/mod.h"
+#include "lang/common/digit_groups.h"
 
 #include "built_once.h"
 #include "lang/zh/money_paths.h"
@@ -19,6 +20,12 @@
 
 namespace tavro::normaliser::zh {
 namespace {
+
+// "1,500" is one number before any reader sees its comma.
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
+{
+    return join_digit_groups(chars, U",");
+}
 
 // Characters of a run besides Unicode punctuation.
 constexpr std::u32string_view extra_punctuation = U"!#%&'()*+,-/:;<=>?@^_`{|}~\"。，；-《》“”";
@@ -155,6 +162,7 @@ std::unique_ptr<const Language> build_zh()
     zh.verbalize_token = zh_verbalize_token;
     zh.verbalize_sentence = zh_verbalize_sentence;
     zh.word_separator = "";
+    zh.preprocess = join_comma_groups;
     return make_language(std::move(zh));
 }
 

@@ -131,7 +131,11 @@ std::optional<PtReading> money_with_cents(Chars amount, const PtCurrency& curren
     if (!words)
         return std::nullopt;
     const std::string& name = pt_equals(whole, U"1") ? currency.singular : currency.plural;
-    text = "integer_part: \"" + words->words + "\" currency_maj: \"" + name + "\" ";
+    text = "integer_part: \"" + words->words + "\" currency_maj: \"" + name + "\"";
+    // No cents ("R$ 1.250,00"): the whole amount alone.
+    if (cents.size() == 2 && cents[0] == U'0' && cents[1] == U'0')
+        return PtReading{std::move(text), words->adjustment};
+    text += ' ';
     if (!pt_money_cents(cents, currency.minor_singular, currency.minor_plural, text))
         return std::nullopt;
     return PtReading{std::move(text), words->adjustment};
@@ -177,6 +181,9 @@ std::optional<PtReading> read_span(Chars s)
             read = money_with_cents(trim_back(s.subspan(0, s.size() - c.symbol.size())), c);
         else
             continue;
+        // An amount with no cents keeps no order of its own.
+        if (read && read->words.find("fractional_part") == std::string::npos)
+            return PtReading{"money { " + read->words + " }", cents_adjustment + read->adjustment};
         if (read)
             return PtReading{"money { " + read->words + " preserve_order: true }", cents_adjustment + read->adjustment};
     }

@@ -1,0 +1,84 @@
+#include "lang/common/digit_groups.h"
+
+#include "text/unicode_classes.h"
+
+namespace tavro::normaliser {
+namespace {
+
+constexpr std::size_t group_size = 3;
+// The first letter of the Chinese, Japanese and Korean blocks.
+constexpr char32_t first_spaceless_letter = 0x2E80;
+
+bool is_plain_digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+bool is_separator(std::u32string_view separators, char32_t c)
+{
+    return separators.find(c) != std::u32string_view::npos;
+}
+
+// The end of the grouped number starting at start, or start when there is
+// none there.
+std::size_t grouped_end(std::span<const char32_t> chars, std::size_t start, std::u32string_view separators)
+{
+    std::size_t at = start;
+    while (at < chars.size() && is_plain_digit(chars[at]))
+        ++at;
+    if (at == start || at - start > group_size || chars[start] == U'0')
+        return start;
+    std::size_t groups = 0;
+    while (at < chars.size() && is_separator(separators, chars[at])) {
+        std::size_t digits = 0;
+        while (at + 1 + digits < chars.size() && is_plain_digit(chars[at + 1 + digits]))
+            ++digits;
+        if (digits != group_size)
+            return digits == 0 && groups > 0 ? at : start;
+        at += 1 + group_size;
+        ++groups;
+    }
+    return groups > 0 ? at : start;
+}
+
+} // namespace
+
+std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std::u32string_view separators)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (!is_plain_digit(chars[i]))
+            continue;
+        // A number starts after no digit, word or decimal mark of another.
+        if (i > 0) {
+            const char32_t before = chars[i - 1];
+            const bool mark_after_digit =
+                (before == U'.' || before == U',' || is_separator(separators, before)) && i > 1 && is_plain_digit(chars[i - 2]);
+            // Letters of the scripts written without spaces may come right before.
+            const bool word_before = is_alphabetic(before) && before < first_spaceless_letter;
+            if (is_plain_digit(before) || word_before || mark_after_digit)
+                continue;
+        }
+        const std::size_t end = grouped_end(chars, i, separators);
+        if (end == i) {
+            while (i + 1 < chars.size() && is_plain_digit(chars[i + 1]))
+                ++i;
+            continue;
+        }
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+        for (std::size_t k = i; k < end; ++k)
+            if (is_plain_digit(chars[k]))
+                out->push_back(chars[k]);
+        copied = end;
+        i = end - 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+} // namespace tavro::normaliser

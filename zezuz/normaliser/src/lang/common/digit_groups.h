@@ -1,0 +1,21 @@
+#pragma once
+// Numbers written with a language's thousands separator ("12.000",
+// "1,500", "2 300") joined into one run of digits before tagging, so that
+// every reader reads them as the one number they are and none reads the
+// separator as a point, a comma or a gap between two numbers.
+
+#include "text/utf8.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tavro::normaliser {
+
+// The text with the separators inside each grouped number removed: a first
+// group of one to three digits not starting with 0, then one or more groups
+// of exactly three digits each after one of separators, with no digit and
+// no further separator-and-digit after the last. None when there is none.
+std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std::u32string_view separators);
+
+} // namespace tavro::normaliser
