@@ -5,12 +5,15 @@
 #include <set>
 
 #include "docx_names.hpp"
+#include "docx_numbering.hpp"
+#include "docx_xml.hpp"
 #include "tavro_export/docx.hpp"
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
+#include "tavro_text/symbol_fonts.hpp"
 #include "xml_names.hpp"
 #include "zip_reader.hpp"
 
@@ -20,25 +23,11 @@ namespace {
 
 using platform::toUtf16;
 
-constexpr std::string_view W = docx::kWordNs;
-
-pugi::xml_node wChild(pugi::xml_node parent, std::string_view local) { return xml::child(parent, W, local); }
-bool isW(pugi::xml_node node, std::string_view local) { return xml::isElement(node, W, local); }
-
-std::optional<std::string> wVal(pugi::xml_node element) {
-  pugi::xml_attribute a = xml::attribute(element, W, "val");
-  return a ? std::optional<std::string>(a.value()) : std::nullopt;
-}
-
-std::optional<int> parseInt(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  std::size_t i = (*text)[0] == '-' || (*text)[0] == '+' ? 1 : 0;
-  if (i == text->size() || text->size() > 9) return std::nullopt;
-  for (std::size_t j = i; j < text->size(); ++j) {
-    if ((*text)[j] < '0' || (*text)[j] > '9') return std::nullopt;
-  }
-  return std::stoi(*text);
-}
+using docx::isW;
+using docx::parseInt;
+using docx::W;
+using docx::wChild;
+using docx::wVal;
 
 std::string lower(std::string_view text) { return platform::toUtf8(platform::toLowerCase(toUtf16(text))); }
 
@@ -57,6 +46,9 @@ struct StyleInfo {
   std::optional<int> outlineLevel;
   std::optional<bool> italic;
   std::optional<bool> bold;
+  // The list the style's paragraphs are items of, and their level.
+  std::optional<std::string> numId;
+  std::optional<int> numLevel;
 };
 
 using Styles = std::map<std::string, StyleInfo>;
@@ -74,6 +66,9 @@ Styles readStyles(const std::optional<std::string>& part) {
     info.name = wVal(wChild(node, "name")).value_or(id.value());
     info.basedOn = wVal(wChild(node, "basedOn"));
     info.outlineLevel = parseInt(wVal(wChild(wChild(node, "pPr"), "outlineLvl")));
+    pugi::xml_node numPr = wChild(wChild(node, "pPr"), "numPr");
+    info.numId = wVal(wChild(numPr, "numId"));
+    info.numLevel = parseInt(wVal(wChild(numPr, "ilvl")));
     pugi::xml_node rPr = wChild(node, "rPr");
     info.italic = toggle(wChild(rPr, "i"));
     info.bold = toggle(wChild(rPr, "b"));
@@ -114,6 +109,25 @@ std::optional<int> headingLevel(const std::optional<std::string>& styleId, pugi:
   return std::nullopt;
 }
 
+// The list and level a paragraph is an item of: its own numbering, else its
+// style's, else that of the style it is based on. List "0" is none.
+std::optional<std::pair<std::string, int>> listItem(const std::optional<std::string>& styleId, pugi::xml_node pPr,
+                                                    const Styles& styles) {
+  pugi::xml_node numPr = wChild(pPr, "numPr");
+  std::optional<std::string> numId = wVal(wChild(numPr, "numId"));
+  std::optional<int> level = parseInt(wVal(wChild(numPr, "ilvl")));
+  std::optional<std::string> id = styleId;
+  for (int step = 0; id && step < 8 && (!numId || !level); ++step) {
+    auto found = styles.find(*id);
+    if (found == styles.end()) break;
+    if (!numId) numId = found->second.numId;
+    if (!level) level = found->second.numLevel;
+    id = found->second.basedOn;
+  }
+  if (!numId || *numId == "0") return std::nullopt;
+  return std::pair{*numId, level.value_or(0)};
+}
+
 std::optional<ScriptElementKind> scriptKind(const std::string& styleId) {
   for (int i = 0; i < 8; ++i) {
     if (styleId == docx::kScriptStyles[i]) return static_cast<ScriptElementKind>(i);
@@ -125,38 +139,13 @@ std::optional<ScriptElementKind> scriptKind(const std::string& styleId) {
 // comment's text starts with its author's name and a colon.
 using Notes = std::map<std::pair<std::string, std::string>, std::u16string>;
 
-// What the Symbol font draws for each of its codes from 0x20 to 0xFE (0 for
-// none): Word keeps the font's own codes, often moved up to U+F020..U+F0FE.
-constexpr char16_t kSymbolFont[] = {
-    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, 0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212,
-    0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B,
-    0x003C, 0x003D, 0x003E, 0x003F, 0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399,
-    0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9,
-    0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F, 0x203E, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5,
-    0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3,
-    0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0,
-    // 0x80 to 0x9F: no glyphs
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191,
-    0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248,
-    0x2026, 0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283,
-    0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5,
-    0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211,
-    0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0,      0x232A, 0x222B, 0x2320,
-    0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD,
-};
-static_assert(std::size(kSymbolFont) == 0xFF - 0x20);
 
-// A code of the Symbol font as the character it shows; other characters
-// stay as they are.
-char16_t fromSymbolFont(char16_t c) {
-  const char16_t code = c >= 0xF020 && c <= 0xF0FE ? static_cast<char16_t>(c - 0xF000) : c;
-  if (code < 0x20 || code > 0xFE) return c;
-  const char16_t shown = kSymbolFont[code - 0x20];
-  return shown ? shown : c;
+// The symbol font that a run's properties set for its text.
+text::SymbolFont runSymbolFont(pugi::xml_node rPr) {
+  const pugi::xml_node fonts = wChild(rPr, "rFonts");
+  const text::SymbolFont ascii = text::symbolFontNamed(xml::attribute(fonts, W, "ascii").value());
+  return ascii != text::SymbolFont::none ? ascii : text::symbolFontNamed(xml::attribute(fonts, W, "hAnsi").value());
 }
-
-bool isSymbolFont(std::string_view font) { return lower(font) == "symbol"; }
 
 std::optional<char16_t> hexCode(std::string_view hex) {
   if (hex.empty() || hex.size() > 4) return std::nullopt;
@@ -211,21 +200,19 @@ class ParagraphReader {
     }
     const bool italic = toggle(wChild(rPr, "i")).value_or(styleItalic);
     const bool bold = toggle(wChild(rPr, "b")).value_or(styleBold);
-    const pugi::xml_node fonts = wChild(rPr, "rFonts");
-    const bool symbolText = isSymbolFont(xml::attribute(fonts, W, "ascii").value()) ||
-                            isSymbolFont(xml::attribute(fonts, W, "hAnsi").value());
+    const text::SymbolFont font = runSymbolFont(rPr);
     std::u16string text;
     for (pugi::xml_node node : run.children()) {
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
       if (local == "t") {
         std::u16string t = toUtf16(node.text().get());
-        if (symbolText) std::transform(t.begin(), t.end(), t.begin(), fromSymbolFont);
+        for (char16_t& c : t) c = text::fromSymbolFont(font, c);
         text += t;
       } else if (local == "sym") {
         // A character of a symbol font, by the font's own code.
         if (std::optional<char16_t> code = hexCode(xml::attribute(node, W, "char").value())) {
-          text += isSymbolFont(xml::attribute(node, W, "font").value()) ? fromSymbolFont(*code) : *code;
+          text += text::fromSymbolFont(text::symbolFontNamed(xml::attribute(node, W, "font").value()), *code);
         }
       } else if (local == "tab") {
         text += u'\t';
@@ -357,8 +344,9 @@ Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles&
 
 class DocumentReader {
  public:
-  DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes)
-      : builder_(std::u16string(fallbackTitle)), styles_(styles), paragraphs_(styles, notes) {}
+  DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes,
+                 const std::optional<std::string>& numbering)
+      : builder_(std::u16string(fallbackTitle)), styles_(styles), paragraphs_(styles, notes), lists_(numbering) {}
 
   std::vector<ImportedDocument> read(pugi::xml_node root) {
     paragraphsIn(root, 0);
@@ -407,7 +395,13 @@ class DocumentReader {
     if (styleId && (*styleId == docx::kTitleStyle || *styleId == docx::kBylineStyle || *styleId == docx::kWordCountStyle)) {
       return;
     }
-    const std::vector<ExportRun> runs = paragraphs_.runs(p);
+    std::vector<ExportRun> runs = paragraphs_.runs(p);
+    // A list item's number or bullet is counted even for an empty item, as
+    // Word counts it, and kept as text at the item's start.
+    std::u16string marker;
+    if (std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_)) {
+      marker = lists_.next(item->first, item->second);
+    }
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
     std::u16string trimmed = trim(text);
@@ -432,6 +426,11 @@ class DocumentReader {
       return;
     }
     if (trimmed.empty()) return;
+    if (!marker.empty()) {
+      runs.front().text = trimLeft(runs.front().text);
+      runs.insert(runs.begin(), ExportRun{marker});
+      return builder_.add(ParagraphBlock{normalizeRuns(runs)});
+    }
     if (isSceneBreakLine(trimmed)) return sceneBreak();
     builder_.add(ParagraphBlock{runs});
   }
@@ -439,6 +438,7 @@ class DocumentReader {
   ImportBuilder builder_;
   const Styles& styles_;
   ParagraphReader paragraphs_;
+  docx::ListNumbering lists_;
 };
 
 }  // namespace
@@ -455,11 +455,12 @@ std::vector<ImportedDocument> importDocx(std::string_view bytes, std::u16string_
     if (!main) throw ImportFormatError("DOCX has no main document part (" + mainPath + ")");
     const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"));
     const Notes notes = readNotes(zip, mainPath, styles);
+    const std::optional<std::string> numbering = zip.read(folderOf(mainPath) + "numbering.xml");
     pugi::xml_document document;
     if (pugi::xml_parse_result parsed = xml::parse(document, *main); !parsed) {
       throw ImportFormatError(std::string("Malformed document.xml: ") + parsed.description());
     }
-    return DocumentReader(fallbackTitle, styles, notes).read(document);
+    return DocumentReader(fallbackTitle, styles, notes, numbering).read(document);
   } catch (const ZipOpenError& error) {
     throw ImportFormatError(std::string("Not a DOCX (zip) file: ") + error.what());
   } catch (const ZipTooLargeError&) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -421,6 +422,58 @@ TEST(ImportDocx, SymbolFontCharactersReadAsWhatTheyShow) {
   const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"f");
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(plainText(docs[0].blocks[0]), u"Angle \u03b1 and \u03c0\u2264\u0394 and \uf04a");
+}
+
+}  // namespace
+}  // namespace tavro::exporting
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+
+// A package of the fixture folder's files, by their paths in it.
+std::string packageOf(const std::string& folder) {
+  const std::filesystem::path root = std::filesystem::path(TAVRO_DOCX_FIXTURES) / folder;
+  std::map<std::string, std::string> parts;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    parts[std::filesystem::relative(entry.path(), root).generic_string()] = bytes.str();
+  }
+  if (parts.empty()) ADD_FAILURE() << "missing fixture " << folder;
+  return zipOf(parts);
+}
+
+std::vector<std::u16string> paragraphTexts(const std::vector<ImportedDocument>& documents) {
+  std::vector<std::u16string> texts;
+  for (const ImportedDocument& document : documents) {
+    for (const ExportBlock& block : document.blocks) texts.push_back(plainText(block));
+  }
+  return texts;
+}
+
+// Each list item keeps its number or bullet as text at its start, as Word
+// draws it from numbering.xml.
+TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
+  struct Case {
+    const char* folder;
+    std::vector<std::u16string> texts;
+  };
+  const Case cases[] = {
+      {"lists/numbered-and-bulleted",
+       {u"Shopping:", u"1. A", u"2. B", u"\u2022 C", u"o C one", u"\u2022 D"}},
+      {"lists/multilevel", {u"1. One", u"1.1 One one", u"1.2 One two", u"(i) deep", u"2. Two", u"2.1 Two one"}},
+      {"lists/starts-and-restarts",
+       {u"c) c", u"d) d", u"a) again a", u"b) again b", u"IV. IV", u"1. one", u"V. V", u"2. two"}},
+      {"lists/style-numbering", {u"\u25aa Square", u"\u27a2 Arrow", u"Not an item", u"Unknown list"}},
+      {"lists/empty-items-and-suffixes", {u"01.first", u"03.third"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(paragraphTexts(importDocx(packageOf(c.folder), u"f")), c.texts) << c.folder;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "docx_numbering.hpp"
+
+#include <algorithm>
+
+#include "docx_xml.hpp"
+#include "tavro_export/text_utils.hpp"
+#include "tavro_platform/text/utf16.hpp"
+#include "tavro_text/symbol_fonts.hpp"
+
+namespace tavro::exporting::docx {
+namespace {
+
+// Word's own bound on a list's counts.
+constexpr int kMostCount = 32767;
+// A marker longer than this is cut: a level's text may name all nine
+// levels, each counted in letters as long as its count.
+constexpr std::size_t kMostMarker = 64;
+
+std::u16string decimal(int n) { return platform::toUtf16(std::to_string(n)); }
+
+std::u16string roman(int n, bool upper) {
+  if (n < 1 || n > 3999) return decimal(n);
+  static constexpr std::pair<int, std::u16string_view> kNumerals[] = {
+      {1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
+      {40, u"xl"},  {10, u"x"},   {9, u"ix"},  {5, u"v"},    {4, u"iv"},  {1, u"i"}};
+  std::u16string out;
+  for (const auto& [value, numeral] : kNumerals) {
+    for (; n >= value; n -= value) out += numeral;
+  }
+  if (upper) std::transform(out.begin(), out.end(), out.begin(), [](char16_t c) { return char16_t(c - 32); });
+  return out;
+}
+
+// "a" to "z", then "aa" to "zz", and so on, as Word counts in letters.
+std::u16string letters(int n, bool upper) {
+  if (n < 1) return decimal(n);
+  const char16_t letter = static_cast<char16_t>((upper ? u'A' : u'a') + (n - 1) % 26);
+  return std::u16string(std::min<std::size_t>(static_cast<std::size_t>((n - 1) / 26 + 1), kMostMarker), letter);
+}
+
+std::u16string formatted(int n, const std::string& format) {
+  if (format == "lowerLetter") return letters(n, false);
+  if (format == "upperLetter") return letters(n, true);
+  if (format == "lowerRoman") return roman(n, false);
+  if (format == "upperRoman") return roman(n, true);
+  if (format == "decimalZero" && n >= 0 && n < 10) return u"0" + decimal(n);
+  if (format == "none" || format == "bullet") return u"";
+  return decimal(n);
+}
+
+int count(const std::optional<std::string>& text, int fallback) {
+  return std::clamp(parseInt(text).value_or(fallback), 0, kMostCount);
+}
+
+}  // namespace
+
+ListNumbering::ListNumbering(const std::optional<std::string>& part) {
+  if (!part) return;
+  pugi::xml_document document;
+  if (!xml::parse(document, *part)) return;
+  xml::forEachElement(document, [this](pugi::xml_node node) {
+    if (isW(node, "abstractNum")) {
+      Abstract& abstract = abstracts_[xml::attribute(node, W, "abstractNumId").value()];
+      for (pugi::xml_node lvl : node.children()) {
+        if (isW(lvl, "lvl")) readLevel(lvl, abstract);
+      }
+      return false;
+    }
+    if (isW(node, "num")) {
+      Instance& instance = instances_[xml::attribute(node, W, "numId").value()];
+      instance.abstractId = wVal(wChild(node, "abstractNumId")).value_or("");
+      for (pugi::xml_node override : node.children()) {
+        if (!isW(override, "lvlOverride")) continue;
+        const std::optional<int> level = parseInt(xml::attribute(override, W, "ilvl").value());
+        pugi::xml_node start = wChild(override, "startOverride");
+        if (level && *level >= 0 && *level < kLevels && start) instance.startOverrides[*level] = count(wVal(start), 0);
+      }
+      return false;
+    }
+    return true;
+  });
+}
+
+void ListNumbering::readLevel(pugi::xml_node lvl, Abstract& abstract) {
+  const std::optional<int> index = parseInt(xml::attribute(lvl, W, "ilvl").value());
+  if (!index || *index < 0 || *index >= kLevels) return;
+  Level& level = abstract.levels[static_cast<std::size_t>(*index)];
+  level.start = count(wVal(wChild(lvl, "start")), 1);
+  level.format = wVal(wChild(lvl, "numFmt")).value_or("decimal");
+  // A bullet is a code of its level's font when that is a symbol font.
+  const pugi::xml_node fonts = wChild(wChild(lvl, "rPr"), "rFonts");
+  text::SymbolFont font = text::symbolFontNamed(xml::attribute(fonts, W, "ascii").value());
+  if (font == text::SymbolFont::none) font = text::symbolFontNamed(xml::attribute(fonts, W, "hAnsi").value());
+  level.text = platform::toUtf16(wVal(wChild(lvl, "lvlText")).value_or(""));
+  for (char16_t& c : level.text) c = text::fromSymbolFont(font, c);
+  if (pugi::xml_node restart = wChild(lvl, "lvlRestart")) level.restartAfter = count(wVal(restart), 0);
+  level.followedBySpace = wVal(wChild(lvl, "suff")).value_or("tab") != "nothing";
+}
+
+std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
+  auto instance = instances_.find(numId);
+  if (instance == instances_.end()) return {};
+  auto found = abstracts_.find(instance->second.abstractId);
+  if (found == abstracts_.end()) return {};
+  Abstract& abstract = found->second;
+  const auto level = static_cast<std::size_t>(std::clamp(levelIndex, 0, kLevels - 1));
+  std::map<int, int>& overrides = instance->second.startOverrides;
+  if (auto start = overrides.find(static_cast<int>(level)); start != overrides.end()) {
+    abstract.counts[level] = start->second - 1;
+    abstract.counted[level] = true;
+    overrides.erase(start);
+  } else if (!abstract.counted[level]) {
+    abstract.counts[level] = abstract.levels[level].start - 1;
+    abstract.counted[level] = true;
+  }
+  abstract.counts[level] = std::min(abstract.counts[level] + 1, kMostCount);
+  // A level restarts after any level above it, unless it names the last
+  // level that restarts it (0: none does).
+  for (std::size_t below = level + 1; below < kLevels; ++below) {
+    const std::optional<int> after = abstract.levels[below].restartAfter;
+    if (!after || *after > static_cast<int>(level)) abstract.counted[below] = false;
+  }
+  const Level& own = abstract.levels[level];
+  std::u16string marker;
+  for (std::size_t i = 0; i < own.text.size() && marker.size() < kMostMarker; ++i) {
+    const char16_t c = own.text[i];
+    if (c == u'%' && i + 1 < own.text.size() && own.text[i + 1] >= u'1' && own.text[i + 1] <= u'9') {
+      const auto named = static_cast<std::size_t>(own.text[++i] - u'1');
+      const int n = abstract.counted[named] ? abstract.counts[named] : abstract.levels[named].start;
+      marker += formatted(n, abstract.levels[named].format);
+    } else {
+      marker += c;
+    }
+  }
+  if (marker.size() > kMostMarker) {
+    marker.resize(platform::isHighSurrogate(marker[kMostMarker - 1]) ? kMostMarker - 1 : kMostMarker);
+  }
+  if (trim(marker).empty()) return {};
+  return marker + (own.followedBySpace ? u" " : u"");
+}
+
+}  // namespace tavro::exporting::docx

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <pugixml.hpp>
+
+// A Word document's list numbering (numbering.xml): each list item's marker
+// ("1.", "2.1", "b)", "•") as the items come, counted as Word counts them.
+namespace tavro::exporting::docx {
+
+class ListNumbering {
+ public:
+  // Levels run from 0 to 8, as Word's do.
+  static constexpr int kLevels = 9;
+
+  // Nothing is numbered without the part, or with one that does not parse.
+  explicit ListNumbering(const std::optional<std::string>& part);
+
+  // The marker of the next item of list numId at level, with what follows
+  // it (a space, or nothing); empty when the list is not known or draws
+  // none. Counting the item restarts the levels below it.
+  std::u16string next(const std::string& numId, int level);
+
+ private:
+  struct Level {
+    int start = 1;
+    std::string format = "decimal";
+    std::u16string text;  // "%1." with its symbol font's codes mapped
+    std::optional<int> restartAfter;  // a level from 1, or 0 for never
+    bool followedBySpace = true;
+  };
+  struct Abstract {
+    std::array<Level, kLevels> levels;
+    std::array<int, kLevels> counts{};
+    std::array<bool, kLevels> counted{};
+  };
+  struct Instance {
+    std::string abstractId;
+    std::map<int, int> startOverrides;  // level, start; applied at the level's first item
+  };
+
+  void readLevel(pugi::xml_node lvl, Abstract& abstract);
+
+  std::map<std::string, Abstract> abstracts_;
+  std::map<std::string, Instance> instances_;
+};
+
+}  // namespace tavro::exporting::docx

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+// The characters that Word's symbol fonts draw for their own codes. Word
+// keeps a symbol font's codes, often moved up to U+F020..U+F0FE, and a list's
+// bullets and a bulleted paragraph's first character are mostly such codes.
+namespace tavro::text {
+
+enum class SymbolFont { none, symbol, wingdings };
+
+// The symbol font of that name, in any case ("Symbol", "Wingdings").
+SymbolFont symbolFontNamed(std::string_view name);
+
+// The character the font draws for the code, or the code itself when the
+// font draws nothing known for it.
+char16_t fromSymbolFont(SymbolFont font, char16_t code);
+
+}  // namespace tavro::text
