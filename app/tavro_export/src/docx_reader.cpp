@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "docx_names.hpp"
 #include "docx_numbering.hpp"
@@ -350,6 +351,7 @@ class DocumentReader {
 
   std::vector<ImportedDocument> read(pugi::xml_node root) {
     paragraphsIn(root, 0);
+    finish();
     return builder_.build();
   }
 
@@ -388,6 +390,13 @@ class DocumentReader {
     if (!builder_.currentIsEmpty()) builder_.add(kSceneBreak);
   }
 
+  // The end of the document: text still waiting for the paragraph it
+  // belongs to stands alone.
+  void finish() {
+    std::vector<ExportRun> runs = trimRuns(std::exchange(carried_, {}));
+    if (!runs.empty()) builder_.add(ParagraphBlock{runs});
+  }
+
   void paragraph(pugi::xml_node p) {
     pugi::xml_node pPr = wChild(p, "pPr");
     std::optional<std::string> styleId;
@@ -395,28 +404,41 @@ class DocumentReader {
     if (styleId && (*styleId == docx::kTitleStyle || *styleId == docx::kBylineStyle || *styleId == docx::kWordCountStyle)) {
       return;
     }
-    std::vector<ExportRun> runs = paragraphs_.runs(p);
+    std::vector<ExportRun> runs = std::exchange(carried_, {});
+    for (ExportRun& run : paragraphs_.runs(p)) runs.push_back(std::move(run));
+    runs = normalizeRuns(runs);
+    // A drop cap is a frame of its own before the paragraph it starts, and
+    // a paragraph whose mark is a tracked deletion runs on into the next.
+    const pugi::xml_attribute dropCap = xml::attribute(wChild(pPr, "framePr"), W, "dropCap");
+    if ((dropCap && std::string_view(dropCap.value()) != "none") || wChild(wChild(pPr, "rPr"), "del")) {
+      carried_ = std::move(runs);
+      return;
+    }
     // A list item's number or bullet is counted even for an empty item, as
     // Word counts it, and kept as text at the item's start.
     std::u16string marker;
-    if (std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_)) {
-      marker = lists_.next(item->first, item->second);
-    }
+    const std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_);
+    if (item) marker = lists_.next(item->first, item->second);
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
     std::u16string trimmed = trim(text);
     if (styleId && *styleId == docx::kSceneBreakStyle) return sceneBreak();
     if (styleId) {
       if (std::optional<ScriptElementKind> kind = scriptKind(*styleId)) {
-        if (trimmed.empty()) return;
+        std::vector<ExportRun> element = trimRuns(runs);
+        if (element.empty()) return;
         if (*kind == ScriptElementKind::parenthetical && trimmed.starts_with(u"(") && trimmed.ends_with(u")")) {
-          trimmed = trim(std::u16string_view(trimmed).substr(1, trimmed.size() - 2));
+          element.front().text.erase(0, 1);
+          element.back().text.pop_back();
+          element = trimRuns(std::move(element));
         }
-        builder_.add(ScriptBlock{*kind, trimmed});
+        builder_.add(scriptBlock(*kind, element));
         return;
       }
     }
-    if (std::optional<int> level = headingLevel(styleId, pPr, styles_)) {
+    // An outline level set on a list item itself leaves it an item: only a
+    // heading style makes a list item a heading.
+    if (std::optional<int> level = headingLevel(styleId, item ? pugi::xml_node() : pPr, styles_)) {
       if (trimmed.empty()) return;
       if (*level >= 3) {
         builder_.add(HeadingBlock{std::clamp(*level - 2, 1, 3), trimmed});
@@ -439,6 +461,7 @@ class DocumentReader {
   const Styles& styles_;
   ParagraphReader paragraphs_;
   docx::ListNumbering lists_;
+  std::vector<ExportRun> carried_;
 };
 
 }  // namespace

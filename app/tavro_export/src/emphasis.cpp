@@ -53,6 +53,16 @@ std::vector<ExportRun> tightenRuns(const std::vector<ExportRun>& runs) {
   return normalizeRuns(out);
 }
 
+std::vector<ExportRun> trimRuns(std::vector<ExportRun> runs) {
+  runs = normalizeRuns(runs);
+  while (!runs.empty() && trimLeft(runs.front().text).empty()) runs.erase(runs.begin());
+  while (!runs.empty() && trimRight(runs.back().text).empty()) runs.pop_back();
+  if (runs.empty()) return runs;
+  runs.front().text = trimLeft(runs.front().text);
+  runs.back().text = trimRight(runs.back().text);
+  return runs;
+}
+
 std::u16string renderEmphasis(const std::vector<ExportRun>& runs,
                               const std::function<std::u16string(std::u16string_view)>& escape) {
   std::u16string out;

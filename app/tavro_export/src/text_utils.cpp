@@ -95,11 +95,8 @@ std::vector<ExportRun> displayScriptRuns(const ScriptBlock& block) {
   std::vector<ExportRun> runs = normalizeRuns(scriptRuns(block));
   switch (block.kind) {
     case ScriptElementKind::parenthetical: {
-      while (!runs.empty() && trimLeft(runs.front().text).empty()) runs.erase(runs.begin());
-      while (!runs.empty() && trimRight(runs.back().text).empty()) runs.pop_back();
+      runs = trimRuns(std::move(runs));
       if (runs.empty()) return {ExportRun{u"()"}};
-      runs.front().text = trimLeft(runs.front().text);
-      runs.back().text = trimRight(runs.back().text);
       if (!(runs.front().text.starts_with(u"(") && runs.back().text.ends_with(u")"))) {
         runs.insert(runs.begin(), ExportRun{u"("});
         runs.push_back(ExportRun{u")"});

@@ -478,3 +478,30 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
 
 }  // namespace
 }  // namespace tavro::exporting
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+
+// Word's paragraphs as the author accepted them: a drop cap starts the
+// paragraph after it, a deleted paragraph mark joins two paragraphs, and a
+// list item with an outline level of its own stays an item with its bold.
+TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
+  struct Case {
+    const char* folder;
+    std::vector<ImportedDocument> documents;
+  };
+  const Case cases[] = {
+      {"faults/drop-cap", {{u"f", {para(u"Drop cap."), para(u"Next."), para(u"L")}, 1}}},
+      {"faults/deleted-paragraph-mark", {{u"f", {para(u"One sentence runs on."), para(u"Another.")}, 1}}},
+      {"faults/bold-list-items",
+       {{u"f", {ParagraphBlock{{plain(u"1. "), bold(u"Bold item")}},
+                ParagraphBlock{{plain(u"2. Plain item, "), bold(u"bold end")}}}, 1},
+        {u"A heading", {}, 1}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
+}
+
+}  // namespace
+}  // namespace tavro::exporting

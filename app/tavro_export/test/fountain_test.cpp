@@ -240,8 +240,8 @@ TEST(FountainEmphasis, PrintsStyledInDocx) {
   for (ImportedDocument& document : importFountain(fixture("emphasis.fountain"), u"f")) {
     m.documents.push_back({document.title, false, 0, std::move(document.blocks)});
   }
-  const std::string document =
-      ZipReader(exportDocx(m, std::chrono::system_clock::time_point{})).read("word/document.xml").value_or("");
+  const std::string docx = exportDocx(m, std::chrono::system_clock::time_point{});
+  const std::string document = ZipReader(docx).read("word/document.xml").value_or("");
   for (const char* run : {"<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">HOUSE<",
                           "<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">waits<",
                           "<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">long<",
@@ -253,6 +253,12 @@ TEST(FountainEmphasis, PrintsStyledInDocx) {
   }
   EXPECT_FALSE(contains(document, "**")) << document;
   EXPECT_FALSE(contains(document, "_underlined")) << document;
+  // Read again, the DOCX gives back the same styled elements.
+  std::vector<ExportBlock> read;
+  for (const ImportedDocument& imported : importDocx(docx, u"f")) {
+    read.insert(read.end(), imported.blocks.begin(), imported.blocks.end());
+  }
+  EXPECT_EQ(read, m.documents[0].blocks);
 }
 
 std::vector<ExportBlock> allBlocks(const std::vector<ImportedDocument>& documents) {

@@ -17,6 +17,9 @@ std::vector<ExportRun> normalizeRuns(const std::vector<ExportRun>& runs);
 // unless the neighbour on that side carries the same emphasis.
 std::vector<ExportRun> tightenRuns(const std::vector<ExportRun>& runs);
 
+// The runs without the white space at the edges of their joined text.
+std::vector<ExportRun> trimRuns(std::vector<ExportRun> runs);
+
 // "*", "**" and "***" around emphasised text; escape maps each run's text.
 std::u16string renderEmphasis(const std::vector<ExportRun>& runs,
                               const std::function<std::u16string(std::u16string_view)>& escape);
