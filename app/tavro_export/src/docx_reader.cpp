@@ -417,8 +417,9 @@ class DocumentReader {
     // A list item's number or bullet is counted even for an empty item, as
     // Word counts it, and kept as text at the item's start.
     std::u16string marker;
-    const std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_);
-    if (item) marker = lists_.next(item->first, item->second);
+    if (std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_)) {
+      marker = lists_.next(item->first, item->second);
+    }
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
     std::u16string trimmed = trim(text);
@@ -436,9 +437,10 @@ class DocumentReader {
         return;
       }
     }
-    // An outline level set on a list item itself leaves it an item: only a
-    // heading style makes a list item a heading.
-    if (std::optional<int> level = headingLevel(styleId, item ? pugi::xml_node() : pPr, styles_)) {
+    // An outline level set on a list item that shows a number or bullet
+    // leaves it an item: only a heading style makes it a heading. Outline
+    // numbering that shows nothing is how headings are written elsewhere.
+    if (std::optional<int> level = headingLevel(styleId, marker.empty() ? pPr : pugi::xml_node(), styles_)) {
       if (trimmed.empty()) return;
       if (*level >= 3) {
         builder_.add(HeadingBlock{std::clamp(*level - 2, 1, 3), trimmed});
