@@ -6,6 +6,8 @@
 #include "tavro_format/beneath.hpp"
 #include "tavro_format/sha256.hpp"
 
+#include <tavro_text/utf.hpp>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -334,7 +336,26 @@ bool isRegularFile(const std::string& root, const std::string& path) {
          S_ISREG(info.st_mode);
 }
 
-std::vector<std::string> listFiles(const std::string& root, const std::string& start) {
+std::string escapedName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (std::size_t at = 0; at < name.size();) {
+    const text::Decoded decoded = text::decodeUtf8(name, at);
+    for (std::size_t i = at; i < at + decoded.length; ++i) {
+      const auto byte = static_cast<unsigned char>(name[i]);
+      if (decoded.wellFormed) {
+        shown += name[i];
+      } else {
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      }
+    }
+    at += decoded.length;
+  }
+  return shown;
+}
+
+std::vector<std::string> listFiles(const std::string& root, const std::string& start,
+                                   std::vector<std::string>* unlisted) {
   std::vector<std::string> paths;
   // Links inside are neither listed nor followed; a link on the way to
   // start fails the listing.
@@ -350,6 +371,14 @@ std::vector<std::string> listFiles(const std::string& root, const std::string& s
       std::string path = joined(relative, name);
       struct stat info {};
       if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone since readdir
+      if (!text::isValidUtf8(name)) {
+        // A name from an old archive: it cannot go into a snapshot's
+        // manifest, so it is left out and told rather than failing them all.
+        if (unlisted && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) {
+          unlisted->push_back(joined(relative, escapedName(name)) + (S_ISDIR(info.st_mode) ? "/" : ""));
+        }
+        continue;
+      }
       if (S_ISDIR(info.st_mode)) {
         FileDescriptor inner(::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (inner.valid()) walk(std::move(inner), path);

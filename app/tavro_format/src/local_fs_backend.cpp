@@ -182,6 +182,17 @@ Task<std::vector<std::string>> LocalFsBackend::list(std::string prefix) {
   co_return co_await listing;
 }
 
+Task<std::vector<std::string>> LocalFsBackend::unlisted(std::string prefix) {
+  Task<std::vector<std::string>> listing =
+      fileWorker().run([root = root_, start = relative(prefix)](const CancellationToken&) {
+        std::vector<std::string> names;
+        local_files::listFiles(root, start, &names);
+        std::sort(names.begin(), names.end());
+        return names;
+      });
+  co_return co_await listing;
+}
+
 Task<std::vector<std::string>> LocalFsBackend::listStaged(std::string folder) {
   Task<std::vector<std::string>> listing = fileWorker().run(
       [root = root_, folder = relative(folder)](const CancellationToken&) { return local_files::listStaged(root, folder); });

@@ -89,6 +89,8 @@ Task<void> StorageBackend::commitStaged(std::string stagedPath, std::string path
 
 // Backends that list their temporary files (the memory backend) find them
 // in their own listing.
+Task<std::vector<std::string>> StorageBackend::unlisted(std::string) { co_return std::vector<std::string>(); }
+
 Task<std::vector<std::string>> StorageBackend::listStaged(std::string folder) {
   std::vector<std::string> staged;
   std::vector<std::string> listed = co_await list(folder);

@@ -136,6 +136,19 @@ TEST_F(LocalFsBackendTest, SkipsLeftoverTemporaryFilesAndLinks) {
   EXPECT_THROW(waitUntilDone(backend.read("text/link.md")), SymbolicLinkException);
 }
 
+TEST_F(LocalFsBackendTest, NamesThatAreNotUtf8AreLeftOutAndShownEscaped) {
+  for (const char* path : {"text/bad\xff\xfe.md", "plan/x\xe9.md", "text/caf\xc3\xa9.md", "old\xe9/inside.md",
+                           "text/cut\xe2\x82.md", "text/good.md"}) {
+    testing::writeFile(folder.file(path), "text");
+  }
+  EXPECT_EQ(waitUntilDone(backend.list()), (Paths{"text/caf\xc3\xa9.md", "text/good.md"}));
+  EXPECT_EQ(waitUntilDone(backend.unlisted()),
+            (Paths{"old\\xE9/", "plan/x\\xE9.md", "text/bad\\xFF\\xFE.md", "text/cut\\xE2\\x82.md"}));
+  EXPECT_EQ(waitUntilDone(backend.unlisted("plan")), Paths{"plan/x\\xE9.md"});
+  MemoryBackend memory;
+  EXPECT_TRUE(waitUntilDone(memory.unlisted()).empty());
+}
+
 // A link inside the project, to a folder or a file outside it: every
 // operation through it fails naming the path, and the outside files keep
 // their bytes and gain no neighbours.

@@ -13,6 +13,7 @@
 #include "tavro/bloc/dictation/dictation_engine_sync.hpp"
 #include "tavro/bloc/performances/performance_takes.hpp"
 #include "tavro/ui/library/export_sheet.hpp"
+#include "tavro/bloc/library/library_texts.hpp"
 
 #include <tavro_ai/llm/http_transport.hpp>
 
@@ -874,6 +875,10 @@ void TavroAppState::openVoiceModels() {
 
 void TavroAppState::onShell(const bloc::AppShellState& state) {
   if (state.status != bloc::ShellStatus::ready || !state.summary) return;
+  // Once as each project opens: its first state is revision 0.
+  if (state.project && state.project->revision == 0 && !state.project->unlisted.empty()) {
+    messenger_.show(platform::ui::SnackBar(bloc::unlistedFilesNotice(state.project->unlisted), std::chrono::seconds(12)));
+  }
   const auto& open = services_.session->current();
   // An out-of-date state never opens a document of another project.
   if (!open || open->id() != state.summary->id) return;

@@ -14,7 +14,7 @@ namespace tavro::data {
 OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std::optional<format::ProjectMeta> newMeta,
                                   std::optional<format::Structure> newStructure) const {
   return OpenProject{newSummary ? std::move(*newSummary) : summary, newMeta ? std::move(*newMeta) : meta,
-                     newStructure ? std::move(*newStructure) : structure, revision + 1, readOnly};
+                     newStructure ? std::move(*newStructure) : structure, revision + 1, readOnly, unlisted};
 }
 
 namespace {
@@ -76,7 +76,10 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
   auto folder = std::make_shared<format::ProjectFolder>(backend);
   format::ProjectMeta meta;
   format::Structure structure;
+  std::vector<std::string> unlisted;
   try {
+    Task<std::vector<std::string>> unlisting = backend->unlisted();
+    unlisted = co_await unlisting;
     if (!readOnly) {
       Task<std::vector<std::string>> checking = folder->externalChanges();
       std::vector<std::string> changed = co_await checking;
@@ -101,7 +104,7 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     lock_ = std::move(lock);
     lockedRoot_ = lock_ ? root : std::nullopt;
   }
-  current_ = OpenProject{summary, std::move(meta), std::move(structure), 0, readOnly};
+  current_ = OpenProject{summary, std::move(meta), std::move(structure), 0, readOnly, std::move(unlisted)};
   Task<void> marking = repository_.markOpened(summary.id);
   co_await marking;
   changes_.add(current_);

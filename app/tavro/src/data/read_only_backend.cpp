@@ -37,6 +37,11 @@ Task<std::vector<std::string>> ReadOnlyBackend::list(std::string prefix) {
   co_return co_await listing;
 }
 
+Task<std::vector<std::string>> ReadOnlyBackend::unlisted(std::string prefix) {
+  Task<std::vector<std::string>> listing = inner_->unlisted(std::move(prefix));
+  co_return co_await listing;
+}
+
 Task<void> ReadOnlyBackend::write(std::string, Bytes) {
   throw ProjectReadOnly();
   co_return;

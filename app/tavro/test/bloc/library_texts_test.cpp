@@ -8,6 +8,7 @@ namespace {
 
 using namespace std::chrono;
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 
 // A local calendar moment.
 system_clock::time_point localMoment(int year, int month, int day, int hour, int minute) {
@@ -78,6 +79,16 @@ TEST(LibraryTextsTest, SheetSummariesNameTheHeadings) {
   EXPECT_EQ(sheetSummary(&meta, "place"), "New places start with: Description, Role in the story");
   EXPECT_EQ(sheetSummary(&meta, "character"), "New characters start empty");
   EXPECT_EQ(sheetSummary(nullptr, "character"), "New characters start empty");
+}
+
+TEST(LibraryTextsTest, UnlistedFilesAreNamedUpToThree) {
+  EXPECT_EQ(unlistedFilesNotice({"text/bad\\xFF.md"}),
+            "text/bad\\xFF.md is left out of snapshots, as its name is not UTF-8. Rename it so that snapshots keep it.");
+  EXPECT_EQ(unlistedFilesNotice({"a\\xE9", "b\\xE9/"}),
+            "a\\xE9, b\\xE9/ are left out of snapshots, as their names are not UTF-8. Rename them so that snapshots "
+            "keep them.");
+  EXPECT_THAT(unlistedFilesNotice({"a\\xE9", "b\\xE9", "c\\xE9", "d\\xE9", "e\\xE9"}),
+              StartsWith("a\\xE9, b\\xE9, c\\xE9 and 2 more are left out"));
 }
 
 }  // namespace

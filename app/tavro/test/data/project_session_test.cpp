@@ -5,6 +5,7 @@
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,6 +78,23 @@ TEST_F(ProjectSessionTest, OpeningSnapshotsFilesChangedOutsideOnce) {
   bool pluralNoted = false;
   for (const auto& snapshot : taken) pluralNoted |= snapshot.note == "2 files changed outside Tavro";
   EXPECT_TRUE(pluralNoted);
+}
+
+// Files copied in from an old archive keep names in its own encoding.
+TEST_F(ProjectSessionTest, FilesWhoseNamesAreNotUtf8AreLeftOutAndNamed) {
+  std::ofstream(summary.path + "/text/bad\xff\xfe.md") << "Old.\n";
+  std::ofstream(summary.path + "/plan/x\xe9.md") << "Old note.\n";
+  std::ofstream(summary.path + "/text/" + *summary.lastDocId + ".md", std::ios::app) << "\nWritten elsewhere.\n";
+  const OpenProject opened = await(session.open(summary));
+  EXPECT_EQ(opened.unlisted, (std::vector<std::string>{"plan/x\\xE9.md", "text/bad\\xFF\\xFE.md"}));
+  await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add"));
+  const std::vector<format::SnapshotManifest> taken = snapshots();
+  ASSERT_EQ(taken.size(), 2u) << "the change from outside and the structure";
+  for (const auto& snapshot : taken) {
+    EXPECT_TRUE(snapshot.files.contains("text/" + *summary.lastDocId + ".md"));
+    for (const auto& [path, hash] : snapshot.files) EXPECT_TRUE(text::isValidUtf8(path)) << path;
+  }
+  EXPECT_EQ(opened.copyWith(std::nullopt, std::nullopt, std::nullopt).unlisted, opened.unlisted);
 }
 
 TEST_F(ProjectSessionTest, AFolderWithoutAWrittenRecordTakesNoSnapshot) {

@@ -23,6 +23,7 @@ class LocalFsBackend : public StorageBackend {
   Task<std::vector<std::optional<FileDigest>>> digests(std::vector<std::string> paths) override;
   Task<bool> exists(std::string path) override;
   Task<std::vector<std::string>> list(std::string prefix = "") override;
+  Task<std::vector<std::string>> unlisted(std::string prefix = "") override;
   Task<void> remove(std::string path) override;
   Task<std::string> writeStaged(std::string path, Bytes bytes) override;
   Task<void> commitStaged(std::string stagedPath, std::string path) override;

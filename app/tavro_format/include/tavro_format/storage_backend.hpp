@@ -58,6 +58,10 @@ class StorageBackend {
   // Every file under prefix (a folder path, "" for all), at any depth,
   // relative to the root and sorted by UTF-16 code units.
   virtual Task<std::vector<std::string>> list(std::string prefix = "") = 0;
+  // What list() leaves out under prefix because its name is not UTF-8 (a
+  // file copied from an old archive), its bytes shown escaped ("\xFF") and
+  // a folder's with a "/" at its end. Only folders on a disk have any.
+  virtual Task<std::vector<std::string>> unlisted(std::string prefix = "");
   // Removes the file when there is one.
   virtual Task<void> remove(std::string path) = 0;
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The one project open in the application, and the two changes every
 // feature makes to it: its project file and its binder. Each change takes a
@@ -34,6 +35,9 @@ struct OpenProject {
   std::int64_t revision = 0;
   // Another process holds the project's lock: nothing here writes it.
   bool readOnly = false;
+  // Files and folders of the project's folder whose names are not UTF-8,
+  // shown escaped: snapshots and listings leave them out.
+  std::vector<std::string> unlisted;
 
   const std::string& id() const { return summary.id; }
   // Always one revision later, so two successive states never compare equal.

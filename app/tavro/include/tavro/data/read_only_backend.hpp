@@ -27,6 +27,7 @@ class ReadOnlyBackend final : public format::StorageBackend {
   format::Task<std::vector<std::optional<format::FileDigest>>> digests(std::vector<std::string> paths) override;
   format::Task<bool> exists(std::string path) override;
   format::Task<std::vector<std::string>> list(std::string prefix = "") override;
+  format::Task<std::vector<std::string>> unlisted(std::string prefix = "") override;
   format::Task<void> remove(std::string path) override;
   format::Task<std::string> writeStaged(std::string path, format::Bytes bytes) override;
   format::Task<void> commitStaged(std::string stagedPath, std::string path) override;

@@ -64,6 +64,17 @@ std::vector<std::string> sheetHeadings(const std::string& text) {
   return headings;
 }
 
+std::string unlistedFilesNotice(const std::vector<std::string>& names) {
+  constexpr std::size_t kMostNamed = 3;
+  std::string named;
+  for (std::size_t i = 0; i < names.size() && i < kMostNamed; ++i) named += (i > 0 ? ", " : "") + names[i];
+  if (names.size() > kMostNamed) named += " and " + std::to_string(names.size() - kMostNamed) + " more";
+  if (names.size() == 1) {
+    return named + " is left out of snapshots, as its name is not UTF-8. Rename it so that snapshots keep it.";
+  }
+  return named + " are left out of snapshots, as their names are not UTF-8. Rename them so that snapshots keep them.";
+}
+
 std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind) {
   std::vector<std::string> headings;
   if (meta) {

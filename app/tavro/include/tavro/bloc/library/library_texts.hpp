@@ -28,6 +28,11 @@ std::vector<std::string> sheetHeadings(const std::string& text);
 // "New characters start empty" or "New places start with: Description, Role in the story".
 std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind);
 
+// What the author reads when a project opens with files whose names are not
+// UTF-8 (as the project folder's listing shows them, escaped): which they
+// are, at most three by name, and that snapshots leave them out.
+std::string unlistedFilesNotice(const std::vector<std::string>& names);
+
 // The local calendar date and time of a moment (for tests that build times).
 std::tm localTime(std::chrono::system_clock::time_point when);
 
