@@ -3,6 +3,7 @@
 #include "field_instruction.hpp"
 #include "tavro_rtf/document.hpp"
 #include "tavro_rtf/utf.hpp"
+#include "tavro_text/symbol_fonts.hpp"
 #include "vocabulary.hpp"
 
 #include <algorithm>
@@ -58,6 +59,9 @@ struct GroupWord {
 
 constexpr char16_t kObjectReplacement = 0xFFFC;
 constexpr std::uint32_t kNoPartner = UINT32_MAX;
+
+// The character set of symbol fonts, whose codes are the font's own.
+constexpr std::int64_t kSymbolCharset = 2;
 
 class Decoder {
  public:
@@ -205,16 +209,43 @@ class Decoder {
   void readFontTable(std::size_t open) {
     const std::size_t close = partner_[open] == kNoPartner ? tokens_.size() : partner_[open];
     std::optional<std::int64_t> font;
+    std::string name;
+    const auto named = [&] {
+      if (!font) return;
+      const std::size_t end = name.find(';');
+      const std::size_t first = name.find_first_not_of(' ');
+      if (first != std::string::npos) name = name.substr(first, end == std::string::npos ? end : end - first);
+      const text::SymbolFont symbol = text::symbolFontNamed(name);
+      if (symbol != text::SymbolFont::none) symbolFonts_[*font] = symbol;
+      name.clear();
+    };
     for (std::size_t i = open + 1; i < close; ++i) {
       const RtfToken& token = tokens_[i];
       if (token.isWord("f")) {
+        named();
         font = token.param();
       } else if (token.isWord("fcharset") && font) {
         body_.codePages.fontCharsets[*font] = token.param().value_or(0);
       } else if (token.isWord("cpg") && font && token.param()) {
         body_.codePages.fontCodePages[*font] = *token.param();
+      } else if (token.kind == TokenKind::text && font && name.size() < 64) {
+        name += textOf(token.start, token.end);
       }
     }
+    named();
+  }
+
+  // The symbol font the text is set in, when it is one: Word's bullets and
+  // symbols are that font's own codes. A font of the symbol character set
+  // whose name is not known keeps its codes in the private-use area, as
+  // Word itself reads them.
+  std::optional<text::SymbolFont> symbolFontNow() {
+    const Frame& frame = top();
+    if (!frame.font) return std::nullopt;
+    if (auto known = symbolFonts_.find(*frame.font); known != symbolFonts_.end()) return known->second;
+    const auto set = body_.codePages.fontCharsets.find(*frame.font);
+    if (set != body_.codePages.fontCharsets.end() && set->second == kSymbolCharset) return text::SymbolFont::none;
+    return std::nullopt;
   }
 
   void startBody(std::int64_t at) {
@@ -333,7 +364,8 @@ class Decoder {
     Frame& frame = top();
     if (word == "u") {
       const std::int64_t value = token.param().value_or(0);
-      const auto codeUnit = static_cast<char16_t>(((value % 65536) + 65536) % 65536);
+      auto codeUnit = static_cast<char16_t>(((value % 65536) + 65536) % 65536);
+      if (const auto symbol = symbolFontNow()) codeUnit = text::fromSymbolFont(*symbol, codeUnit);
       const auto unit = emit(codeUnit, token.start, token.end);
       pendingSkip_ = frame.skipCount;
       skipUnit_ = frame.kind == FrameKind::body ? unit : std::nullopt;
@@ -391,7 +423,7 @@ class Decoder {
     while (pendingSkip_ > 0 && p < token.end) consumeFallback(++p);
     while (p < token.end) {
       // Most of a long text is ASCII body text, which goes in whole.
-      if (!lead_ && top().kind == FrameKind::body && !top().listMarker) {
+      if (!lead_ && top().kind == FrameKind::body && !top().listMarker && !symbolFontNow()) {
         std::int64_t q = p;
         while (q < token.end && byteAt(q) < 0x80) ++q;
         if (q > p) {
@@ -498,6 +530,10 @@ class Decoder {
         return;
       }
       emit(text::kReplacementCharacter, lead.start, lead.end);
+    }
+    if (const auto symbol = symbolFontNow(); symbol && byte >= 0x20) {
+      emit(text::fromSymbolFont(*symbol, static_cast<char16_t>(0xF000 + byte)), start, end);
+      return;
     }
     if (byte < 0x80) {
       emit(byte, start, end);
@@ -746,6 +782,7 @@ class Decoder {
   std::unordered_map<std::string_view, std::int32_t> valueIds_;
   std::vector<std::string_view> valueTexts_;
   std::unordered_map<std::string, std::int32_t> styleIds_;
+  std::unordered_map<std::int64_t, text::SymbolFont> symbolFonts_;
 };
 
 }  // namespace

@@ -97,9 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentPageCase{"UnsupportedNumber", "{\\rtf1\\ansi\\ansicpg10006 ab\\'e9c}", u"ab\ufffdc",
                          "Text uses code page 10006 or font charset null, which Tavro cannot decode."},
         DocumentPageCase{"UnsupportedFontCharset",
-                         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fcharset0 A;\\f1\\fcharset2 Symbol;}"
+                         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fcharset0 A;\\f1\\fcharset3 B;}"
                          "\\f0 \\'e9{\\f1 \\'e9}}",
-                         u"\u00e9\ufffd", "Text uses code page 1252 or font charset 2, which Tavro cannot decode."},
+                         u"\u00e9\ufffd", "Text uses code page 1252 or font charset 3, which Tavro cannot decode."},
+        // A symbol font's codes are what it draws; those of a symbol font
+        // not known stay its own, in the private-use area.
+        DocumentPageCase{"SymbolFonts",
+                         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fbidi\\fcharset2 Symbol;}"
+                         "{\\f2\\fcharset2 Wingdings;}{\\f3\\fcharset2 MT Extra;}}"
+                         "\\f0 \\'e9{\\f1 \\'b7ab\\u61623?}{\\f2 \\'a7}{\\f3 \\'e9}}",
+                         u"\u00e9\u2022\u03b1\u03b2\u2022\u25aa\uf0e9", std::nullopt},
         DocumentPageCase{"MacFontInWindowsDocument",
                          "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f2\\fcharset77 M;}\\f2 \\'8f}", u"\u00e8",
                          std::nullopt},

@@ -28,7 +28,20 @@ WrittenCase fromBytes(const char* name, std::string rtf, std::string expected) {
   return {name, std::move(rtf), std::move(expected)};
 }
 
+// A fixture file whose meant text LibreOffice does not give.
+WrittenCase fromFixture(const char* name, const char* file, std::string expected) {
+  return {name, test::readFile(kFixtures / (std::string(file) + ".rtf")), std::move(expected)};
+}
+
 const WrittenCase kCases[] = {
+    // Word's bullets and symbols are codes of the Symbol font, which
+    // LibreOffice keeps as private-use characters.
+    fromFixture("WordSymbolBullets", "word-symbol-bullets",
+                "Before.\n• First item\n• Second item\nA symbol in the text: αβ."),
+    // A table inside a table cell, as Word and the Cocoa text system write
+    // it: the inner cells' text stays, in reading order.
+    fromFixture("WordNestedTable", "word-nested-table", "Outer cell\nInner one\nInner two\nAfter."),
+    fromFixture("CocoaNestedTable", "cocoa-nested-table", "Outer words\nInner words\nAfter."),
     fromBytes("UnknownWordBeforeFontTable",
               "{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset238 Calibri;}}\\f0 \\'c8esk\\'e1}",
               "Česká"),
