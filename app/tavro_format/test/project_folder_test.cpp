@@ -72,6 +72,73 @@ TEST_F(ProjectFolderTest, TextThatDoesNotSurviveTheFileIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(temp.file("text/a.md")));
 }
 
+// A disk that gives back other bytes than were staged, as a failing disk or
+// a faulty cache does: the staged copy reads back damaged.
+struct StagedDamage {
+  std::string name;
+  std::function<Bytes(const Bytes& staged, const Bytes& old)> readBack;
+};
+
+void PrintTo(const StagedDamage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagingBackend final : public LocalFsBackend {
+ public:
+  DamagingBackend(const std::filesystem::path& root, StagedDamage damage, Bytes old)
+      : LocalFsBackend(root), damage_(std::move(damage)), old_(std::move(old)) {}
+  Task<std::optional<Bytes>> read(std::string path) override {
+    Task<std::optional<Bytes>> reading = LocalFsBackend::read(path);
+    std::optional<Bytes> bytes = co_await reading;
+    if (bytes && isStagedPath(path)) bytes = damage_.readBack(*bytes, old_);
+    co_return bytes;
+  }
+
+ private:
+  StagedDamage damage_;
+  Bytes old_;
+};
+
+const StagedDamage stagedDamages[] = {
+    {"OneBitFlipped",
+     [](const Bytes& staged, const Bytes&) {
+       Bytes back = staged;
+       back[0] ^= 0x20;  // "new" reads "New"
+       return back;
+     }},
+    // Without its last line feed the text parses as it was meant to.
+    {"CutShort", [](const Bytes& staged, const Bytes&) { return Bytes(staged.begin(), staged.end() - 1); }},
+    {"TheOldFilesBytes", [](const Bytes&, const Bytes& old) { return old; }},
+};
+
+class StagedReadBackTest : public ::testing::TestWithParam<StagedDamage> {
+ protected:
+  TempFolder temp;
+};
+
+// Bytes that read back other than they were written never replace the old
+// file, even when they parse as the document meant: the write fails and
+// the old file, its record and the folder stay as they were.
+TEST_P(StagedReadBackTest, bytesThatReadBackOtherwiseLeaveTheOldFile) {
+  const DocumentText old({para("abcd", u"old text")});
+  const DocumentText meant({para("abcd", u"new text")});
+  waitUntilDone(ProjectFolder(std::make_shared<LocalFsBackend>(temp.path())).writeText("text/a.md", old));
+  const std::string before = readFile(temp.file("text/a.md"));
+  const std::string recordBefore = readFile(temp.file(".tavro/local/written.json"));
+  auto damaging = std::make_shared<DamagingBackend>(temp.path(), GetParam(), bytesOf(before));
+  ProjectFolder folder(damaging);
+  try {
+    waitUntilDone(folder.writeText("text/a.md", meant));
+    FAIL() << "the write succeeded";
+  } catch (const WriteVerificationException& e) {
+    EXPECT_EQ(e.reason(), "read-back bytes differ");
+  }
+  EXPECT_EQ(readFile(temp.file("text/a.md")), before);
+  EXPECT_EQ(readFile(temp.file(".tavro/local/written.json")), recordBefore);
+  EXPECT_EQ(waitUntilDone(damaging->listStaged("text")), Paths{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, StagedReadBackTest, ::testing::ValuesIn(stagedDamages),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(WriteVerificationException, ReadsAsASentence) {
   EXPECT_STREQ(WriteVerificationException("structure.json", "structure mismatch").what(),
                "Write verification failed for structure.json: structure mismatch");
