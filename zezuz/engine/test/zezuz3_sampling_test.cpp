@@ -186,6 +186,41 @@ TEST(FrameSampling, FiltersPenaltiesAndSpecialIdsDecideWhatCanBeDrawn) {
   }
 }
 
+// The logits after the penalty: each code in the window is divided (or,
+// below zero, multiplied) by it once, however often it repeats there.
+TEST(FrameSampling, ThePenaltyTakesEachCodeInTheWindowOnce) {
+  struct Case {
+    const char* name;
+    int32_t window;
+    std::vector<int32_t> history;  // codebook 0's earlier codes, oldest first
+    std::vector<float> logits;     // of codes 0 to 3
+    std::vector<float> penalised;
+  };
+  const std::vector<Case> cases = {
+      {"a code three times in the window", 96, {0, 0, 0}, {2.0f, 1.5f, 1.0f, 0.5f}, {2.0f / 2.4f, 1.5f, 1.0f, 0.5f}},
+      {"a negative code three times", 96, {1, 1, 1}, {2.0f, -0.5f, 1.0f, 0.5f}, {2.0f, -1.2f, 1.0f, 0.5f}},
+      {"codes repeated apart", 96, {2, 0, 2, 0, 2}, {2.0f, 1.5f, 1.2f, 0.5f}, {2.0f / 2.4f, 1.5f, 0.5f, 0.5f}},
+      {"repeats that left the window", 2, {3, 3, 3, 1, 1}, {2.0f, 1.2f, 1.0f, 0.6f}, {2.0f, 0.5f, 1.0f, 0.6f}},
+  };
+  const Zezuz3Model m = sampling_model();
+  for (const Case& t : cases) {
+    FrameSampler s;
+    frame_sampler_init(s, with([&](auto& o) {
+                         o.greedy = true;
+                         o.repetition_penalty = 2.4f;
+                         o.repetition_window = t.window;
+                       }),
+                       m);
+    for (int32_t code : t.history) frame_sampler_record(s, std::vector<int32_t>(10, code));
+    std::vector<float> logits = row({});
+    std::copy(t.logits.begin(), t.logits.end(), logits.begin());
+    frame_sampler_sample(s, logits.data(), 0);
+    for (size_t id = 0; id < t.penalised.size(); ++id) {
+      EXPECT_FLOAT_EQ(s.working[id], t.penalised[id]) << t.name << ", code " << id;
+    }
+  }
+}
+
 TEST(FrameSampling, DrawsFollowTheFilteredDistribution) {
   // Thirty-two codes and the end code, which codebook 0 may draw at once,
   // with seeded logits; the filters in double precision.
