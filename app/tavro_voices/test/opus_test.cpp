@@ -213,6 +213,38 @@ std::vector<std::vector<std::uint8_t>> packetsOf(const std::vector<std::uint8_t>
   return packets;
 }
 
+// A tags packet of 255 x 255 bytes fills its page's 255 lacing values with
+// 255s exactly, and takes a lacing value of 0 on the next page; a byte
+// fewer ends on the first page, a byte more on the next. Each reads back
+// whole in the Ogg and Opus tools, which also give the title back.
+TEST(OpusStream, TagsOfAWholePageAndAByteEitherSidePassTheOggAndOpusTools) {
+  TempFolder folder;
+  const std::vector<float> silence(4800, 0.0f);
+  const auto fileWithTitle = [&](std::size_t size) {
+    AudioTags tags;
+    tags.title = std::string(size, 't');
+    return streamFile(silence, tags);
+  };
+  // The title's own bytes are all that changes the packet's size.
+  const std::size_t around = packetsOf(fileWithTitle(1000))[1].size() - 1000;
+  for (std::size_t size : {std::size_t{255 * 255 - 1}, std::size_t{255 * 255}, std::size_t{255 * 255 + 1}}) {
+    const std::string title(size - around, 't');
+    const auto file = fileWithTitle(title.size());
+    const std::string path = folder / ("tags-" + std::to_string(size) + ".opus");
+    writeFile(path, file);
+    for (const std::string tool : {"opusinfo", "ogginfo"}) {
+      const auto checked = run(tool + " " + quoted(path));
+      EXPECT_EQ(checked.status, 0) << tool << " at " << size << "\n" << checked.output.substr(0, 2000);
+      EXPECT_EQ(checked.output.find("WARNING"), std::string::npos)
+          << tool << " at " << size << "\n" << checked.output.substr(0, 2000);
+    }
+    const auto probe = run("ffprobe -v error -show_entries stream_tags=title -of default=nw=1 " + quoted(path));
+    EXPECT_TRUE(probe.output == "TAG:TITLE=" + title + "\n")
+        << size << ": " << probe.output.size() << " bytes, " << probe.output.substr(0, 200);
+    EXPECT_EQ(decodeOggOpus(systemLibraries, file).size(), silence.size()) << size;
+  }
+}
+
 // One page holding the given lacing values and bytes.
 void putPage(std::vector<std::uint8_t>& out, std::uint8_t flags, std::int64_t granule, std::uint32_t sequence,
              const std::vector<std::uint8_t>& lacing, std::span<const std::uint8_t> data) {
