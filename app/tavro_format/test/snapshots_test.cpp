@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace tavro::format {
 namespace {
@@ -168,10 +169,19 @@ TEST_F(SnapshotStoreTest, CreationTimesAndIdsOnlyGrow) {
   EXPECT_EQ(runUntilDone(store.get("nothing")), std::nullopt);
 }
 
+// The four hex digits tell apart snapshots taken in one microsecond.
 TEST_F(SnapshotStoreTest, SnapshotIdIsBase36MicrosecondsAndFourHexDigits) {
-  std::string id = snapshotIdFor(UtcTime{microseconds{36 * 36 + 35}});
-  EXPECT_EQ(id.substr(0, 13), "00000000010z-");
-  EXPECT_EQ(id.size(), 17u);
+  std::set<std::string> suffixes;
+  for (int i = 0; i < 50; ++i) {
+    const std::string id = snapshotIdFor(UtcTime{microseconds{36 * 36 + 35}});
+    ASSERT_EQ(id.size(), 17u) << id;
+    EXPECT_EQ(id.substr(0, 13), "00000000010z-");
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef", 13), std::string::npos) << id;
+    suffixes.insert(id.substr(13));
+  }
+  EXPECT_GT(suffixes.size(), 1u);
+  // 2024-01-01T00:00:00Z.
+  EXPECT_EQ(snapshotIdFor(UtcTime{microseconds{1704067200000000}}).substr(0, 13), "00gs1hnx62o0-");
 }
 
 TEST_F(SnapshotStoreTest, UnknownReasonsReadAsManual) {

@@ -1,6 +1,14 @@
 #include "tavro_scriv_export/rtf_writer.hpp"
 
+#include <tavro_platform/testing/temp_folder.hpp>
+#include <tavro_scriv_import/convert.hpp>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tavro::scriv_export {
 namespace {
@@ -23,6 +31,19 @@ Paragraph paragraph(std::vector<TextRun> runs, ParagraphKind kind = ParagraphKin
 
 TextRun plain(std::u16string text) { return TextRun{std::move(text)}; }
 
+// LibreOffice's plain text of the file, as UTF-8 lines ending in "\n".
+std::string officeTextOf(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  const std::string command = "soffice -env:UserInstallation=file://" + (folder / "profile").string() +
+                              " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
+                              (folder / "text").string() + "' '" + file.string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return "(LibreOffice failed)";
+  std::ifstream in(folder / "text" / file.filename().replace_extension(".txt"), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  std::erase(text, '\r');
+  return text;
+}
+
 TEST(RtfEscapeTest, WritesSevenBitTextOnly) {
   struct Case {
     std::u16string text;
@@ -41,15 +62,35 @@ TEST(RtfEscapeTest, WritesSevenBitTextOnly) {
   for (const auto& c : cases) EXPECT_EQ(writer.escape(c.text), c.rtf);
 }
 
+// The prose as a reader of the RTF sees it: the import's reader gives the
+// body's runs and the scene break back, and a heading as the bold text it
+// is in the file (its level is in Scrivener's heading marks and its size);
+// LibreOffice's text shows the marks as they stand.
 TEST(RtfProseTest, ParagraphKindsAndRuns) {
   ScrivRtfWriter writer;
+  const std::vector<TextRun> body{TextRun{u"Bold", false, true}, TextRun{u" and ", false, false},
+                                  TextRun{u"both", true, true}};
   DocumentText document({
       paragraph({plain(u"Part One")}, ParagraphKind::heading1),
-      paragraph({TextRun{u"Bold", false, true}, TextRun{u" and ", false, false}, TextRun{u"both", true, true}}),
+      paragraph(body),
       paragraph({}, ParagraphKind::sceneBreak),
       paragraph({TextRun{u"Sub", true, false}, plain(u"head")}, ParagraphKind::heading3),
   });
-  EXPECT_EQ(writer.prose(document),
+  const std::string rtf = writer.prose(document);
+  const scriv::ConvertedText back = scriv::ScrivRtfConverter::convert(scriv::Bytes(rtf.begin(), rtf.end()));
+  EXPECT_FALSE(back.refusalReason) << *back.refusalReason;
+  const std::vector<std::pair<ParagraphKind, std::vector<TextRun>>> read{
+      {ParagraphKind::body, {TextRun{u"Part One", false, true}}},
+      {ParagraphKind::body, body},
+      {ParagraphKind::sceneBreak, {}},
+      {ParagraphKind::body, {TextRun{u"Subhead", false, true}}},
+  };
+  EXPECT_EQ(back.paragraphs, read);
+  platform::testing::TempFolder folder;
+  std::ofstream(folder / "prose.rtf", std::ios::binary) << rtf;
+  EXPECT_EQ(officeTextOf(folder.path(), folder / "prose.rtf"),
+            "<$Scr_H::1>Part One<!$Scr_H::1>\nBold and both\n#\n<$Scr_H::2>Subhead<!$Scr_H::2>\n");
+  EXPECT_EQ(rtf,
             kProseHead +
                 "\\pard\\plain \\sb260\\sl262\\slmult1\\ltrch\\loch {\\f0\\fs36\\b1\\i0 "
                 "<$Scr_H::1>Part One<!$Scr_H::1>}\n\\par" +

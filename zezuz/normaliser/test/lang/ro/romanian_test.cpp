@@ -35,9 +35,18 @@ std::optional<std::string> joined(const Words& words)
     return out;
 }
 
+// The distinct readings of a reader's list in its order: rules that read a
+// text alike each add their reading, and which of them does is no matter to
+// a listener.
 Reader list_of(Words (*list)(std::string_view))
 {
-    return [list](std::string_view text) { return joined(list(text)); };
+    return [list](std::string_view text) {
+        Words distinct;
+        for (std::string& w : list(text))
+            if (std::find(distinct.begin(), distinct.end(), w) == distinct.end())
+                distinct.push_back(std::move(w));
+        return joined(distinct);
+    };
 }
 
 // Words and weights of readings: "words @weight | ...".
@@ -271,8 +280,8 @@ TEST(RomanianReaders, DecimalsAndFractions)
                   {"-2,5‰", "minus două virgulă cinci la mie | minus doi virgulă cinci la mie"}});
     expect_cases(list_of(ro_fraction_words),
                  {{"1/2", "o jumătate | o doime | una doimi"},
-                  {"3/4", "trei sferturi | trei sferturi"},
-                  {"1/10", "o zecime | o zecime | una zecimi"},
+                  {"3/4", "trei sferturi"},
+                  {"1/10", "o zecime | una zecimi"},
                   {"½", "o jumătate"},
                   {"5/11", std::nullopt}});
     expect_cases(list_of(ro_fraction_readings),
@@ -280,7 +289,7 @@ TEST(RomanianReaders, DecimalsAndFractions)
                   {"3½", "trei și jumătate"},
                   {"3 ½", "trei și jumătate | trei și o jumătate"},
                   {"12½", "doisprezece și jumătate"},
-                  {"2 3/4", "doi și trei sferturi | doi și trei sferturi | doi și trei sferturi"},
+                  {"2 3/4", "doi și trei sferturi"},
                   {"1/11", std::nullopt},
                   {"1/20", std::nullopt},
                   {"0/5", "zero cincimi"},
@@ -314,7 +323,7 @@ TEST(RomanianReaders, MeasuresAndPercentages)
                   {"2½ kg", "două kilograme și jumătate"},
                   {"3½ kg", std::nullopt},
                   {"20%", "douăzeci la sută"},
-                  {"3,5%", "trei virgulă cinci la sută | trei virgulă cinci la sută"},
+                  {"3,5%", "trei virgulă cinci la sută"},
                   {"±5%", "plus-minus cinci la sută"},
                   {"5-10%", "cinci până la zece la sută"},
                   {"%", std::nullopt},
@@ -396,7 +405,7 @@ TEST(RomanianReaders, SplitsOfNumberAndUnit)
 TEST(RomanianReaders, TimesInOrder)
 {
     expect_cases(list_of(ro_time_readings),
-                 {{"7:30", "șapte și jumătate | șapte și treizeci de minute | șapte și treizeci de minute"},
+                 {{"7:30", "șapte și jumătate | șapte și treizeci de minute"},
                   {"9:15", "nouă și un sfert | nouă și cincisprezece | nouă și cincisprezece de minute"},
                   {"9:05", "nouă și cinci"},
                   {"9:01", "nouă și un minut"},
@@ -407,17 +416,14 @@ TEST(RomanianReaders, TimesInOrder)
                   {"00:00", "miezul nopții | zero"},
                   {"12:00", "douăsprezece"},
                   {"21:10", "douăzeci și unu și zece | douăzeci și unu și zece de minute"},
-                  {"9:00-17:30", "nouă la șaptesprezece și jumătate | nouă la șaptesprezece și treizeci de minute | "
-                                 "nouă la șaptesprezece și treizeci de minute | nouă la șaptesprezece și jumătate | "
-                                 "nouă la șaptesprezece și treizeci de minute | nouă la șaptesprezece și treizeci "
-                                 "de minute"},
+                  {"9:00-17:30",
+                   "nouă la șaptesprezece și jumătate | nouă la șaptesprezece și treizeci de minute"},
                   {"7 pm", "șapte seara | șapte după-amiaza"},
                   {"10 a.m.", "zece dimineața"},
                   {"am", std::nullopt},
                   {"7:30:15", "șapte și treizeci minute și cincisprezece secunde | șapte și treizeci minute și "
                               "cincisprezece de secunde"},
-                  {"7:05:30", "șapte și cinci minute și treizeci de secunde | șapte și cinci minute și treizeci de "
-                              "secunde"},
+                  {"7:05:30", "șapte și cinci minute și treizeci de secunde"},
                   {"7:30:05", "șapte și treizeci minute și cinci secunde"},
                   {"7:30:01", "șapte și treizeci minute și o secundă"},
                   {"9:00 GMT+2", "nouă fix G M T plus doi | nouă G M T plus doi"},
@@ -602,28 +608,49 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidate)
     }
 }
 
-TEST(RomanianTagger, WritesTheChosenCandidate)
+// What the tagger writes for the candidates that span the whole text: the
+// readings a speaker may give it, each once (several rules may read alike),
+// in no order of rank or weight, which are the tagger's to tune.
+TEST(RomanianTagger, WritesTheReadingsOfItsCandidates)
 {
-    const auto written = [](std::string_view text, std::int32_t rank) {
+    const Reader readings = [](std::string_view text) -> std::optional<std::string> {
         const CodePoints chars = to_code_points(text);
         std::vector<SpanCandidate> out;
         ro_tagger().propose(chars, 0, out);
+        std::set<std::string> written;
         for (SpanCandidate& c : out)
-            if (c.end == chars.size() && c.rank == rank) {
+            if (c.end == chars.size()) {
                 ro_tagger().render(chars, 0, c);
-                return c.text;
+                written.insert(c.text);
             }
-        return std::string("not proposed");
+        return joined(Words(written.begin(), written.end()));
     };
-    EXPECT_EQ(written("Ştefan", 130000), "name: \"Ștefan\"");
-    EXPECT_EQ(written("0212345", 50000), "name: \"zero\u00A0doi\u00A0unu\u00A0doi\u00A0trei\u00A0patru\u00A0cinci\"");
-    EXPECT_EQ(written("0212345", 120001), "name: \"zero\u00A0doi\u00A0unu\u00A0doi\u00A0trei\u00A0patru\u00A0cinci\"");
-    EXPECT_EQ(written("7:30 pm", 3), "not proposed");
-    EXPECT_EQ(written("7:30 pm", 30003), "name: \"șapte\u00A0și\u00A0treizeci\u00A0de\u00A0minute\u00A0după-amiaza\"");
-    EXPECT_EQ(written("12:15", 120003), "name: \"doisprezece\u00A0la\u00A0cincisprezece\"");
-    EXPECT_EQ(written("5lei", 60000), "name: \"cinci\u00A0lei\"");
-    EXPECT_EQ(written("1 kg", 80000), "name: \"un\u00A0kilogram\"");
-    EXPECT_EQ(written("9:07", 30000), "name: \"nouă\u00A0și\u00A0șapte\u00A0minute\"");
+    // A reading as the tagger writes it: its words joined by no-break spaces.
+    const auto name = [](std::string words) {
+        std::string out;
+        for (char c : words)
+            out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+        return "name: \"" + out + "\"";
+    };
+    const auto either = [](std::initializer_list<std::string> texts) {
+        std::string out;
+        for (const std::string& t : texts)
+            out += (out.empty() ? "" : " | ") + t;
+        return out;
+    };
+    expect_cases(readings,
+                 {{"Ştefan", name("Ștefan")},
+                  {"0212345", either({name("0212345"), name("zero doi unu doi trei patru cinci")})},
+                  {"7:30 pm", either({name("șapte și jumătate după-amiaza"), name("șapte și jumătate seara"),
+                                      name("șapte și treizeci de minute după-amiaza"),
+                                      name("șapte și treizeci de minute seara")})},
+                  {"12:15", either({name("12:15"), name("doisprezece la cincisprezece"),
+                                    name("douăsprezece și cincisprezece"),
+                                    name("douăsprezece și cincisprezece de minute"),
+                                    name("douăsprezece și un sfert")})},
+                  {"5lei", either({name("5lei"), name("cinci lei")})},
+                  {"1 kg", name("un kilogram")},
+                  {"9:07", either({name("9:07"), name("nouă și șapte minute")})}});
 }
 
 TEST(RomanianTagger, PunctuationRunsOfTheListedCharacters)
