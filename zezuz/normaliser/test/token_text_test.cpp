@@ -70,10 +70,29 @@ TEST(FieldCursor, ReadsFieldsInOrder)
     const FieldList* c = next_nested_field(cursor, "c");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->at(0), text_field("d", "2"));
-    EXPECT_EQ(escape_brackets("a[b\\c]"), "a\\[b\\\\c\\]");
-    std::string quoted;
-    push_quoted_field(quoted, "name", "x");
-    EXPECT_EQ(quoted, "name: \"x\"");
+}
+
+TEST(WriteTokenFields, AQuotedFieldIsAppendedAsTheParserReadsIt)
+{
+    std::string out = "tokens { ";
+    push_quoted_field(out, "name", "x y");
+    out += " ";
+    push_quoted_field(out, "kind", "");
+    out += " }";
+    EXPECT_EQ(out, "tokens { name: \"x y\" kind: \"\" }");
+    const auto parsed = parse_token_text(out);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ((*parsed)[0][0].children.size(), 2u);
+    EXPECT_EQ((*parsed)[0][0].children[0], text_field("name", "x y"));
+    EXPECT_EQ((*parsed)[0][0].children[1].kind, TokenField::Kind::empty);
+}
+
+TEST(EscapeBrackets, PutsABackslashBeforeEveryBracketAndBackslash)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a[b\\c]", "a\\[b\\\\c\\]"}, {"", ""}, {"plain (text)", "plain (text)"}, {"[[]]", "\\[\\[\\]\\]"}};
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(escape_brackets(text), escaped) << text;
 }
 
 } // namespace
