@@ -168,17 +168,49 @@ TEST_F(WriteAi, ThreeAttemptsGiveNumberedChipsThatChooseAndRunningDisablesThem) 
   ai.emit(proposal(docId, {"The ferry came late."}));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return buttonLabel(window, "ai.reject") == "Reject"; }, kLimit));
   EXPECT_EQ(platform::ui::findKeyed(window, "ai.attempt.0"), nullptr) << "one attempt has no chips";
+}
+
+// A reply cut at its length limit says so under the suggestion; a whole
+// one says nothing of the kind.
+TEST_F(WriteAi, AReplyCutAtItsLengthLimitSaysSoUnderTheSuggestion) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  bloc::testing::RecordingAiRequests ai;
+  auto screen = screenWith(state, {&ai});
+  Gtk::Window window;
+  window.add(*screen);
+  ui::testing::settleAt(window, 900, 700);
+  const std::string docId = *state.editor().state().docId;
+
+  ai.emit(proposal(docId, {"The ferry came late."}));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return panelShows(window); }, kLimit));
   EXPECT_FALSE(showsIn(window, "ai.proposal.cutShort"));
 
-  // A reply cut at its length limit says so under the suggestion.
   AiRequestState cut = proposal(docId, {"The ferry came"});
   cut.attempts.back().cutShort = "The reply was cut short.";
   ai.emit(cut);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return showsIn(window, "ai.proposal.cutShort"); }, kLimit));
   EXPECT_EQ(labelText("ai.proposal.cutShort"), "The reply was cut short.");
+  EXPECT_EQ(labelText("ai.proposal.text"), "The ferry came");
+}
 
-  AiRequestState elsewhere = proposal("another-doc", {"The ferry came late."});
-  ai.emit(elsewhere);
+// The panel belongs to the document the proposal is for: one for another
+// document takes it away.
+TEST_F(WriteAi, AProposalForAnotherDocumentTakesThePanelAway) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  bloc::testing::RecordingAiRequests ai;
+  auto screen = screenWith(state, {&ai});
+  Gtk::Window window;
+  window.add(*screen);
+  ui::testing::settleAt(window, 900, 700);
+  const std::string docId = *state.editor().state().docId;
+
+  ai.emit(proposal(docId, {"The ferry came late."}));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return panelShows(window); }, kLimit));
+  ai.emit(proposal("another-doc", {"The ferry came late."}));
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !panelShows(window); }, kLimit));
 }
 
