@@ -8,15 +8,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "keyring.hpp"
 #include "session.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 
@@ -80,6 +84,49 @@ bool holdsInputFocus(Display* display, Window window) {
   return false;
 }
 
+// The programs this test has running; their windows are no one else's.
+std::set<long>& runningPrograms() {
+  static std::set<long> pids;
+  return pids;
+}
+
+std::string textProperty(Display* display, Window window, const char* name) {
+  Atom actual;
+  int format;
+  unsigned long count = 0, remaining;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType,
+                         &actual, &format, &count, &remaining, &data) == Success &&
+      data != nullptr && format == 8) {
+    text.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  // WM_CLASS holds two texts, each ended by a NUL.
+  for (char& c : text) {
+    if (c == '\0') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Where an object off its page's view is said to be.
+constexpr int kOffView = std::numeric_limits<int>::min();
+
+// The scroll bar that moves a page up and down: the vertical one of the
+// page's outermost scroll pane (a list inside it may have its own).
+std::optional<Element> verticalScrollBar(const Element& page) {
+  const std::optional<Element> pane = page.find(Query::byRole("scroll pane"));
+  if (!pane) return std::nullopt;
+  for (const Element& child : pane->children()) {
+    const std::vector<std::string> states = child.states();
+    if (child.role() == "scroll bar" && std::ranges::find(states, "vertical") != states.end()) return child;
+  }
+  return std::nullopt;
+}
+
+constexpr const char* kKeyringPrompter = "org.gnome.keyring.SystemPrompter";
+
 std::string tail(const std::string& text, std::size_t length) {
   return text.size() <= length ? text : "..." + text.substr(text.size() - length);
 }
@@ -106,6 +153,7 @@ Program::Program(StartOptions options) {
   const std::string runtime = options.home + "/.runtime";
   std::filesystem::create_directories(runtime);
   chmod(runtime.c_str(), 0700);
+  keyring_ = std::make_unique<KeyringDaemon>(options.keyring, options.home, runtime);
   // Pages scroll and reveal without animation: on a loaded machine an
   // animation can stand still between two looks, so that a control read as
   // settled moves away under the click.
@@ -146,10 +194,40 @@ Program::Program(StartOptions options) {
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw DesktopError("cannot start " + program + ": " + std::strerror(failed));
   pid_ = pid;
+  runningPrograms().insert(pid_);
 }
 
 Program::~Program() {
   if (running()) kill();
+  runningPrograms().erase(pid_);
+}
+
+std::optional<std::string> Program::otherProgramShowing() {
+  Display* display = inputDisplay();
+  for (unsigned long window :
+       windowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    const auto pid = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+    if (!pid.empty() && runningPrograms().contains(static_cast<long>(pid.front()))) continue;
+    std::string title = textProperty(display, window, "_NET_WM_NAME");
+    if (title.empty()) title = textProperty(display, window, "WM_NAME");
+    return "the window \"" + title + "\" (" + textProperty(display, window, "WM_CLASS") + ")";
+  }
+  if (sessionBusNameOwned(kKeyringPrompter)) return std::string("the keyring's prompter (") + kKeyringPrompter + ")";
+  return std::nullopt;
+}
+
+std::string Program::waitForOtherWindow(Deadline deadline) {
+  awaitingOther_ = true;
+  std::optional<std::string> shown;
+  try {
+    waitUntil([&] { return (shown = otherProgramShowing()).has_value() && shown->starts_with("the window"); },
+              "a window of another program", deadline);
+  } catch (...) {
+    awaitingOther_ = false;
+    throw;
+  }
+  awaitingOther_ = false;
+  return *shown;
 }
 
 bool Program::running() {
@@ -167,6 +245,11 @@ void Program::waitUntil(const std::function<bool()>& condition, const std::strin
   const auto end = std::chrono::steady_clock::now() + deadline;
   while (true) {
     if (condition()) return;
+    if (!awaitingOther_) {
+      if (std::optional<std::string> other = otherProgramShowing()) {
+        throw DesktopError(*other + " came up while waiting for " + what + "\n" + describeScreen());
+      }
+    }
     if (!running()) {
       const std::string how = endedBy_.empty() ? "status " + std::to_string(*status_) : endedBy_;
       throw DesktopError("the program ended (" + how + ") while waiting for " + what +
@@ -278,6 +361,65 @@ void Program::waitForText(const Element& element, const std::string& text, Deadl
   }
 }
 
+void Program::clickInView(const Query& query, const std::string& page) {
+  const std::string what = query.describe();
+  const Element view = waitFor(Query::byId(page));
+  // Found where it is, then scrolled to: off the page's view it does not
+  // count as showing. A page built anew may leave its old copy behind for
+  // a moment, which never shows.
+  Element control = waitFor(Query(query).anywhere());
+  auto locate = [&] {
+    // The control found last is kept while it shows: a search reads the
+    // whole tree, hidden pages too, and a look comes every few milliseconds.
+    if (control.showing()) return control;
+    const std::vector<Element> found = application().findAll(Query(query).anywhere());
+    for (const Element& each : found) {
+      if (each.showing()) return each;
+    }
+    return found.empty() ? control : found.front();
+  };
+  auto inView = [&] {
+    control = locate();
+    const Box at = control.box();
+    const Box seen = view.box();
+    return control.showing() && at.height > 0 && at.y >= seen.y && at.y + at.height <= seen.y + seen.height;
+  };
+  // Off the view an object's place reads as unknown, and a page keeps
+  // where it was scrolled to: the wheel turns down, then up once the page
+  // goes no further. The page's scroll bar tells how far it is; each turn
+  // waits for the page to move, however long a loaded machine takes.
+  const std::optional<Element> bar = verticalScrollBar(view);
+  bool down = control.box().y == kOffView || control.box().y > view.box().y;
+  bool turned = false;
+  while (bar && !inView()) {
+    const std::optional<Value> before = bar->value();
+    if (!before) throw DesktopError("the scroll bar of " + page + " tells no value");
+    const bool atEnd = down ? before->current >= before->maximum - 0.5 : before->current <= before->minimum + 0.5;
+    if (atEnd) {
+      if (turned) break;  // it is nowhere on the page
+      down = !down;
+      turned = true;
+      continue;
+    }
+    // The wheel turned over the page's margin, where no control (a slider,
+    // a list) takes it for itself.
+    const Box seen = view.box();
+    const Point margin{seen.x + 3, seen.centre().y};
+    input::moveTo(margin);
+    input::click(margin, down ? 5 : 4);
+    waitUntil(
+        [&] {
+          const std::optional<Value> now = bar->value();
+          return inView() || (now && now->current != before->current);
+        },
+        what + " scrolled");
+  }
+  // What the page fills in as it loads (the backup's state, the credits)
+  // may still move the control or make it anew: it is looked up at each
+  // look and clicked once it shows in view at the same place twice.
+  input::click(waitUntilSettled([&] { return inView() ? control.box() : Box{}; }, what).centre());
+}
+
 std::vector<unsigned long> Program::windows() {
   Display* display = inputDisplay();
   std::vector<unsigned long> found;
@@ -310,8 +452,29 @@ void Program::closeWindow(unsigned long window) {
 }
 
 int Program::close(Deadline deadline) {
-  for (unsigned long window : windows()) closeWindow(window);
-  return waitForExit(deadline);
+  const auto asked = std::chrono::steady_clock::now();
+  // Newest first, each once the one above it has gone, as an author closes
+  // a sheet before its window: a window under a modal sheet lets no close
+  // through.
+  for (std::vector<unsigned long> open = windows(); !open.empty() && running(); open = windows()) {
+    const unsigned long top = open.back();
+    closeWindow(top);
+    const auto end = asked + deadline;
+    while (running()) {
+      const std::vector<unsigned long> now = windows();
+      if (std::find(now.begin(), now.end(), top) == now.end()) break;
+      if (std::chrono::steady_clock::now() > end) {
+        throw DesktopError("a window of the program stayed open " + std::to_string(deadline.count()) +
+                           " ms after it was asked to close\n" + describeScreen());
+      }
+      std::this_thread::sleep_for(kPoll);
+    }
+  }
+  const int status = waitForExit(deadline);
+  timeToEnd_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+  std::fprintf(stderr, "[ closed   ] the program ended %lld ms after its windows were asked to close\n",
+               static_cast<long long>(timeToEnd_->count()));
+  return status;
 }
 
 void Program::kill() {

@@ -117,6 +117,30 @@ std::string accessibilityBusAddress(const char* sessionBus) {
   return address;
 }
 
+// What the bus starts on demand (the keyring's prompter, say) shows its
+// windows on the test's display, as on an author's desktop.
+void showActivatedServicesOn(const char* sessionBus, const std::string& display) {
+  GDBusConnection* session = connectTo(sessionBus, "private session bus");
+  GVariantBuilder variables;
+  g_variant_builder_init(&variables, G_VARIANT_TYPE("a{ss}"));
+  g_variant_builder_add(&variables, "{ss}", "DISPLAY", display.c_str());
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "UpdateActivationEnvironment",
+                                                g_variant_new("(a{ss})", &variables), nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                -1, nullptr, &error);
+  std::string failure;
+  if (reply != nullptr) {
+    g_variant_unref(reply);
+  } else {
+    failure = std::string("the private session bus keeps its services off the display: ") + error->message;
+    g_error_free(error);
+  }
+  g_dbus_connection_close_sync(session, nullptr, nullptr);
+  g_object_unref(session);
+  if (!failure.empty()) throw DesktopError(failure);
+}
+
 void startBuses(Desktop& state) {
   const std::string display = std::getenv("DISPLAY");
   state.bus = g_test_dbus_new(G_TEST_DBUS_NONE);
@@ -126,6 +150,7 @@ void startBuses(Desktop& state) {
   // Given to every program started, so that none looks for a bus on the X
   // server, where an earlier program's may still be named.
   const std::string address = accessibilityBusAddress(g_test_dbus_get_bus_address(state.bus));
+  showActivatedServicesOn(g_test_dbus_get_bus_address(state.bus), display);
   g_setenv("AT_SPI_BUS_ADDRESS", address.c_str(), TRUE);
   g_unsetenv("NO_AT_BRIDGE");
   state.accessibility = connectTo(address.c_str(), "accessibility bus");

@@ -45,9 +45,6 @@ struct Way {
 
 std::ostream& operator<<(std::ostream& out, const Way& way) { return out << way.route << " by " << way.name; }
 
-// Where an object off its page's view is said to be.
-constexpr int kOffView = std::numeric_limits<int>::min();
-
 const Step kSettings{"manage.settings", "settings.screen"};
 const Step kSpeech{"settings.speech", "speech.screen"};
 
@@ -85,18 +82,6 @@ const std::vector<Way> kWays = {
     {"ExportAudiobook", "/audiobook", "alt+1", "manage.screen",
      {{"manage.export", "export.sheet"}, {"export.audiobook", "audiobook.screen"}}},
 };
-
-// The scroll bar that moves a page up and down: the vertical one of the
-// page's outermost scroll pane (a list inside it may have its own).
-std::optional<Element> verticalScrollBar(const Element& page) {
-  const std::optional<Element> pane = page.find(Query::byRole("scroll pane"));
-  if (!pane) return std::nullopt;
-  for (const Element& child : pane->children()) {
-    const std::vector<std::string> states = child.states();
-    if (child.role() == "scroll bar" && std::ranges::find(states, "vertical") != states.end()) return child;
-  }
-  return std::nullopt;
-}
 
 class EveryRoute : public ::testing::TestWithParam<Way> {
  protected:
@@ -138,65 +123,10 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
 
   Program& program() { return *program_; }
 
-  // The control, brought into its page's view by the mouse wheel when the
-  // page scrolls, then clicked.
   void clickControl(const Step& step, const std::string& page) {
-    Query query = step.clickIsPrefix ? Query::byIdPrefix(step.click).withRole("push button") : Query::byId(step.click);
-    const Element view = program().waitFor(Query::byId(page));
-    // Found where it is, then scrolled to: off the page's view it does not
-    // count as showing. A page built anew may leave its old copy behind for
-    // a moment, which never shows.
-    Element control = program().waitFor(query.anywhere());
-    auto locate = [&] {
-      // The control found last is kept while it shows: a search reads the
-      // whole tree, hidden pages too, and a look comes every few milliseconds.
-      if (control.showing()) return control;
-      const std::vector<Element> found = program().application().findAll(Query(query).anywhere());
-      for (const Element& each : found) {
-        if (each.showing()) return each;
-      }
-      return found.empty() ? control : found.front();
-    };
-    auto inView = [&] {
-      control = locate();
-      const Box at = control.box();
-      const Box seen = view.box();
-      return control.showing() && at.height > 0 && at.y >= seen.y && at.y + at.height <= seen.y + seen.height;
-    };
-    // Off the view an object's place reads as unknown, and a page keeps
-    // where it was scrolled to: the wheel turns down, then up once the page
-    // goes no further. The page's scroll bar tells how far it is; each turn
-    // waits for the page to move, however long a loaded machine takes.
-    const std::optional<Element> bar = verticalScrollBar(view);
-    bool down = control.box().y == kOffView || control.box().y > view.box().y;
-    bool turned = false;
-    while (bar && !inView()) {
-      const std::optional<Value> before = bar->value();
-      ASSERT_TRUE(before) << "the scroll bar of " << page << " tells no value";
-      const bool atEnd = down ? before->current >= before->maximum - 0.5 : before->current <= before->minimum + 0.5;
-      if (atEnd) {
-        if (turned) break;  // it is nowhere on the page
-        down = !down;
-        turned = true;
-        continue;
-      }
-      // The wheel turned over the page's margin, where no control (a slider,
-      // a list) takes it for itself.
-      const Box seen = view.box();
-      const Point margin{seen.x + 3, seen.centre().y};
-      input::moveTo(margin);
-      input::click(margin, down ? 5 : 4);
-      program().waitUntil(
-          [&] {
-            const std::optional<Value> now = bar->value();
-            return inView() || (now && now->current != before->current);
-          },
-          step.click + " scrolled");
-    }
-    // What the page fills in as it loads (the backup's state, the credits)
-    // may still move the control or make it anew: it is looked up at each
-    // look and clicked once it shows in view at the same place twice.
-    input::click(program().waitUntilSettled([&] { return inView() ? control.box() : Box{}; }, step.click).centre());
+    program().clickInView(step.clickIsPrefix ? Query::byIdPrefix(step.click).withRole("push button")
+                                             : Query::byId(step.click),
+                          page);
   }
 
   // Text fields keep what they hold out of the accessibility tree: each

@@ -155,8 +155,17 @@ class ScratchHome {
   std::string path_;
 };
 
+// The keyring the program finds: gnome-keyring's daemon, started for it in
+// its home, as an author's desktop runs it, with the platform's prompter
+// (gcr) there to ask the author whenever something needs the keyring.
+enum class Keyring {
+  unlocked,  // a default keyring, made and unlocked before the program starts
+  none,      // no keyring made yet, as in a new author's home
+};
+
 struct StartOptions {
   explicit StartOptions(std::string homeFolder) : home(std::move(homeFolder)) {}
+  Keyring keyring = Keyring::unlocked;
   std::string home;                      // HOME for the program
   std::vector<std::string> arguments;    // after the program's path
   std::vector<std::pair<std::string, std::string>> environment;  // extra variables
@@ -167,8 +176,14 @@ struct StartOptions {
 // "Return", "ctrl+Next".
 using Chord = std::string;
 
+class KeyringDaemon;
+
 // One running tavro_runner. Destroying it ends the process (SIGKILL) when it
 // is still running.
+//
+// A window of any other program (the keyring's prompt, say), or the
+// keyring's prompter on the bus, fails every wait at once with a message
+// naming it, unless the test awaits one with waitForOtherWindow.
 class Program {
  public:
   explicit Program(StartOptions options);
@@ -207,6 +222,13 @@ class Program {
                        Deadline deadline = kDefaultDeadline);
   // Waits until the element's text equals `text`.
   void waitForText(const Element& element, const std::string& text, Deadline deadline = kDefaultDeadline);
+  // Brings the control into the view of the page (by its key) with the
+  // mouse wheel where the page scrolls, each turn waiting for the page to
+  // move, and clicks it once it stays in view.
+  void clickInView(const Query& control, const std::string& page);
+  // Waits until a window of another program shows (a prompt of the
+  // platform, say) and returns its title and class.
+  std::string waitForOtherWindow(Deadline deadline = kDefaultDeadline);
 
   // The program's top-level X windows, mapped, oldest first.
   std::vector<unsigned long> windows();
@@ -215,9 +237,12 @@ class Program {
   void activate(Deadline deadline = kDefaultDeadline);
   void activate(unsigned long window, Deadline deadline = kDefaultDeadline);
 
-  // Asks every window to close (the window manager's close button) and
+  // Asks every window to close, newest first (the window manager's close button), and
   // waits for the process to end; returns its exit status (-1 for a signal).
+  // Says on the test's output how long the program took to end.
   int close(Deadline deadline = kDefaultDeadline);
+  // How long the program took to end after the last close(), once it has.
+  std::optional<std::chrono::milliseconds> timeToEnd() const { return timeToEnd_; }
   // Asks one window to close.
   void closeWindow(unsigned long window);
   // Ends the process at once (SIGKILL), as a crash or a power cut would.
@@ -227,7 +252,13 @@ class Program {
 
  private:
   std::string describeScreen();
+  // The window of another program, or the platform's prompter, that has
+  // come up, described; none while there is none.
+  std::optional<std::string> otherProgramShowing();
 
+  std::unique_ptr<KeyringDaemon> keyring_;
+  bool awaitingOther_ = false;
+  std::optional<std::chrono::milliseconds> timeToEnd_;
   long pid_ = 0;
   std::optional<int> status_;
   std::string endedBy_;  // the signal that ended it, if one did

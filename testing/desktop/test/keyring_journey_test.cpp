@@ -1,0 +1,67 @@
+// A new author's desktop: AI on, no keyring made yet, and the platform's
+// prompter there to ask for one whenever something needs the keyring. The
+// program starts, takes the author's text and lists the providers without
+// a prompt (every wait fails at once on one); the prompt comes once the
+// author adds a key, and a close then still ends the program.
+#include <gtest/gtest.h>
+
+#include <fake_server.hpp>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// A text field shows as a panel over its label and its input, which lies at
+// its bottom.
+void typeInto(Program& program, const std::string& field, const std::string& text) {
+  const Box box = program.waitUntilSettled(program.waitFor(Query::byId(field)), field);
+  input::click(box.at(box.width / 2, box.height - 8));
+  input::press("ctrl+a");
+  input::type(text);
+}
+
+TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
+  tavro::ai::testing::FakeServer provider;
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
+  StartOptions options(home.path());
+  options.keyring = Keyring::none;
+  Program program(options);
+  program.activate();
+  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("The harbour lights went out.");
+  program.waitForText(editor, "The harbour lights went out.");
+
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
+  program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
+  program.waitFor(Query::byId("apiKeys.sheet"));
+  typeInto(program, "apiKeys.base", provider.url());
+  typeInto(program, "apiKeys.key", "sk-harbour-journey");
+  input::click(program.waitFor(Query::byId("apiKeys.save")));
+
+  // The key is checked with its provider, then stored: the platform asks
+  // for the new keyring's password.
+  const std::string prompt = program.waitForOtherWindow();
+  std::fprintf(stderr, "[ prompt   ] %s\n", prompt.c_str());
+  EXPECT_EQ(provider.requestCount(), 1u) << prompt;
+  EXPECT_EQ(provider.lastRequest().header("Authorization"), "Bearer sk-harbour-journey");
+
+  // Closed with the prompt unanswered, the program ends.
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace
