@@ -208,9 +208,13 @@ std::optional<std::string> Program::otherProgramShowing() {
        windowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
     const auto pid = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
     if (!pid.empty() && runningPrograms().contains(static_cast<long>(pid.front()))) continue;
+    // A window the window manager still lists after it went reads as
+    // nothing at all.
+    const std::string kind = textProperty(display, window, "WM_CLASS");
+    if (pid.empty() && kind.empty()) continue;
     std::string title = textProperty(display, window, "_NET_WM_NAME");
     if (title.empty()) title = textProperty(display, window, "WM_NAME");
-    return "the window \"" + title + "\" (" + textProperty(display, window, "WM_CLASS") + ")";
+    return "the window \"" + title + "\" (" + kind + ")";
   }
   if (sessionBusNameOwned(kKeyringPrompter)) return std::string("the keyring's prompter (") + kKeyringPrompter + ")";
   return std::nullopt;
