@@ -58,10 +58,21 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   EXPECT_FALSE(showsLabel("ai.sheet", "Try"));
   EXPECT_TRUE(findInAnyWindow("ai.send")->get_sensitive());
 
-  // About the scene: the Plan switch.
+  // A change to the paragraph cannot run over the scene: not offered.
+  EXPECT_FALSE(shows("ai.scope.scene"));
+  const auto clearRequest = [&] {
+    ui::testing::clickWithPointer("ai.request");
+    ASSERT_EQ(ui::testing::xdotool("key ctrl+a BackSpace"), 0);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return state.aiRequests().state().text.empty(); }, kLimit));
+  };
+  // About the scene, for a request that runs over it: the Plan switch.
+  clearRequest();
+  typeRequest(state.aiRequests(), "rewrite it in the past tense");
   click("ai.scope.scene");
   waitFor("ai.includePlan");
   click("ai.scope.paragraph");
+  clearRequest();
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   waitFor("ai.chip.0.remove");
   const auto& blocks = state.aiRequests().state().blocks;
   const auto target = std::find_if(blocks.begin(), blocks.end(), [](const tavro::ai::ContextBlock& block) {

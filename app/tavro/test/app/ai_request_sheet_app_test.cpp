@@ -163,6 +163,8 @@ TEST_F(AiRequestSheetApp, ParagraphIsOfferedOnlyForARequestWithAParagraphAtTheCa
     SCOPED_TRACE(c.what);
     bloc::AiStart request;
     request.docId = c.docId;
+    // Writing on runs over the scene, so the scene is offered too.
+    request.text = "continue this scene";
     state.aiRequests().start(std::move(request));
     ASSERT_NO_FATAL_FAILURE(waitFor("ai.scope.scene"));
     EXPECT_EQ(findInAnyWindow("ai.scope.paragraph")->get_sensitive(), c.paragraph);

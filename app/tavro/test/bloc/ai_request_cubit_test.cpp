@@ -51,6 +51,28 @@ const Case kCases[] = {
      },
      [](AiRequestFixture& f) { EXPECT_EQ(f.cubit.state(), AiRequestState{}); }},
 
+    {"the scene runs only for writing it: a change to the paragraph chosen over the scene goes back to the paragraph",
+     [](AiRequestFixture& f) {
+       waitUntilDone(f.cubit.begin(paragraphRequest("continue this scene")));
+       EXPECT_TRUE(f.cubit.state().sceneRuns());
+       f.cubit.setTarget(ai::ScopeKind::scene);
+       EXPECT_EQ(f.cubit.state().kind, ai::RequestKind::projectWide);
+       f.cubit.setText("make it shorter");
+     },
+     [](AiRequestFixture& f) {
+       const AiRequestState& s = f.cubit.state();
+       EXPECT_FALSE(s.sceneRuns());
+       EXPECT_EQ(s.kind, ai::RequestKind::paragraph);
+       AiRequestState fuzzing = s;
+       fuzzing.text = "fuzz this scene";
+       EXPECT_FALSE(fuzzing.sceneRuns());
+       AiRequestState writing = s;
+       writing.command = ai::aiCommand("writeScene");
+       EXPECT_TRUE(writing.sceneRuns());
+       writing.docId.reset();
+       EXPECT_FALSE(writing.sceneRuns());
+     }},
+
     {"a leading edit is dropped and the caret's paragraph becomes the target",
      [](AiRequestFixture& f) { waitUntilDone(f.cubit.begin(paragraphRequest("  Edit   make it shorter "))); },
      [](AiRequestFixture& f) {

@@ -188,6 +188,11 @@ void AiRequestCubit::setText(const std::string& text) {
   update([&](AiRequestState& s) {
     s.text = cleaned;
     s.kind = kind;
+    // The scene is offered only while the request can run over it.
+    if (s.kind == ai::RequestKind::projectWide && s.scopeKind == ai::ScopeKind::scene && !s.sceneRuns() &&
+        s.paraId) {
+      s.kind = ai::RequestKind::paragraph;
+    }
     s.phase = AiPhase::composing;
     s.error.reset();
     s.insufficientCredits = false;
@@ -390,9 +395,8 @@ Task<void> AiRequestCubit::send() {
     co_return;
   }
   // Scene writing is one call without tools, so it runs with every model.
-  const bool sceneWrite = !fuzz && current.kind == ai::RequestKind::projectWide &&
-                          current.scopeKind == ai::ScopeKind::scene && current.docId &&
-                          (current.command ? current.command->sceneWriter : ai::isGenerativeRequest(current.text));
+  const bool sceneWrite =
+      current.kind == ai::RequestKind::projectWide && current.scopeKind == ai::ScopeKind::scene && current.sceneRuns();
   // Ideas for a mind-map branch are one request without tools, so they
   // too run with every model.
   const bool branchIdeas = !fuzz && branchOf(current).has_value();

@@ -1,6 +1,7 @@
 #include "tavro/bloc/ai/ai_request_state.hpp"
 
 #include <tavro/ai/ai_service.hpp>
+#include <tavro_ai/ai_mode.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +98,11 @@ bool AiRequestState::operator==(const AiRequestState& other) const {
          acceptBlocked == other.acceptBlocked && notice == other.notice && voice == other.voice &&
          commandId(command) == commandId(other.command) &&
          inlineTag == other.inlineTag && rejected == other.rejected && seq == other.seq;
+}
+
+bool AiRequestState::sceneRuns() const {
+  if (!docId || ai::isFuzzRequest(text)) return false;
+  return command ? command->sceneWriter : ai::isGenerativeRequest(text);
 }
 
 }  // namespace tavro::bloc

@@ -32,7 +32,7 @@ struct ScopeSegment {
   std::optional<tavro::ai::ScopeKind> scope;
 };
 // A request about a chapter or the whole book is not offered: the AI does
-// not carry those out.
+// not carry those out. The scene is offered for requests that run over it.
 constexpr ScopeSegment kScopeSegments[] = {
     {"paragraph", "Paragraph", std::nullopt},
     {"scene", "Scene", tavro::ai::ScopeKind::scene},
@@ -365,6 +365,8 @@ void AiRequestSheet::render(const AiRequestState& state) {
   for (auto& [name, button] : segments_) {
     button->set_active(name == selected);
     button->set_sensitive(!running && (name != "paragraph" || state.paraId.has_value()));
+    // A scope is offered only where a request over it runs.
+    button->set_visible(name != "scene" || state.sceneRuns() || selected == "scene");
   }
   includePlanRow_.set_visible(projectWide);
   includePlan_.set_active(state.includePlan);

@@ -82,6 +82,10 @@ struct AiRequestState {
   // The change set and attempt on show, the index clamped to the list.
   const editor::Changeset* changeset() const;
   const ParagraphAttempt* attempt() const;
+  // Whether the request, put to the open scene, runs here: writing the
+  // scene is one call without tools and runs with every model; other
+  // requests over a scene need the project tools, which do not run.
+  bool sceneRuns() const;
   // What the request will cost, for the author; none without an estimate.
   std::optional<std::string> estimateLabel() const;
 
