@@ -1,8 +1,7 @@
 #include "lang/ar/mod.h"
-#include "lang/common/counted_noun.h"
-#include "lang/ar/agreement.h"
 
 #include "built_once.h"
+#include "lang/ar/agreement.h"
 #include "lang/ar/cardinal.h"
 #include "lang/ar/date.h"
 #include "lang/ar/decimal.h"
@@ -19,6 +18,7 @@
 #include "lang/ar/telephone.h"
 #include "lang/ar/time.h"
 #include "lang/ar/words.h"
+#include "lang/common/counted_noun.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "make_language.h"

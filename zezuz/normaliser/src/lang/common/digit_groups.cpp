@@ -6,8 +6,6 @@ namespace tavro::normaliser {
 namespace {
 
 constexpr std::size_t group_size = 3;
-// The first letter of the Chinese, Japanese and Korean blocks.
-constexpr char32_t first_spaceless_letter = 0x2E80;
 
 bool is_plain_digit(char32_t c)
 {
@@ -43,6 +41,13 @@ std::size_t grouped_end(std::span<const char32_t> chars, std::size_t start, std:
 
 } // namespace
 
+bool letter_of_spaced_script(char32_t c)
+{
+    // The Chinese, Japanese and Korean blocks start here.
+    constexpr char32_t first_spaceless_letter = 0x2E80;
+    return c < first_spaceless_letter && is_alphabetic(c);
+}
+
 std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std::u32string_view separators)
 {
     std::optional<CodePoints> out;
@@ -55,9 +60,7 @@ std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std
             const char32_t before = chars[i - 1];
             const bool mark_after_digit =
                 (before == U'.' || before == U',' || is_separator(separators, before)) && i > 1 && is_plain_digit(chars[i - 2]);
-            // Letters of the scripts written without spaces may come right before.
-            const bool word_before = is_alphabetic(before) && before < first_spaceless_letter;
-            if (is_plain_digit(before) || word_before || mark_after_digit)
+            if (is_plain_digit(before) || letter_of_spaced_script(before) || mark_after_digit)
                 continue;
         }
         const std::size_t end = grouped_end(chars, i, separators);

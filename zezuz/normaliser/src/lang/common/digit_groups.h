@@ -12,6 +12,11 @@
 
 namespace tavro::normaliser {
 
+// Whether c is a letter of a script written with spaces between words: a
+// number right after one is part of its word, where after a Chinese,
+// Japanese or Korean letter it starts one of its own.
+bool letter_of_spaced_script(char32_t c);
+
 // The text with the separators inside each grouped number removed: a first
 // group of one to three digits not starting with 0, then one or more groups
 // of exactly three digits each after one of separators, with no digit and

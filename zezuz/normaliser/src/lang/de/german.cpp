@@ -1,10 +1,10 @@
 #include "lang/de/german.h"
-#include "lang/common/digit_groups.h"
-#include "lang/de/scores_ranges.h"
 
 #include "built_once.h"
+#include "lang/common/digit_groups.h"
 #include "lang/common/span_matcher.h"
 #include "lang/de/crossing.h"
+#include "lang/de/scores_ranges.h"
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/date.h"
 #include "lang/de/taggers/decimal.h"

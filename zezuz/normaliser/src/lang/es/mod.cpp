@@ -1,10 +1,12 @@
 #include "lang/es/mod.h"
-#include "lang/es/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/telephone_shapes.h"
 #include "lang/es/agreement.h"
 #include "lang/es/reading_cache.h"
+#include "lang/es/scores_ranges.h"
+#include "lang/es/tables.h"
 #include "lang/es/taggers/taggers.h"
 #include "lang/es/verbalizers/verbalizers.h"
 #include "make_language.h"
@@ -13,6 +15,29 @@
 
 namespace tavro::normaliser::es {
 namespace {
+
+// Spanish numbers: mobiles from 6 and 7, others from 8 and 9.
+constexpr std::array<std::string_view, 3> telephone_shapes = {"6789:2 3 2 2", "6789:3 3 3", "6789:3 2 2 2"};
+
+// A two-digit country code is read as its number ("más treinta y cuatro").
+std::optional<std::string> country_code_words(std::string_view digits)
+{
+    if (digits.size() != 2 || digits[0] == '0')
+        return std::nullopt;
+    const auto& words = es_tens_word_table()[static_cast<std::size_t>((digits[0] - '0') * 10 + (digits[1] - '0'))];
+    if (!words)
+        return std::nullopt;
+    return words->ends_with(" y un") ? *words + "o" : *words;
+}
+
+const TelephoneShapes telephone_words{
+    telephone_shapes,
+    {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"},
+    "más",
+    " ",
+    telephone_shape_weight,
+    country_code_words,
+};
 
 const SpanMatcher& boundary_matcher()
 {
@@ -84,6 +109,7 @@ std::unique_ptr<const Language> build_es()
     es.verbalize_token = es_verbalize_token;
     es.preprocess = es_join_scores_and_ranges;
     es.verbalize_sentence = es_verbalize_sentence;
+    es.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
     return make_language(std::move(es));
 }
 

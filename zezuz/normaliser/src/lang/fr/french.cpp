@@ -1,7 +1,7 @@
 #include "lang/fr/french.h"
-#include "lang/fr/scores_ranges.h"
 
 #include "built_once.h"
+#include "lang/fr/scores_ranges.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/verbalise/verbalisers.h"
 

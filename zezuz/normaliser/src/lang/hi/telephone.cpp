@@ -255,7 +255,7 @@ private:
             number = trim_right(number);
         if (number.empty())
             return;
-        const auto option = [&](std::u32string_view code, std::u32string_view body) {
+        const auto option = [&](std::u32string_view code, std::u32string_view body, bool zero_written) {
             const std::u32string_view digits = digits_only(body, 10);
             if (digits.empty() || !starts_with_any(digits[0], {6, 7, 8, 9}))
                 return;
@@ -263,8 +263,9 @@ private:
             const auto country = [&] {
                 return code.empty() ? std::string() : to_text(prefix) + "प्लस " + hi_spell_digits(code) + " ";
             };
+            // The trunk zero is read only where it is written.
             const auto lead = [&] {
-                return code.empty() ? to_text(prefix) + "शून्य " : std::string();
+                return code.empty() ? to_text(prefix) + (zero_written ? "शून्य " : "") : std::string();
             };
             if (trim_right(rest).empty()) {
                 emit(
@@ -290,12 +291,12 @@ private:
         };
         const char32_t first = number[0];
         if (first == U'0' || first == U'\u0966') {
-            option({}, number.substr(1));
+            option({}, number.substr(1), true);
         } else if (first == U'+') {
             for (std::size_t k = 1; k <= 3 && k < number.size() && hi_is_digit(number[k]); ++k)
-                option(number.substr(1, k), skip_blanks(number.substr(k + 1)));
+                option(number.substr(1, k), skip_blanks(number.substr(k + 1)), false);
         } else {
-            option({}, number);
+            option({}, number, false);
         }
     }
 
@@ -310,12 +311,13 @@ private:
 
     void landline(std::u32string_view number, std::u32string_view prefix, std::u32string_view suffix, bool) const
     {
-        const auto push = [&](std::u32string_view area, std::u32string_view local) {
+        // The trunk zero is read only where it is written.
+        const auto push = [&](std::u32string_view area, std::u32string_view local, bool zero_written) {
             emit(
                 landline_cost, none,
                 [&] {
-                    return to_text(prefix) + "शून्य " + hi_spell_digits(area) + " " + hi_spell_digits(local) + " " +
-                           to_text(suffix);
+                    return to_text(prefix) + (zero_written ? "शून्य " : "") + hi_spell_digits(area) + " " +
+                           hi_spell_digits(local) + " " + to_text(suffix);
                 },
                 none);
         };
@@ -330,31 +332,35 @@ private:
         };
         // Bracketed: "(011) 23456789".
         std::u32string_view m = number;
-        if (!m.empty() && hi_is_zero_digit(m[0]))
+        bool zero_written = !m.empty() && hi_is_zero_digit(m[0]);
+        if (zero_written)
             m.remove_prefix(1);
         m = skip_blanks(m);
         if (!m.empty() && m[0] == U'(') {
             const std::size_t close = m.find(U')');
             if (close != std::u32string_view::npos) {
                 std::u32string_view area = trim_right(skip_blanks(m.substr(1, close - 1)));
-                if (!area.empty() && hi_is_zero_digit(area[0]))
+                if (!area.empty() && hi_is_zero_digit(area[0])) {
                     area.remove_prefix(1);
+                    zero_written = true;
+                }
                 const std::u32string_view local = after_area(m.substr(close + 1));
                 if (area.size() >= 2 && area.size() <= 7 && hi_all_digits(area) && local_ok(local, 10 - area.size()))
-                    push(area, local);
+                    push(area, local, zero_written);
             }
         }
         // Grouped: "011-23456789", or no separator at all.
         for (std::size_t length = 2; length <= 7; ++length)
             for (std::size_t b = 1; b <= std::min(number.size(), length + 1); ++b) {
                 std::u32string_view area = number.substr(0, b);
-                if (hi_is_zero_digit(area[0]))
+                const bool zero = hi_is_zero_digit(area[0]);
+                if (zero)
                     area.remove_prefix(1);
                 if (area.size() != length || !hi_all_digits(area))
                     continue;
                 const std::u32string_view local = after_area(number.substr(b));
                 if (local_ok(local, 10 - length))
-                    push(area, local);
+                    push(area, local, zero);
             }
     }
 

@@ -1,14 +1,26 @@
 #include "lang/it/italian.h"
-#include "lang/it/scores_ranges.h"
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/telephone_shapes.h"
+#include "lang/it/scores_ranges.h"
 #include "lang/it/taggers/taggers.h"
 #include "lang/it/verbalise/verbalisers.h"
 #include "make_language.h"
 
 namespace tavro::normaliser::it {
 namespace {
+
+// Italian numbers: fixed lines from 0 with their area code, mobiles from 3.
+constexpr std::array<std::string_view, 8> telephone_shapes = {"0:2 4 4", "0:2 8", "0:3 3 4", "0:3 7", "0:4 6", "3:3 3 4", "3:3 7", "3:3 4 3"};
+
+const TelephoneShapes telephone_words{
+    telephone_shapes,
+    {"zero", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"},
+    "più",
+    " ",
+    telephone_shape_weight,
+};
 
 constexpr std::int64_t it_span_matcher_weight = 1100000;
 
@@ -39,6 +51,7 @@ std::unique_ptr<const Language> build_it()
     it.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(it_span_matcher_weight));
     it.verbalize_token = it_verbalize_token;
     it.preprocess = it_join_scores_and_ranges;
+    it.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
     return make_language(std::move(it));
 }
 

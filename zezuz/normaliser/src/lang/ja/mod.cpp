@@ -1,7 +1,7 @@
 #include "lang/ja/mod.h"
-#include "lang/common/digit_groups.h"
 
 #include "built_once.h"
+#include "lang/common/digit_groups.h"
 #include "lang/ja/taggers/mod.h"
 #include "lang/ja/verbalizers/mod.h"
 #include "make_language.h"

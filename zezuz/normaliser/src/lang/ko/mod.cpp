@@ -1,7 +1,7 @@
 #include "lang/ko/mod.h"
-#include "lang/common/digit_groups.h"
 
 #include "built_once.h"
+#include "lang/common/digit_groups.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/telephone_shapes.h"
 #include "lang/common/verbalisers.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/taggers/taggers.h"
@@ -9,6 +10,17 @@
 
 namespace tavro::normaliser::pl {
 namespace {
+
+// Polish numbers: nine digits in threes.
+constexpr std::array<std::string_view, 1> telephone_shapes = {"123456789:3 3 3"};
+
+const TelephoneShapes telephone_words{
+    telephone_shapes,
+    {"zero", "jeden", "dwa", "trzy", "cztery", "pięć", "sześć", "siedem", "osiem", "dziewięć"},
+    "plus",
+    " ",
+    telephone_shape_weight,
+};
 
 // The ASCII punctuation but for $ [ \ ], the double quote last, then the
 // Polish quotation marks, guillemets and the ellipsis.
@@ -55,6 +67,7 @@ std::unique_ptr<const Language> build_pl()
     pl.taggers.push_back(std::make_unique<TaggerGroup>(members(), rules));
     pl.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(punctuation, pl_span_matcher_weight));
     pl.verbalize_token = basic_verbalize_token;
+    pl.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
     return make_language(std::move(pl));
 }
 

@@ -1,10 +1,10 @@
 #include "lang/pt/mod.h"
-#include "lang/common/digit_groups.h"
-#include "lang/pt/scores_ranges.h"
 
 #include "built_once.h"
+#include "lang/common/digit_groups.h"
 #include "lang/common/span_matcher.h"
 #include "lang/pt/agreement.h"
+#include "lang/pt/scores_ranges.h"
 #include "lang/pt/taggers/taggers.h"
 #include "lang/pt/verbalizers/verbalizers.h"
 #include "make_language.h"

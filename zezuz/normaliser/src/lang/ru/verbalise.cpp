@@ -1,9 +1,9 @@
 #include "lang/ru/verbalise.h"
-#include "lang/common/counted_noun.h"
-#include "lang/ru/agreement.h"
 
+#include "lang/common/counted_noun.h"
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
+#include "lang/ru/agreement.h"
 #include "lang/ru/number.h"
 #include "permute.h"
 #include "tag/fields.h"

@@ -1,7 +1,8 @@
 #include "lang/zh/mod.h"
-#include "lang/common/digit_groups.h"
 
 #include "built_once.h"
+#include "lang/common/digit_groups.h"
+#include "lang/common/telephone_shapes.h"
 #include "lang/zh/money_paths.h"
 #include "lang/zh/numbers.h"
 #include "lang/zh/records.h"
@@ -153,6 +154,17 @@ void ZhTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 namespace {
 
+// Chinese numbers: mobiles of eleven digits from 1, fixed lines from 0 with their area code.
+constexpr std::array<std::string_view, 6> telephone_shapes = {"1:3 4 4", "1:11", "0:3 4 4", "0:3 8", "0:4 7", "0:4 8"};
+
+const TelephoneShapes telephone_words{
+    telephone_shapes,
+    {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"},
+    "加",
+    "",
+    telephone_shape_weight,
+};
+
 std::unique_ptr<const Language> build_zh()
 {
     LanguageDescription zh;
@@ -163,6 +175,7 @@ std::unique_ptr<const Language> build_zh()
     zh.verbalize_sentence = zh_verbalize_sentence;
     zh.word_separator = "";
     zh.preprocess = join_comma_groups;
+    zh.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
     return make_language(std::move(zh));
 }
 

@@ -1,8 +1,8 @@
 #include "lang/hu/verbalizers/verbalizers.h"
-#include "lang/common/counted_noun.h"
-#include "lang/hu/agreement.h"
 
+#include "lang/common/counted_noun.h"
 #include "lang/common/verbalisers.h"
+#include "lang/hu/agreement.h"
 #include "permute.h"
 #include "tag/fields.h"
 

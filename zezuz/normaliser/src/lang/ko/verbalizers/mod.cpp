@@ -1,11 +1,11 @@
 #include "lang/ko/mod.h"
+
 #include "lang/common/counted_noun.h"
 #include "lang/ko/agreement.h"
-#include "lang/ko/verbalizers/verbalizers.h"
-
 #include "lang/ko/graph_utils.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "lang/ko/verbalizers/verbalizers.h"
 #include "permute.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"

@@ -1,7 +1,7 @@
 #include "lang/zh/verbalizers/verbalize.h"
+
 #include "lang/common/counted_noun.h"
 #include "lang/zh/agreement.h"
-
 #include "per_thread.h"
 #include "permute.h"
 #include "tag/fields.h"
