@@ -143,10 +143,10 @@ text::Decoded decoded(std::u16string_view character) { return text::decodeUtf16(
 
 bool isSpace(std::u16string_view character) { return text::isEcmaScriptWhiteSpace(decoded(character).codePoint); }
 
-// Lone surrogates are neither letters nor digits.
-bool isLetterOrDigit(std::u16string_view character) {
+// Lone surrogates are punctuation to no one.
+bool isPunctuation(std::u16string_view character) {
   const text::Decoded c = decoded(character);
-  return c.wellFormed && platform::isWordCharacter(c.codePoint);
+  return c.wellFormed && platform::isPunctuationOrSymbol(c.codePoint);
 }
 
 bool isAsciiPunctuation(char16_t c) {
@@ -154,65 +154,95 @@ bool isAsciiPunctuation(char16_t c) {
          (c >= 0x7B && c <= 0x7E);
 }
 
+enum Mark : std::uint8_t { italicMark = 1, boldMark = 2 };
+
+// A run of "*" or "_" and what the pairing made of it: the marks it closes
+// (from its left) and opens (from its right), and the characters left over
+// as text between them.
 struct Delim {
   char16_t character;
-  int count;
+  int length;  // the run's own length, for the rule of three
+  int left;
   bool canOpen;
   bool canClose;
-  bool literalItalic = false;
-  bool literalBold = false;
+  std::vector<Mark> closes;
+  std::vector<Mark> opens;
 };
 
 using Token = std::variant<std::u16string, Delim>;
 
-// Pairs delimiters: one italic and one bold delimiter may be open at a time.
+// CommonMark's pairing of delimiter runs: each closer, left to right, takes
+// the nearest opener of its character that the rule of three allows; the
+// runs between them are text; strong emphasis takes two characters where
+// both runs have them. The lowest opener looked at for each kind of closer
+// only rises, so the pairing takes time linear in the runs.
 void pairDelimiters(std::vector<Token>& tokens) {
-  Delim* openItalic = nullptr;
-  Delim* openBold = nullptr;
-  auto decide = [](Delim& delim, Delim*& open, bool& literal) {
-    if (open && delim.canClose) {
-      open = nullptr;
-    } else if (open || !delim.canOpen) {
-      literal = true;
-    } else {
-      open = &delim;
-    }
-  };
+  std::vector<Delim*> delims;
   for (Token& token : tokens) {
-    auto* delim = std::get_if<Delim>(&token);
-    if (!delim) continue;
-    if (delim->count != 2) decide(*delim, openItalic, delim->literalItalic);
-    if (delim->count != 1) decide(*delim, openBold, delim->literalBold);
+    if (auto* delim = std::get_if<Delim>(&token)) delims.push_back(delim);
   }
-  if (openItalic) openItalic->literalItalic = true;
-  if (openBold) openBold->literalBold = true;
+  // The delimiters still open to pairing, as a list through their
+  // positions; kNone ends it.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const std::size_t n = delims.size();
+  std::vector<std::size_t> previous(n), next(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    previous[k] = k == 0 ? kNone : k - 1;
+    next[k] = k + 1 == n ? kNone : k + 1;
+  }
+  const auto remove = [&](std::size_t k) {
+    if (previous[k] != kNone) next[previous[k]] = next[k];
+    if (next[k] != kNone) previous[next[k]] = previous[k];
+  };
+  // By character, whether the closer can open, and its length modulo 3:
+  // the lowest position still worth looking at, plus one (0: all).
+  std::size_t bottom[2][2][3] = {};
+  for (std::size_t closer = 0; closer < n; closer = next[closer]) {
+    Delim& c = *delims[closer];
+    while (c.left > 0 && c.canClose) {
+      std::size_t& floor = bottom[c.character == u'_'][c.canOpen][c.length % 3];
+      std::size_t opener = previous[closer];
+      for (; opener != kNone && opener + 1 > floor; opener = previous[opener]) {
+        const Delim& o = *delims[opener];
+        const bool ruleOfThree = (o.canClose || c.canOpen) && (o.length + c.length) % 3 == 0 &&
+                                 !(o.length % 3 == 0 && c.length % 3 == 0);
+        if (o.character == c.character && o.canOpen && !ruleOfThree) break;
+      }
+      if (opener == kNone || opener + 1 <= floor) {
+        floor = previous[closer] == kNone ? 0 : previous[closer] + 1;
+        break;
+      }
+      Delim& o = *delims[opener];
+      const int use = o.left >= 2 && c.left >= 2 ? 2 : 1;
+      const Mark mark = use == 2 ? boldMark : italicMark;
+      o.left -= use;
+      c.left -= use;
+      o.opens.push_back(mark);
+      c.closes.push_back(mark);
+      // The runs between opener and closer pair with nothing any more.
+      for (std::size_t between = next[opener]; between != closer; between = next[between]) remove(between);
+      if (o.left == 0) remove(opener);
+    }
+    // The loop goes on through next[closer], which removing it leaves.
+    if (c.left == 0 || !c.canOpen) remove(closer);
+  }
 }
 
 std::vector<ExportRun> resolve(std::vector<Token>& tokens) {
   pairDelimiters(tokens);
   std::vector<ExportRun> runs;
-  bool italic = false;
-  bool bold = false;
+  int italics = 0;
+  int bolds = 0;
+  const auto apply = [&](Mark mark, int step) { (mark == italicMark ? italics : bolds) += step; };
   for (const Token& token : tokens) {
     if (const auto* text = std::get_if<std::u16string>(&token)) {
-      runs.push_back({*text, italic, bold});
+      runs.push_back({*text, italics > 0, bolds > 0});
       continue;
     }
     const Delim& delim = std::get<Delim>(token);
-    if (delim.count != 2) {
-      if (delim.literalItalic) {
-        runs.push_back({std::u16string(1, delim.character), italic, bold});
-      } else {
-        italic = !italic;
-      }
-    }
-    if (delim.count != 1) {
-      if (delim.literalBold) {
-        runs.push_back({std::u16string(2, delim.character), italic, bold});
-      } else {
-        bold = !bold;
-      }
-    }
+    for (Mark mark : delim.closes) apply(mark, -1);
+    if (delim.left > 0) runs.push_back({std::u16string(static_cast<std::size_t>(delim.left), delim.character), italics > 0, bolds > 0});
+    for (auto mark = delim.opens.rbegin(); mark != delim.opens.rend(); ++mark) apply(*mark, +1);
   }
   return normalizeRuns(runs);
 }
@@ -272,19 +302,20 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax sy
       std::size_t runEnd = i;
       while (runEnd < text.size() && text[runEnd] == c) ++runEnd;
       const int count = static_cast<int>(runEnd - i);
-      const bool hasBefore = i > 0;
-      const bool hasAfter = runEnd < text.size();
-      bool canOpen = hasAfter && !isSpace(characterAt(text, runEnd));
-      bool canClose = hasBefore && !isSpace(characterBefore(text, i));
-      if (c == u'_' && hasBefore && hasAfter && isLetterOrDigit(characterBefore(text, i)) &&
-          isLetterOrDigit(characterAt(text, runEnd))) {
-        canOpen = canClose = false;
-      }
-      if (count > 3 || (!canOpen && !canClose) || delimiters == kMaxEmphasisDelimiters) {
+      // Flanking as CommonMark has it: the text's ends count as white space.
+      const bool spaceBefore = i == 0 || isSpace(characterBefore(text, i));
+      const bool spaceAfter = runEnd == text.size() || isSpace(characterAt(text, runEnd));
+      const bool punctuationBefore = i > 0 && isPunctuation(characterBefore(text, i));
+      const bool punctuationAfter = runEnd < text.size() && isPunctuation(characterAt(text, runEnd));
+      const bool leftFlanking = !spaceAfter && (!punctuationAfter || spaceBefore || punctuationBefore);
+      const bool rightFlanking = !spaceBefore && (!punctuationBefore || spaceAfter || punctuationAfter);
+      const bool canOpen = c == u'*' ? leftFlanking : leftFlanking && (!rightFlanking || punctuationBefore);
+      const bool canClose = c == u'*' ? rightFlanking : rightFlanking && (!leftFlanking || punctuationAfter);
+      if ((!canOpen && !canClose) || delimiters == kMaxEmphasisDelimiters) {
         buffer.append(text.substr(i, count));
       } else {
         flush();
-        tokens.emplace_back(Delim{c, count, canOpen, canClose});
+        tokens.emplace_back(Delim{c, count, count, canOpen, canClose, {}, {}});
         ++delimiters;
       }
       i = runEnd;

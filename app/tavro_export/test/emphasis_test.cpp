@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "tavro_platform/text/utf16.hpp"
+
 namespace tavro::exporting {
 namespace {
 
@@ -76,7 +80,7 @@ TEST(ParseEmphasis, ReadsDelimitersEscapesCodeAndLinks) {
       {u"[not a link] (x)", {plain(u"[not a link] (x)")}},
       {u"a *b", {plain(u"a *b")}},
       {u"****", {plain(u"****")}},
-      {u"*a_", {italic(u"a")}},
+      {u"*a_", {plain(u"*a_")}},
       {u"***a* b**", {both(u"a"), bold(u" b")}},
       {u"", {}},
   };
@@ -138,6 +142,36 @@ TEST(ParseEmphasis, ReadsWhatRenderEmphasisWrites) {
   const std::vector<ExportRun> runs{plain(u"One "), italic(u"two"), plain(u" "), bold(u"three"), plain(u" "),
                                     both(u"four"), plain(u" five")};
   EXPECT_EQ(parseEmphasis(renderEmphasis(runs, identity)), runs);
+}
+
+// Runs as the fixture writes them: emphasised ones in brackets.
+std::string written(const std::vector<ExportRun>& runs) {
+  std::string out;
+  for (const ExportRun& run : runs) {
+    const std::string text = platform::toUtf8(run.text);
+    if (!run.italic && !run.bold) {
+      out += text;
+    } else {
+      out += std::string("[") + (run.italic ? "i" : "") + (run.bold ? "b" : "") + ":" + text + "]";
+    }
+  }
+  return out;
+}
+
+// CommonMark's rules for delimiter runs: flanking, "_" inside words, the
+// rule of three, nesting and what is left over as text.
+TEST(ParseEmphasis, FollowsCommonMarkDelimiterRuns) {
+  std::ifstream in(std::string(TAVRO_MARKDOWN_FIXTURES) + "/commonmark-emphasis.txt");
+  ASSERT_TRUE(in);
+  int cases = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.starts_with("#")) continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    EXPECT_EQ(written(parseEmphasis(platform::toUtf16(line.substr(0, tab)))), line.substr(tab + 1)) << line;
+    ++cases;
+  }
+  EXPECT_GT(cases, 50);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "sample_manuscripts.hpp"
+#include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
+
 
 namespace tavro::exporting {
 namespace {
@@ -120,6 +122,28 @@ TEST(Markdown, ExportThenImportKeepsTitlesParagraphsAndEmphasis) {
       ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
       kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came. - [x] #1")}}, testing::para(u"1. Not a list")};
   EXPECT_EQ(docs[0].blocks, expected);
+}
+
+// Our Markdown reads back as written under the reading's rules for
+// delimiter runs: emphasis over words and the punctuation after them,
+// inside a word, beside the text's own asterisks and underscores.
+TEST(Markdown, EmphasisAsProseHasItReadsBackAsWritten) {
+  const ExportRun both{u"all", true, true};
+  const std::vector<ExportRun> cases[] = {
+      {italic(u"Late,"), plain(u" she said.")},
+      {plain(u"It was "), bold(u"very"), plain(u" late.")},
+      {plain(u"un"), italic(u"believ"), plain(u"able")},
+      {plain(u"She "), italic(u"ran."), plain(u" "), bold(u"Then"), plain(u" stopped.")},
+      {plain(u"2 * 3 = "), italic(u"six"), plain(u", snake_case and *stars*")},
+      {plain(u"Say "), both, plain(u" and "), bold(u"some "), ExportRun{u"more", true, true}, plain(u".")},
+      {italic(u"\u201cQuoted,\u201d"), plain(u" then "), bold(u"caf\u00e9"), plain(u"s.")},
+  };
+  for (const std::vector<ExportRun>& runs : cases) {
+    const std::u16string written = exportMarkdown(manuscript({{u"D", false, 0, {ParagraphBlock{runs}}}}));
+    const std::vector<ImportedDocument> docs = importMarkdown(written, u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{ParagraphBlock{normalizeRuns(runs)}}) << platform::toUtf8(written);
+  }
 }
 
 // A heading's title from another file may hold a vertical tab, a form feed
