@@ -2,6 +2,8 @@
 
 #include "tavro_platform/ui/keyed.hpp"
 
+#include <glibmm/main.h>
+
 #include <gtk/gtk-a11y.h>
 
 // An accessible that reports no children, whatever its box holds. GTK
@@ -99,7 +101,13 @@ SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::s
     pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   }
   if (options.autofocus) {
-    input().signal_map().connect([this] { input().grab_focus(); });
+    // A page shown by a stack that held the keyboard has it moved on into
+    // the page by the stack, past a field that took it as it was mapped; so
+    // the field takes it again before the next event is handled.
+    input().signal_map().connect([this] {
+      input().grab_focus();
+      Glib::signal_idle().connect_once(sigc::mem_fun(*this, &SafeTextField::takeFocusIfShown), Glib::PRIORITY_HIGH);
+    });
   }
   show_all();
 }
@@ -134,6 +142,10 @@ void SafeTextField::placeCaretAtEnd() {
     auto buffer = textView_->get_buffer();
     buffer->place_cursor(buffer->end());
   }
+}
+
+void SafeTextField::takeFocusIfShown() {
+  if (input().get_mapped() && !input().is_focus()) input().grab_focus();
 }
 
 Gtk::Widget& SafeTextField::input() {

@@ -32,7 +32,7 @@ struct TextFieldDecoration {
 };
 
 struct SafeTextFieldOptions {
-  bool autofocus = false;
+  bool autofocus = false;  // takes the keyboard each time it shows
   bool autocorrect = true;
   bool enableSuggestions = true;
   bool obscureText = false;  // shows "•" for each character
@@ -60,6 +60,8 @@ class SafeTextField : public SafeBox {
   sigc::signal<void(const std::string&)>& signalSubmitted() { return submitted_; }
 
  private:
+  void takeFocusIfShown();
+
   Gtk::Entry* entry_ = nullptr;
   Gtk::TextView* textView_ = nullptr;
   sigc::signal<void(const std::string&)> changed_;

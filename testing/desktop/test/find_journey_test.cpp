@@ -1,0 +1,85 @@
+// Find and replace, opened from Contents with a real mouse and keyboard:
+// the keys typed as it opens go into its Find field, and they find the
+// scene's words.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tavro::desktop;
+
+class FindJourney : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<ScratchHome>();
+    makeLibraryWithProject(home->path(), "Harbour Lights");
+    program = std::make_unique<Program>(*home);
+    program->activate();
+  }
+  static void TearDownTestSuite() {
+    program.reset();
+    home.reset();
+  }
+
+  // Contents' magnifier opens the page; the Find button stays disabled
+  // until the Find field holds something.
+  Element openFind() {
+    input::press("alt+3");
+    input::click(program->waitFor(Query::byId("contents.find")));
+    program->waitFor(Query::byId("find.screen"));
+    return program->waitFor(Query::byId("find.search"));
+  }
+
+  // What the count line says once the search is done.
+  void waitForCount(const std::string& count) {
+    program->waitUntil(
+        [&] {
+          const std::optional<Element> line = program->application().find(Query::byId("find.count"));
+          return line && line->name() == count;
+        },
+        "the search to say \"" + count + "\"");
+  }
+
+  static inline std::unique_ptr<ScratchHome> home;
+  static inline std::unique_ptr<Program> program;
+};
+
+TEST_F(FindJourney, AWordTypedIntoAFreshlyOpenedFindIsFound) {
+  const Element editor = program->waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("Ada rowed out. Ada came back.");
+  program->waitForText(editor, "Ada rowed out. Ada came back.");
+
+  Element search = openFind();
+  input::type("Ada");
+  program->waitUntil([&] { return search.sensitive(); }, "the Find button enabled by the typed word");
+  input::press("Return");
+  waitForCount("2 matches in 1 document");
+
+  // Shown again on the way back from the review, the field has the
+  // keyboard with the word all selected, so the next word replaces it.
+  input::click(program->waitFor(Query::byId("find.review")));
+  program->waitFor(Query::byId("changeset.screen"));
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("changeset.screen"));
+  program->waitFor(Query::byId("find.screen"));
+  input::type("rowed\n");
+  waitForCount("1 match in 1 document");
+
+  // A new Find has the keyboard in its field again.
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("find.screen"));
+  search = openFind();
+  input::type("came");
+  program->waitUntil([&] { return search.sensitive(); }, "the Find button enabled by the typed word");
+  input::press("Return");
+  waitForCount("1 match in 1 document");
+}
+
+}  // namespace
