@@ -39,4 +39,15 @@ std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t ch
       .sceneIds;
 }
 
+std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const std::string& folderTitle) {
+  format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));
+  const format::Structure structure = testing::awaitTask(folder.readStructure());
+  std::vector<std::string> titles;
+  for (const format::FlatNode& row : structure.flatten()) {
+    if (row.node->title != folderTitle || !titles.empty()) continue;
+    for (const format::BinderNode& child : row.node->children) titles.push_back(child.title);
+  }
+  return titles;
+}
+
 }  // namespace tavro::desktop

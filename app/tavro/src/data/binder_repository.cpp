@@ -162,10 +162,10 @@ Task<void> BinderRepository::setTemplate(std::string folderId, std::optional<std
   co_await updating;
 }
 
-Task<void> BinderRepository::reorder(std::string id, std::size_t index) {
+Task<void> BinderRepository::reorder(std::string id, std::size_t index, std::optional<std::string> parentId) {
   Task<void> changing = changeStructure(
-      [id, index](const Structure& s) { return s.move(id, parentOrThrow(s, id), index); }, SnapshotReason::move,
-      std::nullopt);
+      [id, index, parentId](const Structure& s) { return s.move(id, parentId.value_or(parentOrThrow(s, id)), index); },
+      SnapshotReason::move, std::nullopt);
   co_await changing;
 }
 

@@ -122,7 +122,8 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 list.contents-list { background-color: @page@; }
 .contents-row { padding: 6px 0; transition: background-color 200ms ease-out; }
 .contents-row.selected-row { background-color: @blue/8@; }
-.contents-row.drop-target { box-shadow: inset 0 -2px @blue@; }
+.contents-row.drop-below { box-shadow: inset 0 -2px @blue@; }
+.contents-row.drop-above { box-shadow: inset 0 2px @blue@; }
 .contents-root-title { font-family: "Inter"; font-size: 14pt; letter-spacing: 0.6px; font-weight: 600; }
 .contents-title { font-family: "Literata"; font-size: 16pt; }
 .contents-folder-title { font-weight: 600; }

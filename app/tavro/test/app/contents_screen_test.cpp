@@ -194,7 +194,7 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   EXPECT_TRUE(shows("row.title." + last));
 }
 
-TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
+TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndMoveIntoAnother) {
   TavroAppState& state = openContents();
   const std::vector<std::string> scenes = threeScenes(state);
   const std::string chapter = structure(state).draft().children.front().id;
@@ -221,10 +221,12 @@ TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
   waitFor("row.drag." + scenes[1]);
   settle();
   const std::string other = structure(state).draft().children.back().id;
+  const std::string otherScene = structure(state).find(other)->children.front().id;
   dragHandle(scenes[1], other);
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.messenger().showing() == ui::contents::kOtherFolderDrop; }, kLimit));
-  EXPECT_EQ(childrenOnDisk(state, chapter), moved);
+  const std::vector<std::string> into{scenes[1], otherScene};
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return childrenOnDisk(state, other) == into; }, kLimit))
+      << "the scene first in the chapter it was dropped onto";
+  EXPECT_EQ(childrenOnDisk(state, chapter), (std::vector<std::string>{scenes[2], scenes[0]}));
 }
 
 // A change every row shows updates the rows in place, a pass at a time in a

@@ -84,8 +84,9 @@ TEST(ContentsRowMenu, EntriesFollowTheNodeAndTheSettings) {
   EXPECT_EQ(items[5].key, "row.menu.writeScene.s2");
 }
 
-TEST(ContentsReorder, DropsReorderWithinAFolderOnly) {
-  const bloc::BinderState state = stateOf(sample());
+TEST(ContentsDrop, ADroppedRowGoesWhereItsLineIsDrawn) {
+  bloc::BinderState state = stateOf(sample());
+  state.expanded.insert("research");
   const auto rows = state.visibleRows();
   auto at = [&](const std::string& id) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -93,24 +94,35 @@ TEST(ContentsReorder, DropsReorderWithinAFolderOnly) {
     }
     throw std::out_of_range(id);
   };
-  using Kind = ReorderDecision::Kind;
+  using Kind = DropDecision::Kind;
+  constexpr bool below = true;
+  constexpr bool above = false;
   struct Case {
     const char* name;
     std::size_t from;
     std::size_t to;
-    ReorderDecision expected;
+    DropDecision expected;
   };
   const Case cases[] = {
-      {"DownPastTheTargetTakesItsPlace", at("s1"), at("s3"), {Kind::reorder, "s1", 3}},
-      {"UpToTheFirst", at("s3"), at("s1"), {Kind::reorder, "s3", 0}},
+      {"DownPastTheTargetTakesItsPlace", at("s1"), at("s3"), {Kind::move, "s1", "ch1", 3, below}},
+      {"UpToTheFirst", at("s3"), at("s1"), {Kind::move, "s3", "ch1", 0, above}},
       {"OntoItself", at("s2"), at("s2"), {}},
-      {"OntoAnotherChapter", at("s1"), at("s4"), {Kind::otherFolder, "s1", 0}},
-      {"OntoTheParentFolder", at("s1"), at("ch1"), {Kind::otherFolder, "s1", 0}},
-      {"PastTheEndIsTheLastRow", at("s4"), 1000, {Kind::otherFolder, "s4", 0}},
+      {"DownOntoASceneOfAnotherChapter", at("s1"), at("s4"), {Kind::move, "s1", "ch2", 1, below}},
+      {"UpOntoASceneOfAnotherChapter", at("s4"), at("s2"), {Kind::move, "s4", "ch1", 1, above}},
+      {"DownOntoAnotherChapter", at("s1"), at("ch2"), {Kind::move, "s1", "ch2", 0, below}},
+      {"UpOntoAnotherChapter", at("s4"), at("ch1"), {Kind::move, "s4", "ch1", 0, below}},
+      {"OntoItsOwnChapter", at("s2"), at("ch1"), {Kind::move, "s2", "ch1", 0, below}},
+      {"ChaptersAmongThemselves", at("ch2"), at("ch1"), {Kind::move, "ch2", "draft", 0, above}},
+      {"IntoTheResearch", at("s1"), at("r1"), {Kind::move, "s1", "research", 1, below}},
+      {"AChapterOntoItsOwnScene", at("ch1"), at("s2"), {}},
+      {"OntoTheTrash", at("s1"), at("trash"), {}},
+      {"IntoAFolderInTheTrash", at("s1"), at("gone"), {}},
+      {"PastTheEndIsTheLastRow", at("s4"), 1000, {}},
+      {"ARootStays", at("research"), at("s1"), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(decideReorder(rows, c.from, c.to), c.expected);
+    EXPECT_EQ(decideDrop(rows, c.from, c.to), c.expected);
   }
 }
 

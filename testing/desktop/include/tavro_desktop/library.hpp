@@ -26,6 +26,10 @@ LibraryProject makeLibraryWithProject(const std::string& home, const std::string
 std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
                                    const std::string& type = "novel");
 
+// The titles of the children of the folder titled so, in the order the
+// project's structure file keeps them; none when no folder has that title.
+std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const std::string& folderTitle);
+
 // The application's id, which names its folder under the data home.
 std::string applicationId();
 

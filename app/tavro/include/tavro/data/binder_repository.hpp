@@ -40,8 +40,9 @@ class BinderRepository {
   Task<void> update(std::string id, NodeChange change, std::string note = "Edit", bool snapshot = true);
   // Sets, or with none clears, the document new pages in the folder start from.
   Task<void> setTemplate(std::string folderId, std::optional<std::string> templateId);
-  // index is the drop position among the siblings before the node is taken out.
-  Task<void> reorder(std::string id, std::size_t index);
+  // index is the drop position among the children of parentId (none: the
+  // node's own parent) before the node is taken out.
+  Task<void> reorder(std::string id, std::size_t index, std::optional<std::string> parentId = std::nullopt);
   Task<void> moveMany(std::vector<std::string> ids, std::string parentId);
   Task<void> indent(std::string id);
   Task<void> outdent(std::string id);

@@ -90,7 +90,7 @@ BinderBloc::BinderBloc(EditorDocumentPort& editor, data::BinderRepository& repos
     return guarded([this, parentId = event.parentId] { return onMoveTo(parentId); });
   });
   on<BinderReorderRequested>([this](const BinderReorderRequested& event) {
-    return guarded([this, id = event.id, index = event.index] { return onReorder(id, index); });
+    return guarded([this, event] { return onReorder(event.id, event.index, event.parentId); });
   });
   on<BinderTrashRequested>([this](const BinderTrashRequested& event) {
     return guarded([this, ids = event.ids] { return onTrash(ids); });
@@ -229,11 +229,16 @@ platform::Task<> BinderBloc::onMoveTo(std::string parentId) {
   emit(std::move(next));
 }
 
-platform::Task<> BinderBloc::onReorder(std::string id, std::size_t index) {
+platform::Task<> BinderBloc::onReorder(std::string id, std::size_t index, std::optional<std::string> parentId) {
   remember();
-  platform::Task<void> reordering = repository_.reorder(id, index);
+  platform::Task<void> reordering = repository_.reorder(id, index, parentId);
   co_await reordering;
   rememberLeft();
+  // A node dropped into a closed folder shows there.
+  if (!parentId) co_return;
+  BinderState next = freshState();
+  next.expanded.insert(*parentId);
+  emit(std::move(next));
 }
 
 platform::Task<> BinderBloc::onTrash(std::optional<std::vector<std::string>> ids) {

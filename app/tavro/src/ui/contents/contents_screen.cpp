@@ -64,7 +64,7 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
   };
   rowActions_.emptyTrash = [this] { platform::detach(confirmEmptyTrash()); };
   rowActions_.dropAt = [this](const std::string& id, double listY) { onDrop(id, listY); };
-  rowActions_.dragOver = [this](const std::string&, double listY) { onDragOver(listY); };
+  rowActions_.dragOver = [this](const std::string& id, double listY) { onDragOver(id, listY); };
 
   pack_start(*buildTopBar(), Gtk::PACK_SHRINK);
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
@@ -426,22 +426,7 @@ void ContentsScreen::listenToPresses() {
   });
 }
 
-void ContentsScreen::onDragOver(double listY) {
-  Gtk::ListBoxRow* target = list_.get_row_at_y(static_cast<int>(listY));
-  if (target == dropMark_) return;
-  clearDropMark();
-  if (!target) return;
-  dropMark_ = target;
-  dropMark_->get_style_context()->add_class("drop-target");
-}
-
-void ContentsScreen::clearDropMark() {
-  if (dropMark_) dropMark_->get_style_context()->remove_class("drop-target");
-  dropMark_ = nullptr;
-}
-
-void ContentsScreen::onDrop(const std::string& id, double listY) {
-  clearDropMark();
+std::pair<DropDecision, Gtk::ListBoxRow*> ContentsScreen::dropAt(const std::string& id, double listY) {
   // The rows point into the state, so they are taken from the current one.
   const std::vector<format::FlatNode> rows = links_.binder.state().visibleRows();
   auto index = [&rows](const std::string& rowId) {
@@ -449,22 +434,42 @@ void ContentsScreen::onDrop(const std::string& id, double listY) {
     while (at < rows.size() && rows[at].node->id != rowId) ++at;
     return at;
   };
-  const std::size_t from = index(id);
-  std::size_t to = from;
-  if (auto* target = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(listY)))) {
-    to = index(target->look().id);
+  Gtk::ListBoxRow* target = list_.get_row_at_y(static_cast<int>(listY));
+  std::size_t to = rows.size();
+  if (auto* row = dynamic_cast<ContentsRow*>(target)) {
+    to = index(row->look().id);
   } else if (listY >= 0 && !rows.empty()) {
     to = rows.size() - 1;  // below the last row
+    target = rowOf(rows.back().node->id);
   }
-  if (to == from || from >= rows.size()) return;
-  const ReorderDecision decision = decideReorder(rows, from, to);
-  if (decision.kind == ReorderDecision::Kind::reorder) {
-    links_.binder.add(bloc::BinderReorderRequested(decision.id, decision.index));
-  } else if (decision.kind == ReorderDecision::Kind::otherFolder) {
-    SnackBar bar(kOtherFolderDrop, kOtherFolderFor);
-    bar.key = "contents.snack";
-    links_.messenger.show(std::move(bar));
+  if (to >= rows.size()) return {{}, nullptr};
+  return {decideDrop(rows, index(id), to), target};
+}
+
+void ContentsScreen::onDragOver(const std::string& id, double listY) {
+  const auto [decision, target] = dropAt(id, listY);
+  Gtk::ListBoxRow* marked = decision.kind == DropDecision::Kind::move ? target : nullptr;
+  const char* line = decision.lineBelow ? "drop-below" : "drop-above";
+  if (marked == dropMark_ && (!marked || marked->get_style_context()->has_class(line))) return;
+  clearDropMark();
+  if (!marked) return;
+  dropMark_ = marked;
+  dropMark_->get_style_context()->add_class(line);
+}
+
+void ContentsScreen::clearDropMark() {
+  if (dropMark_) {
+    dropMark_->get_style_context()->remove_class("drop-below");
+    dropMark_->get_style_context()->remove_class("drop-above");
   }
+  dropMark_ = nullptr;
+}
+
+void ContentsScreen::onDrop(const std::string& id, double listY) {
+  clearDropMark();
+  const DropDecision decision = dropAt(id, listY).first;
+  if (decision.kind != DropDecision::Kind::move) return;
+  links_.binder.add(bloc::BinderReorderRequested(decision.id, decision.index, decision.parentId));
 }
 
 ContentsRow* ContentsScreen::rowOf(const std::string& id) {

@@ -52,7 +52,7 @@ class BinderBloc : public platform::Bloc<BinderEvent, BinderState> {
 
   platform::Task<> onMove(MoveDirection direction);
   platform::Task<> onMoveTo(std::string parentId);
-  platform::Task<> onReorder(std::string id, std::size_t index);
+  platform::Task<> onReorder(std::string id, std::size_t index, std::optional<std::string> parentId);
   platform::Task<> onTrash(std::optional<std::vector<std::string>> ids);
   platform::Task<> onPutBack(std::string id);
   platform::Task<> onEmptyTrash();

@@ -43,10 +43,14 @@ struct BinderMoveToRequested : BinderEvent {
   explicit BinderMoveToRequested(std::string parentId) : parentId(std::move(parentId)) {}
   std::string parentId;
 };
+// To index among the children of parentId (none: the node's own parent),
+// counted before the node leaves its place.
 struct BinderReorderRequested : BinderEvent {
-  BinderReorderRequested(std::string id, std::size_t index) : id(std::move(id)), index(index) {}
+  BinderReorderRequested(std::string id, std::size_t index, std::optional<std::string> parentId = std::nullopt)
+      : id(std::move(id)), index(index), parentId(std::move(parentId)) {}
   std::string id;
   std::size_t index;
+  std::optional<std::string> parentId;
 };
 // None trashes the selection.
 struct BinderTrashRequested : BinderEvent {

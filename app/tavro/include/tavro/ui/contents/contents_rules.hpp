@@ -46,14 +46,21 @@ struct RowMenuSettings {
 std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const format::BinderNode& node,
                                       const RowMenuSettings& settings);
 
-// A row of the move-mode list dropped onto another.
-struct ReorderDecision {
-  enum class Kind { nothing, reorder, otherFolder } kind = Kind::nothing;
+// Where a row of the move-mode list dropped onto another goes. Among its
+// siblings it takes the target's place; dropped onto a folder of another
+// parent (a chapter, a root) it goes first into that folder; onto a row of
+// another folder it takes that row's place there. Nothing moves into the
+// trash, into the row itself or below it.
+struct DropDecision {
+  enum class Kind { nothing, move } kind = Kind::nothing;
   std::string id;
-  std::size_t index = 0;  // among the siblings, counted before the node leaves its place
-  bool operator==(const ReorderDecision&) const = default;
+  std::string parentId;
+  std::size_t index = 0;  // among parentId's children, counted before the node leaves its place
+  // The drop line lies on the target row's bottom edge, else on its top.
+  bool lineBelow = true;
+  bool operator==(const DropDecision&) const = default;
 };
-ReorderDecision decideReorder(const std::vector<format::FlatNode>& rows, std::size_t from, std::size_t to);
+DropDecision decideDrop(const std::vector<format::FlatNode>& rows, std::size_t from, std::size_t to);
 
 // Where a new document goes: after a document or at the end of a folder.
 struct Placement {
@@ -119,7 +126,5 @@ std::string renderNextMessage(std::size_t count, const std::string& title);
 std::string rowTitle(const format::BinderNode& node);
 // The question before the trash is emptied.
 std::string emptyTrashText(std::size_t count);
-
-constexpr const char* kOtherFolderDrop = "Drag reorders within a folder. Use ⇤ ⇥ or Move to… to change folders.";
 
 }  // namespace tavro::ui::contents

@@ -86,7 +86,6 @@ class ContentsScreen : public Gtk::Box {
  public:
   static constexpr auto kUndoableFor = std::chrono::seconds(6);
   static constexpr auto kPlainFor = std::chrono::seconds(3);
-  static constexpr auto kOtherFolderFor = std::chrono::seconds(4);
 
   explicit ContentsScreen(ContentsScreenLinks links);
   ~ContentsScreen() override;
@@ -122,8 +121,10 @@ class ContentsScreen : public Gtk::Box {
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);
   void listenToPresses();
+  // Where the row dropped at listY goes, and on which row the line is drawn.
+  std::pair<DropDecision, Gtk::ListBoxRow*> dropAt(const std::string& id, double listY);
   void onDrop(const std::string& id, double listY);
-  void onDragOver(double listY);
+  void onDragOver(const std::string& id, double listY);
   void clearDropMark();
 
   void openMenu(const std::string& id, Gtk::Widget& anchor, const GdkEvent* event);

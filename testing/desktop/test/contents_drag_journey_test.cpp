@@ -1,0 +1,95 @@
+// Scenes dragged by their handles in Contents' move mode, with a real
+// mouse: into another chapter, onto a scene there or onto the chapter's own
+// row, and the project's structure file keeps where they went.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+
+using Titles = std::vector<std::string>;
+
+class ContentsDragJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    sceneIds = fillDraft(project, 2, 2);
+    program = std::make_unique<Program>(home);
+    program->activate();
+    input::press("alt+3");
+    program->waitFor(Query::byId("contents.list"));
+  }
+
+  // The row of a scene or a chapter, by the title it shows.
+  Element titleOf(const std::string& title) {
+    Query query = Query::byIdPrefix("row.title.");
+    return program->waitFor(query.withName(title));
+  }
+
+  // Move mode, entered from the scene's own menu, shows its drag handle.
+  void enterMoveMode(const std::string& id) {
+    const Element title = program->waitFor(Query::byId("row.title." + id));
+    input::rightClick(program->waitUntilSettled(title, "the scene's row").centre());
+    input::click(program->waitFor(Query::byId("row.menu.move." + id)));
+    program->waitFor(Query::byId("row.drag." + id));
+  }
+
+  // Presses the scene's handle and lets it go over the middle of the row.
+  // The pointer rests first where no control has a tooltip, so that none
+  // left from the last drag lies over the handle and takes the press.
+  void dragOnto(const std::string& id, const std::string& ontoTitle) {
+    input::moveTo(program->waitFor(Query::byId("contents.heading")).box().centre());
+    program->waitUntilGone(Query::byRole("tool tip"));
+    const Box handle = program->waitUntilSettled(program->waitFor(Query::byId("row.drag." + id)), "the handle");
+    const Box onto = program->waitUntilSettled(titleOf(ontoTitle), "the row dropped onto");
+    input::drag(handle.centre(), {handle.centre().x, onto.centre().y});
+  }
+
+  static std::string describe(const Titles& titles) {
+    std::string text;
+    for (const std::string& title : titles) text += (text.empty() ? "" : ", ") + title;
+    return "(" + text + ")";
+  }
+
+  void waitForChapters(const Titles& first, const Titles& second) {
+    program->waitUntil(
+        [&] {
+          return childTitlesOnDisk(project, "Chapter 1") == first && childTitlesOnDisk(project, "Chapter 2") == second;
+        },
+        "structure.json to keep the chapters as " + describe(first) + " and " + describe(second));
+  }
+
+  ScratchHome home;
+  LibraryProject project;
+  std::vector<std::string> sceneIds;  // 1.1, 1.2, 2.1, 2.2
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(ContentsDragJourney, ScenesDraggedIntoAnotherChapterMoveThere) {
+  ASSERT_EQ(sceneIds.size(), 4u);
+  // Down onto a scene of the next chapter: after it.
+  enterMoveMode(sceneIds[0]);
+  dragOnto(sceneIds[0], "Scene 2.1");
+  waitForChapters({"Scene 1.2"}, {"Scene 2.1", "Scene 1.1", "Scene 2.2"});
+  // The moved row shows in its new chapter, its handle still there.
+  program->waitUntil([&] { return titleOf("Scene 1.1").box().y > titleOf("Scene 2.1").box().y; },
+                     "the moved scene's row below the scene it was dropped onto");
+
+  // Up onto the first chapter's own row: first in it.
+  dragOnto(sceneIds[3], "Chapter 1");
+  waitForChapters({"Scene 2.2", "Scene 1.2"}, {"Scene 2.1", "Scene 1.1"});
+
+  // Up onto a scene of the first chapter: before it.
+  dragOnto(sceneIds[2], "Scene 1.2");
+  waitForChapters({"Scene 2.2", "Scene 2.1", "Scene 1.2"}, {"Scene 1.1"});
+  EXPECT_EQ(program->close(), 0);
+}
+
+}  // namespace
