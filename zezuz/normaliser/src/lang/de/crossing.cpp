@@ -27,6 +27,54 @@ void join(std::string& out, const std::string& text)
     out += text;
 }
 
+// The key of a tokens item's one class ("date", "ordinal"), or empty.
+std::string_view single_kind(const FieldList& children)
+{
+    if (children.size() != 1 || children[0].kind != TokenField::Kind::nested)
+        return {};
+    return children[0].key;
+}
+
+// The word of a tokens { name } item, or empty.
+std::string_view name_of(const FieldList& item)
+{
+    const FieldList* children = tokens_children(item);
+    if (children == nullptr || children->size() != 1 || (*children)[0].key != "name")
+        return {};
+    return (*children)[0].value;
+}
+
+bool starts_word(std::string_view name)
+{
+    return !name.empty() && std::string_view(".,;:!?-)\"'").find(name.front()) == std::string_view::npos;
+}
+
+// Prepositions with the article and articles after which an ordinal takes
+// the weak dative or accusative ending "-ten" ("am dritten Mai").
+bool takes_dative(std::string_view word)
+{
+    for (std::string_view article : {"am", "im", "vom", "zum", "zur", "beim", "dem", "den", "des"})
+        if (word.size() == article.size() &&
+            (word == article || (word.front() == article.front() - 'a' + 'A' && word.substr(1) == article.substr(1))))
+            return true;
+    return false;
+}
+
+// The ordinal of a date's day ("dritter mai") or an ordinal ("dritte") with
+// the ending "-ten".
+std::string dative_ordinal(std::string spoken, std::string_view kind)
+{
+    if (kind == "ordinal") {
+        if (spoken.ends_with("te"))
+            spoken += 'n';
+        return spoken;
+    }
+    const std::size_t day_end = spoken.find("ter ");
+    if (day_end != std::string::npos)
+        spoken[day_end + 2] = 'n';
+    return spoken;
+}
+
 } // namespace
 
 // Joining several fractions into one reading would speak the token text
@@ -56,14 +104,23 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
             return de_crossing_verbalize(arranged);
         });
     std::string out;
-    for (const FieldList& item : items) {
-        const FieldList* children = tokens_children(item);
+    bool dative = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FieldList* children = tokens_children(items[i]);
         if (children == nullptr)
             return std::nullopt;
-        const auto spoken = permute_verbalize(*children, de_verbalize_token);
+        auto spoken = permute_verbalize(*children, de_verbalize_token);
         if (!spoken)
             return std::nullopt;
+        const std::string_view kind = single_kind(*children);
+        if (dative && (kind == "date" || kind == "ordinal"))
+            *spoken = dative_ordinal(*spoken, kind);
         join(out, *spoken);
+        // "3.." before a word is an ordinal with a full stop too many.
+        if (kind == "ordinal" && i + 2 < items.size() && name_of(items[i + 1]) == "." &&
+            starts_word(name_of(items[i + 2])))
+            ++i;
+        dative = takes_dative(name_of(items[i]));
     }
     return out;
 }
