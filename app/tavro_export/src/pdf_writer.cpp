@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/pdf.hpp"
@@ -57,13 +58,50 @@ Font fontFor(bool isItalic, bool isBold) {
 
 // The faces that take over, script by script, where the manuscript's font
 // has no glyph: Debian's Noto faces, chosen for text that PDF readers
-// extract in reading order.
+// extract in reading order. The Chinese, Japanese and Korean faces follow,
+// by region, since each draws the characters they share its own way.
 constexpr const char* kFallbackFamilies =
-    "Noto Serif,Noto Sans Arabic,Noto Serif Hebrew,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai,"
-    "Noto Serif CJK SC,Noto Sans CJK SC";
+    "Noto Serif,Noto Sans Arabic,Noto Serif Hebrew,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai,";
 constexpr const char* kMonoFallbackFamilies =
-    "Noto Sans Mono,Noto Sans Arabic,Noto Serif Hebrew,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai,"
-    "Noto Sans Mono CJK SC,Noto Sans CJK SC";
+    "Noto Sans Mono,Noto Sans Arabic,Noto Serif Hebrew,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai,";
+
+// The regions of the Noto CJK faces, in the order FontSet keeps them.
+enum class Cjk { simplifiedChinese, traditionalChinese, hongKong, japanese, korean };
+constexpr const char* kCjkRegions[] = {"SC", "TC", "HK", "JP", "KR"};
+
+// The region of a language tag ("ja", "zh-Hant-TW"), when it names one.
+std::optional<Cjk> cjkOfLanguage(std::string_view tag) {
+  std::string lower;
+  for (char c : tag) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c == '_' ? '-' : c;
+  const auto is = [&](std::string_view language) {
+    return lower == language || lower.starts_with(std::string(language) + "-");
+  };
+  if (is("ja")) return Cjk::japanese;
+  if (is("ko")) return Cjk::korean;
+  if (is("zh")) {
+    if (lower.find("-hk") != std::string::npos) return Cjk::hongKong;
+    if (lower.find("-hant") != std::string::npos || lower.find("-tw") != std::string::npos ||
+        lower.find("-mo") != std::string::npos) {
+      return Cjk::traditionalChinese;
+    }
+    return Cjk::simplifiedChinese;
+  }
+  return std::nullopt;
+}
+
+// The region that a text's own script shows: kana is Japanese, hangul
+// Korean; Han characters alone say nothing.
+std::optional<Cjk> cjkOfScript(std::u16string_view text) {
+  for (char16_t c : text) {
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F)) {
+      return Cjk::japanese;
+    }
+    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F)) {
+      return Cjk::korean;
+    }
+  }
+  return std::nullopt;
+}
 
 // A private font configuration: the system's fonts for fallback, and the
 // manuscript's own faces, written to a folder of their own for as long as
@@ -83,8 +121,9 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
 
   PangoFontMap* map() const { return map_; }
-  // The manuscript's family, then the fallback families.
-  const std::string& families() const { return families_; }
+  // The manuscript's family, then the fallback families with the CJK faces
+  // of the region.
+  const std::string& families(Cjk region) const { return families_[static_cast<std::size_t>(region)]; }
   bool hasGlyph(char32_t c) const { return charset_ && FcCharSetHasChar(charset_, c); }
 
  private:
@@ -111,7 +150,12 @@ class FontSet {
     map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (!map_) throw std::runtime_error("The fonts for the PDF could not be prepared.");
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config_);
-    families_ = family_ + "," + (monospace ? kMonoFallbackFamilies : kFallbackFamilies);
+    for (std::size_t region = 0; region < families_.size(); ++region) {
+      const std::string cjk = kCjkRegions[region];
+      families_[region] = family_ + "," + (monospace ? kMonoFallbackFamilies : kFallbackFamilies) +
+                          (monospace ? "Noto Sans Mono CJK " + cjk + "," : "Noto Serif CJK " + cjk + ",") +
+                          "Noto Sans CJK " + cjk;
+    }
   }
 
   void release() {
@@ -147,7 +191,7 @@ class FontSet {
   PangoFontMap* map_ = nullptr;
   FcCharSet* charset_ = nullptr;
   std::string family_;
-  std::string families_;
+  std::array<std::string, std::size(kCjkRegions)> families_;
 };
 
 enum class Align { left, centre, right };
@@ -211,7 +255,11 @@ class Renderer {
  public:
   Renderer(const ExportManuscript& manuscript, const FontSet& fonts, std::function<std::u16string(std::u16string_view)> filter,
            std::chrono::system_clock::time_point now)
-      : manuscript_(manuscript), fonts_(fonts), filter_(std::move(filter)), now_(now) {}
+      : manuscript_(manuscript),
+        fonts_(fonts),
+        filter_(std::move(filter)),
+        now_(now),
+        language_(cjkOfLanguage(manuscript.language)) {}
 
   std::string build() {
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&Renderer::write, &bytes_, kPageWidth, kPageHeight);
@@ -266,9 +314,9 @@ class Renderer {
 
   Span span(std::u16string_view text, Font font = regular, double size = 12) { return {filtered(text), font, size}; }
 
-  PangoFontDescription* description(Font font, double size) const {
+  PangoFontDescription* description(Font font, double size, Cjk region) const {
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, fonts_.families().c_str());
+    pango_font_description_set_family(description, fonts_.families(region).c_str());
     pango_font_description_set_weight(description,
                                       font == bold || font == boldItalic ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description,
@@ -286,13 +334,18 @@ class Renderer {
     PangoAttrList* attributes = pango_attr_list_new();
     const double firstSize = paragraph.spans.empty() ? 12 : paragraph.spans.front().size;
     const Font firstFont = paragraph.spans.empty() ? regular : paragraph.spans.front().font;
-    PangoFontDescription* base = description(firstFont, firstSize);
+    for (const Span& s : paragraph.spans) text += s.text;
+    // The face for Chinese, Japanese and Korean text: by the manuscript's
+    // language where it names one, else by the paragraph's own script.
+    const Cjk region = language_.value_or(cjkOfScript(platform::toUtf16(text)).value_or(Cjk::simplifiedChinese));
+    text.clear();
+    PangoFontDescription* base = description(firstFont, firstSize, region);
     pango_layout_set_font_description(layout, base);
     pango_font_description_free(base);
     for (const Span& s : paragraph.spans) {
       const auto start = static_cast<guint>(text.size());
       text += s.text;
-      PangoFontDescription* own = description(s.font, s.size);
+      PangoFontDescription* own = description(s.font, s.size, region);
       PangoAttribute* attribute = pango_attr_font_desc_new(own);
       pango_font_description_free(own);
       attribute->start_index = start;
@@ -470,6 +523,7 @@ class Renderer {
   const FontSet& fonts_;
   std::function<std::u16string(std::u16string_view)> filter_;
   std::chrono::system_clock::time_point now_;
+  std::optional<Cjk> language_;
   std::string bytes_;
   cairo_t* cr_ = nullptr;
   PangoContext* context_ = nullptr;

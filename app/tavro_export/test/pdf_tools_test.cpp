@@ -319,6 +319,39 @@ std::string lettersLeftToRight(const std::vector<WordBox>& boxes) {
   return letters;
 }
 
+// Chinese, Japanese and Korean share characters that each draws its own
+// way: the face follows the manuscript's language where it names one of
+// them, else the text's kana or hangul.
+TEST_F(PdfTools, HanCharactersTakeTheFaceOfTheirLanguage) {
+  struct Case {
+    const char* name;
+    std::string language;
+    std::u16string text;
+    const char* face;
+  };
+  const Case cases[] = {
+      {"kana", "en", u"\u4eca\u65e5\u306f\u6563\u6b69", "CJKjp"},
+      {"japanese", "ja", u"\u65e5\u672c\u8a9e", "CJKjp"},
+      {"hangul", "en", u"\uc624\ub298 \u6f22\u5b57", "CJKkr"},
+      {"chinese", "en", u"\u6211\u4eec\u4eca\u5929", "CJKsc"},
+      {"traditional", "zh-Hant-TW", u"\u6f22\u5b57", "CJKtc"},
+  };
+  for (const Case& c : cases) {
+    for (const bool isScript : {false, true}) {
+      ExportManuscript m = isScript ? screenplay() : novel();
+      m.language = c.language;
+      m.documents = {{u"D", false, 0, {isScript ? ExportBlock(script(K::action, c.text)) : ExportBlock(para(c.text))}}};
+      const std::string fonts = write(std::string(c.name) + (isScript ? "-script" : ""), m, std::nullopt).run("pdffonts");
+      EXPECT_TRUE(contains(fonts, c.face)) << c.name << (isScript ? " script" : "") << "\n" << fonts;
+      for (const char* other : {"CJKjp", "CJKkr", "CJKsc", "CJKtc"}) {
+        if (std::string_view(other) != c.face) {
+          EXPECT_FALSE(contains(fonts, other)) << c.name << ": " << other;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PdfTools, EveryScriptIsShapedEmbeddedAndReadsBack) {
   std::vector<ExportBlock> paragraphs, actions;
   for (const ScriptLine& line : kScriptLines) {
