@@ -1,0 +1,112 @@
+// Files written in other programs, imported through the desktop's file
+// chooser as an author does: a screenplay's emphasis arrives styled and
+// prints in the PDF's italic and bold faces without its marks, and a Word
+// manuscript's numbered and bulleted lists keep their numbers and bullets.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// The standard output of a command that reads a file the program wrote.
+std::string outputOf(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+  if (!pipe) return "";
+  std::string text;
+  char chunk[4096];
+  while (std::size_t read = fread(chunk, 1, sizeof chunk, pipe.get())) text.append(chunk, read);
+  return text;
+}
+
+// Imports the file as a new project, typing its path into the chooser,
+// and gives the editor of the document the import opens.
+Element importAsNewProject(Program& program, const std::string& path, const std::string& shown) {
+  input::press("alt+1");
+  input::click(program.waitFor(Query::byId("manage.import")));
+  input::click(program.waitFor(Query::byId("import.new")));
+  program.waitFor(Query::byRole("file chooser"));
+  input::type(path + "\n");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitUntil(
+      [&] {
+        const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+        return editor.text().find(shown) != std::string::npos;
+      },
+      "the imported document showing \"" + shown + "\"");
+  return program.waitFor(Query::byIdPrefix("doc-"));
+}
+
+// The character offset of a piece of ASCII text in the editor's text.
+int offsetOf(const std::string& text, const std::string& piece) {
+  const std::size_t at = text.find(piece);
+  EXPECT_NE(at, std::string::npos) << piece << " in " << text;
+  return static_cast<int>(at);
+}
+
+TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepTheirMarkers) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string script = home.path() + "/Marks.fountain";
+  std::ofstream(script) << "Title: Marks\n\nINT. **HOUSE** - DAY\n\nShe *waits*, **long**, _quiet_.\n\n"
+                           "ANNA\nIt is *you*. Two \\* stars.\n";
+  // A Word file with a numbered and a bulleted list, as pandoc writes one.
+  const std::string lists = home.path() + "/Lists.docx";
+  outputOf("printf '1. First\\n2. Second\\n\\n- Third\\n- Fourth\\n' | pandoc -f markdown -t docx -o '" + lists + "'");
+  ASSERT_TRUE(std::filesystem::exists(lists));
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+
+  Element editor = importAsNewProject(program, script, "She waits, long, quiet.");
+  const std::string text = editor.text();
+  EXPECT_EQ(text.find("**"), std::string::npos) << text;
+  EXPECT_EQ(text.find('_'), std::string::npos) << text;
+  EXPECT_NE(text.find("Two * stars."), std::string::npos) << text;
+  EXPECT_EQ(editor.attribute(offsetOf(text, "waits") + 1, "style"), "italic");
+  EXPECT_EQ(editor.attribute(offsetOf(text, "long") + 1, "weight"), "700");
+  EXPECT_EQ(editor.attribute(offsetOf(text, "quiet") + 1, "style"), "italic");
+  EXPECT_NE(editor.attribute(offsetOf(text, "Two") + 1, "style"), "italic");
+
+  // Exported to PDF through the chooser: the marks are gone, the faces are there.
+  input::press("alt+1");
+  input::click(program.waitFor(Query::byId("manage.export")));
+  input::click(program.waitFor(Query::byId("export.format.pdf")));
+  program.waitUntil([&] { return program.waitFor(Query::byId("export.format.pdf")).checked(); }, "PDF chosen");
+  input::click(program.waitFor(Query::byId("export.save")));
+  program.waitFor(Query::byRole("file chooser"));
+  program.waitForFocus(Query::byRole("text"));
+  input::press("ctrl+a");
+  const std::string pdf = home.path() + "/Marks.pdf";
+  input::type(pdf + "\n");
+  program.waitUntil([&] { return readFile(pdf).value_or("").find("%%EOF") != std::string::npos; }, pdf + " written");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  const std::string printed = outputOf("pdftotext '" + pdf + "' -");
+  EXPECT_NE(printed.find("She waits, long, quiet."), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("**"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find('_'), std::string::npos) << printed;
+  const std::string fonts = outputOf("pdffonts '" + pdf + "'");
+  EXPECT_NE(fonts.find("LiberationMono-Italic"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("LiberationMono-Bold"), std::string::npos) << fonts;
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("export.sheet"));
+
+  // The Word file's lists arrive with their numbers and bullets.
+  editor = importAsNewProject(program, lists, "First");
+  const std::string listed = editor.text();
+  for (const char* item : {"1. First", "2. Second", "\u2022 Third", "\u2022 Fourth"}) {
+    EXPECT_NE(listed.find(item), std::string::npos) << item << " in " << listed;
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace
