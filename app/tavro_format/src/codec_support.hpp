@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // What the Markdown and Fountain codecs share: blocks, ids and white space.
@@ -49,7 +50,7 @@ class IdAssigner {
   std::string assign(std::optional<std::u16string_view> id);
 
  private:
-  std::set<std::string> taken_;
+  std::unordered_set<std::string> taken_;
 };
 
 }  // namespace tavro::format::codec

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -28,15 +31,44 @@ TEST(NewId, UsesEveryDigit) {
   for (char digit : std::string("0123456789abcdef")) EXPECT_NE(many.find(digit), std::string::npos) << digit;
 }
 
+// Ids come from secure random bytes drawn ahead: a forked child must not
+// go on with the bytes its parent drew.
+TEST(NewId, AForkedChildDrawsOtherIdsThanItsParent) {
+  newId(1);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string drawn = newId(64);
+    const bool written = ::write(pipeEnds[1], drawn.data(), drawn.size()) == static_cast<ssize_t>(drawn.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  std::string fromChild(64, ' ');
+  const ssize_t read = ::read(pipeEnds[0], fromChild.data(), fromChild.size());
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(read, 64);
+  EXPECT_NE(fromChild, newId(64));
+}
+
 TEST(NewParagraphId, AvoidsTakenIds) {
   // With all but one six-digit id out of reach it must find the free one;
-  // a smaller stand-in: take every id drawn so far and keep drawing.
+  // a smaller stand-in: take every id drawn so far and keep drawing, in
+  // both forms of the taken set.
   std::set<std::string> taken;
+  std::unordered_set<std::string> hashed;
   for (int i = 0; i < 2000; ++i) {
     std::string id = newParagraphId(taken);
     ASSERT_EQ(id.size(), 6u);
     ASSERT_FALSE(taken.contains(id));
     taken.insert(id);
+    std::string other = newParagraphId(hashed);
+    ASSERT_EQ(other.size(), 6u);
+    ASSERT_FALSE(hashed.contains(other));
+    hashed.insert(other);
   }
 }
 

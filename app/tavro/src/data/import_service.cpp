@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace tavro::data {
 
@@ -129,8 +130,10 @@ format::ProjectType ImportService::typeFor(const std::string& name) {
 }
 
 format::DocumentText ImportService::toText(const std::vector<ExportBlock>& blocks) {
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  taken.reserve(blocks.size());
   std::vector<format::Paragraph> paragraphs;
+  paragraphs.reserve(blocks.size());
   for (const auto& block : blocks) {
     std::string id = format::newParagraphId(taken);
     taken.insert(id);
