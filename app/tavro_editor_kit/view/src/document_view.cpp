@@ -218,7 +218,13 @@ struct DocumentView::Impl {
     };
     g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
       self->clearPreedit();
-      if (self->editable) edits::typeText(self->editor, text::utf8ToUtf16(committed));
+      if (!self->editable) return;
+      const std::u16string typed = text::utf8ToUtf16(committed);
+      if (self->text.get_overwrite()) {
+        edits::overwriteText(self->editor, typed);
+      } else {
+        edits::typeText(self->editor, typed);
+      }
     }), this);
     g_signal_connect(inputMethod, "preedit-changed", G_CALLBACK(+[](GtkIMContext*, Impl* self) {
       self->showPreedit();
@@ -263,7 +269,20 @@ struct DocumentView::Impl {
     const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
     const guint key = gdk_keyval_to_lower(event->keyval);
     if (control) return onControlKey(key, shift);
-    if (!editable) return editingKey(event->keyval);
+    if (!editable) return editingKey(event->keyval) || (shift && isInsert(event->keyval));
+    if (shift && isDelete(event->keyval)) {
+      copy();
+      edits::deleteSelection(editor);
+      return true;
+    }
+    if (isInsert(event->keyval)) {
+      if (shift) {
+        paste();
+      } else {
+        text.set_overwrite(!text.get_overwrite());  // the caret shows it as a block
+      }
+      return true;
+    }
     switch (event->keyval) {
       case GDK_KEY_Return:
       case GDK_KEY_KP_Enter:
@@ -285,10 +304,34 @@ struct DocumentView::Impl {
   static bool editingKey(guint keyval) {
     switch (keyval) {
       case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_BackSpace: case GDK_KEY_Delete: case GDK_KEY_KP_Delete:
+      case GDK_KEY_Insert: case GDK_KEY_KP_Insert:
         return true;
       default:
         return false;
     }
+  }
+  static bool isDelete(guint keyval) { return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete; }
+  static bool isInsert(guint keyval) { return keyval == GDK_KEY_Insert || keyval == GDK_KEY_KP_Insert; }
+
+  // Where Ctrl+Backspace and Ctrl+Delete delete to: the word boundary the
+  // text view's own keys would, by the buffer's rules for words.
+  std::optional<DocumentPosition> wordEdge(bool forward) {
+    const auto& selection = editor.selection();
+    if (!selection) return std::nullopt;
+    Gtk::TextIter at = mirror.iterAt(editor.document(), selection->extent);
+    if (forward) {
+      at.forward_word_end();
+    } else {
+      at.backward_word_start();
+    }
+    return mirror.positionAt(editor.document(), at);
+  }
+
+  // Ctrl+Backspace and Ctrl+Delete delete a word, with Shift to the
+  // paragraph's edge; either deletes the selection when there is one.
+  void deleteWordOrParagraph(bool forward, bool wholeParagraph) {
+    const auto to = wholeParagraph ? edits::paragraphEdge(editor, forward) : wordEdge(forward);
+    if (to) edits::deleteToward(editor, *to);
   }
 
   bool onControlKey(guint key, bool shift) {
@@ -296,19 +339,33 @@ struct DocumentView::Impl {
       if (handler) handler();
       return true;
     };
+    // Shift+Ctrl+A and Ctrl+backslash give the selection up, Ctrl+/ selects all.
+    switch (key) {
+      case GDK_KEY_a:
+        if (shift) {
+          edits::selectNone(editor);
+        } else {
+          edits::selectAll(editor);
+        }
+        return true;
+      case GDK_KEY_slash: edits::selectAll(editor); return true;
+      case GDK_KEY_backslash: edits::selectNone(editor); return true;
+      case GDK_KEY_c: case GDK_KEY_Insert: case GDK_KEY_KP_Insert: copy(); return true;
+      default: break;
+    }
     if (!editable) {
       switch (key) {
-        case GDK_KEY_a: edits::selectAll(editor); return true;
-        case GDK_KEY_c: copy(); return true;
-        case GDK_KEY_b: case GDK_KEY_i: case GDK_KEY_x: case GDK_KEY_v: case GDK_KEY_z: case GDK_KEY_y: return true;
+        case GDK_KEY_b: case GDK_KEY_i: case GDK_KEY_x: case GDK_KEY_v: case GDK_KEY_z: case GDK_KEY_y:
+        case GDK_KEY_BackSpace: case GDK_KEY_Delete: case GDK_KEY_KP_Delete:
+          return true;
         default: break;
       }
     }
     switch (key) {
       case GDK_KEY_b: edits::toggleStyle(editor, styles::bold()); return true;
       case GDK_KEY_i: edits::toggleStyle(editor, styles::italics()); return true;
-      case GDK_KEY_a: edits::selectAll(editor); return true;
-      case GDK_KEY_c: copy(); return true;
+      case GDK_KEY_BackSpace: deleteWordOrParagraph(false, shift); return true;
+      case GDK_KEY_Delete: case GDK_KEY_KP_Delete: deleteWordOrParagraph(true, shift); return true;
       case GDK_KEY_x: copy(); edits::deleteSelection(editor); return true;
       case GDK_KEY_v: paste(); return true;
       case GDK_KEY_z: return route(shift ? routes.redo : routes.undo);

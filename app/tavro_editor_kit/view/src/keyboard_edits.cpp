@@ -92,6 +92,56 @@ void deleteForward(Editor& editor) {
   deleteAndPlaceCaret(editor, {range->start, {document.nodeAt(index + 1).id, 0}});
 }
 
+void deleteToward(Editor& editor, const DocumentPosition& to) {
+  const auto range = selectedRange(editor);
+  if (!range) return;
+  if (!isEmpty(*range)) return deleteAndPlaceCaret(editor, *range);
+  const auto between = editor.document().ordered({range->start, to});
+  if (between && !isEmpty(*between)) deleteAndPlaceCaret(editor, *between);
+}
+
+std::optional<DocumentPosition> paragraphEdge(const Editor& editor, bool forward) {
+  const auto& selection = editor.selection();
+  if (!selection) return std::nullopt;
+  const Document& document = editor.document();
+  const auto index = document.indexOf(selection->extent.nodeId);
+  if (!index) return std::nullopt;
+  const Node& node = document.nodeAt(*index);
+  const int offset = selection->extent.offset;
+  if (forward && offset < node.text.length()) return DocumentPosition{node.id, node.text.length()};
+  if (!forward && offset > 0) return DocumentPosition{node.id, 0};
+  if (forward && *index + 1 < document.size() && document.nodeAt(*index + 1).isText) {
+    return DocumentPosition{document.nodeAt(*index + 1).id, 0};
+  }
+  if (!forward && *index > 0 && document.nodeAt(*index - 1).isText) {
+    const Node& previous = document.nodeAt(*index - 1);
+    return DocumentPosition{previous.id, previous.text.length()};
+  }
+  return selection->extent;
+}
+
+void overwriteText(Editor& editor, const std::u16string& text) {
+  const auto range = selectedRange(editor);
+  if (!range || text.empty()) return;
+  const Node* node = editor.document().textNode(range->start.nodeId);
+  if (!isEmpty(*range) || node == nullptr) return typeText(editor, text);
+  const std::u16string& line = node->text.text();
+  int end = range->start.offset;
+  for (std::size_t typed = text::codePointsBefore(text, text.size()); typed > 0 && end < node->text.length(); --typed) {
+    end = text::nextCharacter(line, end);
+  }
+  auto requests = clearing({range->start, {node->id, end}});
+  requests.push_back(std::make_shared<InsertTextRequest>(range->start, text, editor.composerStyles()));
+  requests.push_back(selectAt({range->start.nodeId, range->start.offset + static_cast<int>(text.size())}));
+  editor.execute(requests);
+}
+
+void selectNone(Editor& editor) {
+  const auto& selection = editor.selection();
+  if (!selection || selection->isCollapsed()) return;
+  editor.execute(selectAt(selection->extent));
+}
+
 void pasteText(Editor& editor, const std::u16string& text) {
   std::vector<CopiedLine> lines;
   std::size_t lineStart = 0;

@@ -16,6 +16,18 @@ void splitAtCaret(Editor& editor);
 // between two paragraphs.
 void deleteBackward(Editor& editor);
 void deleteForward(Editor& editor);
+// Ctrl+Backspace, Ctrl+Delete and their Shift forms: the selection, else
+// the text between the caret and `to`, on either side of it.
+void deleteToward(Editor& editor, const DocumentPosition& to);
+// What Ctrl+Shift+Delete deletes to: the end of the caret's paragraph, or
+// the start of the next when the caret is at the end already; backward, the
+// paragraph's start or the end of the one before.
+std::optional<DocumentPosition> paragraphEdge(const Editor& editor, bool forward);
+// Typing with Insert's overwrite on: as many characters after a caret as are
+// typed give way to them, short of the paragraph's end.
+void overwriteText(Editor& editor, const std::u16string& text);
+// The selection given up, the caret where its moving end was.
+void selectNone(Editor& editor);
 // A stretch of copied text with the formatting styles over it (bold,
 // italics and the like; marks of the application's own stay behind).
 struct CopiedRun {

@@ -44,6 +44,36 @@ TEST(KeyboardEdits, eachKeyChangesTheTextAndPlacesTheCaret) {
       {"delete takes a whole emoji", u"\U0001F600Two", {"p1", 0}, {"p1", 0}, deleteForward, {u"One", u"Two"}, 1, 0},
       {"paste of three lines makes paragraphs", u"Two", {"p0", 1}, {"p0", 1},
        [](Editor& e) { pasteText(e, u"a\r\nb\nc"); }, {u"Oa", u"b", u"cne", u"Two"}, 2, 1},
+      // Ctrl+Backspace and Ctrl+Delete, to where the view finds the word's edge.
+      {"deleting toward an edge behind", u"Two", {"p1", 3}, {"p1", 3},
+       [](Editor& e) { deleteToward(e, {"p1", 1}); }, {u"One", u"T"}, 1, 1},
+      {"deleting toward an edge ahead, across the break", u"Two", {"p0", 2}, {"p0", 2},
+       [](Editor& e) { deleteToward(e, {"p1", 1}); }, {u"Onwo"}, 0, 2},
+      {"deleting toward an edge takes the selection only", u"Two", {"p1", 2}, {"p0", 1},
+       [](Editor& e) { deleteToward(e, {"p1", 3}); }, {u"Oo"}, 0, 1},
+      // With Shift, to the paragraph's edge, or across the break at it.
+      {"ctrl+shift+backspace to the paragraph start", u"Two", {"p1", 2}, {"p1", 2},
+       [](Editor& e) { deleteToward(e, *paragraphEdge(e, false)); }, {u"One", u"o"}, 1, 0},
+      {"ctrl+shift+backspace at the start joins", u"Two", {"p1", 0}, {"p1", 0},
+       [](Editor& e) { deleteToward(e, *paragraphEdge(e, false)); }, {u"OneTwo"}, 0, 3},
+      {"ctrl+shift+delete to the paragraph end", u"Two", {"p0", 1}, {"p0", 1},
+       [](Editor& e) { deleteToward(e, *paragraphEdge(e, true)); }, {u"O", u"Two"}, 0, 1},
+      {"ctrl+shift+delete at the end joins", u"Two", {"p0", 3}, {"p0", 3},
+       [](Editor& e) { deleteToward(e, *paragraphEdge(e, true)); }, {u"OneTwo"}, 0, 3},
+      {"ctrl+shift+delete at the document end does nothing", u"Two", {"p1", 3}, {"p1", 3},
+       [](Editor& e) { deleteToward(e, *paragraphEdge(e, true)); }, {u"One", u"Two"}, 1, 3},
+      // Insert's overwrite.
+      {"overwriting replaces as many characters as typed", u"Two", {"p0", 1}, {"p0", 1},
+       [](Editor& e) { overwriteText(e, u"XY"); }, {u"OXY", u"Two"}, 0, 3},
+      {"overwriting stops at the paragraph end", u"Two", {"p0", 2}, {"p0", 2},
+       [](Editor& e) { overwriteText(e, u"XYZ"); }, {u"OnXYZ", u"Two"}, 0, 5},
+      {"overwriting takes a whole emoji", u"\U0001F600Two", {"p1", 0}, {"p1", 0},
+       [](Editor& e) { overwriteText(e, u"X"); }, {u"One", u"XTwo"}, 1, 1},
+      {"overwriting a selection replaces it", u"Two", {"p0", 0}, {"p0", 2},
+       [](Editor& e) { overwriteText(e, u"X"); }, {u"Xe", u"Two"}, 0, 1},
+      // Shift+Ctrl+A.
+      {"giving the selection up keeps the caret at its moving end", u"Two", {"p0", 1}, {"p1", 2}, selectNone,
+       {u"One", u"Two"}, 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
