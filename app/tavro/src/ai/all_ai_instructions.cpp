@@ -15,7 +15,10 @@ AiCommand promptEntry(const PromptText& prompt) {
 }  // namespace
 
 std::vector<AiCommand> allAiInstructions() {
-  std::vector<AiCommand> all = builtInAiCommands();
+  std::vector<AiCommand> all;
+  for (const AiCommand& command : builtInAiCommands()) {
+    if (command.offered) all.push_back(command);
+  }
   // The two fuzzing lines of the project prompt are fixed, so not listed.
   for (const PromptText* prompt : {&Prompts::loopIntro(), &Prompts::loopHowTo(), &Prompts::loopEditing(),
                                    &Prompts::loopFull(), &Prompts::paragraph(), &Prompts::paragraphEditing(),

@@ -51,7 +51,10 @@ TEST(AppRosterTest, EachCallGivesAFreshList) {
 
 TEST(AllAiInstructionsTest, ListsCommandsThenPromptsThenToolsWithUniqueIds) {
   const auto all = allAiInstructions();
-  const auto& commands = builtInAiCommands();
+  std::vector<AiCommand> commands;
+  for (const AiCommand& command : builtInAiCommands()) {
+    if (command.offered) commands.push_back(command);
+  }
   ASSERT_EQ(all.size(), commands.size() + 8 + allTools().size());
   EXPECT_TRUE(std::equal(commands.begin(), commands.end(), all.begin()));
   EXPECT_EQ(all[commands.size()].id, "loop.intro");
@@ -67,6 +70,23 @@ TEST(AllAiInstructionsTest, ListsCommandsThenPromptsThenToolsWithUniqueIds) {
     EXPECT_NE(entry.id, "loop.fuzzOff");
   }
   EXPECT_STREQ(aiCommandGroupLabel(AiCommandGroup::model), "Instructions to the model");
+}
+
+// Only commands the program can run are listed for rewording; those it no
+// longer offers anywhere keep their text, unlisted.
+TEST(AllAiInstructionsTest, ListsOnlyCommandsTheProgramOffers) {
+  std::set<std::string> listed;
+  for (const AiCommand& entry : allAiInstructions()) listed.insert(entry.id);
+  for (const char* gone : {"tagSpeakers", "fuzz", "summariseScene", "summariseChapter", "continuity", "continuityFix",
+                           "fleshOutEntry", "stepSynopsis", "stepOutline", "stepCast", "stepChapters",
+                           "stepChaptersRedo", "autoSynopsis", "checkContinuity", "checkStyle", "checkPlan",
+                           "checkThreads"}) {
+    EXPECT_FALSE(listed.contains(gone)) << gone;
+    EXPECT_FALSE(aiCommand(gone).builtIn.empty()) << gone;
+  }
+  for (const char* offered : {"writeScene", "fleshOutBranch", "voiceDescription"}) {
+    EXPECT_TRUE(listed.contains(offered)) << offered;
+  }
 }
 
 }  // namespace

@@ -364,31 +364,35 @@ TEST_F(SettingsScreens, AnAiCommandKeepsItsSlotsAndLeavingUnsavedAsks) {
   TavroAppState& state = open("/settings/ai-commands");
   waitFor("commands.screen");
   picture("ai-commands", state);
-  const ai::AiCommand& scene = ai::aiCommand("summariseScene");
-  click("commands.summariseScene");
+  // Commands the program no longer offers are not listed.
+  for (const char* gone : {"commands.tagSpeakers", "commands.fuzz", "commands.summariseScene", "commands.stepCast"}) {
+    EXPECT_EQ(findInAnyWindow(gone), nullptr) << gone;
+  }
+  const ai::AiCommand& branch = ai::aiCommand("fleshOutBranch");
+  click("commands.fleshOutBranch");
   waitFor("commands.edit");
 
-  setText("commands.edit.text", "write a synopsis from its own text");
-  EXPECT_EQ(labelOnceShown("commands.edit.error"), "Keep {title}: it says what the command is about.");
+  setText("commands.edit.text", "flesh out the branch with a few child ideas");
+  EXPECT_EQ(labelOnceShown("commands.edit.error"), "Keep {branch}: it says what the command is about.");
   EXPECT_FALSE(findInAnyWindow("commands.edit.save")->get_sensitive());
 
-  setText("commands.edit.text", "sum up {title}");
+  setText("commands.edit.text", "grow {branch}");
   EXPECT_TRUE(findInAnyWindow("commands.edit.save")->get_sensitive());
   picture("ai-command-edit", state);
   click("commands.edit.save");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return preferences().contains("aiCommands"); }, kLimit));
-  EXPECT_EQ(preferences()["aiCommands"], R"({"summariseScene":"sum up {title}"})");
-  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("commands.summariseScene.edited"); }, kLimit))
+  EXPECT_EQ(preferences()["aiCommands"], R"({"fleshOutBranch":"grow {branch}"})");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("commands.fleshOutBranch.edited"); }, kLimit))
       << "the list below marks the reworded command";
 
   // Saving the built-in text drops the rewording and its mark.
   click("commands.edit.default");
   click("commands.edit.save");
   waitForPreference("aiCommands", "{}");
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return scene.text() == scene.builtIn; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return branch.text() == branch.builtIn; }, kLimit));
 
   // Unsaved changes keep the screen until the author discards them.
-  setText("commands.edit.text", "another {title}");
+  setText("commands.edit.text", "another {branch}");
   platform::detach(state.router().maybePop());
   waitFor("leave");
   click("leave.cancel");
@@ -397,8 +401,8 @@ TEST_F(SettingsScreens, AnAiCommandKeepsItsSlotsAndLeavingUnsavedAsks) {
   platform::detach(state.router().maybePop());
   click("leave.discard");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/settings/ai-commands"; }, kLimit));
-  waitFor("commands.summariseScene");
-  EXPECT_EQ(findInAnyWindow("commands.summariseScene.edited"), nullptr);
+  waitFor("commands.fleshOutBranch");
+  EXPECT_EQ(findInAnyWindow("commands.fleshOutBranch.edited"), nullptr);
 }
 
 TEST_F(SettingsScreens, WritingRulesDropBlankLinesKeepTheVersionAndReset) {

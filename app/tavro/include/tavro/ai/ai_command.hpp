@@ -23,6 +23,9 @@ struct AiCommand {
   std::vector<std::pair<std::string, std::string>> slots;  // name, meaning; in order
   bool needsFullAi = false;
   bool sceneWriter = false;
+  // Whether the program offers the command anywhere; one it no longer
+  // offers keeps its text but is not listed for rewording.
+  bool offered = true;
 
   // The author's rewording when it is not blank, else the built-in text.
   std::string text() const;

@@ -7,7 +7,7 @@
 namespace tavro::ai {
 
 // Everything the author may reword, in the catalogue's order: the built-in
-// commands, the standing prompt texts, then one entry per tool description
+// commands the program offers, the standing prompt texts, then one entry per tool description
 // ("tool." + the tool's name).
 std::vector<AiCommand> allAiInstructions();
 

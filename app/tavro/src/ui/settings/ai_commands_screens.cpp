@@ -15,6 +15,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+
 namespace tavro::ui::settings {
 
 using platform::ui::keyed;
@@ -73,6 +75,10 @@ void AiCommandsScreen::redraw() {
   for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
   const auto all = ai::allAiInstructions();
   for (ai::AiCommandGroup group : kGroups) {
+    // A group whose commands the program no longer offers has no heading.
+    if (std::none_of(all.begin(), all.end(), [group](const ai::AiCommand& command) { return command.group == group; })) {
+      continue;
+    }
     list_.pack_start(*sectionHeading(ai::aiCommandGroupLabel(group)), Gtk::PACK_SHRINK);
     for (const ai::AiCommand& command : all) {
       if (command.group != group) continue;
