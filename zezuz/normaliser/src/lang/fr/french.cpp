@@ -1,6 +1,7 @@
 #include "lang/fr/french.h"
 
 #include "built_once.h"
+#include "lang/fr/number_words.h"
 #include "lang/fr/scores_ranges.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/verbalise/verbalisers.h"
@@ -11,6 +12,8 @@ namespace tavro::normaliser::fr {
 namespace {
 
 constexpr std::int64_t fr_span_matcher_weight = 2100000;
+// Below the span matcher and plain words, so that a sign after a number is read.
+constexpr std::int64_t fr_unit_weight = 1000000;
 
 const FrWhitelistTagger whitelist;
 const FrDateTagger date;
@@ -48,9 +51,56 @@ bool FrenchSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size
     return matcher_.repeats_offers(chars, start, pos);
 }
 
+namespace {
+
+// Units, currencies and signs after a number; "1" agrees with the feminine ones.
+constexpr std::array<NumberUnit, 21> units = {{
+    {"€", "euro", "euros", {}, true},
+    {"$", "dollar", "dollars", {}, true},
+    {"£", "livre", "livres", "une livre", true},
+    {"km/h", "kilomètre à l'heure", "kilomètres à l'heure"},
+    {"km", "kilomètre", "kilomètres"},
+    {"m", "mètre", "mètres"},
+    {"cm", "centimètre", "centimètres"},
+    {"mm", "millimètre", "millimètres"},
+    {"kg", "kilo", "kilos"},
+    {"g", "gramme", "grammes"},
+    {"t", "tonne", "tonnes", "une tonne"},
+    {"l", "litre", "litres"},
+    {"L", "litre", "litres"},
+    {"cl", "centilitre", "centilitres"},
+    {"ml", "millilitre", "millilitres"},
+    {"h", "heure", "heures", "une heure"},
+    {"min", "minute", "minutes", "une minute"},
+    {"s", "seconde", "secondes", "une seconde"},
+    {"°C", "degré Celsius", "degrés Celsius"},
+    {"°", "degré", "degrés"},
+    {"ha", "hectare", "hectares"},
+}};
+
+std::optional<std::string> cents_words(std::string_view digits)
+{
+    std::string out;
+    if (digits[0] == '0') {
+        const auto unit = fr_unit_word(static_cast<char32_t>(digits[1]));
+        if (!unit)
+            return std::nullopt;
+        return std::string(*unit);
+    }
+    if (!fr_push_two_digits(static_cast<char32_t>(digits[0]), static_cast<char32_t>(digits[1]), out))
+        return std::nullopt;
+    return out;
+}
+
+NumberUnits fr_number_units()
+{
+    return NumberUnits{units, cents_words, fr_unit_weight};
+}
+
+} // namespace
+
 FrenchLanguage::FrenchLanguage()
-    : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}),
-      span_tagger_(span_matcher_new(fr_span_matcher_weight))
+    : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}), units_(fr_number_units()), span_tagger_(span_matcher_new(fr_span_matcher_weight))
 {
 }
 

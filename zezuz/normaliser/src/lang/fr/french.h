@@ -3,9 +3,11 @@
 // and the token verbaliser. Numbers reach the verbaliser already spelled.
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/number_units.h"
 #include "lang/fr/tagger_group.h"
 #include "language.h"
 
+#include <array>
 #include <memory>
 
 namespace tavro::normaliser::fr {
@@ -29,7 +31,7 @@ public:
 
     std::string_view code() const override { return "fr"; }
     SegmentationProfile segmentation_profile() const override { return {6, 0}; }
-    std::span<const Tagger* const> taggers() const override { return {&group_tagger_, 1}; }
+    std::span<const Tagger* const> taggers() const override { return taggers_; }
     const Tagger* span_matcher() const override { return &span_tagger_; }
     std::optional<std::string> verbalize_token(const FieldList& fields) const override;
     std::optional<CodePoints> preprocess(std::span<const char32_t> chars) const override;
@@ -38,7 +40,8 @@ public:
 
 private:
     FrenchTaggerGroup group_;
-    const Tagger* group_tagger_ = &group_;
+    NumberUnitTagger units_;
+    const std::array<const Tagger*, 2> taggers_{&group_, &units_};
     FrenchSpanTagger span_tagger_;
 };
 

@@ -9,6 +9,7 @@
 namespace tavro::normaliser::ja {
 namespace {
 
+
 // "1,500" is one number before any reader sees its comma.
 std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
 {

@@ -2,10 +2,13 @@
 
 #include "built_once.h"
 #include "lang/common/digit_groups.h"
+#include "lang/common/number_units.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 #include "make_language.h"
+
+#include <array>
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -16,6 +19,28 @@
 
 namespace tavro::normaliser::ko {
 namespace {
+
+// Units and signs after a number, read as their Korean names.
+constexpr std::array<NumberUnit, 14> units = {{
+    {"km/h", "킬로미터 퍼 아워", "킬로미터 퍼 아워"},
+    {"km", "킬로미터", "킬로미터"},
+    {"cm", "센티미터", "센티미터"},
+    {"mm", "밀리미터", "밀리미터"},
+    {"m", "미터", "미터"},
+    {"kg", "킬로그램", "킬로그램"},
+    {"mg", "밀리그램", "밀리그램"},
+    {"g", "그램", "그램"},
+    {"ml", "밀리리터", "밀리리터"},
+    {"L", "리터", "리터"},
+    {"℃", "도", "도"},
+    {"°C", "도", "도"},
+    {"%", "퍼센트", "퍼센트"},
+    {"％", "퍼센트", "퍼센트"},
+}};
+
+// Above the measure reader's, which reads a unit standing alone, and below
+// a plain word, which a unit with a particle written onto it would be.
+constexpr std::int64_t unit_weight = 50000000;
 
 // "1,500" is one number before any reader sees its comma.
 std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
@@ -304,6 +329,7 @@ std::unique_ptr<const Language> build_ko()
     ko.verbalize_token = ko_verbalize_token;
     ko.verbalize_sentence = ko_verbalize_sentence;
     ko.preprocess = join_comma_groups;
+    ko.taggers.push_back(std::make_unique<NumberUnitTagger>(NumberUnits{units, nullptr, unit_weight, true}));
     return make_language(std::move(ko));
 }
 

@@ -30,6 +30,8 @@ inline constexpr std::int64_t ja_w_cardinal = 1100000;
 inline constexpr std::int64_t ja_w_decimal = 3050000;
 inline constexpr std::int64_t ja_w_ordinal = 1100000;
 inline constexpr std::int64_t ja_w_punct = 1000000;
+// A unit after a number: below the plain words its letters would be.
+inline constexpr std::int64_t ja_w_unit = 1000000;
 // A hundred times a class, so that any other reading of a character wins.
 inline constexpr std::int64_t ja_w_word = 100000000;
 
@@ -70,10 +72,11 @@ void ja_decimal_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p,
 void ja_ordinal_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);
 void ja_punctuation_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);
 void ja_word_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);
+void ja_unit_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);
 
-inline constexpr std::array<JaClassReader, 9> ja_classes{
+inline constexpr std::array<JaClassReader, 10> ja_classes{
     ja_date_read,    ja_fraction_read, ja_time_read,        ja_whitelist_read, ja_cardinal_read,
-    ja_decimal_read, ja_ordinal_read,  ja_punctuation_read, ja_word_read,
+    ja_decimal_read, ja_ordinal_read,  ja_punctuation_read, ja_word_read,      ja_unit_read,
 };
 inline constexpr std::uint8_t ja_word_class = 8;
 

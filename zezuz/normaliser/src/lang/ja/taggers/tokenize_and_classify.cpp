@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::uint32_t no_back = std::numeric_limits<std::uint32_t>::max();
 // A whitespace run between tokens: no cost, no token.
-constexpr std::uint8_t blank_class = 9;
+constexpr std::uint8_t blank_class = ja_classes.size();
 constexpr std::size_t bytes_per_token = 48;
 
 struct JaPathCell {
