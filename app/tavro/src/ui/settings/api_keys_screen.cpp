@@ -90,9 +90,8 @@ class ProviderSheet : public Gtk::Box {
       unencrypted_->get_style_context()->add_class("error");
       unencrypted_->set_no_show_all(true);
       pack_start(*unencrypted_, Gtk::PACK_SHRINK);
-      base_->signal_changed().connect([this] {
-        unencrypted_->set_visible(bloc::unencryptedServerWarning(base_->get_text().raw()).has_value());
-      });
+      base_->signal_changed().connect(
+          [this] { unencrypted_->set_visible(bloc::unencryptedServerWarning(base_->get_text().raw()).has_value()); });
       unencrypted_->set_visible(bloc::unencryptedServerWarning(base_->get_text().raw()).has_value());
     }
     key_ = field("apiKeys.key", custom ? "API key (optional)" : "API key",
@@ -152,7 +151,10 @@ class ProviderSheet : public Gtk::Box {
     save_->set_sensitive(!busy);
     if (remove_) remove_->set_sensitive(!busy);
     spinner_.set_visible(busy);
-    if (busy) spinner_.start(); else spinner_.stop();
+    if (busy)
+      spinner_.start();
+    else
+      spinner_.stop();
   }
 
   void save() {
@@ -250,13 +252,14 @@ void ApiKeysScreen::redraw() {
       subtitle = "The key is missing from this device’s keychain. Add it again.";
       icon = "dialog-error-symbolic";
     }
-    auto row = buttonRow("apiKeys." + std::string(ai::providerInfo(provider).name), title, subtitle, true,
-                         [this, provider] {
-                           if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-                             platform::detach(showProviderSheet(*window, keys_, provider));
-                           }
-                         },
-                         icon);
+    auto row = buttonRow(
+        "apiKeys." + std::string(ai::providerInfo(provider).name), title, subtitle, true,
+        [this, provider] {
+          if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+            platform::detach(showProviderSheet(*window, keys_, provider));
+          }
+        },
+        icon);
     rows_.pack_start(*row.button, Gtk::PACK_SHRINK);
   }
   rows_.show_all();

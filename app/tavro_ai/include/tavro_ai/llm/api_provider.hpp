@@ -14,8 +14,8 @@ namespace tavro::ai {
 // In this order.
 enum class ApiProvider { anthropic, openai, gemini, deepseek, openrouter, custom };
 
-inline constexpr std::array<ApiProvider, 6> kApiProviders = {ApiProvider::anthropic, ApiProvider::openai,
-                                                             ApiProvider::gemini,    ApiProvider::deepseek,
+inline constexpr std::array<ApiProvider, 6> kApiProviders = {ApiProvider::anthropic,  ApiProvider::openai,
+                                                             ApiProvider::gemini,     ApiProvider::deepseek,
                                                              ApiProvider::openrouter, ApiProvider::custom};
 
 struct ApiProviderInfo {
