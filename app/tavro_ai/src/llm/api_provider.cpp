@@ -1,21 +1,34 @@
 #include "tavro_ai/llm/api_provider.hpp"
 
+#include <iterator>
+
 namespace tavro::ai {
 namespace {
 
 constexpr ApiProviderInfo kProviders[] = {
-    {"anthropic", "Anthropic", "https://api.anthropic.com", "/v1/messages", "/v1/models?limit=1000",
-     "https://console.anthropic.com/settings/keys"},
-    {"openai", "OpenAI", "https://api.openai.com", "/v1/chat/completions", "/v1/models",
-     "https://platform.openai.com/api-keys"},
-    {"gemini", "Google Gemini", "https://generativelanguage.googleapis.com/v1beta/openai", "/chat/completions",
-     "/models", "https://aistudio.google.com/app/apikey"},
-    {"deepseek", "DeepSeek", "https://api.deepseek.com", "/chat/completions", "/models",
-     "https://platform.deepseek.com/api_keys"},
-    {"openrouter", "OpenRouter", "https://openrouter.ai/api/v1", "/chat/completions", "/models",
-     "https://openrouter.ai/keys"},
-    {"custom", "Other (OpenAI-compatible)", "http://localhost:1234", "/v1/chat/completions", "/v1/models", ""},
+    {ApiProvider::anthropic, "anthropic", "Anthropic", "https://api.anthropic.com", "/v1/messages",
+     "/v1/models?limit=1000", "https://console.anthropic.com/settings/keys", "Claude: Opus, Sonnet, Haiku"},
+    {ApiProvider::openai, "openai", "OpenAI", "https://api.openai.com", "/v1/chat/completions", "/v1/models",
+     "https://platform.openai.com/api-keys", "GPT models"},
+    {ApiProvider::gemini, "gemini", "Google Gemini", "https://generativelanguage.googleapis.com/v1beta/openai",
+     "/chat/completions", "/models", "https://aistudio.google.com/app/apikey", "Gemini models, from Google AI Studio"},
+    {ApiProvider::deepseek, "deepseek", "DeepSeek", "https://api.deepseek.com", "/chat/completions", "/models",
+     "https://platform.deepseek.com/api_keys", "DeepSeek models"},
+    {ApiProvider::openrouter, "openrouter", "OpenRouter", "https://openrouter.ai/api/v1", "/chat/completions",
+     "/models", "https://openrouter.ai/keys", "One key for hundreds of models"},
+    {ApiProvider::custom, "custom", "Other (OpenAI-compatible)", "http://localhost:1234", "/v1/chat/completions",
+     "/v1/models", "", "LM Studio, Ollama, llama.cpp or a company gateway"},
 };
+// The enum indexes the table: a row for each provider, in the enum's order.
+constexpr bool rowsFollowTheEnum() {
+  for (std::size_t i = 0; i < std::size(kProviders); ++i) {
+    const auto provider = static_cast<ApiProvider>(i);
+    if (kProviders[i].provider != provider || kApiProviders[i] != provider) return false;
+  }
+  return std::size(kProviders) == kApiProviders.size() &&
+         static_cast<std::size_t>(ApiProvider::custom) + 1 == std::size(kProviders);
+}
+static_assert(rowsFollowTheEnum());
 
 }  // namespace
 

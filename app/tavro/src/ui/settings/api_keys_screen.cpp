@@ -25,18 +25,6 @@ using platform::ui::keyed;
 
 namespace {
 
-const char* descriptionOf(ApiProvider provider) {
-  switch (provider) {
-    case ApiProvider::anthropic: return "Claude: Opus, Sonnet, Haiku";
-    case ApiProvider::openai: return "GPT models";
-    case ApiProvider::gemini: return "Gemini models, from Google AI Studio";
-    case ApiProvider::deepseek: return "DeepSeek models";
-    case ApiProvider::openrouter: return "One key for hundreds of models";
-    case ApiProvider::custom: return "LM Studio, Ollama, llama.cpp or a company gateway";
-  }
-  return "";
-}
-
 std::string modelCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " model" : " models"); }
 
 Gtk::Entry* field(const std::string& key, const std::string& label, const std::string& hint) {
@@ -237,7 +225,7 @@ void ApiKeysScreen::redraw() {
   for (ApiProvider provider : ai::kApiProviders) {
     const bloc::ProviderAccount* account = keys_.state().account(provider);
     std::string title = ai::providerInfo(provider).label;
-    std::string subtitle = descriptionOf(provider);
+    std::string subtitle = ai::providerInfo(provider).description;
     std::string icon = "dialog-password-symbolic";
     if (account && account->usable) {
       title = account->label();

@@ -19,12 +19,14 @@ inline constexpr std::array<ApiProvider, 6> kApiProviders = {ApiProvider::anthro
                                                              ApiProvider::openrouter, ApiProvider::custom};
 
 struct ApiProviderInfo {
+  ApiProvider provider;
   const char* name;
   const char* label;
   const char* defaultBaseUrl;
   const char* chatPath;
   const char* modelListPath;
-  const char* keysPage;  // empty for the custom server
+  const char* keysPage;     // empty for the custom server
+  const char* description;  // what the settings screen says under the label
 };
 
 const ApiProviderInfo& providerInfo(ApiProvider provider);
