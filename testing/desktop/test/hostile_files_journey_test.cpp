@@ -1,0 +1,116 @@
+// Files that cost more than their size or lock the author out, met as an
+// author meets them: a project folder holding files whose names are not
+// UTF-8 opens, takes its snapshots and says which files it leaves out, and a
+// Word file of a few kilobytes that refers to one long footnote thousands of
+// times imports as a document no larger than the file holds.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+namespace fs = std::filesystem;
+
+// A Word file whose one paragraph refers to a footnote of 100,000 characters
+// 2,000 times, packed by zip.
+std::string writeFootnoteFile(const std::string& folder) {
+  const std::string parts = folder + "/notes-parts";
+  fs::create_directories(parts + "/word/_rels");
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  std::string note;
+  while (note.size() < 100'000) note += "word ";
+  std::string body = "<w:p><w:r><w:t>Text</w:t>";
+  for (int i = 0; i < 2000; ++i) body += "<w:footnoteReference w:id=\"1\"/>";
+  std::ofstream(parts + "/word/document.xml")
+      << "<w:document " << w << "><w:body>" << body << "</w:r></w:p></w:body></w:document>";
+  std::ofstream(parts + "/word/_rels/document.xml.rels")
+      << "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\" "
+         "Target=\"footnotes.xml\"/></Relationships>";
+  std::ofstream(parts + "/word/footnotes.xml") << "<w:footnotes " << w << "><w:footnote w:id=\"1\"><w:p><w:r><w:t>"
+                                               << note << "</w:t></w:r></w:p></w:footnote></w:footnotes>";
+  const std::string file = folder + "/Notes.docx";
+  const std::string command = "cd '" + parts + "' && zip -q -X -r '" + file + "' word";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return file;
+}
+
+// The largest file under the folder's text/.
+std::uintmax_t largestText(const std::string& project) {
+  std::uintmax_t largest = 0;
+  for (const auto& entry : fs::directory_iterator(project + "/text")) largest = std::max(largest, entry.file_size());
+  return largest;
+}
+
+TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImportsSmall) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Bad Names");
+  std::ofstream(library.projectFolder + "/text/bad\xff\xfe.md") << "Copied from an old archive.\n";
+  std::ofstream(library.projectFolder + "/plan/x\xe9.md") << "An old note.\n";
+  // A change made outside: opening takes a snapshot of it.
+  for (const auto& entry : fs::directory_iterator(library.projectFolder + "/text")) {
+    if (entry.path().extension() == ".md" && !entry.path().filename().string().starts_with("bad")) {
+      std::ofstream(entry.path(), std::ios::app) << "\nWritten elsewhere.\n";
+    }
+  }
+  const std::string notes = writeFootnoteFile(home.path());
+  ASSERT_LT(fs::file_size(notes), 8000u);
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "plan/x\\xE9.md, text/bad\\xFF\\xFE.md are left out of snapshots, as their names are not UTF-8. "
+               "Rename them so that snapshots keep them.";
+      },
+      "the notice naming the files left out");
+  // A manifest is renamed into place whole; its staged copy is no snapshot yet.
+  const std::string snapshots = library.projectFolder + "/.tavro/snapshots";
+  const auto manifests = [&] {
+    std::vector<std::string> found;
+    if (!fs::exists(snapshots)) return found;
+    for (const auto& entry : fs::directory_iterator(snapshots)) {
+      if (entry.path().extension() == ".json") found.push_back(entry.path().string());
+    }
+    return found;
+  };
+  program.waitUntil([&] { return !manifests().empty(); }, "a snapshot taken");
+  for (const std::string& path : manifests()) {
+    const std::string manifest = readFile(path).value_or("");
+    EXPECT_EQ(manifest.find("text/bad"), std::string::npos) << manifest;
+    EXPECT_EQ(manifest.find("plan/x"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("text/"), std::string::npos) << manifest;
+  }
+
+  input::press("alt+1");
+  input::click(program.waitFor(Query::byId("manage.import")));
+  input::click(program.waitFor(Query::byId("import.new")));
+  program.waitFor(Query::byRole("file chooser"));
+  input::type(notes + "\n");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitUntil(
+      [&] { return program.waitFor(Query::byIdPrefix("doc-")).text().find("See footnote:") != std::string::npos; },
+      "the imported document referring to its footnote again");
+  const std::string text = program.waitFor(Query::byIdPrefix("doc-")).text();
+  EXPECT_LT(text.size(), 400'000u);
+  EXPECT_EQ(program.close(), 0);
+  std::string imported;
+  for (const auto& entry : fs::directory_iterator(fs::path(library.projectFolder).parent_path())) {
+    if (entry.path().filename().string().starts_with("Notes")) imported = entry.path().string();
+  }
+  ASSERT_FALSE(imported.empty());
+  EXPECT_LT(largestText(imported), 400'000u);
+}
+
+}  // namespace
