@@ -7,6 +7,8 @@ namespace tavro::normaliser {
 namespace {
 
 constexpr std::size_t longest_country_code = 3;
+constexpr std::size_t longest_free_group = 4;
+constexpr std::size_t fewest_free_groups = 3;
 
 bool phone_digit(char32_t c)
 {
@@ -18,23 +20,16 @@ bool group_gap(char32_t c)
     return c == U' ' || c == U'\u00A0' || c == U'-' || c == U'.';
 }
 
-// The end of a run of exactly count digits at pos, or none.
-std::optional<std::size_t> digits_end(std::span<const char32_t> chars, std::size_t pos, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        if (pos + i >= chars.size() || !phone_digit(chars[pos + i]))
-            return std::nullopt;
-    if (pos + count < chars.size() && phone_digit(chars[pos + count]))
-        return std::nullopt;
-    return pos + count;
-}
-
 } // namespace
 
 TelephoneShapeTagger::TelephoneShapeTagger(const TelephoneShapes& shapes) : words_(shapes)
 {
     for (std::string_view written : shapes.shapes) {
         Shape shape;
+        if (written == "+:*") {
+            shapes_.push_back(std::move(shape));
+            continue;
+        }
         const std::size_t colon = written.find(':');
         for (char c : written.substr(0, colon))
             shape.first_digits.push_back(static_cast<char32_t>(c));
@@ -82,36 +77,61 @@ void TelephoneShapeTagger::propose(std::span<const char32_t> chars, std::size_t 
     if (national >= chars.size() || !phone_digit(chars[national]))
         return;
     for (const Shape& shape : shapes_) {
-        if (shape.first_digits.find(chars[national]) == std::u32string::npos)
+        if (shape.first_digits.empty() ? lead.empty()
+                                       : shape.first_digits.find(chars[national]) == std::u32string::npos)
             continue;
-        std::size_t at = national;
-        bool fits = true;
-        for (std::size_t g = 0; g < shape.groups.size() && fits; ++g) {
-            if (g > 0) {
-                if (at >= chars.size() || !group_gap(chars[at])) {
-                    fits = false;
-                    break;
-                }
-                ++at;
-            }
-            const std::optional<std::size_t> end = digits_end(chars, at, shape.groups[g]);
-            fits = end.has_value();
-            if (fits)
-                at = *end;
-        }
-        // The whole number: no further group after the shape's last.
-        if (!fits || (at + 1 < chars.size() && group_gap(chars[at]) && phone_digit(chars[at + 1])))
+        const std::optional<std::size_t> end = shape_end(shape, chars, national);
+        if (!end)
             continue;
+        const std::size_t at = *end;
         std::string words = lead;
-        for (std::size_t i = national; i < at; ++i) {
-            if (!phone_digit(chars[i]))
-                continue;
-            if (!words.empty())
-                words += words_.gap;
-            words += words_.digit_words[chars[i] - U'0'];
+        for (std::size_t i = national; i < at;) {
+            std::size_t group_end = i;
+            while (group_end < at && phone_digit(chars[group_end]))
+                ++group_end;
+            std::string group;
+            for (std::size_t k = i; k < group_end; ++k)
+                group.push_back(static_cast<char>(chars[k]));
+            const std::optional<std::string> as_number = words_.group_words ? words_.group_words(group) : std::nullopt;
+            if (as_number) {
+                if (!words.empty())
+                    words += words_.gap;
+                words += *as_number;
+            } else {
+                for (char digit : group) {
+                    if (!words.empty())
+                        words += words_.gap;
+                    words += words_.digit_words[digit - '0'];
+                }
+            }
+            i = group_end + 1;
         }
         if (std::optional<std::string> text = name_field(words))
             out.push_back({std::move(*text), static_cast<std::uint32_t>(at), words_.weight, 0});
+    }
+}
+
+std::optional<std::size_t> TelephoneShapeTagger::shape_end(const Shape& shape, std::span<const char32_t> chars,
+                                                           std::size_t pos) const
+{
+    std::size_t at = pos;
+    std::size_t groups = 0;
+    while (true) {
+        std::size_t digits = 0;
+        while (at + digits < chars.size() && phone_digit(chars[at + digits]))
+            ++digits;
+        if (shape.first_digits.empty() ? digits == 0 || digits > longest_free_group
+                                       : digits != shape.groups[groups])
+            return std::nullopt;
+        at += digits;
+        ++groups;
+        const bool more = at + 1 < chars.size() && group_gap(chars[at]) && phone_digit(chars[at + 1]);
+        if (!shape.first_digits.empty() && groups == shape.groups.size())
+            return more ? std::nullopt : std::optional<std::size_t>(at);
+        if (!more)
+            return shape.first_digits.empty() && groups >= fewest_free_groups ? std::optional<std::size_t>(at)
+                                                                               : std::nullopt;
+        ++at;
     }
 }
 

@@ -19,7 +19,8 @@ inline constexpr std::int64_t telephone_shape_weight = 1000000;
 
 struct TelephoneShapes {
     // Each shape: the digits a number may start with, a colon, and the
-    // sizes of its groups apart by spaces ("6789:2 3 2 2").
+    // sizes of its groups apart by spaces ("6789:2 3 2 2"); "+:*" is any
+    // three or more groups of one to four digits after a country code.
     std::span<const std::string_view> shapes;
     std::array<std::string_view, 10> digit_words;
     std::string_view plus_word;
@@ -28,6 +29,9 @@ struct TelephoneShapes {
     // The words of a country code where the language reads it as a number
     // ("treinta y cuatro"); none: digit by digit.
     std::optional<std::string> (*country_code_words)(std::string_view digits) = nullptr;
+    // The words of one group where the language reads it as a number
+    // ("23" is "vingt-trois" in French); none: digit by digit.
+    std::optional<std::string> (*group_words)(std::string_view digits) = nullptr;
 };
 
 // Proposes name { "…" } with the number's words at each number of one of
@@ -40,9 +44,11 @@ public:
 
 private:
     struct Shape {
-        std::u32string first_digits;
+        std::u32string first_digits; // empty: any groups after a country code
         std::vector<std::size_t> groups;
     };
+    // The end of the groups of shape from pos, or none.
+    std::optional<std::size_t> shape_end(const Shape& shape, std::span<const char32_t> chars, std::size_t pos) const;
     std::vector<Shape> shapes_;
     TelephoneShapes words_;
 };

@@ -92,6 +92,35 @@ std::optional<std::string> cents_words(std::string_view digits)
     return out;
 }
 
+// A number abroad: after its country code, pairs read as numbers and
+// other groups digit by digit ("plus quarante et un vingt-deux trois quatre
+// cinq soixante-sept quatre-vingt-neuf").
+constexpr std::array<std::string_view, 1> telephone_shapes = {"+:*"};
+
+std::optional<std::string> pair_words(std::string_view digits)
+{
+    std::string out;
+    if (digits.size() == 1) {
+        if (const auto unit = fr_unit_word(static_cast<char32_t>(digits[0])))
+            return std::string(*unit);
+        return std::nullopt;
+    }
+    if (digits.size() != 2 || digits[0] == '0' ||
+        !fr_push_two_digits(static_cast<char32_t>(digits[0]), static_cast<char32_t>(digits[1]), out))
+        return std::nullopt;
+    return out;
+}
+
+const TelephoneShapes telephone_words{
+    telephone_shapes,
+    {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"},
+    "plus",
+    " ",
+    telephone_shape_weight,
+    pair_words,
+    pair_words,
+};
+
 NumberUnits fr_number_units()
 {
     return NumberUnits{units, cents_words, fr_unit_weight};
@@ -100,7 +129,8 @@ NumberUnits fr_number_units()
 } // namespace
 
 FrenchLanguage::FrenchLanguage()
-    : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}), units_(fr_number_units()), span_tagger_(span_matcher_new(fr_span_matcher_weight))
+    : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}), units_(fr_number_units()),
+      telephones_(telephone_words), span_tagger_(span_matcher_new(fr_span_matcher_weight))
 {
 }
 

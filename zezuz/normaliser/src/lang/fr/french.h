@@ -4,6 +4,7 @@
 
 #include "lang/common/span_matcher.h"
 #include "lang/common/number_units.h"
+#include "lang/common/telephone_shapes.h"
 #include "lang/fr/tagger_group.h"
 #include "language.h"
 
@@ -41,7 +42,8 @@ public:
 private:
     FrenchTaggerGroup group_;
     NumberUnitTagger units_;
-    const std::array<const Tagger*, 2> taggers_{&group_, &units_};
+    TelephoneShapeTagger telephones_;
+    const std::array<const Tagger*, 3> taggers_{&group_, &units_, &telephones_};
     FrenchSpanTagger span_tagger_;
 };
 
