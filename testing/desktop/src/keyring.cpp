@@ -118,7 +118,7 @@ KeyringDaemon::KeyringDaemon(Keyring keyring, const std::string& home, const std
   close(password[1]);
 
   // Ready once it serves the secret service with the keyring asked for.
-  const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
+  Patience patience(pid, kDefaultDeadline);
   while (true) {
     const std::string found = defaultKeyring();
     if (!found.empty() && (keyring == Keyring::none || found != "/")) break;
@@ -128,8 +128,12 @@ KeyringDaemon::KeyringDaemon(Keyring keyring, const std::string& home, const std
       throw DesktopError("gnome-keyring-daemon ended before it served the secret service (see " + runtime +
                          "/keyring-daemon.log)");
     }
-    if (std::chrono::steady_clock::now() > deadline) {
-      throw DesktopError("gnome-keyring-daemon did not serve the secret service with a keyring");
+    if (patience.exhausted()) {
+      ::kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      pid_ = 0;
+      throw DesktopError("gnome-keyring-daemon did not serve the secret service with a keyring in " +
+                         patience.spent());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

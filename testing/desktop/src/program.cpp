@@ -198,6 +198,13 @@ Program::Program(StartOptions options) {
 }
 
 Program::~Program() {
+  if (desktopRunning() && running()) {
+    try {
+      close(kEndDeadline);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "[ killed   ] %s\n", error.what());
+    }
+  }
   if (running()) kill();
   runningPrograms().erase(pid_);
 }
@@ -246,7 +253,7 @@ bool Program::running() {
 std::string Program::output() const { return readFile(outputPath_).value_or(""); }
 
 void Program::waitUntil(const std::function<bool()>& condition, const std::string& what, Deadline deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
+  Patience patience(pid_, deadline);
   while (true) {
     if (condition()) return;
     if (!awaitingOther_) {
@@ -259,9 +266,8 @@ void Program::waitUntil(const std::function<bool()>& condition, const std::strin
       throw DesktopError("the program ended (" + how + ") while waiting for " + what +
                          "; it wrote:\n" + tail(output(), 4000));
     }
-    if (std::chrono::steady_clock::now() > end) {
-      throw DesktopError("waited " + std::to_string(deadline.count()) + " ms in vain for " + what + "\n" +
-                         describeScreen());
+    if (patience.exhausted()) {
+      throw DesktopError("waited " + patience.spent() + " in vain for " + what + "\n" + describeScreen());
     }
     std::this_thread::sleep_for(kPoll);
   }
@@ -295,11 +301,9 @@ Element Program::application(Deadline deadline) {
 }
 
 Element Program::waitFor(const Query& query, Deadline deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
   Element program = application(deadline);
-  const auto left = std::chrono::duration_cast<Deadline>(end - std::chrono::steady_clock::now());
   std::optional<Element> found;
-  waitUntil([&] { return (found = program.find(query)).has_value(); }, query.describe(), std::max(left, Deadline{0}));
+  waitUntil([&] { return (found = program.find(query)).has_value(); }, query.describe(), deadline);
   return *found;
 }
 
@@ -463,13 +467,13 @@ int Program::close(Deadline deadline) {
   for (std::vector<unsigned long> open = windows(); !open.empty() && running(); open = windows()) {
     const unsigned long top = open.back();
     closeWindow(top);
-    const auto end = asked + deadline;
+    Patience patience(pid_, deadline);
     while (running()) {
       const std::vector<unsigned long> now = windows();
       if (std::find(now.begin(), now.end(), top) == now.end()) break;
-      if (std::chrono::steady_clock::now() > end) {
-        throw DesktopError("a window of the program stayed open " + std::to_string(deadline.count()) +
-                           " ms after it was asked to close\n" + describeScreen());
+      if (patience.exhausted()) {
+        throw DesktopError("a window of the program stayed open " + patience.spent() +
+                           " after it was asked to close\n" + describeScreen());
       }
       std::this_thread::sleep_for(kPoll);
     }
@@ -488,10 +492,10 @@ void Program::kill() {
 }
 
 int Program::waitForExit(Deadline deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
+  Patience patience(pid_, deadline);
   while (running()) {
-    if (std::chrono::steady_clock::now() > end) {
-      throw DesktopError("the program did not end within " + std::to_string(deadline.count()) + " ms\n" +
+    if (patience.exhausted()) {
+      throw DesktopError("the program did not end within " + patience.spent() + "\n" +
                          describeScreen());
     }
     std::this_thread::sleep_for(kPoll);

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -67,14 +69,14 @@ void startWindowManager(Desktop& state) {
   const int failed = posix_spawnp(&state.windowManager, "openbox", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw DesktopError("openbox cannot be started (scripts/setup-deps installs it)");
-  const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
+  Patience patience(state.windowManager, kDefaultDeadline);
   while (!rootHasProperty(state.display, "_NET_SUPPORTING_WM_CHECK")) {
     int status = 0;
     if (waitpid(state.windowManager, &status, WNOHANG) == state.windowManager) {
       state.windowManager = 0;
       throw DesktopError("openbox ended before it took the screen");
     }
-    if (std::chrono::steady_clock::now() > deadline) throw DesktopError("openbox did not take the screen");
+    if (patience.exhausted()) throw DesktopError("openbox did not take the screen in " + patience.spent());
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -182,6 +184,8 @@ void stopDesktop() {
 
 }  // namespace
 
+bool desktopRunning() { return desktop().display != nullptr; }
+
 Display* inputDisplay() {
   startDesktop();
   return desktop().display;
@@ -276,6 +280,43 @@ std::vector<GVariant*> callObjects(const std::vector<ObjectCall>& calls) {
   g_main_context_pop_thread_default(context);
   g_main_context_unref(context);
   return replies;
+}
+
+namespace {
+
+// How long the process's main thread and the driver's own thread have been
+// ready to run but kept waiting for a processor: time a busy machine took
+// from them, not time they took.
+std::chrono::milliseconds starvedTime(long pid) {
+  auto waited = [](const std::string& path) {
+    std::ifstream stats(path);
+    long long running = 0, waiting = 0;
+    stats >> running >> waiting;
+    return waiting;
+  };
+  const long long nanoseconds =
+      waited("/proc/thread-self/schedstat") + waited("/proc/" + std::to_string(pid) + "/schedstat");
+  return std::chrono::milliseconds(nanoseconds / 1000000);
+}
+
+}  // namespace
+
+Patience::Patience(long pid, std::chrono::milliseconds deadline)
+    : pid_(pid), deadline_(deadline), start_(std::chrono::steady_clock::now()), starved_(starvedTime(pid)) {}
+
+bool Patience::exhausted() {
+  // Once the process has gone its figures stop; the driver's go on.
+  lent_ = std::max(lent_, starvedTime(pid_) - starved_);
+  return std::chrono::steady_clock::now() - start_ > deadline_ + lent_;
+}
+
+std::string Patience::spent() const {
+  std::string text = std::to_string(deadline_.count()) + " ms";
+  if (lent_.count() > 0) {
+    text += " (and " + std::to_string(lent_.count()) +
+            " ms more that the machine kept the program or the driver waiting for a processor)";
+  }
+  return text;
 }
 
 void startDesktop() {

@@ -11,7 +11,8 @@ const TavroSecretStore& present(const TavroSecretStore* store) {
 
 // Turns a GError into the exception, freeing it.
 [[noreturn]] void fail(GError* error) {
-  const bool locked = error != nullptr && g_error_matches(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED);
+  const bool locked =
+      error != nullptr && g_error_matches(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED);
   std::string text = error != nullptr ? error->message : "the secret store failed";
   if (error != nullptr) g_error_free(error);
   if (locked) throw KeyringLockedError();

@@ -27,7 +27,9 @@ namespace tavro::desktop {
 
 using Deadline = std::chrono::milliseconds;
 // How long a wait gives the program by default: far beyond what it needs
-// on a loaded machine, so that only a fault reaches it.
+// on a loaded machine, so that only a fault reaches it. Every wait adds
+// the time a busy machine kept the program's main thread or the driver
+// waiting for a processor meanwhile.
 inline constexpr Deadline kDefaultDeadline{20000};
 
 class DesktopError : public std::runtime_error {
@@ -178,8 +180,12 @@ using Chord = std::string;
 
 class KeyringDaemon;
 
-// One running tavro_runner. Destroying it ends the process (SIGKILL) when it
-// is still running.
+// How long a program may take to end after its windows were asked to close.
+inline constexpr Deadline kEndDeadline{5000};
+
+// One running tavro_runner. Destroying it closes a program still running as
+// close() does, saying how long it took to end, and kills it (SIGKILL) when
+// it has not ended within kEndDeadline, saying so.
 //
 // A window of any other program (the keyring's prompt, say), or the
 // keyring's prompter on the bus, fails every wait at once with a message
