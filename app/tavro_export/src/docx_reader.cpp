@@ -390,8 +390,8 @@ class DocumentReader {
     if (!builder_.currentIsEmpty()) builder_.add(kSceneBreak);
   }
 
-  // The end of the document: text still waiting for the paragraph it
-  // belongs to stands alone.
+  // Text still waiting for the paragraph it belongs to, at the document's
+  // end or before a scene break, stands alone.
   void finish() {
     std::vector<ExportRun> runs = trimRuns(std::exchange(carried_, {}));
     if (!runs.empty()) builder_.add(ParagraphBlock{runs});
@@ -403,6 +403,12 @@ class DocumentReader {
     if (pugi::xml_node pStyle = wChild(pPr, "pStyle")) styleId = wVal(pStyle);
     if (styleId && (*styleId == docx::kTitleStyle || *styleId == docx::kBylineStyle || *styleId == docx::kWordCountStyle)) {
       return;
+    }
+    // Our own scene break carries no text: text running on into one stands
+    // on its own before it.
+    if (styleId && *styleId == docx::kSceneBreakStyle) {
+      finish();
+      return sceneBreak();
     }
     std::vector<ExportRun> runs = std::exchange(carried_, {});
     for (ExportRun& run : paragraphs_.runs(p)) runs.push_back(std::move(run));
@@ -423,7 +429,6 @@ class DocumentReader {
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
     std::u16string trimmed = trim(text);
-    if (styleId && *styleId == docx::kSceneBreakStyle) return sceneBreak();
     if (styleId) {
       if (std::optional<ScriptElementKind> kind = scriptKind(*styleId)) {
         std::vector<ExportRun> element = trimRuns(runs);

@@ -494,7 +494,8 @@ TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
   };
   const Case cases[] = {
       {"faults/drop-cap", {{u"f", {para(u"Drop cap."), para(u"Next."), para(u"L")}, 1}}},
-      {"faults/deleted-paragraph-mark", {{u"f", {para(u"One sentence runs on."), para(u"Another.")}, 1}}},
+      {"faults/deleted-paragraph-mark",
+       {{u"f", {para(u"One sentence runs on."), para(u"Another."), para(u"Kept."), kSceneBreak, para(u"After.")}, 1}}},
       {"faults/bold-list-items",
        {{u"f", {ParagraphBlock{{plain(u"1. "), bold(u"Bold item")}},
                 ParagraphBlock{{plain(u"2. Plain item, "), bold(u"bold end")}}}, 1},
