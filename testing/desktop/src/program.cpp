@@ -2,7 +2,10 @@
 // objects on the accessibility bus.
 #include <glib.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -125,6 +128,25 @@ std::optional<Element> verticalScrollBar(const Element& page) {
   return std::nullopt;
 }
 
+// A proxy address where nothing answers: a port of 127.0.0.1 held bound and
+// never listened on for the whole test program, so a connection there is
+// refused at once.
+std::string refusingProxy() {
+  static const std::string address = [] {
+    const int held = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    if (held < 0 || bind(held, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        getsockname(held, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+      throw DesktopError("no port for the refusing proxy");
+    }
+    return "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+  }();
+  return address;
+}
+
 constexpr const char* kKeyringPrompter = "org.gnome.keyring.SystemPrompter";
 
 std::string tail(const std::string& text, std::size_t length) {
@@ -171,6 +193,13 @@ Program::Program(StartOptions options) {
   variables["GDK_BACKEND"] = "x11";
   variables["GSETTINGS_BACKEND"] = "memory";
   variables.erase("NO_AT_BRIDGE");
+  // The journeys reach no server outside the machine (the relay the program
+  // asks for its credits, say): every request but to this machine's own
+  // fake servers goes to a proxy that refuses it at once.
+  for (const char* proxy : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    variables[proxy] = refusingProxy();
+  }
+  variables["no_proxy"] = variables["NO_PROXY"] = "127.0.0.1,localhost,::1";
   for (const auto& [name, value] : options.environment) variables[name] = value;
   std::vector<std::string> texts;
   for (const auto& [name, value] : variables) texts.push_back(name + "=" + value);
