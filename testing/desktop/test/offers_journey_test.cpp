@@ -9,19 +9,23 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace tavro::desktop;
 
-// Full AI on, no voice, with nothing reachable on the network.
+// Full AI and background rendering on, no voice engine, nothing reachable
+// on the network; a chapter of two scenes.
 class OffersJourney : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     home_ = std::make_unique<ScratchHome>();
     const LibraryProject library = makeLibraryWithProject(home_->path(), "Harbour Lights");
+    sceneIds_ = fillDraft(library, 1, 2);
     std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
-        << R"({"onboardingDone": true, "projectsRoot": ")" << home_->path() << R"(/Tavro", "aiMode": "full"})";
+        << R"({"onboardingDone": true, "projectsRoot": ")" << home_->path()
+        << R"(/Tavro", "aiMode": "full", "prerenderOn": true})";
     program_ = std::make_unique<Program>(*home_);
     program_->activate();
   }
@@ -37,6 +41,7 @@ class OffersJourney : public ::testing::Test {
 
   static inline std::unique_ptr<ScratchHome> home_;
   static inline std::unique_ptr<Program> program_;
+  static inline std::vector<std::string> sceneIds_;
 };
 
 // Replaces what the assistant's request field holds.
@@ -47,10 +52,21 @@ void askFor(Program& program, const std::string& request) {
   program.waitForText(field, request);
 }
 
+// Opens the scene in Write with a click on its row in Contents.
+void openFromContents(Program& program, const std::string& sceneId) {
+  input::click(program.waitFor(Query::byId("tab.contents")));
+  const Element title = program.waitFor(Query::byId("row.title." + sceneId));
+  program.waitUntilSettled(title, "the scene's row");
+  input::click(title);
+  program.waitFor(Query::byId("write.screen"));
+}
+
 TEST_F(OffersJourney, TheAssistantOffersTheSceneOnlyForRequestsThatRunOverIt) {
+  openFromContents(program(), sceneIds_.front());
   Element editor = program().waitFor(Query::byIdPrefix("doc-"));
   input::click(editor);
   program().waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("ctrl+a");
   input::type("The ferry left at dawn.");
   program().waitForText(editor, "The ferry left at dawn.");
   input::click(program().waitFor(Query::byId("write.suggest")));
@@ -75,6 +91,25 @@ TEST_F(OffersJourney, TheAssistantOffersTheSceneOnlyForRequestsThatRunOverIt) {
   program().waitUntil([&] { return paragraph.checked(); }, "the paragraph chosen again");
   input::press("Escape");
   program().waitUntilGone(Query::byId("ai.sheet"));
+}
+
+// With no voice engine here, rendering a scene's audio says what is
+// missing and where to get it, and queues nothing that would never start.
+TEST_F(OffersJourney, RenderingAudioWithNoVoiceEngineSaysOneIsNeededAndWhereToGetIt) {
+  const std::string& scene = sceneIds_.back();
+  input::click(program().waitFor(Query::byId("tab.contents")));
+  const Element title = program().waitFor(Query::byId("row.title." + scene));
+  input::rightClick(program().waitUntilSettled(title, "the scene's row").centre());
+  input::click(program().waitFor(Query::byId("row.menu.renderAudio." + scene)));
+  const std::string said = program().waitFor(Query::byId("contents.snack.text")).name();
+  EXPECT_NE(said.find("voice engine"), std::string::npos) << said;
+  EXPECT_NE(said.find("Settings \u25B8 Speech \u25B8 Voice engines"), std::string::npos) << said;
+  EXPECT_EQ(said.find("next"), std::string::npos) << said;
+  const auto audio = program().application().find(Query::byId("row.audio." + scene).anywhere());
+  if (audio) {
+    EXPECT_EQ(audio->find(Query::byName("\u2022\u2022\u2022").anywhere()), std::nullopt) << "the row shows it queued";
+  }
+  input::click(program().waitFor(Query::byId("tab.write")));
 }
 
 }  // namespace

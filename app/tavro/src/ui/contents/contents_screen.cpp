@@ -620,6 +620,15 @@ Task<void> ContentsScreen::readAloud(std::string id, std::string title) {
 
 void ContentsScreen::renderFirst(const format::BinderNode& node) {
   if (!links_.later.prerenderer) return;
+  // Nothing is queued that cannot be made: the author is told what is
+  // missing and where to get it.
+  if (const std::optional<std::string> missing = links_.rendering ? links_.rendering->unavailable() : std::nullopt) {
+    SnackBar bar("The audio can\u2019t be rendered here. " + *missing, kUndoableFor);
+    bar.key = "contents.snack";
+    links_.messenger.clear();
+    links_.messenger.show(std::move(bar));
+    return;
+  }
   std::vector<std::string> ids;
   for (const format::BinderNode* document : links_.binder.state().structure->documentsUnder(node.id)) {
     ids.push_back(document->id);
