@@ -40,7 +40,9 @@ void importEach(benchmark::State& state, const std::string& name, const std::vec
     tavro::testing::GeneratedLibrary library;
     data::ImportService service(*library.session, *library.projects);
     try {
-      awaitTask(service.importAsNewProject(name, bytes, data::ImportService::typeFor(name)));
+      // Far past the tests' own limit: the slowest import is what is measured.
+      platform::testing::waitUntilDone(service.importAsNewProject(name, bytes, data::ImportService::typeFor(name)),
+                                       std::chrono::minutes(10));
     } catch (const std::exception& error) {
       state.SetLabel(error.what());  // a refusal is an answer too: its cost is what is measured
     }

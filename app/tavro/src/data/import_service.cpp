@@ -55,14 +55,18 @@ struct WrittenDocuments {
   std::vector<std::string> files;
 };
 
-// Writes each document to a new text file and makes its binder node.
-Task<void> writeDocuments(format::ProjectFolder& folder, const std::vector<ImportedDocument>& documents,
+// Writes each document to a new text file and makes its binder node. Each
+// document's blocks go as soon as its text is made, so that a long file is
+// never held in both forms while it is written and checked.
+Task<void> writeDocuments(format::ProjectFolder& folder, std::vector<ImportedDocument> documents,
                           format::ProjectType type, WrittenDocuments& written) {
-  for (const auto& document : documents) {
+  for (auto& document : documents) {
     BinderNode node = BinderNode::make(format::newId(8), NodeKind::text, platform::toUtf8(document.title));
     node.file = "text/" + node.id + (isScript(type) ? ".fountain" : ".md");
     node.status = "todo";
-    Task<void> writing = folder.writeText(*node.file, ImportService::toText(document.blocks));
+    format::DocumentText text = ImportService::toText(document.blocks);
+    std::vector<ExportBlock>().swap(document.blocks);
+    Task<void> writing = folder.writeText(*node.file, std::move(text));
     co_await writing;
     written.files.push_back(*node.file);
     written.nodes.push_back(std::move(node));
@@ -156,7 +160,7 @@ format::DocumentText ImportService::toText(const std::vector<ExportBlock>& block
 Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
                                                        format::ProjectType type) {
   Task<std::vector<ImportedDocument>> parsing = readDocuments(reader_, name, std::move(bytes));
-  const std::vector<ImportedDocument> documents = co_await parsing;
+  std::vector<ImportedDocument> documents = co_await parsing;
   Task<ProjectSummary> creating = projects_.create(stem(name), type);
   ProjectSummary created = co_await creating;
   std::exception_ptr failure;
@@ -168,7 +172,7 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
 
     // The imported text is safely written before the template's goes.
     WrittenDocuments written;
-    Task<void> writing = writeDocuments(folder, documents, type, written);
+    Task<void> writing = writeDocuments(folder, std::move(documents), type, written);
     co_await writing;
     const std::string draftId = structure.draft().id;
     structure = structure.updateNode(draftId, [&](const BinderNode& draft) {
@@ -199,7 +203,7 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
 
 Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes) {
   Task<std::vector<ImportedDocument>> parsing = readDocuments(reader_, name, std::move(bytes));
-  const std::vector<ImportedDocument> documents = co_await parsing;
+  std::vector<ImportedDocument> documents = co_await parsing;
   if (!session_.current()) throw NoProjectOpen();
   const format::ProjectType type = session_.current()->meta.type;
   format::ProjectFolder folder(session_.folder().sharedBackend());
@@ -208,7 +212,7 @@ Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vecto
   WrittenDocuments written;
   std::exception_ptr failure;
   try {
-    Task<void> writing = writeDocuments(folder, documents, type, written);
+    Task<void> writing = writeDocuments(folder, std::move(documents), type, written);
     co_await writing;
     imported.children = written.nodes;
     Task<format::Structure> changing = session_.mutateStructure(
