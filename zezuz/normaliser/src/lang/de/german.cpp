@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/digit_groups.h"
+#include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
 #include "lang/de/crossing.h"
 #include "lang/de/scores_ranges.h"
@@ -17,6 +18,9 @@
 #include "lang/de/taggers/time.h"
 #include "lang/de/taggers/whitelist.h"
 #include "lang/de/verbalizers/verbalizers.h"
+
+#include <array>
+#include <string>
 
 namespace tavro::normaliser::de {
 namespace {
@@ -69,10 +73,34 @@ std::optional<std::string> GermanLanguage::verbalize_sentence(const TokenItems& 
     return de_verbalize_sentence(items);
 }
 
+namespace {
+
+constexpr std::array<std::u32string_view, 2> centuries = {U"jahrhundert", U"jahrhunderts"};
+constexpr std::array<std::u32string_view, 18> counted_by_numerals = {
+    U"teil",  U"kapitel", U"band",  U"akt",   U"abschnitt", U"seite",   U"artikel", U"klasse", U"stufe",
+    U"phase", U"staffel", U"folge", U"absatz", U"anhang",   U"nummer",  U"typ",     U"liga",   U"version"};
+constexpr std::array<std::u32string_view, 1> ordinal_marks = {U"."};
+
+const RomanContexts roman_contexts{
+    centuries,
+    {},
+    counted_by_numerals,
+    ordinal_marks,
+    [](unsigned value, std::u32string_view) { return std::to_string(value) + "."; },
+    [](unsigned value, std::u32string_view) { return "der " + std::to_string(value) + "."; },
+};
+
+} // namespace
+
 std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> chars) const
 {
-    // "12.000" is twelve thousand before any reader sees its point.
-    const std::optional<CodePoints> joined = join_digit_groups(chars, U".");
+    // "Ludwig XIV" is "Ludwig der 14." and "12.000" twelve thousand before
+    // any reader sees them.
+    const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
+    const std::span<const char32_t> text = roman ? std::span<const char32_t>(*roman) : chars;
+    std::optional<CodePoints> joined = join_digit_groups(text, U".");
+    if (!joined && roman)
+        joined = roman;
     std::optional<CodePoints> scored = de_join_scores_and_ranges(joined ? *joined : chars);
     return scored ? scored : joined;
 }

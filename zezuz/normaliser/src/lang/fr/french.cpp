@@ -1,6 +1,7 @@
 #include "lang/fr/french.h"
 
 #include "built_once.h"
+#include "lang/common/roman_context.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/scores_ranges.h"
 #include "lang/fr/taggers/taggers.h"
@@ -121,6 +122,26 @@ const TelephoneShapes telephone_words{
     pair_words,
 };
 
+constexpr std::array<std::u32string_view, 2> centuries = {U"siècle", U"siècles"};
+constexpr std::array<std::u32string_view, 10> counted_by_numerals = {
+    U"chapitre", U"tome", U"acte", U"partie", U"article", U"volume", U"titre", U"livre", U"scène", U"chant"};
+constexpr std::array<std::u32string_view, 5> ordinal_marks = {U"e", U"er", U"ème", U"re", U"è"};
+
+// "XIXe siècle" is "19e siècle"; "Louis XIV" is "Louis 14" and "Ier" "1er".
+std::string roman_as_read(unsigned value, std::u32string_view)
+{
+    return value == 1 ? std::string("1er") : std::to_string(value);
+}
+
+const RomanContexts roman_contexts{
+    centuries,
+    {},
+    counted_by_numerals,
+    ordinal_marks,
+    [](unsigned value, std::u32string_view) { return value == 1 ? std::string("1er") : std::to_string(value) + "e"; },
+    roman_as_read,
+};
+
 NumberUnits fr_number_units()
 {
     return NumberUnits{units, cents_words, fr_unit_weight};
@@ -136,7 +157,9 @@ FrenchLanguage::FrenchLanguage()
 
 std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> chars) const
 {
-    return fr_join_scores_and_ranges(chars);
+    const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
+    std::optional<CodePoints> scored = fr_join_scores_and_ranges(roman ? *roman : chars);
+    return scored ? scored : roman;
 }
 
 std::optional<std::string> FrenchLanguage::verbalize_token(const FieldList& fields) const

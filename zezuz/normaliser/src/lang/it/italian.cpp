@@ -1,8 +1,10 @@
 #include "lang/it/italian.h"
 
 #include "built_once.h"
+#include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
+#include "lang/it/number_words.h"
 #include "lang/it/scores_ranges.h"
 #include "lang/it/taggers/taggers.h"
 #include "lang/it/verbalise/verbalisers.h"
@@ -41,6 +43,46 @@ const ItDigitCut money_cut(money);
 const ItDigitCut electronic_cut(electronic);
 const ItDigitCut measure_cut(measure);
 
+constexpr std::array<std::string_view, 10> first_ordinals = {"primo", "secondo", "terzo", "quarto", "quinto",
+                                                             "sesto", "settimo", "ottavo", "nono",  "decimo"};
+
+// "quattordicesimo": the cardinal without its last vowel and "esimo"; a final
+// "tré" or "sei" keeps its vowel ("ventitreesimo", "ventiseiesimo").
+std::string ordinal_words(unsigned value)
+{
+    if (value >= 1 && value <= first_ordinals.size())
+        return std::string(first_ordinals[value - 1]);
+    std::string words;
+    it_spell_cardinal(std::to_string(value), words);
+    if (words.ends_with("tré"))
+        words.replace(words.size() - std::string_view("é").size(), std::string_view("é").size(), "e");
+    else if (!words.ends_with("tre") && !words.ends_with("sei") && !words.empty())
+        words.pop_back();
+    return words + "esimo";
+}
+
+constexpr std::array<std::u32string_view, 2> centuries = {U"secolo", U"secoli"};
+constexpr std::array<std::u32string_view, 8> counted_by_numerals = {
+    U"capitolo", U"parte", U"atto", U"volume", U"articolo", U"tomo", U"libro", U"canto"};
+
+// "XIX secolo" and "secolo XIX" are "diciannovesimo secolo"; "Luigi XIV" is
+// "Luigi quattordicesimo".
+const RomanContexts roman_contexts{
+    centuries,
+    centuries,
+    counted_by_numerals,
+    {},
+    [](unsigned value, std::u32string_view) { return ordinal_words(value); },
+    [](unsigned value, std::u32string_view) { return ordinal_words(value); },
+};
+
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
+    std::optional<CodePoints> scored = it_join_scores_and_ranges(roman ? *roman : chars);
+    return scored ? scored : roman;
+}
+
 std::unique_ptr<const Language> build_it()
 {
     LanguageDescription it;
@@ -50,7 +92,7 @@ std::unique_ptr<const Language> build_it()
         &whitelist, &time_cut, &cardinal_cut, &decimal_cut, &money_cut, &electronic_cut, &measure_cut, &word}));
     it.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(it_span_matcher_weight));
     it.verbalize_token = it_verbalize_token;
-    it.preprocess = it_join_scores_and_ranges;
+    it.preprocess = prepare_numbers;
     it.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
     return make_language(std::move(it));
 }

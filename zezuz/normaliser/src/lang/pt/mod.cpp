@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/digit_groups.h"
+#include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
 #include "lang/pt/agreement.h"
 #include "lang/pt/scores_ranges.h"
@@ -12,10 +13,30 @@
 namespace tavro::normaliser::pt {
 namespace {
 
-// Grouped numbers joined into one run of digits, then scores and ranges.
-std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+constexpr std::array<std::u32string_view, 2> centuries = {U"século", U"séculos"};
+constexpr std::array<std::u32string_view, 9> counted_by_numerals = {
+    U"capítulo", U"parte", U"ato", U"volume", U"artigo", U"tomo", U"livro", U"canto", U"título"};
+
+// "século XIX" is "século 19"; a ruler's number is an ordinal up to ten
+// ("Pedro II" is "Pedro 2º") and a cardinal above ("Luís XIV" is "Luís 14").
+const RomanContexts roman_contexts{
+    {},
+    centuries,
+    counted_by_numerals,
+    {},
+    [](unsigned value, std::u32string_view) { return std::to_string(value); },
+    [](unsigned value, std::u32string_view) { return std::to_string(value) + (value <= 10 ? "º" : ""); },
+};
+
+// Roman numerals of rulers and centuries written as numbers, grouped numbers
+// joined into one run of digits, then scores and ranges.
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> input)
 {
-    const std::optional<CodePoints> joined = join_digit_groups(chars, U".");
+    const std::optional<CodePoints> roman = rewrite_roman_numerals(input, roman_contexts);
+    const std::span<const char32_t> chars = roman ? std::span<const char32_t>(*roman) : input;
+    std::optional<CodePoints> joined = join_digit_groups(chars, U".");
+    if (!joined && roman)
+        joined = roman;
     std::optional<CodePoints> scored = pt_join_scores_and_ranges(joined ? *joined : chars);
     return scored ? scored : joined;
 }

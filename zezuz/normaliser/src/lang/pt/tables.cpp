@@ -71,6 +71,7 @@ const std::vector<TsvRow>& pt_months_rows() { return pair_rows<tables::months_ts
 const std::vector<TsvRow>& pt_date_separator_rows() { return pair_rows<tables::date_separators_tsv>(); }
 const std::vector<TsvRow>& pt_day_period_rows() { return pair_rows<tables::day_periods_tsv>(); }
 const std::vector<TsvRow>& pt_symbol_words_rows() { return pair_rows<tables::symbol_words_tsv>(); }
+const std::vector<TsvRow>& pt_abbreviation_rows() { return pair_rows<tables::abbreviations_tsv>(); }
 const std::vector<TsvRow>& pt_electronic_symbol_rows() { return pair_rows<tables::electronic_symbols_tsv>(); }
 const std::vector<TsvRow>& pt_decimal_word_rows() { return pair_rows<tables::decimal_words_tsv>(); }
 const std::vector<TsvRow>& pt_fraction_word_rows() { return pair_rows<tables::fraction_words_tsv>(); }

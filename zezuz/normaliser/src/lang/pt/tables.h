@@ -48,6 +48,8 @@ const std::vector<TsvRow>& pt_months_rows();
 const std::vector<TsvRow>& pt_date_separator_rows();
 const std::vector<TsvRow>& pt_day_period_rows();
 const std::vector<TsvRow>& pt_symbol_words_rows();
+// Forms of address before a name ("Sr." is "senhor").
+const std::vector<TsvRow>& pt_abbreviation_rows();
 const std::vector<TsvRow>& pt_electronic_symbol_rows();
 const std::vector<TsvRow>& pt_decimal_word_rows();
 const std::vector<TsvRow>& pt_fraction_word_rows();

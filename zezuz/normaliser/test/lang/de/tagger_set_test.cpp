@@ -139,7 +139,7 @@ TEST(GermanTables, HoldTheirRows)
     EXPECT_EQ(de_domain_word_table().entries.size(), 17u);
     EXPECT_EQ(de_unit_table().entries.size(), 80u);
     EXPECT_EQ(de_currency_table().entries.size(), 23u);
-    EXPECT_EQ(de_whitelist_table().entries.size(), 21u);
+    EXPECT_EQ(de_whitelist_table().entries.size(), 23u);
     EXPECT_EQ(de_month_number_table().entries.size(), 24u);
     EXPECT_EQ(de_month_name_table().entries.size(), 13u);
     EXPECT_EQ(de_quantity_table().entries.size(), 12u);

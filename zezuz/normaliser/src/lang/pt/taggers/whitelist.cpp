@@ -18,12 +18,16 @@ struct PtWhitelistIndex {
     std::vector<char32_t> first_chars;
 };
 
-// The symbol names except "/", which is left to the other readers.
+// The symbol names except "/", which is left to the other readers, and the
+// forms of address.
 PtWhitelistIndex build_whitelist()
 {
     std::vector<WordTableEntry> entries;
     for (const TsvRow& row : pt_symbol_words_rows())
         if (row.size() >= 2 && row[0] != "/")
+            entries.push_back({row[0], row[1], 0});
+    for (const TsvRow& row : pt_abbreviation_rows())
+        if (row.size() >= 2)
             entries.push_back({row[0], row[1], 0});
     PtWhitelistIndex index;
     index.words = word_table_build(std::move(entries));
