@@ -103,7 +103,21 @@ platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std:
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::chooseSavePath(std::string suggestedName) {
-  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save as", "Save", suggestedName, lastFolder_);
+  std::string suggestion = suggestedName;
+  while (true) {
+    std::optional<std::string> path =
+        co_await choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save as", "Save", suggestion, lastFolder_);
+    if (!path) co_return std::nullopt;
+    const std::string chosen = fileName(*path);
+    const std::string named = services::savedFileName(chosen, suggestedName);
+    if (named == chosen) co_return path;
+    const std::string renamed = path->substr(0, path->size() - chosen.size()) + named;
+    std::error_code error;
+    if (!std::filesystem::exists(renamed, error)) co_return renamed;
+    // The chooser asked about replacing the name as chosen, not the one it
+    // takes: it opens again over that one, to ask about it.
+    suggestion = named;
+  }
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::saveAs(std::string suggestedName,

@@ -19,6 +19,18 @@ std::string extensionOf(const std::string& name) {
   return extension;
 }
 
+std::string savedFileName(const std::string& chosen, const std::string& suggested) {
+  const std::string extension = extensionOf(suggested);
+  if (extension.empty()) return chosen;
+  const std::string ending = "." + extension;
+  const auto endsWith = [](const std::string& name, const std::string& end) {
+    return name.size() > end.size() && "." + extensionOf(name.substr(name.size() - end.size())) == end;
+  };
+  if (!endsWith(chosen, ending)) return chosen + suggested.substr(suggested.size() - ending.size());
+  const std::string shorter = chosen.substr(0, chosen.size() - ending.size());
+  return endsWith(shorter, ending) ? shorter : chosen;
+}
+
 PickedFile readPickedFile(const std::string& path, std::uintmax_t maxBytes) {
   const std::string name = path.substr(path.find_last_of('/') + 1);
   // Without blocking, so that opening a pipe nobody writes to returns at once.

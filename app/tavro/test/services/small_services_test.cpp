@@ -37,6 +37,28 @@ TEST(PickedFiles, TheExtensionMustBeAllowed) {
 }
 
 // A picked link to /dev/zero was once read without end on the main loop.
+TEST(SavedFiles, ATypedNameKeepsOneExtension) {
+  struct Case {
+    const char* chosen;
+    const char* suggested;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"novel.docx", "Harbour Lights.docx", "novel.docx"},
+      {"novel.docx.docx", "Harbour Lights.docx", "novel.docx"},
+      {"novel.DOCX", "Harbour Lights.docx", "novel.DOCX"},
+      {"novel", "Harbour Lights.docx", "novel.docx"},
+      {"novel.doc", "Harbour Lights.docx", "novel.doc.docx"},
+      {"Dr. Who", "Harbour Lights.docx", "Dr. Who.docx"},
+      {"backup", "Harbour Lights.zip", "backup.zip"},
+      {"notes", "Untitled", "notes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    EXPECT_EQ(savedFileName(c.chosen, c.suggested), c.saved);
+  }
+}
+
 TEST(PickedFiles, OnlyARegularFileWithinTheLimitIsRead) {
   TempFolder folder;
   std::ofstream(folder / "notes.md") << "# Notes";

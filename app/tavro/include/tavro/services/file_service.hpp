@@ -62,6 +62,12 @@ PickedFile readPickedFile(const std::string& path, std::uintmax_t maxBytes);
 // when there is none.
 std::string extensionOf(const std::string& name);
 
+// The name a file saved through a chooser takes, from the name chosen
+// there over the suggested one: kept as typed with the suggestion's
+// extension, given it without; a name that ends in it twice (typed with it
+// over the name the chooser had selected short of its extension) keeps one.
+std::string savedFileName(const std::string& chosen, const std::string& suggested);
+
 // Throws PickedFileFormatError ("Choose a .md, .txt file") unless the
 // name's extension is allowed (an empty list allows every name).
 void requireAllowedExtension(const std::string& name, const std::vector<std::string>& allowedExtensions);

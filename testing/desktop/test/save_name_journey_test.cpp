@@ -1,0 +1,91 @@
+// A name typed into a save chooser over the name it suggests is the file's
+// name: kept as typed with its extension, given the extension without one.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// The names of the files in the folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SaveNameJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeLibraryWithProject(home.path(), "Harbour Lights");
+    std::filesystem::create_directories(documents);
+    std::filesystem::create_directories(home.path() + "/.config");
+    std::ofstream(home.path() + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+  }
+
+  // The chooser shows with the keyboard in its name field, over the
+  // suggested name as it offers it; the author types a name and Enter.
+  // It has gone once none shows, or another in its place.
+  void typeIntoTheChooser(Program& program, const std::string& typed) {
+    const Element chooser = program.waitFor(Query::byRole("file chooser"));
+    program.waitForFocus(Query::byRole("text"));
+    input::type(typed + "\n");
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> shown = program.application().find(Query::byRole("file chooser"));
+          return !shown || *shown != chooser;
+        },
+        "the chooser to take the name " + typed);
+  }
+
+  void waitForMessage(Program& program, const std::string& message) {
+    program.waitUntil([&] { return program.waitFor(Query::byId("export.message")).name() == message; },
+                      "the sheet saying \"" + message + "\"");
+  }
+
+  ScratchHome home;
+  const std::string documents = home.path() + "/Documents";
+};
+
+TEST_F(SaveNameJourney, ATypedNameIsKeptAndANameWithoutTheExtensionGetsIt) {
+  Program program(home);
+  program.activate();
+  input::press("alt+1");
+  input::click(program.waitFor(Query::byId("manage.export")));
+  input::click(program.waitFor(Query::byId("export.format.docx")));
+  program.waitUntil([&] { return program.waitFor(Query::byId("export.format.docx")).checked(); }, "DOCX chosen");
+
+  input::click(program.waitFor(Query::byId("export.save")));
+  typeIntoTheChooser(program, "novel.docx");
+  waitForMessage(program, "Saved novel.docx");
+  EXPECT_EQ(namesIn(documents), std::vector<std::string>{"novel.docx"});
+
+  input::click(program.waitFor(Query::byId("export.save")));
+  typeIntoTheChooser(program, "novel draft");
+  waitForMessage(program, "Saved novel draft.docx");
+  EXPECT_EQ(namesIn(documents), (std::vector<std::string>{"novel draft.docx", "novel.docx"}));
+
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("export.sheet"));
+
+  // The backup's chooser the same, for its zip.
+  input::click(program.waitFor(Query::byId("manage.backup")));
+  input::click(program.waitFor(Query::byId("backup.project")));
+  typeIntoTheChooser(program, "harbour");
+  const std::string backup = documents + "/harbour.zip";
+  program.waitUntil([&] { return readFile(backup).value_or("").starts_with("PK"); }, backup + " written as a zip");
+  EXPECT_EQ(namesIn(documents), (std::vector<std::string>{"harbour.zip", "novel draft.docx", "novel.docx"}));
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace
