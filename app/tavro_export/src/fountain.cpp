@@ -125,6 +125,12 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
   return {};
 }
 
+// Action and dialogue show an empty line as one; other elements have
+// nothing to show without text.
+bool keepsEmptyLines(ScriptElementKind kind) {
+  return kind == ScriptElementKind::action || kind == ScriptElementKind::dialogue;
+}
+
 void blankLineBefore(std::vector<std::u16string>& lines) {
   if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
 }
@@ -325,8 +331,12 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
     const ScriptBlock* previous = nullptr;
     for (const ExportBlock& block : document.blocks) {
       if (const auto* script = std::get_if<ScriptBlock>(&block)) {
+        const std::u16string text = markedText(*script);
+        // An empty cue, heading or transition (Enter after the last line)
+        // would leave its forcing mark alone on a line.
+        if (!keepsEmptyLines(script->kind) && trim(text).empty()) continue;
         if (!continuesSpeech(previous, script->kind)) blankLineBefore(lines);
-        for (std::u16string& line : scriptLines(script->kind, markedText(*script))) lines.push_back(std::move(line));
+        for (std::u16string& line : scriptLines(script->kind, text)) lines.push_back(std::move(line));
         previous = script;
       } else if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
         blankLineBefore(lines);

@@ -67,6 +67,19 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
   for (const Case& c : cases) EXPECT_EQ(fountainBody(oneDocument({c.block})), c.expected + u"\n");
 }
 
+// Enter after the last line of dialogue leaves an empty cue; empty
+// headings, transitions and the like write nothing either.
+TEST(ExportFountain, AnEmptyCueOrHeadingWritesNothing) {
+  EXPECT_EQ(fountainBody(oneDocument({script(K::character, u"A"), script(K::dialogue, u"One."),
+                                      script(K::character, u"")})),
+            u"A\nOne.\n");
+  EXPECT_EQ(fountainBody(oneDocument({script(K::action, u"Rain."), script(K::sceneHeading, u" "),
+                                      script(K::transition, u""), script(K::parenthetical, u""),
+                                      script(K::shot, u""), script(K::actHeading, u""), script(K::character, u" "),
+                                      script(K::action, u"Sun.")})),
+            u"Rain.\n\nSun.\n");
+}
+
 TEST(ExportFountain, SceneBreakBetweenDialogueAddsNothing) {
   EXPECT_EQ(fountainBody(oneDocument({script(K::character, u"A"), script(K::dialogue, u"One."), kSceneBreak,
                               script(K::dialogue, u"Two.")})),
