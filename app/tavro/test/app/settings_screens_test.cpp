@@ -437,6 +437,20 @@ TEST_F(SettingsScreens, WritingRulesDropBlankLinesKeepTheVersionAndReset) {
   EXPECT_FALSE(shows("rules.save")) << "filling with the defaults is no edit";
 }
 
+// Behind a locked keyring the screen says that the key waits for the
+// keyring, not that it is missing, and listing the providers asked the
+// author nothing.
+TEST_F(SettingsScreens, AKeyBehindALockedKeyringIsSaidToWaitForItsUnlock) {
+  writePreferencesWithRelay({{"aiMode", "full"},
+                             {bloc::ApiKeysCubit::preferenceKey, R"({"openai":{"models":[{"id":"openai:gpt-x"}]}})"}});
+  keepSecretsInMemory();
+  services::testing::MemorySecretStore::store("tavro.apikey.openai", "sk-held", nullptr, nullptr);
+  services::testing::MemorySecretStore::locked = true;
+  open("/settings/api-keys");
+  EXPECT_EQ(labelOnceShown("apiKeys.openai.subtitle"), "Keys not available until the keyring is unlocked.");
+  EXPECT_EQ(services::testing::MemorySecretStore::questions, 0);
+}
+
 TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
   TavroAppState& state = open("/settings/api-keys");
   waitFor("apiKeys.screen");

@@ -9,8 +9,13 @@
 namespace tavro::services::testing {
 
 // The desktop's secret store, kept in memory for the whole test program;
-// a test clears it first.
+// a test clears it first. While `locked`, lookups fail as a locked
+// keyring's do, and each of the platform's questions (an unlock, or a store
+// that needs the keyring open) is counted.
 struct MemorySecretStore {
+  static inline bool locked = false;
+  static inline int questions = 0;
+
   static std::mutex& lock() {
     static std::mutex mutex;
     return mutex;
@@ -22,6 +27,12 @@ struct MemorySecretStore {
   static void clearAll() {
     std::lock_guard guard(lock());
     secrets().clear();
+    locked = false;
+    questions = 0;
+  }
+  static void open() {
+    if (locked) ++questions;
+    locked = false;
   }
   static std::map<std::string, std::string> copy() {
     std::lock_guard guard(lock());
@@ -29,11 +40,16 @@ struct MemorySecretStore {
   }
   static gboolean store(const gchar* key, const gchar* secret, GCancellable*, GError**) {
     std::lock_guard guard(lock());
+    open();
     secrets()[key] = secret;
     return TRUE;
   }
-  static gchar* lookup(const gchar* key, GCancellable*, GError**) {
+  static gchar* lookup(const gchar* key, GCancellable*, GError** error) {
     std::lock_guard guard(lock());
+    if (locked) {
+      g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED, "locked");
+      return nullptr;
+    }
     auto found = secrets().find(key);
     return found == secrets().end() ? nullptr : g_strdup(found->second.c_str());
   }
@@ -42,7 +58,11 @@ struct MemorySecretStore {
     secrets().erase(key);
     return TRUE;
   }
-  static gboolean unlock(GCancellable*, GError**) { return TRUE; }
+  static gboolean unlock(GCancellable*, GError**) {
+    std::lock_guard guard(lock());
+    open();
+    return TRUE;
+  }
   static constexpr TavroSecretStore table{store, lookup, clear, unlock};
 };
 
