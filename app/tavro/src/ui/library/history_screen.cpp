@@ -40,11 +40,14 @@ void runLogged(std::shared_ptr<bloc::HistoryCubit> cubit, Task<void> operation) 
 
 std::string historySubtitle(const bloc::HistoryEntry& entry, bool wholeProject) {
   const auto& snapshot = entry.snapshot;
-  std::string text = "Before: " + (snapshot.note ? *snapshot.note
-                                                : Glib::ustring(std::string(format::snapshotReasonLabel(snapshot.reason)))
-                                                      .lowercase()
-                                                      .raw());
-  if (wholeProject) text += " · " + std::to_string(entry.changed.size()) + " files";
+  // A note that says "Before …" itself (a restore's) is not said twice.
+  std::string text = snapshot.note && snapshot.note->starts_with("Before ") ? *snapshot.note
+                     : "Before: " + (snapshot.note ? *snapshot.note
+                                                   : Glib::ustring(std::string(format::snapshotReasonLabel(snapshot.reason)))
+                                                         .lowercase()
+                                                         .raw());
+  const std::size_t files = entry.changed.size();
+  if (wholeProject) text += " · " + std::to_string(files) + (files == 1 ? " file" : " files");
   return text;
 }
 
