@@ -1,5 +1,6 @@
 #include "tavro/data/export_service.hpp"
 
+#include <algorithm>
 #include <tavro_export/docx.hpp>
 #include <tavro_export/epub.hpp>
 #include <tavro_export/fountain.hpp>
@@ -57,6 +58,15 @@ std::vector<ExportFormat> exportFormatsFor(format::ProjectType type) {
     case format::ProjectType::stagePlay: return {fountain, pdf, text, scrivener};
     default: return {docx, pdf, epub, markdown, text, scrivener};
   }
+}
+
+std::string exportFormatsSummary(format::ProjectType type) {
+  const std::vector<ExportFormat> formats = exportFormatsFor(type);
+  // A script exports to script formats, which the row names as its sheet offers them.
+  if (std::find(formats.begin(), formats.end(), ExportFormat::fountain) != formats.end()) {
+    return "Fountain, PDF, text, Scrivener";
+  }
+  return "Word, PDF, EPUB, Markdown, text";
 }
 
 namespace {

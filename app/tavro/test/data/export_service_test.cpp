@@ -178,6 +178,10 @@ TEST_F(ExportServiceTest, FormatsFollowTheProjectType) {
   EXPECT_EQ(exportFormatsFor(format::ProjectType::nonfiction),
             (std::vector<ExportFormat>{docx, pdf, epub, markdown, text, scrivener}));
   EXPECT_EQ(exportFormatsFor(format::ProjectType::stagePlay), (std::vector<ExportFormat>{fountain, pdf, text, scrivener}));
+  // Manage's row says what the sheet offers.
+  EXPECT_EQ(exportFormatsSummary(format::ProjectType::novel), "Word, PDF, EPUB, Markdown, text");
+  EXPECT_EQ(exportFormatsSummary(format::ProjectType::screenplay), "Fountain, PDF, text, Scrivener");
+  EXPECT_EQ(exportFormatsSummary(format::ProjectType::stagePlay), "Fountain, PDF, text, Scrivener");
 }
 
 // What `zipinfo` says of an archive, one line per entry.

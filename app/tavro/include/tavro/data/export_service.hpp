@@ -27,6 +27,8 @@ std::string_view exportFormatLabel(ExportFormat format);
 std::string_view exportFormatExtension(ExportFormat format);
 // The formats offered for a project type; the first is the default choice.
 std::vector<ExportFormat> exportFormatsFor(format::ProjectType type);
+// What Manage's Export row says the export offers for a project type.
+std::string exportFormatsSummary(format::ProjectType type);
 
 // The fonts the PDF writer embeds: the program's own faces, when they load,
 // and the standard faces that stand in for them and set scripts.

@@ -10,6 +10,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>
+#include <tavro/data/export_service.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/look.hpp>
 
@@ -198,7 +199,7 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
                     runSetting([this, kind](Gtk::Window& parent) { return setSheet(parent, links_.session, kind); });
                   }));
   }
-  add(actionRow("manage.export", "document-send-symbolic", "Export", "Word, PDF, EPUB, Markdown, text", [this] {
+  add(actionRow("manage.export", "document-send-symbolic", "Export", data::exportFormatsSummary(meta.type), [this] {
     if (Gtk::Window* parent = window()) platform::detach(links_.showExport(*parent));
   }));
   add(actionRow("manage.import", "document-open-symbolic", "Import a file", "Markdown, text, Word or Fountain",
