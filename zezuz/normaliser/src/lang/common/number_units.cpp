@@ -23,19 +23,32 @@ bool ascii_letter_or_digit(char32_t c)
     return unit_digit(c) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-// The end of symbol at pos when the text holds it there as a whole unit.
+// The end of symbol (UTF-8) at pos when the text holds it there as a whole
+// unit; compared byte by byte with the text's characters written as UTF-8.
 std::optional<std::size_t> symbol_end(std::span<const char32_t> chars, std::size_t pos, std::string_view symbol)
 {
-    const CodePoints wanted = to_code_points(symbol);
-    if (pos + wanted.size() > chars.size())
+    // Most characters differ from the symbol's first: reject them unread.
+    if (symbol.empty() || pos >= chars.size())
         return std::nullopt;
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        if (chars[pos + i] != wanted[i])
+    const unsigned char lead = static_cast<unsigned char>(symbol[0]);
+    if (lead < 0x80 ? chars[pos] != lead : chars[pos] < 0x80)
+        return std::nullopt;
+    std::size_t at = pos;
+    std::size_t byte = 0;
+    std::string written;
+    while (byte < symbol.size()) {
+        if (at >= chars.size())
             return std::nullopt;
-    const std::size_t end = pos + wanted.size();
-    if (end < chars.size() && ascii_letter_or_digit(chars[end]) && ascii_letter_or_digit(wanted.back()))
+        written.clear();
+        append_utf8(written, chars[at]);
+        if (symbol.compare(byte, written.size(), written) != 0)
+            return std::nullopt;
+        byte += written.size();
+        ++at;
+    }
+    if (at < chars.size() && ascii_letter_or_digit(chars[at]) && ascii_letter_or_digit(chars[at - 1]))
         return std::nullopt;
-    return end;
+    return at;
 }
 
 // Where the unit after a number ending at end starts: right there or after
@@ -69,16 +82,27 @@ bool below_two(std::span<const char32_t> chars, std::size_t pos)
 
 void NumberUnitTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    if (!may_start_unit_reading(chars, pos))
+        return;
     number_unit_readings(units_, chars, pos, [&](std::size_t end, const std::string& words, std::int64_t weight) {
         if (std::optional<std::string> text = name_field(words))
             out.push_back({std::move(*text), static_cast<std::uint32_t>(end), weight, 0});
     });
 }
 
+bool may_start_unit_reading(std::span<const char32_t> chars, std::size_t pos)
+{
+    if (pos >= chars.size() || pos == 0)
+        return false;
+    const char32_t c = chars[pos];
+    return unit_digit(chars[pos - 1]) || (pos >= 2 && unit_gap(chars[pos - 1]) && unit_digit(chars[pos - 2])) ||
+           c == U'1' || c == U',' || c == U'.';
+}
+
 void number_unit_readings(const NumberUnits& units, std::span<const char32_t> chars, std::size_t pos,
                           const std::function<void(std::size_t end, const std::string& words, std::int64_t weight)>& each)
 {
-    if (pos >= chars.size() || pos == 0)
+    if (!may_start_unit_reading(chars, pos))
         return;
     const auto push = [&](std::size_t end, const std::string& words, std::int64_t weight) {
         if (!units.keeps_word_rest) {

@@ -33,6 +33,10 @@ struct NumberUnits {
     bool keeps_word_rest = false;
 };
 
+// Whether a reading of number_unit_readings may start at pos: after a
+// digit, at a "1" or at a decimal mark. Cheap, for callers to ask first.
+bool may_start_unit_reading(std::span<const char32_t> chars, std::size_t pos);
+
 // Each reading of a unit, its cents or "1" and a unit that starts at pos:
 // its end, words and weight.
 void number_unit_readings(const NumberUnits& units, std::span<const char32_t> chars, std::size_t pos,

@@ -32,6 +32,8 @@ constexpr std::array<NumberUnit, 14> units = {{
 
 void ja_unit_read(const JaSentenceTagger&, Chars chars, std::size_t p, ReadingSink& sink)
 {
+    if (!may_start_unit_reading(chars, p))
+        return;
     static const NumberUnits readings{units, nullptr, ja_w_unit};
     number_unit_readings(readings, chars, p, [&](std::size_t end, const std::string& words, std::int64_t weight) {
         sink.emit(end, weight, 0, [&] { return name_field(words).value_or(std::string()); });
