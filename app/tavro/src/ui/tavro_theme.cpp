@@ -75,6 +75,8 @@ button.flat { background-color: transparent; border-color: transparent; }
 .segmented button { font-size: 14px; font-weight: 500; background-color: @raised@; color: @ink@; border-color: @rule@; }
 .segmented button:checked { background-color: @blue@; }
 .segmented button:checked label { color: @page@; }
+button.choice-chip:checked { background-color: @blue@; border-color: @blue@; }
+button.choice-chip:checked label { color: @page@; }
 
 switch { background-color: @raised@; border: 1px solid @ink/60@; }
 switch slider { background-color: @ink/75@; border: none; }

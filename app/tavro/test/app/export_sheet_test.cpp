@@ -6,6 +6,8 @@
 #include "../ui/pointer_input.hpp"
 #include "../ui/view_test_support.hpp"
 
+#include <tavro/ui/tavro_theme.hpp>
+
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
@@ -103,6 +105,24 @@ TEST_F(ExportSheetTest, ChipsFollowTheProjectType) {
 }
 
 // Tab goes from one format to the next: each format is one stop.
+// The chosen format is drawn filled; the others alike, unfilled.
+TEST_F(ExportSheetTest, TheChosenFormatDrawsUnlikeTheOthers) {
+  applyTheme(buildTheme(TavroThemeKind::paper));
+  open("Harbour Lights", format::ProjectType::novel);
+  ASSERT_TRUE(find<Gtk::ToggleButton>("export.format.docx").get_active());
+  auto& sheet = find<Gtk::Widget>("export.sheet");
+  static_cast<Gtk::Window*>(sheet.get_toplevel())->check_resize();
+  runUntilIdle();
+  const fs::path png = ui::testing::savePng(sheet, "export-chosen-format");
+  const auto ground = [&](const std::string& key) {
+    const std::map<std::uint32_t, int> counts = ui::testing::pixelsIn(png, sheet, find<Gtk::Widget>(key));
+    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+  };
+  EXPECT_NE(ground("export.format.docx"), ground("export.format.epub"));
+  EXPECT_EQ(ground("export.format.epub"), ground("export.format.pdf"));
+}
+
 TEST_F(ExportSheetTest, EachFormatIsOneTabStop) {
   open("Book", format::ProjectType::novel);
   auto& window = *static_cast<Gtk::Window*>(find<Gtk::Widget>("export.sheet").get_toplevel());

@@ -95,6 +95,7 @@ class ExportSheet : public Gtk::Box {
     for (ExportFormat format : formats_) {
       auto* chip = keyed(Gtk::make_managed<Gtk::ToggleButton>(std::string(data::exportFormatLabel(format))),
                          "export.format." + std::string(formatKeyName(format)));
+      chip->get_style_context()->add_class("choice-chip");  // drawn filled while chosen
       chip->signal_toggled().connect([this, chip, format] {
         if (updating_) return;
         if (chip->get_active()) format_ = format;
