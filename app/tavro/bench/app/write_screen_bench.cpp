@@ -2,13 +2,17 @@
 // scenes of 375 words (150,000 words), drawn under Xvfb:
 // - opening the novel from another project, at the last scene it was left at;
 // - opening the last scene from another one, to its drawn text;
-// - stepping to the next scene with Ctrl+Page Down, to its drawn text.
+// - stepping to the next scene with Ctrl+Page Down, to its drawn text;
+// and keys typed in one scene of 150,000 and of 1,000,000 words, in the main
+// thread's CPU time (the typing, then with the seconds of journal and save
+// after it), with the open's own.
 // Needs a display: xvfb-run -a bench/tavro_app_write_bench
 #include "../../test/generated_project.hpp"
 
 #include <tavro/app/tavro_app.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/editor/editor_ops.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/testing/loop.hpp>
@@ -20,6 +24,7 @@
 #include <gtkmm/window.h>
 
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <unistd.h>
 
@@ -38,7 +43,7 @@ struct RunningWrite {
   tavro::testing::GeneratedManuscript manuscript;
   std::string benchId;
 
-  RunningWrite() {
+  explicit RunningWrite(tavro::testing::ManuscriptShape shape = {20, 20, 375, true}) {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home / ".local/share" / kAppId);
     std::ofstream(home / ".local/share" / kAppId / "preferences.json") << R"({"onboardingDone": true})";
@@ -59,7 +64,7 @@ struct RunningWrite {
     TavroAppState& state = app->state();
     benchId = platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit).id;
     platform::testing::waitUntil([&] { return editor().state().status == bloc::EditorStatus::ready; }, kLimit);
-    manuscript = tavro::testing::generateManuscript(*state.services().session, {20, 20, 375, true});
+    manuscript = tavro::testing::generateManuscript(*state.services().session, shape);
     state.router().go("/write");
     // Xvfb without a window manager activates no window; the window is told
     // it has the keyboard, so the text holds the focus and takes the keys.
@@ -94,15 +99,17 @@ struct RunningWrite {
     return ready;
   }
 
-  void pressCtrlPageDown() {
+  void pressCtrlPageDown() { press(GDK_KEY_Page_Down, GDK_CONTROL_MASK); }
+
+  void press(guint keyval, guint modifiers = 0) {
     if (auto* shown = dynamic_cast<editor_kit::view::DocumentView*>(
             platform::ui::findKeyed(*Glib::wrap(GTK_WINDOW(window)), "write.editor"))) {
       shown->textView().grab_focus();
     }
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
     event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
-    event->key.keyval = GDK_KEY_Page_Down;
-    event->key.state = GDK_CONTROL_MASK;
+    event->key.keyval = keyval;
+    event->key.state = modifiers;
     event->key.send_event = TRUE;
     gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_main_do_event(event);
@@ -166,6 +173,50 @@ void BM_WriteStepWithCtrlPageDown(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteStepWithCtrlPageDown)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Keys typed midway through one long scene (150,000 and 1,000,000 words),
+// each followed by everything it queued and a drawn frame: the main thread's
+// CPU time a key costs, which should not grow with the scene.
+void BM_WriteKeyInLongScene(benchmark::State& state) {
+  if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("no display");
+  RunningWrite running({1, 1, static_cast<std::size_t>(state.range(0)), false});
+  const std::string scene = running.manuscript.sceneIds.front();
+  const double opening = threadCpuMilliseconds();
+  running.editor().add(bloc::EditorOpenRequested(scene));
+  if (!running.drawn(scene)) return state.SkipWithError("the scene never showed");
+  state.counters["open_cpu_ms"] = threadCpuMilliseconds() - opening;
+  auto& editor = running.editor().state().ops->editor();
+  const auto& middle = editor.document().nodeAt(editor.document().size() / 2);
+  editor.execute(std::make_shared<editor_kit::ChangeSelectionRequest>(
+      editor_kit::DocumentSelection::collapsed({middle.id, 10}), editor_kit::SelectionReason::userInteraction));
+  running.drawn(scene);
+  bool typed = false;
+  const double before = threadCpuMilliseconds();
+  for (auto _ : state) {
+    running.press(typed ? GDK_KEY_BackSpace : GDK_KEY_x);
+    typed = !typed;
+    if (typed && editor.document().nodeAt(editor.document().size() / 2).text.text()[10] != u'x') {
+      return state.SkipWithError("the key did not reach the text");
+    }
+    platform::testing::runUntilIdle();
+    Glib::wrap(GTK_WINDOW(running.window))->get_window()->process_updates(true);
+  }
+  // Then the journal and the save the keys lead to, in the seconds after.
+  const double typedCpu = threadCpuMilliseconds() - before;
+  const auto pause = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  platform::testing::waitUntil([&] { return std::chrono::steady_clock::now() >= pause; }, std::chrono::seconds(10));
+  state.counters["typing_cpu_ms_per_key"] = typedCpu / static_cast<double>(state.iterations());
+  state.counters["paragraphs"] = static_cast<double>(editor.document().size());
+  state.counters["main_cpu_ms_per_key"] = (threadCpuMilliseconds() - before) / static_cast<double>(state.iterations());
+  state.counters["words"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_WriteKeyInLongScene)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 }  // namespace tavro::app

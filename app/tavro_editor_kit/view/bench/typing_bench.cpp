@@ -13,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 #include <gtkmm/application.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
+
+#include "tavro_text/utf.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -194,6 +198,86 @@ double threadCpuMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The peer: a plain text view shown the same text as one string, as a
+// plain text editor shows a file. Opening it lays out every line, as the
+// document view does; then each key types into or takes back from the
+// middle line, with one frame after it. The main thread's CPU time of each.
+struct PlainTextViewCost {
+  double openMs = 0;
+  double keyMs = 0;
+};
+
+PlainTextViewCost plainTextView(const Document& document, int keys) {
+  std::string all;
+  for (std::size_t i = 0; i < document.size(); ++i) {
+    if (i > 0) all += '\n';
+    all += text::utf16ToUtf8(document.nodeAt(i).text.text());
+  }
+  Gtk::Window window;
+  window.set_default_size(800, 600);
+  Gtk::ScrolledWindow scrolled;
+  Gtk::TextView view;
+  view.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  scrolled.add(view);
+  window.add(scrolled);
+  window.show_all();
+  drainEvents();
+  PlainTextViewCost cost;
+  const double opening = threadCpuMilliseconds();
+  auto buffer = view.get_buffer();
+  buffer->set_text(all);
+  drainEvents();
+  cost.openMs = threadCpuMilliseconds() - opening;
+  const int middle = static_cast<int>(document.size() / 2);
+  buffer->place_cursor(buffer->get_iter_at_line_offset(middle, 10));
+  testing::paintOnce(view);
+  const double typing = threadCpuMilliseconds();
+  for (int key = 0; key < keys; ++key) {
+    if (key % 2 == 0) {
+      buffer->insert_at_cursor("x");
+    } else {
+      Gtk::TextIter end = buffer->get_insert()->get_iter();
+      Gtk::TextIter start = end;
+      start.backward_char();
+      buffer->erase(start, end);
+    }
+    drainEvents();
+    testing::paintOnce(view);
+  }
+  if (keys > 0) cost.keyMs = (threadCpuMilliseconds() - typing) / keys;
+  return cost;
+}
+
+// A key in the middle of a novel wholly loaded and laid out, with one frame
+// after it: the main thread's CPU time a key costs, which should not grow
+// with the document (7,500 paragraphs are 150,000 words, 50,000 a million).
+void BM_KeystrokeInNovel(benchmark::State& state) {
+  Editor editor(novel(static_cast<int>(state.range(0))), typingOptions());
+  Gtk::Window window;
+  window.set_default_size(800, 600);
+  DocumentView view(editor, standardStyle);
+  window.add(view);
+  window.show_all();
+  const auto lines = static_cast<int>(editor.document().size());
+  while (view.textView().get_buffer()->get_line_count() != lines) g_main_context_iteration(nullptr, TRUE);
+  drainEvents();
+  const Node& middle = editor.document().nodeAt(editor.document().size() / 2);
+  editor.execute(std::make_shared<ChangeSelectionRequest>(DocumentSelection::collapsed({middle.id, 10}),
+                                                          SelectionReason::userInteraction));
+  showChange(view);
+  bool typed = false;
+  const double cpuBefore = threadCpuMilliseconds();
+  for (auto _ : state) {
+    keystroke(editor, typed);
+    showChange(view);
+  }
+  const double perKey = (threadCpuMilliseconds() - cpuBefore) / static_cast<double>(state.iterations());
+  const PlainTextViewCost peer = plainTextView(editor.document(), static_cast<int>(state.iterations()));
+  state.counters["main_cpu_ms_per_key"] = perKey;
+  state.counters["plain_view_main_cpu_ms_per_key"] = peer.keyMs;
+  state.counters["against_plain_view"] = perKey / peer.keyMs;
+}
+
 // Opening a long document in a shown window: the longest main-loop step
 // while the view puts the text in, and after, while GTK lays out the lines
 // still waiting for it. Steps are timed in the main thread's CPU time, which
@@ -222,15 +306,24 @@ void BM_OpenLongDocument(benchmark::State& state) {
     }
     state.counters["longest_loading_step_cpu_ms"] = loading;
     state.counters["longest_layout_step_cpu_ms"] = layout;
-    state.counters["main_cpu_ms"] = threadCpuMilliseconds() - cpuBefore;
+    const double opened = threadCpuMilliseconds() - cpuBefore;
+    state.counters["main_cpu_ms"] = opened;
     state.PauseTiming();
+    if (state.range(0) <= 50'000) {
+      const double peer = plainTextView(editor.document(), 0).openMs;
+      state.counters["plain_view_main_cpu_ms"] = peer;
+      state.counters["against_plain_view"] = opened / peer;
+    }
     window.remove();
     view.reset();
     drainEvents();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenLongDocument)->Arg(20'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KeystrokeInNovel)->Arg(7'500)->Arg(50'000)->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+BENCHMARK(BM_OpenLongDocument)->Arg(20'000)->Arg(50'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 
 }  // namespace
 }  // namespace tavro::editor_kit::view
