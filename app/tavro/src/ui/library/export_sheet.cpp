@@ -129,6 +129,7 @@ class ExportSheet : public Gtk::Box {
     auto* breaksRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     breaksRow->pack_start(*textLabel("Start chapters on a new page"), Gtk::PACK_EXPAND_WIDGET);
     keyed(&breaks_, "export.breaks");
+    platform::ui::setAccessibleName(breaks_, "Start chapters on a new page");
     breaks_.set_active(true);
     breaks_.set_valign(Gtk::ALIGN_CENTER);
     breaks_.property_active().signal_changed().connect([this] { chaptersOnNewPage_ = breaks_.get_active(); });

@@ -280,6 +280,8 @@ Gtk::Widget* WriteScreen::buildMissing() {
 void WriteScreen::onState(const bloc::EditorState& state) {
   const bool ready = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
   title_.set_text(state.title);
+  // A renamed document is named so to assistive tools too.
+  if (view_) platform::ui::setAccessibleName(view_->textView(), state.title.empty() ? "Text" : state.title);
   if (characterVoice_) characterVoice_->showFor(state.docId);
   count_.set_text(countText(state));
   count_.set_visible(ready);
