@@ -113,3 +113,47 @@ TEST_F(OffersJourney, RenderingAudioWithNoVoiceEngineSaysOneIsNeededAndWhereToGe
 }
 
 }  // namespace
+
+namespace {
+
+// A request whose writing rules alone cost more than the lowest cap: the
+// sheet says so in the relay's credits, as the cap's slider does, and
+// offers no Send that would send nothing.
+TEST(CostCapJourney, ARequestOverTheCapIsRefusedInCreditsWithSendOff) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::string rule;
+  while (rule.size() < 300000) rule += "keep every sentence plain ";
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path()
+      << R"(/Tavro", "aiMode": "full", "aiHumanising": true, "aiCapUsd": 0.05, "writingRules": "{\"common\": [\")"
+      << rule << R"(\"]}"})";
+  Program program(home);
+  program.activate();
+  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("The ferry left at dawn.");
+  program.waitForText(editor, "The ferry left at dawn.");
+  input::click(program.waitFor(Query::byId("write.suggest")));
+  program.waitForFocus(Query::byId("ai.request"));
+  input::type("make it shorter");
+  const Element banner = program.waitFor(Query::byId("ai.error"));
+  std::string said;
+  program.waitUntil(
+      [&] {
+        const auto label = banner.find(Query::byRole("label"));
+        said = label ? label->name() : "";
+        return said.find("cost cap") != std::string::npos;
+      },
+      "the sheet saying the request passes the cost cap");
+  EXPECT_NE(said.find("your cost cap of 5 credits."), std::string::npos) << said;
+  EXPECT_EQ(said.find("US$"), std::string::npos) << said;
+  const Element send = program.waitFor(Query::byId("ai.send"));
+  program.waitUntil([&] { return !send.sensitive(); }, "Send off while the request is over the cap");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace

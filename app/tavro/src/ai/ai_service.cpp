@@ -30,9 +30,15 @@ AiModePolicy policyOf(services::AiMode mode) {
   return AiModePolicy::off;
 }
 
-std::string capText(double usd) {
+// The cap in the unit the model bills in: dollars on the author's own key
+// or server, credits (a cent each) on the relay's models.
+std::string capIn(double usd, const ModelInfo& model) {
+  if (!model.provider) {
+    const long long credits = startedCents(usd);
+    return std::to_string(credits) + (credits == 1 ? " credit" : " credits");
+  }
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", usd);
+  std::snprintf(text, sizeof text, "US$%.2f", usd);
   return text;
 }
 
@@ -257,7 +263,7 @@ ChatRequest AiService::fitToCap(const ChatRequest& request) const {
   const CostGuard guard = newGuard();
   const std::optional<std::int64_t> budget = guard.fitOutput(model(), request);
   if (!budget) {
-    throw CostCapException("This request alone would pass your cost cap of US$" + capText(guard.capUsd()) +
+    throw CostCapException("This request alone would pass your cost cap of " + capIn(guard.capUsd(), model()) +
                        ". Raise \u201cStop each request at\u201d in Settings \u25b8 AI, or ask about less of the book.");
   }
   if (*budget == request.maxTokens) return request;

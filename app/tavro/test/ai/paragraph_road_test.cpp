@@ -77,11 +77,12 @@ TEST_F(ParagraphRoadTest, CreditsAreStartedCentsForTheRelayAndNoneForOwnKeys) {
   }
 }
 
+// The refusal gives the cap in the relay's unit, as the cap's slider does.
 TEST_F(ParagraphRoadTest, ACapOfNothingStopsTheRequestBeforeTheRelaySeesIt) {
   const std::vector<ContextBlock> blocks = context();
   ai.settings.aiCapUsd = 0;
   const LlmException error = failureOf(ai.service->runParagraph(blocks, "fix the typos"));
-  EXPECT_THAT(error.message(), HasSubstr("This request alone would pass your cost cap of US$0.00. Raise"));
+  EXPECT_THAT(error.message(), HasSubstr("This request alone would pass your cost cap of 0 credits. Raise"));
   EXPECT_EQ(ai.relay.server().requestCount(), 0u);
   EXPECT_EQ(ai.relay.registrations(), 0);
 }

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kCancelled = "Cancelled. Nothing was changed.";
 constexpr const char* kCapRefusal =
-    "This request alone would pass your cost cap of US$0.01. Raise \u201cStop each request at\u201d in Settings \u25b8 AI, "
+    "This request alone would pass your cost cap of 1 credit. Raise \u201cStop each request at\u201d in Settings \u25b8 AI, "
     "or ask about less of the book.";
 
 AiStart paragraphRequest(const std::string& text) {
@@ -161,6 +161,7 @@ const Case kCases[] = {
        EXPECT_FALSE(f.cubit.state().estimate);
        EXPECT_EQ(f.cubit.state().phase, AiPhase::composing);
        EXPECT_EQ(f.cubit.state().error, kCapRefusal);
+       EXPECT_TRUE(f.cubit.state().overCap);
        waitUntilDone(f.cubit.send());
      },
      [](AiRequestFixture& f) {
@@ -172,6 +173,7 @@ const Case kCases[] = {
        f.cubit.setText("make it much shorter");
        platform::testing::runUntilIdle();
        EXPECT_FALSE(f.cubit.state().error);
+       EXPECT_FALSE(f.cubit.state().overCap);
        EXPECT_TRUE(f.cubit.state().estimate);
      }},
 

@@ -366,6 +366,7 @@ void AiRequestCubit::estimate() {
     s.billedBy = billedBy;
     s.priceKnown = priceKnown;
     s.warn = warn;
+    s.overCap = capRefusal.has_value();
   });
 }
 

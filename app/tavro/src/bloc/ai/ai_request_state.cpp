@@ -90,7 +90,7 @@ bool AiRequestState::operator==(const AiRequestState& other) const {
          paraText == other.paraText && blocks.size() == other.blocks.size() && removed == other.removed &&
          loadingContext == other.loadingContext && scopeKind == other.scopeKind && includePlan == other.includePlan &&
          costs(estimate) == costs(other.estimate) && billedBy == other.billedBy && priceKnown == other.priceKnown &&
-         warn == other.warn && progress == other.progress && attempts == other.attempts &&
+         warn == other.warn && overCap == other.overCap && progress == other.progress && attempts == other.attempts &&
          selected == other.selected && changesets == other.changesets &&
          selectedChangeset == other.selectedChangeset && incompleteMessage == other.incompleteMessage &&
          answer == other.answer && references == other.references && skipped == other.skipped &&

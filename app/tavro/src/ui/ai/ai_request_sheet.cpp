@@ -397,7 +397,8 @@ void AiRequestSheet::render(const AiRequestState& state) {
   setChangedText(progress_, state.progress.value_or("Working\u2026"));
 
   setChangedLabel(send_, running ? "Working\u2026" : "Send");
-  send_.set_sensitive(!running && !needsFullAi && !empty);
+  // Over the cap, sending would send nothing.
+  send_.set_sensitive(!running && !needsFullAi && !empty && !state.overCap);
 }
 
 void AiRequestSheet::renderExamples(services::AiMode mode) {

@@ -54,6 +54,8 @@ struct AiRequestState {
   std::optional<std::string> billedBy;
   bool priceKnown = true;
   bool warn = false;
+  // The request alone would pass the cost cap: sending it sends nothing.
+  bool overCap = false;
   std::optional<std::string> progress;
   std::vector<ParagraphAttempt> attempts;
   int selected = 0;
