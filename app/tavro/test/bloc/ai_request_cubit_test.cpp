@@ -53,11 +53,14 @@ const Case kCases[] = {
 
     {"the scene runs only for writing it: a change to the paragraph chosen over the scene goes back to the paragraph",
      [](AiRequestFixture& f) {
-       waitUntilDone(f.cubit.begin(paragraphRequest("continue this scene")));
+       AiStart overTheScene = paragraphRequest("continue this scene");
+       overTheScene.scope = ai::ScopeKind::scene;
+       overTheScene.projectWide = true;
+       waitUntilDone(f.cubit.begin(overTheScene));
        EXPECT_TRUE(f.cubit.state().sceneRuns());
-       f.cubit.setTarget(ai::ScopeKind::scene);
        EXPECT_EQ(f.cubit.state().kind, ai::RequestKind::projectWide);
        f.cubit.setText("make it shorter");
+       platform::testing::runUntilIdle();
      },
      [](AiRequestFixture& f) {
        const AiRequestState& s = f.cubit.state();
