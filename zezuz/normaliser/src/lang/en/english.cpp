@@ -15,6 +15,7 @@
 #include "lang/en/taggers/serial.h"
 #include "lang/en/taggers/telephone.h"
 #include "lang/en/taggers/time.h"
+#include "lang/en/taggers/units.h"
 #include "lang/en/taggers/whitelist.h"
 #include "lang/en/taggers/word.h"
 #include "lang/en/verbalise/verbalisers.h"
@@ -69,6 +70,63 @@ EnglishLanguage::EnglishLanguage()
 std::optional<std::string> EnglishLanguage::verbalize_token(const FieldList& fields) const
 {
     return en_verbalize_token_repaired(fields);
+}
+
+namespace {
+
+// The word of a tokens { name } item, or empty.
+std::string_view item_word(const FieldList& item)
+{
+    if (item.size() != 1 || item[0].children.size() != 1 || item[0].children[0].key != "name")
+        return {};
+    return item[0].children[0].value;
+}
+
+// The units field of a tokens { measure } item, or none.
+TokenField* measure_units(FieldList& item)
+{
+    if (item.size() != 1 || item[0].children.size() != 1 || item[0].children[0].key != "measure")
+        return nullptr;
+    for (TokenField& field : item[0].children[0].children)
+        if (field.key == "units" && field.kind == TokenField::Kind::text)
+            return &field;
+    return nullptr;
+}
+
+// A measure between "a" and the noun it describes is an adjective, whose
+// unit stays singular: "a ninety degree angle", "a six foot fence".
+std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
+{
+    std::optional<TokenItems> changed;
+    for (std::size_t i = 1; i + 1 < items.size(); ++i) {
+        const std::string_view article = item_word(items[i - 1]);
+        const std::string_view noun = item_word(items[i + 1]);
+        if ((article != "a" && article != "an" && article != "A" && article != "An") || noun.empty() ||
+            noun.front() < 'a' || noun.front() > 'z')
+            continue;
+        FieldList probe = items[i];
+        TokenField* units = measure_units(probe);
+        if (units == nullptr)
+            continue;
+        for (const auto& [singular, plural] : en_unit_forms_table()) {
+            if (units->value != plural || singular == plural)
+                continue;
+            if (!changed)
+                changed = items;
+            *measure_units((*changed)[i]) = TokenField{"units", TokenField::Kind::text, singular, {}};
+            break;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+std::optional<std::string> EnglishLanguage::verbalize_sentence(const TokenItems& items) const
+{
+    if (const std::optional<TokenItems> attributive = with_attributive_measures(items))
+        return verbalize_sentence_shared(*this, *attributive);
+    return verbalize_sentence_shared(*this, items);
 }
 
 std::string EnglishLanguage::postprocess(std::string text) const
