@@ -1,5 +1,7 @@
 #include "tavro/ai/ai_command.hpp"
 
+#include "ai_text.hpp"
+
 #include <tavro_ai/prompts.hpp>
 
 #include <stdexcept>
@@ -7,8 +9,6 @@
 namespace tavro::ai {
 
 namespace {
-
-bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -22,7 +22,7 @@ std::string AiCommand::text() const {
   const auto overrides = Prompts::overrides();
   if (overrides) {
     auto found = overrides->find(id);
-    if (found != overrides->end() && !isBlank(found->second)) return found->second;
+    if (found != overrides->end() && !detail::isBlank(found->second)) return found->second;
   }
   return builtIn;
 }
