@@ -38,7 +38,8 @@ constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // missing parts are made and each new one's entry fsynced into its parent,
 // so that a file made durable inside cannot be lost with the folder after a
 // crash.
-FileDescriptor walk(int root, const std::string& folder, const std::string& forPath, bool create) {
+FileDescriptor walk(int root, const std::string& folder, const std::string& forPath, bool create,
+                    NewFolders newFolders) {
   FileDescriptor fd(::fcntl(root, F_DUPFD_CLOEXEC, 0));
   if (!fd.valid()) failBeneath("Cannot open the folder of", forPath);
   std::string reached;
@@ -52,7 +53,9 @@ FileDescriptor walk(int root, const std::string& folder, const std::string& forP
       if (::mkdirat(fd.get(), segment.c_str(), 0755) != 0 && errno != EEXIST) {
         failBeneath("Cannot create the folder", reached);
       }
-      if (::fsync(fd.get()) != 0) failBeneath("Cannot sync the folder above", reached);
+      if (newFolders == NewFolders::flushed && ::fsync(fd.get()) != 0) {
+        failBeneath("Cannot sync the folder above", reached);
+      }
       next = ::openat(fd.get(), segment.c_str(), folderFlags);
     }
     if (next < 0) {
@@ -95,10 +98,11 @@ std::pair<std::string, std::string> splitLast(const std::string& path) {
 
 // The kernel resolves the whole folder beneath root in one call, refusing
 // links and "..", where it can; else the walk does the same part by part.
-FileDescriptor openFolder(int root, const std::string& folder, const std::string& forPath, bool create) {
-  if (folder.empty()) return walk(root, folder, forPath, false);
+FileDescriptor openFolder(int root, const std::string& folder, const std::string& forPath, bool create,
+                          NewFolders newFolders) {
+  if (folder.empty()) return walk(root, folder, forPath, false, newFolders);
   requirePlainRelative(folder);
-  if (create) return walk(root, folder, forPath, create);
+  if (create) return walk(root, folder, forPath, create, newFolders);
   open_how how{};
   how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
@@ -107,7 +111,7 @@ FileDescriptor openFolder(int root, const std::string& folder, const std::string
   if (missing(errno)) return FileDescriptor();
   // A link on the way (ELOOP, EXDEV) or an older kernel (ENOSYS): the walk
   // finds which part is the link, or does the work itself.
-  return walk(root, folder, forPath, create);
+  return walk(root, folder, forPath, create, newFolders);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "backup_archive.hpp"
+#include "staged_folder.hpp"
 
 #include "tavro/data/backup_service.hpp"
 
@@ -357,16 +358,15 @@ void streamEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declared, con
 
 // The entry's name comes from the archive, so its file is made beneath the
 // staging folder without following any link there.
-void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, const std::string& folder,
+void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, StagedFolder& folder,
                  const std::string& name, const std::string& fileName, const platform::CancellationToken& cancel,
                  const std::function<void(std::size_t)>& advanced) {
-  format::beneath::FileDescriptor fd = format::beneath::createFile(folder, name, format::beneath::Existing::refuse);
-  const std::string shown = folder + "/" + name;
+  format::beneath::FileDescriptor fd = folder.create(name);
   streamEntry(archive, index, declared, fileName, cancel, [&](const char* data, std::size_t size) {
-    format::beneath::writeAll(fd.get(), data, size, shown);
+    format::beneath::writeAll(fd.get(), data, size, name);
     advanced(size);
   });
-  fd.close(shown);
+  folder.written(std::move(fd), name);
 }
 
 }  // namespace
@@ -426,16 +426,13 @@ Extraction extract(const std::string& archivePath, const std::string& fileName, 
       fs::create_directories(stagingRoot);
       if (::mkdir(folder.c_str(), 0755) != 0) failErrno("Cannot create", folder.string());
       staged.push_back(folder.string());
+      StagedFolder files(folder.string());
       for (zip_uint64_t index : group.entries) {
-        extractFile(archive.get(), index, checked.sizes.at(index), folder.string(), checked.names.at(index), fileName,
-                    cancel, advanced);
+        extractFile(archive.get(), index, checked.sizes.at(index), files, checked.names.at(index), fileName, cancel,
+                    advanced);
       }
-      // One flush of the file system for all of the group's files, before the folder is moved into place.
-      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd < 0) failErrno("Cannot open", folder.string());
-      const int synced = ::syncfs(fd);
-      ::close(fd);
-      if (synced != 0) failErrno("Cannot flush", folder.string());
+      // The group's files are on the disk before its folder is moved into place.
+      files.flush();
       result.projects.push_back(ExtractedProject{folder.string(), std::move(*meta)});
     }
   } catch (...) {

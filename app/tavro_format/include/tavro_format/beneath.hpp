@@ -36,13 +36,18 @@ class FileDescriptor {
 // The root folder; an invalid descriptor when it does not exist.
 FileDescriptor openRoot(const std::string& root);
 
+// Whether each folder made is fsynced into its parent at once, or left to a
+// caller that flushes the whole tree it makes before anything relies on it.
+enum class NewFolders { flushed, unflushed };
+
 // The folder at the relative path folder ("" for root itself) beneath the
 // open root. With create, missing folders are made, each new one's entry
-// fsynced into its parent. A link on the way throws SymbolicLinkException
-// naming forPath; a missing folder gives an invalid descriptor; a path that
-// is not a plain relative one (empty parts, ".", "..", a leading "/")
-// throws std::invalid_argument.
-FileDescriptor openFolder(int root, const std::string& folder, const std::string& forPath, bool create);
+// fsynced into its parent unless the caller takes that on. A link on the
+// way throws SymbolicLinkException naming forPath; a missing folder gives an
+// invalid descriptor; a path that is not a plain relative one (empty parts,
+// ".", "..", a leading "/") throws std::invalid_argument.
+FileDescriptor openFolder(int root, const std::string& folder, const std::string& forPath, bool create,
+                          NewFolders newFolders = NewFolders::flushed);
 
 // Whether name in folder is a symbolic link.
 bool isLinkAt(int folder, const std::string& name);
