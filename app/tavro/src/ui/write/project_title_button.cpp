@@ -3,31 +3,27 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <atkmm/object.h>
-#include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
 
 namespace tavro::ui::write {
 
 namespace {
 
-// Small and semi-bold, so it reads as a label over the page.
-Pango::AttrList titleAttributes() {
+// Small, semi-bold and spaced, so it reads as a label over the page. The
+// spacing lies between the characters only: Pango leaves spacing at the
+// line's ends out of the width a label asks for yet counts it where it cuts
+// the line, so a title would end in "…" at the very width it asked for.
+Pango::AttrList titleAttributes(const Glib::ustring& text) {
   Pango::AttrList attributes;
   Pango::Attribute weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_SEMIBOLD);
   Pango::Attribute size = Pango::Attribute::create_attr_scale(PANGO_SCALE_SMALL);
   Pango::Attribute family = Pango::Attribute::create_attr_family("Inter");
-  for (Pango::Attribute* attribute : {&weight, &size, &family}) attributes.insert(*attribute);
+  Pango::Attribute spacing = Pango::Attribute::create_attr_letter_spacing(PANGO_SCALE);
+  const Glib::ustring allButLast = text.empty() ? text : text.substr(0, text.size() - 1);
+  spacing.set_start_index(text.empty() ? 0 : static_cast<unsigned int>(text.substr(0, 1).bytes()));
+  spacing.set_end_index(static_cast<unsigned int>(allButLast.bytes()));
+  for (Pango::Attribute* attribute : {&weight, &size, &family, &spacing}) attributes.insert(*attribute);
   return attributes;
-}
-
-// Letter spacing in the label's own style, where GTK measures it.
-Glib::RefPtr<Gtk::CssProvider> spacedLetters() {
-  static const Glib::RefPtr<Gtk::CssProvider> provider = [] {
-    auto made = Gtk::CssProvider::create();
-    made->load_from_data("label { letter-spacing: 1px; }");
-    return made;
-  }();
-  return provider;
 }
 
 }  // namespace
@@ -42,10 +38,7 @@ ProjectTitleButton::ProjectTitleButton(bool opensContents, ProjectTitleLinks lin
   text_.set_single_line_mode(true);
   text_.set_max_width_chars(48);
   text_.set_xalign(0);
-  Pango::AttrList attributes = titleAttributes();
-  text_.set_attributes(attributes);
   text_.get_style_context()->add_class("muted");
-  text_.get_style_context()->add_provider(spacedLetters(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   add(text_);
   text_.show();
   signal_clicked().connect([this] { onTap(); });
@@ -55,7 +48,10 @@ ProjectTitleButton::ProjectTitleButton(bool opensContents, ProjectTitleLinks lin
 
 void ProjectTitleButton::onShell(const bloc::AppShellState& state) {
   const std::string title = state.project ? state.project->meta.title : "No project";
-  text_.set_text(Glib::ustring(title).uppercase() + " ▾");
+  const Glib::ustring shown = Glib::ustring(title).uppercase() + " ▾";
+  text_.set_text(shown);
+  Pango::AttrList attributes = titleAttributes(shown);
+  text_.set_attributes(attributes);
   get_accessible()->set_name("Project: " + title + ". Open " + (opensContents_ ? "Contents" : "Manage"));
 }
 
