@@ -131,6 +131,26 @@ TEST_F(AnthropicClientTest, PostsToMessagesWithKeyVersionAndThinkingEffort) {
             R"({"model":"claude-plain","system":"S","messages":[{"role":"user","content":[{"type":"text","text":"U"}]}],"max_tokens":1000})");
 }
 
+// A reply cut short names the limit the model was sent: a thinking model's
+// budget is on top of the request's own.
+TEST_F(AnthropicClientTest, AReplysLimitIsTheOneSent) {
+  fake.reply("/v1/messages", 200, R"({"content":[{"type":"text","text":"Cut"}],"stop_reason":"max_tokens"})");
+  struct Case {
+    ReasoningEffort effort;
+    const char* model;
+    std::optional<std::int64_t> limit;
+  };
+  for (const Case& c : {Case{ReasoningEffort::medium, "anthropic:claude-think", 9192},
+                        Case{ReasoningEffort::none, "anthropic:claude-think", std::nullopt},
+                        Case{ReasoningEffort::medium, "anthropic:claude-plain", std::nullopt}}) {
+    AnthropicClient client = makeClient(c.effort);
+    const ChatResponse response = waitUntilDone(client.send(request(c.model)));
+    EXPECT_EQ(response.stopReason, StopReason::maxTokens);
+    EXPECT_EQ(response.replyLimit, c.limit) << c.model;
+    EXPECT_EQ(Json::parse(fake.lastRequest().body)["max_tokens"].get<std::int64_t>(), c.limit.value_or(1000));
+  }
+}
+
 TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
   AnthropicClient client = makeClient(ReasoningEffort::low, kAnthropicKey);
   fake.reply("/v1/messages", 401, R"({"error":{"message":"invalid x-api-key"}})");

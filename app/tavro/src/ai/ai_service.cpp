@@ -174,7 +174,8 @@ Task<ParagraphOutcome> AiService::runParagraph(std::vector<ContextBlock> blocks,
   CostGuard guard = newGuard();
   guard.record(response.usage, current);
   outcome.credits = credits(guard.spentUsd());
-  if (response.stopReason == StopReason::maxTokens) outcome.cutOffLimit = fitted.maxTokens;
+  // The limit named is the one the model was sent, thinking budget and all.
+  if (response.stopReason == StopReason::maxTokens) outcome.cutOffLimit = response.replyLimit.value_or(fitted.maxTokens);
   co_return outcome;
 }
 

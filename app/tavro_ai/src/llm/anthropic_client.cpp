@@ -35,14 +35,18 @@ Json AnthropicClient::requestBody(const ChatRequest& request) const {
 
 platform::Task<ChatResponse> AnthropicClient::send(ChatRequest request, std::optional<CancelToken> cancel) {
   if (cancel && cancel->isCancelled()) throw LlmCancelledException();
+  Json body = requestBody(request);
+  const std::int64_t limit = body.value("max_tokens", request.maxTokens);
   platform::Task<HttpResponse> sending = detail::guardedPost(
       *transport_, detail::withoutTrailingSlashes(baseUri_) + "/v1/messages",
-      providerHeaders(ApiProvider::anthropic, apiKey_), requestBody(request), std::move(cancel),
+      providerHeaders(ApiProvider::anthropic, apiKey_), std::move(body), std::move(cancel),
       "Could not reach Anthropic. Check your connection.");
   HttpResponse response = co_await sending;
   if (response.status != 200) throw providerHttpError(response, "Anthropic");
   Json reply = detail::replyObject(response, "Anthropic sent a reply Tavro could not read.");
-  co_return checkRefusal(AnthropicMessagesFormat::decodeResponse(std::move(reply)));
+  ChatResponse decoded = checkRefusal(AnthropicMessagesFormat::decodeResponse(std::move(reply)));
+  if (limit != request.maxTokens) decoded.replyLimit = limit;
+  co_return decoded;
 }
 
 }  // namespace tavro::ai

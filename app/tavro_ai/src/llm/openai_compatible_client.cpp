@@ -46,13 +46,17 @@ platform::Task<ChatResponse> OpenAiCompatibleClient::send(ChatRequest request, s
   const std::string unreachable = settings_.providerLabel
                                       ? "Could not reach " + *settings_.providerLabel + "."
                                       : "Could not reach the model at " + authority + ". Is the server running?";
+  Json body = requestBody(request);
+  const std::int64_t limit = body.value(settings_.tokenKey, request.maxTokens);
   platform::Task<HttpResponse> sending = detail::guardedPost(*transport_, chatAddress(), settings_.headers,
-                                                             requestBody(request), std::move(cancel), unreachable);
+                                                             std::move(body), std::move(cancel), unreachable);
   HttpResponse response = co_await sending;
   // The author's own server is a provider too: its 402 is its own, not the relay's credits.
   if (response.status != 200) throw providerHttpError(response, settings_.providerLabel.value_or(authority));
   Json reply = detail::replyObject(response, "The model sent a reply Tavro could not read.");
-  co_return checkRefusal(OpenAiChatFormat::decodeResponse(reply));
+  ChatResponse decoded = checkRefusal(OpenAiChatFormat::decodeResponse(reply));
+  if (limit != request.maxTokens) decoded.replyLimit = limit;
+  co_return decoded;
 }
 
 }  // namespace tavro::ai

@@ -71,6 +71,9 @@ struct ChatResponse {
   Usage usage;
   std::optional<std::int64_t> balance;
   std::optional<std::vector<Json>> providerBlocks;
+  // The reply's token limit as sent, where the client sent more than the
+  // request's own (a thinking model's budget on top); none: the request's.
+  std::optional<std::int64_t> replyLimit;
 
   ChatMessage asMessage() const;
 };
