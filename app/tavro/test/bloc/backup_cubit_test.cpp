@@ -158,5 +158,18 @@ TEST_F(BackupCubitTest, ARestoreStoppedWhileItStartsLeavesNoFolderAndNoRow) {
   EXPECT_EQ(after, folders);
 }
 
+TEST(RestoreTexts, TheOpenedProjectIsNamedWithItsFolderAndTheOneBeforeIsSaidToBeAsItWas) {
+  ProjectSummary copy;
+  copy.title = "Harbour Lights (restored)";
+  copy.path = "/home/ada/Tavro/Harbour Lights 2";
+  EXPECT_EQ(openedAfterRestoreMessage(copy, std::string("Harbour Lights")),
+            "Now open: \"Harbour Lights (restored)\", restored in /home/ada/Tavro/Harbour Lights 2. "
+            "\"Harbour Lights\" is as it was, in your projects.");
+  EXPECT_EQ(openedAfterRestoreMessage(copy, std::nullopt),
+            "Now open: \"Harbour Lights (restored)\", restored in /home/ada/Tavro/Harbour Lights 2.");
+  EXPECT_EQ(openedAfterRestoreMessage(copy, copy.title),
+            "Now open: \"Harbour Lights (restored)\", restored in /home/ada/Tavro/Harbour Lights 2.");
+}
+
 }  // namespace
 }  // namespace tavro::bloc

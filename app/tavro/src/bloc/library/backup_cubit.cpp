@@ -27,6 +27,12 @@ std::string restoredMessage(const std::vector<ProjectSummary>& restored) {
   return message;
 }
 
+std::string openedAfterRestoreMessage(const ProjectSummary& opened, const std::optional<std::string>& openBefore) {
+  std::string message = "Now open: \"" + opened.title + "\", restored in " + opened.path + ".";
+  if (openBefore && *openBefore != opened.title) message += " \"" + *openBefore + "\" is as it was, in your projects.";
+  return message;
+}
+
 BackupCubit::BackupCubit(data::BackupService& backups, services::FileService& files,
                          std::function<Task<void>()> flushEditor)
     : Cubit(BackupState{}), backups_(backups), files_(files), flushEditor_(std::move(flushEditor)) {}

@@ -349,8 +349,12 @@ Task<void> ManageScreen::restore(bool thenWrite) {
   Task<std::vector<data::ProjectSummary>> restoring = links_.backup.restore();
   std::vector<data::ProjectSummary> restored = co_await restoring;
   if (restored.empty()) co_return;
+  const std::optional<std::string> openBefore =
+      shell.state().project ? std::optional(shell.state().project->meta.title) : std::nullopt;
   Task<void> opening = shell.switchTo(restored.front().id);
   co_await opening;
+  // The words typed next go into the restored project: the author is told.
+  links_.messenger.show(platform::ui::SnackBar(bloc::openedAfterRestoreMessage(restored.front(), openBefore)));
   if (thenWrite) router.go("/write");
 }
 

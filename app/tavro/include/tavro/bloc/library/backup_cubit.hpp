@@ -58,5 +58,9 @@ class BackupCubit : public platform::Cubit<BackupState> {
 
 // "Restored "Title"" or "Restored "One", "Two"".
 std::string restoredMessage(const std::vector<data::ProjectSummary>& restored);
+// Said once a restore has opened the project it restored: which project is
+// open now and where it lies, and that the one open before, when another, is
+// as it was.
+std::string openedAfterRestoreMessage(const data::ProjectSummary& opened, const std::optional<std::string>& openBefore);
 
 }  // namespace tavro::bloc
