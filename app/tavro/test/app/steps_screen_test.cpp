@@ -197,6 +197,13 @@ TEST_F(StepsWithTheAi, TheNextPlannedSceneIsWrittenAndTheBookWideStepsOfferNothi
   // book: with the AI doing whole jobs their cards still offer no button.
   const std::set<std::string> focusable = ui::testing::focusableKeys(screen);
   EXPECT_EQ(focusable, (std::set<std::string>{"steps.style.choose", "steps.synopsis.write", "steps.scenes.next"}));
+  // Each of them says why it offers nothing.
+  for (const char* step : {"outline", "cast", "chapters", "checks"}) {
+    const auto* why = dynamic_cast<Gtk::Label*>(platform::ui::findKeyed(own, std::string("steps.") + step + ".why"));
+    ASSERT_NE(why, nullptr) << step;
+    EXPECT_TRUE(why->is_visible()) << step;
+    EXPECT_NE(why->get_text().raw().find("requests about the whole book don\u2019t run"), std::string::npos) << step;
+  }
 
   button("steps.scenes.next")->clicked();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == 1; }, kLimit));

@@ -182,11 +182,17 @@ void StepsScreen::addActions(Gtk::Box& into, const bloc::StepStatus& status, con
     }
     // The outline, the cast, the chapters and the checks are requests about
     // the whole book, which the AI does not carry out: their cards offer no
-    // action.
+    // action, and say why.
     case StoryStep::outline:
     case StoryStep::cast:
     case StoryStep::chapters:
     case StoryStep::checks:
+      into.pack_start(*keyed(wrapped("The AI can\u2019t do this step yet: it works on the whole book, and requests "
+                                     "about the whole book don\u2019t run in this version. You can do it yourself in "
+                                     "the Plan.",
+                                     "muted"),
+                             "steps." + name + ".why"),
+                      Gtk::PACK_SHRINK);
       break;
     case StoryStep::scenes: {
       if (state.nextScene) {
