@@ -34,7 +34,7 @@ std::string kindPhrase(const ScrivItemType& type) {
   if (type.name == "Image") return "a picture";
   if (type.name == "WebArchive") return "a saved web page";
   if (type.name == "Other") return "a file";
-  return "an item of a type Tavro doesn’t know (" + type.name + ")";
+  return "an item of a type Tavro doesn’t know (" + oneLineUtf8(type.name) + ")";
 }
 
 bool isFolderType(const ScrivItemType& type) { return type.name == "Folder"; }
@@ -174,7 +174,7 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
   } else {
     if (!item.type.isKnown()) {
       report.skipped.push_back(ImportNote{title,
-                                          "Scrivener type \"" + item.type.name +
+                                          "Scrivener type \"" + oneLineUtf8(item.type.name) +
                                               "\" is unknown to Tavro; imported as a plain document",
                                           std::nullopt});
     }

@@ -32,4 +32,20 @@ inline std::string trimmedUtf8(const std::optional<std::string>& text) {
   return text ? platform::toUtf8(trimmed(platform::toUtf16(*text))) : "";
 }
 
+// Text from the package shown inside a sentence of ours: each run of white
+// space, line breaks among them, becomes one space, so the sentence stays one
+// paragraph.
+inline std::string oneLineUtf8(std::string_view text) {
+  std::u16string line;
+  for (char16_t c : trimmed(platform::toUtf16(text))) {
+    const bool space = isUnicodeSpace(c) || c < 0x20 || c == 0x7F;
+    if (!space) {
+      line += c;
+    } else if (line.empty() || line.back() != u' ') {
+      line += u' ';
+    }
+  }
+  return platform::toUtf8(line);
+}
+
 }  // namespace tavro::scriv

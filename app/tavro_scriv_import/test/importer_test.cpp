@@ -234,5 +234,43 @@ TEST_F(Importing, ADestinationHoldingAProjectIsRefusedAndLeftAlone) {
   EXPECT_EQ(contentsOf(destination), before);
 }
 
+// A line break in an unknown type reached a paragraph of the import's own
+// sentences, and the check of what was written then failed the import.
+TEST_F(Importing, AnUnknownTypeWithALineBreakStaysOneLineInWhatTheImportSays) {
+  struct Case {
+    bool withContent;
+    std::u16string text;
+  } cases[] = {
+      {true, u"Swim."},
+      {false, u"This was an item of a type Tavro doesn’t know (Te xt) in your Scrivener project."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withContent ? "with content" : "without content");
+    test::PackageFolder package;
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    package.write("Novel.scrivx",
+                  test::binderXml(item("DraftFolder", "D", "Draft",
+                                       "<Children>" + item("Te&#10;&#13;\txt", "A", "Chapter") + "</Children>") +
+                                  item("TrashFolder", "T", "Trash")));
+    if (c.withContent) package.write("Files/Data/A/content.rtf", "{\\rtf1 Swim.}");
+    const ScrivOpenResult opened = package.open();
+    ASSERT_NE(opened.package, nullptr);
+    ScrivImportRequest request{"Novel.scriv", package.root().string(), "The River", opened.report, {}, {}};
+    const ScrivImportResult result = waitUntilDone(ScrivImporter::importPackage(
+        opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
+    format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+    const format::Structure structure = waitUntilDone(project.readStructure());
+    const auto documents = structure.documentsUnder(structure.roots()[1].id);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(waitUntilDone(project.readText(*documents[0]->file)).plainText().substr(0, c.text.size()), c.text);
+    if (c.withContent) {
+      ASSERT_EQ(result.report.skipped.size(), 1u);
+      EXPECT_EQ(result.report.skipped[0].reason,
+                "Scrivener type \"Te xt\" is unknown to Tavro; imported as a plain document");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro::scriv
