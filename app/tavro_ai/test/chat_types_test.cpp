@@ -88,6 +88,15 @@ TEST(PlainReplyText, DropsControlsAndBidiOverridesAndKeepsTabsLinesAndLetters) {
        "evil a bc"},
       {"letters, marks and emoji stay", "\u00c9lodie \u200f\u05d0 \u0301 \U0001F600 \u2014",
        "\u00c9lodie \u200f\u05d0 \u0301 \U0001F600 \u2014"},
+      // "ignore" spelt in tag characters, which draw nothing.
+      {"tag characters", "Mara\U000E0069\U000E0067\U000E006E\U000E006F\U000E0072\U000E0065\U000E007F waited",
+       "Mara waited"},
+      {"zero-width spaces, word joiners, soft hyphens, invisible operators and annotations",
+       "wa\u200bi\u2060t\u00ad\u2062e\ufeffd\u180e \ufff9note\ufffb", "waited note"},
+      {"joiners that join nothing", "M\u200da\u200cr\u200d\u200da \u200d\U0001F600\u200d", "Mara \U0001F600"},
+      {"joiners inside emoji sequences and words stay",
+       "\U0001F469\u200d\U0001F467 \u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \U0001F3F3\uFE0F\u200d\U0001F308",
+       "\U0001F469\u200d\U0001F467 \u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \U0001F3F3\uFE0F\u200d\U0001F308"},
   };
   for (const Case& c : cases) EXPECT_EQ(plainReplyText(c.reply), c.kept) << c.name;
 }

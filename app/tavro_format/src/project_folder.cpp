@@ -374,13 +374,26 @@ Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
 }
 
 Task<std::vector<CodexEntry>> ProjectFolder::readCodex() {
+  Task<CodexRead> reading = readCodexSkipping();
+  co_return (co_await reading).entries;
+}
+
+// One damaged entry (a file edited by hand, a bad colour) costs only itself:
+// the rest of the cast still loads.
+Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
+  CodexRead read;
   std::vector<CodexEntry> entries;
   std::vector<std::string> paths = co_await backend_->list(codexFolder);
   for (const std::string& path : paths) {
     if (!path.ends_with(".md")) continue;
-    std::optional<std::string> text = co_await readRaw(path);
-    if (!text) throw FormatException("Missing " + path);
-    entries.push_back(CodexEntry::decode(*text));
+    try {
+      Task<std::optional<std::string>> reading = readRaw(path);
+      std::optional<std::string> text = co_await reading;
+      if (!text) continue;  // gone since the listing
+      entries.push_back(CodexEntry::decode(*text));
+    } catch (const FormatException& unreadable) {
+      read.skipped.push_back(path + ": " + unreadable.what());
+    }
   }
   std::vector<std::pair<std::string, CodexEntry>> keyed;
   for (CodexEntry& entry : entries) keyed.emplace_back(lowerCase(entry.name), std::move(entry));
@@ -388,7 +401,8 @@ Task<std::vector<CodexEntry>> ProjectFolder::readCodex() {
                    [](const auto& a, const auto& b) { return codec_text::lessByUtf16(a.first, b.first); });
   std::vector<CodexEntry> sorted;
   for (auto& [key, entry] : keyed) sorted.push_back(std::move(entry));
-  co_return sorted;
+  read.entries = std::move(sorted);
+  co_return read;
 }
 
 Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {

@@ -559,8 +559,20 @@ TEST_F(ProjectFolderTest, SideFilesAndCodexRoundTrip) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "Alice");
   EXPECT_EQ(entries[1].name, "bob");
+  // A damaged entry is left out and named; the rest of the cast still loads.
   writeFile(temp.file("codex/broken.md"), "no front matter");
-  EXPECT_THROW(waitUntilDone(folder.readCodex()), FormatException);
+  writeFile(temp.file("codex/colour.md"), "---\nid: c3\nname: Carol\ncolor: \"#zzzzzz\"\n---\n");
+  writeFile(temp.file("codex/bytes.md"), "---\nid: c4\nname: D\xff\n---\n");
+  const ProjectFolder::CodexRead read = waitUntilDone(folder.readCodexSkipping());
+  ASSERT_EQ(read.entries.size(), 2u);
+  EXPECT_EQ(read.entries[0].name, "Alice");
+  std::vector<std::string> skipped = read.skipped;
+  std::sort(skipped.begin(), skipped.end());
+  ASSERT_EQ(skipped.size(), 3u);
+  EXPECT_TRUE(skipped[0].starts_with("codex/broken.md: Codex entry has no front matter")) << skipped[0];
+  EXPECT_TRUE(skipped[1].starts_with("codex/bytes.md: ")) << skipped[1];
+  EXPECT_EQ(skipped[2], "codex/colour.md: Not a colour: #zzzzzz");
+  EXPECT_EQ(waitUntilDone(folder.readCodex()).size(), 2u);
 }
 
 TEST(ProjectFolderCreate, WritesEveryFileOfANewProjectVerified) {

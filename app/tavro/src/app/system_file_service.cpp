@@ -85,9 +85,6 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-// Nothing the application reads from a picked file comes near this.
-constexpr std::uintmax_t kMaxPickedBytes = 512u << 20;
-
 }  // namespace
 
 platform::Task<std::optional<std::string>> SystemFileService::pickPath(std::vector<std::string> allowedExtensions) {
@@ -96,10 +93,11 @@ platform::Task<std::optional<std::string>> SystemFileService::pickPath(std::vect
   co_return path;
 }
 
-platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions) {
+platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions,
+                                                                         std::uintmax_t maxBytes) {
   std::optional<std::string> path = co_await pickPath(std::move(allowedExtensions));
   if (!path) co_return std::nullopt;
-  co_return services::readPickedFile(*path, kMaxPickedBytes);
+  co_return services::readPickedFile(*path, maxBytes);
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::chooseSavePath(std::string suggestedName) {

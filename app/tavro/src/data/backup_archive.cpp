@@ -15,8 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -305,6 +307,10 @@ Plan plan(zip_t* archive, const std::string& fileName, const Bounds& bounds) {
     if (result.totalBytes > bounds.totalBytes) throw BackupException(unreadable(fileName));
 
     const std::vector<std::string> parts = segments(name);
+    // No folder here could hold such a name: refused with the rest, before anything is written.
+    if (std::any_of(parts.begin(), parts.end(), [](const std::string& part) { return part.size() > NAME_MAX; })) {
+      throw BackupException(unreadable(fileName));
+    }
     const std::size_t depth = parts[0] == "project" ? 1 : 2;
     // Entries outside any project group are not part of a backup.
     if (parts.size() <= depth) throw BackupException(unreadable(fileName));

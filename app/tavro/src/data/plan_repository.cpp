@@ -75,6 +75,11 @@ Task<std::vector<CodexEntry>> PlanRepository::codex() {
   co_return co_await reading;
 }
 
+Task<format::ProjectFolder::CodexRead> PlanRepository::codexSkipping() {
+  Task<format::ProjectFolder::CodexRead> reading = session_.folder().readCodexSkipping();
+  co_return co_await reading;
+}
+
 Task<std::optional<format::MindMapNode>> PlanRepository::mindMap() {
   Task<std::optional<format::MindMapNode>> reading = session_.folder().readMindMap();
   co_return co_await reading;

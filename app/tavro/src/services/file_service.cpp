@@ -35,31 +35,31 @@ PickedFile readPickedFile(const std::string& path, std::uintmax_t maxBytes) {
   const std::string name = path.substr(path.find_last_of('/') + 1);
   // Without blocking, so that opening a pipe nobody writes to returns at once.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("The file " + name + " could not be read: " + std::strerror(errno) + ".");
+  if (fd < 0) throw PickedFileUnreadable("The file " + name + " could not be read: " + std::strerror(errno) + ".");
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    throw std::runtime_error("The file " + name + " is not a regular file, so Tavro does not open it.");
+    throw PickedFileUnreadable("The file " + name + " is not a regular file, so Tavro does not open it.");
   }
   const std::string tooLarge = "The file " + name + " is too large to open.";
-  if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) throw std::runtime_error(tooLarge);
+  if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) throw PickedFileUnreadable(tooLarge);
   PickedFile picked{name, std::vector<std::uint8_t>(static_cast<std::size_t>(status.st_size) + 1)};
   std::size_t filled = 0;
   while (true) {
     if (filled == picked.bytes.size()) {
-      if (filled > maxBytes) throw std::runtime_error(tooLarge);
+      if (filled > maxBytes) throw PickedFileUnreadable(tooLarge);
       picked.bytes.resize(std::min<std::uintmax_t>(maxBytes + 1, picked.bytes.size() * 2 + 4096));
     }
     const ssize_t n = ::read(fd, picked.bytes.data() + filled, picked.bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error("The file " + name + " could not be read: " + std::strerror(errno) + ".");
+    if (n < 0) throw PickedFileUnreadable("The file " + name + " could not be read: " + std::strerror(errno) + ".");
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
-  if (filled > maxBytes) throw std::runtime_error(tooLarge);
+  if (filled > maxBytes) throw PickedFileUnreadable(tooLarge);
   picked.bytes.resize(filled);
   return picked;
 }

@@ -15,13 +15,15 @@ namespace tavro::bloc::testing {
 // while one is showing.
 class FakeFileService final : public services::FileService {
  public:
-  platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowedExtensions) override {
+  platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowedExtensions,
+                                                          std::uintmax_t maxBytes) override {
     if (pickedFile) {
       services::requireAllowedExtension(pickedFile->name, allowedExtensions);
       co_return pickedFile;
     }
     std::optional<std::string> path = choosePicked(allowedExtensions);
     if (!path) co_return std::nullopt;
+    if (readsPickedPath) co_return services::readPickedFile(*path, maxBytes);
     co_return services::PickedFile{path->substr(path->find_last_of('/') + 1), pickedBytes};
   }
   platform::Task<std::optional<std::string>> pickPath(std::vector<std::string> allowedExtensions) override {
@@ -56,6 +58,7 @@ class FakeFileService final : public services::FileService {
   std::optional<std::string> pickedPath;  // none: the author chooses nothing
   std::vector<std::uint8_t> pickedBytes;  // what pick reads from pickedPath
   std::optional<services::PickedFile> pickedFile;  // when set, what pick gives instead
+  bool readsPickedPath = false;  // pick reads the real file at pickedPath, as the program does
   std::optional<std::string> scrivenerProject;     // none: the author cancels
   // When set, the Scrivener chooser waits until the test completes it.
   std::optional<platform::Completer<std::optional<std::string>>> heldScrivenerProject;

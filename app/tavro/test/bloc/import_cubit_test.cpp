@@ -3,7 +3,12 @@
 #include "../generated_project.hpp"
 #include "fake_file_service.hpp"
 
+#include <tavro_platform/testing/temp_folder.hpp>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace tavro::bloc {
 namespace {
@@ -66,6 +71,20 @@ TEST_F(ImportCubitTest, OtherFailuresBecomeAMessage) {
   awaitTask(cubit.importIntoCurrent());
   ASSERT_TRUE(cubit.state().message.has_value());
   EXPECT_TRUE(cubit.state().message->starts_with("Couldn't import “One.md”")) << *cubit.state().message;
+  EXPECT_FALSE(cubit.state().running);
+}
+
+// A file far past what any import reads is refused by its size: it was once
+// read whole (half a gigabyte held) before the import turned it down.
+TEST_F(ImportCubitTest, AFileFarPastTheImportBoundIsRefusedBeforeItIsRead) {
+  platform::testing::TempFolder folder;
+  const std::string path = (folder.path() / "big.md").string();
+  std::ofstream(path).close();
+  std::filesystem::resize_file(path, std::uintmax_t{500} << 20);  // sparse: nothing is written
+  files.pickedPath = path;
+  files.readsPickedPath = true;
+  awaitTask(cubit.importIntoCurrent());
+  EXPECT_EQ(cubit.state().message, "The file big.md is too large to open.");
   EXPECT_FALSE(cubit.state().running);
 }
 

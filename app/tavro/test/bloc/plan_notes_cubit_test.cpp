@@ -27,7 +27,7 @@ class PlanNotesCubitTest : public ::testing::Test {
 };
 
 TEST_F(PlanNotesCubitTest, AProjectWithoutAPlanLoadsEmpty) {
-  EXPECT_EQ(cubit.state(), (PlanNotesState{false, {}, {}, std::nullopt}));
+  EXPECT_EQ(cubit.state(), (PlanNotesState{false, {}, {}, std::nullopt, std::nullopt}));
   EXPECT_TRUE(cubit.state().isEmpty());
 }
 
@@ -48,14 +48,25 @@ TEST_F(PlanNotesCubitTest, NewCharactersTakeThePaletteInOrderAndNotesShowOnceCre
   EXPECT_EQ(cubit.state().notes.front().id, id);
 }
 
-TEST_F(PlanNotesCubitTest, ACodexFileWithoutFrontMatterMakesThePlanUnreadable) {
+// One damaged codex file once made the whole plan unreadable.
+TEST_F(PlanNotesCubitTest, ADamagedCodexFileIsLeftOutAndNamedAndTheRestLoads) {
   awaitTask(cubit.createNote("Ideas"));
-  std::filesystem::create_directories(library.projectPath() + "/codex");
+  awaitTask(cubit.createCodexEntry("character", "Mara"));
   std::ofstream(library.projectPath() + "/codex/broken.md") << "Just a name\n";
   awaitTask(cubit.load());
-  EXPECT_EQ(cubit.state().error, "A plan file is unreadable: Codex entry has no front matter");
-  EXPECT_TRUE(cubit.state().notes.empty()) << "notes read before the failure are not kept";
-  EXPECT_TRUE(cubit.state().codex.empty());
+  EXPECT_EQ(cubit.state().error, std::nullopt);
+  EXPECT_EQ(cubit.state().skipped,
+            "One codex entry could not be read and is left out: codex/broken.md: Codex entry has no front matter.");
+  EXPECT_EQ(cubit.state().notes.size(), 1u);
+  ASSERT_EQ(cubit.state().codex.size(), 1u);
+  EXPECT_EQ(cubit.state().codex[0].name, "Mara");
+
+  std::ofstream(library.projectPath() + "/codex/colour.md") << "---\nid: c9\nname: Ilse\ncolor: \"#zzzzzz\"\n---\n";
+  awaitTask(cubit.load());
+  ASSERT_TRUE(cubit.state().skipped);
+  EXPECT_TRUE(cubit.state().skipped->starts_with("2 codex entries could not be read and are left out: "));
+  EXPECT_NE(cubit.state().skipped->find("codex/colour.md: Not a colour: #zzzzzz"), std::string::npos);
+  EXPECT_EQ(cubit.state().codex.size(), 1u);
 }
 
 // The first load is held at the notes index while a plan change starts a

@@ -275,6 +275,10 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
       {"a link alone", manifest + projectJson +
                            "  link = zipfile.ZipInfo('project/notes')\n  link.external_attr = 0o120777 << 16\n"
                            "  z.writestr(link, sys.argv[3])\n"},
+      // The file system's own refusal once came through raw.
+      {"a name longer than a file name may be", manifest + projectJson + "  z.writestr('project/' + 'n' * 256, 'x')\n"},
+      {"a folder name longer than a file name may be",
+       manifest + projectJson + "  z.writestr('project/' + 'n' * 256 + '/a.md', 'x')\n"},
       // The zip library reads such an entry to its end without complaint.
       {"an entry shorter than the size it declares",
        manifest + projectJson + "  z.writestr('project/notes.md', 'x' * 1000)\n" +

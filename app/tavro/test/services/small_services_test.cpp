@@ -85,7 +85,7 @@ TEST(PickedFiles, OnlyARegularFileWithinTheLimitIsRead) {
     try {
       readPickedFile(folder / name, 100);
       ADD_FAILURE() << name << " was read";
-    } catch (const std::runtime_error& error) {
+    } catch (const PickedFileUnreadable& error) {
       EXPECT_EQ(error.what(), message);
     }
   }

@@ -2,32 +2,80 @@
 
 #include "tavro_text/utf.hpp"
 
+#include <vector>
+
 namespace tavro::ai {
 
 namespace {
 
-bool dropped(char32_t c) {
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kZeroWidthNonJoiner = 0x200C;
+
+bool isControlOrBidiOverride(char32_t c) {
   if (c < 0x20) return c != U'\t' && c != U'\n';
   if (c >= 0x7F && c <= 0x9F) return true;
   return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// Format characters that draw nothing and can carry a message the author
+// never sees: tags, zero-width spaces, word joiners, invisible operators,
+// the byte-order mark, annotations. The marks of direction (LRM, RLM, ALM)
+// stay, as right-to-left text needs them.
+bool isInvisibleFormat(char32_t c) {
+  return c == 0x00AD || c == 0x180E || c == 0x200B || (c >= 0x2060 && c <= 0x2064) ||
+         (c >= 0x206A && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) ||
+         (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// A joiner between two letters of a script or two emoji shapes what they
+// show (a family emoji, a Persian word); anywhere else it only hides.
+bool joinsVisibleNeighbours(char32_t before, char32_t after) {
+  const auto joinable = [](char32_t c) {
+    return c >= 0x80 && c != kZeroWidthJoiner && c != kZeroWidthNonJoiner && !isInvisibleFormat(c) &&
+           !isControlOrBidiOverride(c);
+  };
+  return joinable(before) && joinable(after);
+}
+
+struct CodePoint {
+  char32_t value;
+  std::string_view bytes;
+  bool wellFormed;
+};
+
 }  // namespace
 
 std::string plainReplyText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::vector<CodePoint> points;
+  points.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     const text::Decoded next = text::decodeUtf8(text, pos);
-    const std::string_view bytes = text.substr(pos, next.length);
+    points.push_back(CodePoint{next.codePoint, text.substr(pos, next.length), next.wellFormed});
     pos += next.length;
-    if (next.codePoint == U'\r') {
-      if (pos >= text.size() || text[pos] != '\n') out += '\n';
-    } else if (!next.wellFormed) {
+  }
+  std::string out;
+  out.reserve(text.size());
+  char32_t lastKept = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const CodePoint& point = points[i];
+    const char32_t c = point.value;
+    if (!point.wellFormed) {
       text::appendUtf8(out, 0xFFFD);
-    } else if (!dropped(next.codePoint)) {
-      out += bytes;
+      lastKept = 0xFFFD;
+      continue;
     }
+    if (c == U'\r') {
+      if (i + 1 >= points.size() || points[i + 1].value != U'\n') out += '\n';
+      lastKept = U'\n';
+      continue;
+    }
+    if (isControlOrBidiOverride(c) || isInvisibleFormat(c)) continue;
+    if ((c == kZeroWidthJoiner || c == kZeroWidthNonJoiner) &&
+        !(i + 1 < points.size() && points[i + 1].wellFormed && joinsVisibleNeighbours(lastKept, points[i + 1].value))) {
+      continue;
+    }
+    out += point.bytes;
+    lastKept = c;
   }
   return out;
 }

@@ -57,8 +57,14 @@ class ProjectFolder {
   // BlockEncoder's); what is read back is checked against the document.
   Task<void> writeEncodedText(std::string path, DocumentText document, std::string encoded);
   Task<std::optional<std::string>> readRaw(std::string path);
-  // Sorted by lower-case name.
+  // Sorted by lower-case name; an entry that cannot be read is left out.
   Task<std::vector<CodexEntry>> readCodex();
+  // The same, with a sentence for each entry left out, naming its file.
+  struct CodexRead {
+    std::vector<CodexEntry> entries;
+    std::vector<std::string> skipped;
+  };
+  Task<CodexRead> readCodexSkipping();
   Task<void> writeCodexEntry(CodexEntry entry);
   Task<std::vector<PlanNoteRef>> readNotesIndex();
   Task<void> writeNotesIndex(std::vector<PlanNoteRef> notes);

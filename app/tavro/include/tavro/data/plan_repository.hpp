@@ -36,8 +36,10 @@ class PlanRepository {
   Task<std::vector<format::PlanNoteRef>> notes();
   // The empty document for an id no note has.
   Task<format::DocumentText> readNote(std::string id);
-  // Sorted by lower-case name.
+  // Sorted by lower-case name; an entry that cannot be read is left out.
   Task<std::vector<format::CodexEntry>> codex();
+  // The same, with a sentence for each entry left out, naming its file.
+  Task<format::ProjectFolder::CodexRead> codexSkipping();
   // The entry a spoken or typed name means: a whole name or alias first,
   // then one word of a name.
   Task<std::optional<format::CodexEntry>> findByName(std::string name);

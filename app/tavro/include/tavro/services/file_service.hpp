@@ -12,6 +12,13 @@
 // shared, or a Scrivener project folder to import.
 namespace tavro::services {
 
+// The picked file could not be read whole (too large for its use, no regular
+// file, a read error); the message names the file.
+class PickedFileUnreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct PickedFile {
   std::string name;  // as the file chooser reports it
   std::vector<std::uint8_t> bytes;
@@ -33,8 +40,10 @@ class FileService {
   virtual ~FileService() = default;
   // allowedExtensions are lower case without the dot; empty allows every
   // file. None when the author chose nothing; PickedFileFormatError for a
-  // file of another kind.
-  virtual platform::Task<std::optional<PickedFile>> pick(std::vector<std::string> allowedExtensions) = 0;
+  // file of another kind. A file past maxBytes, the most the caller could
+  // use, is refused by its size before anything is read.
+  virtual platform::Task<std::optional<PickedFile>> pick(std::vector<std::string> allowedExtensions,
+                                                         std::uintmax_t maxBytes) = 0;
   // The path the author chose and the bytes were saved at; none when the
   // author cancelled.
   virtual platform::Task<std::optional<std::string>> saveAs(std::string suggestedName,
@@ -55,7 +64,7 @@ class FileService {
 // The bytes of a picked file, read through one descriptor: a name that is no
 // regular file (a device, a pipe, a folder, a link to one of them) is refused
 // before anything is read, and so is a file past maxBytes, however it grows
-// while being read. The messages name the file.
+// while being read. The refusals are PickedFileUnreadable, naming the file.
 PickedFile readPickedFile(const std::string& path, std::uintmax_t maxBytes);
 
 // The extension of a file name: after the last ".", lower case; empty

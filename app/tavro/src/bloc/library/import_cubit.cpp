@@ -14,6 +14,10 @@ ImportState finished(std::optional<std::string> message) {
   return state;
 }
 
+// The most any kind of import reads: a DOCX, whose parts may each inflate to
+// 64 MB; a text file is held to less by the import itself.
+constexpr std::uintmax_t kMostImportedBytes = 64u << 20;
+
 }  // namespace
 
 Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile)> action) {
@@ -21,7 +25,7 @@ Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile
   std::string name;
   std::exception_ptr failure;
   try {
-    Task<std::optional<services::PickedFile>> picking = files_.pick(data::importExtensions());
+    Task<std::optional<services::PickedFile>> picking = files_.pick(data::importExtensions(), kMostImportedBytes);
     std::optional<services::PickedFile> picked = co_await picking;
     if (!picked) {
       emit(finished(std::nullopt));
@@ -33,6 +37,9 @@ Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile
     emit(done);
     co_return;
   } catch (const services::PickedFileFormatError& error) {
+    emit(finished(error.what()));
+    co_return;
+  } catch (const services::PickedFileUnreadable& error) {
     emit(finished(error.what()));
     co_return;
   } catch (const exporting::ImportFormatError& error) {

@@ -37,6 +37,8 @@ std::optional<std::string> ownMessage(std::exception_ptr failure) {
     return error.what();
   } catch (const services::PickedFileFormatError& error) {
     return error.what();
+  } catch (const services::PickedFileUnreadable& error) {
+    return error.what();
   } catch (...) {
   }
   return std::nullopt;
@@ -69,6 +71,9 @@ std::string importWording(std::exception_ptr failure) {
   return "Something went wrong while importing, so nothing was imported. (" + textOf(failure) + ")";
 }
 
+// A zipped project is held whole while it is read.
+constexpr std::uintmax_t kMostZipBytes = 512u << 20;
+
 }  // namespace
 
 ScrivenerImportCubit::ScrivenerImportCubit(data::ScrivenerImportService& service, services::FileService& files)
@@ -86,7 +91,7 @@ platform::Task<std::optional<data::ScrivSource>> ScrivenerImportCubit::pick(From
     platform::Task<data::ScrivSource> making = service_.fromFolder(*folder);
     co_return co_await making;
   }
-  platform::Task<std::optional<services::PickedFile>> picking = files_.pick({"zip"});
+  platform::Task<std::optional<services::PickedFile>> picking = files_.pick({"zip"}, kMostZipBytes);
   std::optional<services::PickedFile> zip = co_await picking;
   if (!zip) co_return std::nullopt;
   platform::Task<data::ScrivSource> opening = service_.fromZip(zip->name, std::move(zip->bytes));

@@ -37,22 +37,30 @@ platform::Task<void> PlanNotesCubit::load() {
   if (!session_.current()) {
     // Forgotten, so that opening the same project again loads it.
     loadedProjectId_.reset();
-    emit(PlanNotesState{false, {}, {}, std::nullopt});
+    emit(PlanNotesState{false, {}, {}, std::nullopt, std::nullopt});
     loads_.finished(mine);
     co_return;
   }
   loadedProjectId_ = session_.current()->id();
-  PlanNotesState next{false, {}, {}, std::nullopt};
+  PlanNotesState next{false, {}, {}, std::nullopt, std::nullopt};
   std::exception_ptr failure;
   try {
     platform::Task<std::vector<format::PlanNoteRef>> readingNotes = plan_.notes();
     next.notes = co_await readingNotes;
-    platform::Task<std::vector<format::CodexEntry>> readingCodex = plan_.codex();
-    next.codex = co_await readingCodex;
+    platform::Task<format::ProjectFolder::CodexRead> readingCodex = plan_.codexSkipping();
+    format::ProjectFolder::CodexRead codex = co_await readingCodex;
+    next.codex = std::move(codex.entries);
+    if (!codex.skipped.empty()) {
+      std::string sentence = codex.skipped.size() == 1 ? "One codex entry could not be read and is left out: "
+                                                       : std::to_string(codex.skipped.size()) +
+                                                             " codex entries could not be read and are left out: ";
+      for (std::size_t i = 0; i < codex.skipped.size(); ++i) sentence += (i ? "; " : "") + codex.skipped[i];
+      next.skipped = sentence + ".";
+    }
   } catch (const format::FormatException& unreadable) {
-    next = PlanNotesState{false, {}, {}, std::string("A plan file is unreadable: ") + unreadable.what()};
+    next = PlanNotesState{false, {}, {}, std::string("A plan file is unreadable: ") + unreadable.what(), std::nullopt};
   } catch (const nlohmann::json::exception& unreadable) {
-    next = PlanNotesState{false, {}, {}, std::string("A plan file is unreadable: ") + unreadable.what()};
+    next = PlanNotesState{false, {}, {}, std::string("A plan file is unreadable: ") + unreadable.what(), std::nullopt};
   } catch (...) {
     failure = std::current_exception();
   }

@@ -14,7 +14,7 @@ std::string singularOf(const std::string& label) {
 }
 
 bool planIsEmpty(const bloc::PlanNotesState& notes, const bloc::MindMapState& map) {
-  return !notes.loading && !map.loading && notes.notes.empty() && notes.codex.empty() && !map.root && !map.error;
+  return !notes.loading && !map.loading && notes.notes.empty() && notes.codex.empty() && !notes.skipped && !map.root && !map.error;
 }
 
 bool showsBubbles(const std::optional<services::MindMapView>& chosen, int windowWidth) {

@@ -411,6 +411,18 @@ Gtk::Widget* PlanScreen::buildNotesList() {
     row->add(*box);
     list->append(*row);
   };
+  if (state.skipped) {
+    auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "plan.codex.skipped");
+    row->set_activatable(false);
+    auto* message = planLabel(*state.skipped, "muted");
+    message->set_ellipsize(Pango::ELLIPSIZE_NONE);
+    message->set_line_wrap(true);
+    message->set_margin_start(16);
+    message->set_margin_end(16);
+    message->set_margin_top(8);
+    row->add(*message);
+    list->append(*row);
+  }
   header("Notes", std::nullopt);
   if (state.notes.empty()) {
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();

@@ -31,6 +31,9 @@ namespace {
 
 std::string voiceFieldText(Gtk::TextView& field) { return field.get_buffer()->get_text().raw(); }
 
+// A clip keeps its first seconds only; a sound file past this is no voice sample.
+constexpr std::uintmax_t kMostClipFileBytes = 100u << 20;
+
 }  // namespace
 
 // The clip's length in seconds with one decimal; a clip of 20 s or more is
@@ -300,7 +303,7 @@ platform::Task<void> VoiceScreen::pickFile() {
   auto alive = alive_;
   std::optional<services::PickedFile> picked;
   try {
-    platform::Task<std::optional<services::PickedFile>> picking = links_.files->pick({"wav"});
+    platform::Task<std::optional<services::PickedFile>> picking = links_.files->pick({"wav"}, kMostClipFileBytes);
     picked = co_await picking;
   } catch (const services::PickedFileFormatError&) {
     co_return;  // another kind of file: the tab stays as it was

@@ -81,9 +81,12 @@ struct ChatResponse {
 // A model's text as it may become the author's: the C0 and C1 control
 // characters and DEL removed except tab and line feed (a carriage return,
 // alone or before a line feed, becomes one line feed), and the
-// bidirectional embeddings, overrides and isolates removed, so that no
-// reply rings, hides or reorders what the author reads. Valid UTF-8 in,
-// valid UTF-8 out.
+// bidirectional embeddings, overrides and isolates removed, and so are the
+// invisible format characters (tags, zero-width spaces, word joiners, the
+// byte-order mark; a zero-width joiner or non-joiner stays only between two
+// characters it can join, as inside an emoji sequence), so that no reply
+// rings, hides or reorders what the author reads. Valid UTF-8 in, valid
+// UTF-8 out.
 std::string plainReplyText(std::string_view text);
 
 }  // namespace tavro::ai

@@ -21,6 +21,8 @@ struct PlanNotesState {
   std::vector<format::PlanNoteRef> notes;
   std::vector<format::CodexEntry> codex;  // by name, ignoring case
   std::optional<std::string> error;
+  // Codex entries left out because their files could not be read, named.
+  std::optional<std::string> skipped;
 
   std::vector<format::CodexEntry> codexOf(const std::string& kind) const;
   bool isEmpty() const { return notes.empty() && codex.empty(); }
