@@ -147,9 +147,13 @@ Task<std::pair<Bytes, std::string>> hashed(StorageBackend& backend, Bytes bytes)
 
 std::string snapshotMegabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
 
-// The largest few files are named: they are the ones to move.
+// The largest few files are named: they are the ones to move. A file within
+// an even share of the bound is no cause (project.json, a scene), so only
+// larger ones are named; at least one always is, the bound being passed.
 std::string tooMuchToAdd(std::uint64_t added, std::uint64_t most,
                          std::vector<std::pair<std::uint64_t, std::string>> files) {
+  const std::uint64_t share = most / std::max<std::size_t>(files.size(), 1);
+  std::erase_if(files, [share](const auto& file) { return file.first <= share; });
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::string named;
   const std::size_t shown = std::min<std::size_t>(files.size(), 3);

@@ -136,8 +136,8 @@ TEST_F(SnapshotStoreTest, ASnapshotThatWouldAddMoreThanItsBoundIsRefusedWhole) {
     EXPECT_NE(message.find("it would copy 4 MB of files not kept before, more than the 3 MB one snapshot may add"),
               std::string::npos)
         << message;
-    EXPECT_NE(message.find("such as research/c.bin, research/d.bin and research/small.txt out of the project folder"),
-              std::string::npos)
+    // The small file is no cause: only files past an even share of the bound are named.
+    EXPECT_NE(message.find("such as research/c.bin and research/d.bin out of the project folder"), std::string::npos)
         << message;
   }
   EXPECT_EQ(backend.writes(), writesBefore);

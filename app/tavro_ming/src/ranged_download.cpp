@@ -23,7 +23,14 @@ struct Transfer {
   bool passing = false;  // the answer is the one asked for, its body the result
   std::string etag;
   std::string lastModified;
+  const std::string* tiedTo = nullptr;  // the version a range must be of, when one is named
+  bool checked = false;                 // the answer's version has been compared
 };
+
+// A weak ETag names content that may differ byte for byte: no ranges of it join up.
+std::string validatorOf(const Transfer& transfer) {
+  return !transfer.etag.empty() && !transfer.etag.starts_with("W/") ? transfer.etag : transfer.lastModified;
+}
 
 std::string headerValue(std::string_view line, std::string_view name) {
   if (line.size() <= name.size() || line[name.size()] != ':') return {};
@@ -57,6 +64,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
   transfer->passing = status == transfer->expected;
   if (!transfer->passing) return length;  // drained
+  // A server that ignores If-Range answers 206 with the bytes of whatever
+  // version it holds now: its answer must name the version asked for.
+  if (status == 206 && transfer->tiedTo && !transfer->checked) {
+    transfer->checked = true;
+    if (validatorOf(*transfer) != *transfer->tiedTo) {
+      transfer->failure = std::make_exception_ptr(MingSourceChanged());
+      return 0;
+    }
+  }
   try {
     (*transfer->onChunk)(std::string_view(data, length));
   } catch (...) {
@@ -96,7 +112,7 @@ void RangedDownload::get(const std::string& url, std::optional<ByteRange> range,
   std::string current = url;
   for (int request = 1;; ++request) {
     curl_easy_reset(curl);
-    Transfer transfer{curl, range ? 206L : 200L, &onChunk, nullptr, false, {}, {}};
+    Transfer transfer{curl, range ? 206L : 200L, &onChunk, nullptr, false, {}, {}, tied ? &tiedTo_ : nullptr};
     std::string rangeText;
     if (range) rangeText = std::to_string(range->start) + "-" + std::to_string(range->end - 1);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -123,8 +139,8 @@ void RangedDownload::get(const std::string& url, std::optional<ByteRange> range,
     if (!isRedirect(status)) {
       if (tied && status == 200) throw MingSourceChanged();
       if (status != transfer.expected) throw MingDownloadError("HTTP " + std::to_string(status));
-      // A weak ETag names content that may differ byte for byte: no ranges of it join up.
-      validator_ = !transfer.etag.empty() && !transfer.etag.starts_with("W/") ? transfer.etag : transfer.lastModified;
+      if (tied && validatorOf(transfer) != tiedTo_) throw MingSourceChanged();  // an empty 206
+      validator_ = validatorOf(transfer);
       return;
     }
     char* location = nullptr;

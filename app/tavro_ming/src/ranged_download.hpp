@@ -48,7 +48,8 @@ class RangedDownload {
   // ETag, else its Last-Modified date; "" when it had neither.
   const std::string& validator() const { return validator_; }
   // Later ranges are asked for only of that version (If-Range); one that
-  // comes back whole throws MingSourceChanged. "" asks for ranges of
+  // comes back whole, or as a range of another version (a server that
+  // ignores If-Range), throws MingSourceChanged. "" asks for ranges of
   // whatever the file is.
   void tieTo(std::string validator) { tiedTo_ = std::move(validator); }
 

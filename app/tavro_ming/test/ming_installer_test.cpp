@@ -83,6 +83,7 @@ class Hub {
   std::string etag = "\"v1\"";                     // "" sends none
   std::string lastModified = "Tue, 01 Dec 2026 10:00:00 GMT";  // "" sends none
   bool publishOnDrop = false;  // a new version goes out as a connection drops
+  bool ignoresIfRange = false;  // ranges of whatever version is out, whatever If-Range names
   std::string redirectBase;    // where redirects lead, "" for this hub
 
  private:
@@ -112,7 +113,7 @@ class Hub {
     }
     if (!etag.empty()) response.set_header("ETag", etag);
     if (!lastModified.empty()) response.set_header("Last-Modified", lastModified);
-    if (range.empty() || (!ifRange.empty() && ifRange != etag && ifRange != lastModified)) {
+    if (range.empty() || (!ignoresIfRange && !ifRange.empty() && ifRange != etag && ifRange != lastModified)) {
       response.status = 200;
       response.set_content(checkpoint, "application/octet-stream");
       return;
@@ -319,6 +320,20 @@ TEST_F(MingInstallerTest, ACheckpointChangedWhileItStreamsIsConvertedAgainFromTh
   EXPECT_EQ(ranges[4], "bytes=0-7") << "the new version is read from its start";
   EXPECT_EQ(startOfResumedRequest(hub, 6), hub.dataStart);
   EXPECT_FALSE(fs::exists(files.sourcePath()));
+}
+
+// The server ignores If-Range and answers the resumed range with 206 of the
+// new version: its validator tells, and the two versions are never joined.
+TEST_F(MingInstallerTest, ARangeOfAnotherVersionIsNeverJoinedToTheFirst) {
+  Hub hub;
+  hub.drops = 1;
+  hub.publishOnDrop = true;
+  hub.ignoresIfRange = true;
+  EXPECT_EQ(install(hub), "");
+  EXPECT_TRUE(files.installed());
+  EXPECT_EQ(modelHash(), std::to_string(hashOf(hub.data))) << "nothing of the old version is in the model";
+  EXPECT_EQ(hub.ifRanges()[3], "\"v1\"");
+  EXPECT_EQ(hub.ranges()[4], "bytes=0-7") << "the new version is read from its start";
 }
 
 TEST_F(MingInstallerTest, AConversionLeftFromAnotherVersionStartsOver) {
