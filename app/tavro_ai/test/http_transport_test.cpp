@@ -106,6 +106,9 @@ TEST_F(HttpTransportTest, TheDeadlineCoversTheWholeExchange) {
     late.clientGaveUp();
     EXPECT_EQ(error.kind(), platform::HttpError::Kind::timeout);
   }
+  // Without one, a server that takes its time and then answers is waited for.
+  fake.server().Post("/slower", platform::testing::LateReply("{\"ok\":1}", 300ms).handler());
+  EXPECT_EQ(waitUntilDone(testTransport(0ms)->postJson(fake.url("/slower"), {}, Json::object())).body, "{\"ok\":1}");
 }
 
 // A provider that answers with a redirect gets no second request: the key

@@ -2,7 +2,10 @@
 #include "tavro_ai/llm/openai_compatible_client.hpp"
 #include "tavro_ai/para_id.hpp"
 #include "test_support.hpp"
+#include "tavro_platform/http/http_client.hpp"
+#include "tavro_platform/testing/fake_clock.hpp"
 #include "tavro_platform/testing/late_reply.hpp"
+#include "tavro_platform/testing/silent_peer.hpp"
 
 #include <thread>
 
@@ -262,17 +265,23 @@ TEST_F(OpenAiClientServerTest, CancelledBeforeSendingSendsNothing) {
   EXPECT_EQ(fake.requestCount(), 0u);
 }
 
+// A server that was reached and then fell silent is said to have stopped
+// answering (it was once waited on for fifteen minutes, then said to be
+// unreachable); one never reached is named as unreachable.
 TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
-  FakeServer fake;
-  const platform::testing::LateReply late(kReply, 500ms);
-  fake.server().Post("/v1/chat/completions", late.handler());
-  OpenAiCompatibleClient openAi(openAiSettings(fake.url(), ReasoningEffort::none), testTransport(50ms));
-  LlmException timedOut = failureOf(openAi.send(simpleRequest("openai:gpt-4o")));
-  late.clientGaveUp();
-  EXPECT_EQ(timedOut.message(), "Could not reach OpenAI.");
-  ASSERT_TRUE(timedOut.detail().has_value());
-  EXPECT_FALSE(timedOut.detail()->empty());
-  EXPECT_TRUE(testing::keyStaysOut(timedOut, kOpenAiKey));
+  platform::testing::FakeClock clock;
+  platform::testing::SilentPeer silent;
+  const ServerSilence limits{5s, 5s};
+  OpenAiCompatibleClient openAi(
+      openAiSettings(silent.url(""), ReasoningEffort::none),
+      std::make_shared<HttpPackageTransport>(20s, std::make_shared<platform::HttpClient>(clock), limits));
+  platform::Task<ChatResponse> waiting = openAi.send(simpleRequest("openai:gpt-4o"));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return silent.heard(); }, 10s));
+  clock.advance(5s);
+  LlmException stopped = failureOf(std::move(waiting));
+  EXPECT_EQ(stopped.message(), "The server stopped answering, so Tavro stopped waiting for it. Try again?");
+  EXPECT_EQ(stopped.detail(), "The server stopped answering: nothing came from it for 5 seconds.");
+  EXPECT_TRUE(testing::keyStaysOut(stopped, kOpenAiKey));
 
   OpenAiCompatibleClient::Settings custom;
   custom.baseUri = "http://127.0.0.1:1/";

@@ -149,7 +149,9 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   if (services.platform.speech) services.platform.speech->studio->useKeyStore(keyStore_.get());
   apiKeys_ = std::make_unique<bloc::ApiKeysCubit>(
       *keyStore_, *services.preferences, [settings = settings_.get()] { return settings->state().aiReasoning; },
-      [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(900)); });
+      // No deadline for a whole exchange: a model on the author's own machine may write for long.
+      // A server that falls silent is given up all the same, saying so.
+      [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::milliseconds::zero()); });
   platform::detach(apiKeys_->load());
   writingRules_ = std::make_unique<data::WritingRulesRepository>(*services.preferences, data::builtInWritingRulesLoader());
   aiCommands_ = std::make_unique<data::AiCommandsRepository>(*services.preferences);

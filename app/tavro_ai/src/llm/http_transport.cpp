@@ -32,6 +32,11 @@ platform::Task<platform::HttpResponse> sendChecked(platform::HttpClient& client,
     if (error.kind() == platform::HttpError::Kind::brokeOff) {
       throw LlmException("The reply broke off before it was complete. Try again?", std::nullopt, error.what());
     }
+    if (error.kind() == platform::HttpError::Kind::stalled) {
+      // It was reached: saying it could not be would send the author to check a server that is running.
+      throw LlmException("The server stopped answering, so Tavro stopped waiting for it. Try again?", std::nullopt,
+                         error.what());
+    }
     if (error.kind() != platform::HttpError::Kind::tooLarge &&
         error.kind() != platform::HttpError::Kind::invalidRequest) {
       throw;
@@ -52,8 +57,10 @@ void setHeader(Headers& headers, std::string name, std::string value) {
 }
 
 HttpPackageTransport::HttpPackageTransport(std::chrono::milliseconds timeout,
-                                           std::shared_ptr<platform::HttpClient> client)
-    : timeout_(timeout), client_(client ? std::move(client) : std::make_shared<platform::HttpClient>()) {}
+                                           std::shared_ptr<platform::HttpClient> client, ServerSilence silence)
+    : timeout_(timeout),
+      client_(client ? std::move(client) : std::make_shared<platform::HttpClient>()),
+      silence_(silence) {}
 
 HttpPackageTransport::~HttpPackageTransport() = default;
 
@@ -66,6 +73,8 @@ platform::Task<HttpResponse> HttpPackageTransport::postJson(std::string uri, Hea
   request.headers = withDefaults({{"Content-Type", "application/json; charset=UTF-8"}}, headers);
   request.body = jsonText(body);
   request.timeout = timeout_;
+  request.answerWithin = silence_.answerWithin;
+  request.quietWithin = silence_.quietWithin;
   request.maxBodyBytes = kChatReplyLimit;
   // Named first: g++ 12 mishandles a conditional inside a co_await expression.
   platform::CancellationToken abort;
@@ -85,6 +94,8 @@ platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Head
   request.url = std::move(uri);
   request.headers = withDefaults({{"Accept", "application/json"}}, headers);
   request.timeout = timeout_;
+  request.answerWithin = silence_.answerWithin;
+  request.quietWithin = silence_.quietWithin;
   request.maxBodyBytes = kListLimit;
   platform::Task<platform::HttpResponse> sending = sendChecked(*client_, std::move(request), {});
   platform::HttpResponse response = co_await sending;

@@ -73,6 +73,11 @@ struct Transfer {
   bool aborted = false;
   bool tooLarge = false;  // the body passed request.maxBodyBytes
   int status = 0;         // of the response whose headers are arriving
+  bool answered = false;  // the final response's headers are whole
+  TimePoint lastByte{};   // when the body last brought a byte
+  std::unique_ptr<Timer> silence;  // the running limit on silence, if any
+  Clock* clock = nullptr;
+  std::function<void(Transfer&)> onAnswered;
   std::string refusedRedirect;  // why a redirect was not followed
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -84,7 +89,7 @@ struct Transfer {
 
 class HttpClient::Impl {
  public:
-  Impl() {
+  explicit Impl(Clock& clock) : clock_(clock) {
     initCurlOnce();
     multi_ = curl_multi_init();
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Impl::onSocketChange);
@@ -118,6 +123,8 @@ class HttpClient::Impl {
       return result;
     }
     transfer->request = std::move(request);
+    transfer->clock = &clock_;
+    transfer->onAnswered = [this](Transfer& t) { answeredHeaders(t); };
     configure(*transfer);
     CURL* easy = transfer->easy;
     // A token may be cancelled from any thread; the transfer is only touched here.
@@ -126,7 +133,9 @@ class HttpClient::Impl {
         if (!alive.expired()) abort(easy);
       });
     });
+    Transfer& started = *transfer;
     transfers_.emplace(easy, std::move(transfer));
+    if (started.request.answerWithin) watchSilence(started, *started.request.answerWithin);
     curl_multi_add_handle(multi_, easy);
     return result;
   }
@@ -151,7 +160,7 @@ class HttpClient::Impl {
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMostRedirects);
     }
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeout.count())));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(0, r.timeout.count())));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (r.method == "GET") {
@@ -194,6 +203,7 @@ class HttpClient::Impl {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     if (t->aborted) return 0;  // makes curl end the transfer
+    if (t->answered) t->lastByte = t->clock->now();
     if (t->request.onData) {
       t->request.onData(std::string_view(data, bytes));
     } else if (bytes > t->request.maxBodyBytes - t->response.body.size()) {
@@ -211,7 +221,10 @@ class HttpClient::Impl {
   static size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
+    if ((line == "\r\n" || line == "\n") && t->status >= 200 &&
+        !(t->request.followRedirects && isFollowedRedirect(t->status))) {
+      t->onAnswered(*t);  // the blank line ends the final response's headers
+    } else if (line.starts_with("HTTP/")) {
       t->response.headers.clear();  // a new response (after a redirect or 100)
       const auto space = line.find(' ');
       t->status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
@@ -255,13 +268,53 @@ class HttpClient::Impl {
     return 0;
   }
 
+  // The headers' limit ends; the body's begins.
+  void answeredHeaders(Transfer& t) {
+    if (t.answered) return;
+    t.answered = true;
+    t.lastByte = clock_.now();
+    t.silence.reset();
+    if (t.request.quietWithin) watchSilence(t, *t.request.quietWithin);
+  }
+
+  // Before the headers the limit runs from sending; after them from the
+  // last byte, the timer looking again when it fires rather than being
+  // restarted at every byte of a long download.
+  void watchSilence(Transfer& t, Duration delay) {
+    CURL* easy = t.easy;
+    t.silence = clock_.startTimer(delay, [this, alive = std::weak_ptr<bool>(alive_), easy] {
+      if (alive.expired()) return;
+      auto it = transfers_.find(easy);
+      if (it == transfers_.end() || it->second->aborted) return;
+      Transfer& watched = *it->second;
+      if (watched.answered) {
+        const Duration limit = *watched.request.quietWithin;
+        const Duration quiet = clock_.now() - watched.lastByte;
+        if (quiet < limit) {
+          watchSilence(watched, limit - quiet);
+          return;
+        }
+      }
+      const auto limit = watched.answered ? *watched.request.quietWithin : *watched.request.answerWithin;
+      abort(easy, std::make_exception_ptr(HttpError(HttpError::Kind::stalled, stalledMessage(limit))));
+    });
+  }
+
+  static std::string stalledMessage(std::chrono::milliseconds limit) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+    const std::string quiet = seconds >= 1 ? std::to_string(seconds) + (seconds == 1 ? " second" : " seconds")
+                                           : std::to_string(limit.count()) + " ms";
+    return "The server stopped answering: nothing came from it for " + quiet + ".";
+  }
+
   // Fails the waiter at once; the handle itself is removed on the next turn
   // of the loop, since this may run inside one of curl's callbacks.
-  void abort(CURL* easy) {
+  void abort(CURL* easy, std::exception_ptr failure = std::make_exception_ptr(HttpCancelled())) {
     auto it = transfers_.find(easy);
     if (it == transfers_.end() || it->second->aborted) return;
     it->second->aborted = true;
-    it->second->completer.fail(std::make_exception_ptr(HttpCancelled()));
+    it->second->silence.reset();
+    it->second->completer.fail(std::move(failure));
     postToLoop([this, alive = std::weak_ptr<bool>(alive_), easy] {
       if (alive.expired()) return;
       finish(easy, CURLE_ABORTED_BY_CALLBACK);
@@ -374,6 +427,7 @@ class HttpClient::Impl {
     return G_SOURCE_REMOVE;
   }
 
+  Clock& clock_;
   CURLM* multi_ = nullptr;
   guint timer_ = 0;
   std::map<curl_socket_t, guint> watches_;
@@ -381,7 +435,7 @@ class HttpClient::Impl {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
+HttpClient::HttpClient(Clock& clock) : impl_(std::make_unique<Impl>(clock)) {}
 HttpClient::~HttpClient() = default;
 
 Task<HttpResponse> HttpClient::send(HttpRequest request, CancellationToken cancel) {

@@ -4,7 +4,9 @@
 #include "tavro_platform/testing/gzip_zeros.hpp"
 #include "tavro_platform/testing/late_reply.hpp"
 #include "tavro_platform/testing/loop.hpp"
+#include "tavro_platform/testing/fake_clock.hpp"
 #include "tavro_platform/testing/raw_http_recorder.hpp"
+#include "tavro_platform/testing/silent_peer.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -478,6 +480,86 @@ TEST_F(HttpClientTest, AHeaderThatWouldSplitTheRequestIsRefusedBeforeSending) {
   fine.headers = {{"X-Note", "a\tb"}};
   EXPECT_EQ(waitUntilDone(client.send(fine)).body, "seen");
   EXPECT_EQ(requestsSeen.load(), 1);
+}
+
+// A server that stops answering, before its headers or in its body, ends
+// the request once the silence passes its limit (timed on a fake clock); a
+// slow one still sending is never cut short, and Cancel ends the wait.
+TEST(HttpClientSilence, AServerThatFallsSilentIsGivenUpAndOneThatKeepsSendingIsNot) {
+  const std::string headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 10\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string start;
+    bool bodyStarted;  // the limit is the body's
+  };
+  const Case cases[] = {
+      {"accepts and never answers", "", false},
+      {"dribbles its headers", "HTTP/1.1 200 OK\r\nContent-Ty", false},
+      {"sends its headers and part of its body", headers + "hello", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeClock clock;
+    HttpClient client(clock);
+    testing::SilentPeer peer(c.start);
+    HttpRequest request;
+    request.url = peer.url();
+    request.timeout = 0ms;
+    request.answerWithin = 10s;
+    request.quietWithin = 60s;
+    std::atomic<std::uint64_t> received{0};
+    request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t>) { received = bytes; };
+    Task<HttpResponse> task = client.send(request);
+    ASSERT_TRUE(waitUntil([&] { return peer.heard() && (!c.bodyStarted || received >= 5); }, 10s));
+    const std::chrono::milliseconds limit = c.bodyStarted ? 60s : 10s;
+    clock.advance(limit - 1ms);
+    EXPECT_FALSE(task.isDone());
+    clock.advance(1ms);
+    try {
+      waitUntilDone(task);
+      ADD_FAILURE() << "a silent server was waited on past its limit";
+    } catch (const HttpError& e) {
+      EXPECT_EQ(e.kind(), HttpError::Kind::stalled);
+      EXPECT_EQ(std::string(e.what()), "The server stopped answering: nothing came from it for " +
+                                           std::string(c.bodyStarted ? "60" : "10") + " seconds.");
+    }
+    EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0 && peer.hungUp(); }, 10s));
+  }
+
+  // Slow but at work: its headers came, and its body goes on after longer
+  // than the headers' limit; no limit on silence applies while bytes come.
+  testing::FakeClock clock;
+  HttpClient client(clock);
+  testing::SilentPeer slow(headers + "hello", "world");
+  HttpRequest request;
+  request.url = slow.url();
+  request.timeout = 0ms;
+  request.answerWithin = 10s;
+  request.quietWithin = 60s;
+  std::atomic<std::uint64_t> received{0};
+  request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t>) { received = bytes; };
+  Task<HttpResponse> task = client.send(request);
+  ASSERT_TRUE(waitUntil([&] { return received >= 5; }, 10s));
+  clock.advance(59s);
+  EXPECT_FALSE(task.isDone());
+  slow.answer();
+  const HttpResponse response = waitUntilDone(task);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "helloworld");
+  EXPECT_EQ(clock.pendingTimers(), 0u) << "the limit's timer ends with the request";
+
+  // Cancel works while the server is silent.
+  testing::SilentPeer silent;
+  CancellationSource cancel;
+  HttpRequest waiting;
+  waiting.url = silent.url();
+  waiting.answerWithin = 10s;
+  Task<HttpResponse> cancelled = client.send(waiting, cancel.token());
+  ASSERT_TRUE(waitUntil([&] { return silent.heard(); }, 10s));
+  cancel.cancel();
+  EXPECT_THROW(waitUntilDone(cancelled), HttpCancelled);
+  EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0 && silent.hungUp(); }, 10s));
+  EXPECT_EQ(clock.pendingTimers(), 0u);
 }
 
 }  // namespace

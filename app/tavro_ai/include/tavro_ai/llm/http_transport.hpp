@@ -38,11 +38,22 @@ class HttpTransport {
   virtual platform::Task<HttpResponse> getJson(std::string uri, Headers headers) = 0;
 };
 
+// How long a server may be silent: before the headers of its reply, and
+// between the bytes of its body once they come.
+struct ServerSilence {
+  std::chrono::milliseconds answerWithin{std::chrono::seconds(60)};
+  std::chrono::milliseconds quietWithin{std::chrono::seconds(60)};
+};
+
 class HttpPackageTransport final : public HttpTransport {
  public:
-  // Without a client, the transport makes its own.
+  // Without a client, the transport makes its own. The timeout is one
+  // deadline for each whole exchange; zero sets none, for servers that may
+  // take long to write a reply (a slow model on the author's machine).
+  // Whatever the deadline, a server that falls silent past the limits ends
+  // the request with a sentence saying that it stopped answering.
   explicit HttpPackageTransport(std::chrono::milliseconds timeout,
-                                std::shared_ptr<platform::HttpClient> client = nullptr);
+                                std::shared_ptr<platform::HttpClient> client = nullptr, ServerSilence silence = {});
   ~HttpPackageTransport() override;
 
   platform::Task<HttpResponse> postJson(std::string uri, Headers headers, Json body,
@@ -59,6 +70,7 @@ class HttpPackageTransport final : public HttpTransport {
  private:
   std::chrono::milliseconds timeout_;
   std::shared_ptr<platform::HttpClient> client_;
+  ServerSilence silence_;
 };
 
 // Adds a header, replacing one of the same name (ignoring case) in place.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro_platform/async/cancellation.hpp"
+#include "tavro_platform/async/clock.hpp"
 #include "tavro_platform/async/task.hpp"
 
 #include <chrono>
@@ -32,8 +33,16 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   std::string body;
-  // One deadline for the whole exchange, from sending to the last byte.
+  // One deadline for the whole exchange, from sending to the last byte;
+  // zero sets none.
   std::chrono::milliseconds timeout{std::chrono::minutes(15)};
+  // Limits on silence, for a server that stops answering without closing
+  // the connection: the reply's headers must be whole within answerWithin
+  // of sending, and after them a body that brings no byte for quietWithin
+  // ends the request. Either fails with HttpError::Kind::stalled; a server
+  // that keeps sending is never cut short by them. None: no such limit.
+  std::optional<std::chrono::milliseconds> answerWithin;
+  std::optional<std::chrono::milliseconds> quietWithin;
   // Redirects are not followed unless asked, because curl would send the
   // request's own headers (API keys among them) on to the new host. Ask only
   // for requests whose headers carry no secret, such as file downloads.
@@ -80,8 +89,10 @@ class HttpError : public std::runtime_error {
   // invalidRequest: refused before sending (a header that would split the
   // request); tooLarge: the body passed the request's limit; brokeOff: the
   // server answered, then its reply ended before it was whole; redirect: a
-  // redirect was not followed (see HttpRequest::redirectDomains).
-  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, redirect, other };
+  // redirect was not followed (see HttpRequest::redirectDomains); stalled:
+  // the server was reached and then sent nothing for longer than the
+  // request's limits on silence allow.
+  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, redirect, stalled, other };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
 
@@ -96,7 +107,8 @@ class HttpCancelled : public CancelledError {
 
 class HttpClient {
  public:
-  HttpClient();
+  // The clock times the requests' limits on silence.
+  explicit HttpClient(Clock& clock = systemClock());
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
