@@ -39,10 +39,13 @@ EngineInfo packRow(VoiceStudio& studio, std::string id, std::string label, std::
   row.roles = std::move(roles);
   row.pack = pack;
   row.kind = pack == VoicePack::zezuz ? Kind::zezuz : Kind::qwen;
-  row.downloadBytes = installed ? studio.voicePacks().files().downloadBytes(pack)
-                                 : studio.voicePacks().bytesToDownload(pack);
+  // One figure, the download's, whatever is here already; what is here is said apart.
+  row.downloadBytes = studio.voicePacks().files().downloadBytes(pack);
   // Files that cannot run here can still be removed.
   if (onDisk) row.onDisk = studio.voicePacks().files().installedBytes(pack);
+  if (const std::int64_t unfinished = studio.voicePacks().bytesHereUnfinished(pack); unfinished > 0) {
+    row.unfinishedOnDisk = unfinished;
+  }
   row.state = installed ? EngineState::installed : (lib && !reason) ? EngineState::canDownload : EngineState::cantRun;
   if (!installed) {
     row.cant = lib ? reason : std::optional<std::string>(talker ? VoiceStudio::talkerMissing : kNotHereYet);
@@ -100,7 +103,10 @@ std::string EngineInfo::subtitle(bool inUse) const {
     case EngineState::installed:
       stateText = downloadBytes ? engineSize(*downloadBytes) + " \u00B7 installed" : "installed";
       break;
-    case EngineState::canDownload: stateText = engineSize(downloadBytes.value_or(0)); break;
+    case EngineState::canDownload:
+      stateText = engineSize(downloadBytes.value_or(0));
+      if (unfinishedOnDisk) stateText += " \u00B7 " + engineSize(*unfinishedOnDisk) + " of it already on this computer";
+      break;
     case EngineState::needsKey: stateText = "your own key"; break;
     case EngineState::keyAdded: stateText = "your key is added"; break;
     case EngineState::cantRun: stateText = cant.value_or("can\u2019t run on this device"); break;
@@ -190,6 +196,7 @@ std::int64_t downloadedBytes(const std::vector<EngineInfo>& rows) {
   std::int64_t sum = 0;
   bool talker = false;
   for (const auto& row : rows) {
+    sum += row.unfinishedOnDisk.value_or(0);
     if (!row.onDisk) continue;
     sum += *row.onDisk;
     if (row.pack && *row.pack != VoicePack::zezuz) talker = true;

@@ -1,5 +1,7 @@
 #include "tavro/audio/voice_packs.hpp"
 
+#include <tavro_platform/http/model_files.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -17,6 +19,16 @@ std::int64_t sizeOnDisk(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, error)) return -1;
   const auto size = std::filesystem::file_size(path, error);
   return error ? -1 : static_cast<std::int64_t>(size);
+}
+
+// The ".part" files of a folder: what an interrupted or refused download left.
+void removeUnfinished(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error); !error && it != std::filesystem::directory_iterator();
+       it.increment(error)) {
+    std::error_code ignored;
+    if (it->path().extension() == ".part") std::filesystem::remove(it->path(), ignored);
+  }
 }
 
 void removeIfThere(const std::filesystem::path& path) {
@@ -126,6 +138,18 @@ std::vector<VoicePackFile> VoicePacksRepository::missingFiles(VoicePack pack) co
   return missing;
 }
 
+std::int64_t VoicePacksRepository::bytesHereUnfinished(VoicePack pack) const {
+  if (isInstalled(pack)) return 0;
+  const std::vector<VoicePackFile> own =
+      pack == VoicePack::zezuz ? std::vector{files_.backbone, files_.speakerEncoder, files_.fullDecoder, files_.decoder8}
+                               : std::vector{files_.models.at(pack)};
+  std::int64_t sum = 0;
+  for (const auto& file : own) {
+    if (has(file)) sum += file.size;
+  }
+  return sum;
+}
+
 std::int64_t VoicePacksRepository::bytesToDownload(VoicePack pack) const {
   std::int64_t sum = 0;
   for (const auto& file : missingFiles(pack)) sum += file.size;
@@ -155,7 +179,13 @@ platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::
       throw platform::HttpError(platform::HttpError::Kind::other,
                                 file.name + ": the download is not the published file (its SHA-256 differs)");
     }
+    if (!file.sha256 && platform::modelFileDamage(part, platform::modelFileKindOf(file.name))) {
+      throw DamagedDownload(file.name);
+    }
     std::filesystem::rename(part, target);
+  } catch (const DamagedDownload&) {
+    removeUnfinished(target.parent_path());
+    throw;
   } catch (...) {
     removeIfThere(part);
     throw;

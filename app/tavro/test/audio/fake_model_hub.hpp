@@ -8,14 +8,23 @@
 #include <string>
 #include <thread>
 
-// A model hub on 127.0.0.1 serving files of zero bytes by name. A file can
-// be missing (404), cut short, or held back until the test lets it go.
+// A model hub on 127.0.0.1 serving files by name, of the sizes given: a GGUF
+// file as one that holds no tensor, anything else as zero bytes. A file can
+// be missing (404), cut short, damaged (zeros of its size), or held back
+// until the test lets it go.
 namespace tavro::audio::testing {
 
 class FakeModelHub {
  public:
   // elsewhere: a redirect to the same path under the address given to sendOn.
-  enum class Mode { whole, missing, short_, held, elsewhere };
+  enum class Mode { whole, missing, short_, held, elsewhere, damaged };
+
+  // What the hub serves whole under the name.
+  static std::string content(const std::string& name, std::int64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (name.ends_with(".gguf") && bytes.size() >= 24) bytes.replace(0, 8, std::string("GGUF\3\0\0\0", 8));
+    return bytes;
+  }
 
   FakeModelHub() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
@@ -51,8 +60,9 @@ class FakeModelHub {
         });
         return;
       }
-      const auto length = static_cast<std::size_t>(mode == Mode::short_ ? size - 3 : size);
-      response.set_content(std::string(length, '\0'), "application/octet-stream");
+      std::string body = mode == Mode::damaged ? std::string(static_cast<std::size_t>(size), '\0') : content(name, size);
+      if (mode == Mode::short_) body.resize(body.size() - 3);
+      response.set_content(body, "application/octet-stream");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -115,7 +115,7 @@ TEST_F(VoicePacksTest, AFailedFileLeavesNoPartAndFinishedFilesStay) {
 // Files of the right size were once taken whatever their content.
 TEST_F(VoicePacksTest, AFileWhoseChecksumDiffersIsRefusedAndRemoved) {
   format::Sha256 zeros;
-  const std::string codecBytes(static_cast<std::size_t>(files.codec.size), '\0');
+  const std::string codecBytes = Hub::content(files.codec.name, files.codec.size);
   zeros.add(codecBytes.data(), codecBytes.size());
   VoicePackFiles checked = files;
   checked.codec.sha256 = zeros.finishHex();
@@ -131,6 +131,33 @@ TEST_F(VoicePacksTest, AFileWhoseChecksumDiffersIsRefusedAndRemoved) {
   EXPECT_TRUE(strict.has(checked.codec)) << "the codec matched its checksum";
   EXPECT_FALSE(fs::exists(strict.pathOf(checked.models[VoicePack::natural])));
   EXPECT_TRUE(partFiles().empty());
+}
+
+// Where the catalogue names no SHA-256, a file of the right size whose bytes
+// are no GGUF file (zeros) is refused by its structure: removed with the
+// unfinished files beside it, the sentence naming the file and no folder,
+// the finished files of the pack kept and shown apart from the download's
+// size.
+TEST_F(VoicePacksTest, AFileOfTheRightSizeThatIsNoModelIsRemovedAndNamed) {
+  hub.serve(files.fullDecoder.name, files.fullDecoder.size, Hub::Mode::damaged);
+  fs::create_directories(packs.zezuzDir());
+  std::ofstream(packs.zezuzDir() / "other.gguf.part") << "left by a stopped download";
+  const std::string failure = failureOf(VoicePack::zezuz);
+  EXPECT_EQ(failure, "The downloaded file zac-keep2.gguf is damaged, so Tavro removed it and installed nothing. Try "
+                     "again later.");
+  EXPECT_EQ(failure.find(support.path().string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(packs.pathOf(files.fullDecoder)));
+  EXPECT_TRUE(partFiles().empty());
+  EXPECT_TRUE(preparedFrom.empty()) << "nothing damaged reaches the converter";
+  EXPECT_FALSE(packs.isInstalled(VoicePack::zezuz));
+  EXPECT_TRUE(packs.has(files.backbone) && packs.has(files.speakerEncoder));
+  EXPECT_EQ(packs.bytesHereUnfinished(VoicePack::zezuz), files.backbone.size + files.speakerEncoder.size);
+
+  // Served whole, it installs; nothing unfinished is left to count.
+  hub.serve(files.fullDecoder.name, files.fullDecoder.size);
+  EXPECT_EQ(failureOf(VoicePack::zezuz), "");
+  EXPECT_TRUE(packs.isInstalled(VoicePack::zezuz));
+  EXPECT_EQ(packs.bytesHereUnfinished(VoicePack::zezuz), 0);
 }
 
 // The hub may hand a file to the domains its catalogue names and nowhere

@@ -370,22 +370,34 @@ TEST_F(VoiceStudioTest, WithoutTheTalkerLibrariesNoTalkerPackIsOfferedChosenOrHe
   }
 }
 
-TEST_F(VoiceStudioTest, ATalkerPackShowsTheBytesItsDownloadFetches) {
-  const auto bytesOf = [&](const std::string& id) {
+// A pack's row keeps one figure, the download's, however much of it is here
+// already (it once went from the whole size to what was left, then to 0 MB
+// with the files of a stopped download still on disk); those files are said
+// apart, and counted in what the downloads take.
+TEST_F(VoiceStudioTest, APackRowShowsTheDownloadsSizeAndWhatIsHereApart) {
+  const auto rowOf = [&](const std::string& id) {
     auto here = studio(1.0);
-    for (const auto& row : speechEngines(*here, std::nullopt)) {
-      if (row.id == id) return row.downloadBytes;
-    }
-    return std::optional<std::int64_t>();
+    const auto rows = speechEngines(*here, std::nullopt);
+    return *std::find_if(rows.begin(), rows.end(), [&](const EngineInfo& row) { return row.id == id; });
   };
-  // The first talker pack brings the shared codec with it.
-  EXPECT_EQ(bytesOf("qwen-light-q4"), files.models.at(VoicePack::light4).size + files.codec.size);
-  EXPECT_EQ(bytesOf("zezuz"), files.backbone.size + files.speakerEncoder.size + files.fullDecoder.size);
-  installTalker(VoicePack::natural);
-  EXPECT_EQ(bytesOf("qwen-light-q4"), files.models.at(VoicePack::light4).size);
+  const std::int64_t zezuzDownload = files.backbone.size + files.speakerEncoder.size + files.fullDecoder.size;
+  EXPECT_EQ(rowOf("zezuz").downloadBytes, zezuzDownload);
+  EXPECT_EQ(rowOf("zezuz").unfinishedOnDisk, std::nullopt);
+  install(files.backbone);
+  install(files.fullDecoder);
+  const EngineInfo stopped = rowOf("zezuz");
+  EXPECT_EQ(stopped.state, EngineState::canDownload);
+  EXPECT_EQ(stopped.downloadBytes, zezuzDownload);
+  EXPECT_EQ(stopped.unfinishedOnDisk, files.backbone.size + files.fullDecoder.size);
+  EXPECT_EQ(stopped.onDisk, std::nullopt) << "not installed";
+  EXPECT_EQ(downloadedBytes({stopped}), files.backbone.size + files.fullDecoder.size);
+  EXPECT_EQ(downloadsSummary({stopped}), "Nothing downloaded") << "nothing is installed";
   installZezuz();
-  fs::remove(packs.pathOf(files.speakerEncoder));
-  EXPECT_EQ(bytesOf("zezuz"), files.speakerEncoder.size);  // the converted decoder is kept
+  EXPECT_EQ(rowOf("zezuz").downloadBytes, zezuzDownload);
+  EXPECT_EQ(rowOf("zezuz").unfinishedOnDisk, std::nullopt);
+  EXPECT_EQ(rowOf("qwen-light-q4").downloadBytes, files.models.at(VoicePack::light4).size);
+  installTalker(VoicePack::natural);
+  EXPECT_EQ(rowOf("qwen-light-q4").downloadBytes, files.models.at(VoicePack::light4).size);
 }
 
 TEST(EngineCatalogue, SizesAndTheDownloadsSummary) {
@@ -416,6 +428,9 @@ TEST(EngineCatalogue, SizesAndTheDownloadsSummary) {
   row.state = EngineState::installed;
   row.caution.reset();
   EXPECT_EQ(row.subtitle(false), "Qwen3-TTS 1.7B \u00B7 2.1 GB \u00B7 installed");
+  row.state = EngineState::canDownload;
+  row.unfinishedOnDisk = 707'000'000;
+  EXPECT_EQ(row.subtitle(false), "Qwen3-TTS 1.7B \u00B7 2.1 GB \u00B7 707 MB of it already on this computer");
 }
 
 }  // namespace

@@ -39,10 +39,12 @@ struct EngineInfo {
   std::optional<VoicePack> pack;
   std::optional<DictationModelInfo> dictationModel;
   std::optional<std::int64_t> onDisk;
+  // The finished files of a download stopped part way, while not installed.
+  std::optional<std::int64_t> unfinishedOnDisk;
 
   bool operator==(const EngineInfo& other) const {
     return id == other.id && state == other.state && downloadBytes == other.downloadBytes && cant == other.cant &&
-           caution == other.caution && onDisk == other.onDisk;
+           caution == other.caution && onDisk == other.onDisk && unfinishedOnDisk == other.unfinishedOnDisk;
   }
 
   // Label, " · ", model.

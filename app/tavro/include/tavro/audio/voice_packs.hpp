@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,16 @@ struct VoicePackFiles {
   bool isZezuzFile(const VoicePackFile& file) const;
 };
 
+// A downloaded file of the right size whose bytes are not a model of its
+// kind: it is removed, with the unfinished files beside it, and the sentence says the file was damaged, not that the
+// connection failed, naming the file and no folder.
+class DamagedDownload : public std::runtime_error {
+ public:
+  explicit DamagedDownload(const std::string& file)
+      : std::runtime_error("The downloaded file " + file +
+                           " is damaged, so Tavro removed it and installed nothing. Try again later.") {}
+};
+
 class VoicePacksRepository {
  public:
   // Converts the full Zezuz decoder into the 8-bit one, reporting 0..1.
@@ -87,10 +98,15 @@ class VoicePacksRepository {
   // size downloaded.
   std::vector<VoicePackFile> missingFiles(VoicePack pack) const;
   std::int64_t bytesToDownload(VoicePack pack) const;
+  // The bytes of the pack's own files here while it is not installed: a
+  // download stopped part way keeps its finished files.
+  std::int64_t bytesHereUnfinished(VoicePack pack) const;
   bool canPrepareDecoder() const { return static_cast<bool>(preparer_); }
 
   // Fetches what is missing into "<file>.part" and moves each into place
-  // only at exactly its size; finished files stay when a later one fails.
+  // only at exactly its size, and, where the catalogue names no SHA-256,
+  // only when its structure holds (DamagedDownload); finished files stay
+  // when a later one fails.
   platform::Task<void> download(VoicePack pack, ai::CancelToken cancel, Progress onProgress);
   platform::Task<void> remove(VoicePack pack);
 

@@ -137,6 +137,10 @@ platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
       std::rethrow_exception(failure);
     } catch (const audio::DownloadCancelled&) {
       // The author cancelled: nothing to say.
+    } catch (const audio::DamagedDownload& damaged) {
+      VoicesState next = state();
+      next.error = damaged.what();  // the connection was fine: the file was not
+      emit(std::move(next));
     } catch (...) {
       VoicesState next = state();
       next.error = kDownloadFailed + voicesFailureText(failure) + ")";
