@@ -1,5 +1,7 @@
 #include "tavro_dictation/voice_models_repository.hpp"
 
+#include <tavro_platform/http/model_files.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -119,6 +121,7 @@ platform::Task<void> VoiceModelsRepository::download(MoonshineModel model, platf
       if (cancel.isCancelled()) throw DownloadCancelled();
       const std::int64_t length = std::max<std::int64_t>(sizeOf(part), 0);
       if (brokeOff || length != file.size) throw WrongSizeDownload(file.name, length, file.size);
+      if (platform::modelFileDamage(part, platform::modelFileKindOf(file.name))) throw DamagedModelFile(file.name);
       fs::rename(part, complete);
       done += file.size;
       progress(done, total);

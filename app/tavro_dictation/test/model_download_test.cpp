@@ -27,6 +27,13 @@ MoonshineModel smallTestModel() {
 
 std::string bytes(std::size_t count, char fill) { return std::string(count, fill); }
 
+// The bytes of an ONNX Runtime model file: its root's offset, its identifier, then its tables.
+std::string ortModel(std::size_t count, char fill) {
+  std::string model = bytes(count, fill);
+  model.replace(0, 8, std::string("\x10\0\0\0ORTM", 8));
+  return model;
+}
+
 void writeFile(const fs::path& path, const std::string& content) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << content;
@@ -40,9 +47,9 @@ std::string readFile(const fs::path& path) {
 class ModelDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    files["adapter.ort"] = bytes(1000, 'a');
-    files["encoder.ort"] = bytes(200000, 'e');
-    files["streaming_config.json"] = bytes(10, '{');
+    files["adapter.ort"] = ortModel(1000, 'a');
+    files["encoder.ort"] = ortModel(200000, 'e');
+    files["streaming_config.json"] = "{\"n\":1234}";
     server.get(R"(/model/small-streaming-en/quantized_26_08_21/(.+))",
                [this](const httplib::Request& request, httplib::Response& response) {
                  std::lock_guard lock(mutex);
@@ -155,6 +162,30 @@ TEST_F(ModelDownloadTest, FailuresRemoveTheFileInTransferAndKeepCompletedOnes) {
     EXPECT_TRUE(fs::exists(staging / "encoder.ort"));
     EXPECT_FALSE(repository.isInstalled(model));
   }
+}
+
+// Files of the listed sizes that are no files of their kinds (zeros, a page
+// of the server's) are refused by their structure and removed.
+TEST_F(ModelDownloadTest, AFileOfTheListedSizeThatIsNoModelIsRemovedAndNamed) {
+  const std::pair<std::string, std::string> damaged[] = {{"encoder.ort", bytes(200000, '\0')},
+                                                         {"streaming_config.json", "<html>x</>"}};
+  for (const auto& [name, content] : damaged) {
+    SCOPED_TRACE(name);
+    const std::string good = files[name];
+    {
+      std::lock_guard lock(mutex);
+      files[name] = content;
+    }
+    EXPECT_EQ(download(), "The downloaded file " + name + " is damaged, so Tavro removed it and installed nothing. "
+                          "Try again later.");
+    EXPECT_FALSE(repository.isInstalled(model));
+    EXPECT_FALSE(fs::exists(repository.stagingFor(model) + "/" + name));
+    EXPECT_FALSE(fs::exists(repository.stagingFor(model) + "/" + name + ".part"));
+    std::lock_guard lock(mutex);
+    files[name] = good;
+  }
+  EXPECT_EQ(download(), "");
+  EXPECT_TRUE(repository.isInstalled(model));
 }
 
 TEST_F(ModelDownloadTest, AFileTheServerBreaksOffIsReportedAsShorterThanListed) {

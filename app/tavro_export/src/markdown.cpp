@@ -108,7 +108,11 @@ std::u16string yamlScalar(std::u16string_view value) {
 
 std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& block) {
   if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
-    return escapeLineStart(renderEmphasis(paragraph->runs, escapeInline));
+    std::u16string text = escapeLineStart(renderEmphasis(paragraph->runs, escapeInline));
+    // A paragraph that is only the scene-break sign has no escape that reads
+    // back as text: a fence keeps it a paragraph.
+    if (isSceneBreakLine(trim(text))) return u"```\n" + text + u"\n```";
+    return text;
   }
   if (const auto* heading = std::get_if<HeadingBlock>(&block)) {
     // A heading is one line: every character that ends a line for the

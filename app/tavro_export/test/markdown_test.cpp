@@ -159,5 +159,22 @@ TEST(Markdown, AHeadingWithALineEndInItsTitleComesBackAsAHeading) {
   }
 }
 
+// A code block holding only the scene-break sign once came back as a scene
+// break, and the paragraph was lost on the way.
+TEST(Markdown, AParagraphOfTheSceneBreakSignStaysAParagraph) {
+  const std::vector<ImportedDocument> first = importMarkdown(u"```\n\u2042", u"Fuzz");
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(first[0].blocks, (std::vector<ExportBlock>{testing::para(u"\u2042")}));
+  ExportManuscript manuscript;
+  manuscript.title = u"Fuzz";
+  manuscript.documents.push_back(ExportDocument{first[0].title, false, 0, first[0].blocks});
+  const std::u16string written = exportMarkdown(manuscript);
+  const std::vector<ImportedDocument> again = importMarkdown(written, u"Fuzz");
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].blocks, first[0].blocks);
+  manuscript.documents[0].blocks = again[0].blocks;
+  EXPECT_EQ(exportMarkdown(manuscript), written);
+}
+
 }  // namespace
 }  // namespace tavro::exporting

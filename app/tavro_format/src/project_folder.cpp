@@ -386,11 +386,12 @@ Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
   std::vector<std::string> paths = co_await backend_->list(codexFolder);
   for (const std::string& path : paths) {
     if (!path.ends_with(".md")) continue;
+    std::optional<Bytes> bytes = co_await backend_->read(path);
+    if (!bytes) continue;  // gone since the listing
+    // Decoded here, outside any wait: an entry is a few lines.
     try {
-      Task<std::optional<std::string>> reading = readRaw(path);
-      std::optional<std::string> text = co_await reading;
-      if (!text) continue;  // gone since the listing
-      entries.push_back(CodexEntry::decode(*text));
+      entries.push_back(
+          CodexEntry::decode(rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))));
     } catch (const FormatException& unreadable) {
       read.skipped.push_back(path + ": " + unreadable.what());
     }

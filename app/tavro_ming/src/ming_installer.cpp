@@ -4,6 +4,7 @@
 
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/async/worker.hpp>
+#include <tavro_platform/http/model_files.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -55,6 +56,11 @@ void downloadTokenizer(RangedDownload& http, const std::string& url, const MingP
   if (std::fclose(file) != 0) throw MingDownloadError("tokenizer.json: " + std::string(std::strerror(errno)));
   if (static_cast<std::int64_t>(fs::file_size(part)) != MingPackFiles::tokenizerBytes) {
     throw MingDownloadError("tokenizer.json: wrong size");
+  }
+  if (platform::modelFileDamage(part, platform::ModelFileKind::json)) {
+    std::error_code ignored;
+    fs::remove(part, ignored);
+    throw MingDamagedFile("tokenizer.json");
   }
   fs::rename(part, files.tokenizerPath());
 }

@@ -71,7 +71,8 @@ class Hub {
   }
 
   ai::testing::FakeServer server;
-  std::string tokenizer = std::string(MingPackFiles::tokenizerBytes, 't');
+  // A JSON document of the published size.
+  std::string tokenizer = "{\"t\":\"" + std::string(MingPackFiles::tokenizerBytes - 8, 't') + "\"}";
   std::string data;
   std::string checkpoint;
   std::int64_t dataStart = 0;
@@ -334,6 +335,18 @@ TEST_F(MingInstallerTest, ARangeOfAnotherVersionIsNeverJoinedToTheFirst) {
   EXPECT_EQ(modelHash(), std::to_string(hashOf(hub.data))) << "nothing of the old version is in the model";
   EXPECT_EQ(hub.ifRanges()[3], "\"v1\"");
   EXPECT_EQ(hub.ranges()[4], "bytes=0-7") << "the new version is read from its start";
+}
+
+// The tokenizer of the right size that does not read as JSON (zeros) is
+// removed and said to be damaged; nothing is converted.
+TEST_F(MingInstallerTest, ATokenizerThatIsNoJsonIsRemovedAndCalledDamaged) {
+  Hub hub;
+  hub.tokenizer = std::string(MingPackFiles::tokenizerBytes, '\0');
+  EXPECT_EQ(install(hub), "The downloaded file tokenizer.json is damaged, so Tavro removed it and installed nothing. "
+                          "Try again later.");
+  EXPECT_FALSE(fs::exists(files.tokenizerPath()));
+  EXPECT_FALSE(fs::exists(files.tokenizerPath() + ".part"));
+  EXPECT_TRUE(hub.ranges().empty()) << "the checkpoint was not fetched";
 }
 
 TEST_F(MingInstallerTest, AConversionLeftFromAnotherVersionStartsOver) {

@@ -36,6 +36,21 @@ class WrongSizeDownload : public platform::HttpError {
   std::int64_t expected_;
 };
 
+// A model file of the listed size whose bytes are not a file of its kind
+// (an ONNX Runtime model, a JSON configuration): it was removed. The text
+// names the file and no folder.
+class DamagedModelFile : public std::runtime_error {
+ public:
+  explicit DamagedModelFile(std::string file)
+      : std::runtime_error("The downloaded file " + file +
+                           " is damaged, so Tavro removed it and installed nothing. Try again later."),
+        file_(std::move(file)) {}
+  const std::string& file() const noexcept { return file_; }
+
+ private:
+  std::string file_;
+};
+
 // The service's base address is a setting. Model files are large and
 // executable by the recogniser, so they come over https only; plain http is
 // allowed for a loopback host alone (a local mirror, the tests). Throws

@@ -57,6 +57,16 @@ class MingDownloadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A downloaded file of the right size that is not what it should be (a
+// tokenizer that does not read as JSON): removed, and said to be damaged
+// rather than the connection to have failed.
+class MingDamagedFile : public std::runtime_error {
+ public:
+  explicit MingDamagedFile(const std::string& file)
+      : std::runtime_error("The downloaded file " + file +
+                           " is damaged, so Tavro removed it and installed nothing. Try again later.") {}
+};
+
 class MingPackInstaller {
  public:
   static constexpr const char* defaultHub = "https://huggingface.co";

@@ -116,6 +116,8 @@ std::string failureMessage(std::exception_ptr failure) {
     }
     return "The download came out wrong: " + wrong.file() + " came to " + fileSizeText(wrong.got()) +
            ", longer than the " + fileSizeText(wrong.expected()) + " the model list gives. Try again.";
+  } catch (const dictation::DamagedModelFile& damaged) {
+    return damaged.what();  // the connection was fine: the file was not
   } catch (const platform::HttpError&) {
     return VoiceModelsCubit::kConnectionMessage;
   } catch (const std::filesystem::filesystem_error&) {

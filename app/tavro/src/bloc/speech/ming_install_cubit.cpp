@@ -52,6 +52,8 @@ platform::Task<void> MingInstallCubit::download() {
     co_await rebuilding;
   } catch (const ming::MingPackCancelled&) {
     // Cancelled: nothing to say; a partial file lets the author continue.
+  } catch (const ming::MingDamagedFile& damaged) {
+    error = damaged.what();  // the connection was fine: the file was not
   } catch (const std::exception& failure) {
     error = kFailed + std::string(failure.what()) + ")";
   }
