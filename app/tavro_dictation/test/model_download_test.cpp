@@ -1,4 +1,5 @@
 #include <tavro_dictation_testing/memory_preferences.hpp>
+#include <tavro_dictation_testing/model_bytes.hpp>
 
 #include <fake_server.hpp>
 #include <tavro_dictation/voice_models_repository.hpp>
@@ -27,12 +28,7 @@ MoonshineModel smallTestModel() {
 
 std::string bytes(std::size_t count, char fill) { return std::string(count, fill); }
 
-// The bytes of an ONNX Runtime model file: its root's offset, its identifier, then its tables.
-std::string ortModel(std::size_t count, char fill) {
-  std::string model = bytes(count, fill);
-  model.replace(0, 8, std::string("\x10\0\0\0ORTM", 8));
-  return model;
-}
+std::string ortModel(std::size_t count, char fill) { return testing::modelFileBytes("model.ort", count, fill); }
 
 void writeFile(const fs::path& path, const std::string& content) {
   fs::create_directories(path.parent_path());

@@ -4,6 +4,7 @@
 // download from a fake model hub on 127.0.0.1, an output whose clips play
 // until stopped, the secret store in memory, the dictation models from a
 // fake model server, and a fake clock for the studio.
+#include <tavro_dictation_testing/model_bytes.hpp>
 #include "../audio/fake_model_hub.hpp"
 #include "../generated_project.hpp"
 #include "../services/memory_secret_store.hpp"
@@ -113,8 +114,9 @@ class SpeechRig {
                       const auto model = smallDictationModel();
                       for (const auto& file : model.files) {
                         if (file.name != name) continue;
-                        response.set_content(std::string(static_cast<std::size_t>(file.size), 'm'),
-                                             "application/octet-stream");
+                        response.set_content(
+                            dictation::testing::modelFileBytes(name, static_cast<std::size_t>(file.size), 'm'),
+                            "application/octet-stream");
                         return;
                       }
                       response.status = 404;

@@ -2,6 +2,7 @@
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
 #include <tavro/services/model_required_engine.hpp>
 #include <tavro_dictation_testing/memory_preferences.hpp>
+#include <tavro_dictation_testing/model_bytes.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -39,7 +40,8 @@ class ScriptedDownloader final : public dictation::ModelDownloader {
     if (cancel.isCancelled()) throw dictation::DownloadCancelled();
     if (failure) std::rethrow_exception(failure);
     const std::int64_t size = sizes.at(fs::path(target).filename().replace_extension().string());
-    std::ofstream(target, std::ios::binary) << std::string(static_cast<std::size_t>(size), 'm');
+    const std::string name = fs::path(target).filename().replace_extension().string();
+    std::ofstream(target, std::ios::binary) << dictation::testing::modelFileBytes(name, static_cast<std::size_t>(size), 'm');
     for (std::int64_t done = 0; done <= size; done += 1) progress(done);
   }
 };
