@@ -13,6 +13,7 @@ namespace tavro::normaliser {
 using CodePoints = std::vector<char32_t>;
 
 using zezuz::utf8::decode_lossy;
+using zezuz::utf8::is_continuation_byte;
 using zezuz::utf8::to_code_points;
 using zezuz::utf8::to_utf8;
 

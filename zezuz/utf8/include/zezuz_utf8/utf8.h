@@ -19,6 +19,8 @@ constexpr char32_t replacement = 0xFFFD;
 constexpr bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // A code point that may be encoded: not a surrogate, not above U+10FFFF.
 constexpr bool is_scalar_value(char32_t c) { return c <= 0x10FFFF && !is_surrogate(c); }
+// A byte that continues a sequence (10xxxxxx) and so starts no character.
+constexpr bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 struct Read {
   char32_t code_point;  // U+FFFD when malformed

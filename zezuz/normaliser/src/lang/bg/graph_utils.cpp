@@ -81,7 +81,7 @@ std::string_view bg_drop_space_front(std::string_view text)
 char32_t bg_last_char(std::string_view text)
 {
     std::size_t at = text.size();
-    while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at - 1]))
         --at;
     if (at == 0)
         return 0;

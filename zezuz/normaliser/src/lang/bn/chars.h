@@ -48,7 +48,7 @@ inline std::u32string bn_code_points(std::string_view text)
 inline char32_t bn_last_char(std::string_view text)
 {
     std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at]))
         --at;
     std::size_t length = 0;
     return decode_at(text, at, length);
@@ -59,7 +59,7 @@ inline std::size_t bn_char_count(std::string_view text)
 {
     std::size_t count = 0;
     for (const char byte : text)
-        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+        count += !is_continuation_byte(byte) ? 1 : 0;
     return count;
 }
 

@@ -46,7 +46,7 @@ bool is_unicode_space(char32_t c)
 std::size_t last_char_start(std::string_view text)
 {
     std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at]))
         --at;
     return at;
 }

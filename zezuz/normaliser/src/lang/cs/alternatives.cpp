@@ -16,7 +16,7 @@ bool alphabetic_before(std::string_view text, std::size_t at)
     if (at == 0)
         return false;
     std::size_t start = at - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     std::size_t length = 0;
     return is_alphabetic(decode_at(text, start, length));

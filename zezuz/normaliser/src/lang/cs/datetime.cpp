@@ -3,6 +3,7 @@
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/numbers.h"
 #include "lang/cs/tables.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,7 +28,7 @@ std::size_t char_count(std::string_view text)
 {
     std::size_t count = 0;
     for (char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        count += !is_continuation_byte(c);
     return count;
 }
 
@@ -151,7 +152,7 @@ std::optional<std::string> cs_text_date(std::string_view text, bool year_require
     // Prefixes from the longest that can be a month form, each ending at a
     // character boundary.
     for (std::size_t length = std::min(rest.size(), longest_month_form()); length > 0; --length) {
-        if (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
+        if (length < rest.size() && is_continuation_byte(rest[length]))
             continue;
         const auto month = month_of_form(rest.substr(0, length));
         if (!month)

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/measure.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -383,7 +384,7 @@ bool cs_money_token_test(std::string_view token)
         if (token[at] == 'h' && digit_before(at))
             return true;
     for (std::size_t at = 0; at < token.size(); ++at) {
-        if ((static_cast<unsigned char>(token[at]) & 0xC0) == 0x80)
+        if (is_continuation_byte(token[at]))
             continue;
         for (const CurrencyForm& entry : currency_index().by_first[static_cast<unsigned char>(token[at])]) {
             // The second byte refuses most forms before the whole comparison.

@@ -204,7 +204,7 @@ private:
     {
         for (std::size_t at = appended_at; at < token_.size() && !money_mark_; ++at) {
             const auto byte = static_cast<unsigned char>(token_[at]);
-            money_mark_ = (byte & 0xC0) != 0x80 && cs_may_begin_money_mark(byte);
+            money_mark_ = !is_continuation_byte(token_[at]) && cs_may_begin_money_mark(byte);
         }
     }
 

@@ -43,7 +43,7 @@ bool last_char_is_letter_or_full_stop(std::string_view text)
     if (text.empty())
         return false;
     std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at]))
         --at;
     std::size_t length = 1;
     const char32_t c = decode_at(text, at, length);

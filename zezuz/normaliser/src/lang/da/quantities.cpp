@@ -275,7 +275,7 @@ std::optional<WeightedWords> da_number_with_unit_words(std::string_view text)
     if (text.empty())
         return std::nullopt;
     std::size_t last = text.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80)
+    while (last > 0 && is_continuation_byte(text[last]))
         --last;
     std::size_t length = 1;
     const auto rows = da_units_by_last_char().find(decode_at(text, last, length));

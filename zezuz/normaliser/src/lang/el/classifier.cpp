@@ -146,7 +146,7 @@ void propose_fractions(Proposals& p, std::string_view span)
         p.add(el_kind_fraction, weight_from_cost(1.07 + fraction->extra));
     const std::string_view rest = span.substr(starts_with(span, "-") ? 1 : starts_with(span, "\u2212") ? 3 : 0);
     for (std::size_t k = 1; k < rest.size() && k <= el_longest_split; ++k) {
-        if ((static_cast<unsigned char>(rest[k]) & 0xC0) == 0x80)
+        if (is_continuation_byte(rest[k]))
             continue;
         if (const Fraction fraction = el_split_fraction_words(span, k, false))
             p.add(static_cast<std::int32_t>(el_kind_split_fraction + k), weight_from_cost(1.07 + fraction->extra));

@@ -3,6 +3,7 @@
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::el {
 namespace {
@@ -25,7 +26,7 @@ Signed without_sign(std::string_view span)
 
 bool on_character_boundary(std::string_view text, std::size_t p)
 {
-    return p < text.size() && (static_cast<unsigned char>(text[p]) & 0xC0) != 0x80;
+    return p < text.size() && !is_continuation_byte(text[p]);
 }
 
 // The integer before p (one trailing space dropped) and the fraction or

@@ -121,7 +121,7 @@ std::vector<std::string_view> split_at(std::string_view text, char separator)
 char32_t last_char(std::string_view text)
 {
     std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at]))
         --at;
     std::size_t length = 1;
     return decode_at(text, at, length);

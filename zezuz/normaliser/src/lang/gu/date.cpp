@@ -2,6 +2,7 @@
 // a month name or number, and a month with a year.
 
 #include "lang/gu/gujarati.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::gu {
 namespace {
@@ -99,7 +100,7 @@ std::vector<std::size_t> inner_boundaries(std::string_view text)
 {
     std::vector<std::size_t> out;
     for (std::size_t i = 1; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        if (!is_continuation_byte(text[i]))
             out.push_back(i);
     return out;
 }

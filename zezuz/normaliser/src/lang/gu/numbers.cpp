@@ -110,7 +110,7 @@ std::size_t gu_char_count(std::string_view text)
 {
     std::size_t count = 0;
     for (char byte : text)
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+        if (!is_continuation_byte(byte))
             ++count;
     return count;
 }
@@ -128,7 +128,7 @@ char32_t gu_last_char(std::string_view text)
     if (text.empty())
         return 0;
     std::size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+    while (i > 0 && is_continuation_byte(text[i]))
         --i;
     std::size_t length = 0;
     return decode_at(text, i, length);

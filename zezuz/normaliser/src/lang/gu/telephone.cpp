@@ -3,6 +3,7 @@
 // a context word ("ફોન", "કાર્ડ", "પિન"), spoken digit by digit.
 
 #include "lang/gu/gujarati.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::gu {
 namespace {
@@ -88,7 +89,7 @@ std::vector<std::pair<std::string_view, std::string_view>> after_context_splits(
     if (!gu_starts_with(after, " "))
         return out;
     for (std::size_t b = 1; b <= after.size(); ++b) {
-        if (b < after.size() && (static_cast<unsigned char>(after[b]) & 0xC0) == 0x80)
+        if (b < after.size() && is_continuation_byte(after[b]))
             continue;
         if (right_fits(after.substr(0, b), list))
             out.emplace_back(after.substr(1, b - 1), after.substr(b));

@@ -5,6 +5,7 @@
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
+#include "text/utf8.h"
 
 #include <optional>
 
@@ -62,7 +63,7 @@ void he_serial_readings(std::string_view t, HeReadings& out)
             if (power[0] == t.substr(2))
                 out.push_back({*he_serial_letters(t.substr(0, 1)) + " " + power[1], power_weight});
     for (std::size_t i = 1; i < t.size(); ++i) {
-        if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80)
+        if (is_continuation_byte(t[i]))
             continue;
         const std::string_view left = he_without_trailing_space(t.substr(0, i));
         const std::string_view right = he_without_leading_space(t.substr(i));

@@ -84,7 +84,7 @@ void insert_prefixes(std::unordered_map<std::string, bool>& prefixes, const std:
 char32_t last_code_point(const std::string& form)
 {
     std::size_t at = form.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(form[at]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(form[at]))
         --at;
     std::size_t length = 1;
     return decode_at(form, at, length);

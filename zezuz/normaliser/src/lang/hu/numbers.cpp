@@ -42,7 +42,7 @@ bool takes_back_suffix(std::string_view word)
     const std::u32string_view back = U"aáoóuú";
     const std::u32string_view front = U"eéöőüű";
     for (std::size_t i = word.size(); i-- > 0;) {
-        if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80)
+        if (is_continuation_byte(word[i]))
             continue;
         std::size_t length = 0;
         const char32_t c = decode_at(word, i, length);

@@ -51,7 +51,7 @@ char32_t id_first_char(std::string_view text)
 char32_t id_last_char(std::string_view text)
 {
     std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at]))
         --at;
     std::size_t length = 0;
     return decode_at(text, at, length);

@@ -3,6 +3,7 @@
 #include "lang/id/numeric.h"
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -25,11 +26,6 @@ struct UnitMatch {
     bool spaced = false;
 };
 
-bool is_continuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // The space (U+0020, U+00A0, U+202F) that ends just before offset s, if
 // any: where it begins.
 std::optional<std::size_t> space_before(std::string_view span, std::size_t s)
@@ -51,7 +47,7 @@ void collect_unit_matches(std::string_view span, std::size_t end, std::string_vi
         if (!text.ends_with(key))
             continue;
         const std::size_t s = end - key.size();
-        if (s == 0 || is_continuation(span[s]))
+        if (s == 0 || is_continuation_byte(span[s]))
             continue;
         if (const auto p = space_before(span, s); p && *p > 0)
             out.push_back({*p, row, rate, true});

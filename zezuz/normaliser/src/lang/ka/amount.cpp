@@ -2,6 +2,7 @@
 
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
+#include "text/utf8.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -204,7 +205,7 @@ bool begins_with_major(std::string_view text)
     if (text.empty() || !in_char_list(lookup.major_first_chars, decode_at(text, 0, length)))
         return false;
     for (std::size_t end = length; end <= std::min(text.size(), lookup.longest_key); ++end)
-        if ((end == text.size() || (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) && lookup.major.contains(text.substr(0, end)))
+        if ((end == text.size() || !is_continuation_byte(text[end])) && lookup.major.contains(text.substr(0, end)))
             return true;
     return false;
 }
@@ -215,7 +216,7 @@ bool ends_with_currency(std::string_view text)
     if (text.empty() || !in_char_list(lookup.last_chars, ka_last_char(text)))
         return false;
     for (std::size_t start = text.size(); start-- > 0 && text.size() - start <= lookup.longest_key;) {
-        if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        if (is_continuation_byte(text[start]))
             continue;
         const std::string_view key = text.substr(start);
         if (lookup.major.contains(key) || lookup.minor.contains(key))
@@ -369,7 +370,7 @@ void ka_measure_readings(std::string_view span, const SpanPush& push)
         const char before = span[p - 1];
         const bool after_number = ka_is_digit(before) || before == ' ' || before == '\t' || before == '\n' ||
                                   before == '\r' || static_cast<unsigned char>(before) == 0xA0;
-        if (!after_number || (static_cast<unsigned char>(span[p]) & 0xC0) == 0x80 || span.size() - p > longest_unit_text)
+        if (!after_number || is_continuation_byte(span[p]) || span.size() - p > longest_unit_text)
             continue;
         std::size_t length = 1;
         if (!ka_is_unit_first_char(decode_at(span, p, length)))

@@ -204,7 +204,7 @@ std::string ka_read_out_address(std::string_view text)
     std::vector<Reading> best(text.size() + 1);
     std::vector<std::string> single_words(text.size());
     for (std::size_t i = text.size(); i-- > 0;) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        if (is_continuation_byte(text[i]))
             continue;
         std::size_t length = 1;
         const char32_t c = decode_at(text, i, length);

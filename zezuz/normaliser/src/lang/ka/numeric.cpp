@@ -198,7 +198,7 @@ char32_t ka_last_char(std::string_view text)
     if (text.empty())
         return 0;
     std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     std::size_t length = 1;
     return decode_at(text, start, length);
@@ -432,7 +432,7 @@ std::vector<TokenReading> ka_fraction_candidates(std::string_view text)
             if (const auto plain = readable_number(numerator))
                 records.push_back({std::nullopt, plain->words, form, plain->cost});
             for (std::size_t q = 1; q < numerator.size(); ++q) {
-                if ((static_cast<unsigned char>(numerator[q]) & 0xC0) == 0x80)
+                if (is_continuation_byte(numerator[q]))
                     continue;
                 const std::string_view whole = numerator.substr(0, q);
                 const auto integer = readable_number(whole.ends_with(' ') ? whole.substr(0, whole.size() - 1) : whole);

@@ -71,7 +71,7 @@ std::size_t kn_char_count(std::string_view text)
 {
     std::size_t count = 0;
     for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        count += !is_continuation_byte(c) ? 1 : 0;
     return count;
 }
 

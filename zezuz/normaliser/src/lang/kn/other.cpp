@@ -230,7 +230,7 @@ bool kn_other_may_continue(std::string_view chunk)
             if (row.written.size() > chunk.size() && row.written.starts_with(chunk) && row.written[chunk.size()] == ' ')
                 return true;
     for (std::size_t p = 0; p < chunk.size(); ++p)
-        if ((static_cast<unsigned char>(chunk[p]) & 0xC0) != 0x80 && kn_card_pin_words(chunk.substr(p)))
+        if (!is_continuation_byte(chunk[p]) && kn_card_pin_words(chunk.substr(p)))
             return true;
     return false;
 }

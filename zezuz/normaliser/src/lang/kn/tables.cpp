@@ -355,7 +355,7 @@ char32_t kn_last_char(std::string_view text)
     if (text.empty())
         return 0;
     std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     std::size_t length = 0;
     return decode_at(text, start, length);

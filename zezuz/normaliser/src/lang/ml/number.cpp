@@ -89,7 +89,7 @@ std::size_t ml_char_count(std::string_view text)
 {
     std::size_t count = 0;
     for (char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        count += !is_continuation_byte(c);
     return count;
 }
 

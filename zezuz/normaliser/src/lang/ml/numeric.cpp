@@ -34,7 +34,7 @@ std::string fraction_word(int value)
 std::size_t last_char_start(std::string_view text)
 {
     std::size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+    while (i > 0 && is_continuation_byte(text[i]))
         --i;
     return i;
 }

@@ -75,7 +75,7 @@ std::optional<std::size_t> first_cue_end(std::string_view text)
 {
     std::optional<std::size_t> first;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80 || (first && at >= *first))
+        if (is_continuation_byte(text[at]) || (first && at >= *first))
             continue;
         for (const std::string_view cue : mr_number_cue_index().bucket(mr_first_char(text.substr(at))))
             if (text.substr(at).starts_with(cue) && (!first || at + cue.size() < *first))
@@ -302,7 +302,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     s.money = s.currency_first;
     if (!s.money && sign_start) {
         for (std::size_t at = 0; at < rest.size() && !s.money; ++at)
-            if ((static_cast<unsigned char>(rest[at]) & 0xC0) != 0x80)
+            if (!is_continuation_byte(rest[at]))
                 s.money = currency_at(rest, at);
     }
     std::optional<std::size_t> cue_end;

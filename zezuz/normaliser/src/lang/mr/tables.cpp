@@ -358,7 +358,7 @@ char32_t mr_first_char(std::string_view text)
 char32_t mr_last_char(std::string_view text)
 {
     std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     std::size_t length = 0;
     return decode_at(text, start, length);

@@ -5,6 +5,7 @@
 #include "lang/nl/numeric.h"
 #include "lang/nl/tables.h"
 #include "tables/text_tables.h"
+#include "text/utf8.h"
 
 #include <string>
 
@@ -140,7 +141,7 @@ bool nl_money_trigger(std::string_view text)
             return true;
     for (std::size_t i = 0; i < money_signs.size();) {
         std::size_t length = 1;
-        while (i + length < money_signs.size() && (static_cast<unsigned char>(money_signs[i + length]) & 0xC0) == 0x80)
+        while (i + length < money_signs.size() && is_continuation_byte(money_signs[i + length]))
             ++length;
         if (text.find(money_signs.substr(i, length)) != std::string_view::npos)
             return true;

@@ -1,6 +1,7 @@
 #include "lang/nl/reading.h"
 
 #include "text/unicode_classes.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::nl {
 namespace {
@@ -142,7 +143,7 @@ std::vector<std::pair<std::string_view, std::string_view>> dash_splits(std::stri
 void insert_leading_parts(std::unordered_set<std::string_view>& set, std::string_view text)
 {
     for (std::size_t i = 1; i <= text.size(); ++i)
-        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        if (i == text.size() || !is_continuation_byte(text[i]))
             set.insert(text.substr(0, i));
 }
 

@@ -52,7 +52,7 @@ char32_t or_first_char(std::string_view text)
 char32_t or_last_char(std::string_view text)
 {
     std::size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+    while (i > 0 && is_continuation_byte(text[i]))
         --i;
     std::size_t length = 0;
     return decode_at(text, i, length);
@@ -62,7 +62,7 @@ std::size_t or_char_count(std::string_view text)
 {
     std::size_t n = 0;
     for (const char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        n += !is_continuation_byte(c) ? 1 : 0;
     return n;
 }
 

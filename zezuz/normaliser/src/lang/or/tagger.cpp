@@ -55,7 +55,7 @@ OdiaKnownWords build_known_words()
             add(word);
     for (const std::string& word : known.words)
         for (std::size_t i = 1; i < word.size(); ++i)
-            if ((static_cast<unsigned char>(word[i]) & 0xC0) != 0x80)
+            if (!is_continuation_byte(word[i]))
                 known.prefixes.insert(word.substr(0, i));
     return known;
 }

@@ -59,7 +59,7 @@ std::size_t trailing_digits_start(std::string_view word)
     std::size_t start = word.size();
     while (start > 0) {
         std::size_t i = start - 1;
-        while (i > 0 && (static_cast<unsigned char>(word[i]) & 0xC0) == 0x80)
+        while (i > 0 && is_continuation_byte(word[i]))
             --i;
         std::size_t length = 0;
         const char32_t c = decode_at(word, i, length);
@@ -135,7 +135,7 @@ bool or_digit_word_may_follow(std::string_view text)
         // An amount that begins inside its word: at the span's start, or
         // after a sign, a currency or a joining mark.
         std::size_t i = digits_start - 1;
-        while (i > 0 && (static_cast<unsigned char>(head[i]) & 0xC0) == 0x80)
+        while (i > 0 && is_continuation_byte(head[i]))
             --i;
         std::size_t length = 0;
         if (first != 0 && !opens_amount(decode_at(head, i, length)))

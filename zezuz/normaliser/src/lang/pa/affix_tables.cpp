@@ -4,6 +4,7 @@
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/table_lines.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ void for_each_row(std::string_view text, Row&& row)
 void add_prefixes(std::unordered_set<std::string_view>& prefixes, std::string_view written)
 {
     for (std::size_t at = 1; at <= written.size(); ++at)
-        if (at == written.size() || (static_cast<unsigned char>(written[at]) & 0xC0) != 0x80)
+        if (at == written.size() || !is_continuation_byte(written[at]))
             prefixes.insert(written.substr(0, at));
 }
 

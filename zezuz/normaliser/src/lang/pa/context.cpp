@@ -50,7 +50,7 @@ std::unordered_set<std::string_view> build_abbreviation_prefixes()
     pa_for_each_line(table::abbreviations(), [&](const PaTableLine& line) {
         const std::string_view written = line.written;
         for (std::size_t at = 1; at <= written.size(); ++at)
-            if (at == written.size() || (static_cast<unsigned char>(written[at]) & 0xC0) != 0x80)
+            if (at == written.size() || !is_continuation_byte(written[at]))
                 prefixes.insert(written.substr(0, at));
     });
     return prefixes;

@@ -165,7 +165,7 @@ std::size_t pa_length(std::string_view text)
 {
     std::size_t count = 0;
     for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        count += !is_continuation_byte(c);
     return count;
 }
 
@@ -178,7 +178,7 @@ char32_t pa_first_char(std::string_view text)
 std::size_t pa_last_char_start(std::string_view text)
 {
     std::size_t at = text.size();
-    while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at - 1]))
         --at;
     return at > 0 ? at - 1 : 0;
 }

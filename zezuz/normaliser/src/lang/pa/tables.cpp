@@ -4,6 +4,7 @@
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/table_lines.h"
+#include "text/utf8.h"
 #include "text_scratch.h"
 
 #include <map>
@@ -163,7 +164,7 @@ PrefixKeySets pa_build_prefix_key_sets(std::initializer_list<std::string_view> t
             const std::string_view key = line.written;
             sets.keys.insert(key);
             for (std::size_t at = 1; at <= key.size(); ++at)
-                if (at == key.size() || (static_cast<unsigned char>(key[at]) & 0xC0) != 0x80)
+                if (at == key.size() || !is_continuation_byte(key[at]))
                     sets.prefixes.insert(key.substr(0, at));
         });
     return sets;
@@ -178,7 +179,7 @@ bool pa_prefix_key_match(const PrefixKeySets& sets, std::string_view text)
     if (pa_length(text) == 1)
         return false;
     for (std::size_t at = 1; at < text.size(); ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && sets.keys.contains(text.substr(0, at)))
+        if (!is_continuation_byte(text[at]) && sets.keys.contains(text.substr(0, at)))
             return true;
     return false;
 }

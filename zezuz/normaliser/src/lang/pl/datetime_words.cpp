@@ -3,6 +3,7 @@
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 #include "built_once.h"
+#include "text/utf8.h"
 
 #include <utility>
 
@@ -167,7 +168,7 @@ std::vector<std::string> pl_time_readings(std::string_view span, bool genitive)
 {
     std::vector<std::string> out;
     for (std::size_t k = 1; k <= span.size(); ++k) {
-        if (k < span.size() && (static_cast<unsigned char>(span[k]) & 0xC0) == 0x80)
+        if (k < span.size() && is_continuation_byte(span[k]))
             continue;
         const auto clock = pl_clock_words(span.substr(0, k), genitive);
         if (!clock)

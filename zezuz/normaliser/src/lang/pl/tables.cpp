@@ -94,7 +94,7 @@ std::unordered_set<std::string> build_unit_fragments()
             const char32_t c = decode_at(symbol, at, length);
             if (c < 128 ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') : is_alphabetic(c))
                 for (std::size_t to = at + length; to <= symbol.size(); ++to)
-                    if (to == symbol.size() || (static_cast<unsigned char>(symbol[to]) & 0xC0) != 0x80)
+                    if (to == symbol.size() || !is_continuation_byte(symbol[to]))
                         out.insert(symbol.substr(at, to - at));
             at += length;
         }
@@ -191,7 +191,7 @@ char32_t last_code_point(std::string_view text)
     if (text.empty())
         return 0;
     std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    while (at > 0 && is_continuation_byte(text[at]))
         --at;
     std::size_t length = 0;
     return decode_at(text, at, length);

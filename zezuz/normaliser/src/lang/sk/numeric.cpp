@@ -89,7 +89,7 @@ void letter_suffix(Alternatives& list, std::string_view text)
     std::size_t run = text.size();
     while (run > 0) {
         std::size_t start = run - 1;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        while (start > 0 && is_continuation_byte(text[start]))
             --start;
         std::size_t length = 0;
         if (!sk_is_letter(decode_at(text, start, length)))

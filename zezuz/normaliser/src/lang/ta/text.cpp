@@ -1,5 +1,7 @@
 #include "lang/ta/text.h"
 
+#include "text/utf8.h"
+
 namespace tavro::normaliser::ta {
 
 std::u32string code_points(std::string_view text)
@@ -14,8 +16,8 @@ std::u32string code_points(std::string_view text)
 std::size_t char_count(std::string_view text)
 {
     std::size_t n = 0;
-    for (unsigned char b : text)
-        n += (b & 0xC0) != 0x80 ? 1 : 0;
+    for (char c : text)
+        n += !is_continuation_byte(c) ? 1 : 0;
     return n;
 }
 

@@ -218,7 +218,7 @@ bool is_formula(std::string_view text)
         mark_symbols(text, p, reachable);
     }
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (!reachable[at] || (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        if (!reachable[at] || is_continuation_byte(text[at]))
             continue;
         std::size_t length = 0;
         const char32_t c = decode_at(text, at, length);

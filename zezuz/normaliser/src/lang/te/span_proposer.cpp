@@ -167,7 +167,7 @@ private:
     {
         rest_length_ = 0;
         for (std::size_t i = 0; i < rest_.size(); ++i)
-            rest_length_ += (static_cast<unsigned char>(rest_[i]) & 0xC0) != 0x80;
+            rest_length_ += !is_continuation_byte(rest_[i]);
         const bool digit = te_is_digit(c0_);
         const bool sign = c0_ == U'~' || c0_ == U'±';
         numeric_ = digit || te_is_fraction_sign(c0_) || c0_ == U'-' || sign || c0_ == 0x2212;

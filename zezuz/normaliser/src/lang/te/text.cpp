@@ -54,7 +54,7 @@ char32_t te_last_char(std::string_view text)
     if (text.empty())
         return 0;
     std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     std::size_t length = 0;
     return decode_at(text, start, length);
@@ -64,7 +64,7 @@ std::size_t te_char_count(std::string_view text)
 {
     std::size_t count = 0;
     for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        count += !is_continuation_byte(c);
     return count;
 }
 

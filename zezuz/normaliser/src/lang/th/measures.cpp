@@ -93,7 +93,7 @@ void ranges(std::string_view text, Readings& out)
         std::size_t length = 0;
         const char32_t c = decode_at(text, i, length);
         const bool dash = c == '-' || c == '~' || c == 0x2013 || c == 0x2014 || c == 0xFF5E || c == 0x301C;
-        if (!dash || (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        if (!dash || is_continuation_byte(text[i]))
             continue;
         const std::string_view left = drop_trailing_space(text.substr(0, i));
         const std::string_view right = drop_leading_space(text.substr(i + length));

@@ -62,12 +62,10 @@ std::size_t trailing_space(std::string_view text)
     return 0;
 }
 
-bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 char32_t last_unit_char(std::string_view text)
 {
     std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation(text[start]))
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     std::size_t length = 0;
     return decode_at(text, start, length);
@@ -196,7 +194,7 @@ bool tl_unit_follows(std::string_view span, std::size_t number_length, bool waiv
     if (lengths == unit_lengths_by_end().end())
         return false;
     for (const std::size_t d : lengths->second) {
-        if (d >= span.size() || span.size() - d > number_length || is_continuation(span[span.size() - d]))
+        if (d >= span.size() || span.size() - d > number_length || is_continuation_byte(span[span.size() - d]))
             continue;
         const std::string_view unit = span.substr(span.size() - d);
         const bool spaced = trailing_space(span.substr(0, span.size() - d)) != 0;

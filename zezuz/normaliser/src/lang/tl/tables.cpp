@@ -83,7 +83,7 @@ char32_t first_char(std::string_view text)
 char32_t last_char(std::string_view text)
 {
     std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     return first_char(text.substr(start));
 }

@@ -214,7 +214,7 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
     }
     std::size_t last_length = 0;
     std::size_t last_start = text.size() - 1;
-    while (last_start > 0 && (static_cast<unsigned char>(text[last_start]) & 0xC0) == 0x80)
+    while (last_start > 0 && is_continuation_byte(text[last_start]))
         --last_start;
     const char32_t last = decode_at(text, last_start, last_length);
     if (span.letter_start && is_roman_end(last))

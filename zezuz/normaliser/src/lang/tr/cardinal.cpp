@@ -3,6 +3,7 @@
 
 #include "lang/tr/classes.h"
 #include "lang/tr/number_words.h"
+#include "text/utf8.h"
 
 #include <array>
 
@@ -39,7 +40,7 @@ bool is_case_suffix(std::string_view text)
             continue;
         }
         std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+        while (i + length < text.size() && is_continuation_byte(text[i + length]))
             ++length;
         if (suffix_letters.find(text.substr(i, length)) == std::string_view::npos)
             return false;

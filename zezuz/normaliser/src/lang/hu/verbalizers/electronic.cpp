@@ -61,7 +61,7 @@ std::string read_domain(std::string_view domain)
     };
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < domain.size(); ++i)
-        if ((static_cast<unsigned char>(domain[i]) & 0xC0) != 0x80)
+        if (!is_continuation_byte(domain[i]))
             starts.push_back(i);
     for (std::size_t n = starts.size(); n-- > 0;) {
         const std::size_t i = starts[n];

@@ -172,7 +172,7 @@ std::string replace_pairs(std::string_view text, const ParticleFixes& fixes)
         if (replaced)
             continue;
         std::size_t step = 1;
-        while (at + step < text.size() && (static_cast<unsigned char>(text[at + step]) & 0xC0) == 0x80)
+        while (at + step < text.size() && is_continuation_byte(text[at + step]))
             ++step;
         out += text.substr(at, step);
         at += step;

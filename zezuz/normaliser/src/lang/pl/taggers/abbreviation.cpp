@@ -5,6 +5,7 @@
 #include "lang/pl/frame.h"
 #include "lang/pl/tables.h"
 #include "lang/pl/taggers/taggers.h"
+#include "text/utf8.h"
 
 #include <array>
 #include <unordered_set>
@@ -27,7 +28,7 @@ constexpr std::array<Pair, 7> symbols{{
 void insert_prefixes(std::unordered_set<std::string>& set, std::string_view written)
 {
     for (std::size_t to = 1; to <= written.size(); ++to)
-        if (to == written.size() || (static_cast<unsigned char>(written[to]) & 0xC0) != 0x80)
+        if (to == written.size() || !is_continuation_byte(written[to]))
             set.insert(std::string(written.substr(0, to)));
 }
 
