@@ -1,6 +1,7 @@
 #include "lang/fi/tables.h"
 
 #include "built_once.h"
+#include "lang/common/table_columns.h"
 #include "lang/fi/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -13,54 +14,19 @@
 namespace tavro::normaliser::fi {
 namespace {
 
+constexpr char finnish[] = "Finnish";
+
 // Every accessor keeps a reference to its table once built: the readers
 // look tables up at every character, where the once-only guard would cost
 // more than the look-up.
-using TableText = std::string_view (*)();
 using CharRows = std::unordered_map<char32_t, std::vector<std::uint32_t>>;
-
-// The rows of a table, each with at least the given number of columns.
-std::vector<TsvRow> rows_of(std::string_view text, std::size_t columns)
-{
-    std::vector<TsvRow> rows = read_tsv_rows(text);
-    for (const TsvRow& row : rows)
-        if (row.size() < columns)
-            throw std::logic_error("a Finnish table row lacks a column");
-    return rows;
-}
-
-template <TableText text>
-const std::vector<FiPair>& pairs()
-{
-    static const BuiltOnce<std::vector<FiPair>> table(+[] {
-        std::vector<FiPair> out;
-        for (TsvRow& row : rows_of(text(), 2))
-            out.push_back({std::move(row[0]), std::move(row[1])});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
-}
-
-template <TableText text>
-const std::vector<std::string>& words()
-{
-    static const BuiltOnce<std::vector<std::string>> table(+[] {
-        std::vector<std::string> out;
-        for (TsvRow& row : rows_of(text(), 1))
-            out.push_back(std::move(row[0]));
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
-}
 
 template <TableText text>
 const std::vector<FiCaseForm>& case_forms()
 {
     static const BuiltOnce<std::vector<FiCaseForm>> table(+[] {
         std::vector<FiCaseForm> out;
-        for (TsvRow& row : rows_of(text(), 3))
+        for (TsvRow& row : table_rows<finnish>(text(), 3))
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
@@ -82,7 +48,7 @@ const std::vector<FiNumeral>& numerals()
 {
     static const BuiltOnce<std::vector<FiNumeral>> table(+[] {
         std::vector<FiNumeral> out;
-        for (TsvRow& row : rows_of(text(), 2))
+        for (TsvRow& row : table_rows<finnish>(text(), 2))
             out.push_back({std::move(row[0]), number_of(row[1]), row.size() > 2 ? std::move(row[2]) : std::string()});
         return out;
     });
@@ -139,7 +105,7 @@ char32_t fi_first_char(std::string_view text)
 char32_t fi_last_char(std::string_view text)
 {
     std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (start > 0 && is_continuation_byte(text[start]))
         --start;
     std::size_t length = 0;
     return decode_at(text, start, length);
@@ -149,7 +115,7 @@ const std::vector<FiUnit>& fi_unit_rows()
 {
     static const BuiltOnce<std::vector<FiUnit>> table(+[] {
         std::vector<FiUnit> out;
-        for (TsvRow& row : rows_of(tables::units_tsv(), 3))
+        for (TsvRow& row : table_rows<finnish>(tables::units_tsv(), 3))
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
@@ -161,7 +127,7 @@ const std::vector<FiCurrency>& fi_currency_rows()
 {
     static const BuiltOnce<std::vector<FiCurrency>> table(+[] {
         std::vector<FiCurrency> out;
-        for (TsvRow& row : rows_of(tables::currencies_tsv(), 5))
+        for (TsvRow& row : table_rows<finnish>(tables::currencies_tsv(), 5))
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]), std::move(row[4])});
         return out;
     });
@@ -201,18 +167,18 @@ bool fi_is_currency_first_char(char32_t c)
     return std::find(built.others.begin(), built.others.end(), c) != built.others.end();
 }
 
-const std::vector<FiPair>& fi_fraction_words() { return pairs<tables::fractions_tsv>(); }
-const std::vector<FiPair>& fi_time_suffixes() { return pairs<tables::time_suffixes_tsv>(); }
-const std::vector<FiPair>& fi_per_unit_suffixes() { return pairs<tables::per_unit_suffixes_tsv>(); }
-const std::vector<FiPair>& fi_era_suffixes() { return pairs<tables::era_suffixes_tsv>(); }
-const std::vector<FiPair>& fi_code_words() { return pairs<tables::code_words_tsv>(); }
-const std::vector<FiPair>& fi_quantity_suffixes() { return pairs<tables::quantity_suffixes_tsv>(); }
-const std::vector<FiPair>& fi_operator_words() { return pairs<tables::operator_words_tsv>(); }
-const std::vector<FiPair>& fi_approximate_units() { return pairs<tables::approximate_units_tsv>(); }
-const std::vector<FiPair>& fi_address_symbols() { return pairs<tables::address_symbols_tsv>(); }
-const std::vector<FiPair>& fi_address_prefixes() { return pairs<tables::address_prefixes_tsv>(); }
-const std::vector<FiPair>& fi_range_currencies() { return pairs<tables::range_currencies_tsv>(); }
-const std::vector<FiPair>& fi_roman_phrases() { return pairs<tables::roman_phrases_tsv>(); }
+const std::vector<FiPair>& fi_fraction_words() { return table_pairs<FiPair, finnish, tables::fractions_tsv>(); }
+const std::vector<FiPair>& fi_time_suffixes() { return table_pairs<FiPair, finnish, tables::time_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_per_unit_suffixes() { return table_pairs<FiPair, finnish, tables::per_unit_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_era_suffixes() { return table_pairs<FiPair, finnish, tables::era_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_code_words() { return table_pairs<FiPair, finnish, tables::code_words_tsv>(); }
+const std::vector<FiPair>& fi_quantity_suffixes() { return table_pairs<FiPair, finnish, tables::quantity_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_operator_words() { return table_pairs<FiPair, finnish, tables::operator_words_tsv>(); }
+const std::vector<FiPair>& fi_approximate_units() { return table_pairs<FiPair, finnish, tables::approximate_units_tsv>(); }
+const std::vector<FiPair>& fi_address_symbols() { return table_pairs<FiPair, finnish, tables::address_symbols_tsv>(); }
+const std::vector<FiPair>& fi_address_prefixes() { return table_pairs<FiPair, finnish, tables::address_prefixes_tsv>(); }
+const std::vector<FiPair>& fi_range_currencies() { return table_pairs<FiPair, finnish, tables::range_currencies_tsv>(); }
+const std::vector<FiPair>& fi_roman_phrases() { return table_pairs<FiPair, finnish, tables::roman_phrases_tsv>(); }
 
 const std::vector<FiCaseForm>& fi_case_forms() { return case_forms<tables::case_forms_tsv>(); }
 const std::vector<FiCaseForm>& fi_ordinal_case_endings() { return case_forms<tables::ordinal_case_endings_tsv>(); }
@@ -221,7 +187,7 @@ const std::vector<FiPrefix>& fi_prefix_words()
 {
     static const BuiltOnce<std::vector<FiPrefix>> table(+[] {
         std::vector<FiPrefix> out;
-        for (TsvRow& row : rows_of(tables::prefix_words_tsv(), 3))
+        for (TsvRow& row : table_rows<finnish>(tables::prefix_words_tsv(), 3))
             out.push_back({std::move(row[0]), std::move(row[1]), row[2] == "1"});
         return out;
     });
@@ -233,7 +199,7 @@ const std::vector<FiMonth>& fi_months()
 {
     static const BuiltOnce<std::vector<FiMonth>> table(+[] {
         std::vector<FiMonth> out;
-        for (TsvRow& row : rows_of(tables::months_tsv(), 3))
+        for (TsvRow& row : table_rows<finnish>(tables::months_tsv(), 3))
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
@@ -244,23 +210,23 @@ const std::vector<FiMonth>& fi_months()
 const std::vector<FiNumeral>& fi_name_numerals() { return numerals<tables::name_numerals_tsv>(); }
 const std::vector<FiNumeral>& fi_century_numerals() { return numerals<tables::century_numerals_tsv>(); }
 
-const std::vector<std::string>& fi_digit_words() { return words<tables::digit_words_tsv>(); }
+const std::vector<std::string>& fi_digit_words() { return table_words<finnish, tables::digit_words_tsv>(); }
 const std::vector<std::string>& fi_ordinal_words()
 {
     static const BuiltOnce<std::vector<std::string>> table(+[] {
         std::vector<std::string> out{std::string()};
-        const auto& listed = words<tables::ordinal_words_tsv>();
+        const auto& listed = table_words<finnish, tables::ordinal_words_tsv>();
         out.insert(out.end(), listed.begin(), listed.end());
         return out;
     });
     static const auto& built = table.get();
     return built;
 }
-const std::vector<std::string>& fi_tens_ordinal_words() { return words<tables::tens_ordinals_tsv>(); }
-const std::vector<std::string>& fi_ordinal_context_words() { return words<tables::ordinal_context_words_tsv>(); }
-const std::vector<std::string>& fi_regnal_names() { return words<tables::regnal_names_tsv>(); }
-const std::vector<std::string>& fi_chapter_words() { return words<tables::chapter_words_tsv>(); }
-const std::vector<std::string>& fi_century_words() { return words<tables::century_words_tsv>(); }
+const std::vector<std::string>& fi_tens_ordinal_words() { return table_words<finnish, tables::tens_ordinals_tsv>(); }
+const std::vector<std::string>& fi_ordinal_context_words() { return table_words<finnish, tables::ordinal_context_words_tsv>(); }
+const std::vector<std::string>& fi_regnal_names() { return table_words<finnish, tables::regnal_names_tsv>(); }
+const std::vector<std::string>& fi_chapter_words() { return table_words<finnish, tables::chapter_words_tsv>(); }
+const std::vector<std::string>& fi_century_words() { return table_words<finnish, tables::century_words_tsv>(); }
 
 std::optional<std::string_view> fi_pair_words(const std::vector<FiPair>& pairs, std::string_view written)
 {

@@ -1,6 +1,7 @@
 #include "lang/ka/tables.h"
 
 #include "built_once.h"
+#include "lang/common/table_columns.h"
 #include "lang/ka/embedded_tables.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -13,42 +14,7 @@
 namespace tavro::normaliser::ka {
 namespace {
 
-using TableText = std::string_view (*)();
-
-std::vector<TsvRow> rows_of(std::string_view text, std::size_t columns)
-{
-    std::vector<TsvRow> rows = read_tsv_rows(text);
-    for (const TsvRow& row : rows)
-        if (row.size() < columns)
-            throw std::logic_error("a Georgian table row lacks a column");
-    return rows;
-}
-
-template <TableText text>
-const std::vector<KaPair>& pairs()
-{
-    static const BuiltOnce<std::vector<KaPair>> table(+[] {
-        std::vector<KaPair> out;
-        for (TsvRow& row : rows_of(text(), 2))
-            out.push_back({std::move(row[0]), std::move(row[1])});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
-}
-
-template <TableText text>
-const std::vector<std::string>& words()
-{
-    static const BuiltOnce<std::vector<std::string>> table(+[] {
-        std::vector<std::string> out;
-        for (TsvRow& row : rows_of(text(), 1))
-            out.push_back(std::move(row[0]));
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
-}
+constexpr char georgian[] = "Georgian";
 
 // A Latin or Georgian letter in capitals (Mkhedruli to Mtavruli).
 char32_t capital_of(char32_t c)
@@ -79,7 +45,7 @@ const TextSet& capitalised_set()
 {
     static const BuiltOnce<std::pair<std::vector<std::string>, TextSet>> table(+[] {
         std::pair<std::vector<std::string>, TextSet> out;
-        out.first = words<text>();
+        out.first = table_words<georgian, text>();
         const std::size_t listed = out.first.size();
         for (std::size_t i = 0; i < listed; ++i)
             out.first.push_back(capitalised(out.first[i]));
@@ -96,7 +62,7 @@ const TextMap& pair_map()
 {
     static const BuiltOnce<TextMap> table(+[] {
         TextMap out;
-        for (const KaPair& row : pairs<text>())
+        for (const KaPair& row : table_pairs<KaPair, georgian, text>())
             out.emplace(row.written, row.words);
         return out;
     });
@@ -110,7 +76,7 @@ const std::vector<CaseEnding>& ka_case_endings()
 {
     static const BuiltOnce<std::vector<CaseEnding>> table(+[] {
         std::vector<CaseEnding> out;
-        for (TsvRow& row : rows_of(tables::case_endings_tsv(), 3))
+        for (TsvRow& row : table_rows<georgian>(tables::case_endings_tsv(), 3))
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
@@ -154,11 +120,11 @@ std::size_t ka_unit_key_max_len()
 
 const TextSet& ka_chapter_words() { return capitalised_set<tables::chapter_words_tsv>(); }
 const TextSet& ka_century_words() { return capitalised_set<tables::century_words_tsv>(); }
-const std::vector<std::string>& ka_ruler_name_rows() { return words<tables::ruler_names_tsv>(); }
-const std::vector<KaPair>& ka_major_currencies() { return pairs<tables::major_currencies_tsv>(); }
-const std::vector<KaPair>& ka_minor_currencies() { return pairs<tables::minor_currencies_tsv>(); }
-const std::vector<KaPair>& ka_lead_words() { return pairs<tables::lead_words_tsv>(); }
-const std::vector<KaPair>& ka_era_words() { return pairs<tables::era_words_tsv>(); }
+const std::vector<std::string>& ka_ruler_name_rows() { return table_words<georgian, tables::ruler_names_tsv>(); }
+const std::vector<KaPair>& ka_major_currencies() { return table_pairs<KaPair, georgian, tables::major_currencies_tsv>(); }
+const std::vector<KaPair>& ka_minor_currencies() { return table_pairs<KaPair, georgian, tables::minor_currencies_tsv>(); }
+const std::vector<KaPair>& ka_lead_words() { return table_pairs<KaPair, georgian, tables::lead_words_tsv>(); }
+const std::vector<KaPair>& ka_era_words() { return table_pairs<KaPair, georgian, tables::era_words_tsv>(); }
 
 bool ka_is_currency_first_char(char32_t c)
 {
@@ -214,7 +180,7 @@ const std::vector<YearWord>& ka_year_words()
 {
     static const BuiltOnce<std::vector<YearWord>> table(+[] {
         std::vector<YearWord> out;
-        for (TsvRow& row : rows_of(tables::year_words_tsv(), 3))
+        for (TsvRow& row : table_rows<georgian>(tables::year_words_tsv(), 3))
             out.push_back({std::move(row[0]), std::move(row[1]), row[2] == "year"});
         return out;
     });
@@ -223,10 +189,10 @@ const std::vector<YearWord>& ka_year_words()
 }
 
 const TextMap& ka_month_numbers() { return pair_map<tables::month_numbers_tsv>(); }
-const std::vector<KaPair>& ka_month_names() { return pairs<tables::month_names_tsv>(); }
+const std::vector<KaPair>& ka_month_names() { return table_pairs<KaPair, georgian, tables::month_names_tsv>(); }
 const TextMap& ka_month_name_map() { return pair_map<tables::month_names_tsv>(); }
 const TextMap& ka_address_symbols() { return pair_map<tables::address_symbols_tsv>(); }
-const std::vector<KaPair>& ka_address_words() { return pairs<tables::address_words_tsv>(); }
-const std::vector<KaPair>& ka_domain_endings() { return pairs<tables::domain_endings_tsv>(); }
+const std::vector<KaPair>& ka_address_words() { return table_pairs<KaPair, georgian, tables::address_words_tsv>(); }
+const std::vector<KaPair>& ka_domain_endings() { return table_pairs<KaPair, georgian, tables::domain_endings_tsv>(); }
 
 } // namespace tavro::normaliser::ka
