@@ -246,6 +246,15 @@ OptionalFieldValue next_optional_string_field(FieldCursor& cursor, std::string_v
     return {OptionalField::present, *value};
 }
 
+std::optional<std::string_view> next_optional_field(FieldCursor& cursor, std::string_view key, bool& failed)
+{
+    const OptionalFieldValue field = next_optional_string_field(cursor, key);
+    failed |= field.outcome == OptionalField::error;
+    if (field.outcome == OptionalField::present)
+        return field.value;
+    return std::nullopt;
+}
+
 const FieldList* next_nested_field(FieldCursor& cursor, std::string_view key)
 {
     if (cursor.index >= cursor.fields->size())

@@ -50,5 +50,10 @@ std::optional<std::string_view> next_string_field(FieldCursor& cursor, std::stri
 OptionalFieldValue next_optional_string_field(FieldCursor& cursor, std::string_view key);
 const FieldList* next_nested_field(FieldCursor& cursor, std::string_view key);
 bool skip_preserve_order(FieldCursor& cursor);
+// Whether the cursor has read every field.
+inline bool at_end(const FieldCursor& cursor) { return cursor.index == cursor.fields->size(); }
+// The next field's value when it has the key and a string value; a field of
+// the key with any other value sets failed.
+std::optional<std::string_view> next_optional_field(FieldCursor& cursor, std::string_view key, bool& failed);
 
 } // namespace tavro::normaliser

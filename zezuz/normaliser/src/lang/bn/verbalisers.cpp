@@ -12,11 +12,6 @@
 namespace tavro::normaliser::bn {
 namespace {
 
-bool at_end(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 bool next_key_is(const FieldCursor& cursor, std::string_view key)
 {
     return !at_end(cursor) && (*cursor.fields)[cursor.index].key == key;

@@ -6,11 +6,6 @@
 namespace tavro::normaliser {
 namespace {
 
-bool at_end(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 // A present optional field's value followed by a space, or nothing.
 bool append_optional(FieldCursor& cursor, std::string_view key, std::string& out, bool space_before)
 {
@@ -28,6 +23,14 @@ bool append_optional(FieldCursor& cursor, std::string_view key, std::string& out
 }
 
 } // namespace
+
+std::optional<std::string> ordinal_integer(FieldCursor& cursor)
+{
+    const auto integer = next_string_field(cursor, "integer");
+    if (!integer || !at_end(cursor))
+        return std::nullopt;
+    return std::string(*integer);
+}
 
 std::optional<std::string> integer_field(const FieldList& fields)
 {

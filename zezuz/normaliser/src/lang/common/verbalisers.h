@@ -13,6 +13,8 @@ namespace tavro::normaliser {
 // Exactly one field, integer, with a non-empty value holding no double
 // quote: that value.
 std::optional<std::string> integer_field(const FieldList& fields);
+// The string field integer and nothing after it: its value.
+std::optional<std::string> ordinal_integer(FieldCursor& cursor);
 
 // Optional country_code, number_part, optional extension, in that order and
 // nothing else; the number part loses its trailing spaces. Joined by spaces.

@@ -10,11 +10,6 @@
 namespace tavro::normaliser::hi {
 namespace {
 
-bool at_end(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 // The spoken sign before a number; none for a marker not allowed here.
 std::optional<std::string_view> read_sign_marker(FieldCursor& cursor, bool section_and_copyright)
 {

@@ -25,11 +25,6 @@ bool at(const FieldCursor& cursor, std::string_view key)
     return cursor.index < cursor.fields->size() && (*cursor.fields)[cursor.index].key == key;
 }
 
-bool at_end(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 // The next field when it has this key and a usable value; failure when it
 // has the key and no usable value; absent otherwise.
 OptionalFieldValue next_keyed(FieldCursor& cursor, std::string_view key)

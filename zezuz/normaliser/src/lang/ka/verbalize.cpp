@@ -1,6 +1,7 @@
 #include "lang/ka/verbalize.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
 #include "lang/ka/electronic.h"
 
 #include <string_view>
@@ -15,8 +16,6 @@ constexpr std::string_view seconds_word = " წამი";
 constexpr std::string_view of_year = " წლის ";
 
 using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
-
-bool at_end(const FieldCursor& cursor) { return cursor.index == cursor.fields->size(); }
 
 // An optional closing preserve-order flag, then the end of the list.
 bool ends_here(FieldCursor& cursor)
@@ -34,15 +33,6 @@ std::optional<std::string> sign_prefix(FieldCursor& cursor)
     return std::string(negative.outcome == OptionalField::present ? minus_word : "");
 }
 
-std::optional<std::string_view> optional_field(FieldCursor& cursor, std::string_view key, bool& failed)
-{
-    const OptionalFieldValue field = next_optional_string_field(cursor, key);
-    failed |= field.outcome == OptionalField::error;
-    if (field.outcome == OptionalField::present)
-        return field.value;
-    return std::nullopt;
-}
-
 std::optional<std::string> cardinal(FieldCursor& cursor)
 {
     auto out = sign_prefix(cursor);
@@ -53,21 +43,13 @@ std::optional<std::string> cardinal(FieldCursor& cursor)
     return out;
 }
 
-std::optional<std::string> ordinal(FieldCursor& cursor)
-{
-    const auto integer = next_string_field(cursor, "integer");
-    if (!integer || !at_end(cursor))
-        return std::nullopt;
-    return std::string(*integer);
-}
-
 std::optional<std::string> decimal(FieldCursor& cursor)
 {
     auto out = sign_prefix(cursor);
     const auto integer = next_string_field(cursor, "integer_part");
     bool failed = false;
-    const auto fraction = optional_field(cursor, "fractional_part", failed);
-    const auto quantity = optional_field(cursor, "quantity", failed);
+    const auto fraction = next_optional_field(cursor, "fractional_part", failed);
+    const auto quantity = next_optional_field(cursor, "quantity", failed);
     if (!out || !integer || failed || !ends_here(cursor))
         return std::nullopt;
     *out += *integer;
@@ -86,7 +68,7 @@ std::optional<std::string> fraction(FieldCursor& cursor)
 {
     auto out = sign_prefix(cursor);
     bool failed = false;
-    const auto integer = optional_field(cursor, "integer_part", failed);
+    const auto integer = next_optional_field(cursor, "integer_part", failed);
     const auto numerator = next_string_field(cursor, "numerator");
     const auto denominator = next_string_field(cursor, "denominator");
     if (!out || failed || !numerator || !denominator || !at_end(cursor))
@@ -122,11 +104,11 @@ std::optional<std::string> measure(FieldCursor& cursor)
 std::optional<std::string> time(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto period = optional_field(cursor, "period", failed);
+    const auto period = next_optional_field(cursor, "period", failed);
     const auto hours = next_string_field(cursor, "hours");
-    const auto minutes = optional_field(cursor, "minutes", failed);
-    const auto seconds = optional_field(cursor, "seconds", failed);
-    const auto zone = optional_field(cursor, "zone", failed);
+    const auto minutes = next_optional_field(cursor, "minutes", failed);
+    const auto seconds = next_optional_field(cursor, "seconds", failed);
+    const auto zone = next_optional_field(cursor, "zone", failed);
     if (failed || !hours || !ends_here(cursor))
         return std::nullopt;
     std::string out;
@@ -154,10 +136,10 @@ std::optional<std::string> time(FieldCursor& cursor)
 std::optional<std::string> date(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto year = optional_field(cursor, "year", failed);
-    const auto day = optional_field(cursor, "day", failed);
-    const auto month = optional_field(cursor, "month", failed);
-    const auto era = optional_field(cursor, "era", failed);
+    const auto year = next_optional_field(cursor, "year", failed);
+    const auto day = next_optional_field(cursor, "day", failed);
+    const auto month = next_optional_field(cursor, "month", failed);
+    const auto era = next_optional_field(cursor, "era", failed);
     if (failed || !ends_here(cursor))
         return std::nullopt;
     if (year && day && month && !era)
@@ -172,7 +154,7 @@ std::optional<std::string> date(FieldCursor& cursor)
 std::optional<std::string> telephone(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto country = optional_field(cursor, "country_code", failed);
+    const auto country = next_optional_field(cursor, "country_code", failed);
     const auto number = next_string_field(cursor, "number_part");
     if (failed || !number || !ends_here(cursor))
         return std::nullopt;
@@ -200,11 +182,11 @@ std::optional<std::string> money(FieldCursor& cursor)
         *out += separator;
         *out += value;
     };
-    if (const auto integer = optional_field(cursor, "integer_part", failed)) {
+    if (const auto integer = next_optional_field(cursor, "integer_part", failed)) {
         *out += *integer;
         if (next_key(cursor) == "fractional_part") {
             append(decimal_word, *next_string_field(cursor, "fractional_part"));
-            if (const auto quantity = optional_field(cursor, "quantity", failed))
+            if (const auto quantity = next_optional_field(cursor, "quantity", failed))
                 append(" ", *quantity);
             const auto currency = currency_field(cursor);
             if (!currency)
@@ -212,7 +194,7 @@ std::optional<std::string> money(FieldCursor& cursor)
             append(" ", *currency);
         } else if (const auto currency = currency_field(cursor)) {
             append(" ", *currency);
-            if (const auto cents = optional_field(cursor, "fractional_part", failed)) {
+            if (const auto cents = next_optional_field(cursor, "fractional_part", failed)) {
                 const auto minor = next_string_field(cursor, "currency_min");
                 if (!minor)
                     return std::nullopt;
@@ -235,7 +217,7 @@ std::optional<std::string> money(FieldCursor& cursor)
         append("", *cents);
         append(" ", *minor);
     }
-    if (const auto rate = optional_field(cursor, "morphosyntactic_features", failed))
+    if (const auto rate = next_optional_field(cursor, "morphosyntactic_features", failed))
         append(" ", *rate);
     if (failed || !ends_here(cursor))
         return std::nullopt;
@@ -245,8 +227,8 @@ std::optional<std::string> money(FieldCursor& cursor)
 std::optional<std::string> electronic(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto username = optional_field(cursor, "username", failed);
-    const auto protocol = username ? std::nullopt : optional_field(cursor, "protocol", failed);
+    const auto username = next_optional_field(cursor, "username", failed);
+    const auto protocol = username ? std::nullopt : next_optional_field(cursor, "protocol", failed);
     const auto domain = next_string_field(cursor, "domain");
     if (failed || !domain || !ends_here(cursor))
         return std::nullopt;
@@ -264,7 +246,7 @@ struct ClassVerbaliser {
 };
 
 constexpr ClassVerbaliser class_verbalisers[] = {
-    {"cardinal", cardinal}, {"ordinal", ordinal}, {"decimal", decimal}, {"fraction", fraction},
+    {"cardinal", cardinal}, {"ordinal", ordinal_integer}, {"decimal", decimal}, {"fraction", fraction},
     {"measure", measure},   {"time", time},       {"date", date},       {"telephone", telephone},
     {"money", money},       {"electronic", electronic},
 };

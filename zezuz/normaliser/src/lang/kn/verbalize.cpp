@@ -1,6 +1,7 @@
 #include "lang/kn/verbalize.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
 #include "lang/kn/tables.h"
 #include "tag/fields.h"
 
@@ -19,8 +20,6 @@ constexpr std::array<std::string_view, 12> per_unit_words{
     "ವರ್ಷಕ್ಕೆ",    "ಮೀಟರ್ಗೆ",          "ಲೀಟರ್\u200Cಗೆ", "ಸೆಕೆಂಡಿಗೆ", "ಕಿಲೋಗ್ರಾಂಗೆ",
     "ಕಿಲೋಮೀಟರ್\u200Cಗೆ", "ನಿಮಿಷಕ್ಕೆ",
 };
-
-bool at_end(const FieldCursor& cursor) { return cursor.index == cursor.fields->size(); }
 
 bool fields_pass(const FieldList& fields)
 {
@@ -46,13 +45,6 @@ std::optional<std::string> negative_prefix(FieldCursor& cursor)
     return std::string("ಋಣ ");
 }
 
-std::optional<std::string_view> optional_field(FieldCursor& cursor, std::string_view key, bool& failed)
-{
-    const OptionalFieldValue field = next_optional_string_field(cursor, key);
-    failed |= field.outcome == OptionalField::error;
-    return field.outcome == OptionalField::present ? std::optional<std::string_view>(field.value) : std::nullopt;
-}
-
 std::optional<std::string> cardinal(FieldCursor& cursor)
 {
     auto out = negative_prefix(cursor);
@@ -62,14 +54,6 @@ std::optional<std::string> cardinal(FieldCursor& cursor)
     return *out + std::string(*integer);
 }
 
-std::optional<std::string> ordinal(FieldCursor& cursor)
-{
-    const auto integer = next_string_field(cursor, "integer");
-    if (!integer || !at_end(cursor))
-        return std::nullopt;
-    return std::string(*integer);
-}
-
 std::optional<std::string> decimal(FieldCursor& cursor)
 {
     auto out = negative_prefix(cursor);
@@ -77,8 +61,8 @@ std::optional<std::string> decimal(FieldCursor& cursor)
     if (!out || !integer)
         return std::nullopt;
     bool failed = false;
-    const auto fraction = optional_field(cursor, "fractional_part", failed);
-    const auto quantity = optional_field(cursor, "quantity", failed);
+    const auto fraction = next_optional_field(cursor, "fractional_part", failed);
+    const auto quantity = next_optional_field(cursor, "quantity", failed);
     if (failed || !at_end(cursor))
         return std::nullopt;
     *out += *integer;
@@ -102,12 +86,12 @@ std::optional<std::string> fraction(FieldCursor& cursor)
     if (!out)
         return std::nullopt;
     bool failed = false;
-    if (const auto features = optional_field(cursor, "morphosyntactic_features", failed)) {
+    if (const auto features = next_optional_field(cursor, "morphosyntactic_features", failed)) {
         if (!at_end(cursor))
             return std::nullopt;
         return *out + std::string(*features);
     }
-    const auto integer = optional_field(cursor, "integer_part", failed);
+    const auto integer = next_optional_field(cursor, "integer_part", failed);
     const auto denominator = next_string_field(cursor, "denominator");
     const auto numerator = next_string_field(cursor, "numerator");
     if (failed || !denominator || !numerator || !at_end(cursor))
@@ -128,7 +112,7 @@ std::optional<std::string> fraction(FieldCursor& cursor)
 std::optional<std::string> measure(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto features = optional_field(cursor, "morphosyntactic_features", failed);
+    const auto features = next_optional_field(cursor, "morphosyntactic_features", failed);
     if (failed)
         return std::nullopt;
     std::optional<std::string> number;
@@ -161,7 +145,7 @@ std::optional<std::string> money(FieldCursor& cursor)
     if (!out)
         return std::nullopt;
     bool failed = false;
-    const auto leading = optional_field(cursor, "morphosyntactic_features", failed);
+    const auto leading = next_optional_field(cursor, "morphosyntactic_features", failed);
     std::string amount;
     if (const auto integer = next_string_field(cursor, "integer_part")) {
         const auto major = next_string_field(cursor, "currency_maj");
@@ -174,7 +158,7 @@ std::optional<std::string> money(FieldCursor& cursor)
         const auto part = next_string_field(cursor, "fractional_part");
         if (!major || !whole || !part || !known_major_currency(*major))
             return std::nullopt;
-        const auto minor = optional_field(cursor, "currency_min", failed);
+        const auto minor = next_optional_field(cursor, "currency_min", failed);
         if (!minor)
             amount = std::string(*whole) + "  ದಶಮಾಂಶ " + std::string(*part) + " " + std::string(*major);
         else if (*whole == "ಸೊನ್ನೆ")
@@ -182,7 +166,7 @@ std::optional<std::string> money(FieldCursor& cursor)
         else
             amount = std::string(*whole) + " " + std::string(*major) + " " + std::string(*part) + " " + std::string(*minor);
     }
-    const auto trailing = optional_field(cursor, "morphosyntactic_features", failed);
+    const auto trailing = next_optional_field(cursor, "morphosyntactic_features", failed);
     if (failed || !at_end(cursor) || (leading && trailing))
         return std::nullopt;
     if (trailing && std::find(per_unit_words.begin(), per_unit_words.end(), *trailing) == per_unit_words.end())
@@ -194,10 +178,10 @@ std::optional<std::string> money(FieldCursor& cursor)
 std::optional<std::string> date(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto day = optional_field(cursor, "day", failed);
-    const auto month = optional_field(cursor, "month", failed);
-    const auto year = optional_field(cursor, "year", failed);
-    const auto era = optional_field(cursor, "era", failed);
+    const auto day = next_optional_field(cursor, "day", failed);
+    const auto month = next_optional_field(cursor, "month", failed);
+    const auto year = next_optional_field(cursor, "year", failed);
+    const auto era = next_optional_field(cursor, "era", failed);
     if (failed || !at_end(cursor))
         return std::nullopt;
     if (!((!day && year) || (day && month && (year || !era))))
@@ -215,13 +199,13 @@ std::optional<std::string> date(FieldCursor& cursor)
 std::optional<std::string> time(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto period = optional_field(cursor, "day_period", failed);
+    const auto period = next_optional_field(cursor, "day_period", failed);
     const auto hours = next_string_field(cursor, "hours");
     if (failed || !hours)
         return std::nullopt;
-    const auto minutes = optional_field(cursor, "minutes", failed);
-    const auto seconds = optional_field(cursor, "seconds", failed);
-    const auto zone = optional_field(cursor, "zone", failed);
+    const auto minutes = next_optional_field(cursor, "minutes", failed);
+    const auto seconds = next_optional_field(cursor, "seconds", failed);
+    const auto zone = next_optional_field(cursor, "zone", failed);
     if (failed || !at_end(cursor) || (seconds && !minutes))
         return std::nullopt;
     std::string out = period ? std::string(*period) + " " : std::string();
@@ -271,9 +255,9 @@ std::string trimmed(std::string_view text)
 std::optional<std::string> telephone(FieldCursor& cursor)
 {
     bool failed = false;
-    const auto country = optional_field(cursor, "country_code", failed);
+    const auto country = next_optional_field(cursor, "country_code", failed);
     const auto number = next_string_field(cursor, "number_part");
-    const auto extension = optional_field(cursor, "extension", failed);
+    const auto extension = next_optional_field(cursor, "extension", failed);
     if (failed || !number || !at_end(cursor))
         return std::nullopt;
     std::string out = country ? trimmed(*country) + " " : std::string();
@@ -304,7 +288,7 @@ constexpr std::array<ClassVerbaliser, 11> class_verbalisers{{
     {"time", time},
     {"roman", roman},
     {"telephone", telephone},
-    {"ordinal", ordinal},
+    {"ordinal", ordinal_integer},
     {"electronic", electronic},
 }};
 

@@ -37,8 +37,6 @@ constexpr std::array<SymbolWord, 11> electronic_symbol_words{{{'#', "ഹാഷ�
                                                               {'?', "ചോദ്യചിഹ്നം"},
                                                               {'_', "അണ്ടർസ്കോർ"}}};
 
-bool at_end(const FieldCursor& cursor) { return cursor.index == cursor.fields->size(); }
-
 // An optional field: present, absent, or (error) present but no plain value.
 struct Optional {
     bool ok;

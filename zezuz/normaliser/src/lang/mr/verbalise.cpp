@@ -11,11 +11,6 @@ namespace {
 
 using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
 
-bool at_end(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 std::optional<std::string_view> text_field(FieldCursor& cursor, std::string_view key)
 {
     return next_string_field(cursor, key);

@@ -50,11 +50,6 @@ Optional take_optional(FieldCursor& cursor, std::string_view key)
     return {!value, value};
 }
 
-bool at_end(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 // An optional leading negative: "true" gives the prefix; any other value
 // is refused.
 std::optional<std::string_view> take_sign(FieldCursor& cursor)

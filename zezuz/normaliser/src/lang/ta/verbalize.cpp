@@ -27,11 +27,6 @@ std::string joined(const Pieces& pieces)
     return out;
 }
 
-bool at_end(const FieldCursor& cursor)
-{
-    return cursor.index >= cursor.fields->size();
-}
-
 const TokenField* current(const FieldCursor& cursor)
 {
     return at_end(cursor) ? nullptr : &(*cursor.fields)[cursor.index];

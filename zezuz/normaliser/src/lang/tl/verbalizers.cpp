@@ -6,21 +6,12 @@
 #include "permute.h"
 #include "tag/fields.h"
 #include "tag/token_text.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::tl {
 namespace {
 
 using Text = std::optional<std::string>;
-
-std::optional<std::string_view> optional_field(FieldCursor& cursor, std::string_view key, bool& failed)
-{
-    const OptionalFieldValue value = next_optional_string_field(cursor, key);
-    if (value.outcome == OptionalField::error)
-        failed = true;
-    if (value.outcome != OptionalField::present)
-        return std::nullopt;
-    return value.value;
-}
 
 bool next_is(const FieldCursor& cursor, std::string_view key)
 {
@@ -68,8 +59,8 @@ bool decimal(FieldCursor& cursor, std::string& out)
     const auto integer = next_string_field(cursor, "integer_part");
     if (!sign || !integer)
         return false;
-    const auto fraction = optional_field(cursor, "fractional_part", failed);
-    const auto quantity = optional_field(cursor, "quantity", failed);
+    const auto fraction = next_optional_field(cursor, "fractional_part", failed);
+    const auto quantity = next_optional_field(cursor, "quantity", failed);
     if (failed)
         return false;
     out += *sign;
@@ -160,8 +151,8 @@ bool money(FieldCursor& cursor, std::string& out)
         out += *minor;
     } else {
         const auto integer = next_string_field(cursor, "integer_part");
-        auto fraction = optional_field(cursor, "fractional_part", failed);
-        const auto quantity = optional_field(cursor, "quantity", failed);
+        auto fraction = next_optional_field(cursor, "fractional_part", failed);
+        const auto quantity = next_optional_field(cursor, "quantity", failed);
         if (!integer)
             return false;
         if (fraction && quantity) {
@@ -181,12 +172,12 @@ bool money(FieldCursor& cursor, std::string& out)
         } else if (!append_with_linker(out, *integer)) {
             return false;
         }
-        auto major = optional_field(cursor, "currency_maj", failed);
+        auto major = next_optional_field(cursor, "currency_maj", failed);
         if (!fraction)
-            fraction = optional_field(cursor, "fractional_part", failed);
-        const auto minor = optional_field(cursor, "currency_min", failed);
+            fraction = next_optional_field(cursor, "fractional_part", failed);
+        const auto minor = next_optional_field(cursor, "currency_min", failed);
         if (!major)
-            major = optional_field(cursor, "currency_maj", failed);
+            major = next_optional_field(cursor, "currency_maj", failed);
         if (failed)
             return false;
         if (major) {
@@ -203,7 +194,7 @@ bool money(FieldCursor& cursor, std::string& out)
             out += *minor;
         }
     }
-    const auto features = optional_field(cursor, "morphosyntactic_features", failed);
+    const auto features = next_optional_field(cursor, "morphosyntactic_features", failed);
     if (failed)
         return false;
     if (features) {
@@ -243,7 +234,7 @@ bool date(FieldCursor& cursor, std::string& out)
         out += *day;
         out += " ng ";
         out += *month;
-        const auto year = optional_field(cursor, field_key::year, failed);
+        const auto year = next_optional_field(cursor, field_key::year, failed);
         if (year) {
             out += ' ';
             out += *year;
@@ -283,7 +274,7 @@ bool time(FieldCursor& cursor, std::string& out)
     out += "ika-";
     out += *hours;
     for (const auto& [key, word] : {std::pair{"minutes", " minuto"}, std::pair{"seconds", " segundo"}}) {
-        const auto value = optional_field(cursor, key, failed);
+        const auto value = next_optional_field(cursor, key, failed);
         if (!value)
             continue;
         out += " at ";
@@ -292,7 +283,7 @@ bool time(FieldCursor& cursor, std::string& out)
         out += word;
     }
     for (const std::string_view key : {"suffix", "zone"})
-        if (const auto value = optional_field(cursor, key, failed)) {
+        if (const auto value = next_optional_field(cursor, key, failed)) {
             out += ' ';
             out += *value;
         }
@@ -302,7 +293,7 @@ bool time(FieldCursor& cursor, std::string& out)
 bool telephone(FieldCursor& cursor, std::string& out)
 {
     bool failed = false;
-    if (const auto country = optional_field(cursor, field_key::country_code, failed)) {
+    if (const auto country = next_optional_field(cursor, field_key::country_code, failed)) {
         out += *country;
         out += ' ';
     }
@@ -326,7 +317,7 @@ bool electronic(FieldCursor& cursor, std::string& out)
         out += tl_say_address_part(*domain, true, false);
         return true;
     }
-    if (const auto protocol = optional_field(cursor, field_key::protocol, failed)) {
+    if (const auto protocol = next_optional_field(cursor, field_key::protocol, failed)) {
         out += tl_say_address_part(*protocol, false, true);
         out += ' ';
     }
@@ -385,7 +376,7 @@ std::string tl_say_address_part(std::string_view text, bool domain, bool protoco
                 continue;
             }
         std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+        while (i + length < text.size() && is_continuation_byte(text[i + length]))
             ++length;
         const std::string character(text.substr(i, length));
         i += length;

@@ -9,11 +9,6 @@
 namespace tavro::normaliser::en {
 namespace {
 
-bool at_end(const FieldCursor& c)
-{
-    return c.index == c.fields->size();
-}
-
 bool next_key_is(const FieldCursor& c, std::string_view key)
 {
     return !at_end(c) && (*c.fields)[c.index].key == key;
