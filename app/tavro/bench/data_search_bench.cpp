@@ -1,4 +1,4 @@
-// Project search over a generated 1,000,000-word project, against grep
+// Project search over generated projects of 1,000,000 and 150,000 words, against grep
 // counting the same word in the same files; and the journal write plus save
 // round trip.
 #include "tavro/data/document_repository.hpp"
@@ -14,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 using namespace tavro;
 namespace fs = std::filesystem;
@@ -49,10 +52,12 @@ format::DocumentText generatedDocument(int seed) {
   return format::DocumentText(std::move(paragraphs));
 }
 
-// One generated project, shared by the benchmarks of this program.
+// One generated project of so many documents, shared by the benchmarks of
+// this program.
 struct Fixture {
-  Fixture()
-      : folder(fs::temp_directory_path() / ("tavro-search-bench-" + std::to_string(getpid()))),
+  explicit Fixture(int fileCount = documentCount)
+      : folder(fs::temp_directory_path() / ("tavro-search-bench-" + std::to_string(getpid()) + "-" +
+                                            std::to_string(fileCount))),
         database((fs::create_directories(folder), (folder / "tavro.sqlite").string())),
         repository(database, (folder / "projects").string(), platform::systemClock()),
         session(repository),
@@ -62,7 +67,7 @@ struct Fixture {
     wait(session.open(summary));
     const std::string draft = session.current()->structure.draft().id;
     std::vector<format::BinderNode> nodes;
-    for (int i = 0; i < documentCount; ++i) {
+    for (int i = 0; i < fileCount; ++i) {
       char id[16];
       std::snprintf(id, sizeof id, "d%07d", i);
       format::BinderNode node = format::BinderNode::make(id, format::NodeKind::text, id);
@@ -94,6 +99,12 @@ Fixture& fixture() {
   return shared;
 }
 
+// The project of 30 documents: 150,000 words.
+Fixture& smallFixture() {
+  static Fixture shared(30);
+  return shared;
+}
+
 void BM_ProjectSearchDraft(benchmark::State& state) {
   Fixture& f = fixture();
   std::size_t hits = 0;
@@ -119,25 +130,61 @@ BENCHMARK(BM_ProjectSearchAbsentWord)->Unit(benchmark::kMillisecond)->UseRealTim
 // (every document of the draft is in "text") and counts the lines, which
 // are the paragraphs, that hold the word, folding case and whole words only
 // as the search does. grep is started directly, with no shell between.
-void BM_GrepCountSameFiles(benchmark::State& state) {
-  Fixture& f = fixture();
+// Runs grep once over the project's text folder; false if it did not run
+// or found nothing.
+bool grepCount(Fixture& f) {
   std::string program = "grep", options = "-rciw", word = "lantern", folder = f.summary.path + "/text";
   char* const arguments[] = {program.data(), options.data(), word.data(), folder.data(), nullptr};
   posix_spawn_file_actions_t output;
   posix_spawn_file_actions_init(&output);
   posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  int status = 0;
+  const bool ran = posix_spawnp(&child, "grep", &output, nullptr, arguments, environ) == 0 &&
+                   waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  posix_spawn_file_actions_destroy(&output);
+  return ran;
+}
+
+void BM_GrepCountSameFiles(benchmark::State& state) {
+  Fixture& f = fixture();
   for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawnp(&child, "grep", &output, nullptr, arguments, environ) != 0 || waitpid(child, &status, 0) != child ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!grepCount(f)) {
       state.SkipWithError("grep did not run or found nothing");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&output);
 }
 BENCHMARK(BM_GrepCountSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The search and grep taken in turns on the same files, at 150,000 and
+// 1,000,000 words, with the ratio of their medians. For the figure on one
+// core, run the program under taskset -c N.
+void BM_ProjectSearchAgainstGrep(benchmark::State& state) {
+  Fixture& f = state.range(0) == 150'000 ? smallFixture() : fixture();
+  std::vector<double> searches, greps;
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    auto started = std::chrono::steady_clock::now();
+    {
+      const auto found = wait(f.search.find("lantern", data::SearchScope::draft, std::nullopt, {false, true}));
+      hits = found.size();
+    }
+    searches.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    started = std::chrono::steady_clock::now();
+    if (!grepCount(f)) return state.SkipWithError("grep did not run or found nothing");
+    greps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+  }
+  const auto median = [](std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["search_ms"] = median(searches);
+  state.counters["grep_ms"] = median(greps);
+  state.counters["against_grep"] = median(searches) / median(greps);
+  state.counters["paragraphs_hit"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_ProjectSearchAgainstGrep)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 void BM_JournalThenSave(benchmark::State& state) {
   Fixture& f = fixture();
