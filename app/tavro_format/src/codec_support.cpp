@@ -88,11 +88,9 @@ bool isAcceptedId(std::u16string_view id) {
 std::string IdAssigner::assign(std::optional<std::u16string_view> id) {
   if (id) {
     std::string given = platform::toUtf8(*id);
-    if (taken_.insert(given).second) return given;
+    if (taken_.insert(given)) return given;
   }
-  std::string fresh = newParagraphId(taken_);
-  taken_.insert(fresh);
-  return fresh;
+  return taken_.fresh();
 }
 
 namespace {

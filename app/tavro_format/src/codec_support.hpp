@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro_format/document_text.hpp"
+#include "tavro_format/ids.hpp"
 
 #include <optional>
 #include <set>
@@ -50,7 +51,7 @@ class IdAssigner {
   std::string assign(std::optional<std::u16string_view> id);
 
  private:
-  std::unordered_set<std::string> taken_;
+  ParagraphIds taken_;
 };
 
 }  // namespace tavro::format::codec

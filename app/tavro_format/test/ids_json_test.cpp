@@ -72,6 +72,31 @@ TEST(NewParagraphId, AvoidsTakenIds) {
   }
 }
 
+// A long document's ids move from the hash set to one bit each: every id
+// taken on either side of the move stays taken, and ids of other shapes
+// (read from files: 4 to 12 of 0-9 and a-z) stay apart from the six-digit ones.
+TEST(ParagraphIds, KeepsEveryIdTakenAcrossTheMoveToBits) {
+  ParagraphIds ids;
+  const std::vector<std::string> early = {"00000a", "fffff0", "abcd", "00000g", "0000000a", "ffffff"};
+  for (const std::string& id : early) EXPECT_TRUE(ids.insert(id)) << id;
+  std::set<std::string> drawn(early.begin(), early.end());
+  while (drawn.size() < 3 * ParagraphIds::kSetLimit) {
+    const std::string id = ids.fresh();
+    ASSERT_EQ(id.size(), 6u);
+    ASSERT_TRUE(drawn.insert(id).second) << id;
+  }
+  for (const std::string& id : drawn) {
+    EXPECT_TRUE(ids.contains(id)) << id;
+    EXPECT_FALSE(ids.insert(id)) << id;
+  }
+  for (const std::string& id : {"00000b", "0000000b", "abce", "00000h", "zzzzzz"}) {
+    if (drawn.contains(id)) continue;
+    EXPECT_FALSE(ids.contains(id)) << id;
+    EXPECT_TRUE(ids.insert(id)) << id;
+    EXPECT_TRUE(ids.contains(id)) << id;
+  }
+}
+
 std::string golden(const std::string& name) {
   std::ifstream in(std::string(TAVRO_FORMAT_GOLDEN_DIR) + "/" + name, std::ios::binary);
   std::ostringstream content;

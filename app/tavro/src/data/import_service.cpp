@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_set>
 
 namespace tavro::data {
 
@@ -134,13 +133,11 @@ format::ProjectType ImportService::typeFor(const std::string& name) {
 }
 
 format::DocumentText ImportService::toText(const std::vector<ExportBlock>& blocks) {
-  std::unordered_set<std::string> taken;
-  taken.reserve(blocks.size());
+  format::ParagraphIds taken;
   std::vector<format::Paragraph> paragraphs;
   paragraphs.reserve(blocks.size());
   for (const auto& block : blocks) {
-    std::string id = format::newParagraphId(taken);
-    taken.insert(id);
+    std::string id = taken.fresh();
     if (const auto* paragraph = std::get_if<exporting::ParagraphBlock>(&block)) {
       paragraphs.emplace_back(std::move(id), paragraphRuns(paragraph->runs));
     } else if (const auto* heading = std::get_if<exporting::HeadingBlock>(&block)) {

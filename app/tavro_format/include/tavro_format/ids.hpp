@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 // Ids of the project files: lower-case hexadecimal digits drawn from the
 // secure random source. 12 digits for projects; 8 for binder nodes, notes,
@@ -15,5 +18,23 @@ std::string newId(std::size_t count);
 std::string newParagraphId(const std::set<std::string>& taken = {});
 // The same for a long document's ids, which a hash set looks up in constant time.
 std::string newParagraphId(const std::unordered_set<std::string>& taken);
+
+// The paragraph ids of one document, however long: a short document's in a
+// hash set, a long one's six-digit ids one bit each (2 MB for all of them),
+// as a file of millions of paragraphs would otherwise hold a string apiece.
+class ParagraphIds {
+ public:
+  // False when id is taken already.
+  bool insert(std::string_view id);
+  bool contains(std::string_view id) const;
+  // A new six-digit id, taken by the call.
+  std::string fresh();
+
+  static constexpr std::size_t kSetLimit = 4096;
+
+ private:
+  std::unordered_set<std::string> others_;
+  std::vector<std::uint64_t> bits_;
+};
 
 }  // namespace tavro::format
