@@ -90,6 +90,7 @@ std::string IdAssigner::assign(std::optional<std::u16string_view> id) {
     std::string given = platform::toUtf8(*id);
     if (taken_.insert(given)) return given;
   }
+  ++fresh_;
   return taken_.fresh();
 }
 

@@ -49,9 +49,12 @@ std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax);
 class IdAssigner {
  public:
   std::string assign(std::optional<std::u16string_view> id);
+  // How many ids were new: missing, unusable or taken already.
+  std::size_t freshCount() const { return fresh_; }
 
  private:
   ParagraphIds taken_;
+  std::size_t fresh_ = 0;
 };
 
 }  // namespace tavro::format::codec

@@ -268,10 +268,9 @@ std::string encode(const DocumentText& document) {
   return codec::joinBlocks({blocks.begin(), blocks.end()});
 }
 
-DocumentText decode(std::string_view text) {
+std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take) {
   const std::u16string normalised = codec::fileText(text);
   codec::IdAssigner ids;
-  std::vector<Paragraph> paragraphs;
   std::vector<NotedLine> lines;
   for (std::u16string_view block : codec::splitBlocks(normalised)) {
     lines.clear();
@@ -291,9 +290,15 @@ DocumentText decode(std::string_view text) {
       }
       std::vector<Run> runs;
       if (element.kind != Kind::sceneBreak) runs = codec::readMarks(element.text, {.marks = kMarks, .escapesAnything = false, .loneMarksAreText = true});
-      paragraphs.emplace_back(std::move(id), std::move(runs), element.kind);
+      take(Paragraph(std::move(id), std::move(runs), element.kind));
     }
   }
+  return ids.freshCount();
+}
+
+DocumentText decode(std::string_view text) {
+  std::vector<Paragraph> paragraphs;
+  decodeEach(text, [&](Paragraph&& paragraph) { paragraphs.push_back(std::move(paragraph)); });
   return DocumentText(std::move(paragraphs));
 }
 

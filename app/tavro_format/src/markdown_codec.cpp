@@ -136,12 +136,10 @@ std::string encode(const DocumentText& document) {
   return codec::joinBlocks({blocks.begin(), blocks.end()});
 }
 
-DocumentText decode(std::string_view text) {
+std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take) {
   const std::u16string normalised = codec::fileText(text);
   const std::vector<std::u16string_view> blocks = codec::splitBlocks(normalised);
   codec::IdAssigner ids;
-  std::vector<Paragraph> paragraphs;
-  paragraphs.reserve(blocks.size());
   std::u16string joined;
   for (std::u16string_view rawBlock : blocks) {
     std::u16string_view block = codec_text::trim(rawBlock);
@@ -153,8 +151,14 @@ DocumentText decode(std::string_view text) {
       block = joined;
     }
     IdComment split = splitIdComment(block);
-    paragraphs.push_back(decodeLine(split.text, ids.assign(split.id)));
+    take(decodeLine(split.text, ids.assign(split.id)));
   }
+  return ids.freshCount();
+}
+
+DocumentText decode(std::string_view text) {
+  std::vector<Paragraph> paragraphs;
+  decodeEach(text, [&](Paragraph&& paragraph) { paragraphs.push_back(std::move(paragraph)); });
   return DocumentText(std::move(paragraphs));
 }
 

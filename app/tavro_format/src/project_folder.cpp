@@ -343,25 +343,44 @@ Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
   co_await writing;
 }
 
-// The check parses what was read back twice, so that a document that does
-// not parse the same each time (two paragraphs with one id get fresh ones)
-// is refused, and compares its characters with the document's.
+// The check reads back a paragraph at a time and compares its characters
+// with the document's as they come, so that a long document is never held
+// twice while it is checked. A file that would not read the same each time
+// (two paragraphs with one id, or one with none, get fresh ids) is refused:
+// it does read the same each time when all its ids come from the file.
 Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText document, std::string encoded) {
   requireDocumentPath(path);
-  auto shared = std::make_shared<const DocumentText>(std::move(document));
-  Task<void> pending = writeVerified(path, std::move(encoded), [path, shared](const std::string& back) {
-    const DocumentText decoded = decodeText(path, back);
-    if (decoded != decodeText(path, back)) throw WriteVerificationException(path, "parse mismatch");
-    const std::u16string expected = isFountain(path) ? fountain::readBackText(*shared) : shared->plainText();
-    if (decoded.plainText() != expected) throw WriteVerificationException(path, "text mismatch");
+  auto shared = std::make_shared<DocumentText>(std::move(document));
+  // The document goes once the text to compare is made, off the loop too, as
+  // freeing a novel's paragraphs takes a while.
+  Task<std::u16string> expecting = computed(*backend_, [path, shared] {
+    std::u16string text = isFountain(path) ? fountain::readBackText(*shared) : shared->plainText();
+    *shared = DocumentText();
+    return text;
+  });
+  std::u16string expectedText = co_await expecting;
+  auto expected = std::make_shared<const std::u16string>(std::move(expectedText));
+  Task<void> pending = writeVerified(path, std::move(encoded), [path, expected](const std::string& back) {
+    const std::u16string_view want = *expected;
+    std::size_t at = 0;
+    bool first = true, same = true;
+    const auto compare = [&](Paragraph&& paragraph) {
+      if (!same) return;
+      if (!first) {
+        same = at < want.size() && want[at] == u'\n';
+        ++at;
+      }
+      first = false;
+      if (!same) return;
+      const std::u16string text = paragraph.plainText();
+      same = want.substr(at).starts_with(text);
+      at += text.size();
+    };
+    const std::size_t fresh = isFountain(path) ? fountain::decodeEach(back, compare) : markdown::decodeEach(back, compare);
+    if (fresh > 0) throw WriteVerificationException(path, "parse mismatch");
+    if (!same || at != want.size()) throw WriteVerificationException(path, "text mismatch");
   });
   co_await pending;
-  // Freeing a novel's paragraphs takes a while too: it happens off the loop.
-  Task<bool> freeing = computed(*backend_, [shared = std::move(shared)]() mutable {
-    shared.reset();
-    return true;
-  });
-  co_await freeing;
 }
 
 Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {

@@ -72,6 +72,51 @@ TEST_F(ProjectFolderTest, TextThatDoesNotSurviveTheFileIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(temp.file("text/a.md")));
 }
 
+// The check reads the written bytes back a paragraph at a time: whatever
+// paragraph differs, is missing or is extra, or an id that would be drawn
+// afresh at each reading, refuses the write; a document that reads back
+// whole, empty paragraphs and bracketed parentheticals included, is written.
+TEST_F(ProjectFolderTest, TheReadBackCheckComparesEveryParagraph) {
+  using Kind = ParagraphKind;
+  const DocumentText oneTwo({para("abcd", u"one"), para("abce", u"two")});
+  struct Case {
+    std::string name, path;
+    DocumentText document;
+    std::optional<std::string> encoded;  // else the document's own encoding
+    std::string refusal;                 // empty when the write goes through
+  } cases[] = {
+      {"empty document", "text/a.md", DocumentText(), std::nullopt, ""},
+      {"empty paragraphs", "text/a.md", DocumentText({para("abcd", u""), para("abce", u"")}), std::nullopt, ""},
+      {"line feed in a later paragraph", "text/a.md", DocumentText({para("abcd", u"one"), para("abce", u"two\nthree")}),
+       std::nullopt, "text mismatch"},
+      {"twin ids at the end", "text/a.md", DocumentText({para("abcd", u"one"), para("abce", u"two"), para("abcd", u"3")}),
+       std::nullopt, "parse mismatch"},
+      {"other last paragraph", "text/a.md", oneTwo, "one <!-- p:abcd -->\n\ntwp <!-- p:abce -->\n", "text mismatch"},
+      {"paragraph missing", "text/a.md", oneTwo, "one <!-- p:abcd -->\n", "text mismatch"},
+      {"paragraph extra", "text/a.md", oneTwo, "one <!-- p:abcd -->\n\ntwo <!-- p:abce -->\n\n3 <!-- p:abcf -->\n",
+       "text mismatch"},
+      {"paragraph without an id", "text/a.md", oneTwo, "one <!-- p:abcd -->\n\ntwo\n", "parse mismatch"},
+      {"script with a bracketed parenthetical", "text/a.fountain",
+       DocumentText({para("abcd", u"ANNA", Kind::character), para("abce", u"(quietly)", Kind::parenthetical),
+                     para("abcf", u"Go.", Kind::dialogue)}),
+       std::nullopt, ""},
+      {"script with twin ids", "text/a.fountain",
+       DocumentText({para("abcd", u"INT. HOUSE - DAY", Kind::sceneHeading), para("abcd", u"Rain.", Kind::action)}),
+       std::nullopt, "parse mismatch"},
+  };
+  for (const Case& c : cases) {
+    std::string refusal;
+    try {
+      const std::string encoded = c.encoded.value_or(ProjectFolder::encodeText(c.path, c.document));
+      waitUntilDone(folder.writeEncodedText(c.path, c.document, encoded));
+      EXPECT_EQ(readFile(temp.file(c.path)), encoded) << c.name;
+    } catch (const WriteVerificationException& e) {
+      refusal = e.reason();
+    }
+    EXPECT_EQ(refusal, c.refusal) << c.name;
+  }
+}
+
 // A disk that gives back other bytes than were staged, as a failing disk or
 // a faulty cache does: the staged copy reads back damaged.
 struct StagedDamage {

@@ -3,6 +3,7 @@
 #include "tavro_format/document_text.hpp"
 
 #include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ bool joinsPrevious(ParagraphKind previous, ParagraphKind current);
 std::string encodeBlock(std::span<const Paragraph* const> block);
 // Never fails; files of other tools read by the Fountain conventions.
 DocumentText decode(std::string_view text);
+// decode a paragraph at a time, each handed to take as it is read and none
+// kept; the count of paragraphs that got a new id (none in a file that
+// reads the same each time).
+std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take);
 // The plain text that `decode(encode(document))` gives: the document's,
 // with each parenthetical that the author bracketed without its outer
 // brackets (a parenthetical is written in brackets once, and reading takes

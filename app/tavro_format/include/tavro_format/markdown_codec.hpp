@@ -2,6 +2,7 @@
 
 #include "tavro_format/document_text.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ std::string encode(const DocumentText& document);
 std::string encodeBlock(const Paragraph& paragraph);
 // Never fails; paragraphs without a usable id get new ones.
 DocumentText decode(std::string_view text);
+// decode a paragraph at a time, each handed to take as it is read and none
+// kept; the count of paragraphs that got a new id (none in a file that
+// reads the same each time).
+std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take);
 // One line of inline Markdown to normalised runs.
 std::vector<Run> parseInline(std::u16string_view text);
 
