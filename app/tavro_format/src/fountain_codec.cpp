@@ -302,16 +302,20 @@ DocumentText decode(std::string_view text) {
   return DocumentText(std::move(paragraphs));
 }
 
+std::u16string readBackText(const Paragraph& paragraph) {
+  // Reading takes off the brackets that the marked text stands in.
+  std::u16string own = paragraph.plainText();
+  const bool bracketed = paragraph.kind() == Kind::parenthetical && inBrackets(textOf(paragraph));
+  return bracketed ? own.substr(1, own.size() - 2) : own;
+}
+
 std::u16string readBackText(const DocumentText& document) {
   std::u16string text;
   bool first = true;
   for (const Paragraph& paragraph : document.paragraphs()) {
     if (!first) text += u'\n';
     first = false;
-    // Reading takes off the brackets that the marked text stands in.
-    const std::u16string own = paragraph.plainText();
-    const bool bracketed = paragraph.kind() == Kind::parenthetical && inBrackets(textOf(paragraph));
-    text += bracketed ? own.substr(1, own.size() - 2) : own;
+    text += readBackText(paragraph);
   }
   return text;
 }

@@ -343,11 +343,6 @@ Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
   co_await writing;
 }
 
-// The check reads back a paragraph at a time and compares its characters
-// with the document's as they come, so that a long document is never held
-// twice while it is checked. A file that would not read the same each time
-// (two paragraphs with one id, or one with none, get fresh ids) is refused:
-// it does read the same each time when all its ids come from the file.
 Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText document, std::string encoded) {
   requireDocumentPath(path);
   auto shared = std::make_shared<DocumentText>(std::move(document));
@@ -358,9 +353,20 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText docume
     *shared = DocumentText();
     return text;
   });
-  std::u16string expectedText = co_await expecting;
-  auto expected = std::make_shared<const std::u16string>(std::move(expectedText));
-  Task<void> pending = writeVerified(path, std::move(encoded), [path, expected](const std::string& back) {
+  std::u16string expected = co_await expecting;
+  Task<void> writing = writeEncodedText(std::move(path), EncodedText{std::move(encoded), std::move(expected)});
+  co_await writing;
+}
+
+// The check reads back a paragraph at a time and compares its characters
+// with the document's as they come, so that a long document is never held
+// whole while it is checked. A file that would not read the same each time
+// (two paragraphs with one id, or one with none, get fresh ids) is refused:
+// it does read the same each time when all its ids come from the file.
+Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded) {
+  requireDocumentPath(path);
+  auto expected = std::make_shared<const std::u16string>(std::move(encoded.readBack));
+  Task<void> pending = writeVerified(path, std::move(encoded.bytes), [path, expected](const std::string& back) {
     const std::u16string_view want = *expected;
     std::size_t at = 0;
     bool first = true, same = true;
@@ -381,6 +387,36 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText docume
     if (!same || at != want.size()) throw WriteVerificationException(path, "text mismatch");
   });
   co_await pending;
+}
+
+TextEncoder::TextEncoder(const std::string& path) : fountain_(ProjectFolder::isFountain(path)) {}
+
+void TextEncoder::add(Paragraph paragraph) {
+  if (!empty_) text_.readBack += u'\n';
+  text_.readBack += fountain_ ? fountain::readBackText(paragraph) : paragraph.plainText();
+  if (!fountain_) {
+    if (!empty_) text_.bytes += "\n\n";
+    text_.bytes += markdown::encodeBlock(paragraph);
+  } else {
+    if (!block_.empty() && !fountain::joinsPrevious(block_.back().kind(), paragraph.kind())) endBlock();
+    block_.push_back(std::move(paragraph));
+  }
+  empty_ = false;
+}
+
+void TextEncoder::endBlock() {
+  std::vector<const Paragraph*> lines;
+  for (const Paragraph& paragraph : block_) lines.push_back(&paragraph);
+  if (blockWritten_) text_.bytes += "\n\n";
+  text_.bytes += fountain::encodeBlock(lines);
+  blockWritten_ = true;
+  block_.clear();
+}
+
+EncodedText TextEncoder::finish() && {
+  if (!block_.empty()) endBlock();
+  if (!empty_) text_.bytes += '\n';
+  return std::move(text_);
 }
 
 Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {

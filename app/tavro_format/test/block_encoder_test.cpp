@@ -1,4 +1,5 @@
 #include "tavro_format/block_encoder.hpp"
+#include "tavro_format/fountain_codec.hpp"
 #include "tavro_format/project_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,29 @@ TEST(BlockEncoder, AnotherCodecEncodesTheSameParagraphsAfresh) {
   BlockEncoder encoder;
   const Text text = base();
   for (const std::string path : {paths[0], paths[1], paths[0]}) expectEncodedWhole(encoder, path, text, "the base");
+}
+
+// A document made a paragraph at a time, as an import writes a long file,
+// has the whole document's bytes, and the text that the check after writing
+// expects of them.
+TEST(TextEncoder, GivesTheWholeDocumentsBytesAndReadBackText) {
+  for (const std::string path : paths) {
+    for (const Edit& edit : edits()) {
+      const Text text = edit.apply(base());
+      std::vector<Paragraph> copies;
+      TextEncoder encoder(path);
+      for (const auto& p : text) {
+        copies.push_back(*p);
+        encoder.add(*p);
+      }
+      const EncodedText encoded = std::move(encoder).finish();
+      EXPECT_EQ(encoded.bytes, whole(path, text)) << path << ": " << edit.name;
+      const DocumentText document(std::move(copies));
+      const std::u16string readBack =
+          ProjectFolder::isFountain(path) ? fountain::readBackText(document) : document.plainText();
+      EXPECT_TRUE(encoded.readBack == readBack) << path << ": " << edit.name;
+    }
+  }
 }
 
 }  // namespace

@@ -55,17 +55,28 @@ struct WrittenDocuments {
 };
 
 // Writes each document to a new text file and makes its binder node. Each
-// document's blocks go as soon as its text is made, so that a long file is
-// never held in both forms while it is written and checked.
-Task<void> writeDocuments(format::ProjectFolder& folder, std::vector<ImportedDocument> documents,
-                          format::ProjectType type, WrittenDocuments& written) {
+// document's file is made on the reader a paragraph at a time, its blocks
+// going as they are written, so that a long file is never held as
+// paragraphs, nor in two forms, while it is written and checked.
+Task<void> writeDocuments(std::shared_ptr<platform::Worker> reader, format::ProjectFolder& folder,
+                          std::vector<ImportedDocument> documents, format::ProjectType type, WrittenDocuments& written) {
   for (auto& document : documents) {
     BinderNode node = BinderNode::make(format::newId(8), NodeKind::text, platform::toUtf8(document.title));
     node.file = "text/" + node.id + (isScript(type) ? ".fountain" : ".md");
     node.status = "todo";
-    format::DocumentText text = ImportService::toText(document.blocks);
-    std::vector<ExportBlock>().swap(document.blocks);
-    Task<void> writing = folder.writeText(*node.file, std::move(text));
+    Task<format::EncodedText> encoding =
+        reader->run([path = *node.file, blocks = std::move(document.blocks)](const platform::CancellationToken&) mutable {
+          format::TextEncoder encoder(path);
+          format::ParagraphIds taken;
+          for (ExportBlock& block : blocks) {
+            encoder.add(ImportService::toParagraph(block, taken.fresh()));
+            block = exporting::SceneBreakBlock{};
+          }
+          std::vector<ExportBlock>().swap(blocks);
+          return std::move(encoder).finish();
+        });
+    format::EncodedText text = co_await encoding;
+    Task<void> writing = folder.writeEncodedText(*node.file, std::move(text));
     co_await writing;
     written.files.push_back(*node.file);
     written.nodes.push_back(std::move(node));
@@ -132,25 +143,27 @@ format::ProjectType ImportService::typeFor(const std::string& name) {
   return services::extensionOf(name) == "fountain" ? format::ProjectType::screenplay : format::ProjectType::novel;
 }
 
+format::Paragraph ImportService::toParagraph(const ExportBlock& block, std::string id) {
+  if (const auto* paragraph = std::get_if<exporting::ParagraphBlock>(&block)) {
+    return format::Paragraph(std::move(id), paragraphRuns(paragraph->runs));
+  }
+  if (const auto* heading = std::get_if<exporting::HeadingBlock>(&block)) {
+    const ParagraphKind kinds[] = {ParagraphKind::heading1, ParagraphKind::heading2, ParagraphKind::heading3};
+    return format::Paragraph(std::move(id), std::vector<format::Run>{{heading->text}},
+                             kinds[std::clamp(heading->level, 1, 3) - 1]);
+  }
+  if (const auto* element = std::get_if<exporting::ScriptBlock>(&block)) {
+    // An element over several lines (dialogue, action) stays one paragraph.
+    return format::Paragraph(std::move(id), paragraphRuns(exporting::scriptRuns(*element)), kindOf(element->kind));
+  }
+  return format::Paragraph(std::move(id), std::vector<format::Run>{}, ParagraphKind::sceneBreak);
+}
+
 format::DocumentText ImportService::toText(const std::vector<ExportBlock>& blocks) {
   format::ParagraphIds taken;
   std::vector<format::Paragraph> paragraphs;
   paragraphs.reserve(blocks.size());
-  for (const auto& block : blocks) {
-    std::string id = taken.fresh();
-    if (const auto* paragraph = std::get_if<exporting::ParagraphBlock>(&block)) {
-      paragraphs.emplace_back(std::move(id), paragraphRuns(paragraph->runs));
-    } else if (const auto* heading = std::get_if<exporting::HeadingBlock>(&block)) {
-      const ParagraphKind kinds[] = {ParagraphKind::heading1, ParagraphKind::heading2, ParagraphKind::heading3};
-      paragraphs.emplace_back(std::move(id), std::vector<format::Run>{{heading->text}},
-                              kinds[std::clamp(heading->level, 1, 3) - 1]);
-    } else if (const auto* element = std::get_if<exporting::ScriptBlock>(&block)) {
-      // An element over several lines (dialogue, action) stays one paragraph.
-      paragraphs.emplace_back(std::move(id), paragraphRuns(exporting::scriptRuns(*element)), kindOf(element->kind));
-    } else {
-      paragraphs.emplace_back(std::move(id), std::vector<format::Run>{}, ParagraphKind::sceneBreak);
-    }
-  }
+  for (const auto& block : blocks) paragraphs.push_back(toParagraph(block, taken.fresh()));
   return format::DocumentText(std::move(paragraphs));
 }
 
@@ -169,7 +182,7 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
 
     // The imported text is safely written before the template's goes.
     WrittenDocuments written;
-    Task<void> writing = writeDocuments(folder, std::move(documents), type, written);
+    Task<void> writing = writeDocuments(reader_, folder, std::move(documents), type, written);
     co_await writing;
     const std::string draftId = structure.draft().id;
     structure = structure.updateNode(draftId, [&](const BinderNode& draft) {
@@ -209,7 +222,7 @@ Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vecto
   WrittenDocuments written;
   std::exception_ptr failure;
   try {
-    Task<void> writing = writeDocuments(folder, std::move(documents), type, written);
+    Task<void> writing = writeDocuments(reader_, folder, std::move(documents), type, written);
     co_await writing;
     imported.children = written.nodes;
     Task<format::Structure> changing = session_.mutateStructure(

@@ -31,5 +31,7 @@ std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph
 // brackets (a parenthetical is written in brackets once, and reading takes
 // them off).
 std::u16string readBackText(const DocumentText& document);
+// The same for one paragraph.
+std::u16string readBackText(const Paragraph& paragraph);
 
 }  // namespace tavro::format::fountain

@@ -37,6 +37,31 @@ struct PlanNoteRef {
 
 struct CreatedProject;
 
+// A document's file bytes, with the text that reading them back must give.
+struct EncodedText {
+  std::string bytes;
+  std::u16string readBack;
+};
+
+// A document's file made a paragraph at a time, the same bytes as
+// ProjectFolder::encodeText gives for the whole document, for a long
+// document that is never to be held whole as paragraphs.
+class TextEncoder {
+ public:
+  explicit TextEncoder(const std::string& path);
+  void add(Paragraph paragraph);
+  EncodedText finish() &&;
+
+ private:
+  void endBlock();
+
+  bool fountain_;
+  bool empty_ = true;
+  bool blockWritten_ = false;
+  EncodedText text_;
+  std::vector<Paragraph> block_;  // a script's paragraphs that join the first
+};
+
 class ProjectFolder {
  public:
   explicit ProjectFolder(std::shared_ptr<StorageBackend> backend, SnapshotStore::WallClock clock = utcNow);
@@ -56,6 +81,8 @@ class ProjectFolder {
   // writeText with the document's bytes encoded already (encodeText's, or a
   // BlockEncoder's); what is read back is checked against the document.
   Task<void> writeEncodedText(std::string path, DocumentText document, std::string encoded);
+  // The same for a TextEncoder's document.
+  Task<void> writeEncodedText(std::string path, EncodedText encoded);
   Task<std::optional<std::string>> readRaw(std::string path);
   // Sorted by lower-case name; an entry that cannot be read is left out.
   Task<std::vector<CodexEntry>> readCodex();

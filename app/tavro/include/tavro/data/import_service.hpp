@@ -41,6 +41,8 @@ class ImportService {
   // Fountain files make screenplays; everything else novels.
   static format::ProjectType typeFor(const std::string& name);
   static format::DocumentText toText(const std::vector<exporting::ExportBlock>& blocks);
+  // One block's paragraph, as toText makes it.
+  static format::Paragraph toParagraph(const exporting::ExportBlock& block, std::string id);
 
   platform::Task<ProjectSummary> importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
                                                     format::ProjectType type);
