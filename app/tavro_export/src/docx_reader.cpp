@@ -352,7 +352,7 @@ class DocumentReader {
   std::vector<ImportedDocument> read(pugi::xml_node root) {
     paragraphsIn(root, 0);
     finish();
-    return builder_.build();
+    return std::move(builder_).build();
   }
 
  private:

@@ -246,7 +246,7 @@ class FountainReader {
     const std::u16string text = removeAsides(removeAsides(normalizeNewlines(source), boneyard()), note());
     lines_ = skipTitlePage(split(text, u"\n"));
     for (i_ = 0; i_ < lines_.size(); ++i_) readLine();
-    return builder_.build();
+    return std::move(builder_).build();
   }
 
  private:

@@ -145,9 +145,19 @@ class MarkdownReader {
   explicit MarkdownReader(std::u16string_view fallbackTitle) : builder_(std::u16string(fallbackTitle)) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
-    const std::vector<std::u16string> lines = split(stripFrontMatter(normalizeNewlines(source)), u"\n");
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      std::u16string line = lines[i];
+    // The lines are taken one at a time from the text: a long file of short
+    // lines would otherwise be held a second time as millions of strings.
+    const std::u16string text = stripFrontMatter(normalizeNewlines(source));
+    std::size_t next = 0;
+    const auto more = [&] { return next <= text.size(); };
+    const auto take = [&] {
+      const std::size_t end = std::min(text.find(u'\n', next), text.size());
+      std::u16string_view line = std::u16string_view(text).substr(next, end - next);
+      next = end + 1;
+      return line;
+    };
+    while (more()) {
+      std::u16string line(take());
       if (trimLeft(line).starts_with(u">")) line = quoteMarker().replaceAll(trimLeft(line), u"");
       const std::u16string t = trim(line);
       if (t.empty()) {
@@ -155,8 +165,10 @@ class MarkdownReader {
       } else if (auto fenceMatch = fence().firstMatch(line)) {
         flushPending();
         const std::u16string marker = groupText(line, *fenceMatch, 0);
-        for (++i; i < lines.size() && !trim(lines[i]).starts_with(marker); ++i) {
-          std::u16string kept = trimRight(lines[i]);
+        while (more()) {
+          const std::u16string_view inside = take();
+          if (trim(inside).starts_with(marker)) break;
+          std::u16string kept = trimRight(inside);
           if (!kept.empty()) builder_.add(ParagraphBlock{{ExportRun{kept}}});
         }
       } else if (!pending_.empty() && setextH1().hasMatch(line)) {
@@ -181,7 +193,7 @@ class MarkdownReader {
       }
     }
     flushPending();
-    return builder_.build();
+    return std::move(builder_).build();
   }
 
  private:

@@ -52,9 +52,9 @@ void ImportBuilder::flush() {
   title_.reset();
 }
 
-std::vector<ImportedDocument> ImportBuilder::build() {
+std::vector<ImportedDocument> ImportBuilder::build() && {
   flush();
-  return documents_;
+  return std::move(documents_);
 }
 
 }  // namespace tavro::exporting

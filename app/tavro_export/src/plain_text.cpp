@@ -107,7 +107,7 @@ std::vector<ImportedDocument> importPlainText(std::u16string_view source, std::u
     }
     builder.add(ParagraphBlock{{ExportRun{join(lines, u" ")}}});
   }
-  return builder.build();
+  return std::move(builder).build();
 }
 
 }  // namespace tavro::exporting

@@ -21,13 +21,13 @@ TEST(ImportBuilder, ScenesBreaksAloneGiveNoDocument) {
   ImportBuilder builder(u"File");
   builder.add(kSceneBreak);
   builder.add(kSceneBreak);
-  EXPECT_TRUE(builder.build().empty());
+  EXPECT_TRUE(std::move(builder).build().empty());
 }
 
 TEST(ImportBuilder, BlankTitleTakesTheFallbackAndKeepsTheLevel) {
   ImportBuilder builder(u"File");
   builder.startDocument(u"  ", 2);
-  EXPECT_EQ(builder.build(), std::vector<ImportedDocument>{(ImportedDocument{u"File", {}, 2})});
+  EXPECT_EQ(std::move(builder).build(), std::vector<ImportedDocument>{(ImportedDocument{u"File", {}, 2})});
 }
 
 TEST(ImportBuilder, DropsTrailingSceneBreaksOfEveryDocumentAndKeepsEmptyTitledOnes) {
@@ -41,7 +41,7 @@ TEST(ImportBuilder, DropsTrailingSceneBreaksOfEveryDocumentAndKeepsEmptyTitledOn
   builder.add(para(u"b"));
   builder.add(kSceneBreak);
   builder.add(kSceneBreak);
-  const std::vector<ImportedDocument> documents = builder.build();
+  const std::vector<ImportedDocument> documents = std::move(builder).build();
   ASSERT_EQ(documents.size(), 3u);
   EXPECT_EQ(documents[0], (ImportedDocument{u"File", {para(u"before")}, 1}));
   EXPECT_EQ(documents[1], (ImportedDocument{u"One", {}, 1}));

@@ -114,7 +114,8 @@ class ImportBuilder {
   // Closes the current document: its trailing scene breaks are dropped, and
   // it is kept when it has a title or blocks.
   void flush();
-  std::vector<ImportedDocument> build();
+  // The documents, moved out: a long file's blocks are never copied.
+  std::vector<ImportedDocument> build() &&;
 
  private:
   std::u16string fallbackTitle_;
