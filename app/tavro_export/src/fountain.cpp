@@ -135,12 +135,25 @@ void blankLineBefore(std::vector<std::u16string>& lines) {
   if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
 }
 
-std::vector<std::u16string> skipTitlePage(std::vector<std::u16string> lines) {
+// The text's lines as views into it: a long script of short lines is not
+// held a second time as millions of strings.
+std::vector<std::u16string_view> lineViews(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(u'\n'); at != std::u16string_view::npos; at = text.find(u'\n', start)) {
+    lines.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::u16string_view> skipTitlePage(std::vector<std::u16string_view> lines) {
   std::size_t first = 0;
   while (first < lines.size() && trim(lines[first]).empty()) ++first;
   if (first == lines.size()) return {};
   auto key = titlePageKey().firstMatch(lines[first]);
-  if (key && isTitlePageKey(lines[first].substr(key->groups[0]->start, key->groups[0]->length()))) {
+  if (key && isTitlePageKey(std::u16string(lines[first].substr(key->groups[0]->start, key->groups[0]->length())))) {
     std::size_t blank = first + 1;
     while (blank < lines.size() && !trim(lines[blank]).empty()) ++blank;
     if (blank == lines.size()) return {};
@@ -243,8 +256,8 @@ class FountainReader {
   explicit FountainReader(std::u16string_view fallbackTitle) : builder_(std::u16string(fallbackTitle)) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
-    const std::u16string text = removeAsides(removeAsides(normalizeNewlines(source), boneyard()), note());
-    lines_ = skipTitlePage(split(text, u"\n"));
+    text_ = removeAsides(removeAsides(normalizeNewlines(source), boneyard()), note());
+    lines_ = skipTitlePage(lineViews(text_));
     for (i_ = 0; i_ < lines_.size(); ++i_) readLine();
     return std::move(builder_).build();
   }
@@ -315,7 +328,8 @@ class FountainReader {
   }
 
   ImportBuilder builder_;
-  std::vector<std::u16string> lines_;
+  std::u16string text_;
+  std::vector<std::u16string_view> lines_;  // into text_
   std::size_t i_ = 0;
   int depth_ = 0;
   bool hasTitle_ = false;  // whether the current document was opened by a heading
