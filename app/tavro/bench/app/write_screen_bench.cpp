@@ -5,7 +5,7 @@
 // - stepping to the next scene with Ctrl+Page Down, to its drawn text;
 // and keys typed in one scene of 150,000 and of 1,000,000 words, in the main
 // thread's CPU time (the typing, then with the seconds of journal and save
-// after it), with the open's own.
+// after it), with the open's own and the longest the open held the loop.
 // Needs a display: xvfb-run -a bench/tavro_app_write_bench
 #include "../../test/generated_project.hpp"
 
@@ -187,10 +187,29 @@ void BM_WriteKeyInLongScene(benchmark::State& state) {
   if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("no display");
   RunningWrite running({1, 1, static_cast<std::size_t>(state.range(0)), false});
   const std::string scene = running.manuscript.sceneIds.front();
-  const double opening = threadCpuMilliseconds();
+  // The longest one dispatch of the main loop holds it while the scene
+  // opens, and the main thread's CPU time in the dispatches (the loop is
+  // polled meanwhile, which is not counted).
+  double longestStep = 0;
+  double openCpu = 0;
   running.editor().add(bloc::EditorOpenRequested(scene));
+  const auto limit = std::chrono::steady_clock::now() + kLimit;
+  while (std::chrono::steady_clock::now() < limit) {
+    const auto started = std::chrono::steady_clock::now();
+    const double cpu = threadCpuMilliseconds();
+    const bool dispatched = g_main_context_iteration(nullptr, FALSE);
+    if (dispatched) {
+      openCpu += threadCpuMilliseconds() - cpu;
+      longestStep = std::max(longestStep,
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    } else if (running.editor().state().docId == scene && running.editor().state().status == bloc::EditorStatus::ready) {
+      break;
+    }
+  }
+  const double laying = threadCpuMilliseconds();
   if (!running.drawn(scene)) return state.SkipWithError("the scene never showed");
-  state.counters["open_cpu_ms"] = threadCpuMilliseconds() - opening;
+  state.counters["open_cpu_ms"] = openCpu + threadCpuMilliseconds() - laying;
+  state.counters["open_longest_step_ms"] = longestStep;
   auto& editor = running.editor().state().ops->editor();
   const auto& middle = editor.document().nodeAt(editor.document().size() / 2);
   editor.execute(std::make_shared<editor_kit::ChangeSelectionRequest>(
