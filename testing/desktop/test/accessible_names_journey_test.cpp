@@ -5,6 +5,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -38,6 +39,36 @@ TEST(AccessibleNamesJourney, ARenamedSceneAndTheExportSwitchAreNamedAsTheyShow) 
   EXPECT_EQ(program.waitFor(Query::byId("export.breaks")).name(), "Start chapters on a new page");
   input::press("Escape");
   program.waitUntilGone(Query::byId("export.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The Plan tab's lists and the Steps cards are named as they read, so a
+// screen reader says which list it is in and which item it is on.
+TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  // The AI on in full, so the Plan tab offers its steps.
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
+  Program program(home);
+  program.activate();
+
+  // A new note: back on Plan, its list and its row are named.
+  input::press("alt+2");
+  input::click(program.waitFor(Query::byId("plan.empty.notes")));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::press("ctrl+a");
+  input::type("Lighthouse keepers\n");
+  program.waitFor(Query::byId("write.screen"));
+  input::press("alt+2");
+  EXPECT_EQ(program.waitFor(Query::byId("plan.notes")).name(), "Notes");
+  EXPECT_EQ(program.waitFor(Query::byIdPrefix("note.").withRole("list item")).name(), "Lighthouse keepers");
+
+  // Each step's card is named by its title, and its mark by how far it is.
+  input::click(program.waitFor(Query::byId("plan.steps")));
+  const Element card = program.waitFor(Query::byId("steps.style"));
+  EXPECT_EQ(card.name(), "1. Style");
+  EXPECT_EQ(program.waitFor(Query::byIdPrefix("steps.style.").withRole("icon")).name(), "To do");
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -74,6 +74,7 @@ TEST_F(OffersJourney, TheAssistantOffersTheSceneOnlyForRequestsThatRunOverIt) {
   // A change to the paragraph: over a scene it would need the project
   // tools, which do not run, so the scene is not offered.
   askFor(program(), "make it shorter");
+  EXPECT_EQ(program().waitFor(Query::byId("ai.request")).name(), "Request");
   program().waitFor(Query::byId("ai.scope.paragraph"));
   program().waitUntilGone(Query::byId("ai.scope.scene"));
 

@@ -51,6 +51,27 @@ TEST_F(PlanBubbles, EachBubbleIsAnAccessibleChildOfTheCanvas) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// A bubble tells where it is drawn: inside the canvas, a click at its
+// centre lands on it and picks its idea.
+TEST_F(PlanBubbles, EachBubbleReportsWhereItIsDrawn) {
+  Program& program = *this->program;
+  const Element canvas = program.waitFor(Query::byId("mm.bubbles"));
+  const Element bubble = program.waitFor(Query::byIdPrefix("mm.bubble."));
+  const Box area = canvas.box();
+  Box drawn;
+  program.waitUntil(
+      [&] {
+        drawn = bubble.box();
+        return drawn.width > 0 && drawn.height > 0;
+      },
+      "the root's bubble placed on the screen");
+  EXPECT_GE(drawn.x, area.x);
+  EXPECT_GE(drawn.y, area.y);
+  EXPECT_LE(drawn.x + drawn.width, area.x + area.width);
+  EXPECT_LE(drawn.y + drawn.height, area.y + area.height);
+  EXPECT_EQ(program.close(), 0);
+}
+
 // In the list, each idea's actions button is named for its idea, as a
 // screen reader reads it among the rows.
 TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
@@ -58,6 +79,9 @@ TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
   input::click(program->waitFor(Query::byId("plan.toggleView")));
   const Element actions = program->waitFor(Query::byIdPrefix("mm.more.").withRole("push button"));
   EXPECT_EQ(actions.name(), std::string("Actions for ") + kRoot);
+  // The rows themselves read as their ideas, the last as "Add".
+  EXPECT_EQ(program->waitFor(Query::byIdPrefix("mm.node.").withRole("list item")).name(), kRoot);
+  EXPECT_EQ(program->waitFor(Query::byId("mm.addRow")).name(), "Add");
   EXPECT_EQ(program->close(), 0);
 }
 

@@ -92,6 +92,7 @@ platform::Task<void> showAiReportDialog(Gtk::Window& parent, std::shared_ptr<tav
   note->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   note->set_accepts_tab(false);  // Tab moves on to the buttons
   note->set_tooltip_text("What was wrong? (optional)");
+  platform::ui::setAccessibleName(*note, "What was wrong? (optional)");
   auto* noteFrame = Gtk::make_managed<Gtk::ScrolledWindow>();
   noteFrame->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   noteFrame->set_shadow_type(Gtk::SHADOW_IN);

@@ -213,6 +213,7 @@ Gtk::Widget* AiRequestSheet::header() {
 Gtk::Widget* AiRequestSheet::requestRow() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   setKey(request_, "ai.request");
+  platform::ui::setAccessibleName(request_, "Request");
   request_.set_placeholder_text("What would you like? e.g. fix the spelling in this paragraph");
   request_.set_activates_default(false);
   request_.signal_changed().connect([this] {
@@ -476,6 +477,7 @@ void AiRequestSheet::renderVoice() {
     micIcon_ = icon;
     mic_.set_image_from_icon_name(icon);
     mic_.set_tooltip_text(on ? "Stop listening" : "Say your request");
+    platform::ui::setAccessibleName(mic_, on ? "Stop listening" : "Say your request");
   }
   const bool voiceLines = voiceInput && state.voice && !running;
   std::string heard = voiceLines ? heardText(links_.dictation->dictationState()) : "";

@@ -346,6 +346,7 @@ Gtk::Widget* ContentsRow::audioMark() {
   auto* holder = keyed(Gtk::make_managed<Gtk::EventBox>(), "row.audio." + look_.id);
   holder->set_visible_window(false);  // it draws nothing of its own
   holder->set_tooltip_text(audioMarkTooltip(look_.audio));
+  platform::ui::setAccessibleName(*holder, audioMarkTooltip(look_.audio));
   holder->set_valign(Gtk::ALIGN_CENTER);
   holder->add(*mark);
   return holder;

@@ -277,6 +277,16 @@ std::optional<std::string> BubblesView::bubbleAt(Point view) const {
   return std::nullopt;
 }
 
+std::optional<Gdk::Rectangle> BubblesView::drawnItemArea(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= bubbles_.size()) return std::nullopt;
+  const Bubble& bubble = bubbles_[static_cast<std::size_t>(index)];
+  const Point from = transform_.toView({bubble.left, bubble.top});
+  const Point to = transform_.toView({bubble.left + bubble.width, bubble.top + bubble.height});
+  const int left = static_cast<int>(std::floor(from.x));
+  const int top = static_cast<int>(std::floor(from.y));
+  return Gdk::Rectangle(left, top, static_cast<int>(std::ceil(to.x)) - left, static_cast<int>(std::ceil(to.y)) - top);
+}
+
 std::optional<Point> BubblesView::centreOf(const std::string& id) const {
   for (const Bubble& bubble : bubbles_) {
     if (bubble.id == id) return transform_.toView({bubble.left + bubble.width / 2, bubble.top + bubble.height / 2});

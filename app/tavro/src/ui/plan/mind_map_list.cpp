@@ -187,6 +187,7 @@ void MindMapList::rebuild() {
   }
   if (!pending_) {
     auto* add = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "mm.addRow");
+    platform::ui::setAccessibleName(*add, "Add");
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_MENU);
@@ -203,6 +204,7 @@ void MindMapList::rebuild() {
 
 Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size_t depth, bool isRoot) {
   auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "mm.node." + idea.id);
+  platform::ui::setAccessibleName(*row, idea.text);
   row->get_style_context()->add_class("mm-row");
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   box->set_margin_start(kIdeaIndent + kIndentPerLevel * static_cast<int>(depth));

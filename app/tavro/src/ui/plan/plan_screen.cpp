@@ -371,6 +371,7 @@ Gtk::Widget* PlanScreen::buildNotesList() {
   const auto& profile = data::TypeProfile::of(open ? open->meta.type : format::ProjectType::novel);
   const std::optional<std::string> narrator = open ? open->meta.narratedBy : std::nullopt;
   auto* list = keyed(Gtk::make_managed<Gtk::ListBox>(), "plan.notes");
+  platform::ui::setAccessibleName(*list, "Notes");
   list->get_style_context()->add_class("plan-list");
   list->set_selection_mode(Gtk::SELECTION_NONE);
   list->set_activate_on_single_click(true);
@@ -452,6 +453,7 @@ Gtk::Widget* PlanScreen::buildNotesList() {
 
 Gtk::ListBoxRow* PlanScreen::noteRow(const format::PlanNoteRef& note, std::size_t, std::size_t) {
   auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "note." + note.id);
+  platform::ui::setAccessibleName(*row, note.title);
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   box->set_margin_start(16);
   box->pack_start(*iconNamed(note.styleReference ? "format-text-bold-symbolic" : "text-x-generic-symbolic"),
@@ -477,6 +479,7 @@ Gtk::ListBoxRow* PlanScreen::noteRow(const format::PlanNoteRef& note, std::size_
 
 Gtk::ListBoxRow* PlanScreen::codexRow(const format::CodexEntry& entry, const std::optional<std::string>& narrator) {
   auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "codex." + entry.id);
+  platform::ui::setAccessibleName(*row, entry.name);
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   box->set_margin_start(16);
   box->pack_start(*swatch(entry.color, 14), Gtk::PACK_SHRINK);

@@ -38,6 +38,16 @@ std::string progressName(StepProgress progress) {
   return "todo";
 }
 
+const char* progressLabel(StepProgress progress) {
+  switch (progress) {
+    case StepProgress::todo: return "To do";
+    case StepProgress::done: return "Done";
+    case StepProgress::partial: return "Partly done";
+    case StepProgress::outOfDate: return "Out of date";
+  }
+  return "To do";
+}
+
 const char* progressIcon(StepProgress progress) {
   switch (progress) {
     case StepProgress::todo: return "radio-symbolic";
@@ -138,6 +148,8 @@ Gtk::Widget* StepsScreen::card(std::size_t number, const bloc::StepStatus& statu
   heading->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* title = wrapped(std::to_string(number) + ". " + std::string(data::storyStepTitle(status.step)), "card-title");
   heading->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
+  platform::ui::setAccessibleName(*frame, title->get_text());
+  platform::ui::setAccessibleName(*icon, progressLabel(status.progress));
   if (next) heading->pack_start(*wrapped("Next", "steps-next-label"), Gtk::PACK_SHRINK);
   frame->pack_start(*heading, Gtk::PACK_SHRINK);
   auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);

@@ -45,7 +45,38 @@ typedef struct {
 typedef struct {
   AtkObjectClass parent_class;
 } TavroDrawnItemClass;
-G_DEFINE_TYPE(TavroDrawnItem, tavro_drawn_item, ATK_TYPE_OBJECT)
+static void tavro_drawn_item_component_init(AtkComponentIface* iface);
+G_DEFINE_TYPE_WITH_CODE(TavroDrawnItem, tavro_drawn_item, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tavro_drawn_item_component_init))
+static gint tavro_drawn_item_index_in_parent(AtkObject* item);
+// An item lies where its area places it within the drawing's own extents.
+static void tavro_drawn_item_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                                         AtkCoordType coordType) {
+  gint left = -1;
+  gint top = -1;
+  gint across = 0;
+  gint down = 0;
+  AtkObject* item = ATK_OBJECT(component);
+  AtkObject* drawing = atk_object_get_parent(item);
+  auto* owner = drawing ? drawnItemsOwnerOf(drawing) : nullptr;
+  const auto area = owner ? owner->drawnItemArea(tavro_drawn_item_index_in_parent(item)) : std::nullopt;
+  if (area && ATK_IS_COMPONENT(drawing)) {
+    gint drawingX = 0;
+    gint drawingY = 0;
+    atk_component_get_extents(ATK_COMPONENT(drawing), &drawingX, &drawingY, nullptr, nullptr, coordType);
+    left = drawingX + area->get_x();
+    top = drawingY + area->get_y();
+    across = area->get_width();
+    down = area->get_height();
+  }
+  if (x) *x = left;
+  if (y) *y = top;
+  if (width) *width = across;
+  if (height) *height = down;
+}
+static void tavro_drawn_item_component_init(AtkComponentIface* iface) {
+  iface->get_extents = tavro_drawn_item_get_extents;
+}
 static AtkStateSet* tavro_drawn_item_ref_state_set(AtkObject* item) {
   AtkStateSet* states = ATK_OBJECT_CLASS(tavro_drawn_item_parent_class)->ref_state_set(item);
   if (AtkObject* drawing = atk_object_get_parent(item)) {
@@ -112,6 +143,8 @@ void AccessibleDrawingArea::setDrawnItems(const std::vector<DrawnItem>& items) {
     g_signal_emit_by_name(parent, "children-changed::add", static_cast<gint>(children_.size() - 1), child);
   }
 }
+
+std::optional<Gdk::Rectangle> AccessibleDrawingArea::drawnItemArea(int) const { return std::nullopt; }
 
 AtkObject* AccessibleDrawingArea::refDrawnItem(int index) const {
   if (index < 0 || index >= drawnItemCount()) return nullptr;

@@ -31,6 +31,7 @@ namespace tavro::ui::plan {
 
 class BubblesView : public AccessibleDrawingArea {
  public:
+  std::optional<Gdk::Rectangle> drawnItemArea(int index) const override;
   BubblesView(bloc::MindMapCubit& map, MindMapActions& actions);
   ~BubblesView() override;
 

@@ -3,6 +3,7 @@
 #include <glibmm/extraclassinit.h>
 #include <gtkmm/drawingarea.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class AccessibleDrawingArea : public Glib::ExtraClassInit, public Gtk::DrawingAr
   int drawnItemCount() const { return static_cast<int>(children_.size()); }
   // The n-th child, with a new reference, or null.
   AtkObject* refDrawnItem(int index) const;
+  // Where the n-th item is drawn, in the area's own coordinates, for
+  // assistive tools that show or follow it; none when it is not placed.
+  virtual std::optional<Gdk::Rectangle> drawnItemArea(int index) const;
 
  private:
   std::vector<AtkObject*> children_;  // owned references
