@@ -113,6 +113,42 @@ TEST_F(OffersJourney, RenderingAudioWithNoVoiceEngineSaysOneIsNeededAndWhereToGe
   input::click(program().waitFor(Query::byId("tab.write")));
 }
 
+// With no engine here that reads a voice made from a recording, the
+// Recording tab says so where it would offer to use the recording, and the
+// engines offered to read a voice are only those that run.
+TEST_F(OffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanReadIt) {
+  const std::string clip = home_->path() + "/Harbour quiet.wav";
+  {
+    // Three seconds of 16-bit mono silence at 24 kHz.
+    const auto le = [](std::uint32_t value, int bytes) {
+      std::string out;
+      for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+      return out;
+    };
+    const std::uint32_t data = 3 * 24000 * 2;
+    std::ofstream(clip, std::ios::binary) << "RIFF" << le(36 + data, 4) << "WAVEfmt " << le(16, 4) << le(1, 2)
+                                          << le(1, 2) << le(24000, 4) << le(48000, 4) << le(2, 2) << le(16, 2)
+                                          << "data" << le(data, 4) << std::string(data, '\0');
+  }
+  input::press("alt+1");
+  input::click(program().waitFor(Query::byId("manage.settings")));
+  Element voice = program().waitFor(Query::byId("settings.voice"));
+  input::click(voice);
+  program().waitUntil([&] { return voice.checked(); }, "the voice features on");
+  program().clickInView(Query::byId("settings.speech"), "settings.screen");
+  program().clickInView(Query::byId("speech.tavroVoice"), "speech.screen");
+  input::click(program().waitFor(Query::byId("voice.tabs.recording")));
+  input::click(program().waitFor(Query::byId("voice.recording.pick")));
+  program().waitFor(Query::byRole("file chooser"));
+  input::type(clip + "\n");
+  program().waitUntilGone(Query::byRole("file chooser"));
+  program().waitFor(Query::byId("voice.recording.play"));
+  const Element next = program().waitFor(Query::byId("voice.recording.next").anywhere());
+  EXPECT_NE(next.name().find("Nothing on this device can read this voice yet."), std::string::npos) << next.name();
+  EXPECT_FALSE(program().application().find(Query::byId("voice.recording.use").anywhere())) << "use offered";
+  EXPECT_FALSE(program().application().find(Query::byId("voice.recording.confirm").anywhere())) << "confirm offered";
+}
+
 }  // namespace
 
 namespace {

@@ -39,6 +39,7 @@ class PlainStudio final : public bloc::VoiceScreenStudio {
   audio::AudioOut& audioOut() override { return out; }
   std::shared_ptr<voices::VoiceEngine> builtinEngine() override { return nullptr; }
   std::shared_ptr<voices::VoiceEngine> engineGraph() override { return nullptr; }
+  bool engineGraphHere() override { return false; }
   bool readsWithZezuz() override { return false; }
   std::optional<double> liveSpeedFactor() override { return std::nullopt; }
   std::optional<double> zezuzSpeedFactor() override { return std::nullopt; }

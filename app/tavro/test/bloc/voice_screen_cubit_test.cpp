@@ -114,6 +114,38 @@ TEST_F(VoiceScreenCubitTest, ANewShelfVoiceNeedsAVoiceThatIsNotBuiltIn) {
   EXPECT_TRUE(screen.canSaveToShelf());
 }
 
+// Every engine but the built-in voices' is reached through the engine
+// graph: with no graph to make, a bridge or a key shown as ready is not
+// offered, and a voice only such an engine could read is not offered for use.
+TEST_F(VoiceScreenCubitTest, WithoutAnEngineGraphOnlyTheBuiltInVoicesEngineIsOffered) {
+  using Kind = voices::VoiceEngineKindId;
+  studio.engines = {testing::engineRow("voxcpm", Kind::voxcpm, {audio::EngineRole::reads, audio::EngineRole::makesVoices},
+                                       audio::EngineState::installed),
+                    testing::engineRow("tinyvoca", Kind::tinyvoca, {audio::EngineRole::reads},
+                                       audio::EngineState::builtIn)};
+  studio.elevenLabsKey = true;
+  const auto ids = [](const std::vector<audio::EngineInfo>& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) out.push_back(row.id);
+    return out;
+  };
+  for (const bool graphHere : {true, false}) {
+    studio.graphHere = graphHere;
+    auto& screen = screenFor(audio::NarratorVoice{});
+    screen.stage(fresh("recording:Anna.wav:72000:1", "Anna"));
+    EXPECT_EQ(screen.canUse(), graphHere);
+    EXPECT_EQ(screen.voicesReadHere(), graphHere);
+    const std::vector<std::string> readers = graphHere ? std::vector<std::string>{"voxcpm", "tinyvoca"}
+                                                       : std::vector<std::string>{"tinyvoca"};
+    const std::vector<std::string> makers = graphHere ? std::vector<std::string>{"voxcpm", "elevenlabs"}
+                                                      : std::vector<std::string>{};
+    EXPECT_EQ(ids(screen.readers()), readers);
+    EXPECT_EQ(ids(screen.makers()), makers);
+    screen.stage(BuiltinCandidate{audio::BuiltinVoices::female});
+    EXPECT_TRUE(screen.canUse()) << "a built-in voice is read without the graph";
+  }
+}
+
 TEST_F(VoiceScreenCubitTest, StagingTheCurrentVoiceRestoresItsEngineAndOnlyOwnVoicesCountTheirEngine) {
   const audio::SavedVoice warm = onShelf("Warm", "zezuz");
   awaitTask(speakers.use(audio::TavroVoice{}, audio::SavedSource{warm, speakers.libraryOf(audio::ShelfVoice{})},

@@ -99,6 +99,7 @@ class ScriptedStudio final : public VoiceScreenStudio {
   audio::AudioOut& audioOut() override { return *output; }
   std::shared_ptr<voices::VoiceEngine> builtinEngine() override { return builtin; }
   std::shared_ptr<voices::VoiceEngine> engineGraph() override { return graph; }
+  bool engineGraphHere() override { return graphHere; }
   bool readsWithZezuz() override { return zezuzReads; }
   std::optional<double> liveSpeedFactor() override { return liveFactor; }
   std::optional<double> zezuzSpeedFactor() override { return zezuzFactor; }
@@ -122,6 +123,7 @@ class ScriptedStudio final : public VoiceScreenStudio {
   audio::AudioOut* output = &out;  // another output a test plays through
   std::shared_ptr<NotingVoiceEngine> builtin;
   std::shared_ptr<NotingVoiceEngine> graph;
+  bool graphHere = true;  // false: no pack here, so nothing but the built-in voices reads
   bool zezuzReads = false;
   std::optional<double> liveFactor;
   std::optional<double> zezuzFactor;

@@ -45,7 +45,15 @@ std::optional<std::string> styleEngineOf(const std::optional<std::string>& kind)
 
 }  // namespace
 
+bool VoiceScreenCubit::voicesReadHere() {
+  return links_.studio->engineGraphHere();
+}
+
 std::vector<audio::EngineInfo> VoiceScreenCubit::ready(audio::EngineRole role) {
+  // Every engine but the built-in voices' is reached through the engine
+  // graph, which there is only with a pack here: a bridge or a key alone
+  // would be offered and never start.
+  const bool graphHere = voicesReadHere();
   const std::optional<audio::VoicePack> speak = links_.studio->speakPack();
   const std::optional<audio::VoicePack> design = links_.studio->designPack();
   std::vector<audio::EngineInfo> kept;
@@ -54,7 +62,9 @@ std::vector<audio::EngineInfo> VoiceScreenCubit::ready(audio::EngineRole role) {
                         row.state == audio::EngineState::keyAdded;
     const bool packHere =
         !row.pack || *row.pack == audio::VoicePack::zezuz || row.pack == speak || row.pack == design;
-    if (usable && row.roles.contains(role) && row.kind && packHere && !rowsHaveKind(kept, engineKindIdOf(row))) {
+    const bool reached = graphHere || row.id == kBuiltinEngineId;
+    if (usable && reached && row.roles.contains(role) && row.kind && packHere &&
+        !rowsHaveKind(kept, engineKindIdOf(row))) {
       kept.push_back(std::move(row));
     }
   }

@@ -361,6 +361,7 @@ bool VoiceScreenCubit::canUse() {
   const bool shelfSubject = std::holds_alternative<audio::ShelfVoice>(subject_);
   const auto& staged = state().staged;
   if (shelfSubject && (!staged || std::holds_alternative<BuiltinCandidate>(*staged))) return false;
+  if (staged && !std::holds_alternative<BuiltinCandidate>(*staged) && !voicesReadHere()) return false;
   return state().changed() && links_.voices->libraryOf(subject_) != nullptr;
 }
 

@@ -28,6 +28,8 @@ std::shared_ptr<voices::VoiceEngine> StudioForVoiceScreen::builtinEngine() {
 
 std::shared_ptr<voices::VoiceEngine> StudioForVoiceScreen::engineGraph() { return studio_.engine(); }
 
+bool StudioForVoiceScreen::engineGraphHere() { return studio_.canDesign() || studio_.canSpeak(); }
+
 bool StudioForVoiceScreen::readsWithZezuz() { return studio_.readsWithZezuz(); }
 
 std::optional<double> StudioForVoiceScreen::liveSpeedFactor() { return studio_.liveSpeed().factor(); }

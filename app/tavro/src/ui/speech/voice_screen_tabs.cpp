@@ -257,6 +257,11 @@ void VoiceScreen::recordingTab(const bloc::VoiceScreenState& state) {
 
   partB_.pack_start(*voiceStep(2, "What is said in it"), Gtk::PACK_SHRINK);
   partC_.pack_start(*voiceStep(3, "Use it"), Gtk::PACK_SHRINK);
+  if (!cubit_->voicesReadHere()) {
+    // A voice made of the recording would be read by nothing here.
+    partC_.pack_start(*voiceNote(bloc::VoiceScreenCubit::kNothingReads, "voice.recording.next"), Gtk::PACK_SHRINK);
+    return;
+  }
   const bool noWords = trimText(voiceFieldText(words_)).empty();
   const std::string useLabel = cubit_->useLabel();
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);

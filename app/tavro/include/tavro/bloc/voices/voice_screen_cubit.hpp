@@ -142,6 +142,9 @@ class VoiceScreenCubit : public platform::Cubit<VoiceScreenState> {
   std::string noVoice() const;
   std::optional<NoVoiceRow> noVoiceCandidate() const;
   bool canUse();
+  // Whether anything here reads a voice made from a recording or a
+  // description: without one, such a voice is not offered for use.
+  bool voicesReadHere();
   bool canHear() const;
   bool canSaveToShelf() const;
   // The name offered for "My voices", free among the shelf's names.

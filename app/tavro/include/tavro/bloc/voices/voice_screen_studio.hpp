@@ -37,6 +37,8 @@ class VoiceScreenStudio {
   virtual std::shared_ptr<voices::VoiceEngine> builtinEngine() = 0;
   // Every installed engine behind one router; none while none is ready.
   virtual std::shared_ptr<voices::VoiceEngine> engineGraph() = 0;
+  // Whether there is an engine graph to make, without making it.
+  virtual bool engineGraphHere() = 0;
   virtual bool readsWithZezuz() = 0;
   // Time to make speech against its length, once measured.
   virtual std::optional<double> liveSpeedFactor() = 0;
@@ -67,6 +69,7 @@ class StudioForVoiceScreen final : public VoiceScreenStudio {
   audio::AudioOut& audioOut() override;
   std::shared_ptr<voices::VoiceEngine> builtinEngine() override;
   std::shared_ptr<voices::VoiceEngine> engineGraph() override;
+  bool engineGraphHere() override;
   bool readsWithZezuz() override;
   std::optional<double> liveSpeedFactor() override;
   std::optional<double> zezuzSpeedFactor() override;
