@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/common/numbers.h"
+#include "lang/common/spaces.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -331,20 +332,6 @@ void add_money_ranges(std::string_view span, BgReadings& readings)
     });
 }
 
-std::string_view trim_back(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view trim_front(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
-}
-
 bool module_applies(std::string_view span)
 {
     for (std::string_view mark : {"-", "/", "\u2013", "\u2014", "\u2212"})
@@ -447,8 +434,8 @@ void bg_money_readers(std::string_view span, std::uint32_t end, std::vector<Span
     if (!module_applies(span))
         return;
     bg_for_each_dash(span, [end, &out](std::string_view before, std::string_view after) {
-        const std::string_view left = trim_back(before);
-        const std::string_view right = trim_front(after);
+        const std::string_view left = trim_trailing_spaces(before);
+        const std::string_view right = trim_leading_spaces(after);
         if (left.empty() || right.empty())
             return;
         // No range without a reading of its left side: the right one is read only then.

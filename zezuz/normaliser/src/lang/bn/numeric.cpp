@@ -3,6 +3,7 @@
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "lang/common/spaces.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 
@@ -34,20 +35,6 @@ constexpr std::string_view ordinal_suffix = "তম";
 constexpr std::size_t vulgar_alone = 13;
 // Longer than any ordinal key (they are at most 12 bytes).
 constexpr std::size_t longest_ordinal_key = 16;
-
-std::string_view trim_end(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view trim_start(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
-}
 
 bool only_digits_and_commas(std::string_view text)
 {
@@ -110,8 +97,8 @@ private:
         const std::size_t at = rest.find(mark);
         if (at == std::string_view::npos)
             return;
-        const std::string_view left = trim_end(rest.substr(0, at));
-        const std::string_view right = trim_start(rest.substr(at + mark.size()));
+        const std::string_view left = trim_trailing_spaces(rest.substr(0, at));
+        const std::string_view right = trim_leading_spaces(rest.substr(at + mark.size()));
         const auto left_weight = bn_spelling_weight(left);
         const auto right_weight = bn_spelling_weight(right);
         if (!left_weight || !right_weight)
@@ -154,7 +141,7 @@ private:
                 continue;
             if (first_scale == nullptr)
                 first_scale = &scale;
-            const std::string_view head = trim_end(rest.substr(0, rest.size() - scale.size()));
+            const std::string_view head = trim_trailing_spaces(rest.substr(0, rest.size() - scale.size()));
             if (head.empty())
                 continue;
             if (const auto weight = bn_spelling_weight(head))
@@ -166,7 +153,7 @@ private:
                 });
         }
         const std::string_view number =
-            first_scale == nullptr ? rest : trim_end(rest.substr(0, rest.size() - first_scale->size()));
+            first_scale == nullptr ? rest : trim_trailing_spaces(rest.substr(0, rest.size() - first_scale->size()));
         const std::size_t point = number.find('.');
         if (point == std::string_view::npos)
             return;
@@ -201,7 +188,7 @@ private:
         for (std::string_view suffix : suffixes) {
             if (!rest.ends_with(suffix))
                 continue;
-            const std::string_view head = trim_end(rest.substr(0, rest.size() - suffix.size()));
+            const std::string_view head = trim_trailing_spaces(rest.substr(0, rest.size() - suffix.size()));
             if (const auto weight = bn_spelling_weight(head))
                 word_fraction(sign, quarter_base + *weight, [&] { return std::string(word) + words_of(head); });
         }
@@ -248,11 +235,11 @@ private:
         const std::size_t at = rest.find('/');
         if (at == std::string_view::npos)
             return;
-        const std::string_view denominator = trim_start(rest.substr(at + 1));
+        const std::string_view denominator = trim_leading_spaces(rest.substr(at + 1));
         const auto denominator_weight = bn_spelling_weight(denominator);
         if (!denominator_weight)
             return;
-        const std::string_view upper = trim_end(rest.substr(0, at));
+        const std::string_view upper = trim_trailing_spaces(rest.substr(0, at));
         const std::size_t space = upper.rfind(' ');
         if (space != std::string_view::npos && space > 0 && space + 1 < upper.size()) {
             const std::string_view integer = upper.substr(0, space);
@@ -282,7 +269,7 @@ private:
         for (std::string_view suffix : three_quarter_suffixes) {
             if (!rest.ends_with(suffix))
                 continue;
-            if (const auto next = next_number_word(trim_end(rest.substr(0, rest.size() - suffix.size()))))
+            if (const auto next = next_number_word(trim_trailing_spaces(rest.substr(0, rest.size() - suffix.size()))))
                 word_fraction(sign, half_word_weight, [&] { return "পৌনে " + std::string(*next); });
         }
         spelled_before(sign, rest, quarter_suffixes, "সোয়া ");
@@ -294,7 +281,7 @@ private:
         for (const BnVulgarFraction& fraction : characters) {
             if (!rest.ends_with(fraction.character))
                 continue;
-            const std::string_view head = trim_end(rest.substr(0, rest.size() - fraction.character.size()));
+            const std::string_view head = trim_trailing_spaces(rest.substr(0, rest.size() - fraction.character.size()));
             if (head.empty())
                 continue;
             if (const auto weight = bn_spelling_weight(head))
@@ -352,9 +339,9 @@ std::pair<std::optional<std::string_view>, std::string_view> bn_split_sign(std::
     if (text.starts_with("−"))
         return {"true", text.substr(std::string_view("−").size())};
     if (text.starts_with("~"))
-        return {"approx", trim_start(text.substr(1))};
+        return {"approx", trim_leading_spaces(text.substr(1))};
     if (text.starts_with("±"))
-        return {"pm", trim_start(text.substr(std::string_view("±").size()))};
+        return {"pm", trim_leading_spaces(text.substr(std::string_view("±").size()))};
     return {std::nullopt, text};
 }
 

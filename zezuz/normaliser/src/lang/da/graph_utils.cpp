@@ -66,20 +66,6 @@ bool all_ascii_digits(std::string_view text)
     return true;
 }
 
-std::string_view trim_spaces_right(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view trim_spaces_left(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
-}
-
 std::string_view less_one_space_before(std::string_view text)
 {
     if (!text.empty() && text.back() == ' ')

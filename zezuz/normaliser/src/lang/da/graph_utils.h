@@ -3,6 +3,8 @@
 // digits and letters read one by one, digit groups, ordinals and the
 // "et hundrede" form, and the small text helpers every Danish reader uses.
 
+#include "lang/common/spaces.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,8 +54,6 @@ inline bool ends_with(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() &&
            (suffix.empty() || (text.back() == suffix.back() && text.substr(text.size() - suffix.size()) == suffix));
 }
-std::string_view trim_spaces_right(std::string_view text);
-std::string_view trim_spaces_left(std::string_view text);
 // Without one space at the end, or at the start.
 std::string_view less_one_space_before(std::string_view text);
 std::string_view less_one_space_after(std::string_view text);
@@ -81,7 +81,7 @@ void for_each_dash_split(std::string_view text, Visit&& visit)
 {
     for (std::size_t i = text.empty() ? 0 : char_length(text, 0); i < text.size(); i += char_length(text, i)) {
         const std::size_t dash = dash_at(text, i);
-        if (dash != 0 && visit(trim_spaces_right(text.substr(0, i)), trim_spaces_left(text.substr(i + dash))))
+        if (dash != 0 && visit(trim_trailing_spaces(text.substr(0, i)), trim_leading_spaces(text.substr(i + dash))))
             return;
     }
 }
@@ -98,7 +98,7 @@ void for_each_number_dash_split(std::string_view text, Visit&& visit)
         return;
     for (std::size_t i = first + 1; i < last; i += char_length(text, i)) {
         const std::size_t dash = dash_at(text, i);
-        if (dash != 0 && visit(trim_spaces_right(text.substr(0, i)), trim_spaces_left(text.substr(i + dash))))
+        if (dash != 0 && visit(trim_trailing_spaces(text.substr(0, i)), trim_leading_spaces(text.substr(i + dash))))
             return;
     }
 }

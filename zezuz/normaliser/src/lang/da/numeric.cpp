@@ -127,8 +127,8 @@ void operator_readings(std::string_view token, WeightedList& out)
         const Operator* op = operator_at(token, i, operators.size());
         if (op == nullptr || !spaced_if_slash(*op, token, i))
             continue;
-        const std::string_view left_text = trim_spaces_right(token.substr(0, i));
-        const std::string_view right_text = trim_spaces_left(token.substr(i + op->written.size()));
+        const std::string_view left_text = trim_trailing_spaces(token.substr(0, i));
+        const std::string_view right_text = trim_leading_spaces(token.substr(i + op->written.size()));
         const Gender gender = op->written == ":" ? Gender::common : Gender::neuter;
         const auto l = da_cardinal_from_digits(left_text, gender);
         const auto r = da_cardinal_from_digits(right_text, gender);

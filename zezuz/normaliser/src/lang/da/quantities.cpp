@@ -481,10 +481,10 @@ std::optional<std::string> da_fraction_reading(std::string_view text)
     if (const auto words = da_fraction_words(rest))
         return sign + *words;
     for (std::size_t i = rest.empty() ? 0 : char_length(rest, 0); i < rest.size(); i += char_length(rest, i)) {
-        const auto whole = da_cardinal_from_digits(trim_spaces_right(rest.substr(0, i)), Gender::neuter);
+        const auto whole = da_cardinal_from_digits(trim_trailing_spaces(rest.substr(0, i)), Gender::neuter);
         if (!whole)
             continue;
-        if (const auto fraction = da_fraction_words(trim_spaces_left(rest.substr(i))))
+        if (const auto fraction = da_fraction_words(trim_leading_spaces(rest.substr(i))))
             return sign + *whole + " og " + *fraction;
     }
     return std::nullopt;

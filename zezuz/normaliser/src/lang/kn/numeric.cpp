@@ -1,5 +1,6 @@
 #include "lang/kn/numeric.h"
 
+#include "lang/common/spaces.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/tables.h"
 #include "tag/fields.h"
@@ -47,13 +48,6 @@ const VulgarFraction* ending_sign(std::string_view text)
         if (text.ends_with(fraction.sign))
             return &fraction;
     return nullptr;
-}
-
-std::string_view trim_trailing_spaces(std::string_view s)
-{
-    while (s.ends_with(' '))
-        s.remove_suffix(1);
-    return s;
 }
 
 // 1 to 6 digits.

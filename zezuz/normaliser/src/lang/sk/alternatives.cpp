@@ -6,20 +6,6 @@
 
 namespace tavro::normaliser::sk {
 
-std::string_view sk_trim_leading_spaces(std::string_view text)
-{
-    while (text.starts_with(' '))
-        text.remove_prefix(1);
-    return text;
-}
-
-std::string_view sk_trim_trailing_spaces(std::string_view text)
-{
-    while (text.ends_with(' '))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view sk_drop_one_leading_space(std::string_view text)
 {
     if (text.starts_with(' '))

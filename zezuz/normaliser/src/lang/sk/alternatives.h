@@ -5,6 +5,7 @@
 // candidate's place, so both modes must add the same readings, in the same
 // order, with the same weights.
 
+#include "lang/common/spaces.h"
 #include "lang/sk/number.h"
 
 #include <optional>
@@ -29,8 +30,6 @@ void add_alternative(Alternatives& list, double weight, Build&& build)
 }
 
 // Text helpers the class readers share: spaces are U+0020 only.
-std::string_view sk_trim_leading_spaces(std::string_view text);
-std::string_view sk_trim_trailing_spaces(std::string_view text);
 std::string_view sk_drop_one_leading_space(std::string_view text);
 std::string_view sk_drop_one_trailing_space(std::string_view text);
 // An ASCII letter or one of the 34 Slovak accented letters.

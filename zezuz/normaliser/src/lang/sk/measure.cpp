@@ -15,13 +15,13 @@ struct SignedRest {
 SignedRest split_sign(std::string_view text)
 {
     if (text.starts_with('-'))
-        return {"mínus ", sk_trim_leading_spaces(text.substr(1))};
+        return {"mínus ", trim_leading_spaces(text.substr(1))};
     if (text.size() >= 3 && text.starts_with("\u2212"))
-        return {"mínus ", sk_trim_leading_spaces(text.substr(3))};
+        return {"mínus ", trim_leading_spaces(text.substr(3))};
     if (text.starts_with('~'))
-        return {"približne ", sk_trim_leading_spaces(text.substr(1))};
+        return {"približne ", trim_leading_spaces(text.substr(1))};
     if (text.size() >= 2 && text.starts_with("\u00B1"))
-        return {"plus-mínus ", sk_trim_leading_spaces(text.substr(2))};
+        return {"plus-mínus ", trim_leading_spaces(text.substr(2))};
     return {"", text};
 }
 
@@ -35,7 +35,7 @@ std::optional<std::string> sk_measure_reading(std::string_view text, bool per_on
         for (const std::string& form : unit.forms) {
             if (!text.ends_with(form))
                 continue;
-            const std::string_view amount = sk_trim_trailing_spaces(text.substr(0, text.size() - form.size()));
+            const std::string_view amount = trim_trailing_spaces(text.substr(0, text.size() - form.size()));
             if (const auto decimal = sk_decimal_words(amount))
                 return sk_recognise_only() ? std::string() : join_words(*decimal, unit.genitive_singular);
             if (per_one && amount == "1")
@@ -68,9 +68,9 @@ Alternatives sk_measure_alternatives(std::string_view text)
     if (const auto reading = sk_measure_reading(signed_rest.rest, false))
         add_alternative(list, 0.0, [&] { return std::string(signed_rest.prefix) + *reading; });
     for (std::size_t dash : sk_dash_positions(signed_rest.rest, U"-\u2013\u2014")) {
-        const std::string_view left_text = sk_trim_trailing_spaces(signed_rest.rest.substr(0, dash));
+        const std::string_view left_text = trim_trailing_spaces(signed_rest.rest.substr(0, dash));
         const std::string_view right_text =
-            sk_trim_leading_spaces(signed_rest.rest.substr(dash + sk_char_length(signed_rest.rest, dash)));
+            trim_leading_spaces(signed_rest.rest.substr(dash + sk_char_length(signed_rest.rest, dash)));
         auto left = sk_number_words(left_text);
         if (!left)
             left = sk_decimal_words(left_text);

@@ -97,7 +97,7 @@ void amount_readings(Alternatives& list, std::string_view amount, const Currency
         for (const std::string& abbreviation : scale.forms) {
             if (!amount.ends_with(abbreviation))
                 continue;
-            const std::string_view count = sk_trim_trailing_spaces(amount.substr(0, amount.size() - abbreviation.size()));
+            const std::string_view count = trim_trailing_spaces(amount.substr(0, amount.size() - abbreviation.size()));
             if (const auto scaled = count_or_grouped(count, scale.singular, scale.plural, scale.genitive_plural,
                                                      scale.gender, false))
                 add(list, scaled->weight, sk_recognise_only() ? "" : join_words(scaled->words, r.genitive_plural));
@@ -138,9 +138,9 @@ bool has_two_digit_runs(std::string_view text)
 std::optional<std::string_view> beside(std::string_view text, std::string_view form)
 {
     if (text.starts_with(form))
-        return sk_trim_leading_spaces(text.substr(form.size()));
+        return trim_leading_spaces(text.substr(form.size()));
     if (text.ends_with(form))
-        return sk_trim_trailing_spaces(text.substr(0, text.size() - form.size()));
+        return trim_trailing_spaces(text.substr(0, text.size() - form.size()));
     return std::nullopt;
 }
 
@@ -201,9 +201,9 @@ Alternatives currency_readings(std::string_view text, std::uint64_t rows)
         const Currency& r = currencies[row];
         for (const std::string& form : r.symbols) {
             if (text.starts_with(form))
-                amount_readings(list, sk_trim_leading_spaces(text.substr(form.size())), r);
+                amount_readings(list, trim_leading_spaces(text.substr(form.size())), r);
             if (text.ends_with(form))
-                amount_readings(list, sk_trim_trailing_spaces(text.substr(0, text.size() - form.size())), r);
+                amount_readings(list, trim_trailing_spaces(text.substr(0, text.size() - form.size())), r);
         }
         if (two_runs)
             major_and_minor(list, text, r);
@@ -263,7 +263,7 @@ Alternatives sk_money_readings(std::string_view text, std::uint64_t rows)
     std::string_view per_unit;
     for (const TsvRow& row : sk_per_unit_suffix_rows()) {
         if (row.size() >= 2 && core.size() >= 2 && core.ends_with(row[0])) {
-            core = sk_trim_trailing_spaces(core.substr(0, core.size() - row[0].size()));
+            core = trim_trailing_spaces(core.substr(0, core.size() - row[0].size()));
             per_unit = row[1];
             break;
         }
@@ -277,8 +277,8 @@ Alternatives sk_money_readings(std::string_view text, std::uint64_t rows)
     for (const Alternative& reading : currency_readings(core, rows))
         list.push_back({framed(reading.text), reading.weight});
     for (std::size_t dash : sk_dash_positions(core, U"-\u2013\u2014")) {
-        const std::string_view left_text = sk_trim_trailing_spaces(core.substr(0, dash));
-        const std::string_view right_text = sk_trim_leading_spaces(core.substr(dash + sk_char_length(core, dash)));
+        const std::string_view left_text = trim_trailing_spaces(core.substr(0, dash));
+        const std::string_view right_text = trim_leading_spaces(core.substr(dash + sk_char_length(core, dash)));
         Alternatives left = currency_readings(left_text, rows);
         if (const auto bare = bare_number(left_text, false))
             left.push_back({bare->words, bare->weight});
@@ -318,8 +318,8 @@ std::optional<std::string> sk_money_alternative(std::string_view text, std::uint
                 if (at_start ? !rest.starts_with(form) : !rest.ends_with(form))
                     continue;
                 const std::string_view amount =
-                    at_start ? sk_trim_leading_spaces(rest.substr(form.size()))
-                             : sk_trim_trailing_spaces(rest.substr(0, rest.size() - form.size()));
+                    at_start ? trim_leading_spaces(rest.substr(form.size()))
+                             : trim_trailing_spaces(rest.substr(0, rest.size() - form.size()));
                 if (!sk_is_ascii_digits(amount))
                     continue;
                 if (auto words = sk_count_with_noun(amount, r.singular, r.plural, r.genitive_plural, r.gender))

@@ -63,7 +63,7 @@ Alternatives sk_whitelist_alternatives(std::string_view text)
     for (const TsvRow& row : sk_whitelist_prefix_rows()) {
         if (row.size() < 2 || !text.starts_with(row[0]))
             continue;
-        const auto words = sk_number_words(sk_trim_leading_spaces(text.substr(row[0].size())));
+        const auto words = sk_number_words(trim_leading_spaces(text.substr(row[0].size())));
         if (words)
             add_alternative(list, 0.0, [&] { return join_words(row[1], *words); });
     }
