@@ -142,7 +142,24 @@ Task<void> BinderRepository::rename(std::string id, std::string title) {
   co_await updating;
 }
 
+std::string BinderRepository::changeNote(const BinderNode& before, const BinderNode& after) {
+  std::vector<const char*> changed;
+  if (before.title != after.title) changed.push_back("Rename");
+  if (before.synopsis != after.synopsis) changed.push_back("Synopsis");
+  if (before.label != after.label) changed.push_back("Label");
+  if (before.status != after.status) changed.push_back("Status");
+  if (before.keywords != after.keywords) changed.push_back("Keywords");
+  if (before.includeInExport != after.includeInExport) changed.push_back("Include in export");
+  if (before.keepOutOfAi != after.keepOutOfAi) changed.push_back("Keep out of AI");
+  return changed.size() == 1 ? changed.front() : "Info";
+}
+
 Task<void> BinderRepository::update(std::string id, NodeChange change, std::string note, bool snapshot) {
+  if (note.empty()) {
+    const auto& project = session_.current();
+    const BinderNode* node = project ? project->structure.find(id) : nullptr;
+    note = node ? changeNote(*node, change(*node)) : "Info";
+  }
   Task<Structure> changing = session_.mutateStructure(
       [id, change](const Structure& s) { return s.updateNode(id, change); }, SnapshotReason::structure,
       std::move(note), snapshot);

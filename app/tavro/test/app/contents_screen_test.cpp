@@ -523,8 +523,8 @@ TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot
   auto& folder = state.services().session->folder();
   const auto manifests = services::testing::await(folder.snapshots().list());
   bool edit = false;
-  for (const auto& manifest : manifests) edit |= manifest.note == "Edit";
-  EXPECT_TRUE(edit) << "a rename takes a snapshot noted Edit";
+  for (const auto& manifest : manifests) edit |= manifest.note == "Rename";
+  EXPECT_TRUE(edit) << "a rename takes a snapshot noted Rename";
 }
 
 // A contents screen of its own over the application's binder, editor and

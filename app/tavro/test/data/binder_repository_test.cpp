@@ -271,6 +271,24 @@ TEST_F(BinderRepositoryTest, SplitKeepsTheFirstPartAndAddsTheRestAfterIt) {
   EXPECT_THROW(await(binder.split("nowhere", {}, {})), StructureException);
 }
 
+TEST_F(BinderRepositoryTest, AChangeWithoutANoteIsNamedByWhatItChanged) {
+  open();
+  const std::string scene = firstScene();
+  using Change = std::function<BinderNode(const BinderNode&)>;
+  const std::pair<Change, std::string> cases[] = {
+      {[](const BinderNode& n) { BinderNode c = n; c.title = "Harbour at night"; return c; }, "Rename"},
+      {[](const BinderNode& n) { BinderNode c = n; c.synopsis = "The ferry leaves."; return c; }, "Synopsis"},
+      {[](const BinderNode& n) { BinderNode c = n; c.status = "Draft"; return c; }, "Status"},
+      {[](const BinderNode& n) { BinderNode c = n; c.label = "red"; c.keepOutOfAi = true; return c; }, "Info"},
+  };
+  std::vector<std::string> expected = snapshotNotes();
+  for (const auto& [change, note] : cases) {
+    await(binder.update(scene, change));
+    expected.push_back(note);
+  }
+  EXPECT_EQ(snapshotNotes(), expected);
+}
+
 TEST_F(BinderRepositoryTest, NotesOfANodeAreReadEmptyUntilWritten) {
   open();
   EXPECT_TRUE(await(binder.readNotes(firstScene())).empty());

@@ -37,7 +37,11 @@ class BinderRepository {
   // A folder holding one empty document, at the end of parentId.
   Task<CreatedFolder> createFolderWithScene(std::string parentId, std::string title);
   Task<void> rename(std::string id, std::string title);
-  Task<void> update(std::string id, NodeChange change, std::string note = "Edit", bool snapshot = true);
+  // Without a note, the snapshot is named by what the change made different.
+  Task<void> update(std::string id, NodeChange change, std::string note = {}, bool snapshot = true);
+  // What a change of one node made different, as a snapshot names it:
+  // "Rename", "Synopsis", "Status", ..., or "Info" for several at once.
+  static std::string changeNote(const format::BinderNode& before, const format::BinderNode& after);
   // Sets, or with none clears, the document new pages in the folder start from.
   Task<void> setTemplate(std::string folderId, std::optional<std::string> templateId);
   // index is the drop position among the children of parentId (none: the
