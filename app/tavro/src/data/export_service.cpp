@@ -103,15 +103,13 @@ std::vector<exporting::ExportRun> exportRuns(const format::Paragraph& paragraph)
 
 ExportBlock exportBlockOf(const format::Paragraph& paragraph) {
   switch (paragraph.kind()) {
-    case ParagraphKind::body:
-      return exporting::ParagraphBlock{exportRuns(paragraph)};
+    case ParagraphKind::body: return exporting::ParagraphBlock{exportRuns(paragraph)};
     case ParagraphKind::heading1:
     case ParagraphKind::heading2:
     case ParagraphKind::heading3:
       return exporting::HeadingBlock{format::headingLevel(paragraph.kind()), paragraph.plainText()};
     case ParagraphKind::sceneBreak: return exporting::kSceneBreak;
-    default:
-      return exporting::scriptBlock(scriptKind(paragraph.kind()), exportRuns(paragraph));
+    default: return exporting::scriptBlock(scriptKind(paragraph.kind()), exportRuns(paragraph));
   }
 }
 
@@ -175,8 +173,9 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
       const int depth = static_cast<int>(flat.depth);
       const std::u16string title = platform::toUtf16(node.title);
       if (node.kind == NodeKind::folder) {
-        ExportBlock heading = script ? ExportBlock(exporting::ScriptBlock{exporting::ScriptElementKind::actHeading, title})
-                                     : ExportBlock(exporting::HeadingBlock{1, title});
+        ExportBlock heading = script
+                                  ? ExportBlock(exporting::ScriptBlock{exporting::ScriptElementKind::actHeading, title})
+                                  : ExportBlock(exporting::HeadingBlock{1, title});
         manuscript.documents.push_back({title, chaptersOnNewPage && depth == 0, depth, {heading}});
         afterText = false;
       }
@@ -234,15 +233,17 @@ Task<std::string> ExportService::exportFile(ExportFormat format, bool chaptersOn
       co_return co_await writing;
     }
     case ExportFormat::docx: {
-      Task<std::string> writing = writer_.run([manuscript = std::move(manuscript), now](const platform::CancellationToken&) {
-        return exporting::exportDocx(manuscript, now);
-      });
+      Task<std::string> writing =
+          writer_.run([manuscript = std::move(manuscript), now](const platform::CancellationToken&) {
+            return exporting::exportDocx(manuscript, now);
+          });
       co_return co_await writing;
     }
     case ExportFormat::epub: {
-      Task<std::string> writing = writer_.run([manuscript = std::move(manuscript), now](const platform::CancellationToken&) {
-        return exporting::exportEpub(manuscript, now);
-      });
+      Task<std::string> writing =
+          writer_.run([manuscript = std::move(manuscript), now](const platform::CancellationToken&) {
+            return exporting::exportEpub(manuscript, now);
+          });
       co_return co_await writing;
     }
     case ExportFormat::markdown: co_return utf8(exporting::exportMarkdown(manuscript));

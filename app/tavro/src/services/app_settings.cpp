@@ -12,7 +12,8 @@ namespace {
 template <typename Value, std::size_t N>
 using NameTable = std::array<std::pair<Value, std::string_view>, N>;
 
-constexpr NameTable<AiMode, 3> kAiModeNames{{{AiMode::off, "off"}, {AiMode::editing, "editing"}, {AiMode::full, "full"}}};
+constexpr NameTable<AiMode, 3> kAiModeNames{
+    {{AiMode::off, "off"}, {AiMode::editing, "editing"}, {AiMode::full, "full"}}};
 constexpr NameTable<AiMode, 3> kAiModeLabels{
     {{AiMode::off, "No AI"}, {AiMode::editing, "AI editing"}, {AiMode::full, "Full AI"}}};
 constexpr NameTable<AiMode, 3> kAiModeDescriptions{

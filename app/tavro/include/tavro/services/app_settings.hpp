@@ -31,8 +31,7 @@ std::string_view aiReplyLengthLabel(AiReplyLength length);
 AiReplyLength aiReplyLengthFromName(std::string_view name);
 // The reply token budget for a model: the length's tokens within the
 // model's limit; for maximum the limit less what thinking takes.
-std::int64_t tokensFor(AiReplyLength length, const ai::ModelInfo& model,
-                       std::optional<ai::ReasoningEffort> reasoning);
+std::int64_t tokensFor(AiReplyLength length, const ai::ModelInfo& model, std::optional<ai::ReasoningEffort> reasoning);
 
 enum class MindMapView { list, bubbles };
 std::string_view mindMapViewName(MindMapView view);

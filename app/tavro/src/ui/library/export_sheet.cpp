@@ -113,8 +113,8 @@ class ExportSheet : public Gtk::Box {
                            "export.scrivener.note");
     pack_start(*scrivenerNote_, Gtk::PACK_SHRINK);
 
-    for (const auto* root : {&structure.frontMatter(), &structure.draft(), &structure.backMatter(),
-                             &structure.research()}) {
+    for (const auto* root :
+         {&structure.frontMatter(), &structure.draft(), &structure.backMatter(), &structure.research()}) {
       auto* check = keyed(Gtk::make_managed<Gtk::CheckButton>("Include " + root->title),
                           "export.root." + std::string(rootKeyName(root->kind)));
       check->signal_toggled().connect([this, check, id = root->id] {
@@ -296,8 +296,8 @@ class ExportSheet : public Gtk::Box {
 Task<void> showExportSheet(Gtk::Window& parent, ExportSheetLinks links) {
   SheetOptions options;
   options.key = "export.sheet";
-  Task<std::optional<bool>> closing = showModalSheet<bool>(
-      parent, options, [links = std::move(links)](SheetCloser<bool> closer) -> Gtk::Widget* {
+  Task<std::optional<bool>> closing =
+      showModalSheet<bool>(parent, options, [links = std::move(links)](SheetCloser<bool> closer) -> Gtk::Widget* {
         return Gtk::make_managed<ExportSheet>(links, closer);
       });
   co_await closing;
