@@ -57,6 +57,29 @@ std::int64_t replyTokens(AiReplyLength length) {
   return 0;
 }
 
+// The settings that are one switch each, under their preference keys; the
+// default is the field's own in AppSettings. "voiceOn" keeps its row out, as
+// its default is the repository's.
+struct FlagSetting {
+  const char* key;
+  bool AppSettings::*field;
+};
+
+constexpr FlagSetting kFlagSettings[] = {
+    {"automaticPunctuation", &AppSettings::automaticPunctuation},
+    {"planTabVisible", &AppSettings::planTabVisible},
+    {"earcons", &AppSettings::earcons},
+    {"spokenConfirmation", &AppSettings::spokenConfirmation},
+    {"typewriterCursor", &AppSettings::typewriterCursor},
+    {"onboardingDone", &AppSettings::onboardingDone},
+    {"cheatSheetCardSeen", &AppSettings::cheatSheetCardSeen},
+    {"speakerColours", &AppSettings::speakerColours},
+    {"smartPunctuation", &AppSettings::smartPunctuation},
+    {"aiHumanising", &AppSettings::aiHumanising},
+    {"aiMarks", &AppSettings::aiMarks},
+    {"prerenderOn", &AppSettings::prerenderAudio},
+};
+
 platform::Task<void> setOptional(PreferencesStore& store, const char* key, const std::optional<std::string>& value) {
   if (value) {
     platform::Task<void> writing = store.setString(key, *value);
@@ -98,31 +121,22 @@ AppSettings SettingsRepository::load() const {
   const auto number = [&p](const char* key, double fallback) { return p.getDouble(key).value_or(fallback); };
   const auto text = [&p](const char* key) { return p.getString(key).value_or(""); };
   s.voiceOn = flag("voiceOn", voiceOnDefault_);
+  for (const auto& [key, field] : kFlagSettings) s.*field = flag(key, s.*field);
   s.aiMode = aiModeFromName(text("aiMode"));
   s.theme = ui::themeKindFromName(text("theme"));
   s.fontScale = number("fontScale", s.fontScale);
-  s.automaticPunctuation = flag("automaticPunctuation", s.automaticPunctuation);
   s.grammarConfigJson = p.getString("grammarConfig");
-  s.planTabVisible = flag("planTabVisible", s.planTabVisible);
   if (auto view = p.getString("mindMapView")) {
     if (*view == "list") s.mindMapView = MindMapView::list;
     if (*view == "bubbles") s.mindMapView = MindMapView::bubbles;
   }
-  s.earcons = flag("earcons", s.earcons);
-  s.spokenConfirmation = flag("spokenConfirmation", s.spokenConfirmation);
-  s.typewriterCursor = flag("typewriterCursor", s.typewriterCursor);
-  s.onboardingDone = flag("onboardingDone", s.onboardingDone);
   s.preferredInputMode = data::inputModeFromName(text("preferredInputMode"));
   s.writingDays = p.getInt("writingDays").value_or(0);
   s.lastWritingDay = p.getString("lastWritingDay");
-  s.cheatSheetCardSeen = flag("cheatSheetCardSeen", s.cheatSheetCardSeen);
   s.autoBackupFolder = p.getString("autoBackupFolder");
   s.playbackSpeed = std::clamp(number("playbackSpeed", s.playbackSpeed), kMinPlaybackSpeed, kMaxPlaybackSpeed);
-  s.speakerColours = flag("speakerColours", s.speakerColours);
-  s.smartPunctuation = flag("smartPunctuation", s.smartPunctuation);
   s.aiModelId = p.getString("aiModelId");
   s.aiFuzzerModelId = p.getString("aiFuzzerModelId");
-  s.aiHumanising = flag("aiHumanising", s.aiHumanising);
   s.aiReasoning = ai::reasoningEffortFromName(p.getString("aiReasoning"));
   s.aiReplyLength = aiReplyLengthFromName(text("aiReplyLength"));
   s.micDevice = p.getString("micDevice");
@@ -131,42 +145,32 @@ AppSettings SettingsRepository::load() const {
   s.appVoiceEngine = p.getString("appVoiceEngine");
   s.aiWarnUsd = number("aiWarnUsd", s.aiWarnUsd);
   s.aiCapUsd = std::clamp(number("aiCapUsd", s.aiCapUsd), kMinCapUsd, kMaxCapUsd);
-  s.aiMarks = flag("aiMarks", s.aiMarks);
-  s.prerenderAudio = flag("prerenderOn", s.prerenderAudio);
   return s;
 }
 
 platform::Task<void> SettingsRepository::save(AppSettings s) {
   PreferencesStore& p = preferences_;
-  // One write after the other, in the order of the fields.
+  // One write after the other: the switches, then the other fields in their order.
   const auto flag = [&p](const char* key, bool value) { return p.setBool(key, value); };
   const auto number = [&p](const char* key, double value) { return p.setDouble(key, value); };
   const auto text = [&p](const char* key, std::string_view value) { return p.setString(key, std::string(value)); };
   platform::Task<void> step = flag("voiceOn", s.voiceOn);
   co_await step;
+  for (const auto& [key, field] : kFlagSettings) {
+    step = flag(key, s.*field);
+    co_await step;
+  }
   step = text("aiMode", aiModeName(s.aiMode));
   co_await step;
   step = text("theme", ui::themeKindName(s.theme));
   co_await step;
   step = number("fontScale", s.fontScale);
   co_await step;
-  step = flag("automaticPunctuation", s.automaticPunctuation);
-  co_await step;
   step = setOptional(p, "grammarConfig", s.grammarConfigJson);
-  co_await step;
-  step = flag("planTabVisible", s.planTabVisible);
   co_await step;
   std::optional<std::string> view;
   if (s.mindMapView) view = std::string(mindMapViewName(*s.mindMapView));
   step = setOptional(p, "mindMapView", view);
-  co_await step;
-  step = flag("earcons", s.earcons);
-  co_await step;
-  step = flag("spokenConfirmation", s.spokenConfirmation);
-  co_await step;
-  step = flag("typewriterCursor", s.typewriterCursor);
-  co_await step;
-  step = flag("onboardingDone", s.onboardingDone);
   co_await step;
   step = text("preferredInputMode", data::inputModeName(s.preferredInputMode));
   co_await step;
@@ -174,21 +178,13 @@ platform::Task<void> SettingsRepository::save(AppSettings s) {
   co_await step;
   step = setOptional(p, "lastWritingDay", s.lastWritingDay);
   co_await step;
-  step = flag("cheatSheetCardSeen", s.cheatSheetCardSeen);
-  co_await step;
   step = setOptional(p, "autoBackupFolder", s.autoBackupFolder);
   co_await step;
   step = number("playbackSpeed", s.playbackSpeed);
   co_await step;
-  step = flag("speakerColours", s.speakerColours);
-  co_await step;
-  step = flag("smartPunctuation", s.smartPunctuation);
-  co_await step;
   step = setOptional(p, "aiModelId", s.aiModelId);
   co_await step;
   step = setOptional(p, "aiFuzzerModelId", s.aiFuzzerModelId);
-  co_await step;
-  step = flag("aiHumanising", s.aiHumanising);
   co_await step;
   step = text("aiReasoning", ai::reasoningEffortName(s.aiReasoning));
   co_await step;
@@ -205,10 +201,6 @@ platform::Task<void> SettingsRepository::save(AppSettings s) {
   step = number("aiWarnUsd", s.aiWarnUsd);
   co_await step;
   step = number("aiCapUsd", s.aiCapUsd);
-  co_await step;
-  step = flag("aiMarks", s.aiMarks);
-  co_await step;
-  step = flag("prerenderOn", s.prerenderAudio);
   co_await step;
 }
 

@@ -122,6 +122,38 @@ TEST_F(AppSettingsTest, SaveWritesEveryKeyAndRemovesTheEmptyOptionalOnes) {
   EXPECT_EQ(repository.load(), s);
 }
 
+// Each switch alone turned from its default is stored under its own key
+// and read back into its own field.
+TEST_F(AppSettingsTest, EachSwitchIsStoredUnderItsOwnKey) {
+  const std::vector<std::pair<const char*, bool AppSettings::*>> switches = {
+      {"voiceOn", &AppSettings::voiceOn},
+      {"automaticPunctuation", &AppSettings::automaticPunctuation},
+      {"planTabVisible", &AppSettings::planTabVisible},
+      {"earcons", &AppSettings::earcons},
+      {"spokenConfirmation", &AppSettings::spokenConfirmation},
+      {"typewriterCursor", &AppSettings::typewriterCursor},
+      {"onboardingDone", &AppSettings::onboardingDone},
+      {"cheatSheetCardSeen", &AppSettings::cheatSheetCardSeen},
+      {"speakerColours", &AppSettings::speakerColours},
+      {"smartPunctuation", &AppSettings::smartPunctuation},
+      {"aiHumanising", &AppSettings::aiHumanising},
+      {"aiMarks", &AppSettings::aiMarks},
+      {"prerenderOn", &AppSettings::prerenderAudio},
+  };
+  SettingsRepository repository(store(), false);
+  for (const auto& [key, field] : switches) {
+    SCOPED_TRACE(key);
+    AppSettings s;
+    s.*field = !(s.*field);
+    await(repository.save(s));
+    const nlohmann::json stored = file();
+    for (const auto& [otherKey, otherField] : switches) {
+      EXPECT_EQ(stored.at(otherKey), s.*otherField) << otherKey;
+    }
+    EXPECT_EQ(repository.load(), s);
+  }
+}
+
 TEST(AiReplyLengthTest, TokensForTheModelAndItsThinking) {
   const auto model = [](std::int64_t output, bool reasoning) {
     ai::ModelInfo info;
