@@ -24,31 +24,36 @@ using format::ParagraphKind;
 using platform::Task;
 namespace fs = std::filesystem;
 
-std::string_view exportFormatLabel(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::docx: return "Word (DOCX)";
-    case ExportFormat::pdf: return "PDF";
-    case ExportFormat::epub: return "EPUB";
-    case ExportFormat::markdown: return "Markdown";
-    case ExportFormat::text: return "Plain text";
-    case ExportFormat::fountain: return "Fountain";
-    case ExportFormat::scrivener: return "Scrivener project";
-  }
-  return "";
-}
+namespace {
 
-std::string_view exportFormatExtension(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::docx: return "docx";
-    case ExportFormat::pdf: return "pdf";
-    case ExportFormat::epub: return "epub";
-    case ExportFormat::markdown: return "md";
-    case ExportFormat::text: return "txt";
-    case ExportFormat::fountain: return "fountain";
-    case ExportFormat::scrivener: return "scriv.zip";
+// A row per format, in the enum's order.
+constexpr ExportFormatInfo kExportFormats[] = {
+    {ExportFormat::docx, "docx", "Word (DOCX)", "docx", false},
+    {ExportFormat::pdf, "pdf", "PDF", "pdf", false},
+    {ExportFormat::epub, "epub", "EPUB", "epub", false},
+    {ExportFormat::markdown, "markdown", "Markdown", "md", false},
+    {ExportFormat::text, "text", "Plain text", "txt", false},
+    {ExportFormat::fountain, "fountain", "Fountain", "fountain", false},
+    {ExportFormat::scrivener, "scrivener", "Scrivener project", "scriv.zip", true},
+};
+
+constexpr bool rowsInEnumOrder() {
+  for (std::size_t i = 0; i < std::size(kExportFormats); ++i) {
+    if (static_cast<std::size_t>(kExportFormats[i].format) != i) return false;
   }
-  return "";
+  return true;
 }
+static_assert(std::size(kExportFormats) == static_cast<std::size_t>(ExportFormat::scrivener) + 1,
+              "a row for every export format");
+static_assert(rowsInEnumOrder(), "the export format rows follow the enum");
+
+}  // namespace
+
+const ExportFormatInfo& exportFormatInfo(ExportFormat format) {
+  return kExportFormats[static_cast<std::size_t>(format)];
+}
+std::string_view exportFormatLabel(ExportFormat format) { return exportFormatInfo(format).label; }
+std::string_view exportFormatExtension(ExportFormat format) { return exportFormatInfo(format).extension; }
 
 std::vector<ExportFormat> exportFormatsFor(format::ProjectType type) {
   using enum ExportFormat;

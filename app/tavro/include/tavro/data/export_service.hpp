@@ -23,6 +23,17 @@ namespace tavro::data {
 
 enum class ExportFormat { docx, pdf, epub, markdown, text, fountain, scrivener };
 
+// What the program says about a format: the name in its chip's key
+// ("export.format.<key>"), the chip's label, the file's extension, and
+// whether it writes the whole project as a package rather than a manuscript.
+struct ExportFormatInfo {
+  ExportFormat format;
+  std::string_view key;
+  std::string_view label;
+  std::string_view extension;
+  bool wholeProject;
+};
+const ExportFormatInfo& exportFormatInfo(ExportFormat format);
 std::string_view exportFormatLabel(ExportFormat format);
 std::string_view exportFormatExtension(ExportFormat format);
 // The formats offered for a project type; the first is the default choice.

@@ -30,19 +30,6 @@ using platform::ui::keyed;
 
 namespace {
 
-std::string_view formatKeyName(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::docx: return "docx";
-    case ExportFormat::pdf: return "pdf";
-    case ExportFormat::epub: return "epub";
-    case ExportFormat::markdown: return "markdown";
-    case ExportFormat::text: return "text";
-    case ExportFormat::fountain: return "fountain";
-    case ExportFormat::scrivener: return "scrivener";
-  }
-  return "";
-}
-
 std::string_view rootKeyName(NodeKind kind) {
   switch (kind) {
     case NodeKind::frontMatterRoot: return "frontMatterRoot";
@@ -94,7 +81,7 @@ class ExportSheet : public Gtk::Box {
     chips->set_max_children_per_line(6);
     for (ExportFormat format : formats_) {
       auto* chip = keyed(Gtk::make_managed<Gtk::ToggleButton>(std::string(data::exportFormatLabel(format))),
-                         "export.format." + std::string(formatKeyName(format)));
+                         "export.format." + std::string(data::exportFormatInfo(format).key));
       chip->get_style_context()->add_class("choice-chip");  // drawn filled while chosen
       chip->signal_toggled().connect([this, chip, format] {
         if (updating_) return;
@@ -188,7 +175,7 @@ class ExportSheet : public Gtk::Box {
       check->set_active(std::find(roots_.begin(), roots_.end(), id) != roots_.end());
     }
     updating_ = false;
-    const bool scrivener = format_ == ExportFormat::scrivener;
+    const bool scrivener = data::exportFormatInfo(format_).wholeProject;
     scrivenerNote_->set_visible(scrivener);
     rootOptions_.set_visible(!scrivener);
     rootOptions_.set_no_show_all(scrivener);
@@ -233,7 +220,7 @@ class ExportSheet : public Gtk::Box {
       Task<void> flushing = links_.flushEditor();
       co_await flushing;
       if (!*alive) co_return;
-      if (format == ExportFormat::scrivener && !sharing) {
+      if (data::exportFormatInfo(format).wholeProject && !sharing) {
         Task<std::optional<std::string>> choosing = links_.files.pickFolder("");
         std::optional<std::string> directory = co_await choosing;
         if (!*alive) co_return;
