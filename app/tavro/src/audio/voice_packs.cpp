@@ -156,24 +156,26 @@ std::int64_t VoicePacksRepository::bytesToDownload(VoicePack pack) const {
   return sum;
 }
 
-platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::CancelToken cancel,
-                                                 Progress onProgress, std::int64_t done, std::int64_t total) {
+platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::CancelToken cancel, Progress onProgress,
+                                                 std::int64_t done, std::int64_t total) {
   const std::filesystem::path target = pathOf(file);
   std::filesystem::path part = target;
   part += ".part";
   try {
     if (cancel.isCancelled()) throw DownloadCancelled();
     if (!downloader_) throw std::runtime_error("Tavro cannot download voice packs in this build.");
-    platform::Task<std::string> streaming =
-        downloader_->download(sourceOf(file), part, cancel, [&](std::int64_t received) {
+    platform::Task<std::string> streaming = downloader_->download(
+        sourceOf(file), part, cancel,
+        [&](std::int64_t received) {
           if (onProgress) onProgress(done + std::min(std::max<std::int64_t>(received, 0), file.size), total);
-        }, files_.fileDomains);
+        },
+        files_.fileDomains);
     const std::string sha256 = co_await streaming;
     if (cancel.isCancelled()) throw DownloadCancelled();
     const std::int64_t got = sizeOnDisk(part);
     if (got != file.size) {
       throw platform::HttpError(platform::HttpError::Kind::other, file.name + ": got " + std::to_string(got) +
-                                                                     " bytes, expected " + std::to_string(file.size));
+                                                                      " bytes, expected " + std::to_string(file.size));
     }
     if (file.sha256 && sha256 != *file.sha256) {
       throw platform::HttpError(platform::HttpError::Kind::other,
@@ -233,9 +235,8 @@ platform::Task<void> VoicePacksRepository::remove(VoicePack pack) {
     co_return;
   }
   removeIfThere(pathOf(files_.models.at(pack)));
-  const bool anyQwen = std::any_of(kAllVoicePacks.begin(), kAllVoicePacks.end(), [this](VoicePack other) {
-    return other != VoicePack::zezuz && isInstalled(other);
-  });
+  const bool anyQwen = std::any_of(kAllVoicePacks.begin(), kAllVoicePacks.end(),
+                                   [this](VoicePack other) { return other != VoicePack::zezuz && isInstalled(other); });
   if (!anyQwen) removeIfThere(codecPath());
   co_return;
 }

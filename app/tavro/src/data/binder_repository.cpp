@@ -94,7 +94,8 @@ std::string BinderRepository::nextTitle(const Structure& structure, const std::s
     next += std::count_if(parent->children.begin(), parent->children.end(),
                           [kind](const BinderNode& child) { return child.kind == kind; });
     for (const BinderNode& child : parent->children) {
-      if (auto number = numberAfter(child.title, word); number && *number < LLONG_MAX) next = std::max(next, *number + 1);
+      if (auto number = numberAfter(child.title, word); number && *number < LLONG_MAX)
+        next = std::max(next, *number + 1);
     }
   }
   return word + " " + std::to_string(next);
@@ -160,9 +161,9 @@ Task<void> BinderRepository::update(std::string id, NodeChange change, std::stri
     const BinderNode* node = project ? project->structure.find(id) : nullptr;
     note = node ? changeNote(*node, change(*node)) : "Info";
   }
-  Task<Structure> changing = session_.mutateStructure(
-      [id, change](const Structure& s) { return s.updateNode(id, change); }, SnapshotReason::structure,
-      std::move(note), snapshot);
+  Task<Structure> changing =
+      session_.mutateStructure([id, change](const Structure& s) { return s.updateNode(id, change); },
+                               SnapshotReason::structure, std::move(note), snapshot);
   co_await changing;
 }
 
@@ -242,8 +243,8 @@ Task<void> BinderRepository::trash(std::vector<std::string> ids) {
 }
 
 Task<void> BinderRepository::putBack(std::string id) {
-  Task<void> changing = changeStructure([id](const Structure& s) { return s.restoreFromTrash(id); },
-                                        SnapshotReason::trash, "Put back");
+  Task<void> changing =
+      changeStructure([id](const Structure& s) { return s.restoreFromTrash(id); }, SnapshotReason::trash, "Put back");
   co_await changing;
 }
 
@@ -278,7 +279,7 @@ Task<std::string> BinderRepository::createDocument(std::optional<std::string> pa
     auto afterParent = project.structure.parentOf(*afterId);
     if (!afterParent) {
       throw StructureException(project.structure.find(*afterId) ? "Cannot insert next to a root"
-                                                                 : "No node " + *afterId);
+                                                                : "No node " + *afterId);
     }
     parent = *afterParent;
   } else {
@@ -303,8 +304,7 @@ Task<std::string> BinderRepository::createDocument(std::optional<std::string> pa
   co_return id;
 }
 
-Task<BinderRepository::CreatedFolder> BinderRepository::createFolderWithScene(std::string parentId,
-                                                                              std::string title) {
+Task<BinderRepository::CreatedFolder> BinderRepository::createFolderWithScene(std::string parentId, std::string title) {
   Task<ProjectSession::ChangeTurn> waiting = session_.takeTurn();
   ProjectSession::ChangeTurn turn = co_await waiting;
   const OpenProject project = session_.current(turn);

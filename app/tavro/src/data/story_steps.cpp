@@ -39,7 +39,8 @@ std::string_view storyStepTitle(StoryStep step) {
 
 std::string_view storyStepDescription(StoryStep step) {
   switch (step) {
-    case StoryStep::style: return "How the book is told: point of view, tense, dialogue, voice. Read by every AI request.";
+    case StoryStep::style:
+      return "How the book is told: point of view, tense, dialogue, voice. Read by every AI request.";
     case StoryStep::synopsis: return "What the book is about, start to finish, in your words.";
     case StoryStep::outline: return "The synopsis turned into the story’s turns, in order, with the ending set up.";
     case StoryStep::cast: return "Who and where the story needs, from the outline.";
@@ -88,16 +89,44 @@ std::string_view storyCheckLabel(StoryCheck check) {
   return "Continuity";
 }
 
-
 const std::vector<StyleQuestion>& styleQuestions() {
   static const std::vector<StyleQuestion> questions{
-      StyleQuestion{"dialogue", "Dialogue", {{"Tagged: John replied, “…”", "Dialogue: attribute speech with a tag (John said, Mara asked) whenever a new speaker talks. Prefer “said”."}, {"Light tags: only where it could be unclear", "Dialogue: tag a line only when the speaker would otherwise be unclear; let action beats carry the rest."}, {"Untagged: the conversation alone", "Dialogue: no speech tags; who speaks must be clear from voice, turn order and context. Keep exchanges to two speakers where possible and re-anchor with an action beat after a few lines."}}},
-      StyleQuestion{"pov", "Point of view", {{"First person", "Point of view: first person, the narrator is a character in the story."}, {"Close third", "Point of view: close third person, one viewpoint character per scene."}, {"Rotating close third", "Point of view: close third person, rotating between viewpoint characters by scene or chapter."}, {"Omniscient", "Point of view: omniscient third person; the narrator may know any mind."}, {"Second person", "Point of view: second person (“you”)."}}},
+      StyleQuestion{
+          "dialogue",
+          "Dialogue",
+          {{"Tagged: John replied, “…”",
+            "Dialogue: attribute speech with a tag (John said, Mara asked) whenever a new speaker talks. Prefer "
+            "“said”."},
+           {"Light tags: only where it could be unclear",
+            "Dialogue: tag a line only when the speaker would otherwise be unclear; let action beats carry the rest."},
+           {"Untagged: the conversation alone",
+            "Dialogue: no speech tags; who speaks must be clear from voice, turn order and context. Keep exchanges to "
+            "two speakers where possible and re-anchor with an action beat after a few lines."}}},
+      StyleQuestion{"pov",
+                    "Point of view",
+                    {{"First person", "Point of view: first person, the narrator is a character in the story."},
+                     {"Close third", "Point of view: close third person, one viewpoint character per scene."},
+                     {"Rotating close third",
+                      "Point of view: close third person, rotating between viewpoint characters by scene or chapter."},
+                     {"Omniscient", "Point of view: omniscient third person; the narrator may know any mind."},
+                     {"Second person", "Point of view: second person (“you”)."}}},
       StyleQuestion{"tense", "Tense", {{"Past", "Tense: past tense."}, {"Present", "Tense: present tense."}}},
-      StyleQuestion{"voice", "Voice", {{"Plain and spare", "Voice: plain, spare prose; short sentences; no ornament."}, {"Rich and lyrical", "Voice: rich, lyrical prose with imagery, without purple patches."}, {"Wry and conversational", "Voice: wry, conversational narration with dry humour."}, {"Formal", "Voice: formal and measured."}}},
-      StyleQuestion{"length", "Chapters", {{"Short (1,000–2,000 words)", "Chapters: short, about 1,000–2,000 words, two or three scenes."}, {"Medium (3,000–4,000 words)", "Chapters: about 3,000–4,000 words, three to five scenes."}, {"Long (5,000+ words)", "Chapters: long, 5,000 words or more."}}},
-      StyleQuestion{"content", "Language and content", {{"Clean", "Content: no profanity; violence and intimacy off the page."}, {"Moderate", "Content: occasional mild profanity; violence and intimacy brief and not graphic."}, {"Unrestricted", "Content: whatever the story needs."}}}
-  };
+      StyleQuestion{"voice",
+                    "Voice",
+                    {{"Plain and spare", "Voice: plain, spare prose; short sentences; no ornament."},
+                     {"Rich and lyrical", "Voice: rich, lyrical prose with imagery, without purple patches."},
+                     {"Wry and conversational", "Voice: wry, conversational narration with dry humour."},
+                     {"Formal", "Voice: formal and measured."}}},
+      StyleQuestion{"length",
+                    "Chapters",
+                    {{"Short (1,000–2,000 words)", "Chapters: short, about 1,000–2,000 words, two or three scenes."},
+                     {"Medium (3,000–4,000 words)", "Chapters: about 3,000–4,000 words, three to five scenes."},
+                     {"Long (5,000+ words)", "Chapters: long, 5,000 words or more."}}},
+      StyleQuestion{"content",
+                    "Language and content",
+                    {{"Clean", "Content: no profanity; violence and intimacy off the page."},
+                     {"Moderate", "Content: occasional mild profanity; violence and intimacy brief and not graphic."},
+                     {"Unrestricted", "Content: whatever the story needs."}}}};
   return questions;
 }
 
@@ -158,11 +187,9 @@ StyleChoices StyleChoices::standardFor(format::ProjectType type) {
       return {P{{"dialogue", 1}, {"pov", 1}, {"tense", 0}, {"voice", 0}, {"length", 1}, {"content", 1}}, ""};
     case format::ProjectType::shortStory:
       return {P{{"dialogue", 1}, {"pov", 1}, {"tense", 0}, {"voice", 0}, {"content", 1}}, ""};
-    case format::ProjectType::nonfiction:
-      return {P{{"voice", 0}, {"length", 1}, {"content", 1}}, ""};
+    case format::ProjectType::nonfiction: return {P{{"voice", 0}, {"length", 1}, {"content", 1}}, ""};
     case format::ProjectType::screenplay:
-    case format::ProjectType::stagePlay:
-      return {P{{"tense", 1}, {"voice", 0}, {"content", 1}}, ""};
+    case format::ProjectType::stagePlay: return {P{{"tense", 1}, {"voice", 0}, {"content", 1}}, ""};
   }
   return {};
 }

@@ -22,9 +22,8 @@ namespace tavro::audio {
 
 // In the catalogue's order.
 enum class VoicePack { design, natural, light, design4, natural4, light4, zezuz };
-inline constexpr std::array<VoicePack, 7> kAllVoicePacks{VoicePack::design,   VoicePack::natural,
-                                                         VoicePack::light,    VoicePack::design4,
-                                                         VoicePack::natural4, VoicePack::light4,
+inline constexpr std::array<VoicePack, 7> kAllVoicePacks{VoicePack::design,  VoicePack::natural,  VoicePack::light,
+                                                         VoicePack::design4, VoicePack::natural4, VoicePack::light4,
                                                          VoicePack::zezuz};
 
 std::string packTitle(VoicePack pack);
@@ -42,7 +41,7 @@ struct VoicePackFile {
 // The files of every pack with their exact sizes and where they come from.
 struct VoicePackFiles {
   std::map<VoicePack, VoicePackFile> models;  // the model file of each pack
-  VoicePackFile codec;                         // shared by every pack but zezuz
+  VoicePackFile codec;                        // shared by every pack but zezuz
   VoicePackFile backbone;
   VoicePackFile speakerEncoder;
   VoicePackFile fullDecoder;  // downloaded, converted, then removed
@@ -81,8 +80,8 @@ class VoicePacksRepository {
       std::function<platform::Task<void>(std::string full, std::string decoder8, std::function<void(double)>)>;
   using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
-  VoicePacksRepository(std::filesystem::path supportFolder, HttpModelDownloader* downloader,
-                       DecoderPreparer preparer, VoicePackFiles files);
+  VoicePacksRepository(std::filesystem::path supportFolder, HttpModelDownloader* downloader, DecoderPreparer preparer,
+                       VoicePackFiles files);
 
   const std::filesystem::path& supportFolder() const { return supportFolder_; }
   const VoicePackFiles& files() const { return files_; }
@@ -112,8 +111,8 @@ class VoicePacksRepository {
 
  private:
   std::string sourceOf(const VoicePackFile& file) const;
-  platform::Task<void> fetch(const VoicePackFile& file, ai::CancelToken cancel, Progress onProgress,
-                             std::int64_t done, std::int64_t total);
+  platform::Task<void> fetch(const VoicePackFile& file, ai::CancelToken cancel, Progress onProgress, std::int64_t done,
+                             std::int64_t total);
 
   std::filesystem::path supportFolder_;
   HttpModelDownloader* downloader_;

@@ -75,8 +75,8 @@ class BinderRepository {
                                                 const std::vector<std::string>& ids);
   // word + " " + n: n is one more than the children of that kind, or than
   // the highest number of a child titled word + " " + number.
-  static std::string nextTitle(const format::Structure& structure, const std::string& parentId,
-                               const std::string& word, format::NodeKind kind);
+  static std::string nextTitle(const format::Structure& structure, const std::string& parentId, const std::string& word,
+                               format::NodeKind kind);
 
  private:
   Task<void> changeStructure(ProjectSession::StructureChange change, format::SnapshotReason reason,

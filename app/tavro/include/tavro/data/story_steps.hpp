@@ -18,9 +18,9 @@
 namespace tavro::data {
 
 enum class StoryStep { style, synopsis, outline, cast, chapters, scenes, checks };
-inline constexpr std::array<StoryStep, 7> kStorySteps{StoryStep::style,    StoryStep::synopsis, StoryStep::outline,
-                                                     StoryStep::cast,     StoryStep::chapters, StoryStep::scenes,
-                                                     StoryStep::checks};
+inline constexpr std::array<StoryStep, 7> kStorySteps{StoryStep::style, StoryStep::synopsis, StoryStep::outline,
+                                                      StoryStep::cast,  StoryStep::chapters, StoryStep::scenes,
+                                                      StoryStep::checks};
 std::string_view storyStepName(StoryStep step);
 std::string_view storyStepTitle(StoryStep step);
 std::string_view storyStepDescription(StoryStep step);
@@ -34,7 +34,7 @@ std::string_view stepNoteTitle(StepNote note);
 
 enum class StoryCheck { continuity, style, plan, threads };
 inline constexpr std::array<StoryCheck, 4> kStoryChecks{StoryCheck::continuity, StoryCheck::style, StoryCheck::plan,
-                                                       StoryCheck::threads};
+                                                        StoryCheck::threads};
 std::string_view storyCheckName(StoryCheck check);
 std::string_view storyCheckLabel(StoryCheck check);
 
