@@ -38,19 +38,6 @@ void removeIfThere(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string packTitle(VoicePack pack) {
-  switch (pack) {
-    case VoicePack::design: return "Voice design";
-    case VoicePack::natural: return "Natural voices";
-    case VoicePack::light: return "Light voices";
-    case VoicePack::design4: return "Voice design, 4-bit";
-    case VoicePack::natural4: return "Natural voices, 4-bit";
-    case VoicePack::light4: return "Light voices, 4-bit";
-    case VoicePack::zezuz: return "Voices for this device";
-  }
-  return "";
-}
-
 std::string packDescription(VoicePack pack) {
   switch (pack) {
     case VoicePack::design: return "Make new voices from a description";

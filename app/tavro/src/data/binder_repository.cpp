@@ -250,13 +250,6 @@ Task<void> BinderRepository::putBack(std::string id) {
 
 // ---- Changes that also write documents ------------------------------------------------
 
-Task<DocumentText> BinderRepository::templateText(std::string parentId) {
-  Task<ProjectSession::ChangeTurn> waiting = session_.takeTurn();
-  ProjectSession::ChangeTurn turn = co_await waiting;
-  Task<DocumentText> reading = templateIn(turn, std::move(parentId));
-  co_return co_await reading;
-}
-
 Task<DocumentText> BinderRepository::templateIn(const ProjectSession::ChangeTurn& turn, std::string parentId) {
   const Structure& structure = session_.current(turn).structure;
   const BinderNode* parent = structure.find(parentId);

@@ -69,16 +69,6 @@ std::string_view stepNoteTitle(StepNote note) {
   return "Synopsis";
 }
 
-std::string_view storyCheckName(StoryCheck check) {
-  switch (check) {
-    case StoryCheck::continuity: return "continuity";
-    case StoryCheck::style: return "style";
-    case StoryCheck::plan: return "plan";
-    case StoryCheck::threads: return "threads";
-  }
-  return "continuity";
-}
-
 std::string_view storyCheckLabel(StoryCheck check) {
   switch (check) {
     case StoryCheck::continuity: return "Continuity";

@@ -30,18 +30,6 @@ float sine_squared(float u) {
   return s * s;
 }
 
-ZacGraphBuilder reference_builder(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                                  bool extra_round) {
-  ZacGraphBuilder b;
-  b.ctx = ctx;
-  b.model = &model;
-  b.frames = static_cast<int32_t>(x->ne[1]);
-  b.graph = graph;
-  b.reference_mode = true;
-  b.extra_round = extra_round;
-  return b;
-}
-
 }  // namespace
 
 void zac_snake_kernel(ggml_tensor* dst, const ggml_tensor* x, const ggml_tensor* alpha, const ggml_tensor* inv_alpha,
@@ -126,48 +114,6 @@ ggml_tensor* zac_causal_conv_taps(ZacGraphBuilder& b, ggml_tensor* weight, ggml_
   }
   sum = ggml_add(ctx, sum, ggml_reshape_2d(ctx, bias, out_channels, 1));
   return residual ? ggml_add(ctx, sum, residual) : sum;
-}
-
-ggml_tensor* zac_build_snake(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                             const std::string& name) {
-  ZacGraphBuilder b = reference_builder(ctx, graph, model, x, false);
-  return zac_snake(b, x, name);
-}
-
-ggml_tensor* zac_build_stage_block(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                                   const std::string& prefix, const ZacStageParams& params, ggml_tensor* positions,
-                                   ggml_tensor* mask, bool extra_round) {
-  ZacGraphBuilder b = reference_builder(ctx, graph, model, x, extra_round);
-  return zac_stage_block(b, x, prefix, params, positions, nullptr, mask);
-}
-
-ggml_tensor* zac_build_convnext_block(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                                      const std::string& prefix, bool extra_round) {
-  ZacGraphBuilder b = reference_builder(ctx, graph, model, x, extra_round);
-  return zac_convnext_block(b, x, prefix);
-}
-
-ggml_tensor* zac_build_conv(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                            const std::string& prefix, int32_t dilation, int32_t stride) {
-  ZacGraphBuilder b = reference_builder(ctx, graph, model, x, false);
-  ggml_tensor* weight = zac_tensor(model, prefix + ".weight");
-  ggml_tensor* bias = weight ? zac_tensor(model, prefix + ".bias") : nullptr;
-  return zac_causal_conv(b, weight, bias, x, dilation, stride);
-}
-
-ggml_tensor* zac_build_residual_unit(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                                     const std::string& prefix, int32_t dilation) {
-  ZacGraphBuilder b = reference_builder(ctx, graph, model, x, false);
-  ggml_tensor* y = zac_snake(b, x, prefix + ".snake1");
-  ggml_tensor* w1 = zac_tensor(model, prefix + ".conv1.weight");
-  ggml_tensor* b1 = w1 ? zac_tensor(model, prefix + ".conv1.bias") : nullptr;
-  y = zac_causal_conv_taps(b, w1, b1, y, dilation, nullptr);
-  y = y ? zac_snake(b, y, prefix + ".snake2") : nullptr;
-  ggml_tensor* w2 = y ? zac_tensor(model, prefix + ".conv2.weight") : nullptr;
-  ggml_tensor* b2 = w2 ? zac_tensor(model, prefix + ".conv2.bias") : nullptr;
-  if (!b2 || w2->ne[0] != y->ne[0]) return nullptr;
-  y = zac_causal_conv(b, w2, b2, y, 1, 1);
-  return y ? ggml_add(ctx, x, y) : nullptr;
 }
 
 }  // namespace tavro::zezuz

@@ -53,19 +53,6 @@ ggml_tensor* zac_causal_conv(ZacGraphBuilder& b, ggml_tensor* weight, ggml_tenso
 ggml_tensor* zac_causal_conv_taps(ZacGraphBuilder& b, ggml_tensor* weight, ggml_tensor* bias, ggml_tensor* x,
                                   int32_t dilation, ggml_tensor* residual);
 
-// One block each in reference mode; the caller computes the graph.
-ggml_tensor* zac_build_snake(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                             const std::string& name);
-ggml_tensor* zac_build_stage_block(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                                   const std::string& prefix, const ZacStageParams& params, ggml_tensor* positions,
-                                   ggml_tensor* mask, bool extra_round);
-ggml_tensor* zac_build_convnext_block(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                                      const std::string& prefix, bool extra_round);
-ggml_tensor* zac_build_conv(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                            const std::string& prefix, int32_t dilation, int32_t stride);
-ggml_tensor* zac_build_residual_unit(ggml_context* ctx, ggml_cgraph* graph, const ZacModel& model, ggml_tensor* x,
-                                     const std::string& prefix, int32_t dilation);
-
 // y = x + inv_alpha * sin^2(alpha * x) on the CPU, for ggml_map_custom3.
 void zac_snake_kernel(ggml_tensor* dst, const ggml_tensor* x, const ggml_tensor* alpha, const ggml_tensor* inv_alpha,
                       int ith, int nth, void* userdata);

@@ -63,8 +63,6 @@ class BinderRepository {
   // Empty when the node has no notes yet.
   Task<format::DocumentText> readNotes(std::string id);
   Task<void> writeNotes(std::string id, format::DocumentText text);
-  // The text new documents in parentId start with.
-  Task<format::DocumentText> templateText(std::string parentId);
 
   std::string nextLeafTitle(const std::string& parentId) const;
   std::string nextFolderTitle(const std::string& parentId) const;
