@@ -24,7 +24,9 @@ using format::BinderNode;
 using format::DocumentText;
 using format::NodeKind;
 
-std::string lowered(const std::string& text) { return platform::toUtf8(platform::toLowerCase(platform::toUtf16(text))); }
+std::string lowered(const std::string& text) {
+  return platform::toUtf8(platform::toLowerCase(platform::toUtf16(text)));
+}
 
 std::optional<std::string> roleOf(const ScrivItem& item) {
   if (item.type.isAttachment()) return std::nullopt;
@@ -247,13 +249,15 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     if (!std::ranges::any_of(draftChildren, hasDocument)) {
       BinderNode scene = BinderNode::make(run.newNodeId(), NodeKind::text, "Scene 1");
       scene.file = format::ProjectTemplate::textPath(scene.id, type);
-      if (std::ranges::any_of(statuses, [](const format::StatusDef& s) { return s.id == "todo"; })) scene.status = "todo";
+      if (std::ranges::any_of(statuses, [](const format::StatusDef& s) { return s.id == "todo"; }))
+        scene.status = "todo";
       run.texts.emplace_back(*scene.file, DocumentText());
       draftChildren.push_back(std::move(scene));
     }
 
     // 11. The roots.
-    const auto root = [&](const ScrivItemPtr& folder, NodeKind kind, std::string title, std::vector<BinderNode> children) {
+    const auto root = [&](const ScrivItemPtr& folder, NodeKind kind, std::string title,
+                          std::vector<BinderNode> children) {
       BinderNode node = BinderNode::make(run.newNodeId(), kind, std::move(title));
       node.children = std::move(children);
       if (folder) {
@@ -266,9 +270,10 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     };
     const std::string draftTitle = draft ? trimmedUtf8(draft->title) : "";
     const std::string researchTitle = research ? trimmedUtf8(research->title) : "";
-    BinderNode draftRoot = root(draft, NodeKind::draftRoot, draftTitle.empty() ? "Draft" : draftTitle, std::move(draftChildren));
-    BinderNode researchRoot =
-        root(research, NodeKind::researchRoot, researchTitle.empty() ? "Research" : researchTitle, std::move(researchChildren));
+    BinderNode draftRoot =
+        root(draft, NodeKind::draftRoot, draftTitle.empty() ? "Draft" : draftTitle, std::move(draftChildren));
+    BinderNode researchRoot = root(research, NodeKind::researchRoot, researchTitle.empty() ? "Research" : researchTitle,
+                                   std::move(researchChildren));
     BinderNode trashRoot = root(trash, NodeKind::trashRoot, "Trash", std::move(trashChildren));
     draftRootId = draftRoot.id;
     structure = format::Structure::withMatter({draftRoot, researchRoot, trashRoot});
@@ -384,10 +389,9 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
       document = std::move(filled);
       const auto title = titleByPath.find(path);
       for (const std::u16string& tag : unknown) {
-        run.report.placeholders.push_back(ImportNote{title == titleByPath.end() ? path : title->second,
-                                                     platform::toUtf8(tag) +
-                                                         ": filled in by Scrivener when it compiles; kept as written",
-                                                     std::nullopt});
+        run.report.placeholders.push_back(ImportNote{
+            title == titleByPath.end() ? path : title->second,
+            platform::toUtf8(tag) + ": filled in by Scrivener when it compiles; kept as written", std::nullopt});
       }
     }
 
