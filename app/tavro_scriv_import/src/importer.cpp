@@ -90,6 +90,190 @@ std::optional<long long> wordTarget(const std::optional<ScrivTarget>& target) {
   return *target->value;
 }
 
+// The project's labels and statuses, and the record of the ids they took.
+struct ImportedTags {
+  std::vector<format::LabelDef> labels;
+  nlohmann::ordered_json labelRecord = nlohmann::ordered_json::object();
+  std::vector<format::StatusDef> statuses;
+  nlohmann::ordered_json statusRecord = nlohmann::ordered_json::object();
+};
+
+// 3. Labels and 4. statuses.
+ImportedTags importTags(const ScrivProject& project, ImportRun& run) {
+  ImportedTags tags;
+  for (const ScrivLabel& label : project.labelSettings().labels) {
+    if (label.id == -1) continue;
+    const std::string id = "l" + std::to_string(label.id);
+    std::string name = trimmedUtf8(label.title);
+    if (name.empty()) name = "Label " + std::to_string(label.id);
+    tags.labels.push_back(format::LabelDef{id, name, labelColour(label.color)});
+    run.labelIds[label.id] = id;
+    tags.labelRecord[std::to_string(label.id)] = id;
+  }
+  static const platform::Regex toDo(u"^to\\s*-?\\s*do$", {.caseInsensitive = true});
+  for (const ScrivLabel& status : project.statusSettings().labels) {
+    if (status.id == -1) continue;
+    std::string name = trimmedUtf8(status.title);
+    if (name.empty()) name = "Status " + std::to_string(status.id);
+    std::string id = toDo.hasMatch(platform::toUtf16(name)) ? "todo" : "s" + std::to_string(status.id);
+    if (std::ranges::any_of(tags.statuses, [&](const format::StatusDef& made) { return made.id == id; })) {
+      id = "s" + std::to_string(status.id);
+    }
+    tags.statuses.push_back(format::StatusDef{id, name});
+    run.statusIds[status.id] = id;
+    tags.statusRecord[std::to_string(status.id)] = id;
+  }
+  return tags;
+}
+
+// The binder's top-level items other than the root folders, and the roles
+// of those and of the research folder's children.
+struct ItemRoles {
+  std::vector<ScrivItemPtr> others;
+  std::map<std::string, std::string> roles;
+};
+
+ItemRoles itemRoles(const ScrivProject& project, const ScrivItemPtr& draft, const ScrivItemPtr& research,
+                    const ScrivItemPtr& trash) {
+  ItemRoles found;
+  for (const ScrivItemPtr& item : project.binder()) {
+    if (item == draft || item == research || item == trash) continue;
+    found.others.push_back(item);
+    if (auto role = roleOf(*item)) found.roles[item->id()] = *role;
+  }
+  if (research) {
+    for (const ScrivItemPtr& child : research->children) {
+      if (auto role = roleOf(*child)) found.roles[child->id()] = *role;
+    }
+  }
+  return found;
+}
+
+// 12. Templates of new pages, set in one walk of the tree: one update of
+// the whole structure per item would take time quadratic in the items.
+void setNewPageTemplates(format::Structure& structure, const ImportRun& run, const std::vector<ScrivItemPtr>& all) {
+  std::map<std::string, std::string> templateOfNode;
+  for (const ScrivItemPtr& item : all) {
+    const auto templateId = item->defaultChildTemplateId();
+    if (!templateId) continue;
+    const auto from = run.nodeIds.find(item->id());
+    const auto to = run.nodeIds.find(*templateId);
+    if (from == run.nodeIds.end() || to == run.nodeIds.end()) continue;
+    templateOfNode[from->second] = to->second;
+  }
+  if (!templateOfNode.empty()) {
+    std::vector<BinderNode> roots = structure.roots();
+    setTemplates(roots, templateOfNode);
+    structure = format::Structure(std::move(roots));
+  }
+}
+
+// 13. Sheets from the project's own character and setting sheets.
+format::Sheets importedSheets(const ScrivProject& project, const ImportRun& run, format::ProjectType type,
+                              const format::Structure& structure,
+                              const std::vector<std::pair<ScrivItemPtr, bool>>& roleItems,
+                              const std::map<std::string, std::string>& roles, const std::string& templateFolder) {
+  format::Sheets sheets = format::ProjectMeta::defaultSheets(type);
+  const auto textOfNode = [&](const std::string& nodeId) -> std::optional<DocumentText> {
+    for (const format::FlatNode& flat : structure.flatten()) {
+      if (flat.node->id != nodeId || !flat.node->file) continue;
+      for (const auto& [path, document] : run.texts) {
+        if (path == *flat.node->file) return document;
+      }
+    }
+    return std::nullopt;
+  };
+  const auto fieldsOfItem = [&](const std::optional<std::string>& itemId) -> std::vector<std::u16string> {
+    if (!itemId) return {};
+    const auto nodeId = run.nodeIds.find(*itemId);
+    if (nodeId == run.nodeIds.end()) return {};
+    const auto text = textOfNode(nodeId->second);
+    return text ? sheetFields(*text) : std::vector<std::u16string>{};
+  };
+  for (const std::string kind : {"character", "place"}) {
+    std::optional<std::string> candidateA;
+    for (const auto& [item, topLevel] : roleItems) {
+      const auto role = roles.find(item->id());
+      if (role == roles.end() || role->second != kind) continue;
+      if (auto templateId = item->defaultChildTemplateId(); templateId && project.itemById(*templateId)) {
+        candidateA = templateId;
+        break;
+      }
+    }
+    std::optional<std::string> candidateB;
+    if (const ScrivItemPtr folder = project.itemById(templateFolder); folder && !templateFolder.empty()) {
+      for (const ScrivItemPtr& child : folder->children) {
+        const std::string title = lowered(child->title.value_or(""));
+        const bool fits = kind == "character" ? title.find("character") != std::string::npos
+                                              : title.find("setting") != std::string::npos ||
+                                                    title.find("place") != std::string::npos ||
+                                                    title.find("location") != std::string::npos;
+        if (fits) {
+          candidateB = child->id();
+          break;
+        }
+      }
+    }
+    std::vector<std::u16string> fields = fieldsOfItem(candidateA);
+    if (fields.empty()) fields = fieldsOfItem(candidateB);
+    if (!fields.empty()) {
+      std::vector<std::string> headings;
+      for (const std::u16string& field : fields) headings.push_back(platform::toUtf8(field));
+      sheets[kind] = headings;
+    }
+  }
+  return sheets;
+}
+
+// 15. Scrivener's placeholder tags in the texts; titleByPath gets the
+// title of every text and notes file.
+void fillPlaceholders(ImportRun& run, const format::Structure& structure,
+                      std::map<std::string, std::string>& titleByPath, const std::string& author,
+                      const std::string& projectTitle) {
+  for (const format::FlatNode& flat : structure.flatten()) {
+    if (flat.node->file) titleByPath[*flat.node->file] = flat.node->title;
+    titleByPath["notes/" + flat.node->id + ".md"] = flat.node->title;
+  }
+  for (auto& [path, document] : run.texts) {
+    auto [filled, unknown] = fillScrivenerTags(document, author, projectTitle);
+    document = std::move(filled);
+    const auto title = titleByPath.find(path);
+    for (const std::u16string& tag : unknown) {
+      run.report.placeholders.push_back(ImportNote{
+          title == titleByPath.end() ? path : title->second,
+          platform::toUtf8(tag) + ": filled in by Scrivener when it compiles; kept as written", std::nullopt});
+    }
+  }
+}
+
+// 16. Counting: the folders, documents and words of the project, and those
+// of the draft.
+void countInto(ScrivImportReport& report, const ImportRun& run, const format::Structure& structure,
+               const std::string& draftRootId) {
+  std::map<std::string, const DocumentText*> textByPath;
+  for (const auto& [path, document] : run.texts) textByPath[path] = &document;
+  std::set<std::string> underDraft;
+  for (const format::FlatNode& flat : structure.flatten()) {
+    if (flat.node->id == draftRootId || (flat.parentId && underDraft.contains(*flat.parentId))) {
+      underDraft.insert(flat.node->id);
+    }
+  }
+  for (const format::FlatNode& flat : structure.flatten()) {
+    const BinderNode& node = *flat.node;
+    if (node.kind == NodeKind::folder) ++report.folders;
+    if (!node.file || run.placeholderNodeIds.contains(node.id)) continue;
+    const auto text = textByPath.find(*node.file);
+    const auto words = static_cast<std::int64_t>(text == textByPath.end() ? 0 : text->second->wordCount());
+    const bool inDraft = underDraft.contains(node.id) && node.id != draftRootId;
+    report.words += words;
+    if (node.kind == NodeKind::text) ++report.documents;
+    if (inDraft) {
+      report.draftWords += words;
+      if (node.kind == NodeKind::text) ++report.draftDocuments;
+    }
+  }
+}
+
 }  // namespace
 
 std::string scrivProjectTitle(const ScrivPackage& package, const std::string& fallback) {
@@ -127,49 +311,17 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   ImportRun run(*package, type, request.progress, request.cancel);
 
   // 3. Labels and 4. statuses.
-  std::vector<format::LabelDef> labels;
-  nlohmann::ordered_json labelRecord = nlohmann::ordered_json::object();
-  for (const ScrivLabel& label : project.labelSettings().labels) {
-    if (label.id == -1) continue;
-    const std::string id = "l" + std::to_string(label.id);
-    std::string name = trimmedUtf8(label.title);
-    if (name.empty()) name = "Label " + std::to_string(label.id);
-    labels.push_back(format::LabelDef{id, name, labelColour(label.color)});
-    run.labelIds[label.id] = id;
-    labelRecord[std::to_string(label.id)] = id;
-  }
-  static const platform::Regex toDo(u"^to\\s*-?\\s*do$", {.caseInsensitive = true});
-  std::vector<format::StatusDef> statuses;
-  nlohmann::ordered_json statusRecord = nlohmann::ordered_json::object();
-  for (const ScrivLabel& status : project.statusSettings().labels) {
-    if (status.id == -1) continue;
-    std::string name = trimmedUtf8(status.title);
-    if (name.empty()) name = "Status " + std::to_string(status.id);
-    std::string id = toDo.hasMatch(platform::toUtf16(name)) ? "todo" : "s" + std::to_string(status.id);
-    if (std::ranges::any_of(statuses, [&](const format::StatusDef& made) { return made.id == id; })) {
-      id = "s" + std::to_string(status.id);
-    }
-    statuses.push_back(format::StatusDef{id, name});
-    run.statusIds[status.id] = id;
-    statusRecord[std::to_string(status.id)] = id;
-  }
+  ImportedTags tags = importTags(project, run);
+  const std::vector<format::LabelDef>& labels = tags.labels;
+  const std::vector<format::StatusDef>& statuses = tags.statuses;
 
   // 5. The root folders and the roles of the others.
   const ScrivItemPtr draft = project.draftFolder();
   const ScrivItemPtr research = project.researchFolder();
   const ScrivItemPtr trash = project.trashFolder();
-  std::vector<ScrivItemPtr> others;
-  std::map<std::string, std::string> roles;
-  for (const ScrivItemPtr& item : project.binder()) {
-    if (item == draft || item == research || item == trash) continue;
-    others.push_back(item);
-    if (auto role = roleOf(*item)) roles[item->id()] = *role;
-  }
-  if (research) {
-    for (const ScrivItemPtr& child : research->children) {
-      if (auto role = roleOf(*child)) roles[child->id()] = *role;
-    }
-  }
+  const ItemRoles found = itemRoles(project, draft, research, trash);
+  const std::vector<ScrivItemPtr>& others = found.others;
+  const std::map<std::string, std::string>& roles = found.roles;
 
   // 6. to 9. Converting the binder.
   std::vector<BinderNode> draftChildren;
@@ -296,71 +448,10 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
 
     // 12. Templates of new pages, set in one walk of the tree: one update of
     // the whole structure per item would take time quadratic in the items.
-    std::map<std::string, std::string> templateOfNode;
-    for (const ScrivItemPtr& item : all) {
-      const auto templateId = item->defaultChildTemplateId();
-      if (!templateId) continue;
-      const auto from = run.nodeIds.find(item->id());
-      const auto to = run.nodeIds.find(*templateId);
-      if (from == run.nodeIds.end() || to == run.nodeIds.end()) continue;
-      templateOfNode[from->second] = to->second;
-    }
-    if (!templateOfNode.empty()) {
-      std::vector<BinderNode> roots = structure.roots();
-      setTemplates(roots, templateOfNode);
-      structure = format::Structure(std::move(roots));
-    }
+    setNewPageTemplates(structure, run, all);
 
     // 13. Sheets from the project's own character and setting sheets.
-    format::Sheets sheets = format::ProjectMeta::defaultSheets(type);
-    const auto textOfNode = [&](const std::string& nodeId) -> std::optional<DocumentText> {
-      for (const format::FlatNode& flat : structure.flatten()) {
-        if (flat.node->id != nodeId || !flat.node->file) continue;
-        for (const auto& [path, document] : run.texts) {
-          if (path == *flat.node->file) return document;
-        }
-      }
-      return std::nullopt;
-    };
-    const auto fieldsOfItem = [&](const std::optional<std::string>& itemId) -> std::vector<std::u16string> {
-      if (!itemId) return {};
-      const auto nodeId = run.nodeIds.find(*itemId);
-      if (nodeId == run.nodeIds.end()) return {};
-      const auto text = textOfNode(nodeId->second);
-      return text ? sheetFields(*text) : std::vector<std::u16string>{};
-    };
-    for (const std::string kind : {"character", "place"}) {
-      std::optional<std::string> candidateA;
-      for (const auto& [item, topLevel] : roleItems) {
-        const auto role = roles.find(item->id());
-        if (role == roles.end() || role->second != kind) continue;
-        if (auto templateId = item->defaultChildTemplateId(); templateId && project.itemById(*templateId)) {
-          candidateA = templateId;
-          break;
-        }
-      }
-      std::optional<std::string> candidateB;
-      if (const ScrivItemPtr folder = project.itemById(templateFolder); folder && !templateFolder.empty()) {
-        for (const ScrivItemPtr& child : folder->children) {
-          const std::string title = lowered(child->title.value_or(""));
-          const bool fits = kind == "character" ? title.find("character") != std::string::npos
-                                                : title.find("setting") != std::string::npos ||
-                                                      title.find("place") != std::string::npos ||
-                                                      title.find("location") != std::string::npos;
-          if (fits) {
-            candidateB = child->id();
-            break;
-          }
-        }
-      }
-      std::vector<std::u16string> fields = fieldsOfItem(candidateA);
-      if (fields.empty()) fields = fieldsOfItem(candidateB);
-      if (!fields.empty()) {
-        std::vector<std::string> headings;
-        for (const std::u16string& field : fields) headings.push_back(platform::toUtf8(field));
-        sheets[kind] = headings;
-      }
-    }
+    const format::Sheets sheets = importedSheets(project, run, type, structure, roleItems, roles, templateFolder);
 
     // 14. The project's meta.
     const std::optional<std::string> authorAttribute = project.document().root->attr("Author");
@@ -380,45 +471,11 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     meta.sheets = sheets;
 
     // 15. Scrivener's placeholder tags in the texts.
-    for (const format::FlatNode& flat : structure.flatten()) {
-      if (flat.node->file) titleByPath[*flat.node->file] = flat.node->title;
-      titleByPath["notes/" + flat.node->id + ".md"] = flat.node->title;
-    }
-    for (auto& [path, document] : run.texts) {
-      auto [filled, unknown] = fillScrivenerTags(document, authorAttribute.value_or(""), request.title);
-      document = std::move(filled);
-      const auto title = titleByPath.find(path);
-      for (const std::u16string& tag : unknown) {
-        run.report.placeholders.push_back(ImportNote{
-            title == titleByPath.end() ? path : title->second,
-            platform::toUtf8(tag) + ": filled in by Scrivener when it compiles; kept as written", std::nullopt});
-      }
-    }
+    fillPlaceholders(run, structure, titleByPath, authorAttribute.value_or(""), request.title);
 
     // 16. Counting.
-    std::map<std::string, const DocumentText*> textByPath;
-    for (const auto& [path, document] : run.texts) textByPath[path] = &document;
-    std::set<std::string> underDraft;
-    for (const format::FlatNode& flat : structure.flatten()) {
-      if (flat.node->id == draftRootId || (flat.parentId && underDraft.contains(*flat.parentId))) {
-        underDraft.insert(flat.node->id);
-      }
-    }
     report = run.report;
-    for (const format::FlatNode& flat : structure.flatten()) {
-      const BinderNode& node = *flat.node;
-      if (node.kind == NodeKind::folder) ++report.folders;
-      if (!node.file || run.placeholderNodeIds.contains(node.id)) continue;
-      const auto text = textByPath.find(*node.file);
-      const auto words = static_cast<std::int64_t>(text == textByPath.end() ? 0 : text->second->wordCount());
-      const bool inDraft = underDraft.contains(node.id) && node.id != draftRootId;
-      report.words += words;
-      if (node.kind == NodeKind::text) ++report.documents;
-      if (inDraft) {
-        report.draftWords += words;
-        if (node.kind == NodeKind::text) ++report.draftDocuments;
-      }
-    }
+    countInto(report, run, structure, draftRootId);
 
     // 17. The report.
     report.projectTitle = request.title;
@@ -454,8 +511,8 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
     ordered["source"] = source;
     ordered["draftTitle"] = draft && draft->title && !draft->title->empty() ? *draft->title : "Draft";
-    ordered["labels"] = labelRecord;
-    ordered["statuses"] = statusRecord;
+    ordered["labels"] = tags.labelRecord;
+    ordered["statuses"] = tags.statusRecord;
     ordered["items"] = std::move(run.items);
     ordered["report"] = report.toJson();
     record = nlohmann::json::parse(ordered.dump());
