@@ -17,14 +17,12 @@ bool sameAttribution(const AttributionPtr& a, const AttributionPtr& b) {
 }
 
 bool containsAttribution(const AttributionSet& set, const Attribution& attribution) {
-  return std::any_of(set.begin(), set.end(),
-                     [&](const AttributionPtr& each) { return each->equals(attribution); });
+  return std::any_of(set.begin(), set.end(), [&](const AttributionPtr& each) { return each->equals(attribution); });
 }
 
 bool sameAttributions(const AttributionSet& a, const AttributionSet& b) {
   if (a.size() != b.size()) return false;
-  return std::all_of(a.begin(), a.end(),
-                     [&](const AttributionPtr& each) { return containsAttribution(b, *each); });
+  return std::all_of(a.begin(), a.end(), [&](const AttributionPtr& each) { return containsAttribution(b, *each); });
 }
 
 bool addToSet(AttributionSet& set, AttributionPtr attribution) {
@@ -40,11 +38,26 @@ bool removeFromSet(AttributionSet& set, const Attribution& attribution) {
 }
 
 namespace styles {
-const AttributionPtr& bold() { static const AttributionPtr a = named("bold"); return a; }
-const AttributionPtr& italics() { static const AttributionPtr a = named("italics"); return a; }
-const AttributionPtr& underline() { static const AttributionPtr a = named("underline"); return a; }
-const AttributionPtr& strikethrough() { static const AttributionPtr a = named("strikethrough"); return a; }
-const AttributionPtr& code() { static const AttributionPtr a = named("code"); return a; }
+const AttributionPtr& bold() {
+  static const AttributionPtr a = named("bold");
+  return a;
+}
+const AttributionPtr& italics() {
+  static const AttributionPtr a = named("italics");
+  return a;
+}
+const AttributionPtr& underline() {
+  static const AttributionPtr a = named("underline");
+  return a;
+}
+const AttributionPtr& strikethrough() {
+  static const AttributionPtr a = named("strikethrough");
+  return a;
+}
+const AttributionPtr& code() {
+  static const AttributionPtr a = named("code");
+  return a;
+}
 
 AttributionSet carriedOnByTyping() { return {bold(), italics(), underline(), strikethrough(), code()}; }
 }  // namespace styles

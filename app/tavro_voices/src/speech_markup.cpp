@@ -30,8 +30,8 @@ constexpr std::array<EmotionRow, 10> emotionRows{{
     {SpeechEmotion::angry, "angry", "Angry", "愤怒", "", "angry, raised voice, sharp"},
     {SpeechEmotion::disgusted, "disgusted", "Disgusted", "厌恶", "", "disgusted, contemptuous"},
     {SpeechEmotion::surprised, "surprised", "Surprised", "惊讶", "", "surprised, astonished"},
-    {SpeechEmotion::whispering, "whispering", "Whispering", "",
-     "Whisper, hushed, as if someone might overhear.", "whispering, hushed"},
+    {SpeechEmotion::whispering, "whispering", "Whispering", "", "Whisper, hushed, as if someone might overhear.",
+     "whispering, hushed"},
     {SpeechEmotion::shouting, "shouting", "Shouting", "", "Shout, loud and projected.", "shouting, loud"},
 }};
 
@@ -72,8 +72,8 @@ const platform::Regex& soundTag() {
 
 bool isSpace(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u00A0' || c == u'\u1680' ||
-         (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
-         c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
+         (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' || c == u'\u205F' ||
+         c == u'\u3000' || c == u'\uFEFF';
 }
 
 std::string trimmed(std::u16string_view text) {

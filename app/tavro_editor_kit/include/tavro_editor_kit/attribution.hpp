@@ -9,7 +9,7 @@ namespace tavro::editor_kit {
 // A named style over a range of text. Attributions with the same id but that
 // are not equal conflict: they may never overlap in one text.
 class Attribution {
-public:
+ public:
   virtual ~Attribution() = default;
   virtual const std::string& id() const = 0;
   // Equal attributions merge when their spans touch or overlap.
@@ -20,12 +20,12 @@ using AttributionPtr = std::shared_ptr<const Attribution>;
 
 // An attribution that is nothing but its id ("bold", "header1", "partial").
 class NamedAttribution final : public Attribution {
-public:
+ public:
   explicit NamedAttribution(std::string id) : id_(std::move(id)) {}
   const std::string& id() const override { return id_; }
   bool equals(const Attribution& other) const override;
 
-private:
+ private:
   std::string id_;
 };
 
