@@ -20,11 +20,6 @@ bool containsAttribution(const AttributionSet& set, const Attribution& attributi
   return std::any_of(set.begin(), set.end(), [&](const AttributionPtr& each) { return each->equals(attribution); });
 }
 
-bool sameAttributions(const AttributionSet& a, const AttributionSet& b) {
-  if (a.size() != b.size()) return false;
-  return std::all_of(a.begin(), a.end(), [&](const AttributionPtr& each) { return containsAttribution(b, *each); });
-}
-
 bool addToSet(AttributionSet& set, AttributionPtr attribution) {
   if (containsAttribution(set, *attribution)) return false;
   set.push_back(std::move(attribution));

@@ -132,12 +132,6 @@ std::optional<SpeechEmotion> speechEmotionByName(std::optional<std::string_view>
   return std::nullopt;
 }
 
-const std::vector<SpeechSound>& allSpeechSounds() {
-  static const std::vector<SpeechSound> values{SpeechSound::laugh, SpeechSound::sigh, SpeechSound::breath,
-                                               SpeechSound::cough};
-  return values;
-}
-
 std::string_view nameOf(SpeechSound sound) { return rowOf(sound).name; }
 std::string_view tagOf(SpeechSound sound) { return rowOf(sound).tag; }
 std::string_view labelOf(SpeechSound sound) { return rowOf(sound).label; }

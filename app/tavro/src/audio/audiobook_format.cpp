@@ -26,8 +26,6 @@ std::string audiobookExtension(AudiobookFormat format) {
   return {};
 }
 
-std::string audiobookFormatName(AudiobookFormat format) { return audiobookExtension(format); }
-
 bool needsNativeCodecs(AudiobookFormat format) { return format != AudiobookFormat::flac; }
 
 std::string audiobookLayoutLabel(AudiobookLayout layout) {

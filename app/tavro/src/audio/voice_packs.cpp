@@ -38,21 +38,6 @@ void removeIfThere(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string packDescription(VoicePack pack) {
-  switch (pack) {
-    case VoicePack::design: return "Make new voices from a description";
-    case VoicePack::natural: return "Speaks saved voices with the most natural flow. Best with a graphics card.";
-    case VoicePack::light: return "Speaks saved voices with a smaller model, for laptops and phones";
-    case VoicePack::design4: return "Make new voices from a description, in less memory";
-    case VoicePack::natural4: return "Speaks saved voices with the most natural flow, in less memory";
-    case VoicePack::light4: return "Speaks saved voices with a smaller model, in less memory";
-    case VoicePack::zezuz:
-      return "Reads your saved voices on devices too slow for natural voices (ZEZUZ3-Mini). New voices are still "
-             "made with Voice design.";
-  }
-  return "";
-}
-
 VoicePackFiles VoicePackFiles::published(const std::string& hubBase, const std::string& qwenAccount) {
   VoicePackFiles files;
   files.models = {{VoicePack::design, {"qwen-talker-1.7b-voicedesign-Q8_0.gguf", 2'042'833'824, std::nullopt}},

@@ -37,7 +37,6 @@ bool sameAttribution(const AttributionPtr& a, const AttributionPtr& b);
 using AttributionSet = std::vector<AttributionPtr>;
 
 bool containsAttribution(const AttributionSet& set, const Attribution& attribution);
-bool sameAttributions(const AttributionSet& a, const AttributionSet& b);
 // Adds when absent; gives whether the set changed.
 bool addToSet(AttributionSet& set, AttributionPtr attribution);
 bool removeFromSet(AttributionSet& set, const Attribution& attribution);

@@ -28,7 +28,6 @@ std::optional<SpeechEmotion> speechEmotionByName(std::optional<std::string_view>
 
 enum class SpeechSound { laugh, sigh, breath, cough };
 
-const std::vector<SpeechSound>& allSpeechSounds();
 std::string_view nameOf(SpeechSound sound);
 // The tag the editor inserts, such as "[laugh]".
 std::string_view tagOf(SpeechSound sound);

@@ -17,8 +17,6 @@ std::string audiobookFormatLabel(AudiobookFormat format);
 std::string audiobookExtension(AudiobookFormat format);
 // MP3 and Opus go through the native codec libraries; FLAC is written here.
 bool needsNativeCodecs(AudiobookFormat format);
-// The format's name in messages between the application and an encoder.
-std::string audiobookFormatName(AudiobookFormat format);
 
 enum class AudiobookLayout { perChapter, single };
 

@@ -26,8 +26,6 @@ inline constexpr std::array<VoicePack, 7> kAllVoicePacks{VoicePack::design,  Voi
                                                          VoicePack::design4, VoicePack::natural4, VoicePack::light4,
                                                          VoicePack::zezuz};
 
-std::string packDescription(VoicePack pack);
-
 struct VoicePackFile {
   std::string name;
   std::int64_t size = 0;
