@@ -19,15 +19,6 @@ std::string nativeLibPath(const std::string& dir, const std::string& name) {
   return dir + "/" + file;
 }
 
-LibraryFolder programLibraryFolder() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  const auto lib = program.parent_path() / "lib";
-  if (!std::filesystem::is_directory(lib, error)) return {};
-  return {lib.string(), false};
-}
-
 NativeLibrary NativeLibrary::open(const LibraryFolder& folder, const std::string& name) {
   const std::string inFolder = nativeLibPath(folder.dir.empty() ? "." : folder.dir, name);
   void* handle = folder.dir.empty() ? nullptr : ::dlopen(inFolder.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -69,16 +69,6 @@ std::string_view stepNoteTitle(StepNote note) {
   return "Synopsis";
 }
 
-std::string_view storyCheckLabel(StoryCheck check) {
-  switch (check) {
-    case StoryCheck::continuity: return "Continuity";
-    case StoryCheck::style: return "Style";
-    case StoryCheck::plan: return "Against the plan";
-    case StoryCheck::threads: return "Loose threads";
-  }
-  return "Continuity";
-}
-
 const std::vector<StyleQuestion>& styleQuestions() {
   static const std::vector<StyleQuestion> questions{
       StyleQuestion{

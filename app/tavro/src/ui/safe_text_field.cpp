@@ -53,12 +53,6 @@ SafeBox::SafeBox()
       Glib::ExtraClassInit(&hideSubtreeFromAccessibility),
       Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {}
 
-SafeBox* safeWidget(Gtk::Widget* view) {
-  auto* box = Gtk::make_managed<SafeBox>();
-  box->pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
-  return box;
-}
-
 SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::string& key,
                              const SafeTextFieldOptions& options)
     : Glib::ObjectBase(kSafeTypeName) {

@@ -17,10 +17,6 @@ struct LibraryFolder {
   bool onlyThere = false;
 };
 
-// The program's own library folder: "lib" beside the executable when it
-// exists, else the system's places alone.
-LibraryFolder programLibraryFolder();
-
 class NativeLibraryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

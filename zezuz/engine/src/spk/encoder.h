@@ -89,7 +89,6 @@ int32_t spk_thread_count(int32_t requested, const char* environment, int64_t pro
 // whether ggml stopped inside the abort guard.
 bool spk_encoder_load(SpkEncoder& enc, const std::string& path, bool use_gpu, int32_t threads,
                       bool* aborted = nullptr);
-bool spk_encoder_load_default(SpkEncoder& enc, const std::string& path, bool use_gpu);
 void spk_encoder_reset(SpkEncoder& enc);
 // The weight of that name, or null after the diagnostic "spk: missing tensor".
 ggml_tensor* spk_encoder_tensor(const SpkEncoder& enc, const std::string& name);

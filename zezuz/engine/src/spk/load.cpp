@@ -264,10 +264,6 @@ bool spk_encoder_load(SpkEncoder& enc, const std::string& path, bool use_gpu, in
   return loaded;
 }
 
-bool spk_encoder_load_default(SpkEncoder& enc, const std::string& path, bool use_gpu) {
-  return spk_encoder_load(enc, path, use_gpu, 0);
-}
-
 void spk_encoder_reset(SpkEncoder& enc) {
   std::lock_guard lock(enc.mutex);
   if (enc.sched) ggml_backend_sched_free(enc.sched);

@@ -106,7 +106,6 @@ struct ZacModel {
 // stopped inside the load; the model then holds nothing to free.
 bool zac_model_load(ZacModel& model, const std::string& path, bool use_gpu, const ZacLoadOptions& options,
                     bool* aborted = nullptr);
-bool zac_model_load_default(ZacModel& model, const std::string& path, bool use_gpu);
 // Frees everything the model owns; safe on an empty model.
 void zac_model_reset(ZacModel& model);
 // Makes destination a twin of a loaded source that uses the source's weights

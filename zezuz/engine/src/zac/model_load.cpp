@@ -456,10 +456,6 @@ bool zac_model_load(ZacModel& model, const std::string& path, bool use_gpu, cons
   return loaded;
 }
 
-bool zac_model_load_default(ZacModel& model, const std::string& path, bool use_gpu) {
-  return zac_model_load(model, path, use_gpu, ZacLoadOptions{0, -1});
-}
-
 void zac_model_reset(ZacModel& model) {
   model.graph_cache.clear();
   model.step_alloc.reset();

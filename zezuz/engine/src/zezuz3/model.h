@@ -120,7 +120,6 @@ struct Zezuz3Model {
 // aborted, when given, tells whether ggml stopped inside the abort guard.
 bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu, const int32_t* threads,
                        bool* aborted = nullptr);
-bool zezuz3_model_load_simple(Zezuz3Model& model, const std::string& path, bool use_gpu);
 
 // The CPU thread count a load sets: the caller's when positive, else a
 // positive VIZAZ3_EVAZEZU of at most 4096; 0 leaves ggml's default.

@@ -351,11 +351,6 @@ bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu
   return false;
 }
 
-bool zezuz3_model_load_simple(Zezuz3Model& model, const std::string& path, bool use_gpu) {
-  const int32_t threads = 0;
-  return zezuz3_model_load(model, path, use_gpu, &threads);
-}
-
 void zezuz3_model_reset(Zezuz3Model& model) {
   if (model.mask_buffer) ggml_backend_buffer_free(model.mask_buffer);
   if (model.mask_ctx) ggml_free(model.mask_ctx);

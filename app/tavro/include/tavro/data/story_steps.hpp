@@ -35,7 +35,6 @@ std::string_view stepNoteTitle(StepNote note);
 enum class StoryCheck { continuity, style, plan, threads };
 inline constexpr std::array<StoryCheck, 4> kStoryChecks{StoryCheck::continuity, StoryCheck::style, StoryCheck::plan,
                                                         StoryCheck::threads};
-std::string_view storyCheckLabel(StoryCheck check);
 
 struct StepRun {
   format::UtcTime at{};

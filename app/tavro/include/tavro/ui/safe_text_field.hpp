@@ -23,9 +23,6 @@ class SafeBox : public Glib::ExtraClassInit, public Gtk::Box {
   SafeBox();
 };
 
-// Wraps view (a managed widget) in a SafeBox; returns the managed box.
-SafeBox* safeWidget(Gtk::Widget* view);
-
 struct TextFieldDecoration {
   std::string label;  // shown above the field; none when empty
   std::string hint;   // shown in the empty field
