@@ -161,15 +161,6 @@ std::optional<EsNumberWords> es_cardinal_words(std::string_view digits)
     return number_words(digits);
 }
 
-std::optional<std::string> es_two_digit_words(std::string_view two)
-{
-    if (two.size() != 2 || !all_digits(two))
-        return std::nullopt;
-    if (two[0] != '0')
-        return es_tens_word_table()[static_cast<std::size_t>((two[0] - '0') * 10 + (two[1] - '0'))];
-    return es_digit_words()[static_cast<std::size_t>(two[1] - '0')];
-}
-
 std::optional<std::string> es_grouped_digits(std::span<const char32_t> chars)
 {
     std::string digits;

@@ -28,8 +28,6 @@ std::optional<std::int64_t> es_cardinal_cost(std::string_view digits);
 // The words of a digit string and its adjustment, or none.
 std::optional<EsNumberWords> es_cardinal_words(std::string_view digits);
 
-// Two digits: "05" is "cinco", "00" none.
-std::optional<std::string> es_two_digit_words(std::string_view two);
 
 // The digits of a span grouped by spaces or full stops (a head of one to
 // three digits, then groups of three), or none; at most 24 digits.

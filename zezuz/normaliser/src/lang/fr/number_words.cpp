@@ -490,17 +490,6 @@ std::optional<std::string_view> fr_unit_word(char32_t digit)
     return word ? std::optional<std::string_view>(*word) : std::nullopt;
 }
 
-std::optional<std::string_view> fr_multiplier_word(char32_t digit)
-{
-    return digit == '1' ? std::nullopt : fr_unit_word(digit);
-}
-
-std::optional<std::string_view> fr_teen_word(char32_t units_digit)
-{
-    const auto& word = slot(fr_number_words().teens, units_digit);
-    return word ? std::optional<std::string_view>(*word) : std::nullopt;
-}
-
 std::string_view fr_zero_word()
 {
     const auto& zero = fr_number_words().zero;
@@ -516,18 +505,6 @@ bool fr_push_two_digits(char32_t tens, char32_t units, std::string& out)
 bool fr_push_three_digits(Chars three, std::string& out)
 {
     Sink sink(&out);
-    return push_three(three, sink);
-}
-
-bool fr_two_digits_valid(char32_t tens, char32_t units)
-{
-    Sink sink(nullptr);
-    return push_two(tens, units, sink);
-}
-
-bool fr_three_digits_valid(Chars three)
-{
-    Sink sink(nullptr);
     return push_three(three, sink);
 }
 

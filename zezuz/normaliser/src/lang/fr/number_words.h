@@ -38,15 +38,10 @@ const FrNumberWords& fr_number_words();
 
 // Unit word of a digit; none for "0" and for anything else.
 std::optional<std::string_view> fr_unit_word(char32_t digit);
-// The same, but none also for "1" (a multiplier is "mille", not "un mille").
-std::optional<std::string_view> fr_multiplier_word(char32_t digit);
-std::optional<std::string_view> fr_teen_word(char32_t units_digit);
 std::string_view fr_zero_word();
 
 bool fr_push_two_digits(char32_t tens, char32_t units, std::string& out);
 bool fr_push_three_digits(Chars three, std::string& out);
-bool fr_two_digits_valid(char32_t tens, char32_t units);
-bool fr_three_digits_valid(Chars three);
 
 // The standard reading of a span of n digits (and the spaces between them).
 bool fr_push_cardinal(Chars span, std::size_t digit_count, std::string& out);

@@ -71,14 +71,6 @@ std::optional<int> ml_digit_value(char32_t c)
 
 bool ml_is_digit(char32_t c) { return ml_digit_value(c).has_value(); }
 
-bool ml_starts_with_digit(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    std::size_t length = 0;
-    return ml_is_digit(decode_at(text, 0, length));
-}
-
 bool ml_all_digits(std::string_view text)
 {
     const auto values = digit_values(text);

@@ -23,8 +23,6 @@ inline constexpr std::uint64_t leading_zero_cost = 500'000;
 // The value of an ASCII or Malayalam digit, or none.
 std::optional<int> ml_digit_value(char32_t c);
 bool ml_is_digit(char32_t c);
-// Whether text begins with an ASCII or Malayalam digit.
-bool ml_starts_with_digit(std::string_view text);
 // Whether text is not empty and holds only digits.
 bool ml_all_digits(std::string_view text);
 // The number of characters of a UTF-8 text.

@@ -113,11 +113,6 @@ std::span<const std::string_view> or_lexical_words()
     return lexical_words;
 }
 
-std::span<const std::string_view> or_century_words()
-{
-    return century_words;
-}
-
 std::optional<std::string> or_roman_readings(std::string_view span)
 {
     if (auto reading = beside_word(span, ' '))

@@ -17,7 +17,6 @@ std::optional<std::string> or_domain_words(std::string_view text);
 
 // The words after which a numeral is read, and before which it is.
 std::span<const std::string_view> or_lexical_words();
-std::span<const std::string_view> or_century_words();
 // A numeral beside such a word, its words in place of the numeral.
 std::optional<std::string> or_roman_readings(std::string_view span);
 

@@ -203,11 +203,6 @@ std::string_view pa_trim_start_spaces(std::string_view text)
     return text;
 }
 
-std::string_view pa_trim_spaces(std::string_view text)
-{
-    return pa_trim_start_spaces(pa_trim_end_spaces(text));
-}
-
 std::string_view pa_trim_white(std::string_view text)
 {
     return trim_whitespace(text);

@@ -232,11 +232,6 @@ bool all_ascii_digits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool holds_ascii_digit(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string_view drop_one_trailing_space(std::string_view text)
 {
     return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;

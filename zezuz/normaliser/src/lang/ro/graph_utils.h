@@ -48,7 +48,6 @@ std::string_view ro_digit_word(unsigned digit);
 
 // Small tests on UTF-8 text.
 bool all_ascii_digits(std::string_view text);
-bool holds_ascii_digit(std::string_view text);
 // The text without one space directly at its end (or start).
 std::string_view drop_one_trailing_space(std::string_view text);
 std::string_view drop_one_leading_space(std::string_view text);

@@ -53,18 +53,6 @@ bool ScanState::any_viable() const
     return std::find(viable.begin(), viable.end(), true) != viable.end();
 }
 
-bool ru_contains_letter(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 0;
-        const char32_t c = decode_at(text, at, length);
-        if (is_cyrillic(c) || listed_letter(c))
-            return true;
-        at += length;
-    }
-    return false;
-}
-
 ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
 {
     ScanState state;

@@ -38,7 +38,5 @@ struct ScanState {
 ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos);
 // Feeds the span's l-th character c; prefix is the UTF-8 of the first l-1.
 void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::size_t l);
-// Whether the text holds a Russian letter or a letter with a Russian name.
-bool ru_contains_letter(std::string_view text);
 
 } // namespace tavro::normaliser::ru

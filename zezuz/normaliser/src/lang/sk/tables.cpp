@@ -88,12 +88,6 @@ std::string_view sk_day_ordinal(unsigned day)
     return day == 0 ? std::string_view() : words.get().at(day);
 }
 
-std::string_view sk_month_nominative(unsigned month)
-{
-    const Rows& rows = rows_of<tables::months_tsv>();
-    return month >= 1 && month <= rows.size() ? std::string_view(rows[month - 1].front()) : std::string_view();
-}
-
 std::string_view sk_month_genitive(unsigned month)
 {
     const Rows& rows = rows_of<tables::months_tsv>();

@@ -21,8 +21,7 @@ std::string_view sk_cardinal_word(unsigned value);
 std::string_view sk_ordinal_word(unsigned value);
 // Genitive ordinal of a day 1..31.
 std::string_view sk_day_ordinal(unsigned day);
-// Month 1..12: nominative and genitive.
-std::string_view sk_month_nominative(unsigned month);
+// Month 1..12 in the genitive.
 std::string_view sk_month_genitive(unsigned month);
 bool sk_is_month_word(std::string_view word);
 

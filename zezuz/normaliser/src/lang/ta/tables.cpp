@@ -260,11 +260,6 @@ bool ta_is_short_phrase(std::string_view text)
     return !empty_part && parts <= 5;
 }
 
-std::string_view ta_currency_plural_table()
-{
-    return tables::currencies_plural_tsv();
-}
-
 std::string_view ta_roman_table()
 {
     return tables::roman_cardinals_tsv();

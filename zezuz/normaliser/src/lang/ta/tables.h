@@ -60,8 +60,6 @@ const PrefixIndex& ta_prefix_index();
 const PrefixIndex& ta_prefix_index_with_units();
 bool ta_is_short_phrase(std::string_view text);
 
-// The plural currency text, read row by row by the money range readings.
-std::string_view ta_currency_plural_table();
 std::string_view ta_roman_table();
 
 } // namespace tavro::normaliser::ta

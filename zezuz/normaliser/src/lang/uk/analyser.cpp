@@ -226,11 +226,6 @@ std::vector<SpanReading> uk_analyse_span(std::string_view text)
     return out;
 }
 
-bool uk_sign_led(std::string_view text)
-{
-    return text.starts_with("~") || text.starts_with("±");
-}
-
 std::vector<SpanReading> uk_analyse_with_prefix(std::string_view text)
 {
     std::vector<SpanReading> out = uk_analyse_span(text);

@@ -29,8 +29,6 @@ std::vector<SpanReading> uk_analyse_span(std::string_view text);
 // are, and how many groups up.
 inline constexpr std::int32_t uk_sign_rest_lighter = 200;
 inline constexpr std::int32_t uk_sign_rest_groups_up = 20;
-// Whether a span is led by "~" or "±", whose rest is read too.
-bool uk_sign_led(std::string_view text);
 
 // The same, and for a span led by "~" or "±" also the readings of the rest
 // after the sign's word, 200 lighter and 20 groups up.

@@ -130,10 +130,4 @@ void en_append_digit_words(std::string& out, Chars chars, std::size_t start, std
     }
 }
 
-void en_write_cue_field(std::string& out, const WordTable& rows, bool present, std::size_t row)
-{
-    if (present)
-        out += "country_code: \"" + rows.entries.at(row).spoken + "\" ";
-}
-
 } // namespace tavro::normaliser::en

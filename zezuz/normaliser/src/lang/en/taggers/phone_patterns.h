@@ -61,7 +61,5 @@ void en_phone_add_with_extensions(Chars chars, const PhoneAreaMatch& m, const Ph
 
 // The digit words of count ASCII digits from start, one space between.
 void en_append_digit_words(std::string& out, Chars chars, std::size_t start, std::size_t count);
-// country_code: "<spoken form of the row>" and a space, when present.
-void en_write_cue_field(std::string& out, const WordTable& rows, bool present, std::size_t row);
 
 } // namespace tavro::normaliser::en

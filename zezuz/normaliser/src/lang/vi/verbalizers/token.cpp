@@ -114,12 +114,6 @@ std::optional<FieldList> token_children(std::string_view token_text)
 
 } // namespace
 
-std::optional<std::string> vi_parse_token_text(std::string_view token_text)
-{
-    const std::optional<FieldList> children = token_children(token_text);
-    return children ? vi_verbalize_fields(*children) : std::nullopt;
-}
-
 std::optional<std::string> vi_parse_token_text_any_order(std::string_view token_text)
 {
     const std::optional<FieldList> children = token_children(token_text);

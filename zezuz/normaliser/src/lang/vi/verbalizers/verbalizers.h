@@ -16,9 +16,8 @@ namespace tavro::normaliser::vi {
 // One token: a single class item or a plain name; U+00A0 comes back as a
 // space.
 std::optional<std::string> vi_verbalize_fields(const FieldList& fields);
-// The token text of one token as a tagger writes it, spoken at once.
-std::optional<std::string> vi_parse_token_text(std::string_view token_text);
-// The same, trying the other field orders when the written one is refused.
+// The token text of one token as a tagger writes it, spoken at once, trying
+// the other field orders when the written one is refused.
 std::optional<std::string> vi_parse_token_text_any_order(std::string_view token_text);
 
 // The class verbalisers, each over the children of its class item.
