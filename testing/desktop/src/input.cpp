@@ -8,9 +8,9 @@
 
 // Xlib last: its macros (None, Bool, Status) clash with the headers above.
 #include <X11/XKBlib.h>
-#include <X11/keysym.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace tavro::desktop::input {
 
@@ -180,7 +180,8 @@ void click(const Element& element, int dx, int dy) { click(element.box().at(dx, 
 
 void clickAtCharacter(const Element& element, int offset) {
   const Box box = element.characterBox(offset);
-  if (box.width <= 0 && box.height <= 0) throw DesktopError("the character " + std::to_string(offset) + " is not shown");
+  if (box.width <= 0 && box.height <= 0)
+    throw DesktopError("the character " + std::to_string(offset) + " is not shown");
   click(Point{box.x + 1, box.y + box.height / 2});
 }
 

@@ -40,20 +40,45 @@ class DesktopError : public std::runtime_error {
 // What a wait looks for. Empty fields match anything; `showing` asks for
 // an object on screen (hidden stack pages keep their objects in the tree).
 struct Query {
-  std::string id;       // the ATK accessible id (a keyed widget's key)
-  std::string name;     // the accessible name, exactly
-  std::string role;     // the role's name as AT-SPI spells it: "push button", "text", "menu item"
-  std::string idPrefix; // an id that starts so ("doc-")
+  std::string id;        // the ATK accessible id (a keyed widget's key)
+  std::string name;      // the accessible name, exactly
+  std::string role;      // the role's name as AT-SPI spells it: "push button", "text", "menu item"
+  std::string idPrefix;  // an id that starts so ("doc-")
   bool showing = true;
   bool focused = false;
 
-  static Query byId(std::string value) { Query query; query.id = std::move(value); return query; }
-  static Query byIdPrefix(std::string value) { Query query; query.idPrefix = std::move(value); return query; }
-  static Query byName(std::string value) { Query query; query.name = std::move(value); return query; }
-  static Query byRole(std::string value) { Query query; query.role = std::move(value); return query; }
-  Query& withName(std::string value) { name = std::move(value); return *this; }
-  Query& withRole(std::string value) { role = std::move(value); return *this; }
-  Query& anywhere() { showing = false; return *this; }
+  static Query byId(std::string value) {
+    Query query;
+    query.id = std::move(value);
+    return query;
+  }
+  static Query byIdPrefix(std::string value) {
+    Query query;
+    query.idPrefix = std::move(value);
+    return query;
+  }
+  static Query byName(std::string value) {
+    Query query;
+    query.name = std::move(value);
+    return query;
+  }
+  static Query byRole(std::string value) {
+    Query query;
+    query.role = std::move(value);
+    return query;
+  }
+  Query& withName(std::string value) {
+    name = std::move(value);
+    return *this;
+  }
+  Query& withRole(std::string value) {
+    role = std::move(value);
+    return *this;
+  }
+  Query& anywhere() {
+    showing = false;
+    return *this;
+  }
   std::string describe() const;
 };
 
@@ -168,10 +193,10 @@ enum class Keyring {
 struct StartOptions {
   explicit StartOptions(std::string homeFolder) : home(std::move(homeFolder)) {}
   Keyring keyring = Keyring::unlocked;
-  std::string home;                      // HOME for the program
-  std::vector<std::string> arguments;    // after the program's path
+  std::string home;                                              // HOME for the program
+  std::vector<std::string> arguments;                            // after the program's path
   std::vector<std::pair<std::string, std::string>> environment;  // extra variables
-  std::string program;                   // empty: the runner this build made
+  std::string program;                                           // empty: the runner this build made
 };
 
 // The keys of a chord as xdotool spells them: "ctrl+z", "shift+Home",
@@ -216,8 +241,7 @@ class Program {
   // The object with the keyboard focus, if any.
   std::optional<Element> focus();
   // Waits until the condition holds (polled), failing with `what`.
-  void waitUntil(const std::function<bool()>& condition, const std::string& what,
-                 Deadline deadline = kDefaultDeadline);
+  void waitUntil(const std::function<bool()>& condition, const std::string& what, Deadline deadline = kDefaultDeadline);
   // Waits until the object is laid out and stays where it is for a while
   // (a page still filling in moves what lies below), and returns where it
   // lies: a click there meets it.
