@@ -5,6 +5,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "one_program_suite.hpp"
 
 #include <memory>
 #include <optional>
@@ -61,23 +62,11 @@ const std::vector<KeyCase> kKeyCases = {
 
 // One program for the suite; each case starts from an empty scene with the
 // keyboard in it.
-class EditingKeysJourney : public ::testing::Test {
+class EditingKeysJourney : public OneProgramSuite<EditingKeysJourney> {
  protected:
-  static void SetUpTestSuite() {
-    home = std::make_unique<ScratchHome>();
-    makeLibraryWithProject(home->path(), "Harbour Lights");
-    program = std::make_unique<Program>(*home);
-    program->activate();
-  }
-  static void TearDownTestSuite() {
-    program.reset();
-    home.reset();
-  }
 
   void pressKeys(const KeyCase& keys);
 
-  static inline std::unique_ptr<ScratchHome> home;
-  static inline std::unique_ptr<Program> program;
 };
 
 // A table in one test, so that the program starts once for all the keys.

@@ -5,6 +5,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "one_program_suite.hpp"
 
 #include <memory>
 #include <string>
@@ -13,18 +14,8 @@ namespace {
 
 using namespace tavro::desktop;
 
-class FindJourney : public ::testing::Test {
+class FindJourney : public OneProgramSuite<FindJourney> {
  protected:
-  static void SetUpTestSuite() {
-    home = std::make_unique<ScratchHome>();
-    makeLibraryWithProject(home->path(), "Harbour Lights");
-    program = std::make_unique<Program>(*home);
-    program->activate();
-  }
-  static void TearDownTestSuite() {
-    program.reset();
-    home.reset();
-  }
 
   // Contents' magnifier opens the page; the Find button stays disabled
   // until the Find field holds something.
@@ -45,8 +36,6 @@ class FindJourney : public ::testing::Test {
         "the search to say \"" + count + "\"");
   }
 
-  static inline std::unique_ptr<ScratchHome> home;
-  static inline std::unique_ptr<Program> program;
 };
 
 TEST_F(FindJourney, AWordTypedIntoAFreshlyOpenedFindIsFound) {

@@ -5,6 +5,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "one_program_suite.hpp"
 
 #include <fstream>
 
@@ -21,18 +22,8 @@ bool aSceneFileHolds(const std::string& home, const std::string& text) {
 
 // One program for the suite, on a novel's first scene; each test starts
 // from an empty scene with the keyboard in it.
-class WriteJourney : public ::testing::Test {
+class WriteJourney : public OneProgramSuite<WriteJourney> {
  protected:
-  static void SetUpTestSuite() {
-    home = std::make_unique<ScratchHome>();
-    makeLibraryWithProject(home->path(), "Harbour Lights");
-    program = std::make_unique<Program>(*home);
-    program->activate();
-  }
-  static void TearDownTestSuite() {
-    program.reset();
-    home.reset();
-  }
 
   void SetUp() override {
     editor = program->waitFor(Query::byIdPrefix("doc-"));
@@ -43,8 +34,6 @@ class WriteJourney : public ::testing::Test {
     program->waitForText(editor, "");
   }
 
-  static inline std::unique_ptr<ScratchHome> home;
-  static inline std::unique_ptr<Program> program;
   Element editor;
 };
 
