@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro_platform/testing/loopback_listener.hpp"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -19,15 +21,7 @@ class RawRecorder {
   // length and "Connection: close".
   explicit RawRecorder(std::string replyBody = "", std::string replyFields = "Content-Type: application/json\r\n")
       : replyBody_(std::move(replyBody)), replyFields_(std::move(replyFields)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(listener_, 1);
+    listener_ = listenOnLoopback(port_);
     thread_ = std::thread([this] { answerOne(); });
   }
   ~RawRecorder() {

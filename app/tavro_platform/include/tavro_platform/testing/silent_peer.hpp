@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro_platform/testing/loopback_listener.hpp"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -20,15 +22,7 @@ namespace tavro::platform::testing {
 class SilentPeer {
  public:
   explicit SilentPeer(std::string start = "", std::string rest = "") : start_(std::move(start)), rest_(std::move(rest)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(listener_, 1);
+    listener_ = listenOnLoopback(port_);
     thread_ = std::thread([this] { serveOne(); });
   }
   ~SilentPeer() {
