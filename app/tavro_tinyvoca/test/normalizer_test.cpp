@@ -228,17 +228,35 @@ const Case kRewrites[] = {
     {"1984 and in 1984 and 1500 people and 2024 and 2000 people and in 2000 people",
      "nineteen eighty four and in nineteen eighty four and fifteen hundred people and twenty twenty four and two "
      "thousand people and in two thousand people"},
-    // After the word "year" an early number is a year too; a counted noun
-    // after it still makes it a quantity.
+    // After "year", "in", "since", "until" or before an era a number outside
+    // the common years is a year too; a counted noun after it still makes it
+    // a quantity.
     {"In the year 1066 and the year 1005 and in 1066 and the year 1050 people",
-     "In the year ten sixty six and the year ten oh five and in one thousand sixty six and the year one thousand "
-     "fifty people"},
+     "In the year ten sixty six and the year ten oh five and in ten sixty six and the year one thousand fifty "
+     "people"},
+    {"It happened in 1042. Since 1087 the town grew, until 2150 at least, and the 1095 AD raid came in 1099 too.",
+     "It happened in ten forty two . Since ten eighty seven the town grew, until twenty one fifty at least, and the "
+     "ten ninety five AD raid came in ten ninety nine too."},
+    {"in 1024 files, in 1080 days, 1066 in all and 2150 feet in 2150",
+     "in one thousand twenty four files, in one thousand eighty days, one thousand sixty six in all and two thousand "
+     "one hundred fifty feet in twenty one fifty"},
     // A 24-hour time without its colon before "hours"; elsewhere the digits.
     {"at 0900 hours, 1430 hours, 0000 hours, 0005 hours, 2400 hours, 2430 hours and the 0900 train",
      "at oh nine hundred hours, fourteen thirty hours, zero hundred hours, zero oh five hours, twenty four hundred "
      "hours, two thousand four hundred thirty hours and the zero nine zero zero train"},
-    // Feet and inches.
+    {"Report at 0730 hrs, 1945 h and 0800hrs, rest 2200 h. later; 1400 hr and the 1400 hrs.",
+     "Report at oh seven thirty hours, nineteen forty five hours and oh eight hundred hours, rest twenty two hundred "
+     "hours later; fourteen hundred hours and the fourteen hundred hours."},
+    // Feet and inches, with apostrophes or primes, together or alone; the
+    // unit singular between "a" and a noun.
     {"He is 6'2\" and she is 5' 10\".", "He is six foot two and she is five foot ten ."},
+    {"He is 5\u20329\u2033, she 6\u2032 1\u2033; a 12\u2032 boat, 4\u2032 deep, 1\u2032 wide, a 3' wall, 8\u2033 long, 1\u2033",
+     "He is five foot nine , she six foot one ; a twelve foot boat, four feet deep, one foot wide, a three foot "
+     "wall, eight inches long, one inch"},
+    // Degrees alone; an angle before its noun keeps "degree" singular.
+    {"a 90\u00b0 angle, an 80\u00b0 slope, turned 180\u00b0, 1\u00b0 off and 45 \u00b0 and a 30\u00b0 or so",
+     "a ninety degree angle, an eighty degree slope, turned one hundred eighty degrees , one degree off and forty "
+     "five degrees and a thirty degrees or so"},
     {"VUV 4090 and AT 4090 and 3000 and enter 2024",
      "VUV forty ninety and AT four thousand ninety and three thousand and enter twenty twenty four"},
     {"3.14 and 1,234 and .5", "three point one four and one thousand two hundred thirty four and point five"},
@@ -276,7 +294,8 @@ TEST(Rewrite, ReadsTheWrittenForms) {
 }
 
 // The voice's own unit table, as the build installs it, reads temperatures
-// by their scale instead of the letter after the degree sign.
+// by their scale instead of the letter after the degree sign, and hours,
+// minutes and seconds by their names.
 TEST(Rewrite, ShippedUnitsReadTemperatures) {
   Normalizer normalizer(fixtureWords(), tablesIn(std::filesystem::path(TINYVOCA_SOURCE_ASSETS) / "dizione"));
   const Case cases[] = {
@@ -285,6 +304,13 @@ TEST(Rewrite, ShippedUnitsReadTemperatures) {
       {"Water boils at 212\xc2\xb0" "F", "Water boils at two hundred twelve degrees Fahrenheit"},
       {"It is 25\xe2\x84\x83", "It is twenty five degrees Celsius"},
       {"5 km and 3 ft", "five kilometres and three feet"},
+      // Hours, minutes and seconds, with a full stop kept where it ends the
+      // sentence, and a measure before its noun.
+      {"It took 4 hr. later 3 min. and 20 sec. Then 2 hrs and 15 mins, 6 h and 40 secs. Done in 3 min.",
+       "It took four hours later three minutes and twenty seconds . Then two hours and fifteen minutes , six hours "
+       "and forty seconds . Done in three minutes ."},
+      {"an 8 hr shift, a 10 min walk, a 5 km run and a 2 kg bag of flour",
+       "an eight hour shift, a ten minute walk, a five kilometre run and a two kilogram bag of flour"},
   };
   for (const Case& c : cases) EXPECT_EQ(spoken(normalizer, c.text), c.expected) << "from: " << c.text;
 }

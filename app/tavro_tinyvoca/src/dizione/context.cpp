@@ -97,6 +97,20 @@ std::vector<Text> before(View text, std::size_t position, std::size_t count) {
   return found;
 }
 
+bool attributive(View text, std::size_t start, std::size_t end) {
+  static const WordSet notNouns = words(u"and or of to per in on at from with by than away more less");
+  std::size_t i = start;
+  while (i > 0 && text[i - 1] == u' ') --i;
+  std::size_t w = i;
+  while (w > 0 && ((text[w - 1] >= u'a' && text[w - 1] <= u'z') || (text[w - 1] >= u'A' && text[w - 1] <= u'Z'))) --w;
+  const Text article = pyLower(text.substr(w, i - w));
+  if (i == start || (article != u"a" && article != u"an") || (w > 0 && cpIsAlnum(text[w - 1]))) return false;
+  const auto next = rule(P::wordAhead).match(text, end);
+  if (!next || next->start(1) == end) return false;
+  const View noun = next->text(1);
+  return noun[0] >= u'a' && noun[0] <= u'z' && !contains(notNouns, noun);
+}
+
 std::optional<Text> identifier(View text, std::size_t position) {
   const auto w = before(text, position);
   if (w.empty()) return std::nullopt;

@@ -16,6 +16,25 @@ const WordSet& yearContext() {
   return set;
 }
 
+// The words before a number outside the common years that make it a year,
+// and the eras after one.
+const WordSet& surelyYears() {
+  static const WordSet set = words(u"in since until till circa year anno ad");
+  return set;
+}
+
+const WordSet& eras() {
+  static const WordSet set = words(u"ad bc bce ce");
+  return set;
+}
+
+// Whether only blanks stand between a word and the number at start.
+bool rightBefore(View text, std::size_t start, View word) {
+  std::size_t i = start;
+  while (i > 0 && cpIsSpace(text[i - 1])) --i;
+  return i >= word.size() && text.substr(i - word.size(), word.size()) == word;
+}
+
 const WordSet& notCounted() {
   static const WordSet set = words(
       u"is was has does goes ships arrives departs leaves shows needs blocks remains includes contains says reads "
@@ -68,7 +87,8 @@ Text Rules::measure(const PyMatch& m) const {
   if (!m.text(2).empty()) {
     return u" " + numberWords(n) + u" to " + numberWords(decimalComma(m[2])) + u" " + words->plural + u" ";
   }
-  return u" " + numberWords(n) + u" " + (one(n) ? words->singular : words->plural) + u" ";
+  const bool singular = one(n) || attributive(text, m.start(), m.end());
+  return u" " + numberWords(n) + u" " + (singular ? words->singular : words->plural) + u" ";
 }
 
 Text Rules::vulgar(const PyMatch& m) const {
@@ -118,18 +138,22 @@ Text Rules::number(const PyMatch& m) const {
     if (!runs.empty()) {
       const Text last = pyLower(runs.back());
       yearWord = contains(yearContext(), last) || (last.size() >= 3 && monthNumber(last) > 0);
-      afterYear = last == u"year";
+      afterYear = contains(surelyYears(), last) && rightBefore(text, m.start(), runs.back());
     }
     const auto after = rule(P::wordAhead).match(text, m.end());
     const bool countedEnding = after && rule(P::countedEnding).search(pyLower(after->text(1)));
+    if (after && contains(eras(), pyLower(after->text(1)))) afterYear = true;
     // Five capitals, a blank and the character before them are all the
     // model pattern can look at.
     const std::size_t near = m.start() > 8 ? m.start() - 8 : 0;
     const Text earlier(text.substr(near, m.start() - near));
     const auto model = rule(P::modelBefore).search(earlier);
     if (model && !contains(capitalWords(), model->text(1)) && !countedEnding) return u" " + pairs(v) + u" ";
-    // "the year 1066": the word itself says that an early number is a year.
-    const bool earlyYear = v >= 1000 && v <= 1099 && afterYear && !countedEnding;
+    // "the year 1066", "in 1066", "since 2150", "1066 AD": the word before
+    // or after says that a number outside the common years is a year, unless
+    // a counted noun follows ("in 1050 cases").
+    const bool earlyYear = ((v >= 1000 && v <= 1099) || v >= 2100) && afterYear && !countedEnding &&
+                           !counted(text, m.end());
     if ((v >= 1100 && v <= 1999) || (v >= 2000 && v <= 2099 && (yearWord || !countedEnding)) || earlyYear) {
       return u" " + year(v) + u" ";
     }

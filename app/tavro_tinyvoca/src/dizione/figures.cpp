@@ -87,18 +87,32 @@ Text continentalFix(const PyMatch& m) {
   return out + u"." + Text(m[2]);
 }
 
-// "0900 hours": two digits of the hour and two of the minute, said as a
-// 24-hour clock is said ("oh nine hundred", "fourteen thirty").
+// "0900 hours", "0900 hrs", "1400 h": two digits of the hour and two of the
+// minute, said as a 24-hour clock is said ("oh nine hundred hours",
+// "fourteen thirty hours").
 Text hoursWords(const PyMatch& m) {
   const std::int64_t h = smallInt(m[1]), minutes = smallInt(m[2]);
   Text said = h == 0 ? Text(u"zero") : (h < 10 ? u"oh " : u"") + cardinal(h);
   said += minutes == 0 ? Text(u" hundred") : (minutes < 10 ? u" oh " : u" ") + cardinal(minutes);
-  return u" " + said + u" ";
+  return u" " + said + u" hours";
 }
 
-// "6'2\"": feet and inches, said "six foot two".
+// "6'2\"", "6′2″": feet and inches, said "six foot two".
 Text feetAndInches(const PyMatch& m) {
   return u" " + cardinalOf(m[1]) + u" foot " + cardinalOf(m[2]) + u" ";
+}
+
+// A measure and its unit, the unit singular for one or between "a" and a
+// noun ("a six foot fence"), else plural.
+Text measured(const PyMatch& m, View singular, View plural) {
+  const bool one = m[1] == u"1";
+  return u" " + numberWords(m[1]) + u" " + Text(one || attributive(m.searched(), m.start(), m.end()) ? singular : plural) +
+         u" ";
+}
+
+// "6′", "10″", "a 6' fence": feet or inches alone.
+Text feetOrInches(const PyMatch& m) {
+  return m[2] == u"′" || m[2] == u"'" ? measured(m, u"foot", u"feet") : measured(m, u"inch", u"inches");
 }
 
 Text chatText(View entry) {
@@ -289,8 +303,10 @@ Text Rules::figures(View input) {
   pass(P::resolution, [](const PyMatch& m) { return u" " + pairs(smallInt(m[1])) + u" " + spelled(m[2]) + u" "; });
   pass(P::percent, [](const PyMatch& m) { return u" " + numberWords(m[1]) + u" percent "; });
   pass(P::feetInches, feetAndInches);
+  pass(P::feetOrInches, feetOrInches);
   pass(P::areaPlain, with(&Rules::square));
   text = guarded(text, [&](View t) { return unit_->sub(t, [this](const PyMatch& m) { return measure(m); }); });
+  pass(P::degreesRe, [](const PyMatch& m) { return measured(m, u"degree", u"degrees"); });
   pass(P::mixedFractionRe, mixedFraction);
   pass(P::fractionRe, with(&Rules::fraction));
   pass(P::yearRange, [](const PyMatch& m) {

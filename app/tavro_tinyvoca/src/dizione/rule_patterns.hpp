@@ -34,7 +34,7 @@ enum class P {
   formulaEnd, continental, commaAfterSign, commaBeforeSign, money, rangeBeforeSign, moneyAfter, cents, zone,
   dotTimesRe, clockRange, ratioRe, timeRe, hourRe, hoursRe, isoDate, isoSlashDate, dotDateRe, slashDateRe, monthDays, monthDay,
   dayMonthRe, phoneRe, shortPhone, versionRe, vVersion, namedVersion, codeRe, slashed, groupedRe, minusRe, byRe,
-  timesRe, chatFormRe, decades, ordinalRe, resolution, percent, feetInches, fractionRe, yearRange, range, timesSuffix, power,
+  timesRe, chatFormRe, decades, ordinalRe, resolution, percent, feetInches, feetOrInches, degreesRe, fractionRe, yearRange, range, timesSuffix, power,
   sizeRange, area, areaPlain,
   // Dates, codes and quantities
   seenDates, fullSlashDate, dayRange, ordinalGroup, digitsLetters, numberRe, decimalCommaRe, countedEnding, vulgarRe,

@@ -49,6 +49,9 @@ bool contains(const WordSet& set, View word);
 // A period that an abbreviation absorbed ends the sentence when only white
 // space follows, or a capitalised sentence starter.
 bool sentenceEndsAt(View text, std::size_t position);
+// A measure between "a" or "an" and the noun it describes ("a 90° angle",
+// "a 6 ft fence"), whose unit is said in the singular.
+bool attributive(View text, std::size_t start, std::size_t end);
 Text mixedFraction(const PyMatch& m);
 int monthNumber(View written);
 View monthName(int month);
