@@ -1,112 +1,19 @@
 #include "registry.h"
 
-#include "built_languages.h"
 #include "built_once.h"
-#include "lang/ar/mod.h"
-#include "lang/bg/mod.h"
-#include "lang/bn/mod.h"
-#include "lang/cs/mod.h"
-#include "lang/da/mod.h"
-#include "lang/de/german.h"
-#include "lang/el/mod.h"
-#include "lang/en/english.h"
-#include "lang/es/mod.h"
-#include "lang/fi/mod.h"
-#include "lang/fr/french.h"
-#include "lang/he/mod.h"
-#include "lang/gu/mod.h"
-#include "lang/hu/mod.h"
-#include "lang/hi/mod.h"
-#include "lang/id/mod.h"
-#include "lang/it/italian.h"
-#include "lang/ja/mod.h"
-#include "lang/ka/mod.h"
-#include "lang/kn/mod.h"
-#include "lang/ko/mod.h"
-#include "lang/ml/mod.h"
-#include "lang/mr/mod.h"
-#include "lang/ms/mod.h"
-#include "lang/nb/mod.h"
-#include "lang/nl/mod.h"
-#include "lang/or/mod.h"
-#include "lang/pa/mod.h"
-#include "lang/pl/mod.h"
-#include "lang/pt/mod.h"
-#include "lang/ro/mod.h"
-#include "lang/ru/mod.h"
-#include "lang/sk/mod.h"
-#include "lang/sv/mod.h"
-#include "lang/ta/mod.h"
-#include "lang/te/mod.h"
-#include "lang/th/mod.h"
-#include "lang/tl/mod.h"
-#include "lang/tr/mod.h"
-#include "lang/uk/mod.h"
-#include "lang/ur/mod.h"
-#include "lang/vi/mod.h"
-#include "lang/zh/mod.h"
 
 #include <algorithm>
 #include <memory>
+
+#include "language_slots.inc"
 
 namespace tavro::normaliser {
 namespace {
 
 constexpr std::int64_t profile3_whitespace_weight = 1100000;
 
-// A language this build left out (TN_LANGUAGES) has no accessor: its
-// placeholder serves it.
-constexpr LanguageAccessor if_built(bool built, LanguageAccessor accessor) { return built ? accessor : nullptr; }
-
-constexpr std::array<LanguageRow, language_slot_count> slots{{
-    {"en", 0, false, if_built(built_en, en::en_language)},
-    {"de", 1, false, if_built(built_de, de::de_language)},
-    {"es", 0, false, if_built(built_es, es::es_language)},
-    {"fr", 6, false, if_built(built_fr, fr::fr_language)},
-    {"it", 1, false, if_built(built_it, it::it_language)},
-    {"pt", 9, false, if_built(built_pt, pt::pt_language)},
-    {"ja", 10, true, if_built(built_ja, ja::ja_language)},
-    {"zh", 10, true, if_built(built_zh, zh::zh_language)},
-    {"ko", 7, false, if_built(built_ko, ko::ko_language)},
-    {"nl", 2, false, if_built(built_nl, nl::nl_language)},
-    {"pl", 2, false, if_built(built_pl, pl::pl_language)},
-    {"tr", 2, false, if_built(built_tr, tr::tr_language)},
-    {"uk", 2, false, if_built(built_uk, uk::uk_language)},
-    {"cs", 0, false, if_built(built_cs, cs::cs_language)},
-    {"da", 5, false, if_built(built_da, da::da_language)},
-    {"fi", 2, false, if_built(built_fi, fi::fi_language)},
-    {"el", 4, false, if_built(built_el, el::el_language)},
-    {"nb", 2, false, if_built(built_nb, nb::nb_language)},
-    {"ro", 4, false, if_built(built_ro, ro::ro_language)},
-    {"sk", 2, false, if_built(built_sk, sk::sk_language)},
-    {"bg", 4, false, if_built(built_bg, bg::bg_language)},
-    {"he", 2, false, if_built(built_he, he::he_language)},
-    {"th", 8, true, if_built(built_th, th::th_language)},
-    {"tl", 2, false, if_built(built_tl, tl::tl_language)},
-    {"ms", 2, false, if_built(built_ms, ms::ms_language)},
-    {"ka", 2, false, if_built(built_ka, ka::ka_language)},
-    {"ta", 0, false, if_built(built_ta, ta::ta_language)},
-    {"gu", 0, false, if_built(built_gu, gu::gu_language)},
-    {"kn", 0, false, if_built(built_kn, kn::kn_language)},
-    {"ml", 2, false, if_built(built_ml, ml::ml_language)},
-    {"pa", 0, false, if_built(built_pa, pa::pa_language)},
-    {"or", 2, false, if_built(built_or, odia::or_language)},
-    {"ru", 3, false, if_built(built_ru, ru::ru_language)},
-    {"sv", 0, false, if_built(built_sv, sv::sv_language)},
-    {"hu", 0, false, if_built(built_hu, hu::hu_language)},
-    {"ar", 3, false, if_built(built_ar, ar::ar_language)},
-    {"vi", 1, false, if_built(built_vi, vi::vi_language)},
-    {"id", 2, false, if_built(built_id, id::id_language)},
-    {"hi", 0, false, if_built(built_hi, hi::hi_language)},
-    {"bn", 0, false, if_built(built_bn, bn::bn_language)},
-    {"te", 0, false, if_built(built_te, te::te_language)},
-    {"mr", 0, false, if_built(built_mr, mr::mr_language)},
-    {"ur", 0, false, if_built(built_ur, ur::ur_language)},
-}};
-
-// A language whose own code is not written yet: no taggers and no span
-// matcher, so no sentence of it is changed; profile and word separator are
-// already the language's.
+// A language this build left out: no taggers and no span matcher, so no
+// sentence of it is changed; profile and word separator are the language's.
 class LanguageWithoutTaggers final : public Language {
 public:
     explicit LanguageWithoutTaggers(const LanguageRow& slot) : slot_(slot) {}

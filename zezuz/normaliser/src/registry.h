@@ -1,7 +1,9 @@
 #pragma once
-// The 43 languages the normaliser serves, by two-letter code.
+// The languages the normaliser serves, by two-letter code: one row a code of
+// TN_LANGUAGE_SLOTS (CMakeLists.txt), in that order.
 
 #include "language.h"
+#include "language_slot_count.h"
 
 #include <array>
 #include <cstdint>
@@ -11,10 +13,7 @@
 
 namespace tavro::normaliser {
 
-constexpr std::size_t language_slot_count = 43;
-
-// The codes in slot order: en de es fr it pt ja zh ko nl pl tr uk cs da fi el
-// nb ro sk bg he th tl ms ka ta gu kn ml pa or ru sv hu ar vi id hi bn te mr ur.
+// The codes in slot order.
 const std::array<std::string_view, language_slot_count>& language_codes();
 
 // The slot of a code: exactly two bytes, compared byte for byte.
@@ -24,7 +23,7 @@ using LanguageAccessor = const Language& (*)();
 
 // One language of the table: its code, the segmentation profile and word
 // joining its placeholder has, and its own build-once accessor (none until
-// the language's code is written).
+// the build leaves the language out).
 struct LanguageRow {
     std::string_view code;
     std::uint8_t profile;
@@ -33,7 +32,7 @@ struct LanguageRow {
 };
 
 // The language of a code among rows, through the row's accessor; none when
-// no row has the code or its row has no accessor yet.
+// no row has the code or its row has no accessor.
 const Language* language_in_rows(std::span<const LanguageRow> rows, std::string_view code);
 
 // The language's object, built on first use and shared; none for a code that
