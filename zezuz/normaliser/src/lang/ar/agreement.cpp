@@ -28,11 +28,20 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> feminine
     {"اثنا", "اثنتا"},
 }};
 
-// Plurals of feminine nouns that are not in "-ات".
-constexpr std::array<std::string_view, 8> feminine_broken_plurals = {"دقائق", "ليال", "نساء", "مدن",
-                                                                      "رسائل", "حقائب", "أخوات", "أمهات"};
-// Plurals in "-ات" of masculine nouns.
-constexpr std::array<std::string_view, 6> masculine_in_at = {"أصوات", "أوقات", "أموات", "أبيات", "حيوانات", "امتحانات"};
+// Broken plurals of feminine nouns (plurals not in "-ات"): the number
+// follows the singular's gender, so these count as feminine.
+constexpr std::string_view feminine_broken_plurals[] = {
+    "دقائق", "ليال",  "ليالي", "نساء",  "مدن",   "رسائل", "حقائب", "أخوات", "أمهات", "سنين",  "غرف",   "صور",
+    "قصص",   "مدارس", "دول",   "قرى",   "جزر",   "أشجار", "فرص",   "نقاط",  "قطع",   "أوراق", "حروب",  "عيون",
+    "أيد",   "أياد",  "أرجل",  "أقدام", "أنفس",  "شموس",  "قصائد", "جرائد", "حدائق", "أسر",   "نوافذ", "سفن",
+    "ملاعق", "مرايا", "قطط",   "أبقار", "مناطق", "شقق",   "ممالك", "معارك", "كنائس", "جوائز", "وسائل", "مسائل",
+    "خطط",   "أمم",   "ضرائب", "حقائق", "أفكار", "طرائق", "بلايا", "هدايا", "زوايا", "قضايا", "ضحايا", "نسوة"};
+// Plurals in "-ات" of masculine nouns: the number follows the masculine
+// singular.
+constexpr std::string_view masculine_in_at[] = {
+    "أصوات",  "أوقات",   "أموات",    "أبيات",   "حيوانات", "امتحانات", "مطارات",  "قطارات",
+    "ملفات",  "اجتماعات", "مشروعات", "إعلانات", "اقتراحات", "تعليقات", "مؤتمرات", "منتجات",
+    "سجلات",  "حمامات",  "مستشفيات", "فيديوهات",  "مليارات", "نباتات"};
 
 bool feminine(std::string_view noun)
 {

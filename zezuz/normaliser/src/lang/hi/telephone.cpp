@@ -256,10 +256,20 @@ private:
         if (number.empty())
             return;
         const auto option = [&](std::u32string_view code, std::u32string_view body, bool zero_written) {
-            const std::u32string_view digits = digits_only(body, 10);
+            // Ten digits together, or in two groups of five ("98765 43210").
+            std::u32string grouped;
+            std::u32string_view digits = digits_only(body, 10);
+            std::size_t taken = 10;
+            if (digits.empty() && body.size() >= 11 && (body[5] == U' ' || body[5] == U'-') &&
+                !digits_only(body, 5).empty() && !digits_only(body.substr(6), 5).empty() &&
+                (body.size() == 11 || !hi_is_digit(body[11]))) {
+                grouped = std::u32string(body.substr(0, 5)) + std::u32string(body.substr(6, 5));
+                digits = grouped;
+                taken = 11;
+            }
             if (digits.empty() || !starts_with_any(digits[0], {6, 7, 8, 9}))
                 return;
-            const std::u32string_view rest = body.substr(10);
+            const std::u32string_view rest = body.substr(taken);
             const auto country = [&] {
                 return code.empty() ? std::string() : to_text(prefix) + "प्लस " + hi_spell_digits(code) + " ";
             };
