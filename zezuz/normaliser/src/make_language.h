@@ -4,10 +4,10 @@
 // own sentence verbaliser, preparation and finishing. make_language turns
 // the description into the Language object the registry hands out.
 //
-// A new language is one build-once accessor over make_language, one row in
-// registry.cpp, one tn_language_checks(xx) call and one tn_embed_tables
-// call for its tables (README, "Adding a language").
+// A new language is one accessor over built_language and its entry in
+// TN_LANGUAGE_SLOTS (README, "Adding a language").
 
+#include "built_once.h"
 #include "language.h"
 
 #include <memory>
@@ -32,5 +32,22 @@ struct LanguageDescription {
 // A description without a token verbaliser is a programming error
 // (std::invalid_argument).
 std::unique_ptr<const Language> make_language(LanguageDescription description);
+
+// The language that build describes, built on first use and shared: the
+// body of a language's accessor,
+//   const Language& xx_language() { return built_language<build_xx>(); }
+template <std::unique_ptr<const Language> (*build)()>
+const Language& built_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build);
+    return *language.get();
+}
+
+// The first tagger of a language, as the type its description gave it.
+template <class T = Tagger>
+const T& first_tagger(const Language& language)
+{
+    return static_cast<const T&>(*language.taggers().front());
+}
 
 } // namespace tavro::normaliser

@@ -1,6 +1,5 @@
 #include "lang/ar/mod.h"
 
-#include "built_once.h"
 #include "lang/ar/agreement.h"
 #include "lang/ar/cardinal.h"
 #include "lang/ar/date.h"
@@ -144,11 +143,7 @@ std::optional<std::string> direct_reading(const FieldList& tokens)
 
 } // namespace
 
-const Language& ar_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ar);
-    return *language.get();
-}
+const Language& ar_language() { return built_language<build_ar>(); }
 
 std::optional<CodePoints> ar_preprocess(std::span<const char32_t> chars)
 {

@@ -1,6 +1,5 @@
 #include "lang/bg/mod.h"
 
-#include "built_once.h"
 #include "lang/bg/datetime.h"
 #include "lang/bg/decimal.h"
 #include "lang/bg/electronic.h"
@@ -346,15 +345,8 @@ std::optional<std::string> bg_verbalize_token(const FieldList& fields)
     return nbsp_to_space(out);
 }
 
-const BgTagger& bg_tagger()
-{
-    return static_cast<const BgTagger&>(*bg_language().taggers().front());
-}
+const BgTagger& bg_tagger() { return first_tagger<BgTagger>(bg_language()); }
 
-const Language& bg_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_bg);
-    return *language.get();
-}
+const Language& bg_language() { return built_language<build_bg>(); }
 
 } // namespace tavro::normaliser::bg

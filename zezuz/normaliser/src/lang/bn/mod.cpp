@@ -1,6 +1,5 @@
 #include "lang/bn/mod.h"
 
-#include "built_once.h"
 #include "lang/bn/tagger.h"
 #include "lang/bn/verbalisers.h"
 #include "make_language.h"
@@ -22,15 +21,8 @@ std::unique_ptr<const Language> build_bn()
 
 } // namespace
 
-const Language& bn_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_bn);
-    return *language.get();
-}
+const Language& bn_language() { return built_language<build_bn>(); }
 
-const Tagger& bn_tagger()
-{
-    return *bn_language().taggers().front();
-}
+const Tagger& bn_tagger() { return first_tagger(bn_language()); }
 
 } // namespace tavro::normaliser::bn

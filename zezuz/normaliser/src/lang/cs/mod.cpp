@@ -53,15 +53,8 @@ void CsTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     cs_span_token_text(chars, start, candidate);
 }
 
-const CsTagger& cs_tagger()
-{
-    return static_cast<const CsTagger&>(*cs_language().taggers().front());
-}
+const CsTagger& cs_tagger() { return first_tagger<CsTagger>(cs_language()); }
 
-const Language& cs_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_cs);
-    return *language.get();
-}
+const Language& cs_language() { return built_language<build_cs>(); }
 
 } // namespace tavro::normaliser::cs

@@ -1,6 +1,5 @@
 #include "lang/da/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "make_language.h"
 
@@ -22,15 +21,8 @@ std::unique_ptr<const Language> build_da()
 
 } // namespace
 
-const DanishTagger& da_tagger()
-{
-    return static_cast<const DanishTagger&>(*da_language().taggers().front());
-}
+const DanishTagger& da_tagger() { return first_tagger<DanishTagger>(da_language()); }
 
-const Language& da_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_da);
-    return *language.get();
-}
+const Language& da_language() { return built_language<build_da>(); }
 
 } // namespace tavro::normaliser::da

@@ -1,6 +1,5 @@
 #include "lang/el/mod.h"
 
-#include "built_once.h"
 #include "lang/common/verbalisers.h"
 #include "make_language.h"
 
@@ -25,10 +24,6 @@ const ElClassifier& el_classifier()
     return static_cast<const ElClassifier&>(*el_language().taggers().front());
 }
 
-const Language& el_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_el);
-    return *language.get();
-}
+const Language& el_language() { return built_language<build_el>(); }
 
 } // namespace tavro::normaliser::el

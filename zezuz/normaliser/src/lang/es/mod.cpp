@@ -132,10 +132,6 @@ const TaggerGroup& es_tagger()
     return group.get();
 }
 
-const Language& es_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_es);
-    return *language.get();
-}
+const Language& es_language() { return built_language<build_es>(); }
 
 } // namespace tavro::normaliser::es

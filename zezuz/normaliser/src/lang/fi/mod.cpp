@@ -1,6 +1,5 @@
 #include "lang/fi/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/fi/tagger.h"
@@ -31,10 +30,6 @@ std::optional<std::string> fi_verbalize_token(const FieldList& fields)
     return spoken;
 }
 
-const Language& fi_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_fi);
-    return *language.get();
-}
+const Language& fi_language() { return built_language<build_fi>(); }
 
 } // namespace tavro::normaliser::fi

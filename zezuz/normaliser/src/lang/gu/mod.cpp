@@ -1,6 +1,5 @@
 #include "lang/gu/mod.h"
 
-#include "built_once.h"
 #include "lang/gu/gujarati.h"
 #include "make_language.h"
 #include "permute.h"
@@ -645,15 +644,8 @@ void GujaratiTagger::render(std::span<const char32_t> chars, std::size_t start, 
     });
 }
 
-const Language& gu_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_gu);
-    return *language.get();
-}
+const Language& gu_language() { return built_language<build_gu>(); }
 
-const Tagger& gu_tagger()
-{
-    return *gu_language().taggers().front();
-}
+const Tagger& gu_tagger() { return first_tagger(gu_language()); }
 
 } // namespace tavro::normaliser::gu

@@ -1,6 +1,5 @@
 #include "lang/he/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/he/dispatch.h"
@@ -28,10 +27,6 @@ std::unique_ptr<const Language> build_he()
 
 } // namespace
 
-const Language& he_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_he);
-    return *language.get();
-}
+const Language& he_language() { return built_language<build_he>(); }
 
 } // namespace tavro::normaliser::he

@@ -1,6 +1,5 @@
 #include "lang/hi/mod.h"
 
-#include "built_once.h"
 #include "lang/hi/hindi.h"
 #include "make_language.h"
 #include "tables/derived_char_sets.h"
@@ -613,15 +612,8 @@ bool HindiSpanMatcher::repeats_offers(std::span<const char32_t> chars, std::size
     return matcher_.repeats_offers(chars, start, pos);
 }
 
-const Language& hi_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_hi);
-    return *language.get();
-}
+const Language& hi_language() { return built_language<build_hi>(); }
 
-const Tagger& hi_tagger()
-{
-    return *hi_language().taggers().front();
-}
+const Tagger& hi_tagger() { return first_tagger(hi_language()); }
 
 } // namespace tavro::normaliser::hi

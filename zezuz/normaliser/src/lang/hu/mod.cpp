@@ -172,10 +172,6 @@ const SpanMatcher& hu_span_matcher()
 
 const Tagger& hu_tagger() { return *hu_language().taggers().front(); }
 
-const Language& hu_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_hu);
-    return *language.get();
-}
+const Language& hu_language() { return built_language<build_hu>(); }
 
 } // namespace tavro::normaliser::hu

@@ -1,6 +1,5 @@
 #include "lang/id/mod.h"
 
-#include "built_once.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
 #include "lang/id/dispatch.h"
@@ -178,15 +177,8 @@ void IdTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     });
 }
 
-const Language& id_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_id);
-    return *language.get();
-}
+const Language& id_language() { return built_language<build_id>(); }
 
-const IdTagger& id_tagger()
-{
-    return static_cast<const IdTagger&>(*id_language().taggers().front());
-}
+const IdTagger& id_tagger() { return first_tagger<IdTagger>(id_language()); }
 
 } // namespace tavro::normaliser::id

@@ -1,6 +1,5 @@
 #include "lang/it/italian.h"
 
-#include "built_once.h"
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
@@ -99,11 +98,7 @@ std::unique_ptr<const Language> build_it()
 
 } // namespace
 
-const Language& it_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_it);
-    return *language.get();
-}
+const Language& it_language() { return built_language<build_it>(); }
 
 const ItTaggerGroup& it_tagger_group()
 {

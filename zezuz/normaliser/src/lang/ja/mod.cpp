@@ -1,6 +1,5 @@
 #include "lang/ja/mod.h"
 
-#include "built_once.h"
 #include "lang/common/digit_groups.h"
 #include "lang/ja/taggers/mod.h"
 #include "lang/ja/verbalizers/mod.h"
@@ -31,10 +30,6 @@ std::unique_ptr<const Language> build_ja()
 
 } // namespace
 
-const Language& ja_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ja);
-    return *language.get();
-}
+const Language& ja_language() { return built_language<build_ja>(); }
 
 } // namespace tavro::normaliser::ja

@@ -1,6 +1,5 @@
 #include "lang/ka/mod.h"
 
-#include "built_once.h"
 #include "lang/ka/context.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/electronic.h"
@@ -314,15 +313,8 @@ void GeorgianSpanMatcher::render(std::span<const char32_t> chars, std::size_t st
     candidate.text = name_field(chars.subspan(start, 1)).value_or(std::string());
 }
 
-const GeorgianTagger& ka_tagger()
-{
-    return static_cast<const GeorgianTagger&>(*ka_language().taggers().front());
-}
+const GeorgianTagger& ka_tagger() { return first_tagger<GeorgianTagger>(ka_language()); }
 
-const Language& ka_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ka);
-    return *language.get();
-}
+const Language& ka_language() { return built_language<build_ka>(); }
 
 } // namespace tavro::normaliser::ka

@@ -482,10 +482,6 @@ bool KannadaSpanMatcher::repeats_offers(std::span<const char32_t> chars, std::si
 
 const KannadaTagger& kn_tagger() { return static_cast<const KannadaTagger&>(*kn_language().taggers().front()); }
 
-const Language& kn_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_kn);
-    return *language.get();
-}
+const Language& kn_language() { return built_language<build_kn>(); }
 
 } // namespace tavro::normaliser::kn

@@ -425,10 +425,6 @@ void KoreanTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
     });
 }
 
-const Language& ko_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ko);
-    return *language.get();
-}
+const Language& ko_language() { return built_language<build_ko>(); }
 
 } // namespace tavro::normaliser::ko

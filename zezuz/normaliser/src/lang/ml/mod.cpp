@@ -1,6 +1,5 @@
 #include "lang/ml/mod.h"
 
-#include "built_once.h"
 #include "lang/ml/verbalize.h"
 #include "make_language.h"
 
@@ -69,11 +68,7 @@ bool MalayalamPunctuationMatcher::repeats_offers(std::span<const char32_t> chars
            marks_.repeats_offers(chars, start, pos);
 }
 
-const Language& ml_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ml);
-    return *language.get();
-}
+const Language& ml_language() { return built_language<build_ml>(); }
 
 const MalayalamMatcher& ml_matcher()
 {

@@ -1,6 +1,5 @@
 #include "lang/mr/mod.h"
 
-#include "built_once.h"
 #include "lang/common/reading_sink.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -568,15 +567,8 @@ void MrTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     });
 }
 
-const Tagger& mr_tagger()
-{
-    return *mr_language().taggers().front();
-}
+const Tagger& mr_tagger() { return first_tagger(mr_language()); }
 
-const Language& mr_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_mr);
-    return *language.get();
-}
+const Language& mr_language() { return built_language<build_mr>(); }
 
 } // namespace tavro::normaliser::mr

@@ -1,6 +1,5 @@
 #include "lang/ms/mod.h"
 
-#include "built_once.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ms/tables.h"
 #include "lang/ms/text_helpers.h"
@@ -180,15 +179,8 @@ void MsTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     });
 }
 
-const Tagger& ms_tagger()
-{
-    return *ms_language().taggers().front();
-}
+const Tagger& ms_tagger() { return first_tagger(ms_language()); }
 
-const Language& ms_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ms);
-    return *language.get();
-}
+const Language& ms_language() { return built_language<build_ms>(); }
 
 } // namespace tavro::normaliser::ms

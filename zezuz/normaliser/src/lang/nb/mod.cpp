@@ -1,6 +1,5 @@
 #include "lang/nb/mod.h"
 
-#include "built_once.h"
 #include "lang/common/verbalisers.h"
 #include "lang/nb/tagger.h"
 #include "make_language.h"
@@ -54,10 +53,6 @@ std::optional<std::string> nb_verbalize_sentence(const Language&, const TokenIte
     return out;
 }
 
-const Language& nb_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_nb);
-    return *language.get();
-}
+const Language& nb_language() { return built_language<build_nb>(); }
 
 } // namespace tavro::normaliser::nb

@@ -1,6 +1,5 @@
 #include "lang/nl/mod.h"
 
-#include "built_once.h"
 #include "lang/common/verbalisers.h"
 #include "lang/nl/punctuation.h"
 #include "lang/nl/tagger.h"
@@ -22,10 +21,6 @@ std::unique_ptr<const Language> build_nl()
 
 } // namespace
 
-const Language& nl_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_nl);
-    return *language.get();
-}
+const Language& nl_language() { return built_language<build_nl>(); }
 
 } // namespace tavro::normaliser::nl

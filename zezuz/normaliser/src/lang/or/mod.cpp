@@ -1,6 +1,5 @@
 #include "lang/or/mod.h"
 
-#include "built_once.h"
 #include "lang/common/verbalisers.h"
 #include "lang/or/datetime.h"
 #include "lang/or/graph_utils.h"
@@ -63,16 +62,9 @@ void write_cardinal(std::string& out, std::span<const char32_t> span, std::int64
 
 } // namespace
 
-const Language& or_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_or);
-    return *language.get();
-}
+const Language& or_language() { return built_language<build_or>(); }
 
-const Tagger& or_tagger()
-{
-    return *or_language().taggers().front();
-}
+const Tagger& or_tagger() { return first_tagger(or_language()); }
 
 void OdiaSpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {

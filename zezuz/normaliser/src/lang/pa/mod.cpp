@@ -1,6 +1,5 @@
 #include "lang/pa/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/pa/composite.h"
 #include "lang/pa/verbalize.h"
@@ -26,15 +25,8 @@ std::unique_ptr<const Language> build_pa()
 
 } // namespace
 
-const Language& pa_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_pa);
-    return *language.get();
-}
+const Language& pa_language() { return built_language<build_pa>(); }
 
-const Tagger& pa_tagger()
-{
-    return *pa_language().taggers().front();
-}
+const Tagger& pa_tagger() { return first_tagger(pa_language()); }
 
 } // namespace tavro::normaliser::pa

@@ -1,6 +1,5 @@
 #include "lang/pl/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/common/verbalisers.h"
@@ -73,15 +72,8 @@ std::unique_ptr<const Language> build_pl()
 
 } // namespace
 
-const TaggerGroup& pl_tagger()
-{
-    return static_cast<const TaggerGroup&>(*pl_language().taggers().front());
-}
+const TaggerGroup& pl_tagger() { return first_tagger<TaggerGroup>(pl_language()); }
 
-const Language& pl_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_pl);
-    return *language.get();
-}
+const Language& pl_language() { return built_language<build_pl>(); }
 
 } // namespace tavro::normaliser::pl

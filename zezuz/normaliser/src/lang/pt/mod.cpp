@@ -92,15 +92,8 @@ const SpanMatcher& pt_span_matcher()
     return matcher.get();
 }
 
-const TaggerGroup& pt_tagger()
-{
-    return static_cast<const TaggerGroup&>(*pt_language().taggers().front());
-}
+const TaggerGroup& pt_tagger() { return first_tagger<TaggerGroup>(pt_language()); }
 
-const Language& pt_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_pt);
-    return *language.get();
-}
+const Language& pt_language() { return built_language<build_pt>(); }
 
 } // namespace tavro::normaliser::pt

@@ -1,6 +1,5 @@
 #include "lang/ro/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/ro/analysis.h"
@@ -385,15 +384,8 @@ void RoTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     candidate.text = token_text(to_utf8(span), candidate.rank).value_or(std::string());
 }
 
-const Language& ro_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ro);
-    return *language.get();
-}
+const Language& ro_language() { return built_language<build_ro>(); }
 
-const Tagger& ro_tagger()
-{
-    return *ro_language().taggers().front();
-}
+const Tagger& ro_tagger() { return first_tagger(ro_language()); }
 
 } // namespace tavro::normaliser::ro

@@ -1,6 +1,5 @@
 #include "lang/ru/mod.h"
 
-#include "built_once.h"
 #include "lang/common/digit_groups.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ru/chars.h"
@@ -192,15 +191,8 @@ void RuTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         candidate.text = ru_plain_word_token_text(span);
 }
 
-const Tagger& ru_tagger()
-{
-    return *ru_language().taggers().front();
-}
+const Tagger& ru_tagger() { return first_tagger(ru_language()); }
 
-const Language& ru_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ru);
-    return *language.get();
-}
+const Language& ru_language() { return built_language<build_ru>(); }
 
 } // namespace tavro::normaliser::ru

@@ -303,15 +303,8 @@ void SkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         candidate.text = std::move(*text);
 }
 
-const Tagger& sk_tagger()
-{
-    return *sk_language().taggers().front();
-}
+const Tagger& sk_tagger() { return first_tagger(sk_language()); }
 
-const Language& sk_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_sk);
-    return *language.get();
-}
+const Language& sk_language() { return built_language<build_sk>(); }
 
 } // namespace tavro::normaliser::sk

@@ -1,6 +1,5 @@
 #include "lang/sv/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/sv/driver.h"
 #include "lang/sv/verbalise.h"
@@ -37,15 +36,8 @@ void SvTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         candidate.text = std::move(*text);
 }
 
-const Tagger& sv_tagger()
-{
-    return *sv_language().taggers().front();
-}
+const Tagger& sv_tagger() { return first_tagger(sv_language()); }
 
-const Language& sv_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_sv);
-    return *language.get();
-}
+const Language& sv_language() { return built_language<build_sv>(); }
 
 } // namespace tavro::normaliser::sv

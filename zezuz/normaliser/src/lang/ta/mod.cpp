@@ -165,15 +165,8 @@ void TamilTagger::render(std::span<const char32_t> chars, std::size_t start, Spa
     });
 }
 
-const Language& ta_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ta);
-    return *language.get();
-}
+const Language& ta_language() { return built_language<build_ta>(); }
 
-const Tagger& ta_tagger()
-{
-    return *ta_language().taggers().front();
-}
+const Tagger& ta_tagger() { return first_tagger(ta_language()); }
 
 } // namespace tavro::normaliser::ta

@@ -1,6 +1,5 @@
 #include "lang/te/mod.h"
 
-#include "built_once.h"
 #include "lang/te/numeric.h"
 #include "lang/te/span_proposer.h"
 #include "lang/te/telugu.h"
@@ -116,15 +115,8 @@ void TeluguTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
     });
 }
 
-const Language& te_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_te);
-    return *language.get();
-}
+const Language& te_language() { return built_language<build_te>(); }
 
-const Tagger& te_tagger()
-{
-    return *te_language().taggers().front();
-}
+const Tagger& te_tagger() { return first_tagger(te_language()); }
 
 } // namespace tavro::normaliser::te

@@ -1,6 +1,5 @@
 #include "lang/th/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/th/measures.h"
@@ -97,15 +96,8 @@ std::optional<std::string> th_verbalize_sentence(const Language& language, const
     return out;
 }
 
-const Tagger& th_tagger()
-{
-    return *th_language().taggers().front();
-}
+const Tagger& th_tagger() { return first_tagger(th_language()); }
 
-const Language& th_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_th);
-    return *language.get();
-}
+const Language& th_language() { return built_language<build_th>(); }
 
 } // namespace tavro::normaliser::th

@@ -1,6 +1,5 @@
 #include "lang/tl/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/tl/verbalizers.h"
 #include "make_language.h"
@@ -24,15 +23,8 @@ std::unique_ptr<const Language> build_tl()
 
 } // namespace
 
-const Tagger& tl_tagger()
-{
-    return *tl_language().taggers().front();
-}
+const Tagger& tl_tagger() { return first_tagger(tl_language()); }
 
-const Language& tl_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_tl);
-    return *language.get();
-}
+const Language& tl_language() { return built_language<build_tl>(); }
 
 } // namespace tavro::normaliser::tl

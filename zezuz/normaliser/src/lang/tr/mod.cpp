@@ -1,6 +1,5 @@
 #include "lang/tr/mod.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/tr/classes.h"
@@ -254,15 +253,8 @@ void TrTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     candidate.text = static_cast<std::size_t>(reading) >= own ? name_token("yaklaşık") + " } tokens { " + body : body;
 }
 
-const Language& tr_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_tr);
-    return *language.get();
-}
+const Language& tr_language() { return built_language<build_tr>(); }
 
-const Tagger& tr_tagger()
-{
-    return *tr_language().taggers().front();
-}
+const Tagger& tr_tagger() { return first_tagger(tr_language()); }
 
 } // namespace tavro::normaliser::tr

@@ -406,15 +406,8 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         candidate.text = std::move(*field);
 }
 
-const Tagger& uk_tagger()
-{
-    return *uk_language().taggers().front();
-}
+const Tagger& uk_tagger() { return first_tagger(uk_language()); }
 
-const Language& uk_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_uk);
-    return *language.get();
-}
+const Language& uk_language() { return built_language<build_uk>(); }
 
 } // namespace tavro::normaliser::uk

@@ -1,6 +1,5 @@
 #include "lang/ur/mod.h"
 
-#include "built_once.h"
 #include "lang/ur/candidates.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
@@ -174,15 +173,8 @@ bool UrduSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t
     return matcher_.repeats_offers(chars, start, pos);
 }
 
-const UrduTagger& ur_tagger()
-{
-    return static_cast<const UrduTagger&>(*ur_language().taggers().front());
-}
+const UrduTagger& ur_tagger() { return first_tagger<UrduTagger>(ur_language()); }
 
-const Language& ur_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ur);
-    return *language.get();
-}
+const Language& ur_language() { return built_language<build_ur>(); }
 
 } // namespace tavro::normaliser::ur

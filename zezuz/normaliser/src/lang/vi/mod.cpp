@@ -176,10 +176,6 @@ const TaggerGroup& vi_composite_tagger()
     return composite.get();
 }
 
-const Language& vi_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_vi);
-    return *language.get();
-}
+const Language& vi_language() { return built_language<build_vi>(); }
 
 } // namespace tavro::normaliser::vi

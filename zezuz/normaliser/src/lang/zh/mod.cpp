@@ -1,6 +1,5 @@
 #include "lang/zh/mod.h"
 
-#include "built_once.h"
 #include "lang/common/digit_groups.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/zh/money_paths.h"
@@ -182,15 +181,8 @@ std::unique_ptr<const Language> build_zh()
 
 } // namespace
 
-const Language& zh_language()
-{
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build_zh);
-    return *language.get();
-}
+const Language& zh_language() { return built_language<build_zh>(); }
 
-const ZhTagger& zh_tagger()
-{
-    return static_cast<const ZhTagger&>(*zh_language().taggers().front());
-}
+const ZhTagger& zh_tagger() { return first_tagger<ZhTagger>(zh_language()); }
 
 } // namespace tavro::normaliser::zh
