@@ -7,19 +7,21 @@
 namespace tavro::normaliser {
 namespace {
 
-TEST(Registry, KnowsExactlyTheFortyThreeCodes)
+TEST(Registry, KnowsExactlyTheCodesOfItsList)
 {
     std::set<std::string_view> seen;
-    for (std::string_view code : language_codes()) {
+    for (std::size_t slot = 0; slot < language_codes().size(); ++slot) {
+        const std::string_view code = language_codes()[slot];
         const Language* language = language_for_code(code);
         ASSERT_NE(language, nullptr) << code;
         EXPECT_EQ(language->code(), code);
         EXPECT_EQ(language_for_code(code), language); // built once, shared
+        EXPECT_EQ(language_slot(code), slot) << code;
         seen.insert(code);
     }
-    EXPECT_EQ(seen.size(), 43u);
+    EXPECT_EQ(seen.size(), language_slot_count); // no code twice
+    EXPECT_GE(language_slot_count, 43u);
     EXPECT_EQ(language_slot("en"), 0u);
-    EXPECT_EQ(language_slot("ur"), 42u);
     for (std::string_view bad : {"EN", "e", "eng", "", "xx", "en ", "en-US"})
         EXPECT_EQ(language_for_code(bad), nullptr) << bad;
 }
