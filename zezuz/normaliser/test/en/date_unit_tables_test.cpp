@@ -56,7 +56,7 @@ TEST(DateTimeTables, SymbolStartCharactersSkipTheCommentLine)
 TEST(UnitTables, RowsFormsAndTheLowerCaseIndex)
 {
     const WordTable& units = en_unit_table();
-    EXPECT_EQ(units.entries.size(), 139u);
+    EXPECT_EQ(units.entries.size(), 142u);
     EXPECT_EQ(spoken_of(units, "tb"), (std::vector<std::string>{"terabyte/0", "TB/0", "YB/0"}));
     EXPECT_EQ(spoken_of(units, "\"").size(), 1u);
     const auto& forms = en_unit_forms_table();

@@ -135,9 +135,74 @@ bool range_ends(unsigned first, unsigned second, std::size_t first_digits, std::
     return first >= first_year && second <= last_year;
 }
 
-} // namespace
+// "1400 h" after a time word as "14:00" (or the language's own form).
+std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
+{
+    std::optional<CodePoints> out;
+    if (words.clock_separator.empty())
+        return out;
+    std::size_t copied = 0;
+    for (std::size_t a = 0; a + 4 <= chars.size(); ++a) {
+        if (!ascii_digit(chars[a]) || (a > 0 && (ascii_digit(chars[a - 1]) || is_alphabetic(chars[a - 1]) ||
+                                                 std::u32string_view(U".,:-/").find(chars[a - 1]) != std::u32string_view::npos)))
+            continue;
+        std::size_t b = a;
+        while (b < chars.size() && ascii_digit(chars[b]))
+            ++b;
+        const std::size_t digits = b - a;
+        const std::size_t from = a;
+        a = b;
+        if (digits != 4)
+            continue;
+        const unsigned hours = static_cast<unsigned>((chars[from] - U'0') * 10 + (chars[from + 1] - U'0'));
+        const unsigned minutes = static_cast<unsigned>((chars[from + 2] - U'0') * 10 + (chars[from + 3] - U'0'));
+        if (hours > 23 || minutes > 59)
+            continue;
+        std::size_t w = b;
+        if (w < chars.size() && (chars[w] == U' ' || chars[w] == U'\u00A0'))
+            ++w;
+        std::size_t e = w;
+        while (e < chars.size() && is_alphabetic(chars[e]))
+            ++e;
+        if (e == w || (w == b && e - w > 3))
+            continue;
+        const Word unit{w, e};
+        if (!any_word(chars, unit, words.time_words_after, true) && !begins_with_lowered(chars, unit, U"hrs", true))
+            continue;
+        bool after_time_word = false;
+        each_word_before(chars, from, 1, [&](Word before) {
+            return after_time_word = any_word(chars, before, words.time_words_before, true);
+        });
+        if (!after_time_word)
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(from));
+        // "09:30" keeps its zero, "9 h 30" has none.
+        const bool colon = words.clock_separator == U":";
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(from + (hours < 10 && !colon ? 1 : 0)),
+                    chars.begin() + static_cast<std::ptrdiff_t>(from + 2));
+        if (minutes != 0 || words.clock_zero_minutes) {
+            out->insert(out->end(), words.clock_separator.begin(), words.clock_separator.end());
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(from + 2),
+                        chars.begin() + static_cast<std::ptrdiff_t>(from + 4));
+        } else {
+            std::u32string_view separator = words.clock_separator;
+            while (!separator.empty() && separator.back() == U' ')
+                separator.remove_suffix(1);
+            out->insert(out->end(), separator.begin(), separator.end());
+        }
+        out->insert(out->end(), words.clock_unit.begin(), words.clock_unit.end());
+        copied = e;
+        a = e;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
 
-std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
+std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
     std::optional<CodePoints> out;
     std::size_t copied = 0;
@@ -193,6 +258,15 @@ std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars
     if (out)
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
     return out;
+}
+
+} // namespace
+
+std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
+{
+    const std::optional<CodePoints> clock = write_clock_digits(chars, words);
+    std::optional<CodePoints> joined = join_pairs(clock ? std::span<const char32_t>(*clock) : chars, words);
+    return joined ? joined : clock;
 }
 
 } // namespace tavro::normaliser

@@ -30,10 +30,21 @@ struct ScoreAndRangeWords {
     // ("zwischen 10-20" is "zwischen zehn und zwanzig"), and that word.
     std::u32string_view between_word;
     std::u32string_view between_joiner;
+    // Four digits of a 24-hour clock after a word of time_words_before and
+    // before a word of time_words_after or "hrs" ("um 1400 h", "a las 0930
+    // horas") are written as the language's clock time: the hours (without
+    // a leading zero unless the separator is a colon), then
+    // clock_separator and the minutes (left out at zero where
+    // clock_zero_minutes is false, and then the separator without its
+    // trailing blank), then clock_unit in place of the word after. An empty
+    // separator leaves them alone.
+    std::u32string_view clock_separator = {};
+    std::u32string_view clock_unit = {};
+    bool clock_zero_minutes = true;
 };
 
-// The text with each such pair's sign replaced by its joiner; none when
-// there is none.
+// The text with each such pair's sign replaced by its joiner and each such
+// clock written as a clock time; none when there is none.
 std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words);
 
 } // namespace tavro::normaliser

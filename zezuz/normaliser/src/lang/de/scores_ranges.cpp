@@ -14,13 +14,13 @@ constexpr std::array<std::u32string_view, 22> score_words = {U"gewann", U"gewinn
 constexpr std::array<std::u32string_view, 8> range_words = {U"zwischen", U"etwa", U"ca", U"circa", U"rund", U"ungefähr", U"von", U"je"};
 // Words right before and right after a clock time.
 constexpr std::array<std::u32string_view, 4> time_words_before = {U"um", U"ab", U"bis", U"gegen"};
-constexpr std::array<std::u32string_view, 1> time_words_after = {U"uhr"};
+constexpr std::array<std::u32string_view, 2> time_words_after = {U"uhr", U"h"};
 
 } // namespace
 
 std::optional<CodePoints> de_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" zu ", U" bis ", U"zwischen", U" und "};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" zu ", U" bis ", U"zwischen", U" und ", U":", U" Uhr"};
     return join_scores_and_ranges(chars, words);
 }
 

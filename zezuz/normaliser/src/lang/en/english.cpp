@@ -122,6 +122,51 @@ std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
 
 } // namespace
 
+namespace {
+
+bool ascii_digit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where the inches of "6′2″" or "6'2\"" end: after the digits at from and
+// their double prime or quote; 0 where none follows.
+std::size_t inches_end(std::span<const char32_t> chars, std::size_t from)
+{
+    std::size_t i = from;
+    while (i < chars.size() && i < from + 2 && ascii_digit(chars[i]))
+        ++i;
+    if (i == from || i >= chars.size())
+        return 0;
+    if (chars[i] == U'\u2033' || chars[i] == U'"')
+        return i + 1;
+    return i + 1 < chars.size() && chars[i] == U'\u2032' && chars[i + 1] == U'\u2032' ? i + 2 : 0;
+}
+
+} // namespace
+
+// Feet and inches written together ("6′2″", "5'10\"") are read as the two
+// measures they are, apart by a space.
+std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> chars) const
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+        if ((chars[i] != U'\u2032' && chars[i] != U'\'') || !ascii_digit(chars[i - 1]) || !ascii_digit(chars[i + 1]) ||
+            inches_end(chars, i + 1) == 0)
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        out->push_back(U' ');
+        copied = i + 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 std::optional<std::string> EnglishLanguage::verbalize_sentence(const TokenItems& items) const
 {
     if (const std::optional<TokenItems> attributive = with_attributive_measures(items))

@@ -16,6 +16,7 @@ public:
     std::string_view code() const override { return "en"; }
     SegmentationProfile segmentation_profile() const override { return {0, 0}; }
     std::span<const Tagger* const> taggers() const override { return {&group_tagger_, 1}; }
+    std::optional<CodePoints> preprocess(std::span<const char32_t> chars) const override;
     std::optional<std::string> verbalize_token(const FieldList& fields) const override;
     std::optional<std::string> verbalize_sentence(const TokenItems& items) const override;
     std::string postprocess(std::string text) const override;

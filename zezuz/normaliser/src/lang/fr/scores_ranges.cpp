@@ -20,7 +20,7 @@ constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"heures"
 
 std::optional<CodePoints> fr_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" à ", U" à ", U"entre", U" et "};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" à ", U" à ", U"entre", U" et ", U" h ", U"", false};
     return join_scores_and_ranges(chars, words);
 }
 

@@ -20,7 +20,7 @@ constexpr std::array<std::u32string_view, 2> time_words_after = {U"ore", U"h"};
 
 std::optional<CodePoints> it_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"tra", U" e "};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"tra", U" e ", U":", U""};
     return join_scores_and_ranges(chars, words);
 }
 

@@ -41,6 +41,7 @@ constexpr std::string_view unit_text =
     "hz\thertz\n"
     "\"\tinch\n"
     "″\tinch\n"
+    "′′\tinch\n"
     "′\tfoot\n"
     "'\tfoot\n"
     "kbps\tkilobit per second\n"
@@ -142,7 +143,9 @@ constexpr std::string_view unit_text =
     "tb\tYB\n"
     "zb\tZB\n"
     "sec\tsecond\n"
+    "secs\tsecond\n"
     "min\tminute\n"
+    "mins\tminute\n"
     "hr\thour\n"
     "hrs\thour\n"
     "d\tday\n"
@@ -310,6 +313,11 @@ void en_match_units(Chars chars, std::size_t pos, bool plural, BestPerEnd<UnitRe
     for (const Main& m : mains) {
         if (en_span_end_ok(chars, m.end))
             add(m.end, row_weight(m.entry), {true, m.entry, false, 0, plural});
+        // A full stop that shortens the unit ("4 min. later") goes with it
+        // where the sentence goes on in lower case.
+        if (peek(chars, m.end) == '.' && is_ascii_letter(peek(chars, m.end - 1)) && is_blank(peek(chars, m.end + 1)) &&
+            (peek(chars, m.end + 2) >= 'a' && peek(chars, m.end + 2) <= 'z') && en_span_end_ok(chars, m.end + 1))
+            add(m.end + 1, row_weight(m.entry), {true, m.entry, false, 0, plural});
         const std::size_t q = is_blank(peek(chars, m.end)) ? m.end + 1 : m.end;
         if (peek(chars, q) != '/')
             continue;

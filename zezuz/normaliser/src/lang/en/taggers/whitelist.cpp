@@ -1,6 +1,8 @@
 #include "lang/en/taggers/whitelist.h"
 
+#include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
+#include "lang/en/taggers/units.h"
 #include "lang/en/whitelist_tables.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
@@ -10,7 +12,14 @@
 namespace tavro::normaliser::en {
 namespace {
 
-enum class WhitelistKind : std::uint32_t { symbol = 0, saint_name = 1, dotted_capitals = 2, abbreviation = 3, city_state = 4 };
+enum class WhitelistKind : std::uint32_t {
+    symbol = 0,
+    saint_name = 1,
+    dotted_capitals = 2,
+    abbreviation = 3,
+    city_state = 4,
+    clock_hours = 5
+};
 
 // kind, separator length, table entry, position (the end of the last
 // capital, or the comma).
@@ -35,6 +44,17 @@ bool is_capital_letter(char32_t c)
     return c >= 'A' && c <= 'Z';
 }
 
+// A 24-hour time of four digits before "hours", "hrs" or "h", as it is
+// said: "oh nine hundred hours", "fourteen thirty hours", "zero oh five hours".
+std::string clock_hours_words(std::uint32_t hhmm)
+{
+    const std::uint32_t hours = hhmm / 100, minutes = hhmm % 100;
+    const auto words = [](std::uint32_t n) { return en_cardinal_words(std::to_string(n)).value_or(std::string()); };
+    std::string said = hours == 0 ? std::string("zero") : (hours < 10 ? "oh " : "") + words(hours);
+    said += minutes == 0 ? std::string(" hundred") : (minutes < 10 ? " oh " : " ") + words(minutes);
+    return said + " hours";
+}
+
 std::string whitelist_value(Chars chars, std::size_t start, const WhitelistReading& r)
 {
     switch (r.kind) {
@@ -50,6 +70,7 @@ std::string whitelist_value(Chars chars, std::size_t start, const WhitelistReadi
     case WhitelistKind::city_state:
         return utf8_text(chars, start, r.position) + (r.separator == 1 ? "," : ", ") +
                en_us_state_table().entries.at(r.entry).spoken;
+    case WhitelistKind::clock_hours: return clock_hours_words(r.entry);
     }
     return {};
 }
@@ -76,9 +97,9 @@ public:
         if (is_capital_letter(c0))
             dotted_capitals();
         if (known_pair)
-            walk(en_whitelist_table(), pos_, [](std::uint32_t e) {
-                return WhitelistReading{WhitelistKind::abbreviation, 0, e, 0};
-            });
+            abbreviations();
+        if (is_digit(c0))
+            clock_hours();
         city_and_state();
     }
 
@@ -101,6 +122,50 @@ private:
         while (auto m = word_table_prefix_next(w)) {
             const auto entry = static_cast<std::uint32_t>(m->entry - table.entries.data());
             emit(from + m->consumed, make(entry));
+        }
+    }
+
+    // After a number a unit's abbreviation with its full stop ("4 min.",
+    // "2 hr.") is the unit, read by the measure, not the word it shortens
+    // elsewhere ("minimum").
+    void abbreviations()
+    {
+        std::size_t b = pos_;
+        if (b > 0 && is_blank(chars_[b - 1]))
+            --b;
+        std::vector<std::size_t> unit_ends;
+        if (b > 0 && is_digit(chars_[b - 1]))
+            en_walk_units(chars_, pos_, [&](std::size_t end, std::uint16_t) { unit_ends.push_back(end); });
+        PrefixWalk w = word_table_prefix_walk(en_whitelist_table(), chars_, pos_);
+        while (auto m = word_table_prefix_next(w)) {
+            const std::size_t end = pos_ + m->consumed;
+            if (chars_[end - 1] == '.' && std::find(unit_ends.begin(), unit_ends.end(), end - 1) != unit_ends.end())
+                continue;
+            emit(end, {WhitelistKind::abbreviation, 0,
+                       static_cast<std::uint32_t>(m->entry - en_whitelist_table().entries.data()), 0});
+        }
+    }
+
+    void clock_hours()
+    {
+        if (pos_ > 0 && (is_digit(chars_[pos_ - 1]) || chars_[pos_ - 1] == '.' || chars_[pos_ - 1] == ':' ||
+                         chars_[pos_ - 1] == ','))
+            return;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!is_digit(peek(chars_, pos_ + i)))
+                return;
+        const auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(chars_[pos_ + i] - '0'); };
+        const std::uint32_t hours = digit(0) * 10 + digit(1), minutes = digit(2) * 10 + digit(3);
+        if (hours > 24 || minutes > 59 || (hours == 24 && minutes != 0))
+            return;
+        std::size_t u = pos_ + 4;
+        if (is_blank(peek(chars_, u)))
+            ++u;
+        for (std::string_view unit : {"hours", "hrs", "hr", "h"}) {
+            if (text_at(chars_, u, unit)) {
+                emit(u + unit.size(), {WhitelistKind::clock_hours, 0, hours * 100 + minutes, 0});
+                return;
+            }
         }
     }
 
