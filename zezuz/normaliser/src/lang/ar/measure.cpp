@@ -11,6 +11,7 @@
 #include "tables/derived_char_sets.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -40,18 +41,6 @@ bool is_number_run(char32_t c)
     return is_number_start(c) || c == U' ' || c == U'/' || number_letters.find(c) != std::u32string_view::npos;
 }
 
-std::string spoken_with_nbsp(std::string_view spoken)
-{
-    std::string out;
-    for (const char c : spoken) {
-        if (c == ' ')
-            out += nbsp;
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 WordTable build_measure_unit_table()
 {
     const WordTable& base = ar_unit_table();
@@ -59,11 +48,11 @@ WordTable build_measure_unit_table()
     entries.reserve(base.entries.size() * (2 + 2 * base.entries.size()));
     const std::string joined_per = std::string(nbsp) + std::string(per);
     for (const WordTableEntry& i : base.entries) {
-        const std::string si = spoken_with_nbsp(i.spoken);
+        const std::string si = no_break_spaces(i.spoken);
         entries.push_back({i.written, si, 0});
         entries.push_back({i.written + "/", si + joined_per, 0});
         for (const WordTableEntry& j : base.entries) {
-            const std::string sj = spoken_with_nbsp(j.spoken);
+            const std::string sj = no_break_spaces(j.spoken);
             entries.push_back({i.written + "/" + j.written, si + joined_per + std::string(nbsp) + sj, 0});
             entries.push_back({i.written + j.written + "/", si + std::string(nbsp) + sj + joined_per, 0});
         }

@@ -3,6 +3,7 @@
 #include "lang/cs/graph_utils.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -153,7 +154,7 @@ std::vector<std::string> cs_reading_substitutions(std::string_view token, const 
 {
     std::vector<std::string> texts{text};
     const bool keep_spaces = text.starts_with("date {");
-    const auto spaced = [&](const std::string& words) { return keep_spaces ? words : spaces_to_nbsp(words); };
+    const auto spaced = [&](const std::string& words) { return keep_spaces ? words : no_break_spaces(words); };
     for (const std::string_view run : maximal_runs(token, is_ascii_digit)) {
         if (run.size() < 3 || run[0] != '0')
             continue;
@@ -169,7 +170,7 @@ std::vector<std::string> cs_reading_substitutions(std::string_view token, const 
             for (const std::string_view run : maximal_runs(token, decimal_char))
                 if (const auto reading = cs_decimal_reading(run))
                     for (const ScoredReading& variant : cs_decimal_digit_alternative(run))
-                        cs_substitute_reading(fresh, spaces_to_nbsp(reading->text), spaces_to_nbsp(variant.text));
+                        cs_substitute_reading(fresh, no_break_spaces(reading->text), no_break_spaces(variant.text));
             for (std::string& text_variant : fresh)
                 if (std::find(expanded.begin(), expanded.end(), text_variant) == expanded.end())
                     expanded.push_back(std::move(text_variant));

@@ -108,18 +108,6 @@ std::string_view without_leading_space(std::string_view text)
     return text;
 }
 
-std::string spaces_to_nbsp(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ')
-            out += nbsp;
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::optional<std::string> cs_grouped_cardinal(std::string_view text)
 {
     if (all_ascii_digits(text))

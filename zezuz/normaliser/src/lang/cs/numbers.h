@@ -34,8 +34,6 @@ std::size_t dash_length_at(std::string_view text, std::size_t i);
 std::size_t group_separator_length_at(std::string_view text, std::size_t i);
 std::string_view without_trailing_space(std::string_view text);
 std::string_view without_leading_space(std::string_view text);
-// A text with every space written as U+00A0.
-std::string spaces_to_nbsp(std::string_view text);
 
 std::optional<std::string> cs_grouped_cardinal(std::string_view text);
 std::optional<std::string> cs_signed_cardinal(std::string_view text);

@@ -4,6 +4,7 @@
 #include "lang/de/embedded_tables.h"
 #include "text/table_index.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,7 +34,7 @@ WordTable build_units()
 {
     std::vector<WordTableEntry> kept;
     for (WordTableEntry& entry : load_tsv_table(units_tsv()).entries) {
-        entry.spoken = de_no_break_spaces(entry.spoken);
+        entry.spoken = no_break_spaces(entry.spoken);
         const auto same = std::find_if(kept.begin(), kept.end(),
                                        [&](const WordTableEntry& k) { return k.written == entry.written; });
         if (same == kept.end())
@@ -49,7 +50,7 @@ WordTable build_currencies()
     std::vector<WordTableEntry> kept =
         load_tsv_table(currencies_tsv(), {.duplicates = TsvOptions::Duplicates::first}).entries;
     for (WordTableEntry& entry : kept)
-        entry.spoken = de_no_break_spaces(entry.spoken);
+        entry.spoken = no_break_spaces(entry.spoken);
     return word_table_build(std::move(kept));
 }
 
@@ -58,7 +59,7 @@ WordTable build_whitelist()
     std::vector<WordTableEntry> entries;
     for (const TsvRow& row : pair_rows(whitelist_tsv()))
         if (row.size() >= 2)
-            entries.push_back({row[0], de_no_break_spaces(row[1]), 0});
+            entries.push_back({row[0], no_break_spaces(row[1]), 0});
     return word_table_build(std::move(entries));
 }
 
@@ -85,18 +86,6 @@ std::vector<std::string> build_month_list()
 }
 
 } // namespace
-
-std::string de_no_break_spaces(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
 
 const WordTable& de_zero_table() { return plain_table<zero_tsv>(); }
 const WordTable& de_one_table() { return plain_table<one_tsv>(); }

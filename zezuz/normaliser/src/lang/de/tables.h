@@ -43,8 +43,6 @@ const std::vector<TsvRow>& de_electronic_symbol_pairs();
 const WordTable& de_domain_word_table();
 const WordTable& de_domain_suffix_table();
 
-// Every space of a spoken text as U+00A0, so that it stays one field value.
-std::string de_no_break_spaces(std::string_view text);
 
 const WordTable& de_whitelist_table();
 const std::vector<char32_t>& de_whitelist_first_chars();

@@ -16,6 +16,7 @@
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::el {
 namespace {
@@ -310,21 +311,13 @@ void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::
     }
 }
 
-std::string with_nbsp(std::string_view words)
-{
-    std::string out;
-    for (const char c : words)
-        out += c == ' ' ? std::string_view("\u00A0") : std::string_view(&c, 1);
-    return out;
-}
-
 // date { year: "…" month: "…" day: "…" }, spaces within a value written as
 // no-break spaces.
 std::string date_token(const IsoDateWords& date)
 {
-    return "date { " + quoted_field("year", with_nbsp(date.year)).value_or("") + " " +
-           quoted_field("month", with_nbsp(date.month)).value_or("") + " " +
-           quoted_field("day", with_nbsp(date.day)).value_or("") + " }";
+    return "date { " + quoted_field("year", no_break_spaces(date.year)).value_or("") + " " +
+           quoted_field("month", no_break_spaces(date.month)).value_or("") + " " +
+           quoted_field("day", no_break_spaces(date.day)).value_or("") + " }";
 }
 
 // The words of a split kind (100 + k or 1000 + k); none for another kind.

@@ -67,19 +67,6 @@ std::string utf8_text(Chars chars, std::size_t from, std::size_t to)
     return s;
 }
 
-std::string with_nbsp(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == ' ')
-            out += "\xC2\xA0";
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 bool en_span_end_ok(Chars chars, std::size_t pos)
 {
     return wanted_end_allows(static_cast<std::uint32_t>(pos)) && pos <= chars.size() && en_is_boundary(chars, pos);

@@ -66,8 +66,6 @@ std::size_t skip_blanks(Chars chars, std::size_t pos);
 std::string ascii_text(Chars chars, std::size_t from, std::size_t to);
 // chars[from..to) as UTF-8.
 std::string utf8_text(Chars chars, std::size_t from, std::size_t to);
-// Every space turned into a no-break space, so a spoken phrase travels as one value.
-std::string with_nbsp(std::string_view text);
 
 // The end test of spans: the wanted end, then the sentence's end or an English boundary.
 bool en_span_end_ok(Chars chars, std::size_t pos);

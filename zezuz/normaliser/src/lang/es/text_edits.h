@@ -2,6 +2,7 @@
 // Edits of spoken text that the Spanish readers and verbalisers share.
 
 #include "text/replace.h"
+#include "lang/common/spaces.h"
 
 #include <string>
 #include <string_view>
@@ -18,13 +19,7 @@ inline std::string es_spaces_for_no_break(std::string text)
 
 inline std::string es_join_words(const std::vector<std::string>& words)
 {
-    std::string out;
-    for (const std::string& w : words) {
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
+    return join_with_spaces(words);
 }
 
 } // namespace tavro::normaliser::es

@@ -4,6 +4,7 @@
 
 #include "lang/gu/gujarati.h"
 #include "tables/shared_rows.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -214,13 +215,7 @@ std::optional<std::string> gu_spell_electronic(std::string_view value, bool name
     }
     if (!pending.empty())
         items.push_back(std::move(pending));
-    std::string out;
-    for (const std::string& item : items) {
-        if (!out.empty())
-            out += ' ';
-        out += item;
-    }
-    return out;
+    return join_with_spaces(items);
 }
 
 std::optional<std::string> gu_verbalize_electronic(const FieldList& fields)

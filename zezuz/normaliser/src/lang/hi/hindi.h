@@ -341,8 +341,6 @@ std::string hi_postprocess(std::string text);
 
 // Token text helpers.
 std::string to_text(std::u32string_view text);
-// Every space written as U+00A0, so that words stay one field value.
-std::string hi_no_break_spaces(std::string_view text);
 void push_field(std::string& out, std::string_view key, std::string_view value);
 
 } // namespace tavro::normaliser::hi

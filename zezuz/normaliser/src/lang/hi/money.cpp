@@ -1,6 +1,7 @@
 #include "built_once.h"
 #include "lang/hi/hindi.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::hi {
 namespace {
@@ -252,7 +253,7 @@ struct MoneyContext {
             for (const MoneyAmount& l : decimal_readings(left))
                 for (const MoneyAmount& r : decimal_readings(right))
                     emit(l.whole.score + r.whole.score + 1090000, key.names->plural,
-                         [&] { return hi_no_break_spaces(l.text() + " से " + r.text()); },
+                         [&] { return no_break_spaces(l.text() + " से " + r.text()); },
                          [](std::string&) {});
         }
     }
@@ -358,7 +359,7 @@ void read_range_of_amounts(std::u32string_view text, std::size_t end, ReadingSin
         for (const RangeSide& l : range_side_readings(left))
             for (const RangeSide& r : rights)
                 sink.emit(end, l.amount.whole.score + r.amount.whole.score + 1100000, rank_money, [&] {
-                    return "name: \"" + hi_no_break_spaces(l.text() + " से " + r.text()) + "\"";
+                    return "name: \"" + no_break_spaces(l.text() + " से " + r.text()) + "\"";
                 });
     }
 }

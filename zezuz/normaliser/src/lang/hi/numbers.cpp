@@ -304,19 +304,6 @@ std::string to_text(std::u32string_view text)
     return out;
 }
 
-std::string hi_no_break_spaces(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 void push_field(std::string& out, std::string_view key, std::string_view value)
 {
     if (!out.empty() && out.back() != ' ')

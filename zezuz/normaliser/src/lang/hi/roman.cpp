@@ -1,4 +1,5 @@
 #include "lang/hi/hindi.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -55,13 +56,13 @@ void hi_read_roman(std::u32string_view span, std::size_t end, ReadingSink& sink)
         const std::u32string_view right = span.substr(at + 1);
         if (devanagari_words(left) && numeral_word(right))
             emit_roman(sink, end, roman_weight, [&](std::string& body) {
-                push_field(body, "key_cardinal", hi_no_break_spaces(to_text(left)));
+                push_field(body, "key_cardinal", no_break_spaces(to_text(left)));
                 push_field(body, "integer", to_text(right));
             });
         if (numeral_word(left) && devanagari_words(right))
             emit_roman(sink, end, roman_weight, [&](std::string& body) {
                 push_field(body, "integer", to_text(left));
-                push_field(body, "key_cardinal", hi_no_break_spaces(to_text(right)));
+                push_field(body, "key_cardinal", no_break_spaces(to_text(right)));
             });
     }
     for (std::size_t at = 0; at <= span.size(); ++at) {
@@ -73,7 +74,7 @@ void hi_read_roman(std::u32string_view span, std::size_t end, ReadingSink& sink)
             continue;
         const auto key_part = [&](std::string& body) {
             if (!words.empty())
-                push_field(body, "key_cardinal", hi_no_break_spaces(to_text(words)));
+                push_field(body, "key_cardinal", no_break_spaces(to_text(words)));
         };
         const auto& ordinals = hi_roman_ordinals();
         if (const auto found = ordinals.find(to_text(numeral)); found != ordinals.end()) {

@@ -1,5 +1,6 @@
 #include "built_once.h"
 #include "lang/hi/hindi.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ void hi_read_serial(std::u32string_view word, std::size_t end, ReadingSink& sink
     const bool want_text = sink.wants_text();
     const auto emit = [&](std::int64_t adjustment, auto text) {
         sink.emit(end, serial_weight + adjustment, rank_serial, [&] {
-            return "name: \"" + hi_no_break_spaces(text()) + "\"";
+            return "name: \"" + no_break_spaces(text()) + "\"";
         });
     };
     const std::size_t caret = word.find(U'^');

@@ -92,14 +92,6 @@ bool has_row(const Rows& rows, std::string_view text)
     return std::any_of(rows.begin(), rows.end(), [&](const TsvRow& row) { return !row.empty() && row[0] == text; });
 }
 
-std::string with_nbsp(std::string_view text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
-    return out;
-}
-
 std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
     return to_utf8(std::u32string(chars.begin() + from, chars.begin() + to));

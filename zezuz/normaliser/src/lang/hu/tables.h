@@ -61,8 +61,6 @@ std::string map_first_letter(std::string_view word);
 // character as it is.
 char32_t hu_lower(char32_t c);
 
-// The text with every space written as U+00A0, as one field holds words.
-std::string with_nbsp(std::string_view text);
 // The characters from..to of a text as UTF-8, as written.
 std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to);
 // The text as code points.

@@ -3,6 +3,7 @@
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <functional>
@@ -121,7 +122,7 @@ std::string clock_time_text(const ClockTime& time)
     }
     if (!time.zone.empty()) {
         out += " zone: \"";
-        out += id_no_break_spaces(time.zone);
+        out += no_break_spaces(time.zone);
         out += '"';
     }
     out += " preserve_order: true }";

@@ -5,6 +5,7 @@
 #include "lang/id/text_parts.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <vector>
@@ -129,13 +130,7 @@ std::string id_spell_electronic(std::string_view text, SpellMode mode)
         words.emplace_back(character);
         letter_run = mode != SpellMode::protocol && letter;
     }
-    std::string out;
-    for (const std::string& word : words) {
-        if (!out.empty())
-            out += ' ';
-        out += word;
-    }
-    return out;
+    return join_with_spaces(words);
 }
 
 void id_read_electronic(std::string_view span, IdEmitter& out)

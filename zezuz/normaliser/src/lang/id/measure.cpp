@@ -4,6 +4,7 @@
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -57,9 +58,9 @@ void collect_unit_matches(std::string_view span, std::size_t end, std::string_vi
 
 std::string spoken_unit(const UnitMatch& match)
 {
-    std::string out = id_no_break_spaces(id_units().rows[match.row].spoken);
+    std::string out = no_break_spaces(id_units().rows[match.row].spoken);
     if (!match.rate.empty())
-        out += "\u00A0per\u00A0" + id_no_break_spaces(match.rate);
+        out += "\u00A0per\u00A0" + no_break_spaces(match.rate);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <optional>
@@ -254,12 +255,12 @@ std::string money_text(const MoneyReading& m)
         out += id_field("negative", m.sign) + " ";
     const bool cents_only = m.amount.form == AmountReading::Form::cents_only;
     if (!cents_only && m.currency_first)
-        out += id_field("currency_maj", id_no_break_spaces(m.currency->spoken)) + " ";
+        out += id_field("currency_maj", no_break_spaces(m.currency->spoken)) + " ";
     out += amount_text(m.amount);
     if (!cents_only && !m.currency_first)
-        out += " " + id_field("currency_maj", id_no_break_spaces(m.currency->spoken));
+        out += " " + id_field("currency_maj", no_break_spaces(m.currency->spoken));
     if (!m.rate.empty())
-        out += " " + id_field("morphosyntactic_features", id_no_break_spaces(m.rate));
+        out += " " + id_field("morphosyntactic_features", no_break_spaces(m.rate));
     return out + " }";
 }
 

@@ -11,19 +11,6 @@ std::string id_field(std::string_view key, std::string_view value)
     return out;
 }
 
-std::string id_no_break_spaces(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::vector<std::string_view> id_split_all(std::string_view text, std::string_view separator)
 {
     std::vector<std::string_view> parts;

@@ -11,9 +11,6 @@ namespace tavro::normaliser::id {
 
 // key: "value"
 std::string id_field(std::string_view key, std::string_view value);
-// The text with every space (U+0020) written as U+00A0, so that spoken
-// words from a table stay one value.
-std::string id_no_break_spaces(std::string_view text);
 std::vector<std::string_view> id_split_all(std::string_view text, std::string_view separator);
 std::string id_lower_ascii(std::string_view text);
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }

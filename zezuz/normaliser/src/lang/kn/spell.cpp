@@ -2,6 +2,7 @@
 #include "lang/kn/tables.h"
 #include "lang/kn/verbalize.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <vector>
 
@@ -75,13 +76,7 @@ std::optional<std::string> kn_spell_text(std::string_view text)
     }
     if (!run.empty())
         parts.push_back(std::move(run));
-    std::string out;
-    for (const std::string& part : parts) {
-        if (!out.empty())
-            out += ' ';
-        out += part;
-    }
-    return out;
+    return join_with_spaces(parts);
 }
 
 std::optional<std::string> kn_verbalize_electronic(const FieldList& fields)

@@ -5,6 +5,7 @@
 #include "lang/ml/numeric.h"
 #include "lang/ml/tables.h"
 #include "tag/fields.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <vector>
@@ -44,13 +45,7 @@ std::string field(std::string_view key, std::string_view value) { return quoted_
 
 std::string joined_fields(const Fields& fields)
 {
-    std::string out;
-    for (const std::string& f : fields) {
-        if (!out.empty())
-            out += ' ';
-        out += f;
-    }
-    return out;
+    return join_with_spaces(fields);
 }
 
 void push_date(MalayalamReadings& out, const Fields& fields, std::int64_t extra)

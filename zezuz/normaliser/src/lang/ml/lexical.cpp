@@ -5,6 +5,7 @@
 #include "lang/ml/numeric.h"
 #include "lang/ml/tables.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -209,18 +210,6 @@ std::string roman_text(std::string_view first_key, std::string_view first, std::
     return out;
 }
 
-std::string nbsp_spaces(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 void noun_and_numeral(std::string_view text, const WordTableEntry& row, MalayalamReadings& out)
 {
     const std::string_view numeral = row.written;
@@ -231,13 +220,13 @@ void noun_and_numeral(std::string_view text, const WordTableEntry& row, Malayala
             const std::string_view noun = text.substr(0, text.size() - numeral.size() - 1);
             if (ml_is_numbered_noun(noun))
                 out.push(weight, kind::roman,
-                         [&] { return roman_text("key_cardinal", nbsp_spaces(noun), "integer", numeral); });
+                         [&] { return roman_text("key_cardinal", no_break_spaces(noun), "integer", numeral); });
         }
         if (text.size() > numeral.size() + 1 && text.starts_with(numeral) && text[numeral.size()] == joiner) {
             const std::string_view noun = text.substr(numeral.size() + 1);
             if (ml_is_numbered_noun(noun))
                 out.push(weight, kind::roman,
-                         [&] { return roman_text("integer", numeral, "key_cardinal", nbsp_spaces(noun)); });
+                         [&] { return roman_text("integer", numeral, "key_cardinal", no_break_spaces(noun)); });
         }
     }
 }
@@ -268,7 +257,7 @@ void roman_ordinal(std::string_view text, std::string_view numeral, MalayalamRea
             });
         } else if (after.starts_with(' ') && ml_is_numbered_noun(after.substr(1))) {
             out.push(roman_weight, kind::roman,
-                     [&] { return roman_text("default_ordinal", *ordinal, "key_cardinal", nbsp_spaces(after.substr(1))); });
+                     [&] { return roman_text("default_ordinal", *ordinal, "key_cardinal", no_break_spaces(after.substr(1))); });
         }
     }
 }

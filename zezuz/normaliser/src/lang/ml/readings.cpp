@@ -1,18 +1,8 @@
 #include "lang/ml/readings.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::ml {
 
-std::string ml_name_text(std::string_view words)
-{
-    std::string out = "name: \"";
-    for (char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    out += '"';
-    return out;
-}
+std::string ml_name_text(std::string_view words) { return "name: \"" + no_break_spaces(words) + '"'; }
 
 } // namespace tavro::normaliser::ml

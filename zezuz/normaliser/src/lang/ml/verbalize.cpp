@@ -5,6 +5,7 @@
 #include "lang/ml/tables.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -194,13 +195,7 @@ Text verbalize_time(const FieldList& fields)
     }
     if (zone.value)
         pieces.emplace_back(*zone.value);
-    std::string out;
-    for (const std::string& piece : pieces) {
-        if (!out.empty())
-            out += ' ';
-        out += piece;
-    }
-    return out;
+    return join_with_spaces(pieces);
 }
 
 Text verbalize_measure(const FieldList& fields)

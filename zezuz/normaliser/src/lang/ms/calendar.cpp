@@ -1,6 +1,7 @@
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -219,7 +220,7 @@ void ms_read_time(std::string_view text, Readings& out)
     const std::size_t last_space = text.rfind(' ');
     if (last_space != std::string_view::npos)
         if (const auto spoken = ms_time_zones().find(text.substr(last_space + 1))) {
-            zone = ms_nbsp(*spoken);
+            zone = no_break_spaces(*spoken);
             body = text.substr(0, last_space);
         }
     bool time_word = false;

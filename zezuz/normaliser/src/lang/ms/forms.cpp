@@ -2,6 +2,7 @@
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
 #include "lang/ms/text_helpers.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 
@@ -26,7 +27,7 @@ constexpr std::array<NumberSign, 11> number_signs{{{"No.", "nombor"},
 
 std::string name_text(std::string_view words)
 {
-    return ms_proposing() ? std::string() : ms_field("name", ms_nbsp(words));
+    return ms_proposing() ? std::string() : ms_field("name", no_break_spaces(words));
 }
 
 bool is_ascii_digit(char c)

@@ -157,19 +157,6 @@ std::size_t ms_space_at_start(std::string_view text)
     return 0;
 }
 
-std::string ms_nbsp(std::string_view words)
-{
-    std::string out;
-    out.reserve(words.size() + 8);
-    for (char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string ms_field(std::string_view key, std::string_view value)
 {
     return std::string(key) + ": \"" + std::string(value) + "\"";

@@ -4,6 +4,7 @@
 #include "lang/ms/tables.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -232,7 +233,7 @@ void ms_read_money(std::string_view text, Readings& out)
             out += ms_field("negative", sign.word) + " ";
         out += body;
         if (!rate.empty())
-            out += " " + ms_field("morphosyntactic_features", ms_nbsp(rate));
+            out += " " + ms_field("morphosyntactic_features", no_break_spaces(rate));
         return out + " }";
     };
     const bool negative = !sign.word.empty();
@@ -242,7 +243,7 @@ void ms_read_money(std::string_view text, Readings& out)
         for (const std::size_t row_number : currency_rows_for(base.amount)) {
             const TsvRow& row = ms_currencies().rows()[row_number];
             const std::string_view written = row.front();
-            const std::string name = ms_proposing() ? std::string() : ms_nbsp(row.back());
+            const std::string name = ms_proposing() ? std::string() : no_break_spaces(row.back());
             if (base.amount.starts_with(written)) {
                 std::string_view amount = base.amount.substr(written.size());
                 amount.remove_prefix(ms_space_at_start(amount));
@@ -315,7 +316,7 @@ void ms_read_measure(std::string_view text, Readings& out)
         for (Reading& reading : numbers) {
             std::string token;
             if (!ms_proposing())
-                token = "measure { " + reading.text + " " + ms_field("units", ms_nbsp(place.units)) +
+                token = "measure { " + reading.text + " " + ms_field("units", no_break_spaces(place.units)) +
                         " preserve_order: true }";
             out.push_back({std::move(token), reading.score + 0.01, reading.negative});
         }

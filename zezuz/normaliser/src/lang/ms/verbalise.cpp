@@ -7,6 +7,7 @@
 #include "permute.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -361,13 +362,7 @@ std::string ms_speak_electronic_part(std::string_view text, ElectronicPart part)
         words.emplace_back(spoken ? *spoken : character);
         at += character.size();
     }
-    std::string out;
-    for (const std::string& word : words) {
-        if (!out.empty())
-            out += ' ';
-        out += word;
-    }
-    return out;
+    return join_with_spaces(words);
 }
 
 std::optional<std::string> ms_verbalize_token(const FieldList& fields)

@@ -3,6 +3,7 @@
 #include "lang/or/graph_utils.h"
 #include "lang/or/numbers.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -115,13 +116,7 @@ void add_spoken(std::vector<OrDateReading>& readings, std::string text, std::int
 
 std::string words_of(std::initializer_list<std::string_view> words)
 {
-    std::string out;
-    for (const std::string_view w : words) {
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
+    return join_with_spaces(words);
 }
 
 void numeric_dates(std::string_view span, std::vector<OrDateReading>& readings)

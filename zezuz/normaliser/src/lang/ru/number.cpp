@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <charconv>
@@ -82,13 +83,7 @@ std::string_view scale_noun(const Scale& scale, std::uint64_t group, bool geniti
 
 std::string joined(const std::vector<std::string_view>& words)
 {
-    std::string out;
-    for (std::string_view w : words) {
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
+    return join_with_spaces(words);
 }
 
 // The words of the first scale groups of an ordinal (billions, then

@@ -2,6 +2,7 @@
 
 #include "lang/sv/tables.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::sv {
 namespace {
@@ -19,7 +20,7 @@ void offer_abbreviations(SvText text, std::size_t pos, ReadingSink& sink)
     PrefixWalk walk = word_table_prefix_walk(sv_abbreviations(), text, pos);
     while (const auto match = word_table_prefix_next(walk)) {
         sink.emit(pos + match->consumed, sv_abbreviation_weight, sv_abbreviation_code,
-                  [&] { return name_text(sv_spaces_to_nbsp(match->entry->spoken)); });
+                  [&] { return name_text(no_break_spaces(match->entry->spoken)); });
     }
 }
 

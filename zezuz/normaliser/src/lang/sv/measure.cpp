@@ -7,6 +7,7 @@
 #include "lang/sv/taggers.h"
 #include "lang/sv/tables.h"
 #include "lang/sv/units.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,7 +27,7 @@ void offer_per_unit(SvText text, std::size_t pos, ReadingSink& sink)
         return;
     sv_match_units(text, start, false, [&](const WordTableEntry& row, std::size_t end) {
         sink.emit(end, sv_number_weight + row.weight, sv_per_unit_code, [&] {
-            return "measure { cardinal { integer: \"-\" } units: \"per\u00A0" + sv_spaces_to_nbsp(row.spoken) +
+            return "measure { cardinal { integer: \"-\" } units: \"per\u00A0" + no_break_spaces(row.spoken) +
                    "\" preserve_order: true }";
         });
     });

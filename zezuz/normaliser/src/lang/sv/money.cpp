@@ -9,6 +9,7 @@
 #include "lang/sv/taggers.h"
 
 #include "text_scratch.h"
+#include "lang/common/spaces.h"
 
 #include <functional>
 #include <vector>
@@ -161,7 +162,7 @@ std::string money_text(SvText text, const MoneyReading& reading, std::string_vie
     std::vector<std::string> parts;
     const auto currency = [&] {
         if (!reading.major.empty())
-            parts.push_back("currency_maj: \"" + sv_spaces_to_nbsp(reading.major) + "\"");
+            parts.push_back("currency_maj: \"" + no_break_spaces(reading.major) + "\"");
     };
     if (reading.currency_first)
         currency();
@@ -185,7 +186,7 @@ std::string money_text(SvText text, const MoneyReading& reading, std::string_vie
     if (reading.preserve_order)
         out += " preserve_order: true";
     if (!suffix.empty())
-        out += " morphosyntactic_features: \"" + sv_spaces_to_nbsp(suffix) + "\"";
+        out += " morphosyntactic_features: \"" + no_break_spaces(suffix) + "\"";
     out += " }";
     return out;
 }
@@ -197,7 +198,7 @@ std::string cents_text(SvText text, const SvCardinalMatch& amount, bool negative
         out += "negative: \"true\" ";
     out += "fractional_part: \"" + match_words(text, amount) + "\" currency_min: \"cent\" preserve_order: true";
     if (!suffix.empty())
-        out += " morphosyntactic_features: \"" + sv_spaces_to_nbsp(suffix) + "\"";
+        out += " morphosyntactic_features: \"" + no_break_spaces(suffix) + "\"";
     out += " }";
     return out;
 }
@@ -210,7 +211,7 @@ std::string range_side(std::string_view digits, std::string_view name, Gender ge
         words = gender == Gender::common ? "en" : "ett";
     else
         sv_spell_digits(words, digits, gender == Gender::common, true);
-    return "money { currency_maj: \"" + sv_spaces_to_nbsp(name) + "\" integer_part: \"" + words + "\" }";
+    return "money { currency_maj: \"" + no_break_spaces(name) + "\" integer_part: \"" + words + "\" }";
 }
 
 std::string_view plural_of(std::string_view name)

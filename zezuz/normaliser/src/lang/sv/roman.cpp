@@ -6,6 +6,7 @@
 #include "lang/sv/taggers.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/spaces.h"
 
 #include <string_view>
 
@@ -74,7 +75,7 @@ std::vector<SvRomanReading> sv_tag_roman(SvText text, std::size_t pos)
                     return;
                 std::string number;
                 sv_spell_digits(number, std::to_string(value), false, false);
-                readings.push_back({row.spoken + std::string(nbsp) + sv_spaces_to_nbsp(number), end});
+                readings.push_back({row.spoken + std::string(nbsp) + no_break_spaces(number), end});
             });
         }
     }
@@ -89,7 +90,7 @@ std::vector<SvRomanReading> sv_tag_roman(SvText text, std::size_t pos)
                 const auto ordinal = sv_ordinal_words(std::to_string(value));
                 if (!ordinal)
                     return;
-                std::string words = name.spoken + std::string(nbsp) + "den" + std::string(nbsp) + sv_spaces_to_nbsp(*ordinal);
+                std::string words = name.spoken + std::string(nbsp) + "den" + std::string(nbsp) + no_break_spaces(*ordinal);
                 readings.push_back({words, end});
                 if (end < text.size() && text[end] == U'.')
                     readings.push_back({words, end + 1});

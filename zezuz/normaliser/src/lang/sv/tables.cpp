@@ -5,6 +5,7 @@
 #include "lang/sv/number_words.h"
 #include "lang/sv/text_chars.h"
 #include "text/table_index.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ WordTable plural_table(const WordTable& source, PluralKey key)
                 entries.push_back({row.written, plural->spoken, 0});
                 continue;
             }
-            entries.push_back({sv_spaces_to_nbsp(plural->spoken), plural->spoken, 0});
+            entries.push_back({no_break_spaces(plural->spoken), plural->spoken, 0});
         }
     }
     return word_table_build(std::move(entries));

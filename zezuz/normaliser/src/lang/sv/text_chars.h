@@ -51,18 +51,4 @@ inline bool sv_text_at(SvText text, std::size_t pos, std::u32string_view word)
     return pos + word.size() <= text.size() && std::u32string_view(text.data() + pos, word.size()) == word;
 }
 
-// The words with every space written as a no-break space, as name and
-// unit values hold them.
-inline std::string sv_spaces_to_nbsp(std::string_view words)
-{
-    std::string out;
-    for (char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 } // namespace tavro::normaliser::sv

@@ -12,6 +12,7 @@
 #include "lang/ta/text.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <unordered_map>
@@ -238,17 +239,6 @@ void ta_propose_at(std::span<const char32_t> chars, std::size_t pos, Offer& offe
     walk(chars, pos, offer, wanted_end);
 }
 
-std::string ta_name_text(std::string_view words)
-{
-    std::string out = "name: \"";
-    for (char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    out += '"';
-    return out;
-}
+std::string ta_name_text(std::string_view words) { return "name: \"" + no_break_spaces(words) + '"'; }
 
 } // namespace tavro::normaliser::ta

@@ -6,6 +6,7 @@
 #include "lang/ta/text.h"
 #include "built_once.h"
 #include "text/word_table.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -18,13 +19,7 @@ using Pieces = std::vector<std::string>;
 
 std::string joined(const Pieces& pieces)
 {
-    std::string out;
-    for (const std::string& piece : pieces) {
-        if (!out.empty())
-            out += ' ';
-        out += piece;
-    }
-    return out;
+    return join_with_spaces(pieces);
 }
 
 const TokenField* current(const FieldCursor& cursor)

@@ -5,6 +5,7 @@
 
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
+#include "lang/common/spaces.h"
 
 #include <string>
 
@@ -24,18 +25,6 @@ bool is_context_word(std::string_view text)
 bool is_numeral(std::string_view text)
 {
     return te_roman_cardinals().contains(std::string(text));
-}
-
-std::string spaced(std::string_view word)
-{
-    std::string out;
-    for (const char c : word) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
 }
 
 std::string roman_token(std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
@@ -73,7 +62,7 @@ void te_roman_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink
         const std::string_view numeral = span.substr(word.size() + 1);
         if ((separator == ' ' || separator == '-') && is_numeral(numeral))
             sink.emit(end, roman_weight, class_roman,
-                      [&] { return roman_token({{"key_cardinal", spaced(word)}, {"integer", numeral}}); });
+                      [&] { return roman_token({{"key_cardinal", no_break_spaces(word)}, {"integer", numeral}}); });
     }
     // The numeral, then a context word.
     std::size_t separator = span.find(' ');
@@ -84,7 +73,7 @@ void te_roman_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink
         const std::string_view word = span.substr(separator + 1);
         if (is_numeral(numeral) && is_context_word(word))
             sink.emit(end, roman_weight, class_roman,
-                      [&] { return roman_token({{"integer", numeral}, {"key_cardinal", spaced(word)}}); });
+                      [&] { return roman_token({{"integer", numeral}, {"key_cardinal", no_break_spaces(word)}}); });
     }
     // The numeral with "వ", alone or before a context word.
     const std::size_t space = span.find(' ');
@@ -105,7 +94,7 @@ void te_roman_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink
     if (is_context_word(tail))
         sink.emit(end, roman_weight, class_roman, [&] {
             return roman_token(
-                {{"integer", numeral}, {"default_ordinal", ordinal->second}, {"key_cardinal", spaced(tail)}});
+                {{"integer", numeral}, {"default_ordinal", ordinal->second}, {"key_cardinal", no_break_spaces(tail)}});
         });
 }
 

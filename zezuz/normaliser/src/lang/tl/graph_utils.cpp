@@ -148,16 +148,4 @@ bool tl_append_linker(std::string& words)
     return true;
 }
 
-std::string tl_with_no_break_spaces(std::string_view words)
-{
-    std::string out;
-    for (const char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 } // namespace tavro::normaliser::tl

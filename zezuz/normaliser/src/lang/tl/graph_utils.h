@@ -26,9 +26,6 @@ std::optional<std::string> tl_say_digits(std::string_view digits);
 // Appends the linker after a final ASCII letter; false (and nothing
 // appended) for an empty word or any other final character.
 bool tl_append_linker(std::string& words);
-// The words with every space written as a no-break space, so that they
-// stay one value ("dolyar ng US", "kilometro bawat oras").
-std::string tl_with_no_break_spaces(std::string_view words);
 
 // Characters the readers look for around numbers.
 inline constexpr std::string_view tl_no_break_space = "\u00A0";

@@ -6,6 +6,7 @@
 #include "lang/tl/numbers.h"
 #include "lang/tl/tables.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -135,12 +136,12 @@ void readings_at(std::string_view span, std::size_t i, std::vector<MeasureReadin
     const auto spoken = tl_measure_units().find(std::string(unit));
     if (spoken == tl_measure_units().end())
         return;
-    std::vector<std::string> units{tl_with_no_break_spaces(spoken->second)};
+    std::vector<std::string> units{no_break_spaces(spoken->second)};
     if (slash != std::string_view::npos) {
         const auto rate = tl_rate_units().find(std::string(per));
         if (rate == tl_rate_units().end())
             return;
-        const std::string rate_words = tl_with_no_break_spaces(rate->second);
+        const std::string rate_words = no_break_spaces(rate->second);
         units = {units[0] + " kada " + rate_words, units[0] + " bawat " + rate_words};
     }
     std::vector<std::pair<double, std::string>> numbers;
@@ -275,7 +276,7 @@ std::optional<std::string> tl_measure_text(std::string_view span, std::int32_t w
                 number.reset();
         }
         if (number)
-            return measure_layout(*number, tl_with_no_break_spaces(spoken->second));
+            return measure_layout(*number, no_break_spaces(spoken->second));
     }
     return std::nullopt;
 }

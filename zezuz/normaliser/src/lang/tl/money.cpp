@@ -4,6 +4,7 @@
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "tag/fields.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <utility>
@@ -276,7 +277,7 @@ std::optional<std::string> tl_money_body(std::string_view amount, std::string_vi
         }
         if (!quantity.empty())
             body.add("quantity", quantity);
-        body.add("currency_maj", tl_with_no_break_spaces(currency));
+        body.add("currency_maj", no_break_spaces(currency));
     }
     return body.done();
 }

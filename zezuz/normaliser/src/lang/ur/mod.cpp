@@ -10,6 +10,7 @@
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -70,18 +71,6 @@ std::optional<PrefixAt> prefix_at(std::span<const char32_t> chars, std::size_t p
     return std::nullopt;
 }
 
-std::string with_nbsp(std::string_view words)
-{
-    std::string out;
-    for (const char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 // Where the last street word or place name and the last context word of
 // a number end, for the readers that look that far ahead.
 void mark_text(std::span<const char32_t> chars)
@@ -140,7 +129,7 @@ void UrduTagger::render(std::span<const char32_t> chars, std::size_t start, Span
     if (prefix && start + prefix->step < candidate.end) {
         SpanCandidate inner{std::string(), candidate.end, candidate.weight - prefix_offset, candidate.rank};
         if (ur_render_candidate(*this, chars, start + prefix->step, inner)) {
-            candidate.text = "name: \"" + with_nbsp(prefix->symbol->spoken) + "\" } tokens { " + inner.text;
+            candidate.text = "name: \"" + no_break_spaces(prefix->symbol->spoken) + "\" } tokens { " + inner.text;
             return;
         }
     }

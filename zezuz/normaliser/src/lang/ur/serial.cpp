@@ -10,6 +10,7 @@
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
 #include "lang/ur/text_match.h"
+#include "lang/common/spaces.h"
 
 #include <unordered_map>
 
@@ -192,18 +193,6 @@ bool read_elsewhere(std::u32string_view t)
     return false;
 }
 
-std::string spaces_to_nbsp(std::string_view words)
-{
-    std::string out;
-    for (const char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 struct SerialReading {
     std::int64_t weight;
     std::string spoken;
@@ -305,7 +294,7 @@ void ur_serial_tagger(std::u32string_view t, std::size_t end, ReadingSink& sink)
     if (!reading || read_elsewhere(t))
         return;
     sink.emit(end, reading->weight, rank_of(UrKind::serial),
-              [&] { return "name: \"" + spaces_to_nbsp(reading->spoken) + "\""; });
+              [&] { return "name: \"" + no_break_spaces(reading->spoken) + "\""; });
 }
 
 } // namespace tavro::normaliser::ur

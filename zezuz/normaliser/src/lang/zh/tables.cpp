@@ -4,6 +4,7 @@
 #include "lang/zh/embedded_tables.h"
 #include "text/table_index.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -28,19 +29,6 @@ const WordTable& table_of()
     return table.get();
 }
 
-// Spoken forms keep their words together.
-std::string nbsp_spaced(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 WordTable build_whitelist()
 {
     std::vector<WordTableEntry> entries;
@@ -48,10 +36,10 @@ WordTable build_whitelist()
         if (row.size() < 2)
             continue;
         const bool seen = std::any_of(entries.begin(), entries.end(), [&](const WordTableEntry& e) {
-            return e.written == row[0] && e.spoken == nbsp_spaced(row[1]);
+            return e.written == row[0] && e.spoken == no_break_spaces(row[1]);
         });
         if (!seen)
-            entries.push_back({row[0], nbsp_spaced(row[1]), 0});
+            entries.push_back({row[0], no_break_spaces(row[1]), 0});
     }
     return word_table_build(std::move(entries));
 }

@@ -2,6 +2,7 @@
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
+#include "lang/common/spaces.h"
 
 #include <optional>
 #include <string>
@@ -69,7 +70,7 @@ void de_emit_time(Text text, std::size_t end, const DeClockTime& clock, ReadingS
     while (const auto match = word_table_prefix_next(walk)) {
         const WordTableEntry* entry = match->entry;
         sink.emit(end + 1 + match->consumed, time_weight, [&] {
-            const std::string zone = de_no_break_spaces(entry->spoken);
+            const std::string zone = no_break_spaces(entry->spoken);
             return time_token(clock, &zone);
         });
     }

@@ -2,6 +2,7 @@
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/verbalizers/verbalizers.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +14,7 @@ std::vector<std::string> build_zone_forms()
 {
     std::vector<std::string> out;
     for (const WordTableEntry& row : de_time_zone_table().entries)
-        out.push_back(de_no_break_spaces(row.spoken));
+        out.push_back(no_break_spaces(row.spoken));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "lang/en/taggers/decimal.h"
 #include "tag/token_text.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -128,8 +129,8 @@ struct Names {
 Names currency_names(std::uint32_t row)
 {
     const std::string& key = en_currency_table().entries.at(row).written;
-    return {key, with_nbsp(word_table_best_value(en_currency_table(), key).value_or(std::string())),
-            with_nbsp(word_table_best_value(en_currency_plural_table(), key).value_or(std::string()))};
+    return {key, no_break_spaces(word_table_best_value(en_currency_table(), key).value_or(std::string())),
+            no_break_spaces(word_table_best_value(en_currency_plural_table(), key).value_or(std::string()))};
 }
 
 struct Cents {
@@ -154,7 +155,7 @@ std::optional<Cents> cents_reading(const std::string& key, const std::string& di
     }
     if (!minor || !words)
         return std::nullopt;
-    return Cents{std::move(*words), with_nbsp(*minor)};
+    return Cents{std::move(*words), no_break_spaces(*minor)};
 }
 
 void write_major(std::string& out, const std::string& digits, const Names& names, bool currency_first)

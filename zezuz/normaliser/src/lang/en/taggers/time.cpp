@@ -4,6 +4,7 @@
 #include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -192,11 +193,11 @@ std::string en_time_fields(Chars chars, const TimeParse& r)
     push_kind(out, "seconds", r.seconds_kind, chars, r.separator + 4);
     if (r.has_suffix) {
         out.push_back(' ');
-        push_quoted_field(out, "suffix", with_nbsp(en_time_suffix_table().entries.at(r.suffix_entry).spoken));
+        push_quoted_field(out, "suffix", no_break_spaces(en_time_suffix_table().entries.at(r.suffix_entry).spoken));
     }
     if (r.has_zone) {
         out.push_back(' ');
-        push_quoted_field(out, "zone", with_nbsp(en_time_zone_table().entries.at(r.zone_entry).spoken));
+        push_quoted_field(out, "zone", no_break_spaces(en_time_zone_table().entries.at(r.zone_entry).spoken));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/en/plural.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -172,7 +173,7 @@ std::vector<std::pair<std::string, std::string>> build_unit_forms()
 {
     std::vector<std::pair<std::string, std::string>> out;
     for (const WordTableEntry& e : en_unit_table().entries)
-        out.emplace_back(with_nbsp(e.spoken), with_nbsp(en_pluralize(e.spoken)));
+        out.emplace_back(no_break_spaces(e.spoken), no_break_spaces(en_pluralize(e.spoken)));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "lang/en/word_tables.h"
 #include "text/replace.h"
 #include "text/word_table.h"
+#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -357,13 +358,7 @@ std::optional<std::string> en_verbalize_measure(const FieldList& fields)
 std::optional<std::string> en_money_words(const FieldList& fields)
 {
     auto join = [](std::initializer_list<std::string_view> parts) {
-        std::string out;
-        for (std::string_view p : parts) {
-            if (!out.empty())
-                out += ' ';
-            out += p;
-        }
-        return out;
+        return join_with_spaces(parts);
     };
     {
         FieldCursor c{&fields};

@@ -12,6 +12,7 @@
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <unordered_set>
@@ -119,7 +120,7 @@ std::string unit_text(const UnitMatch& m)
         text = *m.main;
     if (m.per != nullptr)
         text += (text.empty() ? "per " : " per ") + *m.per;
-    return with_nbsp(text);
+    return no_break_spaces(text);
 }
 
 std::string cardinal_measure(bool negative, const std::string& words, const std::string& units)

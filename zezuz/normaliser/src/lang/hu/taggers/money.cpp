@@ -10,6 +10,7 @@
 #include "lang/hu/taggers/taggers.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "lang/common/spaces.h"
 
 #include <array>
 #include <unordered_map>
@@ -55,21 +56,21 @@ CurrencyTables build_currencies()
         const std::string& code = row.at(0);
         const std::string& name = row.at(1);
         const auto minor = minors.find(code);
-        add(code, {with_nbsp(name), minor != minors.end() ? std::optional(with_nbsp(minor->second)) : std::nullopt,
+        add(code, {no_break_spaces(name), minor != minors.end() ? std::optional(no_break_spaces(minor->second)) : std::nullopt,
                    true});
         present[code] = true;
         if (!present[name]) {
-            add(name, {with_nbsp(name), std::nullopt, false});
+            add(name, {no_break_spaces(name), std::nullopt, false});
             present[name] = true;
         }
         for (const auto& [w, s] : inflect(code, name, false)) {
-            add(w, {with_nbsp(s), std::nullopt, false});
-            add(s, {with_nbsp(s), std::nullopt, false});
+            add(w, {no_break_spaces(s), std::nullopt, false});
+            add(s, {no_break_spaces(s), std::nullopt, false});
             present[w] = present[s] = true;
         }
         if (three_capitals(code))
             for (const auto& [w, s] : inflect_by_letter_name(code, name, false)) {
-                add(w, {with_nbsp(s), std::nullopt, false});
+                add(w, {no_break_spaces(s), std::nullopt, false});
                 present[w] = true;
             }
     }
@@ -107,7 +108,7 @@ std::vector<PerUnit> build_per_units()
 {
     std::vector<PerUnit> out;
     for (const TsvRow& row : money_per_unit_rows())
-        out.push_back({u32(row.at(0)), with_nbsp(row.at(1))});
+        out.push_back({u32(row.at(0)), no_break_spaces(row.at(1))});
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "text/utf8.h"
 #include "per_thread.h"
 #include "text_scratch.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <array>
@@ -52,9 +53,9 @@ TimeTables build_time_tables()
             t.unit_pairs.push_back({u32(w), s, 0});
     }
     for (const TsvRow& row : time_zone_rows()) {
-        t.zones.push_back({u32(row.at(0)), with_nbsp(row.at(1)), 0});
+        t.zones.push_back({u32(row.at(0)), no_break_spaces(row.at(1)), 0});
         for (const auto& [w, s] : inflect(row[0], row[1], false))
-            t.zones.push_back({u32(w), with_nbsp(s), 0});
+            t.zones.push_back({u32(w), no_break_spaces(s), 0});
     }
     return t;
 }

@@ -6,6 +6,7 @@
 #include "lang/pt/taggers/taggers.h"
 #include "text/table_index.h"
 #include "text/unicode_classes.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -44,18 +45,6 @@ bool is_letter(char32_t c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0x80 && is_alphabetic(c));
 }
 
-std::string with_nbsp(std::string_view words)
-{
-    std::string out;
-    for (char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The entry whose key is exactly the run; among equal keys the lowest
 // weight, the earliest row on a tie.
 const WordTableEntry* word_table_match_rest(const WordTable& table, Chars run)
@@ -78,7 +67,7 @@ std::optional<PtReading> read_number(Chars n, std::size_t gap, bool single_space
         if (plural == nullptr || !pt_is_digit(n.back()))
             return std::nullopt;
         auto token = pt_fraction_token(n);
-        return token ? std::optional(PtReading{token->words + " units: \"" + with_nbsp(plural->spoken) + "\"",
+        return token ? std::optional(PtReading{token->words + " units: \"" + no_break_spaces(plural->spoken) + "\"",
                                                token->adjustment})
                      : std::nullopt;
     }
@@ -86,7 +75,7 @@ std::optional<PtReading> read_number(Chars n, std::size_t gap, bool single_space
         if (plural == nullptr || !(gap == 0 || (gap == 1 && single_space)))
             return std::nullopt;
         auto token = pt_decimal_token(n);
-        return token ? std::optional(PtReading{token->words + " units: \"" + with_nbsp(plural->spoken) + "\"",
+        return token ? std::optional(PtReading{token->words + " units: \"" + no_break_spaces(plural->spoken) + "\"",
                                                token->adjustment})
                      : std::nullopt;
     }
@@ -95,7 +84,7 @@ std::optional<PtReading> read_number(Chars n, std::size_t gap, bool single_space
     if (row == nullptr || !pt_is_digit(n.back()))
         return std::nullopt;
     auto token = pt_cardinal_token(n);
-    return token ? std::optional(PtReading{token->words + " units: \"" + with_nbsp(row->spoken) + "\"",
+    return token ? std::optional(PtReading{token->words + " units: \"" + no_break_spaces(row->spoken) + "\"",
                                            token->adjustment})
                  : std::nullopt;
 }

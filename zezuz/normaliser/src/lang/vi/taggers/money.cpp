@@ -4,6 +4,7 @@
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/decimal.h"
 #include "lang/vi/taggers/readings.h"
+#include "lang/common/spaces.h"
 
 #include <algorithm>
 
@@ -65,20 +66,6 @@ std::optional<std::string_view> money_minor_word(std::string_view key)
         if (row.size() >= 2 && row[0] == key)
             return row[1];
     return std::nullopt;
-}
-
-// A currency word with its spaces made no-break, as the spaced readings
-// write it.
-std::string money_joined(std::string_view word)
-{
-    std::string out;
-    for (char c : word) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
 }
 
 std::string money_digit_words(std::span<const char32_t> digits)
@@ -503,7 +490,7 @@ private:
                     return MoneyFields().add("integer_part", words()).add("currency_maj", word).take();
                 });
             run_.close(end, w + money_spaced_cost, [&] {
-                return MoneyFields().add("integer_part", words()).add("currency_maj", money_joined(word)).take();
+                return MoneyFields().add("integer_part", words()).add("currency_maj", no_break_spaces(word)).take();
             });
         });
     }
@@ -521,7 +508,7 @@ private:
                 fields.add("integer_part", words());
                 if (!fraction.empty())
                     fields.add("fractional_part", money_digit_words(fraction));
-                return fields.add("quantity", quantity).add("currency_maj", money_joined(word)).take();
+                return fields.add("quantity", quantity).add("currency_maj", no_break_spaces(word)).take();
             });
         });
     }
@@ -565,7 +552,7 @@ private:
             const std::size_t q = money_skip_space(text_, e);
             run_.currencies(q, money_no_window, [&](std::string_view, std::string_view word, std::size_t end) {
                 run_.close(end, weight + money_spaced_cost, [&] {
-                    return money_decimal_fields(text_, p_, e, weight) + " currency_maj: \"" + money_joined(word) +
+                    return money_decimal_fields(text_, p_, e, weight) + " currency_maj: \"" + no_break_spaces(word) +
                            "\"";
                 });
             });
