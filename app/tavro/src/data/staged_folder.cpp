@@ -3,8 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace tavro::data {
 
@@ -51,11 +56,30 @@ void StagedFolder::written(beneath::FileDescriptor file, const std::string& path
   if (held_.size() == kHeldFiles) flushFiles();
 }
 
+// The held files are flushed from several threads at once: each flush
+// waits for a commit of the file system's journal, and flushes that wait
+// together share one commit instead of waiting for one each.
 void StagedFolder::flushFiles() {
-  for (auto& [file, path] : held_) {
-    fsyncOrFail(file.get(), shown(path));
-    file.close(shown(path));
+  std::atomic<std::size_t> next{0};
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  auto flushSome = [&] {
+    for (std::size_t i; (i = next++) < held_.size();) {
+      try {
+        fsyncOrFail(held_[i].first.get(), shown(held_[i].second));
+      } catch (...) {
+        const std::lock_guard lock(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> flushers;
+    for (std::size_t t = 1; t < std::min(kFlushThreads, held_.size()); ++t) flushers.emplace_back(flushSome);
+    flushSome();
   }
+  if (failure) std::rethrow_exception(failure);
+  for (auto& [file, path] : held_) file.close(shown(path));
   held_.clear();
 }
 

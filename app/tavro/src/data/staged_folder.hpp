@@ -31,6 +31,7 @@ class StagedFolder {
  private:
   // Written files held open until they are flushed, a batch at a time.
   static constexpr std::size_t kHeldFiles = 128;
+  static constexpr std::size_t kFlushThreads = 16;
   void flushFiles();
   std::string shown(const std::string& path) const { return root_ + "/" + path; }
 
