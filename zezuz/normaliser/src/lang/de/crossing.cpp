@@ -75,6 +75,16 @@ std::string dative_ordinal(std::string spoken, std::string_view kind)
     return spoken;
 }
 
+// A date's day after "der", which a date follows only in the nominative,
+// with the weak ending "-te" ("der dritte Oktober").
+std::string weak_nominative_day(std::string spoken)
+{
+    const std::size_t day_end = spoken.find("ter ");
+    if (day_end != std::string::npos)
+        spoken.erase(day_end + 2, 1);
+    return spoken;
+}
+
 } // namespace
 
 // Joining several fractions into one reading would speak the token text
@@ -105,6 +115,7 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
         });
     std::string out;
     bool dative = false;
+    bool nominative = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FieldList* children = tokens_children(items[i]);
         if (children == nullptr)
@@ -115,12 +126,15 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
         const std::string_view kind = single_kind(*children);
         if (dative && (kind == "date" || kind == "ordinal"))
             *spoken = dative_ordinal(*spoken, kind);
+        else if (nominative && kind == "date")
+            *spoken = weak_nominative_day(*spoken);
         join(out, *spoken);
         // "3.." before a word is an ordinal with a full stop too many.
         if (kind == "ordinal" && i + 2 < items.size() && name_of(items[i + 1]) == "." &&
             starts_word(name_of(items[i + 2])))
             ++i;
         dative = takes_dative(name_of(items[i]));
+        nominative = name_of(items[i]) == "der" || name_of(items[i]) == "Der";
     }
     return out;
 }

@@ -139,7 +139,7 @@ TEST(GermanTables, HoldTheirRows)
     EXPECT_EQ(de_domain_word_table().entries.size(), 17u);
     EXPECT_EQ(de_unit_table().entries.size(), 80u);
     EXPECT_EQ(de_currency_table().entries.size(), 23u);
-    EXPECT_EQ(de_whitelist_table().entries.size(), 23u);
+    EXPECT_EQ(de_whitelist_table().entries.size(), 33u);
     EXPECT_EQ(de_month_number_table().entries.size(), 24u);
     EXPECT_EQ(de_month_name_table().entries.size(), 13u);
     EXPECT_EQ(de_quantity_table().entries.size(), 12u);
@@ -147,7 +147,8 @@ TEST(GermanTables, HoldTheirRows)
     EXPECT_EQ(de_symbol_table().entries.size(), 20u);
     const std::u32string_view currency_firsts = U"$acdfhmnprst£¥₩€";
     EXPECT_EQ(de_currency_first_chars(), std::vector<char32_t>(currency_firsts.begin(), currency_firsts.end()));
-    EXPECT_EQ(de_whitelist_first_chars(), std::vector<char32_t>({U'2', U'3', U'D', U'M', U'N', U'd', U'z'}));
+    EXPECT_EQ(de_whitelist_first_chars(),
+              std::vector<char32_t>({U'2', U'3', U'D', U'M', U'N', U'P', U'b', U'c', U'd', U'e', U'g', U'u', U'z'}));
 }
 
 // Repeated keys: the lowest weight wins, except that kilobytes replace
