@@ -23,7 +23,9 @@ constexpr std::array<std::string_view, 48> feminine_others = {
 constexpr std::array<std::string_view, 2> masculine_in_cao = {"coração", "corações"};
 
 // Words in "-a" that follow a number without being counted by it.
-constexpr std::array<std::string_view, 16> not_counted = {"a", "as", "da", "das", "na", "nas", "pela", "pelas", "para", "uma", "sua", "suas", "essa", "esta", "contra", "nada"};
+constexpr std::array<std::string_view, 25> not_counted = {
+    "a",    "as",     "da",     "das",   "na",   "nas",   "pela", "pelas", "para", "uma",  "sua",  "suas", "essa",
+    "esta", "contra", "nada",   "fora",  "agora", "embora", "ainda", "nunca", "lá",  "cá",   "já",   "cada"};
 
 bool feminine(std::string_view written)
 {
