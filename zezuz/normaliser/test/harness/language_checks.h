@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavro::normaliser::harness {
@@ -27,6 +28,16 @@ struct LanguageChecks {
 
 const LanguageChecks& language_checks();
 
+
+// The digits of n in groups of three from the right with separator between
+// them, as a grouped number is written ("1 234 567", "1.234.567").
+inline std::string grouped_digits(std::uint64_t n, std::string_view separator)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, separator);
+    return digits;
+}
 
 inline void expect_no_problems(const std::vector<std::string>& problems)
 {

@@ -50,10 +50,7 @@ std::optional<std::string> cheapest_reading(const std::string& written)
 // spaces (nine plain digits would be a telephone number).
 std::string grouped(std::uint64_t n)
 {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, "\u00A0");
-    return digits;
+    return grouped_digits(n, "\u00A0");
 }
 
 std::optional<std::string> cardinal(std::uint64_t n)

@@ -67,10 +67,7 @@ std::string suffix_for(std::uint64_t n)
 
 std::string with_commas(std::uint64_t n)
 {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ',');
-    return digits;
+    return grouped_digits(n, ",");
 }
 
 // The ordinal tagger's words for the whole written ordinal, or none.

@@ -29,9 +29,7 @@ std::optional<std::string> cardinal(std::uint64_t n)
 // The same value written in groups of three apart by spaces.
 std::optional<std::string> grouped_cardinal(std::uint64_t n)
 {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ' ');
+    std::string digits = grouped_digits(n, " ");
     return whole_reading(digits);
 }
 

@@ -31,9 +31,7 @@ std::optional<std::string> cardinal(std::uint64_t n)
 // Groups of three apart by commas, as Malay numbers are written.
 std::optional<std::string> grouped_cardinal(std::uint64_t n)
 {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ',');
+    std::string digits = grouped_digits(n, ",");
     return read(digits);
 }
 

@@ -1,6 +1,7 @@
 #include "lang/it/taggers/units.h"
 
 #include "built_once.h"
+#include "lang/common/spaces.h"
 #include "lang/it/embedded_tables.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -12,21 +13,13 @@ namespace {
 
 const std::string nbsp = "\u00A0";
 
-std::string with_nbsp(std::string_view text)
-{
-    std::string out;
-    for (const char c : text)
-        out += c == ' ' ? nbsp : std::string(1, c);
-    return out;
-}
-
 // Rows with the same key and weight as an earlier one are merged into it,
 // keeping the larger spoken form.
 WordTable build_singular()
 {
     std::vector<WordTableEntry> entries;
     for (WordTableEntry row : load_tsv_table(tables::measure_units_tsv()).entries) {
-        row.spoken = with_nbsp(row.spoken);
+        row.spoken = no_break_spaces(row.spoken);
         const auto same = std::find_if(entries.begin(), entries.end(), [&](const WordTableEntry& e) {
             return e.written == row.written && e.weight == row.weight;
         });
@@ -53,8 +46,8 @@ WordTable build_plural()
     std::vector<WordTableEntry> plurals;
     std::vector<WordTableEntry> entries;
     for (const WordTableEntry& row : load_tsv_table(tables::measure_plurals_tsv()).entries) {
-        plurals.push_back({with_nbsp(row.written), with_nbsp(row.spoken), 0});
-        entries.push_back({row.written, with_nbsp(row.spoken), 0});
+        plurals.push_back({no_break_spaces(row.written), no_break_spaces(row.spoken), 0});
+        entries.push_back({row.written, no_break_spaces(row.spoken), 0});
     }
     for (const WordTableEntry& unit : singular().entries) {
         std::string spoken = unit.spoken;
