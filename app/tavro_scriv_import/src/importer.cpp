@@ -274,6 +274,280 @@ void countInto(ScrivImportReport& report, const ImportRun& run, const format::St
   }
 }
 
+// The binder converted (6. to 9.): the roots' children, the front and back
+// matter, and the folders in a role with whether each is at the top level.
+struct ConvertedBinder {
+  std::vector<BinderNode> draftChildren;
+  std::vector<BinderNode> researchChildren;
+  std::vector<BinderNode> trashChildren;
+  std::vector<BinderNode> front;
+  std::vector<BinderNode> back;
+  std::map<std::string, std::string> matterRoots;        // item id to "frontmatter" or "backmatter"
+  std::vector<std::pair<ScrivItemPtr, bool>> roleItems;  // item, top level
+};
+
+platform::Task<ConvertedBinder> convertBinder(ImportRun& run, const ScrivItemPtr& draft, const ScrivItemPtr& research,
+                                              const ScrivItemPtr& trash, const ItemRoles& found,
+                                              const std::string& templateFolder) {
+  const std::vector<ScrivItemPtr>& others = found.others;
+  const std::map<std::string, std::string>& roles = found.roles;
+  ConvertedBinder binder;
+  if (draft) {
+    platform::Task<std::vector<BinderNode>> converting = run.children(*draft, ImportArea::draft);
+    binder.draftChildren = co_await converting;
+  }
+  if (research) {
+    const auto hasRole = [&](const ScrivItem& item) { return roles.contains(item.id()); };
+    platform::Task<std::vector<BinderNode>> converting = run.children(*research, ImportArea::research, hasRole);
+    binder.researchChildren = co_await converting;
+  }
+  std::vector<BinderNode> extraFolders;
+  for (const ScrivItemPtr& item : others) binder.roleItems.emplace_back(item, true);
+  if (research) {
+    for (const ScrivItemPtr& child : research->children) {
+      if (roles.contains(child->id())) binder.roleItems.emplace_back(child, false);
+    }
+  }
+  for (const auto& [item, topLevel] : binder.roleItems) {
+    const auto role = roles.find(item->id());
+    if (role != roles.end() && (role->second == "character" || role->second == "place")) {
+      platform::Task<void> planning = run.planObjects(*item, role->second, extraFolders);
+      co_await planning;
+    } else if (role != roles.end() && role->second == "note") {
+      platform::Task<void> noting = run.notesFrom(*item, extraFolders);
+      co_await noting;
+    } else if (role != roles.end()) {
+      platform::Task<BinderNode> converting = run.node(*item, ImportArea::research);
+      BinderNode matter = co_await converting;
+      const bool isFront = role->second == "front";
+      for (BinderNode& child : matter.children)
+        (isFront ? binder.front : binder.back).push_back(withoutExport(std::move(child)));
+      binder.matterRoots[item->id()] = isFront ? "frontmatter" : "backmatter";
+      run.report.moved.push_back(ImportNote{matter.title,
+                                            std::string("now ") + (isFront ? "Front" : "Back") +
+                                                " matter in Contents; its pages start left out of exports: include "
+                                                "the ones you want",
+                                            std::nullopt});
+    } else if (topLevel) {
+      platform::Task<BinderNode> converting = run.node(*item, ImportArea::research);
+      BinderNode kept = co_await converting;
+      run.report.moved.push_back(ImportNote{kept.title,
+                                            item->id() == templateFolder
+                                                ? "Scrivener’s template sheets; kept in Research, as the templates "
+                                                  "new pages start from"
+                                                : "a top-level folder in Scrivener; kept in Research",
+                                            std::nullopt});
+      binder.researchChildren.push_back(std::move(kept));
+    }
+  }
+  for (BinderNode& folder : extraFolders) binder.researchChildren.push_back(std::move(folder));
+  if (trash) {
+    platform::Task<std::vector<BinderNode>> converting = run.children(*trash, ImportArea::trash);
+    binder.trashChildren = co_await converting;
+  }
+  co_return binder;
+}
+
+// 10. A draft always has somewhere to write.
+void giveTheDraftAScene(ImportRun& run, format::ProjectType type, const std::vector<format::StatusDef>& statuses,
+                        std::vector<BinderNode>& draftChildren) {
+  if (std::ranges::any_of(draftChildren, hasDocument)) return;
+  BinderNode scene = BinderNode::make(run.newNodeId(), NodeKind::text, "Scene 1");
+  scene.file = format::ProjectTemplate::textPath(scene.id, type);
+  if (std::ranges::any_of(statuses, [](const format::StatusDef& s) { return s.id == "todo"; })) scene.status = "todo";
+  run.texts.emplace_back(*scene.file, DocumentText());
+  draftChildren.push_back(std::move(scene));
+}
+
+// The structure under its three roots, and the draft root's id.
+struct RootedStructure {
+  format::Structure structure;
+  std::string draftRootId;
+};
+
+// 11. The roots, with the front and back matter in their folders.
+RootedStructure rootedStructure(ImportRun& run, const ScrivItemPtr& draft, const ScrivItemPtr& research,
+                                const ScrivItemPtr& trash, ConvertedBinder& binder) {
+  const auto root = [&](const ScrivItemPtr& folder, NodeKind kind, std::string title,
+                        std::vector<BinderNode> children) {
+    BinderNode node = BinderNode::make(run.newNodeId(), kind, std::move(title));
+    node.children = std::move(children);
+    if (folder) {
+      run.nodeIds[folder->id()] = node.id;
+      nlohmann::ordered_json entry{{"tavroId", node.id}, {"type", folder->type.name}};
+      if (folder->title) entry["title"] = *folder->title;
+      run.items[folder->id()] = std::move(entry);
+    }
+    return node;
+  };
+  const std::string draftTitle = draft ? trimmedUtf8(draft->title) : "";
+  const std::string researchTitle = research ? trimmedUtf8(research->title) : "";
+  BinderNode draftRoot =
+      root(draft, NodeKind::draftRoot, draftTitle.empty() ? "Draft" : draftTitle, std::move(binder.draftChildren));
+  BinderNode researchRoot = root(research, NodeKind::researchRoot, researchTitle.empty() ? "Research" : researchTitle,
+                                 std::move(binder.researchChildren));
+  BinderNode trashRoot = root(trash, NodeKind::trashRoot, "Trash", std::move(binder.trashChildren));
+  RootedStructure rooted;
+  rooted.draftRootId = draftRoot.id;
+  rooted.structure = format::Structure::withMatter({draftRoot, researchRoot, trashRoot});
+  for (const auto& [itemId, rootId] : binder.matterRoots) {
+    run.nodeIds[itemId] = rootId;
+    nlohmann::ordered_json entry = run.items.contains(itemId) ? run.items[itemId] : nlohmann::ordered_json::object();
+    entry["tavroId"] = rootId;
+    run.items[itemId] = std::move(entry);
+  }
+  rooted.structure = rooted.structure.updateNode("frontmatter", [&](const BinderNode& node) {
+    BinderNode changed = node;
+    for (const BinderNode& child : binder.front) changed.children.push_back(child);
+    return changed;
+  });
+  rooted.structure = rooted.structure.updateNode("backmatter", [&](const BinderNode& node) {
+    BinderNode changed = node;
+    for (const BinderNode& child : binder.back) changed.children.push_back(child);
+    return changed;
+  });
+  return rooted;
+}
+
+// 14. The project's meta.
+format::ProjectMeta importedMeta(const ScrivProject& project, const std::string& title, format::ProjectType type,
+                                 const ImportedTags& tags, const format::Sheets& sheets,
+                                 const std::optional<std::string>& authorAttribute) {
+  format::ProjectMeta meta;
+  meta.id = format::newId(12);
+  meta.title = title;
+  meta.type = type;
+  meta.createdAt = format::utcNow();
+  meta.formatVersion = 1;
+  meta.labels = tags.labels.empty() ? format::ProjectMeta::defaultLabels() : tags.labels;
+  meta.statuses = tags.statuses.empty() ? format::ProjectMeta::defaultStatuses() : tags.statuses;
+  if (project.targets()) {
+    meta.projectTarget = wordTarget(project.targets()->draft);
+    meta.sessionTarget = wordTarget(project.targets()->session);
+  }
+  meta.sceneSeparator = "\u2042";
+  if (const std::string author = trimmedUtf8(authorAttribute); !author.empty()) meta.author = author;
+  meta.sheets = sheets;
+  return meta;
+}
+
+// 17. The report.
+void finishReport(ScrivImportReport& report, const ImportRun& run, const ScrivImportRequest& request) {
+  report.projectTitle = request.title;
+  report.preflightWarnings = importWarnings(request.preflight);
+  for (const format::CodexEntry& entry : run.codexEntries) {
+    if (entry.kind == "character") ++report.characters;
+    if (entry.kind == "place") ++report.places;
+  }
+  report.planNotes = static_cast<std::int64_t>(run.planNotes.size());
+}
+
+// The texts as they will be written; the bold and italic of a text the
+// format could not hold are gone, and the report says so.
+std::vector<std::pair<std::string, format::Bytes>> encodedTexts(const ImportRun& run,
+                                                                const std::map<std::string, std::string>& titleByPath,
+                                                                ScrivImportReport& report) {
+  std::vector<std::pair<std::string, format::Bytes>> encodedTexts;
+  const auto encode = [&](const std::string& path, const DocumentText& document) {
+    EncodedText encoded = encodeImportedText(path, document);
+    if (encoded.reducedToPlain) {
+      const auto title = titleByPath.find(path);
+      report.skipped.push_back(plainTextNote(title == titleByPath.end() ? path : title->second, path));
+    }
+    encodedTexts.emplace_back(path, std::move(encoded.bytes));
+  };
+  for (const auto& [path, document] : run.texts) encode(path, document);
+  for (const auto& [ref, document] : run.planNotes) encode(ref.file, document);
+  return encodedTexts;
+}
+
+// The import record: where the project came from, and the ids its items,
+// labels and statuses took.
+nlohmann::json importRecord(const ScrivProject& project, const ScrivImportRequest& request, const ScrivItemPtr& draft,
+                            const ImportedTags& tags, nlohmann::ordered_json items, const ScrivImportReport& report) {
+  nlohmann::ordered_json source = nlohmann::ordered_json::object();
+  source["package"] = request.packageName;
+  source["path"] = request.sourcePath;
+  if (auto v = project.identifier()) source["identifier"] = *v;
+  if (auto v = project.fileFormatVersion()) source["fileFormatVersion"] = *v;
+  if (auto v = project.creator()) source["creator"] = *v;
+  if (auto v = project.modified()) source["modified"] = *v;
+  source["layout"] = toString(project.layout());
+  source["importedAt"] = format::formatUtcTime(format::utcNow());
+  nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
+  ordered["source"] = source;
+  ordered["draftTitle"] = draft && draft->title && !draft->title->empty() ? *draft->title : "Draft";
+  ordered["labels"] = tags.labelRecord;
+  ordered["statuses"] = tags.statusRecord;
+  ordered["items"] = std::move(items);
+  ordered["report"] = report.toJson();
+  return nlohmann::json::parse(ordered.dump());
+}
+
+// 18. The whole project, in memory.
+platform::Task<void> buildInMemory(MemoryBuild& memory, format::ProjectFolder& built, const format::ProjectMeta& meta,
+                                   format::Structure structure, const ImportRun& run,
+                                   std::vector<std::pair<std::string, format::Bytes>>& encodedTexts,
+                                   nlohmann::json record) {
+  {
+    platform::Task<void> writing = built.writeMeta(meta);
+    co_await writing;
+  }
+  {
+    platform::Task<void> writing = built.writeStructure(std::move(structure));
+    co_await writing;
+  }
+  {
+    std::vector<format::PlanNoteRef> refs;
+    for (const auto& [ref, document] : run.planNotes) refs.push_back(ref);
+    platform::Task<void> writing = built.writeNotesIndex(refs);
+    co_await writing;
+  }
+  for (auto& [path, bytes] : encodedTexts) {
+    platform::Task<void> writing = memory.write(path, std::move(bytes));
+    co_await writing;
+  }
+  for (const format::CodexEntry& entry : run.codexEntries) {
+    platform::Task<void> writing = built.writeCodexEntry(entry);
+    co_await writing;
+  }
+  {
+    platform::Task<void> writing = built.writeMetaJson("scrivener", std::move(record));
+    co_await writing;
+  }
+}
+
+// 19. The copy, each file read back.
+platform::Task<void> copyReadBack(MemoryBuild& memory, FreshFolderBackend& destination,
+                                  const platform::CancellationToken& cancel) {
+  platform::Task<std::vector<std::string>> listing = memory.list();
+  const std::vector<std::string> paths = co_await listing;
+  for (const std::string& path : paths) {
+    if (path == ".tavro/local/written.json") continue;
+    stopIfCancelled(cancel);
+    const format::Bytes bytes = memory.files().at(path);
+    platform::Task<void> writing = destination.write(path, bytes);
+    co_await writing;
+    platform::Task<std::optional<format::Bytes>> reading = destination.read(path);
+    const std::optional<format::Bytes> back = co_await reading;
+    if (!back || *back != bytes) throw format::WriteVerificationException(path, "read-back bytes differ");
+  }
+}
+
+// 20. The new folder as a project, with its first snapshot.
+platform::Task<void> openWithFirstSnapshot(std::shared_ptr<FreshFolderBackend> destination) {
+  format::ProjectFolder written(destination);
+  {
+    platform::Task<void> acknowledging = written.acknowledgeExternalChanges();
+    co_await acknowledging;
+  }
+  {
+    platform::Task<format::SnapshotManifest> snapshotting =
+        written.snapshots().create(format::SnapshotReason::import_, "Imported from Scrivener");
+    co_await snapshotting;
+  }
+}
+
 }  // namespace
 
 std::string scrivProjectTitle(const ScrivPackage& package, const std::string& fallback) {
@@ -312,273 +586,77 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
 
   // 3. Labels and 4. statuses.
   ImportedTags tags = importTags(project, run);
-  const std::vector<format::LabelDef>& labels = tags.labels;
-  const std::vector<format::StatusDef>& statuses = tags.statuses;
 
   // 5. The root folders and the roles of the others.
   const ScrivItemPtr draft = project.draftFolder();
   const ScrivItemPtr research = project.researchFolder();
   const ScrivItemPtr trash = project.trashFolder();
   const ItemRoles found = itemRoles(project, draft, research, trash);
-  const std::vector<ScrivItemPtr>& others = found.others;
-  const std::map<std::string, std::string>& roles = found.roles;
 
   // 6. to 9. Converting the binder.
-  std::vector<BinderNode> draftChildren;
-  if (draft) {
-    platform::Task<std::vector<BinderNode>> converting = run.children(*draft, ImportArea::draft);
-    draftChildren = co_await converting;
-  }
-  std::vector<BinderNode> researchChildren;
-  if (research) {
-    const auto hasRole = [&](const ScrivItem& item) { return roles.contains(item.id()); };
-    platform::Task<std::vector<BinderNode>> converting = run.children(*research, ImportArea::research, hasRole);
-    researchChildren = co_await converting;
-  }
-  std::vector<BinderNode> front;
-  std::vector<BinderNode> back;
-  std::map<std::string, std::string> matterRoots;  // item id to "frontmatter" or "backmatter"
-  std::vector<BinderNode> extraFolders;
   const std::string templateFolder = trimmedUtf8(project.templateFolderUuid());
-  std::vector<std::pair<ScrivItemPtr, bool>> roleItems;  // item, top level
-  for (const ScrivItemPtr& item : others) roleItems.emplace_back(item, true);
-  if (research) {
-    for (const ScrivItemPtr& child : research->children) {
-      if (roles.contains(child->id())) roleItems.emplace_back(child, false);
-    }
-  }
-  for (const auto& [item, topLevel] : roleItems) {
-    const auto role = roles.find(item->id());
-    if (role != roles.end() && (role->second == "character" || role->second == "place")) {
-      platform::Task<void> planning = run.planObjects(*item, role->second, extraFolders);
-      co_await planning;
-    } else if (role != roles.end() && role->second == "note") {
-      platform::Task<void> noting = run.notesFrom(*item, extraFolders);
-      co_await noting;
-    } else if (role != roles.end()) {
-      platform::Task<BinderNode> converting = run.node(*item, ImportArea::research);
-      BinderNode matter = co_await converting;
-      const bool isFront = role->second == "front";
-      for (BinderNode& child : matter.children) (isFront ? front : back).push_back(withoutExport(std::move(child)));
-      matterRoots[item->id()] = isFront ? "frontmatter" : "backmatter";
-      run.report.moved.push_back(ImportNote{matter.title,
-                                            std::string("now ") + (isFront ? "Front" : "Back") +
-                                                " matter in Contents; its pages start left out of exports: include "
-                                                "the ones you want",
-                                            std::nullopt});
-    } else if (topLevel) {
-      platform::Task<BinderNode> converting = run.node(*item, ImportArea::research);
-      BinderNode kept = co_await converting;
-      run.report.moved.push_back(ImportNote{kept.title,
-                                            item->id() == templateFolder
-                                                ? "Scrivener’s template sheets; kept in Research, as the templates "
-                                                  "new pages start from"
-                                                : "a top-level folder in Scrivener; kept in Research",
-                                            std::nullopt});
-      researchChildren.push_back(std::move(kept));
-    }
-  }
-  for (BinderNode& folder : extraFolders) researchChildren.push_back(std::move(folder));
-  std::vector<BinderNode> trashChildren;
-  if (trash) {
-    platform::Task<std::vector<BinderNode>> converting = run.children(*trash, ImportArea::trash);
-    trashChildren = co_await converting;
-  }
+  platform::Task<ConvertedBinder> converting = convertBinder(run, draft, research, trash, found, templateFolder);
+  ConvertedBinder binder = co_await converting;
 
   // 10. to 17., the texts' encoding and the import record: with thousands of
   // items these would hold the loop for long, so they run on the import's
   // worker while this coroutine waits.
-  format::Structure structure;
-  std::string draftRootId;
-  std::string firstDocumentId;
+  RootedStructure rooted;
   format::ProjectMeta meta;
-  std::map<std::string, std::string> titleByPath;
   ScrivImportReport report;
-  std::vector<std::pair<std::string, format::Bytes>> encodedTexts;
+  std::vector<std::pair<std::string, format::Bytes>> encoded;
   nlohmann::json record;
   const auto assemble = [&] {
-    // 10. A draft always has somewhere to write.
-    if (!std::ranges::any_of(draftChildren, hasDocument)) {
-      BinderNode scene = BinderNode::make(run.newNodeId(), NodeKind::text, "Scene 1");
-      scene.file = format::ProjectTemplate::textPath(scene.id, type);
-      if (std::ranges::any_of(statuses, [](const format::StatusDef& s) { return s.id == "todo"; }))
-        scene.status = "todo";
-      run.texts.emplace_back(*scene.file, DocumentText());
-      draftChildren.push_back(std::move(scene));
-    }
-
-    // 11. The roots.
-    const auto root = [&](const ScrivItemPtr& folder, NodeKind kind, std::string title,
-                          std::vector<BinderNode> children) {
-      BinderNode node = BinderNode::make(run.newNodeId(), kind, std::move(title));
-      node.children = std::move(children);
-      if (folder) {
-        run.nodeIds[folder->id()] = node.id;
-        nlohmann::ordered_json entry{{"tavroId", node.id}, {"type", folder->type.name}};
-        if (folder->title) entry["title"] = *folder->title;
-        run.items[folder->id()] = std::move(entry);
-      }
-      return node;
-    };
-    const std::string draftTitle = draft ? trimmedUtf8(draft->title) : "";
-    const std::string researchTitle = research ? trimmedUtf8(research->title) : "";
-    BinderNode draftRoot =
-        root(draft, NodeKind::draftRoot, draftTitle.empty() ? "Draft" : draftTitle, std::move(draftChildren));
-    BinderNode researchRoot = root(research, NodeKind::researchRoot, researchTitle.empty() ? "Research" : researchTitle,
-                                   std::move(researchChildren));
-    BinderNode trashRoot = root(trash, NodeKind::trashRoot, "Trash", std::move(trashChildren));
-    draftRootId = draftRoot.id;
-    structure = format::Structure::withMatter({draftRoot, researchRoot, trashRoot});
-    for (const auto& [itemId, rootId] : matterRoots) {
-      run.nodeIds[itemId] = rootId;
-      nlohmann::ordered_json entry = run.items.contains(itemId) ? run.items[itemId] : nlohmann::ordered_json::object();
-      entry["tavroId"] = rootId;
-      run.items[itemId] = std::move(entry);
-    }
-    structure = structure.updateNode("frontmatter", [&](const BinderNode& node) {
-      BinderNode changed = node;
-      for (const BinderNode& child : front) changed.children.push_back(child);
-      return changed;
-    });
-    structure = structure.updateNode("backmatter", [&](const BinderNode& node) {
-      BinderNode changed = node;
-      for (const BinderNode& child : back) changed.children.push_back(child);
-      return changed;
-    });
+    giveTheDraftAScene(run, type, tags.statuses, binder.draftChildren);
+    rooted = rootedStructure(run, draft, research, trash, binder);
 
     // 12. Templates of new pages, set in one walk of the tree: one update of
     // the whole structure per item would take time quadratic in the items.
-    setNewPageTemplates(structure, run, all);
+    setNewPageTemplates(rooted.structure, run, all);
 
     // 13. Sheets from the project's own character and setting sheets.
-    const format::Sheets sheets = importedSheets(project, run, type, structure, roleItems, roles, templateFolder);
+    const format::Sheets sheets =
+        importedSheets(project, run, type, rooted.structure, binder.roleItems, found.roles, templateFolder);
 
-    // 14. The project's meta.
     const std::optional<std::string> authorAttribute = project.document().root->attr("Author");
-    meta.id = format::newId(12);
-    meta.title = request.title;
-    meta.type = type;
-    meta.createdAt = format::utcNow();
-    meta.formatVersion = 1;
-    meta.labels = labels.empty() ? format::ProjectMeta::defaultLabels() : labels;
-    meta.statuses = statuses.empty() ? format::ProjectMeta::defaultStatuses() : statuses;
-    if (project.targets()) {
-      meta.projectTarget = wordTarget(project.targets()->draft);
-      meta.sessionTarget = wordTarget(project.targets()->session);
-    }
-    meta.sceneSeparator = "\u2042";
-    if (const std::string author = trimmedUtf8(authorAttribute); !author.empty()) meta.author = author;
-    meta.sheets = sheets;
+    meta = importedMeta(project, request.title, type, tags, sheets, authorAttribute);
 
     // 15. Scrivener's placeholder tags in the texts.
-    fillPlaceholders(run, structure, titleByPath, authorAttribute.value_or(""), request.title);
+    std::map<std::string, std::string> titleByPath;
+    fillPlaceholders(run, rooted.structure, titleByPath, authorAttribute.value_or(""), request.title);
 
     // 16. Counting.
     report = run.report;
-    countInto(report, run, structure, draftRootId);
+    countInto(report, run, rooted.structure, rooted.draftRootId);
 
-    // 17. The report.
-    report.projectTitle = request.title;
-    report.preflightWarnings = importWarnings(request.preflight);
-    for (const format::CodexEntry& entry : run.codexEntries) {
-      if (entry.kind == "character") ++report.characters;
-      if (entry.kind == "place") ++report.places;
-    }
-    report.planNotes = static_cast<std::int64_t>(run.planNotes.size());
-
-    // The texts as they will be written; the bold and italic of a text the
-    // format could not hold are gone, and the report says so.
-    const auto encode = [&](const std::string& path, const DocumentText& document) {
-      EncodedText encoded = encodeImportedText(path, document);
-      if (encoded.reducedToPlain) {
-        const auto title = titleByPath.find(path);
-        report.skipped.push_back(plainTextNote(title == titleByPath.end() ? path : title->second, path));
-      }
-      encodedTexts.emplace_back(path, std::move(encoded.bytes));
-    };
-    for (const auto& [path, document] : run.texts) encode(path, document);
-    for (const auto& [ref, document] : run.planNotes) encode(ref.file, document);
-
-    nlohmann::ordered_json source = nlohmann::ordered_json::object();
-    source["package"] = request.packageName;
-    source["path"] = request.sourcePath;
-    if (auto v = project.identifier()) source["identifier"] = *v;
-    if (auto v = project.fileFormatVersion()) source["fileFormatVersion"] = *v;
-    if (auto v = project.creator()) source["creator"] = *v;
-    if (auto v = project.modified()) source["modified"] = *v;
-    source["layout"] = toString(project.layout());
-    source["importedAt"] = format::formatUtcTime(format::utcNow());
-    nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
-    ordered["source"] = source;
-    ordered["draftTitle"] = draft && draft->title && !draft->title->empty() ? *draft->title : "Draft";
-    ordered["labels"] = tags.labelRecord;
-    ordered["statuses"] = tags.statusRecord;
-    ordered["items"] = std::move(run.items);
-    ordered["report"] = report.toJson();
-    record = nlohmann::json::parse(ordered.dump());
+    finishReport(report, run, request);
+    encoded = encodedTexts(run, titleByPath, report);
+    record = importRecord(project, request, draft, tags, std::move(run.items), report);
   };
   {
     platform::Task<void> assembling = offLoop(assemble);
     co_await assembling;
   }
 
-  // 18. The whole project, in memory.
+  // Where writing resumes, taken before the structure goes.
+  std::string firstDocumentId;
+  if (const auto documents = rooted.structure.documentsUnder(rooted.draftRootId); !documents.empty())
+    firstDocumentId = documents.front()->id;
+
   auto memory = std::make_shared<MemoryBuild>(destination);
   format::ProjectFolder built(memory);
   {
-    platform::Task<void> writing = built.writeMeta(meta);
-    co_await writing;
+    platform::Task<void> building =
+        buildInMemory(*memory, built, meta, std::move(rooted.structure), run, encoded, std::move(record));
+    co_await building;
   }
   {
-    // Where writing resumes, taken before the structure goes.
-    const auto documents = structure.documentsUnder(draftRootId);
-    firstDocumentId = documents.empty() ? "" : documents.front()->id;
-    platform::Task<void> writing = built.writeStructure(std::move(structure));
-    co_await writing;
+    platform::Task<void> copying = copyReadBack(*memory, *destination, request.cancel);
+    co_await copying;
   }
   {
-    std::vector<format::PlanNoteRef> refs;
-    for (const auto& [ref, document] : run.planNotes) refs.push_back(ref);
-    platform::Task<void> writing = built.writeNotesIndex(refs);
-    co_await writing;
-  }
-  for (auto& [path, bytes] : encodedTexts) {
-    platform::Task<void> writing = memory->write(path, std::move(bytes));
-    co_await writing;
-  }
-  for (const format::CodexEntry& entry : run.codexEntries) {
-    platform::Task<void> writing = built.writeCodexEntry(entry);
-    co_await writing;
-  }
-  {
-    platform::Task<void> writing = built.writeMetaJson("scrivener", std::move(record));
-    co_await writing;
-  }
-
-  // 19. The copy, each file read back.
-  platform::Task<std::vector<std::string>> listing = memory->list();
-  const std::vector<std::string> paths = co_await listing;
-  for (const std::string& path : paths) {
-    if (path == ".tavro/local/written.json") continue;
-    stopIfCancelled(request.cancel);
-    const format::Bytes bytes = memory->files().at(path);
-    platform::Task<void> writing = destination->write(path, bytes);
-    co_await writing;
-    platform::Task<std::optional<format::Bytes>> reading = destination->read(path);
-    const std::optional<format::Bytes> back = co_await reading;
-    if (!back || *back != bytes) throw format::WriteVerificationException(path, "read-back bytes differ");
-  }
-
-  // 20. The new folder as a project, with its first snapshot.
-  format::ProjectFolder written(destination);
-  {
-    platform::Task<void> acknowledging = written.acknowledgeExternalChanges();
-    co_await acknowledging;
-  }
-  {
-    platform::Task<format::SnapshotManifest> snapshotting =
-        written.snapshots().create(format::SnapshotReason::import_, "Imported from Scrivener");
-    co_await snapshotting;
+    platform::Task<void> opening = openWithFirstSnapshot(destination);
+    co_await opening;
   }
 
   // 21. Where writing resumes.
