@@ -320,7 +320,100 @@ void BM_OpenLongDocument(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// Runs the main loop for this long of real time after each key, as between
+// the keys of an author typing ten a second; whatever waits in the loop
+// (GTK's layout of lines not laid out yet) runs then, on the main thread.
+constexpr auto kKeyPace = std::chrono::milliseconds(100);
+constexpr int kPacedKeys = 60;
+
+void runFor(std::chrono::milliseconds span) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(200);
+  }
+}
+
+// The main thread's CPU time per key over keys typed at that pace, each
+// key followed by one frame.
+template <typename Key>
+double pacedKeys(Gtk::Widget& drawn, Key key) {
+  const double before = threadCpuMilliseconds();
+  for (int i = 0; i < kPacedKeys; ++i) {
+    key(i);
+    testing::paintOnce(drawn);
+    runFor(kKeyPace);
+  }
+  return (threadCpuMilliseconds() - before) / kPacedKeys;
+}
+
+// The peer of the paced keys: a plain text view given the text as one
+// string, typed into at the same pace from the moment it holds the text.
+double plainTextViewPacedKeys(const Document& document) {
+  std::string all;
+  for (std::size_t i = 0; i < document.size(); ++i) {
+    if (i > 0) all += '\n';
+    all += text::utf16ToUtf8(document.nodeAt(i).text.text());
+  }
+  Gtk::Window window;
+  window.set_default_size(800, 600);
+  Gtk::ScrolledWindow scrolled;
+  Gtk::TextView view;
+  view.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  scrolled.add(view);
+  window.add(scrolled);
+  window.show_all();
+  drainEvents();
+  auto buffer = view.get_buffer();
+  buffer->set_text(all);
+  buffer->place_cursor(buffer->get_iter_at_line_offset(static_cast<int>(document.size() / 2), 10));
+  const double perKey = pacedKeys(view, [&](int key) {
+    if (key % 2 == 0) {
+      buffer->insert_at_cursor("x");
+    } else {
+      Gtk::TextIter end = buffer->get_insert()->get_iter();
+      Gtk::TextIter start = end;
+      start.backward_char();
+      buffer->erase(start, end);
+    }
+  });
+  drainEvents();
+  return perKey;
+}
+
+// Keys typed midway through a novel from the moment the view holds its
+// text, at an author's pace (60 keys, ten a second): the main thread's CPU
+// time a key costs, whatever else that thread does between the keys (the
+// layout of the lines not laid out yet most of all). This is the cost an
+// author who types right after opening meets; BM_KeystrokeInNovel is the
+// one after the whole document is laid out.
+void BM_KeystrokeRightAfterOpen(benchmark::State& state) {
+  Editor editor(novel(static_cast<int>(state.range(0))), typingOptions());
+  const auto lines = static_cast<int>(editor.document().size());
+  for (auto _ : state) {
+    Gtk::Window window;
+    window.set_default_size(800, 600);
+    DocumentView view(editor, standardStyle);
+    window.add(view);
+    window.show_all();
+    while (view.textView().get_buffer()->get_line_count() != lines) g_main_context_iteration(nullptr, TRUE);
+    const Node& middle = editor.document().nodeAt(editor.document().size() / 2);
+    editor.execute(std::make_shared<ChangeSelectionRequest>(DocumentSelection::collapsed({middle.id, 10}),
+                                                            SelectionReason::userInteraction));
+    bool typed = false;
+    const double perKey = pacedKeys(view, [&](int) { keystroke(editor, typed); });
+    state.counters["main_cpu_ms_per_key"] = perKey;
+    state.PauseTiming();
+    window.remove();
+    drainEvents();
+    const double peer = plainTextViewPacedKeys(editor.document());
+    state.counters["plain_view_main_cpu_ms_per_key"] = peer;
+    state.counters["against_plain_view"] = perKey / peer;
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_KeystrokeInNovel)->Arg(7'500)->Arg(50'000)->Unit(benchmark::kMicrosecond)->Iterations(60);
+BENCHMARK(BM_KeystrokeRightAfterOpen)->Arg(7'500)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_OpenLongDocument)->Arg(20'000)->Arg(50'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
