@@ -27,15 +27,27 @@ LibraryProject makeLibraryWithProject(const std::string& home, const std::string
       << R"({"onboardingDone": true, "projectsRoot": ")" << root << R"("})";
   data::AppDatabase database(made.supportFolder + "/tavro.sqlite");
   data::ProjectRepository projects(database, root, platform::systemClock());
-  made.projectFolder = waitUntilDone(projects.create(title, format::projectTypeFromWire(type))).path;
+  const data::ProjectSummary created = waitUntilDone(projects.create(title, format::projectTypeFromWire(type)));
+  made.projectFolder = created.path;
+  made.id = created.id;
   waitUntilDone(database.close());
   return made;
 }
 
+void resumeAt(const LibraryProject& project, const std::string& docId) {
+  using tavro::platform::testing::waitUntilDone;
+  data::AppDatabase database(project.supportFolder + "/tavro.sqlite");
+  data::ProjectRepository projects(database, std::filesystem::path(project.projectFolder).parent_path().string(),
+                                   platform::systemClock());
+  waitUntilDone(projects.saveResume(project.id, docId));
+  waitUntilDone(database.close());
+}
+
 std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
-                                   const std::string& type) {
+                                   const std::string& type, std::size_t wordsPerScene) {
   format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));
-  return testing::writeManuscript(folder, format::projectTypeFromWire(type), {chapters, scenesPerChapter, 3, false})
+  return testing::writeManuscript(folder, format::projectTypeFromWire(type),
+                                  {chapters, scenesPerChapter, wordsPerScene, false})
       .sceneIds;
 }
 

@@ -13,6 +13,7 @@ namespace tavro::desktop {
 struct LibraryProject {
   std::string supportFolder;  // the application's own files: settings and library database
   std::string projectFolder;  // the project's folder under the projects root
+  std::string id;             // the project's id in the library
 };
 
 // `type` names the project's kind as the project file spells it: "novel",
@@ -21,10 +22,14 @@ LibraryProject makeLibraryWithProject(const std::string& home, const std::string
                                       const std::string& type = "novel");
 
 // Replaces the draft of a project of that type with chapters of scenes
-// ("Chapter 1", "Scene 1.1", ...), each scene's file a few words long;
-// returns the scenes' ids in reading order.
+// ("Chapter 1", "Scene 1.1", ...), each scene's file that many words long
+// (a few unless told); returns the scenes' ids in reading order.
 std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
-                                   const std::string& type = "novel");
+                                   const std::string& type = "novel", std::size_t wordsPerScene = 3);
+
+// Makes the project open at that document, as it does after an author left
+// it there.
+void resumeAt(const LibraryProject& project, const std::string& docId);
 
 // The titles of the children of the folder titled so, in the order the
 // project's structure file keeps them; none when no folder has that title.

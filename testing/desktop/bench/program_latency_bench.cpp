@@ -1,0 +1,420 @@
+// The running program as an author meets it, on a novel of one scene of
+// 1,000, 150,000 or 1,000,000 words, measured from outside the process on
+// the X server:
+// - how long the program's main loop is held while the scene opens, from
+//   Contents and at the program's start: the longest wait for an answer to
+//   the window manager's ping (_NET_WM_PING, sent every few milliseconds
+//   from the click on the scene's row, or the window's first showing, until
+//   the text shows, and for three seconds after);
+// - key to pixels: from an XTEST key press until the X server reports the
+//   window's text area drawn again (XDamage), for keys typed at about ten a
+//   second at the start of the scene once it is laid out, a letter then
+//   Backspace.
+// Each key-to-pixels figure is printed beside its peer's in the same run: a
+// plain GTK text view, in a process of its own (this program started again),
+// holding the scene's text as one string, as a plain text editor shows a
+// file, typed into and timed the same way.
+// Run by hand under a display of its own (the driver starts its window
+// manager there): xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <gtk/gtk.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Waits up to the time for the connection to have an event; false at the end.
+bool awaitEvent(Display* display, Clock::time_point until) {
+  while (XPending(display) == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd readable{ConnectionNumber(display), POLLIN, 0};
+    poll(&readable, 1, static_cast<int>(left));
+  }
+  return true;
+}
+
+// Pings one window as a window manager does, on a connection of its own,
+// one ping at a time every few milliseconds; the longest a ping waited for
+// its answer, which is the longest the program's main loop was held then.
+class PingWatcher {
+ public:
+  explicit PingWatcher(unsigned long window) : window_(window), thread_([this] { run(); }) {}
+  ~PingWatcher() {
+    stop_ = true;
+    thread_.join();
+  }
+  double longestMs() const { return longest_.load(); }
+  void restart() { longest_ = 0; }
+
+ private:
+  void run() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    const Window root = DefaultRootWindow(display);
+    // The program answers on the root window, to the window manager's masks.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    long serial = 1'000'000;
+    while (!stop_) {
+      XEvent message{};
+      message.xclient.type = ClientMessage;
+      message.xclient.window = window_;
+      message.xclient.message_type = protocols;
+      message.xclient.format = 32;
+      message.xclient.data.l[0] = static_cast<long>(ping);
+      message.xclient.data.l[1] = ++serial;
+      message.xclient.data.l[2] = static_cast<long>(window_);
+      const auto sent = Clock::now();
+      XSendEvent(display, window_, False, NoEventMask, &message);
+      XFlush(display);
+      bool answered = false;
+      while (!answered && !stop_) {
+        if (!awaitEvent(display, Clock::now() + std::chrono::milliseconds(50))) continue;
+        XEvent event;
+        XNextEvent(display, &event);
+        answered = event.type == ClientMessage && event.xclient.message_type == protocols &&
+                   static_cast<Atom>(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == serial;
+      }
+      if (answered) longest_ = std::max(longest_.load(), millisecondsSince(sent));
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    XCloseDisplay(display);
+  }
+
+  unsigned long window_;
+  std::atomic<bool> stop_{false};
+  std::atomic<double> longest_{0};
+  std::thread thread_;
+};
+
+// A library holding one novel whose only scene is that many words long,
+// the program started on it, and its window.
+struct LongScene {
+  ScratchHome home;
+  std::unique_ptr<Program> program;
+  std::string sceneId;
+
+  // Reopening the scene at the start, as after an author left the program
+  // on it, or on Contents' "This document isn't here any more." page.
+  LongScene(std::size_t words, bool reopened) {
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    sceneId = fillDraft(project, 1, 1, "novel", words).front();
+    if (reopened) resumeAt(project, sceneId);
+    // No caret blink: the only drawing after a key is the key's own.
+    std::filesystem::create_directories(home.path() + "/.config/gtk-3.0");
+    std::ofstream(home.path() + "/.config/gtk-3.0/settings.ini") << "[Settings]\ngtk-cursor-blink=false\n";
+    program = std::make_unique<Program>(home);
+  }
+
+  // The scene's row in Contents, where a click opens it in Write.
+  Element itsRow() {
+    program->activate();
+    input::click(program->waitFor(Query::byId("tab.contents")));
+    const Element title = program->waitFor(Query::byId("row.title." + sceneId));
+    program->waitUntilSettled(title, "the scene's row");
+    return title;
+  }
+};
+
+// The longest of the figures over a benchmark's iterations.
+void keepLongest(benchmark::State& state, const char* name, double value) {
+  auto& counter = state.counters[name];
+  counter = std::max(static_cast<double>(counter), value);
+}
+
+// Waits three seconds, then the longest hold meanwhile.
+double longestHoldFor3s(PingWatcher& watcher) {
+  watcher.restart();
+  const auto after = Clock::now() + std::chrono::seconds(3);
+  while (Clock::now() < after) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return watcher.longestMs();
+}
+
+// The scene opened from Contents with a click on its row.
+void BM_OpenLongSceneHold(benchmark::State& state) {
+  for (auto _ : state) {
+    LongScene scene(static_cast<std::size_t>(state.range(0)), false);
+    const Element row = scene.itsRow();
+    PingWatcher watcher(scene.program->windows().front());
+    const auto started = Clock::now();
+    input::click(row);
+    scene.program->waitFor(Query::byIdPrefix("doc-"));
+    const double shownMs = millisecondsSince(started);
+    keepLongest(state, "longest_hold_until_shown_ms", watcher.longestMs());
+    keepLongest(state, "longest_hold_3s_after_ms", longestHoldFor3s(watcher));
+    keepLongest(state, "scene_shown_ms", shownMs);
+    state.SetIterationTime(shownMs / 1e3);
+    scene.program->close();
+  }
+}
+BENCHMARK(BM_OpenLongSceneHold)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->UseManualTime();
+
+// The program started on the scene, from its window's first showing.
+void BM_StartOnLongSceneHold(benchmark::State& state) {
+  for (auto _ : state) {
+    LongScene scene(static_cast<std::size_t>(state.range(0)), true);
+    const auto started = Clock::now();
+    while (scene.program->windows().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PingWatcher watcher(scene.program->windows().front());
+    scene.program->activate();
+    scene.program->waitFor(Query::byIdPrefix("doc-"));
+    const double shownMs = millisecondsSince(started);
+    const double untilShown = watcher.longestMs();
+    const double after = longestHoldFor3s(watcher);
+    std::fprintf(stderr, "[ start    ] %zu words: shown after %.0f ms, held %.1f ms until then, %.1f ms after\n",
+                 static_cast<std::size_t>(state.range(0)), shownMs, untilShown, after);
+    keepLongest(state, "longest_hold_until_shown_ms", untilShown);
+    keepLongest(state, "longest_hold_3s_after_ms", after);
+    keepLongest(state, "scene_shown_ms", shownMs);
+    state.SetIterationTime(shownMs / 1e3);
+    scene.program->close();
+  }
+}
+BENCHMARK(BM_StartOnLongSceneHold)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->UseManualTime();
+
+// Sends one key and waits for the first damage to the window that meets the
+// box (in the window's coordinates); the time between, in milliseconds.
+double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key, const XRectangle& box) {
+  XSync(display, False);
+  while (XPending(display) > 0) {
+    XEvent stale;
+    XNextEvent(display, &stale);
+  }
+  XDamageSubtract(display, damage, None, None);
+  const auto sent = Clock::now();
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XFlush(display);
+  const auto until = sent + std::chrono::seconds(5);
+  while (awaitEvent(display, until)) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != damageBase + XDamageNotify) continue;
+    const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+    const bool meets = area.x < box.x + box.width && box.x < area.x + area.width && area.y < box.y + box.height &&
+                       box.y < area.y + area.height;
+    if (meets) return millisecondsSince(sent);
+  }
+  throw std::runtime_error("no drawing came after the key");
+}
+
+// Until the window's program has had nothing to do for a second, as after
+// the layout of a whole scene is done.
+void awaitQuiet(unsigned long window) {
+  PingWatcher watcher(window);
+  for (int quiet = 0; quiet < 10;) {
+    watcher.restart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    quiet = watcher.longestMs() < 5 ? quiet + 1 : 0;
+  }
+}
+
+// Key to pixels for a number of keys into the window, whose text area is
+// at this box on the screen: a letter, then Backspace, and so on.
+std::vector<double> keysToPixels(unsigned long window, Box screenBox, int keys) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) throw std::runtime_error("no display");
+  int damageBase = 0, damageError = 0;
+  if (!XDamageQueryExtension(display, &damageBase, &damageError)) throw std::runtime_error("no XDamage");
+  int windowX = 0, windowY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &windowX, &windowY, &child);
+  const XRectangle box{static_cast<short>(screenBox.x - windowX), static_cast<short>(screenBox.y - windowY),
+                       static_cast<unsigned short>(screenBox.width), static_cast<unsigned short>(screenBox.height)};
+  const Damage damage = XDamageCreate(display, window, XDamageReportRawRectangles);
+  const KeyCode letter = XKeysymToKeycode(display, XK_x);
+  const KeyCode backspace = XKeysymToKeycode(display, XK_BackSpace);
+  std::vector<double> taken;
+  for (int key = 0; key < keys; ++key) {
+    taken.push_back(keyToPixels(display, damage, damageBase, key % 2 == 1 ? backspace : letter, box));
+    // About ten keys a second, not a whole number of frames apart, so that
+    // keys meet the frame clock at every point of its cycle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(103));
+  }
+  XDamageDestroy(display, damage);
+  XCloseDisplay(display);
+  return taken;
+}
+
+// The peer: this program started again as a plain GTK text view window
+// over the text of the file; ends when the returned process is killed.
+constexpr const char* kPeerTitle = "Plain text view";
+
+pid_t startPlainTextView(const std::string& file) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    execl(self.c_str(), self.c_str(), "--plain-text-view", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+int runPlainTextView(const char* file) {
+  gtk_init(nullptr, nullptr);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), kPeerTitle);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  GtkWidget* view = gtk_text_view_new();
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+  const std::string text = readFile(file).value_or("");
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(), static_cast<int>(text.size()));
+  gtk_container_add(GTK_CONTAINER(scrolled), view);
+  gtk_container_add(GTK_CONTAINER(window), scrolled);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
+
+// The top-level window with that title, once one is mapped.
+unsigned long windowTitled(const std::string& title) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) throw std::runtime_error("no display");
+  const Atom clients = XInternAtom(display, "_NET_CLIENT_LIST", False);
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  unsigned long found = 0;
+  while (found == 0 && Clock::now() < until) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), clients, 0, 1024, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success && data != nullptr) {
+      const auto* windows = reinterpret_cast<const Window*>(data);
+      for (unsigned long i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, windows[i], &name) != 0 && name != nullptr) {
+          if (title == name) found = windows[i];
+          XFree(name);
+        }
+      }
+      XFree(data);
+    }
+    if (found == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XCloseDisplay(display);
+  if (found == 0) throw std::runtime_error("the plain text view's window never showed");
+  return found;
+}
+
+// Gives the window the keyboard and clicks near its top left corner, into
+// its text; where the window lies on the screen. (The driver's own waits
+// take another program's window for a prompt, so it is done here.)
+Box clickInto(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) throw std::runtime_error("no display");
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window;
+  message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = 2;  // a pager's request, which the window manager obeys
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XSync(display, False);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  XTestFakeMotionEvent(display, -1, x + 8, y + 8, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focused, &revert);
+    if (focused == window || Clock::now() > until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  XCloseDisplay(display);
+  awaitQuiet(window);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void BM_KeyToPixels(benchmark::State& state) {
+  constexpr int kKeys = 40;
+  for (auto _ : state) {
+    LongScene scene(static_cast<std::size_t>(state.range(0)), false);
+    input::click(scene.itsRow());
+    Element editor = scene.program->waitFor(Query::byIdPrefix("doc-"));
+    input::clickAtCharacter(editor, 0);
+    scene.program->waitForFocus(Query::byIdPrefix("doc-"));
+    const unsigned long window = scene.program->windows().front();
+    awaitQuiet(window);
+    std::vector<double> taken = keysToPixels(window, editor.box(), kKeys);
+    const std::vector<std::string> files = filesBelow(scene.home.path() + "/Tavro", ".md");
+    const auto sceneFile = std::ranges::find_if(files, [&](const std::string& path) {
+      return path.find(scene.sceneId) != std::string::npos;
+    });
+    if (sceneFile == files.end()) return state.SkipWithError("the scene's file is not there");
+    scene.program->close();
+
+    const pid_t peer = startPlainTextView(*sceneFile);
+    const unsigned long peerWindow = windowTitled(kPeerTitle);
+    awaitQuiet(peerWindow);
+    const Box peerBox = clickInto(peerWindow);
+    std::vector<double> peerTaken = keysToPixels(peerWindow, peerBox, kKeys);
+    kill(peer, SIGTERM);
+    waitpid(peer, nullptr, 0);
+
+    std::ranges::sort(taken);
+    std::ranges::sort(peerTaken);
+    const double median = taken[taken.size() / 2];
+    const double peerMedian = peerTaken[peerTaken.size() / 2];
+    state.SetIterationTime(median / 1e3);
+    state.counters["fastest_ms"] = taken.front();
+    state.counters["median_ms"] = median;
+    state.counters["slowest_ms"] = taken.back();
+    state.counters["plain_view_median_ms"] = peerMedian;
+    state.counters["plain_view_slowest_ms"] = peerTaken.back();
+    state.counters["against_plain_view"] = median / peerMedian;
+  }
+}
+BENCHMARK(BM_KeyToPixels)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--plain-text-view") return runPlainTextView(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
