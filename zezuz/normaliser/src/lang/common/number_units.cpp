@@ -68,6 +68,10 @@ bool below_two(std::span<const char32_t> chars, std::size_t pos)
     std::size_t end = at;
     while (at > 0 && (unit_digit(chars[at - 1]) || chars[at - 1] == U',' || chars[at - 1] == U'.'))
         --at;
+    // A group after a space ("2 000 €") ends a number of thousands.
+    if (at > 1 && (chars[at - 1] == U' ' || chars[at - 1] == U'\u00A0' || chars[at - 1] == U'\u202F') &&
+        unit_digit(chars[at - 2]))
+        return false;
     // The integer part: digits from at up to a decimal mark.
     std::size_t integer_end = at;
     while (integer_end < end && unit_digit(chars[integer_end]))

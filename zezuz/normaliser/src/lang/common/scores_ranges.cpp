@@ -135,6 +135,25 @@ bool range_ends(unsigned first, unsigned second, std::size_t first_digits, std::
     return first >= first_year && second <= last_year;
 }
 
+// The separator and the two digits of minutes at at: "09:05" keeps the
+// zero of its minutes, "9 h 5" reads as the language says it; minutes 00
+// are left out, with the separator's trailing blank, where the language
+// says so.
+void write_minutes(std::span<const char32_t> chars, std::size_t at, const ScoreAndRangeWords& words, CodePoints& out)
+{
+    std::u32string_view separator = words.clock_separator;
+    const bool colon = separator == U":";
+    if (chars[at] == U'0' && chars[at + 1] == U'0' && !words.clock_zero_minutes) {
+        while (!separator.empty() && separator.back() == U' ')
+            separator.remove_suffix(1);
+        out.insert(out.end(), separator.begin(), separator.end());
+        return;
+    }
+    out.insert(out.end(), separator.begin(), separator.end());
+    out.insert(out.end(), chars.begin() + static_cast<std::ptrdiff_t>(at + (chars[at] == U'0' && !colon ? 1 : 0)),
+               chars.begin() + static_cast<std::ptrdiff_t>(at + 2));
+}
+
 // "1400 h" after a time word as "14:00" (or the language's own form).
 std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
@@ -152,6 +171,27 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
         const std::size_t digits = b - a;
         const std::size_t from = a;
         a = b;
+        // "18:30" where the language writes "18 h 30", unless a word of
+        // results makes it a score.
+        if (words.clock_separator != U":" && digits <= 2 && b + 3 <= chars.size() && chars[b] == U':' &&
+            ascii_digit(chars[b + 1]) && ascii_digit(chars[b + 2]) &&
+            (b + 3 == chars.size() || (!ascii_digit(chars[b + 3]) && chars[b + 3] != U':')) &&
+            !result_context(chars, from, b + 3, words)) {
+            const unsigned hours = digits == 1 ? static_cast<unsigned>(chars[from] - U'0')
+                                               : static_cast<unsigned>((chars[from] - U'0') * 10 + (chars[from + 1] - U'0'));
+            if (hours <= 23 && chars[b + 1] <= U'5') {
+                if (!out)
+                    out.emplace();
+                out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                            chars.begin() + static_cast<std::ptrdiff_t>(from));
+                out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(from + (digits == 2 && hours < 10 ? 1 : 0)),
+                            chars.begin() + static_cast<std::ptrdiff_t>(b));
+                write_minutes(chars, b + 1, words, *out);
+                copied = b + 3;
+                a = b + 2;
+            }
+            continue;
+        }
         if (digits != 4)
             continue;
         const unsigned hours = static_cast<unsigned>((chars[from] - U'0') * 10 + (chars[from + 1] - U'0'));
@@ -183,16 +223,7 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
         const bool colon = words.clock_separator == U":";
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(from + (hours < 10 && !colon ? 1 : 0)),
                     chars.begin() + static_cast<std::ptrdiff_t>(from + 2));
-        if (minutes != 0 || words.clock_zero_minutes) {
-            out->insert(out->end(), words.clock_separator.begin(), words.clock_separator.end());
-            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(from + 2),
-                        chars.begin() + static_cast<std::ptrdiff_t>(from + 4));
-        } else {
-            std::u32string_view separator = words.clock_separator;
-            while (!separator.empty() && separator.back() == U' ')
-                separator.remove_suffix(1);
-            out->insert(out->end(), separator.begin(), separator.end());
-        }
+        write_minutes(chars, from + 2, words, *out);
         out->insert(out->end(), words.clock_unit.begin(), words.clock_unit.end());
         copied = e;
         a = e;

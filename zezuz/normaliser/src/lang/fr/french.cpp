@@ -1,5 +1,7 @@
 #include "lang/fr/french.h"
 
+#include "lang/common/counted_noun.h"
+
 #include "built_once.h"
 #include "lang/common/roman_context.h"
 #include "lang/fr/number_words.h"
@@ -153,6 +155,35 @@ FrenchLanguage::FrenchLanguage()
     : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}), units_(fr_number_units()),
       telephones_(telephone_words), span_tagger_(span_matcher_new(fr_span_matcher_weight))
 {
+}
+
+namespace {
+
+// Feminine nouns that a number ending in "un" counts ("vingt et une heures").
+constexpr std::string_view feminine_nouns[] = {
+    "heure",    "heures",   "minute",  "minutes",  "seconde",  "secondes", "semaine", "semaines", "année",
+    "années",   "journée",  "journées", "nuit",    "nuits",    "fois",     "personne", "personnes", "femme",
+    "femmes",   "fille",    "filles",  "tonne",    "tonnes",   "page",     "pages",   "voiture",  "voitures",
+    "maison",   "maisons",  "ville",   "villes",   "chose",    "choses",   "pomme",   "pommes",   "chambre",
+    "chambres", "lettre",   "lettres", "idée",     "idées",    "histoire", "histoires", "place", "places",
+    "étoile",   "étoiles",  "fleur",   "fleurs",   "chanson",  "chansons", "équipe",  "équipes",  "bouteille",
+    "bouteilles", "table",  "tables",  "question", "questions", "élève",   "élèves",  "école",    "écoles"};
+
+std::optional<std::string> fr_counted_form(std::string_view number, std::string_view noun)
+{
+    if (!(number == "un" || number.ends_with(" un") || number.ends_with("-un")) ||
+        !is_listed(feminine_nouns, ascii_lower_first(noun)))
+        return std::nullopt;
+    return std::string(number) + "e";
+}
+
+} // namespace
+
+std::optional<std::string> FrenchLanguage::verbalize_sentence(const TokenItems& items) const
+{
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, fr_counted_form))
+        return verbalize_sentence_shared(*this, *agreed);
+    return verbalize_sentence_shared(*this, items);
 }
 
 std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> chars) const

@@ -35,6 +35,7 @@ public:
     std::span<const Tagger* const> taggers() const override { return taggers_; }
     const Tagger* span_matcher() const override { return &span_tagger_; }
     std::optional<std::string> verbalize_token(const FieldList& fields) const override;
+    std::optional<std::string> verbalize_sentence(const TokenItems& items) const override;
     std::optional<CodePoints> preprocess(std::span<const char32_t> chars) const override;
 
     const FrenchTaggerGroup& group() const { return group_; }

@@ -78,7 +78,8 @@ const std::optional<std::string>& slot(const Slots& slots, char32_t digit)
     return fr_is_digit(digit) ? slots[digit - '0'] : empty;
 }
 
-bool push_two(char32_t t, char32_t u, Sink& out)
+// plural: "quatre-vingts" where nothing follows, "quatre-vingt mille".
+bool push_two(char32_t t, char32_t u, Sink& out, bool plural = true)
 {
     if (!fr_is_digit(t) || !fr_is_digit(u))
         return false;
@@ -120,9 +121,10 @@ bool push_two(char32_t t, char32_t u, Sink& out)
     }
     if (const auto& base = slot(w.eighty, t)) {
         out.add(*base);
-        if (u == '0')
-            out.add("s");
-        else {
+        if (u == '0') {
+            if (plural)
+                out.add("s");
+        } else {
             if (!unit)
                 return false;
             out.add("-");
@@ -146,7 +148,7 @@ bool push_two(char32_t t, char32_t u, Sink& out)
 }
 
 // After "cent", the tens and units: a lone unit word when the tens are 0.
-bool push_after_hundred(char32_t t, char32_t u, Sink& out)
+bool push_after_hundred(char32_t t, char32_t u, Sink& out, bool plural = true)
 {
     out.add(" ");
     if (t == '0') {
@@ -156,35 +158,37 @@ bool push_after_hundred(char32_t t, char32_t u, Sink& out)
         out.add(*unit);
         return true;
     }
-    return push_two(t, u, out);
+    return push_two(t, u, out, plural);
 }
 
-bool push_three(Chars c, Sink& out)
+// "deux cents", but "deux cent mille": round hundreds and "quatre-vingts"
+// take their "s" only where no "mille" follows.
+bool push_three(Chars c, Sink& out, bool plural_hundreds = true)
 {
     if (c.size() != 3 || !fr_is_digit(c[1]) || !fr_is_digit(c[2]))
         return false;
     const bool round = c[1] == '0' && c[2] == '0';
     if (c[0] == '1') {
         out.add("cent");
-        return round || push_after_hundred(c[1], c[2], out);
+        return round || push_after_hundred(c[1], c[2], out, plural_hundreds);
     }
     const auto& unit = slot(fr_number_words().units, c[0]);
     if (!unit)
         return false;
     out.add(*unit);
     if (round) {
-        out.add(" cents");
+        out.add(plural_hundreds ? " cents" : " cent");
         return true;
     }
     out.add(" cent");
-    return push_after_hundred(c[1], c[2], out);
+    return push_after_hundred(c[1], c[2], out, plural_hundreds);
 }
 
-bool push_group(Chars c, Sink& out)
+bool push_group(Chars c, Sink& out, bool plural_hundreds = true)
 {
     switch (c.size()) {
-    case 3: return push_three(c, out);
-    case 2: return push_two(c[0], c[1], out);
+    case 3: return push_three(c, out, plural_hundreds);
+    case 2: return push_two(c[0], c[1], out, plural_hundreds);
     case 1: {
         if (c[0] == '1' || c[0] == '0')
             return false;
@@ -234,7 +238,7 @@ bool push_thousands(Chars c, Sink& out)
     if (one_thousand)
         out.add("mille");
     else {
-        if (!push_group(lead, out))
+        if (!push_group(lead, out, false))
             return false;
         out.add(" mille");
     }

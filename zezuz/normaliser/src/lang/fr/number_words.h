@@ -1,7 +1,7 @@
 #pragma once
 // French number words: a run of ASCII digits, optionally grouped by single
 // spaces, spelled as the French normaliser says it ("vingt et un",
-// "deux cents mille", "un million et un"), and the checks that tell whether
+// "deux cent mille", "un million et un"), and the checks that tell whether
 // such a run has a reading at all. The checks write nothing, so taggers can
 // propose cheaply and spell only when a candidate is rendered.
 

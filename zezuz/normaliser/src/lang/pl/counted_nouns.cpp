@@ -12,14 +12,18 @@ namespace {
 
 // Feminine nouns in the nominative plural, the form after two, three and
 // four; masculine ones end alike, so only the list tells them apart.
-constexpr std::array<std::string_view, 52> feminine_plurals = {
+constexpr std::string_view feminine_plurals[] = {
     "godziny",   "minuty",     "sekundy",   "osoby",      "siostry",   "córki",     "kobiety",   "dziewczyny",
     "książki",   "strony",     "butelki",   "szklanki",   "filiżanki", "kawy",      "herbaty",   "noce",
     "doby",      "lekcje",     "ulice",     "złotówki",   "matki",     "babcie",    "ciocie",    "koleżanki",
     "przyjaciółki", "tabletki", "łyżki",    "sztuki",     "części",    "rzeczy",    "wiadomości", "drużyny",
     "bramki",    "klasy",      "szkoły",    "firmy",      "sale",      "sypialnie", "łazienki",  "kuchnie",
     "piwa",      "role",       "wersje",    "opcje",      "zmiany",    "partie",    "rundy",     "gwiazdki",
-    "kartki",    "paczki",     "karty",     "chwile"};
+    "kartki",    "paczki",     "karty",     "chwile",    "studentki", "uczennice", "nauczycielki", "lekarki",
+    "aktorki",   "pisarki",    "sąsiadki",  "pielęgniarki", "kelnerki", "dziewczynki", "żony",    "panie",
+    "restauracje", "stacje",   "lampy",     "ściany",    "drogi",     "rzeki",     "góry",      "wyspy",
+    "ręce",      "nogi",       "kanapki",   "torby",     "walizki",   "koszule",   "sukienki",  "kości",
+    "ławki",     "sceny",      "bitwy",     "wojny",     "gry",       "piosenki",  "płyty",     "fotografie"};
 std::string word_after(std::span<const char32_t> chars, std::size_t end)
 {
     std::size_t at = end;

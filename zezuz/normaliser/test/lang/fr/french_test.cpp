@@ -72,7 +72,7 @@ TEST(FrenchNumberWords, LongSpansReadOnlyThroughMillionsAndMilliards)
         {"1 2345", FrReadingKind::none, ""},
         {"07", FrReadingKind::none, ""},
         {"0 000", FrReadingKind::none, ""},
-        {"2 500 000", FrReadingKind::standard, "deux millions cinq cents mille"},
+        {"2 500 000", FrReadingKind::standard, "deux millions cinq cent mille"},
     };
     for (const auto& c : cases) {
         std::string words = "x";

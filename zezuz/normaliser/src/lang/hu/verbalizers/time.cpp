@@ -40,7 +40,11 @@ std::optional<std::string> hu_verbalize_time(const FieldList& fields)
     };
     // The hour word is spoken wherever the order is kept, and without it
     // only before minutes that a suffix follows.
-    if (order_kept ? !(suffix && !minutes && !seconds) : (minutes && suffix && !seconds))
+    const bool hour_word = order_kept ? !(suffix && !minutes && !seconds) : (minutes && suffix && !seconds);
+    // Before the word that follows it ("óra", "órát") two is "két".
+    if ((hour_word || (suffix && !minutes && !seconds)) && out.ends_with("kettő"))
+        out.replace(out.size() - std::string_view("kettő").size(), std::string_view("kettő").size(), "két");
+    if (hour_word)
         say("óra");
     if (minutes && *minutes != "nulla")
         say(*minutes);
