@@ -56,7 +56,7 @@ bool feminine(std::string_view noun)
 
 bool scale(std::string_view word)
 {
-    for (std::string_view root : {"مئة", "مائة", "مئت", "مائت", "ألف", "آلاف", "مليون", "ملايين", "مليار"})
+    for (std::string_view root : {"مئة", "مائة", "مئت", "مائت", "ألف", "آلاف", "اَلاف", "مليون", "ملايين", "مليار"})
         if (word.find(root) != std::string_view::npos)
             return true;
     return false;

@@ -18,6 +18,7 @@
 #include "lang/ar/time.h"
 #include "lang/ar/words.h"
 #include "lang/common/counted_noun.h"
+#include "lang/common/digit_groups.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "make_language.h"
@@ -145,7 +146,9 @@ std::optional<std::string> direct_reading(const FieldList& tokens)
 
 const Language& ar_language() { return built_language<build_ar>(); }
 
-std::optional<CodePoints> ar_preprocess(std::span<const char32_t> chars)
+namespace {
+
+std::optional<CodePoints> ascii_digits(std::span<const char32_t> chars)
 {
     bool any = false;
     for (const char32_t c : chars)
@@ -160,6 +163,18 @@ std::optional<CodePoints> ar_preprocess(std::span<const char32_t> chars)
         if ((out[i] == 0x066B || out[i] == 0x066C) && is_ascii_digit(out[i - 1]) && is_ascii_digit(out[i + 1]))
             out[i] = out[i] == 0x066B ? U'.' : U',';
     return out;
+}
+
+} // namespace
+
+// Native digits and separators as ASCII ones, then numbers grouped by
+// commas ("1,500") as one run of digits, as the comma is the thousands
+// separator where the point is the decimal one.
+std::optional<CodePoints> ar_preprocess(std::span<const char32_t> chars)
+{
+    const std::optional<CodePoints> ascii = ascii_digits(chars);
+    std::optional<CodePoints> joined = join_digit_groups(ascii ? std::span<const char32_t>(*ascii) : chars, U",");
+    return joined ? joined : ascii;
 }
 
 std::optional<std::string> ar_verbalize_token(const FieldList& fields)

@@ -114,13 +114,14 @@ TEST(ArabicIntegers, ReadPlainAndGroupedFormsOnly)
     }
 }
 
-TEST(ArabicPreparation, TurnsNativeDigitsAndSeparatorsBetweenDigitsToAscii)
+TEST(ArabicPreparation, TurnsNativeDigitsAndSeparatorsBetweenDigitsToAsciiAndJoinsGroupedNumbers)
 {
     const std::vector<std::pair<std::u32string, std::u32string>> cases{
         {U"\u0661\u0662\u0663", U"123"},
         {U"\u06F4\u06F5", U"45"},
         {U"3\u066B5", U"3.5"},
-        {U"1\u066C000", U"1,000"},
+        {U"1\u066C000", U"1000"},
+        {U"1,500 \u0648 1,2,3", U"1500 \u0648 1,2,3"},
         {U"\u066B5", U"\u066B5"},
         {U"5\u066C", U"5\u066C"},
         {U"\u0661\u066B\u0665 \u0640", U"1.5 \u0640"},
