@@ -1,5 +1,6 @@
 #include "tavro_export/emphasis.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -326,6 +327,45 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax sy
   }
   flush();
   return resolve(tokens);
+}
+
+std::u16string renderEmphasisReadingBack(const std::vector<ExportRun>& runs,
+                                         const std::function<std::u16string(std::u16string_view)>& escape,
+                                         EmphasisSyntax syntax,
+                                         const std::function<bool(std::u16string_view)>& allowed) {
+  const std::vector<ExportRun> tight = tightenRuns(runs);
+  const auto readsBack = [&](const std::u16string& written) {
+    return (!allowed || allowed(written)) && parseEmphasis(written, syntax) == tight;
+  };
+  const bool emphasised =
+      std::any_of(tight.begin(), tight.end(), [](const ExportRun& run) { return run.italic || run.bold; });
+  std::u16string written = renderEmphasis(tight, escape);
+  if (!emphasised || readsBack(written)) return written;
+  // Each emphasised run in marks of its own; "first" is the character of the
+  // first, and with alternate a run right after another takes the other one.
+  const auto eachOnItsOwn = [&](char16_t first, bool alternate) {
+    std::u16string out;
+    char16_t previous = 0;
+    for (const ExportRun& run : tight) {
+      if (!run.italic && !run.bold) {
+        out += escape(run.text);
+        previous = 0;
+        continue;
+      }
+      const char16_t mark = alternate && previous == first ? (first == u'*' ? u'_' : u'*') : first;
+      const std::u16string marks((run.italic ? 1 : 0) + (run.bold ? 2 : 0), mark);
+      out += marks + escape(run.text) + marks;
+      previous = mark;
+    }
+    return out;
+  };
+  for (const auto& [first, alternate] : {std::pair{u'*', false}, {u'*', true}, {u'_', true}, {u'_', false}}) {
+    written = eachOnItsOwn(first, alternate);
+    if (readsBack(written)) return written;
+  }
+  std::u16string text;
+  for (const ExportRun& run : tight) text += run.text;
+  return escape(text);
 }
 
 }  // namespace tavro::exporting

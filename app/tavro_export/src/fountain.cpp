@@ -75,16 +75,30 @@ bool isAllCaps(std::u16string_view text) {
   return bare == toUpperCase(bare) && bare != toLowerCase(bare);
 }
 
+// A line that starts with white space keeps it only when forced: the
+// reader trims every other line.
 std::u16string actionLine(const std::u16string& line) {
-  if (isAllCaps(line) || actionForce().hasMatch(line) || sceneHeadingPrefix().hasMatch(line)) return u"!" + line;
+  if (isAllCaps(line) || actionForce().hasMatch(line) || sceneHeadingPrefix().hasMatch(line) ||
+      (!line.empty() && trimLeft(line).size() != line.size())) {
+    return u"!" + line;
+  }
   return line;
+}
+
+// Whether the line alone before dialogue reads as a cue without "@".
+bool readsAsCue(const std::u16string& text) {
+  return isAllCaps(text) && !actionForce().hasMatch(text) && !text.starts_with(u"@") &&
+         !sceneHeadingPrefix().hasMatch(text) && !text.ends_with(u"TO:") && !dualDialogueCaret().hasMatch(text);
 }
 
 // Scene headings, cues, transitions and centred text keep the author's
 // case: Fountain's forcing marks carry the kind where capitals would.
 std::u16string sceneLine(std::u16string_view text) {
   std::u16string line = trim(text);
-  return sceneHeadingPrefix().hasMatch(line) ? line : u"." + line;
+  if (sceneHeadingPrefix().hasMatch(line)) return line;
+  // ".." starts action: a heading of its own that starts with a full stop
+  // is forced with ". ".
+  return (line.starts_with(u".") ? u". " : u".") + line;
 }
 
 std::u16string centredLine(std::u16string_view text) { return u">" + trim(text) + u"<"; }
@@ -105,7 +119,7 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       return lines;
     }
     case ScriptElementKind::character:
-      return {isAllCaps(text) ? text : u"@" + text};
+      return {readsAsCue(text) ? text : u"@" + text};
     case ScriptElementKind::dialogue: {
       std::vector<std::u16string> lines;
       for (const std::u16string& line : split(text, u"\n")) lines.push_back(withinElement(trim(line)));
@@ -114,9 +128,11 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
     case ScriptElementKind::parenthetical:
       return {wrapParens(text)};
     case ScriptElementKind::transition:
-      return {isAllCaps(text) && text.ends_with(u"TO:") ? text : u"> " + text};
+      return {isAllCaps(text) && text.ends_with(u"TO:") && !actionForce().hasMatch(text) ? text : u"> " + text};
     case ScriptElementKind::shot: {
-      std::u16string upper = toUpperCase(text);
+      // A shot is a line in capitals; one that reads as capitals already
+      // (its parentheticals aside) keeps its own case.
+      std::u16string upper = isAllCaps(text) ? text : toUpperCase(text);
       return {sceneHeadingPrefix().hasMatch(upper) || upper.ends_with(u"TO:") ? u"!" + upper : upper};
     }
     case ScriptElementKind::actHeading:
@@ -226,7 +242,21 @@ std::u16string withoutEmphasis(std::u16string_view text) {
   return plain;
 }
 
-std::u16string escapeMarks(std::u16string_view text) { return exportEscape().replaceAll(text, u"\\$&"); }
+// Literal marks, and the second "[" of "[[", which would open a note.
+std::u16string escapeMarks(std::u16string_view text) {
+  std::u16string escaped = exportEscape().replaceAll(text, u"\\$&");
+  for (std::size_t at = escaped.find(u"[["); at != std::u16string::npos; at = escaped.find(u"[[", at + 2)) {
+    escaped.insert(at + 1, u"\\");
+  }
+  return escaped;
+}
+
+// A line's emphasis as marks that read back as written, and that never
+// open a boneyard ("/*").
+std::u16string markedLine(const std::vector<ExportRun>& runs) {
+  return renderEmphasisReadingBack(runs, escapeMarks, {.codeAndLinks = false},
+                                   [](std::u16string_view line) { return line.find(u"/*") == std::u16string_view::npos; });
+}
 
 // The element's text with its emphasis marked line by line, and every
 // literal mark escaped.
@@ -237,13 +267,13 @@ std::u16string markedText(const ScriptBlock& block) {
     const std::vector<std::u16string> parts = split(run.text, u"\n");
     for (std::size_t i = 0; i < parts.size(); ++i) {
       if (i > 0) {
-        lines.push_back(renderEmphasis(line, escapeMarks));
+        lines.push_back(markedLine(line));
         line.clear();
       }
       line.push_back({parts[i], run.italic, run.bold});
     }
   }
-  lines.push_back(renderEmphasis(line, escapeMarks));
+  lines.push_back(markedLine(line));
   return join(lines, u"\n");
 }
 
@@ -343,25 +373,39 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
   lines.emplace_back();
   for (const ExportDocument& document : manuscript.documents) {
     const ScriptBlock* previous = nullptr;
+    const ScriptBlock* emptyCue = nullptr;  // the empty cue just left out, if any
     for (const ExportBlock& block : document.blocks) {
       if (const auto* script = std::get_if<ScriptBlock>(&block)) {
         const std::u16string text = markedText(*script);
         // An empty cue, heading or transition (Enter after the last line)
         // would leave its forcing mark alone on a line.
-        if (!keepsEmptyLines(script->kind) && trim(text).empty()) continue;
+        if (!keepsEmptyLines(script->kind) && trim(text).empty()) {
+          if (script->kind == ScriptElementKind::character) emptyCue = script;
+          continue;
+        }
+        // Dialogue or a parenthetical after an empty cue keeps the cue, as
+        // "@": without one its lines would read as action.
+        if (emptyCue && continuesSpeech(emptyCue, script->kind)) {
+          blankLineBefore(lines);
+          lines.emplace_back(u"@");
+          previous = emptyCue;
+        }
+        emptyCue = nullptr;
         if (!continuesSpeech(previous, script->kind)) blankLineBefore(lines);
         for (std::u16string& line : scriptLines(script->kind, text)) lines.push_back(std::move(line));
         previous = script;
       } else if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
         blankLineBefore(lines);
-        lines.push_back(renderEmphasis(paragraph->runs, escapeMarks));
+        lines.push_back(markedLine(paragraph->runs));
         previous = nullptr;
+        emptyCue = nullptr;
       } else if (const auto* heading = std::get_if<HeadingBlock>(&block)) {
         // Sections would start documents of their own: a heading inside a
         // document is centred text, which reads back as a heading.
         blankLineBefore(lines);
         lines.push_back(centredLine(escapeMarks(heading->text)));
         previous = nullptr;
+        emptyCue = nullptr;
       }
     }
   }

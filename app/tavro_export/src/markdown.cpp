@@ -106,9 +106,19 @@ std::u16string yamlScalar(std::u16string_view value) {
   return jsonString(value);
 }
 
-std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& block) {
+// A paragraph is one line (escapeInline writes a line break as a space),
+// with emphasis that reads back as written.
+std::u16string inlineText(std::vector<ExportRun> runs) {
+  for (ExportRun& run : runs) std::replace(run.text.begin(), run.text.end(), u'\n', u' ');
+  return renderEmphasisReadingBack(runs, escapeInline, {});
+}
+
+// A heading that opens a document is written at its level ("#" and "##"
+// start documents for the reader); a heading later in a document is written
+// below those levels, where the reader takes "###" for its first level.
+std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& block, bool opensDocument) {
   if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
-    std::u16string text = escapeLineStart(renderEmphasis(paragraph->runs, escapeInline));
+    std::u16string text = escapeLineStart(inlineText(paragraph->runs));
     // A paragraph that is only the scene-break sign has no escape that reads
     // back as text: a fence keeps it a paragraph.
     if (isSceneBreakLine(trim(text))) return u"```\n" + text + u"\n```";
@@ -120,10 +130,11 @@ std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& 
     std::u16string title = escapeInline(heading->text);
     std::replace_if(
         title.begin(), title.end(), [](char16_t c) { return lineEnd().find(c) != std::u16string_view::npos; }, u' ');
-    return std::u16string(std::clamp(heading->level, 1, 6), u'#') + u" " + title;
+    const int level = opensDocument ? heading->level : heading->level + 2;
+    return std::u16string(std::clamp(level, 1, 6), u'#') + u" " + title;
   }
   if (const auto* script = std::get_if<ScriptBlock>(&block)) {
-    return escapeLineStart(renderEmphasis(displayScriptRuns(*script), escapeInline));
+    return escapeLineStart(inlineText(displayScriptRuns(*script)));
   }
   return manuscript.sceneSeparator;
 }
@@ -234,7 +245,9 @@ std::u16string exportMarkdown(const ExportManuscript& manuscript) {
   frontMatter += u"\n---";
   std::vector<std::u16string> blocks{frontMatter};
   for (const ExportDocument& document : manuscript.documents) {
-    for (const ExportBlock& block : document.blocks) blocks.push_back(blockText(manuscript, block));
+    for (std::size_t i = 0; i < document.blocks.size(); ++i) {
+      blocks.push_back(blockText(manuscript, document.blocks[i], i == 0));
+    }
   }
   return join(blocks, u"\n\n") + u"\n";
 }

@@ -44,7 +44,17 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {script(K::sceneHeading, u"Int. roof #3#"), u"Int. roof #3#"},
       {script(K::action, u"BANG!"), u"!BANG!"},
       {script(K::action, u"INT thing"), u"!INT thing"},
-      {script(K::action, u"@home\n  two  "), u"!@home\n  two"},
+      {script(K::action, u"@home\n  two  "), u"!@home\n!  two"},
+      {script(K::action, u"one\n\ftwo"), u"one\n!\ftwo"},
+      {script(K::sceneHeading, u".5 A.M."), u". .5 A.M."},
+      {script(K::character, u"!T"), u"@!T"},
+      {script(K::character, u"ANNA ^"), u"@ANNA ^"},
+      {script(K::transition, u">TO:"), u"> >TO:"},
+      {script(K::shot, u"(low) ON HER"), u"(low) ON HER"},
+      {script(K::action, u"a [[not a note]]"), u"a [\\[not a note]]"},
+      {scriptBlock(K::action, {plain(u"a/"), italic(u"b")}), u"a/_b_"},
+      {scriptBlock(K::action, {italic(u"e"), bold(u"x")}), u"*e***x**"},
+      {scriptBlock(K::action, {italic(u"e"), bold(u"_")}), u"*e*__\\___"},
       {script(K::action, u"one\n\nthree"), u"one\n  \nthree"},
       {script(K::character, u"123"), u"@123"},
       {script(K::character, u"JOHN (V.O.)"), u"JOHN (V.O.)"},
@@ -278,6 +288,29 @@ std::vector<ExportBlock> allBlocks(const std::vector<ImportedDocument>& document
   std::vector<ExportBlock> blocks;
   for (const ImportedDocument& document : documents) blocks.insert(blocks.end(), document.blocks.begin(), document.blocks.end());
   return blocks;
+}
+
+// A script read, written and read again reads as it did the first time,
+// and written again gives the same file.
+TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
+  const std::u16string sources[] = {
+      u"/_/_/",        u"/__/__",        u"@!T",           u"l\n! _",     u"g\n!\vn",      u"x\n~\fy",
+      u"(a)H",         u">>TO:",         u". .",           u"___[_[_]]",  u"*r****r*r***", u"_e_**[**",
+      u"**_**_e_",     u"SHE\n*a*__b__",  u"@\r>",          u"@\n@",       u"@\n(x)",
+      u"@\n\u00e0\n\n@\nc"};
+  for (const std::u16string& source : sources) {
+    SCOPED_TRACE(platform::toUtf8(source));
+    const std::vector<ImportedDocument> first = importFountain(source, u"f");
+    ExportManuscript m = manuscript({}, u"T", std::nullopt);
+    for (const ImportedDocument& document : first) m.documents.push_back({document.title, false, 0, document.blocks});
+    const std::u16string written = exportFountain(m);
+    const std::vector<ImportedDocument> again = importFountain(written, u"f");
+    EXPECT_EQ(allBlocks(again), allBlocks(first)) << platform::toUtf8(written);
+    for (std::size_t i = 0; i < again.size(); ++i) m.documents[i].blocks = again[i].blocks;
+    if (again.size() == first.size()) {
+      EXPECT_EQ(exportFountain(m), written);
+    }
+  }
 }
 
 TEST_P(FountainFixtures, ReadsEveryElement) {

@@ -137,6 +137,11 @@ TEST(Markdown, EmphasisAsProseHasItReadsBackAsWritten) {
       {plain(u"2 * 3 = "), italic(u"six"), plain(u", snake_case and *stars*")},
       {plain(u"Say "), both, plain(u" and "), bold(u"some "), ExportRun{u"more", true, true}, plain(u".")},
       {italic(u"\u201cQuoted,\u201d"), plain(u" then "), bold(u"caf\u00e9"), plain(u"s.")},
+      {plain(u"un"), italic(u"believ"), bold(u"able")},
+      {italic(u"e"), bold(u"[")},
+      {bold(u"_"), italic(u"e")},
+      {italic(u"r"), both, bold(u"r"), plain(u"*")},
+      {plain(u"a"), both, italic(u"b"), bold(u"c"), plain(u"d")},
   };
   for (const std::vector<ExportRun>& runs : cases) {
     const std::u16string written = exportMarkdown(manuscript({{u"D", false, 0, {ParagraphBlock{runs}}}}));
@@ -157,6 +162,22 @@ TEST(Markdown, AHeadingWithALineEndInItsTitleComesBackAsAHeading) {
     EXPECT_EQ(importMarkdown(exportMarkdown(m), u"file"),
               (std::vector<ImportedDocument>{{u"Night Train", {para(u"Rain.")}, 2}}));
   }
+}
+
+// Headings inside a document are written below the levels that start
+// documents ("#" and "##"), as the reader takes them: read, written and
+// read again, each stays where it was.
+TEST(Markdown, HeadingsInsideADocumentReadBackAtTheirLevels) {
+  const std::vector<ImportedDocument> first =
+      importMarkdown(u"# One\n\n### Sub\n\nText.\n\n#### Deeper\n\n##### Deepest\n\n###### Also deepest", u"f");
+  ASSERT_EQ(first.size(), 1u);
+  ExportManuscript m = manuscript({{first[0].title, false, 0, {HeadingBlock{first[0].level, first[0].title}}}});
+  m.documents[0].blocks.insert(m.documents[0].blocks.end(), first[0].blocks.begin(), first[0].blocks.end());
+  const std::u16string written = exportMarkdown(m);
+  EXPECT_NE(written.find(u"\n\n# One\n\n### Sub\n\nText.\n\n#### Deeper\n\n##### Deepest\n\n##### Also deepest\n"),
+            std::u16string::npos)
+      << platform::toUtf8(written);
+  EXPECT_EQ(importMarkdown(written, u"f"), first);
 }
 
 // A code block holding only the scene-break sign once came back as a scene

@@ -35,4 +35,15 @@ struct EmphasisSyntax {
 };
 std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax syntax = {});
 
+// The runs in a form that parseEmphasis reads back as the same runs (after
+// tightenRuns): renderEmphasis's, or where its marks run into each other
+// ("*a***b**") or cross ("*a **b* c**"), each run marked on its own, with
+// "_" where "*" would join a neighbour's marks; when no form reads back, the
+// text without emphasis, so that no mark is ever read as text. A form
+// stands only where allowed says so (none is asked of the plain text).
+std::u16string renderEmphasisReadingBack(const std::vector<ExportRun>& runs,
+                                         const std::function<std::u16string(std::u16string_view)>& escape,
+                                         EmphasisSyntax syntax,
+                                         const std::function<bool(std::u16string_view)>& allowed = {});
+
 }  // namespace tavro::exporting
