@@ -4,6 +4,7 @@
 #include "lang/bg/embedded_tables.h"
 #include "lang/bg/ordinal.h"
 #include "tag/fields.h"
+#include "text/split.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -79,21 +80,9 @@ std::optional<std::string> year_words(std::string_view digits)
     return bg_ordinal_words(digits, BgGender::feminine);
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t at = 0;;) {
-        const std::size_t next = text.find(separator, at);
-        parts.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-        if (next == std::string_view::npos)
-            return parts;
-        at = next + 1;
-    }
-}
-
 void add_iso_date(std::string_view span, BgReadings& readings)
 {
-    const auto parts = split(span, '-');
+    const auto parts = split_all(span, '-');
     if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
         return;
     const auto year = year_words(parts[0]);
@@ -144,7 +133,7 @@ void add_numeric_date(std::string_view text, BgReadings& readings)
 
 void add_day_and_month(std::string_view text, bool suffix_removed, BgReadings& readings)
 {
-    const auto words = split(text, ' ');
+    const auto words = split_all(text, ' ');
     if (words.size() < 2 || words.size() > 3 || !is_month_name(words[1]))
         return;
     const auto day = bg_day_ordinal_words(words[0]);
@@ -202,7 +191,7 @@ std::optional<std::string> time_without_seconds(std::string_view text)
 
 std::optional<BgTimeWords> bg_time_words(std::string_view text)
 {
-    const auto parts = split(text, ':');
+    const auto parts = split_all(text, ':');
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
     const std::string_view hours = parts[0];

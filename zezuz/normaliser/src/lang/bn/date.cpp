@@ -5,6 +5,7 @@
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "text/split.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -111,18 +112,6 @@ const BnPair* era_at_end(std::string_view text)
         if (text.ends_with(era.written))
             return &era;
     return nullptr;
-}
-
-std::vector<std::string_view> split_all(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + separator.size();
-    }
 }
 
 std::string date_token(std::initializer_list<std::pair<std::string_view, std::string_view>> fields)

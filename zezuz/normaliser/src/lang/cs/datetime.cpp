@@ -3,6 +3,7 @@
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/numbers.h"
 #include "lang/cs/tables.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ std::optional<std::string> slashed_date(std::string_view token)
 {
     if (std::count(token.begin(), token.end(), '/') < 2 || token.find(' ') != std::string_view::npos)
         return std::nullopt;
-    const std::vector<std::string_view> parts = split_at(token, '/');
+    const std::vector<std::string_view> parts = split_all(token, '/');
     if (parts.size() < 3)
         return std::nullopt;
     const std::size_t year_start = parts[0].size() + parts[1].size() + 2;
@@ -225,7 +226,7 @@ bool cs_is_clock_time(std::string_view text)
 {
     if (text == "0:00" || text == "00:00")
         return false;
-    const std::vector<std::string_view> parts = split_at(text, ':');
+    const std::vector<std::string_view> parts = split_all(text, ':');
     if (parts.size() != 2 && parts.size() != 3)
         return false;
     if (!small_number(parts[0], 0, 23) || !small_number(parts[1], 0, 59))
@@ -247,7 +248,7 @@ std::optional<std::string> cs_clock_field_words(std::string_view field, bool is_
 
 std::optional<std::string> cs_clock_words(std::string_view text)
 {
-    const std::vector<std::string_view> parts = split_at(text, ':');
+    const std::vector<std::string_view> parts = split_all(text, ':');
     if (parts.size() != 2 && parts.size() != 3)
         return std::nullopt;
     auto words = cs_clock_field_words(parts[0], true);

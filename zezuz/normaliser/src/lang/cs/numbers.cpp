@@ -231,16 +231,4 @@ std::optional<std::string> cs_decade_or_range_reading(std::string_view token)
     return first_range_reading(token, cs_signed_cardinal, cs_grouped_cardinal);
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at - start));
-        if (at == std::string_view::npos)
-            return parts;
-        start = at + 1;
-    }
-}
-
 } // namespace tavro::normaliser::cs

@@ -56,7 +56,4 @@ std::optional<std::string> first_range_reading(std::string_view text, ReadLeft r
     return std::nullopt;
 }
 
-// The parts of text between the separators, empty ones included.
-std::vector<std::string_view> split_at(std::string_view text, char separator);
-
 } // namespace tavro::normaliser::cs

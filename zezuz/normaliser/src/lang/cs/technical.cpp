@@ -2,6 +2,7 @@
 
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/tables.h"
+#include "text/split.h"
 #include "text/whitespace.h"
 #include "text/utf8.h"
 
@@ -60,7 +61,7 @@ std::optional<std::string> tail_words(std::string_view tail)
     }
     if (tail.empty())
         return words;
-    for (const std::string_view segment : split_at(tail.substr(1), '/')) {
+    for (const std::string_view segment : split_all(tail.substr(1), '/')) {
         if (segment.empty() ||
             !std::all_of(segment.begin(), segment.end(), [](char c) { return address_char(c, "&-.=?_~"); }))
             return std::nullopt;
@@ -125,7 +126,7 @@ std::optional<std::string> cs_domain_reading(std::string_view domain)
     else
         return std::nullopt;
     const std::string_view name = domain.substr(0, point);
-    for (const std::string_view label : split_at(name, '.'))
+    for (const std::string_view label : split_all(name, '.'))
         if (label.empty() ||
             !std::all_of(label.begin(), label.end(), [](char c) { return address_char(c, "_-"); }))
             return std::nullopt;
@@ -145,7 +146,7 @@ std::vector<std::string> cs_username_readings(std::string_view name)
 std::vector<ScoredReading> cs_address_readings(std::string_view token)
 {
     std::vector<ScoredReading> out;
-    if (const auto parts = std::count(token.begin(), token.end(), '.') == 3 ? split_at(token, '.')
+    if (const auto parts = std::count(token.begin(), token.end(), '.') == 3 ? split_all(token, '.')
                                                                              : std::vector<std::string_view>{};
         parts.size() == 4) {
         std::string words;
@@ -208,7 +209,7 @@ std::optional<std::string> cs_version_reading(std::string_view text, std::size_t
     const auto points = static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
     if (points + 1 < min_parts || points + 1 > max_parts)
         return std::nullopt;
-    const std::vector<std::string_view> parts = split_at(text, '.');
+    const std::vector<std::string_view> parts = split_all(text, '.');
     if (parts.size() > 2 && parts[0].size() <= 3 &&
         std::all_of(parts.begin() + 1, parts.end(),
                     [](std::string_view part) { return part.size() == 3 && all_ascii_digits(part); }))
@@ -248,7 +249,7 @@ std::optional<std::string> cs_code_reading(std::string_view token)
         if (exponent_word && base_words)
             return *base_words + " na " + *exponent_word;
     }
-    if (const auto parts = std::count(token.begin(), token.end(), '-') == 2 ? split_at(token, '-')
+    if (const auto parts = std::count(token.begin(), token.end(), '-') == 2 ? split_all(token, '-')
                                                                              : std::vector<std::string_view>{};
         parts.size() == 3) {
         const auto upper = [](std::string_view part) {

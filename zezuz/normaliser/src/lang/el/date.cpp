@@ -3,6 +3,7 @@
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
+#include "text/split.h"
 
 #include <array>
 #include <vector>
@@ -56,7 +57,7 @@ Words el_recognize_date(std::string_view span)
 {
     if (Words words = numeric_date(span))
         return words;
-    if (const std::vector<std::string_view> words = split_at(span, ' '); words.size() == 3 && is_month_name(words[1])) {
+    if (const std::vector<std::string_view> words = split_all(span, ' '); words.size() == 3 && is_month_name(words[1])) {
         const Words day = el_day_words(words[0]);
         const Words year = year_words(words[2]);
         if (!day || !year)
@@ -96,7 +97,7 @@ Words el_recognize_date(std::string_view span)
 
 std::optional<IsoDateWords> el_recognize_iso_date(std::string_view span)
 {
-    const std::vector<std::string_view> parts = split_at(span, '-');
+    const std::vector<std::string_view> parts = split_all(span, '-');
     if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
         return std::nullopt;
     const Words year = el_number_words(parts[0]);

@@ -2,6 +2,7 @@
 
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
+#include "text/split.h"
 
 #include <array>
 #include <vector>
@@ -85,7 +86,7 @@ std::string spelt(std::string_view text)
 
 Words ipv4(std::string_view span)
 {
-    const std::vector<std::string_view> parts = split_at(span, '.');
+    const std::vector<std::string_view> parts = split_all(span, '.');
     if (parts.size() != 4)
         return std::nullopt;
     for (const std::string_view part : parts)

@@ -5,6 +5,7 @@
 #include "lang/el/tables.h"
 
 #include "built_once.h"
+#include "text/split.h"
 
 #include <array>
 #include <unordered_map>
@@ -52,7 +53,7 @@ Words version(std::string_view system, std::string_view rest)
     const ElWrittenSpoken* row = row_of(el_system_table(), system);
     if (row == nullptr)
         return std::nullopt;
-    const std::vector<std::string_view> pieces = split_at(rest, '.');
+    const std::vector<std::string_view> pieces = split_all(rest, '.');
     if (pieces.size() < 3 || pieces.size() > 5)
         return std::nullopt;
     std::vector<std::string> words;
@@ -135,7 +136,7 @@ Words number_and_letter(std::string_view span)
 
 Words designation(std::string_view span)
 {
-    const std::vector<std::string_view> pieces = split_at(span, '-');
+    const std::vector<std::string_view> pieces = split_all(span, '-');
     if (pieces.size() != 3 || pieces[0].size() > 3 || pieces[2].size() > 3 || !all_ascii_letters(pieces[0]) ||
         !all_ascii_letters(pieces[2]))
         return std::nullopt;

@@ -106,18 +106,6 @@ std::string_view without_leading_space(std::string_view text)
     return starts_with(text, " ") ? text.substr(1) : text;
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 char32_t last_char(std::string_view text)
 {
     std::size_t at = text.size() - 1;

@@ -2,6 +2,7 @@
 
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
+#include "text/split.h"
 
 #include <array>
 #include <vector>
@@ -46,7 +47,7 @@ std::string number_of(unsigned value) { return *el_number_words(std::to_string(v
 
 Words el_clock_words(std::string_view text, bool seconds_allowed)
 {
-    const std::vector<std::string_view> parts = split_at(text, ':');
+    const std::vector<std::string_view> parts = split_all(text, ':');
     if (parts.size() < 2 || parts.size() > (seconds_allowed ? 3U : 2U))
         return std::nullopt;
     const std::string_view hour = parts[0];

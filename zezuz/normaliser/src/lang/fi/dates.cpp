@@ -3,6 +3,7 @@
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/split.h"
 
 #include <array>
 #include <vector>
@@ -56,7 +57,7 @@ std::optional<std::string> with_year(std::string words, std::string_view year)
 
 std::optional<std::string> read_numeric_date(std::string_view text, char separator)
 {
-    const auto parts = fi_split_all(text, separator);
+    const auto parts = split_all(text, separator);
     if (parts.size() != 3)
         return std::nullopt;
     const auto day = fi_spell_day_ordinal(parts[0]);
@@ -86,7 +87,7 @@ std::optional<std::string> read_day_and_month(std::string_view text)
     if (text.ends_with(' ') || text.find(' ') == std::string_view::npos)
         return std::nullopt;
     std::vector<std::string_view> words;
-    for (std::string_view word : fi_split_all(text, ' '))
+    for (std::string_view word : split_all(text, ' '))
         if (!word.empty())
             words.push_back(word);
     std::string_view day_text = text.substr(0, text.find(' '));

@@ -5,6 +5,7 @@
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/split.h"
 
 #include <vector>
 
@@ -117,7 +118,7 @@ std::optional<std::string> fi_spell_address_chars(std::string_view text)
 
 std::optional<std::string> fi_spell_dotted_numbers(std::string_view text, std::size_t least)
 {
-    const std::vector<std::string_view> parts = fi_split_all(text, '.');
+    const std::vector<std::string_view> parts = split_all(text, '.');
     if (parts.size() < least)
         return std::nullopt;
     std::string out;

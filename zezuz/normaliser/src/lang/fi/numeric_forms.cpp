@@ -2,6 +2,7 @@
 
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/split.h"
 
 #include <array>
 
@@ -78,7 +79,7 @@ std::optional<MoneyReading> read_list(std::string_view text)
     if (commas < 2)
         return std::nullopt;
     MoneyReading out{std::string(), 0.0};
-    for (std::string_view item : fi_split_all(text, ',')) {
+    for (std::string_view item : split_all(text, ',')) {
         const auto spelled = item.size() <= 3 ? fi_cardinal_or_digits(item) : std::nullopt;
         if (!spelled)
             return std::nullopt;

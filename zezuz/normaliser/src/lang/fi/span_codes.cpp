@@ -9,6 +9,7 @@
 #include "lang/fi/span_stages.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -123,7 +124,7 @@ void fi_read_telephone(std::string_view span, FiReadings& out)
 
 void fi_read_letter_codes(std::string_view span, FiReadings& out)
 {
-    const std::vector<std::string_view> parts = fi_split_all(span, '-');
+    const std::vector<std::string_view> parts = split_all(span, '-');
     if (parts.size() == 3 && fi_is_short_letter_word(parts[0]) && fi_is_short_letter_word(parts[2])) {
         if (const auto number = fi_cardinal_or_digits(parts[1]))
             fi_push_reading(out, number->penalty + score::cardinal, order::cardinal,

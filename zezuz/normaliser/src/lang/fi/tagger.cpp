@@ -11,6 +11,7 @@
 #include "lang/fi/span_reader.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/split.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -117,7 +118,7 @@ bool is_name_word(std::string_view word)
 // Whether the text splits at ":" into two or three parts of a clock time.
 bool is_clock(std::string_view t)
 {
-    const std::vector<std::string_view> parts = fi_split_all(t, ':');
+    const std::vector<std::string_view> parts = split_all(t, ':');
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     const auto hour = fi_small_value(parts[0]);

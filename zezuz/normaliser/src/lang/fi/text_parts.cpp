@@ -18,19 +18,6 @@ std::optional<FiSplit> fi_split_at(std::string_view text, std::string_view mark)
     return FiSplit{text.substr(0, at), text.substr(at + mark.size())};
 }
 
-std::vector<std::string_view> fi_split_all(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == separator) {
-            parts.push_back(text.substr(from, i - from));
-            from = i + 1;
-        }
-    }
-    return parts;
-}
-
 std::string_view fi_without_final_space(std::string_view text)
 {
     return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;

@@ -20,9 +20,6 @@ struct FiSplit {
 };
 std::optional<FiSplit> fi_split_at(std::string_view text, std::string_view mark);
 
-// The parts between the separators; the whole text when it holds none.
-std::vector<std::string_view> fi_split_all(std::string_view text, char separator);
-
 // The text less one space at its end.
 std::string_view fi_without_final_space(std::string_view text);
 // The text before the suffix, less one space before it; none when the text

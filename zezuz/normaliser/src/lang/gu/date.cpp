@@ -2,6 +2,7 @@
 // a month name or number, and a month with a year.
 
 #include "lang/gu/gujarati.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::gu {
@@ -31,18 +32,6 @@ bool four_digit_year(std::string_view text)
 {
     const std::u32string chars = gu_code_points(text);
     return chars.size() == 4 && year_lead(chars[0]) && gu_all_digits(chars);
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return pieces;
-        from = at + 1;
-    }
 }
 
 class DateWriter {
@@ -109,7 +98,7 @@ void numeric_dates(std::string_view span, DateWriter& write)
 {
     const bool words = write.text();
     for (char separator : {'-', '/', '.'}) {
-        const std::vector<std::string_view> pieces = split(span, separator);
+        const std::vector<std::string_view> pieces = split_all(span, separator);
         if (pieces.size() == 3) {
             auto day = gu_day_numbers().find(pieces[0]);
             auto month = gu_month_numbers().find(pieces[1]);

@@ -5,6 +5,7 @@
 #include "lang/gu/gujarati.h"
 #include "tables/shared_rows.h"
 #include "lang/common/spaces.h"
+#include "text/split.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ bool all_of(std::u32string_view text, auto test)
     return std::all_of(text.begin(), text.end(), test);
 }
 
-std::vector<std::u32string_view> split(std::u32string_view text, char32_t separator)
+std::vector<std::u32string_view> split_all(std::u32string_view text, char32_t separator)
 {
     std::vector<std::u32string_view> pieces;
     for (std::size_t from = 0;;) {
@@ -74,7 +75,7 @@ bool is_path(std::u32string_view t)
 
 bool is_ipv4(std::u32string_view t)
 {
-    const auto pieces = split(t, U'.');
+    const auto pieces = split_all(t, U'.');
     return pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), [](std::u32string_view p) {
                return !p.empty() && p.size() <= 3 && all_of(p, [](char32_t c) { return c >= U'0' && c <= U'9'; });
            });
@@ -84,7 +85,7 @@ bool is_domain(std::u32string_view t)
 {
     if (!t.empty() && t.back() == U'/')
         t.remove_suffix(1);
-    const auto pieces = split(t, U'.');
+    const auto pieces = split_all(t, U'.');
     if (pieces.size() < 2)
         return false;
     for (std::u32string_view p : pieces)

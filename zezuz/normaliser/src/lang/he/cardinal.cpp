@@ -137,18 +137,6 @@ std::size_t he_dash_length(std::string_view text, std::size_t i)
     return 0;
 }
 
-std::vector<std::string_view> he_split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = std::min(text.find(separator, from), text.size());
-        parts.push_back(text.substr(from, at - from));
-        if (at == text.size())
-            return parts;
-        from = at + 1;
-    }
-}
-
 std::size_t he_sign_length(std::string_view text)
 {
     if (he_starts_with(text, "-"))

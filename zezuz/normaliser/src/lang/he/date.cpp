@@ -7,6 +7,7 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "tag/fields.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -84,7 +85,7 @@ std::vector<std::string_view> split_at_dashes(std::string_view text)
 void numeric_dates(std::string_view t, HeReadings& out)
 {
     for (const char separator : {'/', '.'}) {
-        const auto parts = he_split(t, separator);
+        const auto parts = split_all(t, separator);
         if (parts.size() == 3 && is_numeric_year(parts[2])) {
             const auto day = he_day_words(parts[0]);
             const auto month = he_month_name(parts[1]);
@@ -110,7 +111,7 @@ void word_dates(std::string_view t, HeReadings& out)
     if (he_starts_with(t, " ") || he_ends_with(t, " "))
         return;
     std::vector<std::string_view> words;
-    for (const std::string_view word : he_split(t, ' '))
+    for (const std::string_view word : split_all(t, ' '))
         if (!word.empty())
             words.push_back(word);
     if (words.size() != 2 && words.size() != 3)

@@ -8,6 +8,7 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <vector>
@@ -96,7 +97,7 @@ void email_readings(std::string_view user_part, std::string_view domain, bool wi
     if (const auto words = domain_words(domain))
         reading(user + std::string(at_words) + *words, *user_weight + email_weight);
     std::string labels;
-    for (const std::string_view label : he_split(domain, '.')) {
+    for (const std::string_view label : split_all(domain, '.')) {
         const auto words = label_words(label);
         if (!words)
             return;
@@ -169,7 +170,7 @@ void he_electronic_readings(std::string_view t, bool with_words, HeReadings& out
     }
     if (const std::size_t at = t.find('@'); at != std::string_view::npos)
         email_readings(t.substr(0, at), t.substr(at + 1), with_words, reading);
-    const auto numbers = he_split(t, '.');
+    const auto numbers = split_all(t, '.');
     if (numbers.size() == 4 && std::all_of(numbers.begin(), numbers.end(), he_is_plain_number)) {
         std::string words;
         for (const std::string_view number : numbers)

@@ -35,8 +35,6 @@ inline std::string_view he_without_trailing_space(std::string_view text)
 }
 // The length in bytes of a dash ("-", maqaf, en dash, em dash) at byte i, or 0.
 std::size_t he_dash_length(std::string_view text, std::size_t i);
-// The parts of the text between the separators, empty ones kept.
-std::vector<std::string_view> he_split(std::string_view text, char separator);
 // The length of "-" or the minus sign at the start of the text, or 0.
 std::size_t he_sign_length(std::string_view text);
 // "מינוס " for a text that starts with a sign, else nothing.

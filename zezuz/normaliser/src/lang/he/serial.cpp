@@ -5,6 +5,7 @@
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <optional>
@@ -21,7 +22,7 @@ constexpr std::string_view power_bases = "ABNXYZabnxyz";
 
 std::optional<std::string> dotted(std::string_view text)
 {
-    const auto parts = he_split(text, '.');
+    const auto parts = split_all(text, '.');
     if (parts.size() < 3)
         return std::nullopt;
     std::string out;

@@ -4,6 +4,7 @@
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
 #include "lang/common/spaces.h"
+#include "text/split.h"
 
 #include <array>
 #include <functional>
@@ -219,7 +220,7 @@ std::string words_of(std::string_view digits)
 void read_numeric_dates(std::string_view span, std::vector<DateBuilder>& dates)
 {
     for (std::string_view separator : {"/", "-", "."}) {
-        const std::vector<std::string_view> p = id_split_all(span, separator);
+        const std::vector<std::string_view> p = split_all(span, separator);
         if (p.size() != 3)
             continue;
         const auto day = day_number(p[0]);
@@ -244,7 +245,7 @@ void read_numeric_dates(std::string_view span, std::vector<DateBuilder>& dates)
 
 void read_word_dates(std::string_view span, std::vector<DateBuilder>& dates)
 {
-    const std::vector<std::string_view> w = id_split_all(span, " ");
+    const std::vector<std::string_view> w = split_all(span, " ");
     if (w.size() != 2 && w.size() != 3)
         return;
     const auto day = day_number(w[0]);
@@ -367,7 +368,7 @@ void id_read_clock_time(std::string_view span, IdEmitter& out)
             push_time(out, alone);
         }
     }
-    if (const std::vector<std::string_view> parts = id_split_all(rest, ":"); parts.size() == 3) {
+    if (const std::vector<std::string_view> parts = split_all(rest, ":"); parts.size() == 3) {
         const auto hour = clock_hour(parts[0]);
         const auto minutes = two_digit_minutes(parts[1]);
         const auto seconds = two_digit_minutes(parts[2]);

@@ -3,6 +3,7 @@
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
+#include "text/split.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
@@ -67,7 +68,7 @@ bool id_is_web_address(std::string_view text, bool require_dot)
     const std::size_t slash = text.find('/');
     std::string_view host = text.substr(0, slash);
     if (slash != std::string_view::npos)
-        for (std::string_view segment : id_split_all(text.substr(slash + 1), "/"))
+        for (std::string_view segment : split_all(text.substr(slash + 1), "/"))
             if (!is_path_segment(segment))
                 return false;
     if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
@@ -76,7 +77,7 @@ bool id_is_web_address(std::string_view text, bool require_dot)
             return false;
         host = host.substr(0, colon);
     }
-    const std::vector<std::string_view> labels = id_split_all(host, ".");
+    const std::vector<std::string_view> labels = split_all(host, ".");
     for (std::string_view label : labels)
         if (!is_label(label))
             return false;
@@ -153,7 +154,7 @@ void id_read_electronic(std::string_view span, IdEmitter& out)
         }
     std::string_view host = span.substr(0, span.find('/'));
     host = host.substr(0, host.find(':'));
-    const std::vector<std::string_view> labels = id_split_all(host, ".");
+    const std::vector<std::string_view> labels = split_all(host, ".");
     if (labels.size() < 2)
         return;
     for (std::string_view label : labels)

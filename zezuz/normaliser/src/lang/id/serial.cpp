@@ -2,6 +2,7 @@
 
 #include "lang/id/number.h"
 #include "lang/id/text_parts.h"
+#include "text/split.h"
 
 #include <array>
 #include <optional>
@@ -25,7 +26,7 @@ bool is_letter(char c)
 bool looks_like_a_date(std::string_view span)
 {
     for (std::string_view separator : {"/", "-", "."}) {
-        const std::vector<std::string_view> parts = id_split_all(span, separator);
+        const std::vector<std::string_view> parts = split_all(span, separator);
         if (parts.size() == 3 && parts[0].size() == 2 && parts[1].size() == 2 && parts[2].size() == 4 &&
             id_all_digits(parts[0]) && id_all_digits(parts[1]) && id_all_digits(parts[2]))
             return true;

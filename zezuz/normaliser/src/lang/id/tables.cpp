@@ -4,6 +4,7 @@
 #include "lang/id/embedded_tables.h"
 #include "lang/id/readings.h"
 #include "lang/id/text_parts.h"
+#include "text/split.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -167,7 +168,7 @@ std::unordered_set<std::string> build_known_words()
         set.insert(std::move(word));
     // "Perang Dunia II": every word of a section word leads on to its numeral.
     for (const std::string& words : word_list(tables::section_words_tsv()))
-        for (std::string_view word : id_split_all(words, " "))
+        for (std::string_view word : split_all(words, " "))
             set.emplace(word);
     return set;
 }

@@ -11,18 +11,6 @@ std::string id_field(std::string_view key, std::string_view value)
     return out;
 }
 
-std::vector<std::string_view> id_split_all(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t at = 0;;) {
-        const std::size_t next = text.find(separator, at);
-        parts.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-        if (next == std::string_view::npos)
-            return parts;
-        at = next + separator.size();
-    }
-}
-
 std::string id_lower_ascii(std::string_view text)
 {
     std::string out(text);

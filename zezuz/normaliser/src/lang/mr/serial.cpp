@@ -6,6 +6,7 @@
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tag/fields.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -92,18 +93,6 @@ NumberReadings part_readings(std::string_view text)
     return {};
 }
 
-std::vector<std::string_view> split_every(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 void push_serial(Candidates& out, std::uint32_t end, std::int64_t score, const std::string& words)
 {
     mr_push(out, end, serial_weight + score, kind::serial, [&] { return name_field(words).value_or(std::string()); });
@@ -172,7 +161,7 @@ bool left_to_other_readers(std::string_view text)
             return true;
     }
     // A dotted quad.
-    const auto quad = split_every(text, ".");
+    const auto quad = split_all(text, ".");
     return quad.size() == 4 &&
            std::all_of(quad.begin(), quad.end(), [](std::string_view piece) { return ascii_digits_only(piece, 3); });
 }
@@ -181,7 +170,7 @@ bool left_to_other_readers(std::string_view text)
 bool version(std::string_view text, std::uint32_t end, Candidates& out)
 {
     const bool prefixed = text.starts_with('v') || text.starts_with('V');
-    const auto pieces = split_every(prefixed ? text.substr(1) : text, ".");
+    const auto pieces = split_all(prefixed ? text.substr(1) : text, ".");
     if (pieces.size() < (prefixed ? 2u : 3u) ||
         !std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) { return mr_all_digits(p); }))
         return false;
@@ -319,7 +308,7 @@ void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out)
             continue;
         separated = true;
         std::vector<NumberReadings> parts;
-        for (const std::string_view part : split_every(text, separator)) {
+        for (const std::string_view part : split_all(text, separator)) {
             parts.push_back(part_readings(part));
             if (parts.back().empty())
                 break;

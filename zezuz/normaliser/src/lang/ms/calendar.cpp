@@ -2,6 +2,7 @@
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
 #include "lang/common/spaces.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <array>
@@ -86,18 +87,6 @@ bool is_four_digit_year(std::string_view text)
     return text.size() == 4 && (text.front() == '1' || text.front() == '2');
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const std::size_t cut = std::min(text.find(separator, from), text.size());
-        parts.push_back(text.substr(from, cut - from));
-        from = cut + 1;
-    }
-    return parts;
-}
-
 std::string date_text(std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
 {
     return ms_token("date", fields);
@@ -117,7 +106,7 @@ std::optional<std::string> month_of_word(std::string_view word)
 void add_numeric_dates(std::string_view text, Readings& out)
 {
     for (char separator : {'/', '-', '.'}) {
-        const auto parts = split(text, separator);
+        const auto parts = split_all(text, separator);
         if (parts.size() != 3 || parts[0].empty() || parts[1].empty() || parts[2].empty())
             continue;
         const auto day = ms_spell_day(parts[0]);
@@ -137,7 +126,7 @@ void add_numeric_dates(std::string_view text, Readings& out)
 
 void add_named_dates(std::string_view text, Readings& out)
 {
-    const auto words = split(text, ' ');
+    const auto words = split_all(text, ' ');
     if (words.size() != 2 && words.size() != 3)
         return;
     const auto day = ms_spell_day(words[0]);

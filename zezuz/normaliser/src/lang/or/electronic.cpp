@@ -2,6 +2,7 @@
 
 #include "lang/or/graph_utils.h"
 #include "lang/or/lexical.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -61,19 +62,6 @@ bool is_letter(char c)
 bool all_letters(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), is_letter);
-}
-
-// Splits at every separator byte.
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
 }
 
 // The next character of a text as a digit value, or none; moves i past it.
@@ -168,7 +156,7 @@ std::optional<std::string> email(std::string_view span)
     if (!domain)
         return std::nullopt;
     std::string out;
-    for (const std::string_view piece : split_at(span.substr(0, at), '.')) {
+    for (const std::string_view piece : split_all(span.substr(0, at), '.')) {
         const auto words = user_piece(piece);
         if (!words)
             return std::nullopt;
@@ -196,7 +184,7 @@ std::optional<std::string> version(std::string_view span)
 
 std::optional<std::string> dotted_numbers(std::string_view span)
 {
-    const std::vector<std::string_view> parts = split_at(span, '.');
+    const std::vector<std::string_view> parts = split_all(span, '.');
     if (parts.size() <= 2)
         return std::nullopt;
     std::string out;
@@ -213,7 +201,7 @@ std::optional<std::string> dotted_numbers(std::string_view span)
 
 std::optional<std::string> letter_digit_letter(std::string_view span)
 {
-    const std::vector<std::string_view> parts = split_at(span, '-');
+    const std::vector<std::string_view> parts = split_all(span, '-');
     if (parts.size() != 3 || !all_letters(parts[0]) || !all_letters(parts[2]))
         return std::nullopt;
     const auto digits = or_digit_words(parts[1]);

@@ -134,18 +134,6 @@ void write_spoken(SpanCandidate& candidate, const std::optional<std::string>& sp
         candidate.text = std::move(*text);
 }
 
-std::vector<std::string_view> split_all(std::string_view text, char at)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const auto found = text.find(at, from);
-        parts.push_back(text.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from));
-        if (found == std::string_view::npos)
-            return parts;
-        from = found + 1;
-    }
-}
-
 std::size_t utf8_length(char32_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;

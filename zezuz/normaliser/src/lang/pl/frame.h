@@ -107,9 +107,6 @@ void write_spoken(SpanCandidate& candidate, const std::optional<std::string>& sp
 // The range dashes: hyphen-minus, en dash, em dash.
 inline constexpr std::array<std::string_view, 3> pl_dashes{"-", "\u2013", "\u2014"};
 
-// The pieces of a text between every occurrence of a byte.
-std::vector<std::string_view> split_all(std::string_view text, char at);
-
 // The number of bytes of a code point in UTF-8.
 std::size_t utf8_length(char32_t c);
 

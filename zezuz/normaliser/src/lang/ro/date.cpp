@@ -5,6 +5,7 @@
 
 #include "lang/ro/tables.h"
 #include "tag/fields.h"
+#include "text/split.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -26,7 +27,7 @@ unsigned month_number(std::string_view text)
 void add_numeric(std::vector<RoDateReading>& out, std::string_view text)
 {
     for (const char separator : {'/', '.', '-'}) {
-        const auto parts = split_text(text, separator);
+        const auto parts = split_all(text, separator);
         if (parts.size() != 3)
             continue;
         const unsigned month = month_number(parts[1]);
@@ -76,7 +77,7 @@ unsigned written_month(std::string_view text)
 
 void add_month_name(std::vector<RoDateReading>& out, std::string_view text)
 {
-    const auto parts = split_text(text, ' ');
+    const auto parts = split_all(text, ' ');
     if ((parts.size() != 2 && parts.size() != 3) || parts[0].empty())
         return;
     const auto day = ro_day_words(parts[0]);

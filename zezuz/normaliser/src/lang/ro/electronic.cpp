@@ -3,6 +3,7 @@
 #include "lang/ro/readers.h"
 
 #include "lang/ro/tables.h"
+#include "text/split.h"
 
 namespace tavro::normaliser::ro {
 namespace {
@@ -12,7 +13,7 @@ constexpr std::size_t longest_ip_part = 3;
 
 void add_ip(Words& out, std::string_view text)
 {
-    const auto parts = split_text(text, '.');
+    const auto parts = split_all(text, '.');
     if (parts.size() != ip_parts)
         return;
     std::string words;
@@ -77,14 +78,14 @@ void add_web(Words& out, std::string_view text)
     for (const auto& [written, spoken] : ro_url_prefixes()) {
         if (!text.starts_with(written))
             continue;
-        const auto segments = split_text(text.substr(written.size()), '/');
-        const auto host = split_text(segments[0], ':');
+        const auto segments = split_all(text.substr(written.size()), '/');
+        const auto host = split_all(segments[0], ':');
         if (host.size() > 2)
             continue;
         std::string words = spoken + " ";
         bool failed = false;
         std::string labels;
-        for (const std::string_view label : split_text(host[0], '.')) {
+        for (const std::string_view label : split_all(host[0], '.')) {
             const auto spelt = ro_spell_chars(label);
             if (!spelt) {
                 failed = true;

@@ -263,17 +263,4 @@ std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign
     return dash == "–" || dash == "—" || (minus_sign_too && dash == "−") ? 3 : 0;
 }
 
-std::vector<std::string_view> split_text(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 } // namespace tavro::normaliser::ro

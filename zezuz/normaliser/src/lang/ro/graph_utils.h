@@ -55,8 +55,6 @@ bool is_span_white(char32_t c);
 // The byte length of the range dash at a byte of the text ("-", "–", "—"
 // and, with the minus sign, "−"), or 0.
 std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign_too);
-// The pieces between the separators, empty ones included.
-std::vector<std::string_view> split_text(std::string_view text, char separator);
 bool holds_span_white(std::string_view text);
 
 } // namespace tavro::normaliser::ro

@@ -8,19 +8,10 @@
 #include "lang/ta/quantity.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/text.h"
+#include "text/split.h"
 
 namespace tavro::normaliser::ta {
 namespace {
-
-std::vector<std::string_view> split_all(std::string_view text, char sep)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(sep, start)) != std::string_view::npos; start = at + 1)
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "built_once.h"
 #include "lang/te/telugu.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <array>
@@ -16,18 +17,6 @@ namespace {
 
 constexpr std::int64_t date_weight = 1080000;
 constexpr std::int64_t span_weight = 1030000;
-
-std::vector<std::string_view> split_all(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 std::optional<std::uint32_t> day_value(std::string_view text)
 {

@@ -8,6 +8,7 @@
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <array>

@@ -7,6 +7,7 @@
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
+#include "text/split.h"
 
 #include <algorithm>
 
