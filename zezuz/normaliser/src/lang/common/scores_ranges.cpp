@@ -161,7 +161,7 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
     if (words.clock_separator.empty())
         return out;
     std::size_t copied = 0;
-    for (std::size_t a = 0; a + 4 <= chars.size(); ++a) {
+    for (std::size_t a = 0; a < chars.size(); ++a) {
         if (!ascii_digit(chars[a]) || (a > 0 && (ascii_digit(chars[a - 1]) || is_alphabetic(chars[a - 1]) ||
                                                  std::u32string_view(U".,:-/").find(chars[a - 1]) != std::u32string_view::npos)))
             continue;
@@ -190,6 +190,23 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
                 copied = b + 3;
                 a = b + 2;
             }
+            continue;
+        }
+        // "9 h 05" and "14 h 00" as the language says them: the minutes
+        // without their zero, none at all at 00.
+        const std::u32string_view separator = words.clock_separator;
+        if (separator != U":" && digits == 2 && chars[from] == U'0' && from > separator.size() &&
+            std::equal(separator.begin(), separator.end(), chars.begin() + static_cast<std::ptrdiff_t>(from - separator.size())) &&
+            ascii_digit(chars[from - separator.size() - 1]) && (b == chars.size() || !is_alphabetic(chars[b]))) {
+            const bool zero = chars[from + 1] == U'0' && !words.clock_zero_minutes;
+            std::size_t keep = from;
+            while (zero && keep > 0 && chars[keep - 1] == U' ')
+                --keep;
+            if (!out)
+                out.emplace();
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                        chars.begin() + static_cast<std::ptrdiff_t>(keep));
+            copied = zero ? b : from + 1;
             continue;
         }
         if (digits != 4)
