@@ -2,20 +2,13 @@
 
 #include "built_once.h"
 #include "lang/ar/embedded_tables.h"
+#include "lang/common/embedded_table.h"
 #include "text/utf8.h"
 
 #include <charconv>
 
 namespace tavro::normaliser::ar {
 namespace {
-
-// One word table per embedded text, built at its first use.
-template <std::string_view (*Text)()>
-const WordTable& table_of()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(Text()); });
-    return table.get();
-}
 
 // Entry i holds the spoken form of the first row keyed by the number i
 // (with two digits below 10 when asked); empty where no row is.
@@ -34,23 +27,23 @@ NumberedWords numbered_words(std::string_view table_text, std::size_t size, bool
 
 } // namespace
 
-const WordTable& ar_abbreviation_table() { return table_of<tables::abbreviations_tsv>(); }
+const WordTable& ar_abbreviation_table() { return embedded_word_table<tables::abbreviations_tsv>(); }
 
-const WordTable& ar_unit_table() { return table_of<tables::units_tsv>(); }
+const WordTable& ar_unit_table() { return embedded_word_table<tables::units_tsv>(); }
 
-const WordTable& ar_currency_table() { return table_of<tables::currencies_tsv>(); }
+const WordTable& ar_currency_table() { return embedded_word_table<tables::currencies_tsv>(); }
 
-const WordTable& ar_currency_abbreviation_table() { return table_of<tables::currency_abbreviations_tsv>(); }
+const WordTable& ar_currency_abbreviation_table() { return embedded_word_table<tables::currency_abbreviations_tsv>(); }
 
-const WordTable& ar_minor_singular_table() { return table_of<tables::minor_singular_tsv>(); }
+const WordTable& ar_minor_singular_table() { return embedded_word_table<tables::minor_singular_tsv>(); }
 
-const WordTable& ar_minor_plural_table() { return table_of<tables::minor_plural_tsv>(); }
+const WordTable& ar_minor_plural_table() { return embedded_word_table<tables::minor_plural_tsv>(); }
 
-const WordTable& ar_electronic_symbol_table() { return table_of<tables::electronic_symbols_tsv>(); }
+const WordTable& ar_electronic_symbol_table() { return embedded_word_table<tables::electronic_symbols_tsv>(); }
 
-const WordTable& ar_protocol_table() { return table_of<tables::protocols_tsv>(); }
+const WordTable& ar_protocol_table() { return embedded_word_table<tables::protocols_tsv>(); }
 
-const WordTable& ar_domain_suffix_table() { return table_of<tables::domain_suffixes_tsv>(); }
+const WordTable& ar_domain_suffix_table() { return embedded_word_table<tables::domain_suffixes_tsv>(); }
 
 const std::array<bool, 128>& ar_electronic_symbol_set()
 {
@@ -85,11 +78,11 @@ const NumberedWords& ar_fraction_words_many()
     return words.get();
 }
 
-const WordTable& ar_letter_name_table() { return table_of<tables::letter_names_tsv>(); }
+const WordTable& ar_letter_name_table() { return embedded_word_table<tables::letter_names_tsv>(); }
 
-const WordTable& ar_money_per_unit_table() { return table_of<tables::money_per_units_tsv>(); }
+const WordTable& ar_money_per_unit_table() { return embedded_word_table<tables::money_per_units_tsv>(); }
 
-const WordTable& ar_ordinal_table() { return table_of<tables::ordinals_tsv>(); }
+const WordTable& ar_ordinal_table() { return embedded_word_table<tables::ordinals_tsv>(); }
 
 std::optional<std::string> ar_ordinal_words(unsigned n)
 {
@@ -103,7 +96,7 @@ std::optional<std::string> ar_month_name(std::uint32_t month)
 {
     // The lookup keeps a view of its key.
     const std::string key = std::to_string(month);
-    WordLookup lookup = word_table_get(table_of<tables::months_tsv>(), key);
+    WordLookup lookup = word_table_get(embedded_word_table<tables::months_tsv>(), key);
     if (const WordTableEntry* entry = lookup.next())
         return entry->spoken;
     return std::nullopt;

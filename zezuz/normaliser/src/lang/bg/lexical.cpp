@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/bg/ordinal.h"
+#include "lang/common/embedded_table.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -27,16 +28,9 @@ constexpr std::array<ContextWord, 17> ordinal_context_words{{
     {"Луи", BgGender::masculine},       {"Елизабет", BgGender::masculine},
 }};
 
-template <std::string_view (*text)()>
-const std::vector<TsvRow>& rows()
-{
-    static const BuiltOnce<std::vector<TsvRow>> table(+[] { return read_tsv_rows(text()); });
-    return table.get();
-}
-
-const std::vector<TsvRow>& abbreviations() { return rows<tables::abbreviations_tsv>(); }
-const std::vector<TsvRow>& symbols() { return rows<tables::symbols_tsv>(); }
-const std::vector<TsvRow>& powers() { return rows<tables::powers_tsv>(); }
+const std::vector<TsvRow>& abbreviations() { return embedded_rows<tables::abbreviations_tsv>(); }
+const std::vector<TsvRow>& symbols() { return embedded_rows<tables::symbols_tsv>(); }
+const std::vector<TsvRow>& powers() { return embedded_rows<tables::powers_tsv>(); }
 
 // Every key the first group reads, sorted, for the prefix test.
 std::vector<std::string> build_lexical_keys()

@@ -1,6 +1,7 @@
 #include "lang/de/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/de/embedded_tables.h"
 #include "text/table_index.h"
 #include "text/utf8.h"
@@ -11,13 +12,6 @@
 
 namespace tavro::normaliser::de {
 namespace {
-
-template <std::string_view (*Text)()>
-const WordTable& plain_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(Text()); });
-    return table.get();
-}
 
 // The rows of a pair table; its heading comment (one cell, no tab) is no
 // row, while "#" with a spoken name is.
@@ -87,23 +81,23 @@ std::vector<std::string> build_month_list()
 
 } // namespace
 
-const WordTable& de_zero_table() { return plain_table<zero_tsv>(); }
-const WordTable& de_one_table() { return plain_table<one_tsv>(); }
-const WordTable& de_digit_table() { return plain_table<digits_tsv>(); }
-const WordTable& de_teen_table() { return plain_table<teens_tsv>(); }
-const WordTable& de_tens_table() { return plain_table<tens_tsv>(); }
-const WordTable& de_ordinal_ones_table() { return plain_table<ordinal_ones_tsv>(); }
-const WordTable& de_ordinal_tens_table() { return plain_table<ordinal_tens_tsv>(); }
-const WordTable& de_ordinal_scales_table() { return plain_table<ordinal_scales_tsv>(); }
-const WordTable& de_month_number_table() { return plain_table<month_numbers_tsv>(); }
-const WordTable& de_month_abbreviation_table() { return plain_table<month_abbreviations_tsv>(); }
-const WordTable& de_quantity_table() { return plain_table<quantities_tsv>(); }
-const WordTable& de_minor_currency_table() { return plain_table<minor_currencies_tsv>(); }
-const WordTable& de_minor_currency_singular_table() { return plain_table<minor_currencies_singular_tsv>(); }
-const WordTable& de_unit_plural_table() { return plain_table<unit_plurals_tsv>(); }
-const WordTable& de_time_zone_table() { return plain_table<time_zones_tsv>(); }
-const WordTable& de_domain_word_table() { return plain_table<domain_words_tsv>(); }
-const WordTable& de_domain_suffix_table() { return plain_table<domain_suffixes_tsv>(); }
+const WordTable& de_zero_table() { return embedded_word_table<zero_tsv>(); }
+const WordTable& de_one_table() { return embedded_word_table<one_tsv>(); }
+const WordTable& de_digit_table() { return embedded_word_table<digits_tsv>(); }
+const WordTable& de_teen_table() { return embedded_word_table<teens_tsv>(); }
+const WordTable& de_tens_table() { return embedded_word_table<tens_tsv>(); }
+const WordTable& de_ordinal_ones_table() { return embedded_word_table<ordinal_ones_tsv>(); }
+const WordTable& de_ordinal_tens_table() { return embedded_word_table<ordinal_tens_tsv>(); }
+const WordTable& de_ordinal_scales_table() { return embedded_word_table<ordinal_scales_tsv>(); }
+const WordTable& de_month_number_table() { return embedded_word_table<month_numbers_tsv>(); }
+const WordTable& de_month_abbreviation_table() { return embedded_word_table<month_abbreviations_tsv>(); }
+const WordTable& de_quantity_table() { return embedded_word_table<quantities_tsv>(); }
+const WordTable& de_minor_currency_table() { return embedded_word_table<minor_currencies_tsv>(); }
+const WordTable& de_minor_currency_singular_table() { return embedded_word_table<minor_currencies_singular_tsv>(); }
+const WordTable& de_unit_plural_table() { return embedded_word_table<unit_plurals_tsv>(); }
+const WordTable& de_time_zone_table() { return embedded_word_table<time_zones_tsv>(); }
+const WordTable& de_domain_word_table() { return embedded_word_table<domain_words_tsv>(); }
+const WordTable& de_domain_suffix_table() { return embedded_word_table<domain_suffixes_tsv>(); }
 
 const WordTable& de_month_name_table()
 {

@@ -1,6 +1,7 @@
 #include "lang/he/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/he/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -8,13 +9,6 @@
 
 namespace tavro::normaliser::he {
 namespace {
-
-template <std::string_view (*Text)()>
-const Rows& rows_of()
-{
-    static const BuiltOnce<Rows> rows([] { return read_tsv_rows(Text()); });
-    return rows.get();
-}
 
 unsigned parse_unsigned(std::string_view text)
 {
@@ -29,7 +23,7 @@ const std::unordered_map<std::string, std::string>& map_of()
 {
     static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
         std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : rows_of<Text>())
+        for (const TsvRow& row : embedded_rows<Text>())
             out.emplace(row[0], row[1]);
         return out;
     });
@@ -51,7 +45,7 @@ std::vector<std::string> words_by_value(const Rows& rows, unsigned step)
 template <std::string_view (*Text)(), unsigned Step>
 const std::vector<std::string>& by_value()
 {
-    static const BuiltOnce<std::vector<std::string>> words([] { return words_by_value(rows_of<Text>(), Step); });
+    static const BuiltOnce<std::vector<std::string>> words([] { return words_by_value(embedded_rows<Text>(), Step); });
     return words.get();
 }
 
@@ -113,14 +107,14 @@ const std::vector<std::string>& he_ones(bool masculine)
 const std::vector<std::string>& he_tens() { return by_value<tables::tens_tsv, 10>(); }
 const std::vector<std::string>& he_hundreds() { return by_value<tables::hundreds_tsv, 100>(); }
 const std::vector<std::string>& he_thousands() { return by_value<tables::thousands_tsv, 1000>(); }
-const Rows& he_time_zone_rows() { return rows_of<tables::time_zones_tsv>(); }
+const Rows& he_time_zone_rows() { return embedded_rows<tables::time_zones_tsv>(); }
 const std::vector<std::string>& he_ordinal_words() { return by_value<tables::ordinal_words_tsv, 1>(); }
 
 const std::unordered_map<std::string, std::string>& he_definite_ordinals()
 {
     static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
         std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : rows_of<tables::definite_ordinals_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::definite_ordinals_tsv>())
             out.emplace(row[0], row[1]);
         return out;
     });
@@ -131,7 +125,7 @@ const std::vector<std::string>& he_roman_ordinals(bool masculine)
 {
     static const BuiltOnce<std::vector<std::vector<std::string>>> columns([] {
         std::vector<std::vector<std::string>> out(2);
-        for (const TsvRow& row : rows_of<tables::roman_ordinals_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::roman_ordinals_tsv>())
             for (std::size_t c = 0; c < 2; ++c) {
                 const unsigned value = parse_unsigned(row[0]);
                 if (out[c].size() <= value)
@@ -143,27 +137,27 @@ const std::vector<std::string>& he_roman_ordinals(bool masculine)
     return columns.get()[masculine ? 0 : 1];
 }
 
-const Rows& he_roman_word_rows() { return rows_of<tables::roman_words_tsv>(); }
-const Rows& he_month_form_rows() { return rows_of<tables::month_forms_tsv>(); }
+const Rows& he_roman_word_rows() { return embedded_rows<tables::roman_words_tsv>(); }
+const Rows& he_month_form_rows() { return embedded_rows<tables::month_forms_tsv>(); }
 const std::vector<std::string>& he_month_names() { return by_value<tables::month_names_tsv, 1>(); }
-const Rows& he_era_rows() { return rows_of<tables::era_words_tsv>(); }
-const Rows& he_decade_rows() { return rows_of<tables::decades_tsv>(); }
-const Rows& he_electronic_ending_rows() { return rows_of<tables::electronic_endings_tsv>(); }
-const Rows& he_electronic_separator_rows() { return rows_of<tables::electronic_separators_tsv>(); }
-const Rows& he_electronic_scheme_rows() { return rows_of<tables::electronic_schemes_tsv>(); }
-const Rows& he_serial_product_rows() { return rows_of<tables::serial_products_tsv>(); }
-const Rows& he_serial_power_rows() { return rows_of<tables::serial_powers_tsv>(); }
+const Rows& he_era_rows() { return embedded_rows<tables::era_words_tsv>(); }
+const Rows& he_decade_rows() { return embedded_rows<tables::decades_tsv>(); }
+const Rows& he_electronic_ending_rows() { return embedded_rows<tables::electronic_endings_tsv>(); }
+const Rows& he_electronic_separator_rows() { return embedded_rows<tables::electronic_separators_tsv>(); }
+const Rows& he_electronic_scheme_rows() { return embedded_rows<tables::electronic_schemes_tsv>(); }
+const Rows& he_serial_product_rows() { return embedded_rows<tables::serial_products_tsv>(); }
+const Rows& he_serial_power_rows() { return embedded_rows<tables::serial_powers_tsv>(); }
 
-const Rows& he_whitelist_symbol_rows() { return rows_of<tables::whitelist_symbols_tsv>(); }
-const Rows& he_number_word_rows() { return rows_of<tables::number_words_tsv>(); }
-const Rows& he_whitelist_sign_rows() { return rows_of<tables::number_signs_tsv>(); }
-const Rows& he_whitelist_operator_rows() { return rows_of<tables::operators_tsv>(); }
+const Rows& he_whitelist_symbol_rows() { return embedded_rows<tables::whitelist_symbols_tsv>(); }
+const Rows& he_number_word_rows() { return embedded_rows<tables::number_words_tsv>(); }
+const Rows& he_whitelist_sign_rows() { return embedded_rows<tables::number_signs_tsv>(); }
+const Rows& he_whitelist_operator_rows() { return embedded_rows<tables::operators_tsv>(); }
 
 const std::unordered_map<std::string, std::vector<std::string>>& he_whitelist()
 {
     static const BuiltOnce<std::unordered_map<std::string, std::vector<std::string>>> map([] {
         std::unordered_map<std::string, std::vector<std::string>> out;
-        for (const TsvRow& row : rows_of<tables::whitelist_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::whitelist_tsv>())
             out[row[0]].push_back(row[1]);
         return out;
     });
@@ -176,7 +170,7 @@ const WordTable& he_whitelist_start_words()
 {
     static const BuiltOnce<WordTable> table([] {
         std::vector<WordTableEntry> entries;
-        for (const TsvRow& row : rows_of<tables::whitelist_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::whitelist_tsv>())
             entries.push_back({row[0], row[1]});
         for (const TsvRow& row : he_number_word_rows())
             if (static_cast<unsigned char>(row[0][0]) >= 0x80 && row[0] != "§" && row[0] != "©")
@@ -235,7 +229,7 @@ const std::vector<std::string>& he_letter_names()
 {
     static const BuiltOnce<std::vector<std::string>> names([] {
         std::vector<std::string> out;
-        for (const TsvRow& row : rows_of<tables::letter_names_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::letter_names_tsv>())
             out.push_back(row[1]);
         return out;
     });
@@ -246,7 +240,7 @@ const std::vector<HeUnit>& he_measure_units()
 {
     static const BuiltOnce<std::vector<HeUnit>> units([] {
         std::vector<HeUnit> out;
-        for (const TsvRow& row : rows_of<tables::units_tsv>()) {
+        for (const TsvRow& row : embedded_rows<tables::units_tsv>()) {
             HeUnit unit{row[0], row[1], "", false};
             if (row.size() > 2 && row[2] == "temperature")
                 unit.temperature = true;
@@ -274,7 +268,7 @@ const std::vector<HeMainCurrency>& he_main_currencies()
 {
     static const BuiltOnce<std::vector<HeMainCurrency>> currencies([] {
         std::vector<HeMainCurrency> out;
-        for (const TsvRow& row : rows_of<tables::main_currencies_tsv>()) {
+        for (const TsvRow& row : embedded_rows<tables::main_currencies_tsv>()) {
             HeMainCurrency currency{split_forms(row[0]), split_forms(row[1]), row[2], row[3], row[4], row[5]};
             if (currency.plural == "-")
                 currency.plural = currency.singular = currency.two = currency.one = "";
@@ -289,15 +283,15 @@ const std::vector<HeOtherCurrency>& he_other_currencies()
 {
     static const BuiltOnce<std::vector<HeOtherCurrency>> currencies([] {
         std::vector<HeOtherCurrency> out;
-        for (const TsvRow& row : rows_of<tables::other_currencies_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::other_currencies_tsv>())
             out.push_back({row[0], row[1], row.size() > 2 && row[2] == "precedes"});
         return out;
     });
     return currencies.get();
 }
 
-const Rows& he_dollar_variant_rows() { return rows_of<tables::dollar_variants_tsv>(); }
-const Rows& he_money_per_unit_rows() { return rows_of<tables::per_units_tsv>(); }
+const Rows& he_dollar_variant_rows() { return embedded_rows<tables::dollar_variants_tsv>(); }
+const Rows& he_money_per_unit_rows() { return embedded_rows<tables::per_units_tsv>(); }
 
 const std::unordered_map<char32_t, std::vector<std::string>>& he_money_ending_index()
 {

@@ -1,6 +1,7 @@
 #include "lang/hu/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/hu/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -9,13 +10,6 @@
 
 namespace tavro::normaliser::hu {
 namespace {
-
-template <std::string_view (*Text)()>
-const Rows& rows_of()
-{
-    static const BuiltOnce<Rows> rows([] { return read_tsv_rows(Text()); });
-    return rows.get();
-}
 
 // Upper (first) or lower form of the letters whose case the Hungarian
 // tables change; any other character stays.
@@ -40,52 +34,49 @@ char32_t with_case(char32_t c, bool upper)
 
 } // namespace
 
-const Rows& number_word_rows() { return rows_of<tables::number_words_tsv>(); }
-const Rows& scale_word_rows() { return rows_of<tables::scale_words_tsv>(); }
-const Rows& stem_contraction_rows() { return rows_of<tables::stem_contractions_tsv>(); }
-const Rows& case_suffix_rows() { return rows_of<tables::case_suffixes_tsv>(); }
-const Rows& ordinal_ending_rows() { return rows_of<tables::ordinal_endings_tsv>(); }
-const Rows& ordinal_exception_rows() { return rows_of<tables::ordinal_exceptions_tsv>(); }
-const Rows& ending_paradigm_rows() { return rows_of<tables::ending_paradigms_tsv>(); }
-const Rows& plural_paradigm_rows() { return rows_of<tables::plural_paradigms_tsv>(); }
-const Rows& word_paradigm_rows() { return rows_of<tables::word_paradigms_tsv>(); }
-const Rows& unit_rows() { return rows_of<tables::units_tsv>(); }
-const Rows& whitelist_plain_rows() { return rows_of<tables::whitelist_plain_tsv>(); }
-const Rows& whitelist_inflected_rows() { return rows_of<tables::whitelist_inflected_tsv>(); }
-const Rows& whitelist_place_rows() { return rows_of<tables::whitelist_places_tsv>(); }
-const Rows& roman_ruler_rows() { return rows_of<tables::roman_rulers_tsv>(); }
-const Rows& roman_noun_rows() { return rows_of<tables::roman_nouns_tsv>(); }
-const Rows& roman_foreign_name_rows() { return rows_of<tables::roman_foreign_names_tsv>(); }
-const Rows& roman_context_word_rows() { return rows_of<tables::roman_context_words_tsv>(); }
-const Rows& currency_rows() { return rows_of<tables::currencies_tsv>(); }
-const Rows& currency_minor_rows() { return rows_of<tables::currency_minors_tsv>(); }
-const Rows& money_per_unit_rows() { return rows_of<tables::money_per_units_tsv>(); }
-const Rows& quantity_word_rows() { return rows_of<tables::quantity_words_tsv>(); }
-const Rows& precision_word_rows() { return rows_of<tables::precision_words_tsv>(); }
-const Rows& time_zone_rows() { return rows_of<tables::time_zones_tsv>(); }
-const Rows& month_rows() { return rows_of<tables::months_tsv>(); }
-const Rows& known_top_level_domain_rows() { return rows_of<tables::known_top_level_domains_tsv>(); }
+const Rows& number_word_rows() { return embedded_rows<tables::number_words_tsv>(); }
+const Rows& scale_word_rows() { return embedded_rows<tables::scale_words_tsv>(); }
+const Rows& stem_contraction_rows() { return embedded_rows<tables::stem_contractions_tsv>(); }
+const Rows& case_suffix_rows() { return embedded_rows<tables::case_suffixes_tsv>(); }
+const Rows& ordinal_ending_rows() { return embedded_rows<tables::ordinal_endings_tsv>(); }
+const Rows& ordinal_exception_rows() { return embedded_rows<tables::ordinal_exceptions_tsv>(); }
+const Rows& ending_paradigm_rows() { return embedded_rows<tables::ending_paradigms_tsv>(); }
+const Rows& plural_paradigm_rows() { return embedded_rows<tables::plural_paradigms_tsv>(); }
+const Rows& word_paradigm_rows() { return embedded_rows<tables::word_paradigms_tsv>(); }
+const Rows& unit_rows() { return embedded_rows<tables::units_tsv>(); }
+const Rows& whitelist_plain_rows() { return embedded_rows<tables::whitelist_plain_tsv>(); }
+const Rows& whitelist_inflected_rows() { return embedded_rows<tables::whitelist_inflected_tsv>(); }
+const Rows& whitelist_place_rows() { return embedded_rows<tables::whitelist_places_tsv>(); }
+const Rows& roman_ruler_rows() { return embedded_rows<tables::roman_rulers_tsv>(); }
+const Rows& roman_noun_rows() { return embedded_rows<tables::roman_nouns_tsv>(); }
+const Rows& roman_foreign_name_rows() { return embedded_rows<tables::roman_foreign_names_tsv>(); }
+const Rows& roman_context_word_rows() { return embedded_rows<tables::roman_context_words_tsv>(); }
+const Rows& currency_rows() { return embedded_rows<tables::currencies_tsv>(); }
+const Rows& currency_minor_rows() { return embedded_rows<tables::currency_minors_tsv>(); }
+const Rows& money_per_unit_rows() { return embedded_rows<tables::money_per_units_tsv>(); }
+const Rows& quantity_word_rows() { return embedded_rows<tables::quantity_words_tsv>(); }
+const Rows& precision_word_rows() { return embedded_rows<tables::precision_words_tsv>(); }
+const Rows& time_zone_rows() { return embedded_rows<tables::time_zones_tsv>(); }
+const Rows& month_rows() { return embedded_rows<tables::months_tsv>(); }
+const Rows& known_top_level_domain_rows() { return embedded_rows<tables::known_top_level_domains_tsv>(); }
 
 const WordTable& symbol_names()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::symbol_names_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::symbol_names_tsv>();
 }
 const WordTable& domain_endings()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::domain_endings_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::domain_endings_tsv>();
 }
 const WordTable& domain_words()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::domain_words_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::domain_words_tsv>();
 }
-const Rows& area_code_rows() { return rows_of<tables::area_codes_tsv>(); }
-const Rows& country_code_rows() { return rows_of<tables::country_codes_tsv>(); }
-const Rows& service_number_rows() { return rows_of<tables::service_numbers_tsv>(); }
-const Rows& day_word_rows() { return rows_of<tables::day_words_tsv>(); }
-const Rows& day_case_ending_rows() { return rows_of<tables::day_case_endings_tsv>(); }
+const Rows& area_code_rows() { return embedded_rows<tables::area_codes_tsv>(); }
+const Rows& country_code_rows() { return embedded_rows<tables::country_codes_tsv>(); }
+const Rows& service_number_rows() { return embedded_rows<tables::service_numbers_tsv>(); }
+const Rows& day_word_rows() { return embedded_rows<tables::day_words_tsv>(); }
+const Rows& day_case_ending_rows() { return embedded_rows<tables::day_case_endings_tsv>(); }
 
 bool has_row(const Rows& rows, std::string_view text)
 {

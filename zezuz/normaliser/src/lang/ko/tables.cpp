@@ -1,6 +1,7 @@
 #include "lang/ko/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/ko/embedded_tables.h"
 
 namespace tavro::normaliser::ko {
@@ -57,20 +58,17 @@ WordTable build_domain_words()
 
 const WordTable& ko_electronic_symbols()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::electronic_symbols_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::electronic_symbols_tsv>();
 }
 
 const WordTable& ko_file_endings()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::file_endings_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::file_endings_tsv>();
 }
 
 const WordTable& ko_card_words()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::card_words_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::card_words_tsv>();
 }
 
 const WordTable& ko_domain_words()
@@ -87,26 +85,22 @@ const WordTable& ko_native_numbers()
 
 const WordTable& ko_counters()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::counters_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::counters_tsv>();
 }
 
 const WordTable& ko_weekdays()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::weekdays_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::weekdays_tsv>();
 }
 
 const WordTable& ko_native_hours()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::native_hours_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::native_hours_tsv>();
 }
 
 const WordTable& ko_day_part_words()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::day_part_words_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::day_part_words_tsv>();
 }
 
 const WordTable& ko_ordinal_numbers()
@@ -117,8 +111,7 @@ const WordTable& ko_ordinal_numbers()
 
 const WordTable& ko_abbreviations()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::abbreviations_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::abbreviations_tsv>();
 }
 
 const WordTable& ko_currency_symbols()
@@ -135,8 +128,7 @@ const WordTable& ko_currency_words()
 
 const WordTable& ko_measure_units()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::measure_units_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::measure_units_tsv>();
 }
 
 std::optional<std::size_t> ko_shortest_key_at(const WordTable& table, std::span<const char32_t> text, std::size_t pos)

@@ -1,6 +1,7 @@
 #include "lang/ro/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/ro/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -14,18 +15,11 @@ namespace {
 constexpr std::string_view none_cell = "-";
 
 template <std::string_view (*Text)()>
-const Rows& rows_of()
-{
-    static const BuiltOnce<Rows> rows([] { return read_tsv_rows(Text()); });
-    return rows.get();
-}
-
-template <std::string_view (*Text)()>
 const Pairs& pairs_of()
 {
     static const BuiltOnce<Pairs> pairs([] {
         Pairs out;
-        for (const TsvRow& row : rows_of<Text>())
+        for (const TsvRow& row : embedded_rows<Text>())
             out.emplace_back(row[0], row[1]);
         return out;
     });
@@ -37,7 +31,7 @@ const std::unordered_map<std::string, std::string>& map_of()
 {
     static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
         std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : rows_of<Text>())
+        for (const TsvRow& row : embedded_rows<Text>())
             out.try_emplace(row[0], row[1]);
         return out;
     });
@@ -49,7 +43,7 @@ const std::unordered_set<std::u32string>& word_set_of()
 {
     static const BuiltOnce<std::unordered_set<std::u32string>> set([] {
         std::unordered_set<std::u32string> out;
-        for (const TsvRow& row : rows_of<Text>()) {
+        for (const TsvRow& row : embedded_rows<Text>()) {
             const CodePoints word = to_code_points(row[0]);
             out.emplace(word.begin(), word.end());
         }
@@ -63,7 +57,7 @@ const std::vector<char32_t>& chars_of()
 {
     static const BuiltOnce<std::vector<char32_t>> chars([] {
         std::vector<char32_t> out;
-        for (const TsvRow& row : rows_of<Text>())
+        for (const TsvRow& row : embedded_rows<Text>())
             for (char32_t c : to_code_points(row[0]))
                 out.push_back(c);
         return out;
@@ -140,7 +134,7 @@ const std::vector<RoMeasureUnit>& ro_measure_units()
 {
     static const BuiltOnce<std::vector<RoMeasureUnit>> units([] {
         std::vector<RoMeasureUnit> out;
-        for (const TsvRow& row : rows_of<tables::measure_units_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::measure_units_tsv>())
             out.push_back({split_forms(row[3]), row[0], row[1], static_cast<std::uint8_t>(parse_unsigned(row[2]))});
         return out;
     });
@@ -157,7 +151,7 @@ const std::vector<RoCurrency>& ro_currency_table()
 {
     static const BuiltOnce<std::vector<RoCurrency>> currencies([] {
         std::vector<RoCurrency> out;
-        for (const TsvRow& row : rows_of<tables::currencies_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::currencies_tsv>())
             out.push_back({split_forms(row[0]), row[1], row[2], row[3] == "1",
                            static_cast<std::uint8_t>(parse_unsigned(row[4])), row[5] == "1"});
         return out;
@@ -175,7 +169,7 @@ std::string_view ro_cardinal_word(unsigned value)
 {
     static const BuiltOnce<std::vector<std::string>> words([] {
         std::vector<std::string> out(100);
-        for (const TsvRow& row : rows_of<tables::cardinal_words_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::cardinal_words_tsv>())
             out.at(parse_unsigned(row[0])) = row[1];
         return out;
     });
@@ -184,7 +178,7 @@ std::string_view ro_cardinal_word(unsigned value)
 
 std::pair<std::string_view, std::string_view> ro_ordinal_table_word(unsigned value)
 {
-    for (const TsvRow& row : rows_of<tables::ordinal_words_tsv>())
+    for (const TsvRow& row : embedded_rows<tables::ordinal_words_tsv>())
         if (parse_unsigned(row[0]) == value)
             return {row[1], row[2]};
     return {};
@@ -192,7 +186,7 @@ std::pair<std::string_view, std::string_view> ro_ordinal_table_word(unsigned val
 
 std::string_view ro_ordinal_unit(unsigned digit, bool feminine)
 {
-    const Rows& rows = rows_of<tables::ordinal_units_tsv>();
+    const Rows& rows = embedded_rows<tables::ordinal_units_tsv>();
     if (digit < 1 || digit > rows.size())
         return {};
     return rows[digit - 1][feminine ? 2 : 1];
@@ -200,7 +194,7 @@ std::string_view ro_ordinal_unit(unsigned digit, bool feminine)
 
 std::string_view ro_ordinal_ten(unsigned value, bool feminine)
 {
-    const Rows& rows = rows_of<tables::ordinal_tens_tsv>();
+    const Rows& rows = embedded_rows<tables::ordinal_tens_tsv>();
     if (value < 20 || value % 10 != 0 || value / 10 - 2 >= rows.size())
         return {};
     return rows[value / 10 - 2][feminine ? 2 : 1];
@@ -233,7 +227,7 @@ const std::vector<char32_t>& ro_unit_signs()
 
 unsigned ro_month_of(std::string_view form)
 {
-    for (const TsvRow& row : rows_of<tables::months_tsv>())
+    for (const TsvRow& row : embedded_rows<tables::months_tsv>())
         if (row[1] == form || (row[2] != none_cell && row[2] == form))
             return parse_unsigned(row[0]);
     return 0;
@@ -241,7 +235,7 @@ unsigned ro_month_of(std::string_view form)
 
 std::string_view ro_month_name(unsigned month)
 {
-    const Rows& rows = rows_of<tables::months_tsv>();
+    const Rows& rows = embedded_rows<tables::months_tsv>();
     return month >= 1 && month <= rows.size() ? std::string_view(rows[month - 1][1]) : std::string_view();
 }
 
@@ -269,7 +263,7 @@ const std::vector<std::string>& ro_ruler_names()
 {
     static const BuiltOnce<std::vector<std::string>> names([] {
         std::vector<std::string> out;
-        for (const TsvRow& row : rows_of<tables::ruler_names_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::ruler_names_tsv>())
             out.push_back(row[0]);
         return out;
     });
@@ -290,7 +284,7 @@ const std::unordered_map<std::string, std::string>& ro_named_fractions()
 {
     static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
         std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : rows_of<tables::fractions_tsv>()) {
+        for (const TsvRow& row : embedded_rows<tables::fractions_tsv>()) {
             if (row[0] != none_cell)
                 out.try_emplace(row[0], row[2]);
             out.try_emplace(row[1], row[2]);
@@ -304,7 +298,7 @@ const std::vector<char32_t>& ro_vulgar_fractions()
 {
     static const BuiltOnce<std::vector<char32_t>> chars([] {
         std::vector<char32_t> out;
-        for (const TsvRow& row : rows_of<tables::fractions_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::fractions_tsv>())
             for (char32_t c : to_code_points(row[1]))
                 out.push_back(c);
         return out;
@@ -316,7 +310,7 @@ const Denominator* ro_denominator(std::string_view written)
 {
     static const BuiltOnce<std::unordered_map<std::string, Denominator>> map([] {
         std::unordered_map<std::string, Denominator> out;
-        for (const TsvRow& row : rows_of<tables::denominators_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::denominators_tsv>())
             out.try_emplace(row[0], Denominator{row[1], row[2]});
         return out;
     });
@@ -328,7 +322,7 @@ const std::string* ro_minute_phrase(std::string_view minutes)
 {
     static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
         std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : rows_of<tables::minute_phrases_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::minute_phrases_tsv>())
             out.try_emplace(row[0], row[1] == none_cell ? std::string() : " " + row[1]);
         return out;
     });

@@ -1,6 +1,7 @@
 #include "lang/sk/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/sk/embedded_tables.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -12,13 +13,6 @@
 
 namespace tavro::normaliser::sk {
 namespace {
-
-template <std::string_view (*Text)()>
-const Rows& rows_of()
-{
-    static const BuiltOnce<Rows> rows([] { return read_tsv_rows(Text()); });
-    return rows.get();
-}
 
 unsigned parse_unsigned(std::string_view text)
 {
@@ -72,32 +66,32 @@ bool all_letters(std::u32string_view word)
 
 std::string_view sk_cardinal_word(unsigned value)
 {
-    static const BuiltOnce<WordsByValue> words([] { return words_by_value(rows_of<tables::cardinal_words_tsv>()); });
+    static const BuiltOnce<WordsByValue> words([] { return words_by_value(embedded_rows<tables::cardinal_words_tsv>()); });
     return words.get().at(value);
 }
 
 std::string_view sk_ordinal_word(unsigned value)
 {
-    static const BuiltOnce<WordsByValue> words([] { return words_by_value(rows_of<tables::ordinal_words_tsv>()); });
+    static const BuiltOnce<WordsByValue> words([] { return words_by_value(embedded_rows<tables::ordinal_words_tsv>()); });
     return words.get().at(value);
 }
 
 std::string_view sk_day_ordinal(unsigned day)
 {
-    static const BuiltOnce<WordsByValue> words([] { return words_by_value(rows_of<tables::day_ordinals_tsv>()); });
+    static const BuiltOnce<WordsByValue> words([] { return words_by_value(embedded_rows<tables::day_ordinals_tsv>()); });
     return day == 0 ? std::string_view() : words.get().at(day);
 }
 
 std::string_view sk_month_genitive(unsigned month)
 {
-    const Rows& rows = rows_of<tables::months_tsv>();
+    const Rows& rows = embedded_rows<tables::months_tsv>();
     return month >= 1 && month <= rows.size() && rows[month - 1].size() >= 2 ? std::string_view(rows[month - 1][1])
                                                                              : std::string_view();
 }
 
 bool sk_is_month_word(std::string_view word)
 {
-    const Rows& rows = rows_of<tables::months_tsv>();
+    const Rows& rows = embedded_rows<tables::months_tsv>();
     return std::any_of(rows.begin(), rows.end(), [&](const TsvRow& row) {
         return std::find(row.begin(), row.end(), word) != row.end();
     });
@@ -107,7 +101,7 @@ std::optional<std::string_view> sk_whitelist_spoken(std::string_view text)
 {
     static const BuiltOnce<std::unordered_map<std::string_view, std::string_view>> spoken([] {
         std::unordered_map<std::string_view, std::string_view> out;
-        for (const TsvRow& row : rows_of<tables::whitelist_tsv>())
+        for (const TsvRow& row : embedded_rows<tables::whitelist_tsv>())
             if (row.size() >= 2)
                 out.emplace(row[0], row[1]);
         return out;
@@ -117,18 +111,18 @@ std::optional<std::string_view> sk_whitelist_spoken(std::string_view text)
         return std::nullopt;
     return found->second;
 }
-const Rows& sk_whitelist_prefix_rows() { return rows_of<tables::whitelist_prefixes_tsv>(); }
-const Rows& sk_power_rows() { return rows_of<tables::powers_tsv>(); }
-const Rows& sk_roman_ordinal_rows() { return rows_of<tables::roman_ordinals_tsv>(); }
-const Rows& sk_roman_name_rows() { return rows_of<tables::roman_names_tsv>(); }
-const Rows& sk_century_word_rows() { return rows_of<tables::century_words_tsv>(); }
-const Rows& sk_roman_letter_group_rows() { return rows_of<tables::roman_letter_groups_tsv>(); }
-const Rows& sk_suffixed_ordinal_rows() { return rows_of<tables::suffixed_ordinals_tsv>(); }
-const Rows& sk_per_unit_suffix_rows() { return rows_of<tables::per_unit_suffixes_tsv>(); }
-const Rows& sk_era_rows() { return rows_of<tables::eras_tsv>(); }
-const Rows& sk_decade_rows() { return rows_of<tables::decades_tsv>(); }
-const Rows& sk_long_reach_word_rows() { return rows_of<tables::long_reach_words_tsv>(); }
-const Rows& sk_number_follower_rows() { return rows_of<tables::number_followers_tsv>(); }
+const Rows& sk_whitelist_prefix_rows() { return embedded_rows<tables::whitelist_prefixes_tsv>(); }
+const Rows& sk_power_rows() { return embedded_rows<tables::powers_tsv>(); }
+const Rows& sk_roman_ordinal_rows() { return embedded_rows<tables::roman_ordinals_tsv>(); }
+const Rows& sk_roman_name_rows() { return embedded_rows<tables::roman_names_tsv>(); }
+const Rows& sk_century_word_rows() { return embedded_rows<tables::century_words_tsv>(); }
+const Rows& sk_roman_letter_group_rows() { return embedded_rows<tables::roman_letter_groups_tsv>(); }
+const Rows& sk_suffixed_ordinal_rows() { return embedded_rows<tables::suffixed_ordinals_tsv>(); }
+const Rows& sk_per_unit_suffix_rows() { return embedded_rows<tables::per_unit_suffixes_tsv>(); }
+const Rows& sk_era_rows() { return embedded_rows<tables::eras_tsv>(); }
+const Rows& sk_decade_rows() { return embedded_rows<tables::decades_tsv>(); }
+const Rows& sk_long_reach_word_rows() { return embedded_rows<tables::long_reach_words_tsv>(); }
+const Rows& sk_number_follower_rows() { return embedded_rows<tables::number_followers_tsv>(); }
 
 std::optional<std::string_view> sk_lookup(const Rows& rows, std::string_view text)
 {
@@ -147,7 +141,7 @@ const std::vector<Currency>& sk_currencies()
 {
     static const BuiltOnce<std::vector<Currency>> currencies([] {
         std::vector<Currency> out;
-        for (const TsvRow& r : rows_of<tables::currencies_tsv>())
+        for (const TsvRow& r : embedded_rows<tables::currencies_tsv>())
             if (r.size() >= 11)
                 out.push_back({split_forms(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9],
                                split_forms(r[10])});
@@ -165,7 +159,7 @@ const std::vector<Unit>& units_of()
 {
     static const BuiltOnce<std::vector<Unit>> units([] {
         std::vector<Unit> out;
-        for (const TsvRow& r : rows_of<Text>())
+        for (const TsvRow& r : embedded_rows<Text>())
             if (r.size() >= 6)
                 out.push_back({split_forms(r[0]), r[1], r[2], r[3], r[4], r[5]});
         return out;
@@ -192,9 +186,9 @@ bool sk_unit_form_ends_with(unsigned char last)
 
 const std::vector<Unit>& sk_decimal_scales() { return units_of<tables::decimal_scales_tsv>(); }
 
-const Rows& sk_fraction_rows() { return rows_of<tables::fractions_tsv>(); }
-const Rows& sk_address_mark_rows() { return rows_of<tables::address_marks_tsv>(); }
-const Rows& sk_decimal_denominator_rows() { return rows_of<tables::decimal_denominators_tsv>(); }
+const Rows& sk_fraction_rows() { return embedded_rows<tables::fractions_tsv>(); }
+const Rows& sk_address_mark_rows() { return embedded_rows<tables::address_marks_tsv>(); }
+const Rows& sk_decimal_denominator_rows() { return embedded_rows<tables::decimal_denominators_tsv>(); }
 
 bool sk_is_currency_letter_symbol(std::u32string_view word)
 {
