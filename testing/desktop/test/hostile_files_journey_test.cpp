@@ -2,7 +2,8 @@
 // author meets them: a project folder holding files whose names are not
 // UTF-8 opens, takes its snapshots and says which files it leaves out, and a
 // Word file of a few kilobytes that refers to one long footnote thousands of
-// times imports as a document no larger than the file holds.
+// times imports as a document no larger than the file holds; a codex with
+// one damaged entry shows the others and names the one it leaves out.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -111,6 +112,33 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
   }
   ASSERT_FALSE(imported.empty());
   EXPECT_LT(largestText(imported), 400'000u);
+}
+
+// One codex file with a colour that is none once kept every entry from
+// showing; now the others show in Plan and a line names the one left out,
+// whose file stays as it was.
+TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneLeftOut) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Damaged Codex");
+  const std::string codex = library.projectFolder + "/codex";
+  fs::create_directories(codex);
+  std::ofstream(codex + "/mara.md") << "---\nid: c1\nkind: character\nname: Mara\n---\n\nTall.\n";
+  std::ofstream(codex + "/mill.md") << "---\nid: p1\nkind: place\nname: The Mill\n---\n\nBy the river.\n";
+  const std::string damaged = "---\nid: c2\nkind: character\nname: Ilse\ncolor: \"#zzzzzz\"\n---\n\nShort.\n";
+  std::ofstream(codex + "/ilse.md") << damaged;
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+2");
+  EXPECT_EQ(program.waitFor(Query::byId("codex.c1")).name(), "Mara");
+  EXPECT_EQ(program.waitFor(Query::byId("codex.p1")).name(), "The Mill");
+  program.waitFor(Query::byId("plan.codex.skipped"));
+  program.waitFor(Query::byName(
+      "One codex entry could not be read and is left out: codex/ilse.md: Not a colour: #zzzzzz."));
+  EXPECT_FALSE(program.application().find(Query::byId("codex.c2").anywhere()));
+  EXPECT_EQ(program.close(), 0);
+  EXPECT_EQ(readFile(codex + "/ilse.md"), damaged);
 }
 
 }  // namespace
