@@ -64,4 +64,59 @@ TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// With no model chosen, an own key the author adds is what requests go to:
+// the relay's credits are not asked for with a key of one's own, so its
+// first model, with no credits, would refuse every request.
+TEST(KeyringJourney, AnAddedKeyGivesItsModelWhenNoneIsChosen) {
+  tavro::ai::testing::FakeServer provider;
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  provider.reply("/v1/chat/completions", 200,
+                 R"({"id":"c1","object":"chat.completion","model":"harbour-7b","choices":[{"index":0,)"
+                 R"("message":{"role":"assistant","content":"The ferry left."},"finish_reason":"stop"}]})");
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
+  StartOptions options(home.path());
+  options.keyring = Keyring::unlocked;
+  Program program(options);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
+  program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
+  program.waitFor(Query::byId("apiKeys.sheet"));
+  typeInto(program, "apiKeys.base", provider.url());
+  typeInto(program, "apiKeys.key", "sk-harbour-journey");
+  input::click(program.waitFor(Query::byId("apiKeys.save")));
+  program.waitUntilGone(Query::byId("apiKeys.sheet"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("apiKeys.screen"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("settings.screen"));
+  input::press("alt+4");
+  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("The ferry left at dawn.");
+  program.waitForText(editor, "The ferry left at dawn.");
+  input::click(program.waitFor(Query::byId("write.suggest")));
+  program.waitForFocus(Query::byId("ai.request"));
+  input::type("make it shorter");
+  const Element send = program.waitFor(Query::byId("ai.send"));
+  program.waitUntil([&] { return send.sensitive(); }, "Send on");
+  input::click(send);
+  program.waitUntil(
+      [&] {
+        for (const auto& request : provider.requests()) {
+          if (request.path.find("chat/completions") != std::string::npos) return true;
+        }
+        return false;
+      },
+      "the request sent to the author's own provider");
+  EXPECT_NE(provider.lastRequest().body.find("harbour-7b"), std::string::npos);
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

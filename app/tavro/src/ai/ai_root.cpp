@@ -3,16 +3,16 @@
 #include "tavro/ai/app_roster.hpp"
 
 #include <tavro/bloc/settings/server_address.hpp>
+#include <tavro_platform/async/event_loop.hpp>
 
 namespace tavro::ai {
 
 using platform::Task;
 
-bool startRefreshesCredits(const services::AppSettings& settings) {
+bool startRefreshesCredits(const services::AppSettings& settings, const std::vector<ModelInfo>& models) {
   if (settings.aiMode == services::AiMode::off) return false;
-  // No model chosen is the first relay model; a chosen id the roster lacks
-  // belongs to one of the author's own providers.
-  return !settings.aiModelId || findModel(appRoster(), *settings.aiModelId) != nullptr;
+  const ModelInfo* inUse = chosenModel(models, settings.aiModelId);
+  return inUse && !inUse->provider && !inUse->freeLocal;
 }
 
 services::RelayAddresses relayAddresses(const services::PreferencesStore& preferences) {
@@ -28,7 +28,10 @@ services::RelayAddresses relayAddresses(const services::PreferencesStore& prefer
 }
 
 AiRoot::AiRoot(Inputs inputs)
-    : settings_(inputs.settings), writingRules_(inputs.writingRules), commands_(inputs.commands) {
+    : settings_(inputs.settings),
+      ownKeyModels_(inputs.ownKeyModels),
+      writingRules_(inputs.writingRules),
+      commands_(inputs.commands) {
   log_ = std::make_unique<services::AiRunLog>(inputs.logFile);
   relay_ = std::make_unique<services::TesselineLive>(inputs.secrets, inputs.relay, nullptr, log_.get());
   creditsRepository_ = std::make_unique<services::LiveCreditsRepository>([this] { return relay_->account(); });
@@ -36,23 +39,33 @@ AiRoot::AiRoot(Inputs inputs)
   auto client = std::make_shared<RoutingLlmClient>(relay_->client(), inputs.ownKeys ? inputs.ownKeys : [](const std::string&) {
     return std::shared_ptr<LlmClient>();
   });
-  AiService::ModelsReader ownKeyModels = inputs.ownKeyModels;
   service_ = std::make_unique<AiService>(
       client, inputs.session, inputs.settings,
-      [ownKeyModels] {
-        std::vector<ModelInfo> models = appRoster();
-        if (ownKeyModels) {
-          for (ModelInfo& model : ownKeyModels()) models.push_back(std::move(model));
-        }
-        return models;
-      },
-      inputs.editorText);
+      [this] { return models(); }, inputs.editorText);
   rulesHeard_ = writingRules_.changes().listen([this](const Humaniser& rules) { service_->setRules(rules); });
 }
 
-void AiRoot::start() {
-  if (startRefreshesCredits(settings_())) starting_.push_back(credits_->refresh());
+std::vector<ModelInfo> AiRoot::models() const {
+  std::vector<ModelInfo> models = appRoster();
+  if (ownKeyModels_) {
+    for (ModelInfo& model : ownKeyModels_()) models.push_back(std::move(model));
+  }
+  return models;
+}
+
+void AiRoot::start(Task<void> ownKeysRead) {
+  starting_.push_back(refreshCreditsIfTheRelayServes(std::move(ownKeysRead)));
   starting_.push_back(loadRulesThenCommands());
+}
+
+Task<void> AiRoot::refreshCreditsIfTheRelayServes(Task<void> ownKeysRead) {
+  try {
+    co_await ownKeysRead;
+  } catch (const std::exception&) {
+    // Keys that cannot be read leave the relay's models only.
+    platform::reportUnhandledError(std::current_exception());
+  }
+  if (startRefreshesCredits(settings_(), models())) co_await credits_->refresh();
 }
 
 Task<void> AiRoot::loadRulesThenCommands() {

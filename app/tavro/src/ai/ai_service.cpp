@@ -59,10 +59,9 @@ void AiService::setRules(std::optional<Humaniser> rules) {
 
 ModelInfo AiService::model() const {
   const std::vector<ModelInfo> models = models_();
-  const std::string wanted = settings_().aiModelId.value_or("");
-  if (const ModelInfo* found = findModel(models, wanted)) return *found;
-  if (models.empty()) throw LlmException("No AI model is available.");
-  return models.front();
+  const ModelInfo* chosen = chosenModel(models, settings_().aiModelId);
+  if (!chosen) throw LlmException("No AI model is available.");
+  return *chosen;
 }
 
 bool AiService::usesRelay() const {

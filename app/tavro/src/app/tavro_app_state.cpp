@@ -152,7 +152,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       // No deadline for a whole exchange: a model on the author's own machine may write for long.
       // A server that falls silent is given up all the same, saying so.
       [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::milliseconds::zero()); });
-  platform::detach(apiKeys_->load());
+  // The AI's start waits for these keys to know which model is in use.
+  platform::Task<void> ownKeysRead = apiKeys_->load();
   writingRules_ = std::make_unique<data::WritingRulesRepository>(*services.preferences, data::builtInWritingRulesLoader());
   aiCommands_ = std::make_unique<data::AiCommandsRepository>(*services.preferences);
   ai_ = std::make_unique<ai::AiRoot>(ai::AiRoot::Inputs{
@@ -229,7 +230,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
   subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
-  ai_->start();
+  ai_->start(std::move(ownKeysRead));
 }
 
 void TavroAppState::makeVoiceTakes() {

@@ -5,7 +5,9 @@
 #include "../services/memory_secrets.hpp"
 
 #include <tavro/ai/ai_root.hpp>
+#include <tavro/ai/app_roster.hpp>
 #include <tavro/services/preferences_store.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
 
 #include <gmock/gmock.h>
@@ -20,22 +22,35 @@ bool eventually(const std::function<bool()>& condition) {
   return platform::testing::waitUntil(condition, std::chrono::seconds(30));
 }
 
-TEST(AiStartTest, OnlyARelayModelWithAiOnReadsTheCredits) {
+platform::Task<void> nothingToRead() { co_return; }
+
+// The model in use decides, as requests pick it: the chosen one while it is
+// listed, else the first of the author's own, else the relay's first.
+TEST(AiStartTest, OnlyARelayModelInUseWithAiOnReadsTheCredits) {
+  ModelInfo ownGpt;
+  ownGpt.id = "openai:gpt-x";
+  ownGpt.provider = "openai";
   struct Case {
     services::AiMode mode;
     std::optional<std::string> model;
+    bool ownKey;
     bool refreshes;
   };
-  const Case cases[] = {{services::AiMode::off, std::nullopt, false},
-                        {services::AiMode::off, "sonnet-5.5", false},
-                        {services::AiMode::editing, std::nullopt, true},
-                        {services::AiMode::full, "haiku-5.5", true},
-                        {services::AiMode::full, "openai:gpt-x", false}};
+  const Case cases[] = {{services::AiMode::off, std::nullopt, false, false},
+                        {services::AiMode::off, "sonnet-5.5", false, false},
+                        {services::AiMode::editing, std::nullopt, false, true},
+                        {services::AiMode::editing, std::nullopt, true, false},
+                        {services::AiMode::full, "haiku-5.5", true, true},
+                        {services::AiMode::full, "openai:gpt-x", true, false},
+                        {services::AiMode::full, "openai:gone", true, false},
+                        {services::AiMode::full, "openai:gpt-x", false, true}};
   for (const Case& c : cases) {
     services::AppSettings settings;
     settings.aiMode = c.mode;
     settings.aiModelId = c.model;
-    EXPECT_EQ(startRefreshesCredits(settings), c.refreshes) << c.model.value_or("(none)");
+    std::vector<ModelInfo> models = appRoster();
+    if (c.ownKey) models.push_back(ownGpt);
+    EXPECT_EQ(startRefreshesCredits(settings, models), c.refreshes) << c.model.value_or("(none)") << " " << c.ownKey;
   }
 }
 
@@ -53,7 +68,7 @@ class AiRootTest : public ::testing::Test {
                                                       .ownKeys = [this](const std::string& id) {
                                                         return id == "custom:m" ? own : nullptr;
                                                       },
-                                                      .ownKeyModels = [] { return testing::testModels(); },
+                                                      .ownKeyModels = [this] { return ownModels; },
                                                       .relay = {relay.base(), relay.base()}});
     }
     return *root_;
@@ -67,6 +82,7 @@ class AiRootTest : public ::testing::Test {
       waitUntilDone(services::PreferencesStore::open(folder.path().string()));
   tavro::testing::SessionSceneProject project;
   ai::testing::FakeRelay relay;
+  std::vector<ModelInfo> ownModels = testing::testModels();
   // The author's own OpenAI-compatible server, for the model "custom:m".
   ai::testing::FakeServer provider;
   std::shared_ptr<LlmClient> own = [this] {
@@ -83,7 +99,7 @@ class AiRootTest : public ::testing::Test {
 
 TEST_F(AiRootTest, AStartWithAiOffTouchesNoRelayButLoadsTheRules) {
   settings.aiMode = services::AiMode::off;
-  root().start();
+  root().start(nothingToRead());
   ASSERT_TRUE(eventually([this] { return root().service().currentRules() != nullptr; }));
   runUntilIdle();
   EXPECT_EQ(relay.server().requestCount(), 0u);
@@ -95,9 +111,30 @@ TEST_F(AiRootTest, AStartWithAiOffTouchesNoRelayButLoadsTheRules) {
 TEST_F(AiRootTest, AStartWithARelayModelReadsTheCredits) {
   relay.server().reply("/api/tesseline/getUser", 200, R"({"google_balance":12000000})");
   settings.aiMode = services::AiMode::editing;
-  root().start();
+  ownModels.clear();
+  root().start(nothingToRead());
   ASSERT_TRUE(eventually([this] { return root().credits().state().balance == 12; }));
   EXPECT_EQ(secrets->values.count(services::TesselineLive::kMasterKeyName), 1u);
+}
+
+// The own keys are read after the start: with no model chosen, the key
+// they bring is what is in use, so the relay is not asked for credits.
+TEST_F(AiRootTest, AStartWithNoModelChosenWaitsForTheOwnKeysAndThenLeavesTheRelayAlone) {
+  relay.server().reply("/api/tesseline/getUser", 200, R"({"google_balance":12000000})");
+  settings.aiMode = services::AiMode::editing;
+  const std::vector<ModelInfo> stored = std::exchange(ownModels, {});
+  platform::Completer<void> keysRead;
+  root().start([](platform::Completer<void> read) -> platform::Task<void> { co_await read.task(); }(keysRead));
+  ASSERT_TRUE(eventually([this] { return root().service().currentRules() != nullptr; }));
+  runUntilIdle();
+  ownModels = stored;
+  keysRead.complete();
+  // The close waits for whatever the start began.
+  waitUntilDone(root().close());
+  root_.reset();
+  EXPECT_EQ(relay.server().requestCount(), 0u);
+  EXPECT_TRUE(secrets->values.empty()) << "a relay identity was made";
+  EXPECT_EQ(root().credits().state().balance, std::nullopt);
 }
 
 // The balance lives on the relay: while the author's own key or server is
@@ -110,7 +147,7 @@ TEST_F(AiRootTest, ARequestOnAnOwnKeyTellsTheRelayNothing) {
   relay.server().reply("/api/tesseline/getUser", 200, R"({"google_balance":12000000})");
   settings.aiMode = services::AiMode::full;
   settings.aiModelId = "custom:m";
-  root().start();
+  root().start(nothingToRead());
   ASSERT_TRUE(eventually([this] { return root().service().currentRules() != nullptr; }));
 
   bloc::testing::ScriptedAiEditor editor;
@@ -143,7 +180,7 @@ TEST_F(AiRootTest, OlderFuzzingTextOfTheAuthorsRulesBecomesTheFuzzCommand) {
   rules.fuzzing = "Shout every line";
   waitUntilDone(preferences->setString("writingRules", rules.toJson()));
   settings.aiMode = services::AiMode::off;
-  root().start();
+  root().start(nothingToRead());
   ASSERT_TRUE(eventually([this] { return preferences->getString("aiCommands").has_value(); }));
   EXPECT_EQ(preferences->getString("aiCommands"), R"({"fuzz":"Shout every line"})");
 }

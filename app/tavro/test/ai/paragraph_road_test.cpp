@@ -121,11 +121,18 @@ TEST_F(ParagraphRoadTest, EstimatesStayWithinTheCap) {
   EXPECT_DOUBLE_EQ(above.high, 1.00);
 }
 
+// With none chosen or the chosen one gone, the first model of a key the
+// author added, else the first.
 TEST_F(ParagraphRoadTest, AnUnknownModelFallsBackToTheFirst) {
+  AiService relayOnly(ai.client, *ai.project.session, [this] { return ai.settings; },
+                      [] { return std::vector<ModelInfo>{testing::testModels().front()}; });
   for (std::optional<std::string> id : {std::optional<std::string>(), std::optional<std::string>("gone-1")}) {
     ai.settings.aiModelId = id;
-    EXPECT_EQ(ai.service->model().id, "sonnet-5.5");
+    EXPECT_EQ(ai.service->model().id, "custom:m");
+    EXPECT_EQ(relayOnly.model().id, "sonnet-5.5");
   }
+  ai.settings.aiModelId = "sonnet-5.5";
+  EXPECT_EQ(ai.service->model().id, "sonnet-5.5") << "a chosen relay model stays chosen beside an own key";
 }
 
 TEST_F(ParagraphRoadTest, FuzzRequestsNameTheParagraphOrFallBack) {

@@ -55,9 +55,14 @@ TEST(AiSettingsTextsTest, ModelRowsNameTheKeyThatPays) {
   keys.accounts.push_back(ProviderAccount{ai::ApiProvider::custom, "http://127.0.0.1:1234", {custom}, true});
   const auto models = selectableModels(keys);
   ASSERT_EQ(models.size(), 9u);
-  EXPECT_EQ(currentModel(models, std::nullopt)->id, "sonnet-5.5");
-  EXPECT_EQ(currentModel(models, "anthropic:gone")->id, "sonnet-5.5");
+  // With none chosen or the chosen one gone, the key the author added pays.
+  EXPECT_EQ(currentModel(models, std::nullopt)->id, "custom:qwen");
+  EXPECT_EQ(currentModel(models, "anthropic:gone")->id, "custom:qwen");
   EXPECT_EQ(currentModel(models, "custom:qwen")->id, "custom:qwen");
+  EXPECT_EQ(currentModel(models, "sonnet-5.5")->id, "sonnet-5.5");
+  const auto relayOnly = selectableModels(ApiKeysState{});
+  EXPECT_EQ(currentModel(relayOnly, std::nullopt)->id, "sonnet-5.5");
+  EXPECT_EQ(currentModel(relayOnly, "anthropic:gone")->id, "sonnet-5.5");
   EXPECT_EQ(modelText(currentModel(models, "custom:qwen"), keys), "qwen · your 127.0.0.1:1234 key");
   EXPECT_EQ(modelText(&models[1], keys), "Claude Opus 5.5");
   ai::ModelInfo named = ownModel("openai:gpt-x", "openai");

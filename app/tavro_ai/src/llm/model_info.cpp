@@ -39,4 +39,14 @@ const ModelInfo* findModel(const std::vector<ModelInfo>& models, std::string_vie
   return nullptr;
 }
 
+const ModelInfo* chosenModel(const std::vector<ModelInfo>& models, const std::optional<std::string>& id) {
+  if (id) {
+    if (const ModelInfo* found = findModel(models, *id)) return found;
+  }
+  for (const ModelInfo& model : models) {
+    if (model.provider) return &model;
+  }
+  return models.empty() ? nullptr : &models.front();
+}
+
 }  // namespace tavro::ai

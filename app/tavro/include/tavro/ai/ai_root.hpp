@@ -21,10 +21,10 @@
 // at start the writing rules load, then the AI commands.
 namespace tavro::ai {
 
-// Only a relay model in an AI mode that is on reads the credits at start:
-// with AI off or an own-key model a start makes no relay identity and sends
-// nothing to the relay.
-bool startRefreshesCredits(const services::AppSettings& settings);
+// Only an AI mode that is on with a relay model in use (of these models, as
+// chosenModel picks) reads the credits at start: with AI off or an own-key
+// model a start makes no relay identity and sends nothing to the relay.
+bool startRefreshesCredits(const services::AppSettings& settings, const std::vector<ModelInfo>& models);
 
 // The relay's addresses are settings: the preferences "relayChatBase" and
 // "relayAccountBase", each the built-in address while none is stored. A
@@ -53,9 +53,10 @@ class AiRoot {
 
   explicit AiRoot(Inputs inputs);
 
-  // Reads the credits when startRefreshesCredits says so; loads the writing
-  // rules, then the AI commands with the author's older fuzzing text.
-  void start();
+  // Once the own keys are read (ownKeysRead done), reads the credits when
+  // startRefreshesCredits says so; loads the writing rules, then the AI
+  // commands with the author's older fuzzing text.
+  void start(platform::Task<void> ownKeysRead);
   // Waits for the start's work, then closes the credits holder.
   platform::Task<void> close();
 
@@ -69,8 +70,12 @@ class AiRoot {
 
  private:
   platform::Task<void> loadRulesThenCommands();
+  platform::Task<void> refreshCreditsIfTheRelayServes(platform::Task<void> ownKeysRead);
+  // The relay's models, then the author's own.
+  std::vector<ModelInfo> models() const;
 
   AiService::SettingsReader settings_;
+  AiService::ModelsReader ownKeyModels_;
   std::unique_ptr<services::AiRunLog> log_;
   std::unique_ptr<services::TesselineLive> relay_;
   std::unique_ptr<services::LiveCreditsRepository> creditsRepository_;

@@ -56,10 +56,7 @@ std::vector<ai::ModelInfo> selectableModels(const ApiKeysState& keys) {
 }
 
 const ai::ModelInfo* currentModel(const std::vector<ai::ModelInfo>& models, const std::optional<std::string>& id) {
-  if (id) {
-    if (const ai::ModelInfo* found = ai::findModel(models, *id)) return found;
-  }
-  return models.empty() ? nullptr : &models.front();
+  return ai::chosenModel(models, id);
 }
 
 std::string modelTitle(const ai::ModelInfo& model) {

@@ -44,5 +44,10 @@ struct ModelInfo {
 };
 
 const ModelInfo* findModel(const std::vector<ModelInfo>& models, std::string_view id);
+// The model requests go to: the chosen one while it is listed; with none
+// chosen, the first model of the author's own providers, as the relay is
+// not asked for credits while the author has a key of their own; else the
+// first model. None when the list is empty.
+const ModelInfo* chosenModel(const std::vector<ModelInfo>& models, const std::optional<std::string>& id);
 
 }  // namespace tavro::ai
