@@ -1,6 +1,8 @@
-// "Play the recording" on the voice screen of the built program, started
-// before there is any sound server: it says plainly that there is no sound
-// output, and once a server comes the recording is heard at its sink.
+// The built program started before there is any sound server: "Play the
+// recording" on the voice screen says plainly that there is no sound
+// output, and once a server comes the recording is heard at its sink; the
+// microphones of Settings > Speech are listed once the server comes, while
+// the screen stays open.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -107,6 +109,51 @@ TEST(RecordingPlayback, WithNoSoundServerItSaysSoAndOnceOneComesTheRecordingIsHe
   program.waitUntil([&] { return tavro::audio::heardSamples(sink.soFar()) >= kRate; },
                     "a second of the recording heard at the sink");
   EXPECT_EQ(shownError(program), "");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The author chose the desk microphone earlier; the program starts before the
+// sound server that has it, and Settings > Speech stays open while the
+// server comes.
+TEST(RecordingPlayback, AMicrophoneOfASoundServerThatStartsWhileSpeechIsOpenIsListed) {
+  tavro::audio::PulseServer sound;
+  ScratchHome home;
+  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(project.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "voiceOn": true, "micDevice": "Desk microphone", "projectsRoot": ")"
+      << home.path() << R"(/Tavro"})";
+  StartOptions start(home.path());
+  start.environment = sound.clientEnvironment();
+  ASSERT_FALSE(start.environment.empty());
+  Program program(start);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  program.clickInView(Query::byId("settings.speech"), "settings.screen");
+  const Element menu = program.waitFor(Query::byId("speech.mic.device.menu"));
+  EXPECT_EQ(menu.name(), "System default");
+  EXPECT_EQ(program.waitFor(Query::byId("speech.mic.missing")).find(Query::byRole("label"))->name(),
+            "\"Desk microphone\" is not connected, so dictation uses the system default.");
+
+  const std::string problem = sound.start(
+      "load-module module-null-source source_name=desk_mic rate=16000 channels=1\n"
+      "update-source-proplist desk_mic device.description=\"Desk microphone\"\n");
+  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
+  program.waitUntil([&] { return menu.name() == "Desk microphone"; },
+                    "the sound server's microphone chosen in the Speech screen left open");
+  program.waitUntilGone(Query::byId("speech.mic.missing"));
+  // The menu offers it beside the system's default.
+  program.clickInView(Query::byId("speech.mic.device.menu"), "speech.screen");
+  program.waitFor(Query::byName("System default"));
+  // The popup is reached from its window and from the menu's own entry: one is enough.
+  std::vector<std::string> offered;
+  for (const Element& popup : program.application().findAll(Query::byRole("menu"))) {
+    if (!popup.showing() || !offered.empty()) continue;
+    for (const Element& item : popup.findAll(Query::byRole("menu item"))) offered.push_back(item.name());
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"System default", "Desk microphone"}));
+  input::press("Escape");
   EXPECT_EQ(program.close(), 0);
 }
 

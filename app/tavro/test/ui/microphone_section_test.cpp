@@ -3,6 +3,7 @@
 #include "../bloc/recording_holders.hpp"
 
 #include <tavro/ui/settings/microphone_section.hpp>
+#include <tavro/ui/settings/sound_server_watch.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace tavro::ui::settings {
@@ -257,6 +261,54 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DeviceWillNotOpen", false, true, true,
                     "This microphone could not be opened. Pick another, or check it is plugged in."}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(SoundServerSocketTest, IsTheFirstLocalAddressElseTheRuntimeFoldersSocket) {
+  struct Case {
+    const char* server;
+    const char* runtimePath;
+    const char* runtimeFolder;
+    std::optional<std::string> socket;
+  };
+  const Case cases[] = {
+      {"unix:/tmp/snd/native", "/r", "/run/user/7", "/tmp/snd/native"},
+      {"/tmp/snd/native", nullptr, nullptr, "/tmp/snd/native"},
+      {"tcp:studio.example.org unix:/tmp/snd/native", nullptr, nullptr, "/tmp/snd/native"},
+      {"tcp:studio.example.org", nullptr, "/run/user/7", std::nullopt},
+      {"", "/var/pulse", "/run/user/7", "/var/pulse/native"},
+      {nullptr, nullptr, "/run/user/7", "/run/user/7/pulse/native"},
+      {nullptr, "relative", "also-relative", std::nullopt},
+      {nullptr, nullptr, nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto socket = soundServerSocket(c.server, c.runtimePath, c.runtimeFolder);
+    EXPECT_EQ(socket ? std::optional(socket->string()) : std::nullopt, c.socket) << (c.server ? c.server : "(none)");
+  }
+}
+
+// The server's folder may not be there yet: its making, then the socket's
+// coming and going, are each told.
+TEST(SoundServerWatchTest, TellsWhenTheSocketComesAndGoesEvenInAFolderMadeLater) {
+  platform::testing::TempFolder folder;
+  const std::filesystem::path socket = folder.path() / "pulse" / "native";
+  const char* before = std::getenv("PULSE_SERVER");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+  int told = 0;
+  {
+    SoundServerWatch watch([&] { ++told; });
+    std::filesystem::create_directory(socket.parent_path());
+    runUntilIdle();
+    std::ofstream(socket.string()) << "";
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return told == 1; }, std::chrono::seconds(30)));
+    std::filesystem::remove(socket);
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return told == 2; }, std::chrono::seconds(30)));
+  }
+  if (kept) {
+    setenv("PULSE_SERVER", kept->c_str(), 1);
+  } else {
+    unsetenv("PULSE_SERVER");
+  }
+}
 
 }  // namespace
 }  // namespace tavro::ui::settings

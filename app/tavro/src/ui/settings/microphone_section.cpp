@@ -1,5 +1,7 @@
 #include "tavro/ui/settings/microphone_section.hpp"
 
+#include "tavro/ui/settings/sound_server_watch.hpp"
+
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -151,6 +153,12 @@ MicrophoneSection::MicrophoneSection(MicrophoneLinks links)
   for (Gtk::Widget* child : get_children()) child->show_all();
 
   listDevices();
+  // A running test keeps the list it opened on.
+  soundServer_ = std::make_unique<SoundServerWatch>([this] {
+    if (testing()) return;
+    listDevices();
+    render();
+  });
   settingsChanges_ = links_.settings.stream().listen([this](const services::AppSettings&) { render(); });
   if (links_.dictation) {
     dictationChanges_ = links_.dictation->dictationStates().listen([this](const bloc::DictationState&) { render(); });

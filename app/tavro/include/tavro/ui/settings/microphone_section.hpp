@@ -23,8 +23,11 @@
 // The microphone part of the speech settings: which microphone dictation
 // uses, its input gain, and a test with a live level bar that warns about a
 // muted input and about clipping. Dictation itself reads the same settings
-// when it next starts.
+// when it next starts. The list follows a sound server that starts or ends
+// while it is shown.
 namespace tavro::ui::settings {
+
+class SoundServerWatch;
 
 struct MicrophoneLinks {
   dictation::AudioInput& input;
@@ -83,6 +86,7 @@ class MicrophoneSection final : public Gtk::Box {
   Gtk::Scale gain_;
   platform::Subscription settingsChanges_;
   platform::Subscription dictationChanges_;
+  std::unique_ptr<SoundServerWatch> soundServer_;
 };
 
 }  // namespace tavro::ui::settings
