@@ -12,6 +12,27 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <X11/Xutil.h>
+
+namespace tavro::desktop {
+
+std::vector<std::uint32_t> screenPixels(const Box& box) {
+  Display* display = inputDisplay();
+  XSync(display, False);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), box.x, box.y, static_cast<unsigned>(box.width),
+                            static_cast<unsigned>(box.height), AllPlanes, ZPixmap);
+  if (!image) throw DesktopError("the screen could not be read");
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
+  for (int y = 0; y < box.height; ++y) {
+    for (int x = 0; x < box.width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+}  // namespace tavro::desktop
+
 namespace tavro::desktop::input {
 
 namespace {

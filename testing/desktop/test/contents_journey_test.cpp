@@ -1,11 +1,18 @@
 // The Contents tab of a long novel, with a real mouse and keyboard: every
-// scene down to the last is reachable there, by a click and by the keys.
+// scene down to the last is reachable there, by a click and by the keys;
+// a scene's Info sheet over the Contents of a short one.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +110,89 @@ TEST_F(LongNovelContents, TheLastScenesOpenFromTheEndOfTheList) {
   ASSERT_EQ(program->waitForFocus(Query::byId("row." + sceneIds[sceneIds.size() - 2])).name(), beforeLast);
   input::press("Return");
   program->waitUntil([&] { return openScene() == beforeLast; }, "the scene before the last open in Write");
+}
+
+
+// The screen in a box once two looks in a row agree: what the program has
+// finished drawing there.
+std::vector<std::uint32_t> settledPixels(Program& program, const Box& box, const std::string& what) {
+  std::vector<std::uint32_t> last = screenPixels(box);
+  program.waitUntil(
+      [&] {
+        std::vector<std::uint32_t> now = screenPixels(box);
+        const bool same = now == last;
+        last = std::move(now);
+        return same;
+      },
+      what);
+  return last;
+}
+
+// The box around every entry of the scene's row menu that shows.
+std::optional<Box> rowMenuBox(Program& program, const std::string& id) {
+  std::optional<Box> around;
+  for (const Element& entry : program.application().findAll(Query::byIdPrefix("row.menu."))) {
+    if (!entry.showing() || !entry.id().ends_with("." + id) || entry.role() != "menu item") continue;
+    const Box b = entry.box();
+    if (!around) {
+      around = b;
+      continue;
+    }
+    const int right = std::max(around->x + around->width, b.x + b.width);
+    const int bottom = std::max(around->y + around->height, b.y + b.height);
+    around->x = std::min(around->x, b.x);
+    around->y = std::min(around->y, b.y);
+    around->width = right - around->x;
+    around->height = bottom - around->y;
+  }
+  return around;
+}
+
+// Info chosen from a scene's menu: the sheet rises over the dimmed Contents,
+// and the menu it was chosen from is gone from that picture too.
+TEST(ContentsInfoSheet, DimsTheContentsWithoutTheMenuItWasChosenFrom) {
+  ScratchHome home;
+  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(project, 2, 2).front();
+  Program program(home);
+  program.activate();
+  input::press("alt+3");
+  const Element title = program.waitFor(Query::byId("row.title." + scene));
+  const Point onRow = program.waitUntilSettled(title, "the scene's row").centre();
+
+  // Where the menu opens, and what the Contents show there without it.
+  input::rightClick(onRow);
+  const Point onInfo = program.waitFor(Query::byId("row.menu.info." + scene)).box().centre();
+  const std::optional<Box> menu = rowMenuBox(program, scene);
+  ASSERT_TRUE(menu);
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("row.menu.info." + scene));
+  input::moveTo(onInfo);
+  const std::vector<std::uint32_t> plain = settledPixels(program, *menu, "the Contents drawn without the menu");
+
+  input::rightClick(onRow);
+  input::click(program.waitFor(Query::byId("row.menu.info." + scene)));
+  const Box sheet = program.waitFor(Query::byId("inspector")).box();
+  // The part of the menu's place that the sheet's panel leaves in sight.
+  Box above = *menu;
+  above.height = std::min(menu->height, sheet.y - menu->y);
+  ASSERT_GT(above.height, 8) << "the sheet covers the menu's place";
+  const std::vector<std::uint32_t> dimmed = settledPixels(program, above, "the dimmed Contents over the sheet");
+  std::size_t unlike = 0;
+  for (std::size_t i = 0; i < dimmed.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      const int expected = static_cast<int>(std::lround(((plain[i] >> shift) & 0xff) * (1 - 0.32)));
+      if (std::abs(static_cast<int>((dimmed[i] >> shift) & 0xff) - expected) > 12) {
+        ++unlike;
+        break;
+      }
+    }
+  }
+  EXPECT_LT(unlike, dimmed.size() / 100) << unlike << " of " << dimmed.size()
+                                         << " pixels where the menu was are not the dimmed Contents";
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("inspector"));
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace

@@ -295,6 +295,10 @@ class Program {
   std::string outputPath_;
 };
 
+// What the screen shows in a box, as the author sees it (every window
+// drawn over it included): one 0xRRGGBB a pixel, row after row.
+std::vector<std::uint32_t> screenPixels(const Box& box);
+
 // Real input through the X server's test extension, to whatever window has
 // the pointer or the keyboard: the events reach the program exactly as a
 // mouse and keyboard's do. Each call returns once the X server has taken

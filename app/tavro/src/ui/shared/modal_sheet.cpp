@@ -5,8 +5,6 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
-#include <gdkmm/general.h>
-#include <gdkmm/pixbuf.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
@@ -79,8 +77,8 @@ class SheetWindow : public Gtk::Window {
     if (screen->is_composited() && screen->get_rgba_visual()) {
       gtk_widget_set_visual(GTK_WIDGET(gobj()), screen->get_rgba_visual()->gobj());
       set_app_paintable(true);
-    } else if (auto gdkWindow = parent.get_window()) {
-      backdrop_ = dimmedPicture(Gdk::Pixbuf::create(gdkWindow, 0, 0, width_, height_));
+    } else {
+      backdrop_ = dimmedPicture(parent, width_, height_);
     }
 
     scrim_.add_events(Gdk::BUTTON_PRESS_MASK);
@@ -159,12 +157,12 @@ class SheetWindow : public Gtk::Window {
   // The parent's picture under the scrim, made once: the scrim is drawn
   // again under every change in the sheet, and turning a window-sized
   // picture into a surface on each of those draws costs more than the change.
-  static Cairo::RefPtr<Cairo::ImageSurface> dimmedPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture) {
-    if (!picture) return {};
-    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, picture->get_width(), picture->get_height());
+  // The parent draws itself into the picture: what the screen shows there
+  // may still hold a menu or popup that has just closed over it.
+  static Cairo::RefPtr<Cairo::ImageSurface> dimmedPicture(Gtk::Window& parent, int width, int height) {
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
     auto cr = Cairo::Context::create(surface);
-    Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
-    cr->paint();
+    gtk_widget_draw(GTK_WIDGET(parent.gobj()), cr->cobj());
     cr->set_source_rgba(0, 0, 0, kScrimOpacity);
     cr->paint();
     return surface;
