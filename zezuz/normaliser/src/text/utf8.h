@@ -26,6 +26,13 @@ inline char32_t decode_at(std::string_view text, std::size_t i, std::size_t& len
     return read.code_point;
 }
 
+// The code point the text starts with, as decode_at reads it.
+inline char32_t first_code_point(std::string_view text)
+{
+    std::size_t length = 0;
+    return decode_at(text, 0, length);
+}
+
 inline void append_utf8(std::string& out, char32_t cp) { zezuz::utf8::append(out, cp); }
 
 // Whether the code point is one of the set's.

@@ -68,18 +68,12 @@ constexpr std::array<std::string_view, 12> lead_exact{"iOS",  "ios",     "det", 
                                                       "årh",  "årh.",    "version", "century",    "Century",
                                                       "århundrede", "Århundrede"};
 
-char32_t first_char(std::string_view text)
-{
-    std::size_t length = 1;
-    return decode_at(text, 0, length);
-}
-
 char32_t last_char(std::string_view text)
 {
     std::size_t at = text.size() - 1;
     while (at > 0 && is_continuation_byte(text[at]))
         --at;
-    return first_char(text.substr(at));
+    return first_code_point(text.substr(at));
 }
 
 void insert_split_at_spaces(TextSet& set, std::string_view key)
@@ -240,7 +234,7 @@ const std::unordered_map<char32_t, std::vector<std::string>>& da_currency_keys_b
         std::unordered_map<char32_t, std::vector<std::string>> out;
         for (const std::string& key : keys_of(tables::currencies_tsv()))
             if (!key.empty())
-                out[first_char(key)].push_back(key);
+                out[first_code_point(key)].push_back(key);
         return out;
     });
     return index.get();

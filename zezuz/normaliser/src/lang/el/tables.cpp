@@ -36,12 +36,6 @@ std::vector<std::string> forms_of(const std::string& cell)
     return out;
 }
 
-char32_t first_char(std::string_view text)
-{
-    std::size_t length = 1;
-    return decode_at(text, 0, length);
-}
-
 std::u32string chars_of(std::string_view text)
 {
     std::u32string out;
@@ -200,7 +194,7 @@ const ElClassifierTables& el_classifier_tables()
     static const BuiltOnce<ElClassifierTables> tables(+[] {
         ElClassifierTables out;
         out.unit_last_chars = {U'%', U'‰'};
-        auto file = [&out](std::string_view word) { out.follow_words[first_char(word)].push_back(chars_of(word)); };
+        auto file = [&out](std::string_view word) { out.follow_words[first_code_point(word)].push_back(chars_of(word)); };
         for (const ElUnit& unit : unit_entries()) {
             out.unit_last_chars.insert(last_char(unit.written));
             file(unit.written);
@@ -212,23 +206,23 @@ const ElClassifierTables& el_classifier_tables()
         const auto first_word = [](const std::string& form) { return form.substr(0, form.find(' ')); };
         out.prefix_words.insert("δεκαετία");
         for (const std::string& name : el_regnal_name_table()) {
-            out.numeral_context_first_chars.insert(first_char(name));
+            out.numeral_context_first_chars.insert(first_code_point(name));
             out.prefix_words.insert(first_word(name));
         }
         out.abbreviation_first_chars = {U'&', U'©', U'§'};
         for (const auto* table : {&el_abbreviation_table(), &el_title_table(), &el_number_sign_table(), &el_system_table()})
             for (const ElWrittenSpoken& row : *table)
-                out.abbreviation_first_chars.insert(first_char(row.written));
+                out.abbreviation_first_chars.insert(first_code_point(row.written));
         for (const auto* table : {&el_title_table(), &el_number_sign_table()})
             for (const ElWrittenSpoken& row : *table)
                 out.prefix_words.insert(first_word(row.written));
         for (const auto* table : {&el_division_table(), &el_century_table()})
             for (const ElWrittenSpoken& row : *table) {
-                out.numeral_context_first_chars.insert(first_char(row.written));
+                out.numeral_context_first_chars.insert(first_code_point(row.written));
                 out.prefix_words.insert(first_word(row.written));
             }
         for (const ElRomanNumeral& numeral : el_roman_numeral_table())
-            out.numeral_context_first_chars.insert(first_char(numeral.written));
+            out.numeral_context_first_chars.insert(first_code_point(numeral.written));
         out.crossing_first_words = out.prefix_words;
         out.crossing_first_words.insert({"©", "§"});
         for (const auto* table : {&el_title_table(), &el_number_sign_table(), &el_system_table()})

@@ -2,6 +2,7 @@
 
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ void read_ranges(std::string_view text, std::vector<MoneyReading>& out)
 
 std::vector<std::uint32_t> candidate_rows(std::string_view text)
 {
-    const auto& starting = fi_currencies_starting_with(fi_first_char(text));
+    const auto& starting = fi_currencies_starting_with(first_code_point(text));
     const auto& ending = fi_currencies_ending_with(fi_last_char(text));
     std::vector<std::uint32_t> rows;
     std::set_union(starting.begin(), starting.end(), ending.begin(), ending.end(), std::back_inserter(rows));

@@ -42,7 +42,7 @@ struct SpanFacts {
 bool currency_at(std::string_view span, std::size_t at)
 {
     const std::string_view rest = span.substr(at);
-    for (std::uint32_t row : fi_currencies_starting_with(fi_first_char(rest)))
+    for (std::uint32_t row : fi_currencies_starting_with(first_code_point(rest)))
         if (rest.starts_with(fi_currency_rows()[row].symbol))
             return true;
     return false;
@@ -51,7 +51,7 @@ bool currency_at(std::string_view span, std::size_t at)
 SpanFacts facts_of(std::string_view span)
 {
     SpanFacts f;
-    f.first = fi_first_char(span);
+    f.first = first_code_point(span);
     f.first_digit = f.first >= '0' && f.first <= '9';
     f.first_sign = f.first_digit || f.first == '-' || f.first == 0x2212;
     for (std::size_t at = 0, length = 0; at < span.size(); at += length) {
@@ -192,7 +192,7 @@ FiReadings fi_read_span(std::string_view span, bool propose)
     FiReadings out;
     if (span.empty())
         return out;
-    const bool symbol_led = symbol_starts.find(fi_first_char(span)) != std::u32string_view::npos;
+    const bool symbol_led = symbol_starts.find(first_code_point(span)) != std::u32string_view::npos;
     if (symbol_led || (span.size() > 1 && span.ends_with(cent_symbol))) {
         if (const auto words = fi_spell_abbreviation(span)) {
             fi_push_reading(out, fi_first_number_penalty(span) + score::abbreviation, order::abbreviation, *words);

@@ -82,7 +82,7 @@ const CharRows& unit_last_chars()
 
 const CharRows& currency_first_chars()
 {
-    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), fi_first_char); });
+    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), first_code_point); });
     static const auto& built = index.get();
     return built;
 }
@@ -95,12 +95,6 @@ const CharRows& currency_last_chars()
 }
 
 } // namespace
-
-char32_t fi_first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
 
 char32_t fi_last_char(std::string_view text)
 {
@@ -153,7 +147,7 @@ bool fi_is_currency_first_char(char32_t c)
     static const BuiltOnce<FirstChars> chars(+[] {
         FirstChars out;
         for (const FiCurrency& currency : fi_currency_rows()) {
-            const char32_t first = fi_first_char(currency.symbol);
+            const char32_t first = first_code_point(currency.symbol);
             if (first < 128)
                 out.ascii[first] = true;
             else if (std::find(out.others.begin(), out.others.end(), first) == out.others.end())

@@ -97,8 +97,6 @@ const std::vector<std::string>& fi_regnal_names();         // 16
 const std::vector<std::string>& fi_chapter_words();        // 10
 const std::vector<std::string>& fi_century_words();        // 4
 
-// The first and the last character of a non-empty text.
-char32_t fi_first_char(std::string_view text);
 char32_t fi_last_char(std::string_view text);
 
 // The words of the first pair whose written form equals the text.

@@ -98,7 +98,7 @@ bool ends_span_here(std::span<const char32_t> chars, std::size_t end)
 
 bool starts_with_currency(std::string_view word)
 {
-    for (std::uint32_t row : fi_currencies_starting_with(fi_first_char(word)))
+    for (std::uint32_t row : fi_currencies_starting_with(first_code_point(word)))
         if (word.starts_with(fi_currency_rows()[row].symbol))
             return true;
     return false;

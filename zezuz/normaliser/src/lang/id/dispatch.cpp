@@ -42,12 +42,6 @@ bool has(std::uint16_t features, std::uint16_t bits)
 
 } // namespace
 
-char32_t id_first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 char32_t id_last_char(std::string_view text)
 {
     std::size_t at = text.size() - 1;
@@ -157,7 +151,7 @@ void id_dispatch_readings(std::string_view span, std::uint16_t features, IdEmitt
     if (tried(reading::measure) && numeric && has(features, feature::letter_like) &&
         id_is_unit_final_char(id_last_char(span)) && !stop(before_measure))
         id_read_measure(span, out);
-    const bool core_fraction = core_digit || (!core.empty() && id_is_vulgar_fraction(id_first_char(core)));
+    const bool core_fraction = core_digit || (!core.empty() && id_is_vulgar_fraction(first_code_point(core)));
     if (tried(reading::fraction) && core_fraction &&
         (has(features, feature::vulgar_fraction) || span.find('/') != std::string_view::npos ||
          span.find("\u2044") != std::string_view::npos))

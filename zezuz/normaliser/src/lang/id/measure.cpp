@@ -71,7 +71,7 @@ bool starts_like_a_number(std::string_view span)
     for (std::string_view mark : {"-", "\u2212", "~", "\u00B1"})
         if (span.starts_with(mark))
             return true;
-    return id_is_vulgar_fraction(id_first_char(span));
+    return id_is_vulgar_fraction(first_code_point(span));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ std::vector<const TsvRow*> places_at_word_starts(std::string_view text)
     std::vector<const TsvRow*> found;
     for (const std::size_t start : word_starts(text)) {
         const std::string_view rest = text.substr(start);
-        for (const TsvRow* row : mr_place_index().bucket(mr_first_char(rest)))
+        for (const TsvRow* row : mr_place_index().bucket(first_code_point(rest)))
             if (rest.starts_with((*row)[0]))
                 found.push_back(row);
     }
@@ -105,7 +105,7 @@ bool mr_mentions_place(std::string_view text)
     // Each word start: the text's start and every position after a space.
     for (std::size_t start = 0; start < text.size();) {
         const std::string_view rest = text.substr(start);
-        for (const TsvRow* row : mr_place_index().bucket(mr_first_char(rest))) {
+        for (const TsvRow* row : mr_place_index().bucket(first_code_point(rest))) {
             const std::string& name = (*row)[0];
             if (!rest.starts_with(name))
                 continue;

@@ -62,7 +62,7 @@ bool begins_with_any(std::string_view text, std::span<const std::string_view> ph
 bool currency_at(std::string_view text, std::size_t at)
 {
     const std::string_view rest = text.substr(at);
-    for (const TsvRow* row : mr_currency_by_first().bucket(mr_first_char(rest)))
+    for (const TsvRow* row : mr_currency_by_first().bucket(first_code_point(rest)))
         if (rest.starts_with((*row)[0]))
             return true;
     return false;
@@ -76,7 +76,7 @@ std::optional<std::size_t> first_cue_end(std::string_view text)
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (is_continuation_byte(text[at]) || (first && at >= *first))
             continue;
-        for (const std::string_view cue : mr_number_cue_index().bucket(mr_first_char(text.substr(at))))
+        for (const std::string_view cue : mr_number_cue_index().bucket(first_code_point(text.substr(at))))
             if (text.substr(at).starts_with(cue) && (!first || at + cue.size() < *first))
                 first = at + cue.size();
     }
@@ -140,7 +140,7 @@ bool may_be_date(std::string_view phrase)
     if (digits_end > 0 && (after.starts_with("-") || after.starts_with(".") || after.starts_with("/") ||
                            after.starts_with("\u2013")))
         return true;
-    return !after.empty() && longest_phrase_end(mr_date_words(), mr_first_char(after), after, 0) > 0;
+    return !after.empty() && longest_phrase_end(mr_date_words(), first_code_point(after), after, 0) > 0;
 }
 
 bool letter_meets_digit(char32_t before, char32_t c)

@@ -4,6 +4,7 @@
 
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
+#include "text/utf8.h"
 #include "text/word_table.h"
 
 #include <array>
@@ -216,7 +217,7 @@ void mr_money_candidates(std::string_view text, std::uint32_t end, Candidates& o
     }
     if (rest.empty())
         return;
-    const auto first_rows = mr_currency_by_first().bucket(mr_first_char(rest));
+    const auto first_rows = mr_currency_by_first().bucket(first_code_point(rest));
     for (const TsvRow* row : first_rows) {
         const std::string& written = (*row)[0];
         if (!rest.starts_with(written))

@@ -153,7 +153,7 @@ void mr_tag_numeric(std::string_view text, std::uint32_t end, Candidates& out)
         if (const auto reading = mr_spell_number_text(text))
             mr_push(out, end, reading->score + numeric_weight, kind::cardinal,
                     [&] { return "cardinal { " + mr_field("integer", reading->text) + " }"; });
-        if (mr_is_zero_digit(mr_first_char(text)))
+        if (mr_is_zero_digit(first_code_point(text)))
             mr_push(out, end, digit_by_digit_weight, kind::cardinal,
                     [&] { return "cardinal { " + mr_field("integer", *mr_spell_digits(text)) + " }"; });
         return;

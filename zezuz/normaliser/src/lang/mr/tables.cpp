@@ -29,14 +29,14 @@ RowIndex rows_by(const MrTable& table, bool by_last)
     RowIndex index;
     for (const TsvRow& row : table.rows())
         if (!row[0].empty())
-            index.add(by_last ? mr_last_char(row[0]) : mr_first_char(row[0]), &row);
+            index.add(by_last ? mr_last_char(row[0]) : first_code_point(row[0]), &row);
     return index;
 }
 
 void add_phrase(PhraseIndex& index, std::string_view phrase)
 {
     if (!phrase.empty())
-        index.add(mr_first_char(phrase), phrase);
+        index.add(first_code_point(phrase), phrase);
 }
 
 void add_ending(PhraseIndex& index, std::string_view text)
@@ -109,7 +109,7 @@ bool mr_is_serial_letter(char32_t c)
     static const BuiltOnce<std::array<bool, 128>> letters([] {
         std::array<bool, 128> flags{};
         for (const TsvRow& row : table_of<tables::serial_letters_tsv>().rows()) {
-            const char32_t first = mr_first_char(row[0]);
+            const char32_t first = first_code_point(row[0]);
             if (first >= 0x900 && first < 0x980)
                 flags[first - 0x900] = true;
         }
@@ -333,7 +333,7 @@ const std::vector<char32_t>& mr_currency_first_chars()
         std::string all;
         for (const TsvRow& row : mr_currencies().rows())
             if (!row[0].empty())
-                append_utf8(all, mr_first_char(row[0]));
+                append_utf8(all, first_code_point(row[0]));
         return chars_of(all);
     });
     return chars.get();
@@ -347,12 +347,6 @@ bool mr_is_code_letter(char32_t c)
 std::size_t mr_utf8_length(char32_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-char32_t mr_first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
 }
 
 char32_t mr_last_char(std::string_view text)

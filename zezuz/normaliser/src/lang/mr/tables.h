@@ -136,8 +136,6 @@ const std::vector<char32_t>& mr_currency_first_chars();
 
 // The bytes of a code point in UTF-8.
 std::size_t mr_utf8_length(char32_t c);
-// The first and last code point of a non-empty UTF-8 text.
-char32_t mr_first_char(std::string_view text);
 char32_t mr_last_char(std::string_view text);
 
 } // namespace tavro::normaliser::mr

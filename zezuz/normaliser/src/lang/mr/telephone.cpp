@@ -281,7 +281,7 @@ void mobiles_after(std::string_view before, std::string_view rest, PhoneSink& si
         const auto number_end = digits_at(variant, 0, 10);
         if (!number_end)
             return;
-        const auto first = mr_digit(mr_first_char(variant));
+        const auto first = mr_digit(first_code_point(variant));
         if (*first < 6)
             return;
         mobile(before, code, variant.substr(0, *number_end), variant.substr(*number_end), sink);
@@ -330,7 +330,7 @@ void landline(std::string_view before, std::string_view rest, bool in_parenthese
             const auto subscriber_end = digits_at(variant, at, 10 - h);
             if (!subscriber_end)
                 continue;
-            const auto first = *mr_digit(mr_first_char(variant.substr(at)));
+            const auto first = *mr_digit(first_code_point(variant.substr(at)));
             if (first != 2 && first != 3 && first != 4 && first != 6)
                 continue;
             const std::string_view after = variant.substr(*subscriber_end);

@@ -43,12 +43,6 @@ bool or_is_boundary_char(char32_t c)
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0x00A0 || or_is_punctuation(c);
 }
 
-char32_t or_first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 char32_t or_last_char(std::string_view text)
 {
     std::size_t i = text.size() - 1;

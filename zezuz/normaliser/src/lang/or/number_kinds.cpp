@@ -165,7 +165,7 @@ std::optional<std::string> or_telephone_words(std::string_view span)
 std::vector<OrNumberReading> or_number_kind_readings(std::string_view span, bool with_ranges)
 {
     std::vector<OrNumberReading> readings;
-    if (span.size() > 1 && or_is_digit(or_first_char(span)) && or_digit_of(or_first_char(span)) == 0)
+    if (span.size() > 1 && or_is_digit(first_code_point(span)) && or_digit_of(first_code_point(span)) == 0)
         if (auto digits = or_digit_words(span))
             readings.push_back({std::move(*digits), -50'000});
     if (auto words = or_grouped_number_words(span))

@@ -203,7 +203,7 @@ std::optional<std::string> or_strip_digit_groups(std::string_view text)
             break;
         from = at + 1;
     }
-    if (or_digit_of(or_first_char(text)) == 0 || lengths.back() != 3)
+    if (or_digit_of(first_code_point(text)) == 0 || lengths.back() != 3)
         return std::nullopt;
     const std::size_t first = lengths.front();
     const auto middle_all = [&](std::size_t width) {

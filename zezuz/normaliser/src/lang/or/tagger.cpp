@@ -357,7 +357,7 @@ bool first_word_passes(std::string_view head, const OdiaKnownWords& known)
     bool roman_letters = true;
     for (const char c : head)
         roman_letters = roman_letters && (c == 'I' || c == 'L' || c == 'V' || c == 'X');
-    return roman_letters || !is_alphabetic(or_first_char(head)) || known.words.contains(head);
+    return roman_letters || !is_alphabetic(first_code_point(head)) || known.words.contains(head);
 }
 
 } // namespace
@@ -417,7 +417,7 @@ void or_scan(std::span<const char32_t> chars, std::size_t start, ReadingSink& si
             return;
         } else if (pending) {
             const std::string_view word = std::string_view(span).substr(next_word);
-            const char32_t first = or_first_char(word);
+            const char32_t first = first_code_point(word);
             if (or_is_ascii_letter(first) || (first >= 0x80 && is_alphabetic(first) && !or_is_digit(first))) {
                 if (known.words.contains(word))
                     pending = false;

@@ -28,7 +28,7 @@ bool opens_amount(char32_t c)
 
 bool is_connector(std::string_view word)
 {
-    if (word == "to" || (or_char_count(word) == 1 && joins_sides(or_first_char(word))))
+    if (word == "to" || (or_char_count(word) == 1 && joins_sides(first_code_point(word))))
         return true;
     const auto& months = or_month_names();
     if (std::find(months.begin(), months.end(), word) != months.end())

@@ -73,7 +73,7 @@ AffixTable pa_affix_table_build(std::string_view text)
         table.entries.push_back(entry);
         if (entry.written.empty())
             return;
-        const char32_t first = pa_first_char(entry.written);
+        const char32_t first = first_code_point(entry.written);
         table.by_first[first].push_back(index);
         table.by_last[pa_last_char(entry.written)].push_back(index);
         if (first < 0x80)
@@ -122,7 +122,7 @@ bool pa_affix_can_start(const AffixTable& table, char32_t c)
 
 const std::vector<std::size_t>& pa_affix_entries_by_first(const AffixTable& table, std::string_view text)
 {
-    return entries_of(table.by_first, pa_first_char(text));
+    return entries_of(table.by_first, first_code_point(text));
 }
 
 const std::vector<std::size_t>& pa_magnitude_entries_ending(std::string_view text, std::size_t end)
@@ -137,7 +137,7 @@ std::vector<std::size_t> pa_currency_entries_around(std::string_view text)
     if (text.empty())
         return {};
     const AffixTable& table = pa_currency_table();
-    const auto& first = entries_of(table.by_first, pa_first_char(text));
+    const auto& first = entries_of(table.by_first, first_code_point(text));
     const auto& last = entries_of(table.by_last, pa_last_char(text));
     std::vector<std::size_t> merged;
     std::set_union(first.begin(), first.end(), last.begin(), last.end(), std::back_inserter(merged));

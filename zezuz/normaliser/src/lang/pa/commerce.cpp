@@ -260,7 +260,7 @@ private:
 
 bool affix_viable(const AffixTable& table, std::string_view rest)
 {
-    if (!pa_affix_can_start(table, pa_first_char(rest)))
+    if (!pa_affix_can_start(table, first_code_point(rest)))
         return false;
     if (table.prefixes.contains(rest))
         return true;
@@ -485,7 +485,7 @@ PaCost pa_read_telephone(std::string_view text, std::string* out)
             return std::nullopt;
         const std::string_view area = text.substr(1, close - 1);
         const std::size_t length = pa_length(area);
-        const auto area_words = length >= 2 && length <= 5 && pa_is_zero_digit(pa_first_char(area))
+        const auto area_words = length >= 2 && length <= 5 && pa_is_zero_digit(first_code_point(area))
                                     ? pa_read_digits(area)
                                     : std::nullopt;
         const auto groups = area_words ? pa_read_digit_groups(skip_joint(text.substr(close + 1)), 5, 8, 2) : std::nullopt;
@@ -496,7 +496,7 @@ PaCost pa_read_telephone(std::string_view text, std::string* out)
     }
     if (text.front() == '+')
         return international(text.substr(1), out);
-    if (!pa_is_zero_digit(pa_first_char(text)))
+    if (!pa_is_zero_digit(first_code_point(text)))
         return std::nullopt;
     const auto groups = pa_read_digit_groups(text, 9, 11, 2);
     if (!groups)

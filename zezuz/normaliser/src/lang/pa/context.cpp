@@ -215,7 +215,7 @@ PaCost power(std::string_view text, std::string& reading)
     PaCost cost = power_part(base, reading);
     if (!cost) {
         reading.clear();
-        const auto name = pa_length(base) == 1 ? pa_letter_name(pa_first_char(base)) : std::nullopt;
+        const auto name = pa_length(base) == 1 ? pa_letter_name(first_code_point(base)) : std::nullopt;
         if (!name)
             return std::nullopt;
         reading = *name;
@@ -263,7 +263,7 @@ bool refused_as_mixed(std::string_view text)
             return true;
     if (!pa_has_letter_dash_or_slash(text))
         return true;
-    if (pa_is_digit(pa_first_char(text)) && pa_read_date(text, nullptr))
+    if (pa_is_digit(first_code_point(text)) && pa_read_date(text, nullptr))
         return true;
     return pa_ordinal_words(text, nullptr) || pa_read_measure(text, nullptr);
 }
@@ -373,7 +373,7 @@ bool pa_abbreviation_viable(std::string_view text)
         if (digits)
             return true;
     }
-    if (!is_capital(pa_first_char(text)))
+    if (!is_capital(first_code_point(text)))
         return false;
     for (const char c : text)
         if (!(c >= 'A' && c <= 'Z') && c != ' ' && c != '.')
@@ -400,7 +400,7 @@ PaCost pa_read_abbreviation(std::string_view text, std::string* out)
             write_name(out, words);
         return cost;
     }
-    if (text.empty() || !is_capital(pa_first_char(text)))
+    if (text.empty() || !is_capital(first_code_point(text)))
         return std::nullopt;
     const auto letters = initialism(text);
     if (!letters)

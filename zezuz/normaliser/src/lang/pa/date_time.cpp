@@ -203,7 +203,7 @@ PaCost word_date(std::string_view text, std::string_view era_field, bool has_era
             }
         }
     } else if (pieces.size() == 1 && has_era && pa_length(text) <= 4 && !text.empty()) {
-        const char32_t first = pa_first_char(text);
+        const char32_t first = first_code_point(text);
         if (!pa_is_digit(first))
             return std::nullopt;
         if (!pa_is_zero_digit(first)) {
@@ -322,7 +322,7 @@ PrefixKeySets build_era_sets()
 
 PaCost pa_year_words(std::string_view text, std::string* out)
 {
-    if (pa_length(text) != 4 || !pa_all_digits(text) || pa_is_zero_digit(pa_first_char(text)))
+    if (pa_length(text) != 4 || !pa_all_digits(text) || pa_is_zero_digit(first_code_point(text)))
         return std::nullopt;
     return pa_cardinal_words(text, out);
 }

@@ -53,7 +53,7 @@ std::map<char32_t, std::uint8_t> build_classes()
                 at = comma + 1;
             }
         }
-        classes[pa_first_char(line.written)] = bits;
+        classes[first_code_point(line.written)] = bits;
     });
     return classes;
 }

@@ -169,12 +169,6 @@ std::size_t pa_length(std::string_view text)
     return count;
 }
 
-char32_t pa_first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 std::size_t pa_last_char_start(std::string_view text)
 {
     std::size_t at = text.size();

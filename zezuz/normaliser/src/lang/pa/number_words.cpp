@@ -4,6 +4,7 @@
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/table_lines.h"
+#include "text/utf8.h"
 
 #include <array>
 
@@ -181,7 +182,7 @@ PaCost pa_number_words(std::string_view text, std::string* out)
             return std::nullopt;
         return pa_build_cardinal(*digits, out);
     }
-    if (pa_length(text) > 1 && pa_is_digit(pa_first_char(text)) && pa_is_zero_digit(pa_first_char(text))) {
+    if (pa_length(text) > 1 && pa_is_digit(first_code_point(text)) && pa_is_zero_digit(first_code_point(text))) {
         const auto words = pa_read_digits(text);
         if (!words)
             return std::nullopt;

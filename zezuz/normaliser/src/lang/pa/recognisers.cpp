@@ -61,7 +61,7 @@ std::u32string first_chars_of(std::string_view table_text)
     std::u32string set;
     pa_for_each_line(table_text, [&](const PaTableLine& line) {
         if (!line.written.empty())
-            add_distinct(set, pa_first_char(line.written));
+            add_distinct(set, first_code_point(line.written));
     });
     return set;
 }
@@ -84,7 +84,7 @@ std::u32string build_currency_first_chars()
     std::u32string set;
     for (const AffixEntry& entry : pa_currency_table().entries)
         if (!entry.written.empty())
-            add_distinct(set, pa_first_char(entry.written));
+            add_distinct(set, first_code_point(entry.written));
     return set;
 }
 
@@ -257,7 +257,7 @@ struct DateReader {
             return true;
         const std::string_view first = std::string_view(text).substr(0, space);
         const std::string_view rest = std::string_view(text).substr(space + 1);
-        if (!pa_is_digit(pa_first_char(first))) {
+        if (!pa_is_digit(first_code_point(first))) {
             std::string_view name = first;
             while (!name.empty() && name.back() == ',')
                 name.remove_suffix(1);
@@ -276,7 +276,7 @@ struct DateReader {
     static bool year_like(std::string_view word)
     {
         const std::size_t length = pa_length(word);
-        return length >= 1 && length <= 4 && pa_all_digits(word) && !pa_is_zero_digit(pa_first_char(word));
+        return length >= 1 && length <= 4 && pa_all_digits(word) && !pa_is_zero_digit(first_code_point(word));
     }
 };
 

@@ -53,7 +53,7 @@ Masks masks_of(std::string_view text)
 {
     if (text.empty())
         return {};
-    return {prefix_rows(first_char(text)), suffix_rows(last_char(text))};
+    return {prefix_rows(first_code_point(text)), suffix_rows(last_char(text))};
 }
 
 // 1 to 18 digits, the first not 0, nothing else.

@@ -17,12 +17,6 @@ std::vector<DashAt> dashes_after_first(std::string_view text)
     return out;
 }
 
-char32_t first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 char32_t last_char(std::string_view text)
 {
     std::size_t at = text.size() - 1;

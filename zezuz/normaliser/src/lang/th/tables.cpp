@@ -100,7 +100,7 @@ CurrencyIndex build_currency_index()
     const auto& rows = currencies();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (const std::string& p : rows[r].prefixes)
-            add_row(index.prefix, first_char(p), r);
+            add_row(index.prefix, first_code_point(p), r);
         for (const std::string& s : rows[r].suffixes)
             add_row(index.suffix, last_char(s), r);
     }

@@ -74,18 +74,12 @@ struct CharSet {
     bool contains(char32_t c) const { return c < 128 ? ascii[c] : others.count(c) != 0; }
 };
 
-char32_t first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 char32_t last_char(std::string_view text)
 {
     std::size_t start = text.size() - 1;
     while (start > 0 && is_continuation_byte(text[start]))
         --start;
-    return first_char(text.substr(start));
+    return first_code_point(text.substr(start));
 }
 
 std::string ascii_lower(std::string_view text)
@@ -204,7 +198,7 @@ bool tl_is_whitelist_initial(char32_t c)
     static const BuiltOnce<CharSet> initials([] {
         CharSet set;
         for (const auto& [written, spoken] : tl_whitelist())
-            set.add(first_char(written));
+            set.add(first_code_point(written));
         for (const char32_t c : std::u32string_view(U"NnBb§©"))
             set.add(c);
         return set;

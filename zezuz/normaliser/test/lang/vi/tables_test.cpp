@@ -5,6 +5,7 @@
 
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/tables/word_lists.h"
+#include "text/utf8.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST(VietnameseTableIndexes, CurrencyVariantsAreSignsDollarKeysAndCapitalCodes)
 {
     std::vector<std::string> kept;
     for (const TsvRow& row : vi_currency_words())
-        for (const TsvRow* filed : vi_currency_variant_table().bucket(vi_first_char(row[0])))
+        for (const TsvRow* filed : vi_currency_variant_table().bucket(first_code_point(row[0])))
             if (filed == &row)
                 kept.push_back(row[0]);
     for (std::string_view key : {"$", "₫", "US$", "us$", "C$", "CN¥", "cn¥", "Rs.", "Rs", "rs", "USD", "VNĐ", "¢"})

@@ -93,7 +93,7 @@ RomanContextIndex index_build_roman_context()
             continue;
         const CodePoints chars = index_chars(word);
         for (std::string form : {std::string(word), index_capitalised(chars, false), index_capitalised(chars, true)}) {
-            const char32_t first = vi_first_char(form);
+            const char32_t first = first_code_point(form);
             index.add(first, std::move(form));
         }
     }
@@ -105,11 +105,11 @@ MagnitudeIndex index_build_magnitudes()
     MagnitudeIndex index;
     for (const TsvRow& row : vi_magnitude_abbreviations())
         if (row.size() >= 2 && !row[0].empty())
-            index.add(vi_first_char(row[0]), {row[0], row[1]});
+            index.add(first_code_point(row[0]), {row[0], row[1]});
     // Magnitudes read after an amount although no list spells them.
     for (const MagnitudePair pair : {MagnitudePair{"m", "triệu"}, MagnitudePair{"M", "triệu"},
                                      MagnitudePair{"b", "tỷ"}, MagnitudePair{"B", "tỷ"}})
-        index.add(vi_first_char(pair.key), pair);
+        index.add(first_code_point(pair.key), pair);
     return index;
 }
 
@@ -118,7 +118,7 @@ FirstCharIndex index_rows_with_two_fields(const ViRows& rows)
     FirstCharIndex index;
     for (const TsvRow& row : rows)
         if (row.size() >= 2 && !row[0].empty())
-            index.add(vi_first_char(row[0]), &row);
+            index.add(first_code_point(row[0]), &row);
     return index;
 }
 
@@ -128,7 +128,7 @@ FirstCharSet index_build_unit_chars()
     for (const ViRows* rows : {&vi_extra_units(), &vi_si_prefixes(), &vi_base_units()})
         for (const TsvRow& row : *rows)
             if (!row.empty() && !row[0].empty())
-                set.add(vi_first_char(row[0]));
+                set.add(first_code_point(row[0]));
     return set;
 }
 
@@ -165,12 +165,6 @@ bool index_build_money_word_flag()
 }
 
 } // namespace
-
-char32_t vi_first_char(std::string_view key)
-{
-    std::size_t length = 0;
-    return decode_at(key, 0, length);
-}
 
 std::optional<std::string_view> DigitKeyTable::lookup(std::span<const char32_t> key) const
 {
@@ -226,7 +220,7 @@ FirstCharIndex vi_first_char_index(const ViRows& rows)
     FirstCharIndex index;
     for (const TsvRow& row : rows)
         if (!row.empty() && !row[0].empty())
-            index.add(vi_first_char(row[0]), &row);
+            index.add(first_code_point(row[0]), &row);
     return index;
 }
 

@@ -92,7 +92,4 @@ bool vi_money_word_flags();
 // Whether fields are exactly four whose keys are the four texts, in order.
 bool vi_four_key_eq(const FieldList& fields, const std::array<std::string_view, 4>& keys);
 
-// The first code point of a non-empty UTF-8 key.
-char32_t vi_first_char(std::string_view key);
-
 } // namespace tavro::normaliser::vi
