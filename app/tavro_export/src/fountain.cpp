@@ -1,5 +1,6 @@
 #include "tavro_export/fountain.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "script_elements.hpp"
@@ -70,9 +71,24 @@ bool isTitlePageKey(const std::u16string& key) {
 }
 
 // At least one cased letter and no lower-case one, outside parentheticals.
+// ASCII without parentheses, most lines of a script, is read by hand.
 bool isAllCaps(std::u16string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80 && c != u'('; })) {
+    bool upper = false;
+    for (char16_t c : text) {
+      if (c >= u'a' && c <= u'z') return false;
+      upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    return upper;
+  }
   const std::u16string bare = parentheticalPart().replaceAll(text, u"");
   return bare == toUpperCase(bare) && bare != toLowerCase(bare);
+}
+
+// A scene heading's prefix starts with I or E.
+bool startsSceneHeading(std::u16string_view line) {
+  return !line.empty() && std::u16string_view(u"IiEe").find(line.front()) != std::u16string_view::npos &&
+         sceneHeadingPrefix().hasMatch(line);
 }
 
 // A line that starts with white space keeps it only when forced: the
@@ -151,31 +167,28 @@ void blankLineBefore(std::vector<std::u16string>& lines) {
   if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
 }
 
-// The text's lines as views into it: a long script of short lines is not
-// held a second time as millions of strings.
-std::vector<std::u16string_view> lineViews(std::u16string_view text) {
-  std::vector<std::u16string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(u'\n'); at != std::u16string_view::npos; at = text.find(u'\n', start)) {
-    lines.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
+// The line of text that starts at start, without its line feed.
+std::u16string_view lineAt(std::u16string_view text, std::size_t start) {
+  const std::size_t end = text.find(u'\n', start);
+  return text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
 }
 
-std::vector<std::u16string_view> skipTitlePage(std::vector<std::u16string_view> lines) {
+// Where the script starts after its title page: the first line that is not
+// blank, or the blank line that ends a title page; npos when nothing follows.
+// The lines are found as they are read: a long script of short lines is not
+// held a second time as millions of views.
+std::size_t scriptStart(std::u16string_view text) {
   std::size_t first = 0;
-  while (first < lines.size() && trim(lines[first]).empty()) ++first;
-  if (first == lines.size()) return {};
-  auto key = titlePageKey().firstMatch(lines[first]);
-  if (key && isTitlePageKey(std::u16string(lines[first].substr(key->groups[0]->start, key->groups[0]->length())))) {
-    std::size_t blank = first + 1;
-    while (blank < lines.size() && !trim(lines[blank]).empty()) ++blank;
-    if (blank == lines.size()) return {};
-    return {lines.begin() + static_cast<std::ptrdiff_t>(blank), lines.end()};
+  while (first <= text.size() && trim(lineAt(text, first)).empty()) first += lineAt(text, first).size() + 1;
+  if (first > text.size()) return std::u16string_view::npos;
+  const std::u16string_view line = lineAt(text, first);
+  auto key = titlePageKey().firstMatch(line);
+  if (key && isTitlePageKey(std::u16string(line.substr(key->groups[0]->start, key->groups[0]->length())))) {
+    std::size_t blank = first + line.size() + 1;
+    while (blank <= text.size() && !trim(lineAt(text, blank)).empty()) blank += lineAt(text, blank).size() + 1;
+    return blank > text.size() ? std::u16string_view::npos : blank;
   }
-  return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
+  return first;
 }
 
 bool isBlankLine(std::u16string_view line) { return line != kContinuedLine && trim(line).empty(); }
@@ -197,7 +210,8 @@ bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 // leaves one blank line when it held one; an aside inside a line goes
 // alone, or leaves a blank line when it held one, so that the elements it
 // stood between stay apart.
-std::u16string removeAsides(const std::u16string& text, const Regex& aside) {
+std::u16string removeAsides(std::u16string text, const Regex& aside, std::u16string_view opening) {
+  if (text.find(opening) == std::u16string::npos) return text;
   std::u16string out;
   std::size_t copied = 0;
   for (const platform::RegexMatch& match : aside.allMatches(text)) {
@@ -283,26 +297,43 @@ std::u16string stripForce(const std::u16string& line) {
 
 class FountainReader {
  public:
-  explicit FountainReader(std::u16string_view fallbackTitle) : builder_(std::u16string(fallbackTitle)) {}
+  FountainReader(std::u16string_view fallbackTitle, ImportSink* sink)
+      : builder_(std::u16string(fallbackTitle), sink) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
-    text_ = removeAsides(removeAsides(normalizeNewlines(source), boneyard()), note());
-    lines_ = skipTitlePage(lineViews(text_));
-    for (i_ = 0; i_ < lines_.size(); ++i_) readLine();
+    text_ = removeAsides(removeAsides(normalizeNewlines(source), boneyard(), u"/*"), note(), u"[[");
+    const std::size_t start = scriptStart(text_);
+    if (start == std::u16string_view::npos) return std::move(builder_).build();
+    at_ = start;
+    line_ = lineAt(text_, at_);
+    for (std::size_t count = 1;; ++count) {
+      readLine();
+      if (!hasNext()) break;
+      advance();
+      if (count % 4096 == 0) builder_.reached(at_, text_.size());
+    }
     return std::move(builder_).build();
   }
 
  private:
-  bool blank(std::size_t index) const { return isBlankLine(lines_[index]); }
+  // The lines are read in order: the current one, whether the one before
+  // it was blank, and the one after it.
+  bool hasNext() const { return at_ + line_.size() < text_.size(); }
+  std::u16string_view nextLine() const { return lineAt(text_, at_ + line_.size() + 1); }
+  void advance() {
+    blankBefore_ = isBlankLine(line_);
+    at_ += line_.size() + 1;
+    line_ = lineAt(text_, at_);
+  }
 
   void add(ScriptElementKind kind, std::u16string_view text) { builder_.add(scriptBlock(kind, readEmphasis(text))); }
 
   void readLine() {
-    const std::u16string t = trim(lines_[i_]);
-    const bool blankBefore = i_ == 0 || blank(i_ - 1);
-    const bool blankAfter = i_ + 1 == lines_.size() || blank(i_ + 1);
+    const std::u16string t = trim(line_);
+    const bool blankBefore = blankBefore_;
+    const bool blankAfter = !hasNext() || isBlankLine(nextLine());
     using K = ScriptElementKind;
-    if (t.empty() || pageBreak().hasMatch(t) || (t.starts_with(u"=") && !t.starts_with(u"==="))) return;
+    if (t.empty() || (t.starts_with(u"=") && (pageBreak().hasMatch(t) || !t.starts_with(u"===")))) return;
     if (t.starts_with(u"#")) {
       std::size_t depth = t.find_first_not_of(u'#');
       depth = depth == std::u16string::npos ? t.size() : depth;
@@ -316,13 +347,18 @@ class FountainReader {
     }
     if (t.starts_with(u">")) return add(K::transition, trim(t.substr(1)));
     if (t.starts_with(u".") && !t.starts_with(u"..")) return scene(t.substr(1));
-    if (blankBefore && sceneHeadingPrefix().hasMatch(t)) return scene(t);
+    if (blankBefore && startsSceneHeading(t)) return scene(t);
     const bool forcedAction = t.starts_with(u"!");
-    if (blankBefore && blankAfter && !forcedAction && isAllCaps(t) && t.ends_with(u"TO:")) return add(K::transition, t);
-    if (t.starts_with(u"@") || (blankBefore && !blankAfter && !forcedAction && isAllCaps(t))) return speech(t);
-    if (blankBefore && blankAfter && !forcedAction && isAllCaps(t)) return add(K::shot, t);
+    const bool allCaps = !forcedAction && isAllCaps(t);
+    if (blankBefore && blankAfter && allCaps && t.ends_with(u"TO:")) return add(K::transition, t);
+    if (t.starts_with(u"@") || (blankBefore && !blankAfter && allCaps)) return speech(t);
+    if (blankBefore && blankAfter && allCaps) return add(K::shot, t);
+    if (!hasNext() || isBlankLine(nextLine())) return add(K::action, stripForce(t));
     std::vector<std::u16string> action{stripForce(t)};
-    while (i_ + 1 < lines_.size() && !blank(i_ + 1)) action.push_back(stripForce(trim(lines_[++i_])));
+    while (hasNext() && !isBlankLine(nextLine())) {
+      advance();
+      action.push_back(stripForce(trim(line_)));
+    }
     add(K::action, join(action, u"\n"));
   }
 
@@ -335,8 +371,9 @@ class FountainReader {
       if (!dialogue.empty()) add(K::dialogue, join(dialogue, u"\n"));
       dialogue.clear();
     };
-    while (i_ + 1 < lines_.size() && !blank(i_ + 1)) {
-      const std::u16string line = trim(lines_[++i_]);
+    while (hasNext() && !isBlankLine(nextLine())) {
+      advance();
+      const std::u16string line = trim(line_);
       if (line.starts_with(u"(") && line.ends_with(u")")) {
         closeDialogue();
         add(K::parenthetical, trim(line.substr(1, line.size() - 2)));
@@ -359,8 +396,9 @@ class FountainReader {
 
   ImportBuilder builder_;
   std::u16string text_;
-  std::vector<std::u16string_view> lines_;  // into text_
-  std::size_t i_ = 0;
+  std::size_t at_ = 0;           // where line_ starts in text_
+  std::u16string_view line_;     // into text_
+  bool blankBefore_ = true;      // the first line has none before it
   int depth_ = 0;
   bool hasTitle_ = false;  // whether the current document was opened by a heading
 };
@@ -414,7 +452,11 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
 }
 
 std::vector<ImportedDocument> importFountain(std::u16string_view source, std::u16string_view fallbackTitle) {
-  return FountainReader(fallbackTitle).read(source);
+  return FountainReader(fallbackTitle, nullptr).read(source);
+}
+
+void importFountainTo(std::u16string_view source, std::u16string_view fallbackTitle, ImportSink& sink) {
+  FountainReader(fallbackTitle, &sink).read(source);
 }
 
 }  // namespace tavro::exporting

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
@@ -139,7 +140,7 @@ std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& 
   return manuscript.sceneSeparator;
 }
 
-std::u16string stripFrontMatter(const std::u16string& text) {
+std::u16string_view withoutFrontMatter(std::u16string_view text) {
   if (!text.starts_with(u"---\n")) return text;
   auto end = frontMatterEnd().firstMatch(text, 4);
   if (!end) return text;
@@ -153,27 +154,42 @@ std::u16string groupText(std::u16string_view line, const RegexMatch& match, std:
 
 class MarkdownReader {
  public:
-  explicit MarkdownReader(std::u16string_view fallbackTitle) : builder_(std::u16string(fallbackTitle)) {}
+  MarkdownReader(std::u16string_view fallbackTitle, ImportSink* sink) : builder_(std::u16string(fallbackTitle), sink) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
     // The lines are taken one at a time from the text: a long file of short
     // lines would otherwise be held a second time as millions of strings.
-    const std::u16string text = stripFrontMatter(normalizeNewlines(source));
-    std::size_t next = 0;
+    // Most files have no "\r", and are read where they are.
+    std::u16string normalised;
+    std::u16string_view text = source;
+    if (source.find(u'\r') != std::u16string_view::npos) {
+      normalised = normalizeNewlines(source);
+      text = normalised;
+    }
+    text = withoutFrontMatter(text);
+    std::size_t next = 0, lines = 0;
     const auto more = [&] { return next <= text.size(); };
     const auto take = [&] {
       const std::size_t end = std::min(text.find(u'\n', next), text.size());
-      std::u16string_view line = std::u16string_view(text).substr(next, end - next);
+      std::u16string_view line = text.substr(next, end - next);
       next = end + 1;
+      if (++lines % 4096 == 0) builder_.reached(next, text.size());
       return line;
+    };
+    // Each pattern of a line's start is tried only on lines that start
+    // with its mark.
+    const auto starts = [](const std::u16string& t, std::u16string_view marks) {
+      return marks.find(t.front()) != std::u16string_view::npos;
     };
     while (more()) {
       std::u16string line(take());
       if (trimLeft(line).starts_with(u">")) line = quoteMarker().replaceAll(trimLeft(line), u"");
       const std::u16string t = trim(line);
+      std::optional<RegexMatch> fenceMatch;
+      if (!t.empty() && starts(t, u"`~")) fenceMatch = fence().firstMatch(line);
       if (t.empty()) {
         flushPending();
-      } else if (auto fenceMatch = fence().firstMatch(line)) {
+      } else if (fenceMatch) {
         flushPending();
         const std::u16string marker = groupText(line, *fenceMatch, 0);
         while (more()) {
@@ -182,14 +198,14 @@ class MarkdownReader {
           std::u16string kept = trimRight(inside);
           if (!kept.empty()) builder_.add(ParagraphBlock{{ExportRun{kept}}});
         }
-      } else if (!pending_.empty() && setextH1().hasMatch(line)) {
+      } else if (!pending_.empty() && starts(t, u"=") && setextH1().hasMatch(line)) {
         heading(1, takePending());
-      } else if (!pending_.empty() && setextH2().hasMatch(line)) {
+      } else if (!pending_.empty() && starts(t, u"-") && setextH2().hasMatch(line)) {
         heading(2, takePending());
       } else if (isSceneBreakLine(t)) {
         flushPending();
         sceneBreak();
-      } else if (auto atxMatch = atx().firstMatch(line)) {
+      } else if (auto atxMatch = starts(t, u"#") ? atx().firstMatch(line) : std::nullopt) {
         flushPending();
         const std::u16string text = trim(groupText(line, *atxMatch, 1));
         if (text.empty()) {
@@ -253,7 +269,11 @@ std::u16string exportMarkdown(const ExportManuscript& manuscript) {
 }
 
 std::vector<ImportedDocument> importMarkdown(std::u16string_view source, std::u16string_view fallbackTitle) {
-  return MarkdownReader(fallbackTitle).read(source);
+  return MarkdownReader(fallbackTitle, nullptr).read(source);
+}
+
+void importMarkdownTo(std::u16string_view source, std::u16string_view fallbackTitle, ImportSink& sink) {
+  MarkdownReader(fallbackTitle, &sink).read(source);
 }
 
 }  // namespace tavro::exporting

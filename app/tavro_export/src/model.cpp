@@ -39,17 +39,43 @@ void ImportBuilder::startDocument(std::u16string_view title, int level) {
   level_ = level;
 }
 
+void ImportBuilder::countDocument() {
+  if (documentCount_ >= kMaxImportedDocuments) {
+    throw ImportFormatError("This file would make more than " + std::to_string(kMaxImportedDocuments / 1000) +
+                            ",000 documents, more than Tavro imports from one file.");
+  }
+  ++documentCount_;
+}
+
+void ImportBuilder::begin() {
+  if (begun_) return;
+  countDocument();
+  sink_->begin(title_.value_or(fallbackTitle_), title_ ? level_ : 1);
+  begun_ = true;
+}
+
+void ImportBuilder::add(ExportBlock block) {
+  if (!sink_ || std::holds_alternative<SceneBreakBlock>(block)) {
+    blocks_.push_back(std::move(block));
+    return;
+  }
+  begin();
+  for (ExportBlock& held : blocks_) sink_->add(std::move(held));
+  blocks_.clear();
+  sink_->add(std::move(block));
+}
+
 void ImportBuilder::flush() {
   while (!blocks_.empty() && std::holds_alternative<SceneBreakBlock>(blocks_.back())) blocks_.pop_back();
-  if (title_ || !blocks_.empty()) {
-    if (documents_.size() >= kMaxImportedDocuments) {
-      throw ImportFormatError("This file would make more than " + std::to_string(kMaxImportedDocuments / 1000) +
-                              ",000 documents, more than Tavro imports from one file.");
-    }
+  if (sink_) {
+    if (title_) begin();
+  } else if (title_ || !blocks_.empty()) {
+    countDocument();
     documents_.push_back(ImportedDocument{title_.value_or(fallbackTitle_), std::move(blocks_), title_ ? level_ : 1});
   }
   blocks_.clear();
   title_.reset();
+  begun_ = false;
 }
 
 std::vector<ImportedDocument> ImportBuilder::build() && {

@@ -77,6 +77,26 @@ std::vector<std::u16string_view> splitBlocks(std::u16string_view text) {
   return blocks;
 }
 
+void forEachBlock(std::string_view utf8, const std::function<void(std::u16string_view)>& each,
+                  std::size_t pieceBytes) {
+  // A cut just before "x" of "\n\nx" is where splitBlocks ends a block and
+  // starts the next at "x" whatever came before, so that each piece splits
+  // as the whole text would.
+  const auto cutAfter = [&](std::size_t from) {
+    for (std::size_t at = utf8.find("\n\n", from); at != std::string_view::npos; at = utf8.find("\n\n", at + 1)) {
+      if (at + 2 < utf8.size() && utf8[at + 2] > ' ' && utf8[at + 2] < 0x7f) return at + 2;
+    }
+    return utf8.size();
+  };
+  std::size_t start = 0;
+  do {
+    const std::size_t end = start + pieceBytes >= utf8.size() ? utf8.size() : cutAfter(start + pieceBytes);
+    const std::u16string piece = fileText(utf8.substr(start, end - start));
+    for (std::u16string_view block : splitBlocks(piece)) each(block);
+    start = end;
+  } while (start < utf8.size());
+}
+
 bool isAcceptedId(std::u16string_view id) {
   if (id.size() < 4 || id.size() > 12) return false;
   for (char16_t c : id) {

@@ -3,6 +3,7 @@
 #include "tavro_format/document_text.hpp"
 #include "tavro_format/ids.hpp"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,13 @@ namespace tavro::format::codec {
 std::u16string fileText(std::string_view utf8);
 // The text cut at every blank line ("\n", white space, "\n").
 std::vector<std::u16string_view> splitBlocks(std::u16string_view text);
+// The blocks of fileText(utf8) as splitBlocks cuts them, with perhaps an
+// empty block more where a piece ends: the file is decoded a piece of about
+// pieceBytes at a time, cut where a blank line ends before a printable ASCII
+// character, so that a long file is never held whole as UTF-16. Each view
+// lasts until the next call.
+void forEachBlock(std::string_view utf8, const std::function<void(std::u16string_view)>& each,
+                  std::size_t pieceBytes = 1u << 20);
 // The blocks of a file, as the codecs write them: a blank line between
 // blocks and a line break at the end; nothing for no blocks.
 std::string joinBlocks(const std::vector<std::string_view>& blocks);

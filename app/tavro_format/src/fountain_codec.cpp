@@ -269,10 +269,9 @@ std::string encode(const DocumentText& document) {
 }
 
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take) {
-  const std::u16string normalised = codec::fileText(text);
   codec::IdAssigner ids;
   std::vector<NotedLine> lines;
-  for (std::u16string_view block : codec::splitBlocks(normalised)) {
+  codec::forEachBlock(text, [&](std::u16string_view block) {
     lines.clear();
     for (std::size_t start = 0; start <= block.size();) {
       std::size_t newline = block.find(u'\n', start);
@@ -292,7 +291,7 @@ std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph
       if (element.kind != Kind::sceneBreak) runs = codec::readMarks(element.text, {.marks = kMarks, .escapesAnything = false, .loneMarksAreText = true});
       take(Paragraph(std::move(id), std::move(runs), element.kind));
     }
-  }
+  });
   return ids.freshCount();
 }
 

@@ -137,13 +137,11 @@ std::string encode(const DocumentText& document) {
 }
 
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take) {
-  const std::u16string normalised = codec::fileText(text);
-  const std::vector<std::u16string_view> blocks = codec::splitBlocks(normalised);
   codec::IdAssigner ids;
   std::u16string joined;
-  for (std::u16string_view rawBlock : blocks) {
+  codec::forEachBlock(text, [&](std::u16string_view rawBlock) {
     std::u16string_view block = codec_text::trim(rawBlock);
-    if (block.empty()) continue;
+    if (block.empty()) return;
     // The lines of a block read as one line.
     if (text::findAsciiUnit(block, 0, "\n") < block.size()) {
       joined.assign(block);
@@ -152,7 +150,7 @@ std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph
     }
     IdComment split = splitIdComment(block);
     take(decodeLine(split.text, ids.assign(split.id)));
-  }
+  });
   return ids.freshCount();
 }
 

@@ -109,6 +109,11 @@ std::string ProjectFolder::metaJsonPath(const std::string& name) { return "meta/
 
 namespace {
 
+bool sameBytes(const Bytes& back, const std::string& written) {
+  return back.size() == written.size() && std::equal(back.begin(), back.end(), written.begin(),
+                                                     [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
 // The end of the queue of one folder: completes when the last queued
 // operation has finished, whether it succeeded or not.
 struct QueueTail {
@@ -156,8 +161,9 @@ Task<void> ProjectFolder::exclusive(std::function<Task<void>()> operation) {
 // reason as the named paths above.
 
 Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Check check) {
-  Task<void> pending = exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)] {
-    return writeVerifiedNow(path, text, check);
+  // The operation runs once: its text is moved on, not copied.
+  Task<void> pending = exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)]() mutable {
+    return writeVerifiedNow(std::move(path), std::move(text), std::move(check));
   });
   co_await pending;
 }
@@ -167,26 +173,32 @@ Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Chec
 // and removes what this write staged. Copying, comparing, checking and
 // hashing a long text go through the backend's compute, off the main loop.
 Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, Check check) {
+  // The text is kept as it came for the comparisons and the check, and
+  // staged from one copy, so that a long file is held at most twice.
   struct Prepared {
     Bytes toStage;
-    std::shared_ptr<const Bytes> kept;
     std::string hash;
   };
-  Task<Prepared> preparing = computed(*backend_, [text = std::move(text)] {
-    auto kept = std::make_shared<const Bytes>(bytesOf(text));
-    return Prepared{*kept, kept, sha256Hex(*kept)};
+  auto kept = std::make_shared<const std::string>(std::move(text));
+  Task<Prepared> preparing = computed(*backend_, [kept] {
+    Bytes toStage = bytesOf(*kept);
+    std::string hash = sha256Hex(toStage);
+    return Prepared{std::move(toStage), std::move(hash)};
   });
   Prepared prepared = co_await preparing;
-  const std::shared_ptr<const Bytes> bytes = prepared.kept;
+  const std::shared_ptr<const std::string> bytes = kept;
+  kept.reset();
   const std::string staged = co_await backend_->writeStaged(path, std::move(prepared.toStage));
   std::optional<std::string> stagedRecord;
   bool replaced = false;
   std::exception_ptr failure;
   try {
     std::optional<Bytes> stagedBack = co_await backend_->read(staged);
-    Task<bool> checking = computed(*backend_, [bytes, check, back = std::move(stagedBack)] {
-      if (!back || *back != *bytes) return false;
-      check(stringOf(*back));
+    Task<bool> checking = computed(*backend_, [bytes, check, back = std::move(stagedBack)]() mutable {
+      if (!back || !sameBytes(*back, *bytes)) return false;
+      // The bytes read back are these: the check reads the kept text.
+      back.reset();
+      check(*bytes);
       return true;
     });
     if (!co_await checking) throw WriteVerificationException(path, "read-back bytes differ");
@@ -200,7 +212,7 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
     co_await backend_->commitStaged(staged, path);
     replaced = true;
     std::optional<Bytes> back = co_await backend_->read(path);
-    Task<bool> comparing = computed(*backend_, [bytes, back = std::move(back)] { return back && *back == *bytes; });
+    Task<bool> comparing = computed(*backend_, [bytes, back = std::move(back)] { return back && sameBytes(*back, *bytes); });
     if (!co_await comparing) throw WriteVerificationException(path, "read-back bytes differ");
     co_await backend_->commitStaged(*stagedRecord, writtenPath);
   } catch (...) {

@@ -4,6 +4,7 @@
 #include "tavro_format/errors.hpp"
 #include "tavro_format/fountain_codec.hpp"
 #include "tavro_format/markdown_codec.hpp"
+#include "codec_support.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,36 @@ TEST(DocumentFileText, CrLfLineEndsReadAsLf) {
                                   para(script.paragraphs()[1].id(), u"BOB", K::character),
                                   para(script.paragraphs()[2].id(), u"softly", K::parenthetical),
                                   para(script.paragraphs()[3].id(), u"Hello.", K::dialogue)}));
+}
+
+// A long file is read a piece at a time: whatever the pieces' size, its
+// blocks are those of the whole text.
+TEST(DocumentFileText, ReadInPiecesTheBlocksAreThoseOfTheWholeText) {
+  const std::string files[] = {
+      "a\n\nb\n\nc\n",
+      "one\ntwo\n\n\n\nthree \n \n\nfour\n\n",
+      "a\r\n\r\nb\r\n\r\r\nc\n\n d\n\n\te\n\nf",
+      "\xC3\xA9t\xC3\xA9\n\n\xE2\x80\xA8\n\nx\n\xC2\xA0\n\ny\n\n\xF0\x9F\x98\x80\n\n",  // é, U+2028, U+00A0, an emoji
+      "\n\n\nlead\n\n",
+      "",
+  };
+  const auto nonEmpty = [](const std::vector<std::u16string_view>& blocks) {
+    std::vector<std::u16string> kept;
+    for (std::u16string_view block : blocks) {
+      if (!block.empty()) kept.emplace_back(block);
+    }
+    return kept;
+  };
+  for (const std::string& file : files) {
+    const std::u16string whole = codec::fileText(file);
+    for (std::size_t piece = 1; piece <= file.size() + 1; ++piece) {
+      std::vector<std::u16string> read;
+      codec::forEachBlock(file, [&](std::u16string_view block) {
+        if (!block.empty()) read.emplace_back(block);
+      }, piece);
+      EXPECT_EQ(read, nonEmpty(codec::splitBlocks(whole))) << ::testing::PrintToString(file) << " in pieces of " << piece;
+    }
+  }
 }
 
 }  // namespace

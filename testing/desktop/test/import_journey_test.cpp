@@ -1,17 +1,21 @@
 // Files written in other programs, imported through the desktop's file
 // chooser as an author does: a screenplay's emphasis arrives styled and
-// prints in the PDF's italic and bold faces without its marks, and a Word
-// manuscript's numbered and bulleted lists keep their numbers and bullets.
+// prints in the PDF's italic and bold faces without its marks, a Word
+// manuscript's numbered and bulleted lists keep their numbers and bullets,
+// and a file of the largest size imported shows its progress, stops on
+// Cancel leaving nothing, and imports whole when left to finish.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,75 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
   for (const char* item : {"1. First", "2. Second", "\u2022 Third", "\u2022 Fourth"}) {
     EXPECT_NE(listed.find(item), std::string::npos) << item << " in " << listed;
   }
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The project folders of the library whose names start so.
+std::vector<std::string> projectsNamed(const std::string& projects, const std::string& start) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(projects)) {
+    if (entry.path().filename().string().starts_with(start)) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLeft) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string projects = std::filesystem::path(library.projectFolder).parent_path().string();
+  // 16 MB of one-letter paragraphs, the most paragraphs a text import takes.
+  const std::string path = home.path() + "/Long.md";
+  {
+    std::string text;
+    text.reserve(16u << 20);
+    while (text.size() + 3 <= (16u << 20)) text += "a\n\n";
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+
+  const auto startImport = [&] {
+    input::press("alt+1");
+    input::click(program.waitFor(Query::byId("manage.import")));
+    input::click(program.waitFor(Query::byId("import.new")));
+    program.waitFor(Query::byRole("file chooser"));
+    input::type(path + "\n");
+    program.waitUntilGone(Query::byRole("file chooser"));
+  };
+
+  // Stopped as soon as it shows how far it got: no project is left of it.
+  startImport();
+  const Element bar = program.waitFor(Query::byId("import.bar"));
+  input::click(program.waitFor(Query::byId("import.cancel")));
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "Nothing was imported: the import was stopped.";
+      },
+      "the import stopped");
+  program.waitUntilGone(Query::byId("import.progress"));
+  EXPECT_EQ(projectsNamed(projects, "Long"), std::vector<std::string>{});
+
+  // Left to finish, it reports its progress as it goes and makes the project.
+  startImport();
+  double shown = 0;
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> progress = program.application().find(Query::byId("import.bar"));
+        if (progress) shown = std::max(shown, progress->value().value_or(Value{}).current);
+        const std::optional<Element> said = program.application().find(Query::byId("messenger.snackBar.text"));
+        return said && said->name() == "Made \"Long\" from Long.md";
+      },
+      "the 16 MB import made its project");
+  EXPECT_GT(shown, 0.0);
+  const std::vector<std::string> made = projectsNamed(projects, "Long");
+  ASSERT_EQ(made.size(), 1u);
+  std::uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(made[0] + "/text")) {
+    largest = std::max(largest, entry.file_size());
+  }
+  EXPECT_GT(largest, 16u << 20);  // every paragraph is there, each with its id
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -8,9 +8,11 @@
 #include <tavro_export/plain_text.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_format/local_fs_backend.hpp>
+#include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace tavro::data {
@@ -54,46 +56,102 @@ struct WrittenDocuments {
   std::vector<std::string> files;
 };
 
-// Writes each document to a new text file and makes its binder node. Each
-// document's file is made on the reader a paragraph at a time, its blocks
-// going as they are written, so that a long file is never held as
-// paragraphs, nor in two forms, while it is written and checked.
-Task<void> writeDocuments(std::shared_ptr<platform::Worker> reader, format::ProjectFolder& folder,
-                          std::vector<ImportedDocument> documents, format::ProjectType type, WrittenDocuments& written) {
-  for (auto& document : documents) {
-    BinderNode node = BinderNode::make(format::newId(8), NodeKind::text, platform::toUtf8(document.title));
-    node.file = "text/" + node.id + (isScript(type) ? ".fountain" : ".md");
+// One document of the file: its binder node and its file's bytes.
+struct EncodedDocument {
+  BinderNode node;
+  format::EncodedText text;
+};
+
+// The file read by its reader is read into its documents' bytes at once:
+// each block is made a paragraph and encoded as the reader hands it over,
+// so that a long file is never held as blocks or as paragraphs. Cancelling
+// stops it at the next thousand blocks.
+class EncodingSink final : public exporting::ImportSink {
+ public:
+  EncodingSink(format::ProjectType type, platform::CancellationToken cancel, std::function<void(double)> read)
+      : script_(isScript(type)), cancel_(std::move(cancel)), read_(std::move(read)) {}
+
+  void begin(std::u16string title, int) override {
+    finishDocument();
+    cancel_.throwIfCancelled();
+    BinderNode node = BinderNode::make(format::newId(8), NodeKind::text, platform::toUtf8(title));
+    node.file = "text/" + node.id + (script_ ? ".fountain" : ".md");
     node.status = "todo";
-    Task<format::EncodedText> encoding =
-        reader->run([path = *node.file, blocks = std::move(document.blocks)](const platform::CancellationToken&) mutable {
-          format::TextEncoder encoder(path);
-          format::ParagraphIds taken;
-          for (ExportBlock& block : blocks) {
-            encoder.add(ImportService::toParagraph(block, taken.fresh()));
-            block = exporting::SceneBreakBlock{};
-          }
-          std::vector<ExportBlock>().swap(blocks);
-          return std::move(encoder).finish();
-        });
-    format::EncodedText text = co_await encoding;
-    Task<void> writing = folder.writeEncodedText(*node.file, std::move(text));
-    co_await writing;
-    written.files.push_back(*node.file);
-    written.nodes.push_back(std::move(node));
+    encoder_.emplace(*node.file);
+    ids_ = format::ParagraphIds();
+    node_ = std::move(node);
   }
+
+  void add(ExportBlock block) override {
+    if (++blocks_ % 1024 == 0) cancel_.throwIfCancelled();
+    encoder_->add(ImportService::toParagraph(block, ids_.fresh()));
+  }
+
+  void reached(std::size_t read, std::size_t of) override {
+    if (read_ && of > 0) read_(static_cast<double>(read) / static_cast<double>(of));
+  }
+
+  std::vector<EncodedDocument> finish() && {
+    finishDocument();
+    return std::move(documents_);
+  }
+
+ private:
+  void finishDocument() {
+    if (!encoder_) return;
+    documents_.push_back({std::move(*node_), std::move(*encoder_).finish()});
+    encoder_.reset();
+    node_.reset();
+  }
+
+  bool script_;
+  platform::CancellationToken cancel_;
+  std::function<void(double)> read_;
+  std::vector<EncodedDocument> documents_;
+  std::optional<BinderNode> node_;
+  std::optional<format::TextEncoder> encoder_;
+  format::ParagraphIds ids_;
+  std::size_t blocks_ = 0;
+};
+
+// Reading is the first half of an import's progress, writing the second.
+void reportOnLoop(const ImportProgress& progress, double done) {
+  if (progress) platform::postToLoop([progress, done] { progress(done); });
 }
 
-// The file's documents, read on the reader; a file with none is refused.
-// The task holds the reader, so that it outlives a service that goes first.
-Task<std::vector<ImportedDocument>> readDocuments(std::shared_ptr<platform::Worker> reader, std::string name,
-                                                  std::vector<std::uint8_t> bytes) {
-  Task<std::vector<ImportedDocument>> reading =
-      reader->run([name = std::move(name), bytes = std::move(bytes)](const platform::CancellationToken&) {
-        std::vector<ImportedDocument> documents = ImportService::parse(name, bytes);
+// The file's documents, read and encoded on the reader; a file with none is
+// refused. The task holds the reader, so that it outlives a service that
+// goes first.
+Task<std::vector<EncodedDocument>> readDocuments(std::shared_ptr<platform::Worker> reader, std::string name,
+                                                 std::vector<std::uint8_t> bytes, format::ProjectType type,
+                                                 platform::CancellationToken cancel, ImportProgress progress) {
+  Task<std::vector<EncodedDocument>> reading =
+      reader->run([name = std::move(name), bytes = std::move(bytes), type, cancel,
+                   progress](const platform::CancellationToken&) mutable {
+        EncodingSink sink(type, cancel, [&progress](double read) { reportOnLoop(progress, read / 2); });
+        ImportService::read(name, std::move(bytes), sink);
+        std::vector<EncodedDocument> documents = std::move(sink).finish();
         if (documents.empty()) throw ImportFormatError("Nothing to import in this file");
         return documents;
       });
   co_return co_await reading;
+}
+
+// Writes each document's file, checked, and gives its binder node.
+Task<void> writeDocuments(format::ProjectFolder& folder, std::vector<EncodedDocument> documents,
+                          WrittenDocuments& written, platform::CancellationToken cancel, ImportProgress progress) {
+  std::size_t total = 0, done = 0;
+  for (const auto& document : documents) total += document.text.bytes.size();
+  for (auto& document : documents) {
+    cancel.throwIfCancelled();
+    done += document.text.bytes.size();
+    Task<void> writing = folder.writeEncodedText(*document.node.file, std::move(document.text));
+    co_await writing;
+    written.files.push_back(*document.node.file);
+    written.nodes.push_back(std::move(document.node));
+    if (progress && total > 0) progress(0.5 + 0.5 * static_cast<double>(done) / static_cast<double>(total));
+  }
+  cancel.throwIfCancelled();
 }
 
 // A line feed inside a run is the paragraph's line break.
@@ -121,6 +179,33 @@ ImportService::ImportService(ProjectSession& session, ProjectRepository& project
 const std::vector<std::string>& importExtensions() {
   static const std::vector<std::string> extensions = {"md", "markdown", "txt", "docx", "fountain"};
   return extensions;
+}
+
+void ImportService::read(const std::string& name, std::vector<std::uint8_t> bytes, exporting::ImportSink& sink) {
+  const std::string extension = services::extensionOf(name);
+  const bool markdown = extension == "md" || extension == "markdown";
+  if (!markdown && extension != "fountain") {
+    for (ImportedDocument& document : parse(name, bytes)) {
+      sink.begin(std::move(document.title), document.level);
+      for (ExportBlock& block : document.blocks) sink.add(std::move(block));
+    }
+    return;
+  }
+  if (bytes.size() > kMaxTextBytes) {
+    throw ImportFormatError("This file is larger than " + std::to_string(kMaxTextBytes >> 20) +
+                            " MB, more than Tavro imports as text.");
+  }
+  // Malformed UTF-8 reads as U+FFFD rather than failing the import; the
+  // bytes go once they are read.
+  const std::u16string source =
+      platform::toUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  std::vector<std::uint8_t>().swap(bytes);
+  const std::u16string fallback = platform::toUtf16(stem(name));
+  if (markdown) {
+    exporting::importMarkdownTo(source, fallback, sink);
+  } else {
+    exporting::importFountainTo(source, fallback, sink);
+  }
 }
 
 std::vector<ImportedDocument> ImportService::parse(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -168,9 +253,11 @@ format::DocumentText ImportService::toText(const std::vector<ExportBlock>& block
 }
 
 Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
-                                                       format::ProjectType type) {
-  Task<std::vector<ImportedDocument>> parsing = readDocuments(reader_, name, std::move(bytes));
-  std::vector<ImportedDocument> documents = co_await parsing;
+                                                       format::ProjectType type, platform::CancellationToken cancel,
+                                                       ImportProgress progress) {
+  Task<std::vector<EncodedDocument>> parsing = readDocuments(reader_, name, std::move(bytes), type, cancel, progress);
+  std::vector<EncodedDocument> documents = co_await parsing;
+  cancel.throwIfCancelled();
   Task<ProjectSummary> creating = projects_.create(stem(name), type);
   ProjectSummary created = co_await creating;
   std::exception_ptr failure;
@@ -182,7 +269,7 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
 
     // The imported text is safely written before the template's goes.
     WrittenDocuments written;
-    Task<void> writing = writeDocuments(reader_, folder, std::move(documents), type, written);
+    Task<void> writing = writeDocuments(folder, std::move(documents), written, cancel, progress);
     co_await writing;
     const std::string draftId = structure.draft().id;
     structure = structure.updateNode(draftId, [&](const BinderNode& draft) {
@@ -205,24 +292,27 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
   } catch (...) {
     failure = std::current_exception();
   }
-  // A project that could not be filled is not left half made.
+  // A project that could not be filled, or whose import was stopped, is not
+  // left half made.
   Task<void> discarding = projects_.discard(created.id);
   co_await discarding;
   std::rethrow_exception(failure);
 }
 
-Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes) {
-  Task<std::vector<ImportedDocument>> parsing = readDocuments(reader_, name, std::move(bytes));
-  std::vector<ImportedDocument> documents = co_await parsing;
+Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes,
+                                                    platform::CancellationToken cancel, ImportProgress progress) {
   if (!session_.current()) throw NoProjectOpen();
   const format::ProjectType type = session_.current()->meta.type;
+  Task<std::vector<EncodedDocument>> parsing = readDocuments(reader_, name, std::move(bytes), type, cancel, progress);
+  std::vector<EncodedDocument> documents = co_await parsing;
+  if (!session_.current()) throw NoProjectOpen();
   format::ProjectFolder folder(session_.folder().sharedBackend());
 
   BinderNode imported = BinderNode::make(format::newId(8), NodeKind::folder, "Imported: " + stem(name));
   WrittenDocuments written;
   std::exception_ptr failure;
   try {
-    Task<void> writing = writeDocuments(reader_, folder, std::move(documents), type, written);
+    Task<void> writing = writeDocuments(folder, std::move(documents), written, cancel, progress);
     co_await writing;
     imported.children = written.nodes;
     Task<format::Structure> changing = session_.mutateStructure(

@@ -74,6 +74,37 @@ TEST_F(ImportCubitTest, OtherFailuresBecomeAMessage) {
   EXPECT_FALSE(cubit.state().running);
 }
 
+// The import shows how far it got, and Cancel stops it with a sentence
+// saying nothing was imported.
+TEST_F(ImportCubitTest, AnImportShowsItsProgressAndCancelStopsIt) {
+  std::string text;
+  for (int line = 0; line < 20000; ++line) text += "Rain on the glass.\n\n";
+  files.pickedPath = "/home/a/Long.md";
+  files.pickedBytes = bytesOf(text);
+  const auto projects = awaitTask(library.projects->list()).size();
+  for (const bool stopped : {false, true}) {
+    std::vector<double> progress;
+    auto subscription = cubit.stream().listen([&](const ImportState& state) {
+      if (state.importing) progress.push_back(state.progress);
+      if (stopped && state.importing && state.progress > 0) cubit.cancel();
+    });
+    awaitTask(cubit.importAsNewProject());
+    platform::testing::runUntilIdle();
+    ASSERT_FALSE(progress.empty()) << stopped;
+    EXPECT_EQ(progress.front(), 0.0) << stopped;
+    EXPECT_FALSE(cubit.state().importing) << stopped;
+    EXPECT_FALSE(cubit.state().running) << stopped;
+    if (stopped) {
+      EXPECT_EQ(cubit.state().message, "Nothing was imported: the import was stopped.");
+      EXPECT_FALSE(cubit.state().openProjectId.has_value());
+      EXPECT_EQ(awaitTask(library.projects->list()).size(), projects + 1);  // only the first run's
+    } else {
+      EXPECT_EQ(progress.back(), 1.0);
+      EXPECT_EQ(cubit.state().message, "Made \"Long\" from Long.md");
+    }
+  }
+}
+
 // A file far past what any import reads is refused by its size: it was once
 // read whole (half a gigabyte held) before the import turned it down.
 TEST_F(ImportCubitTest, AFileFarPastTheImportBoundIsRefusedBeforeItIsRead) {

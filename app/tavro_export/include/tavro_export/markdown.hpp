@@ -15,5 +15,7 @@ std::u16string exportMarkdown(const ExportManuscript& manuscript);
 // One document per level-1 or level-2 heading; text before the first one, and
 // headings without text, take the fallback title (the file's name).
 std::vector<ImportedDocument> importMarkdown(std::u16string_view source, std::u16string_view fallbackTitle);
+// The same, each document handed to sink as it is read.
+void importMarkdownTo(std::u16string_view source, std::u16string_view fallbackTitle, ImportSink& sink);
 
 }  // namespace tavro::exporting

@@ -99,30 +99,58 @@ class ImportFormatError : public std::runtime_error {
 // heading must not make millions of them.
 inline constexpr std::size_t kMaxImportedDocuments = 10'000;
 
-// Collects what a reader finds into documents. Blocks before the first
-// startDocument form a document with the fallback title. A document past
-// kMaxImportedDocuments throws ImportFormatError.
+// Takes a reader's documents as they are read, a block at a time, for a
+// long file that is never to be held whole as blocks: each document is
+// begun, then given its blocks in order.
+class ImportSink {
+ public:
+  virtual ~ImportSink() = default;
+  virtual void begin(std::u16string title, int level) = 0;
+  virtual void add(ExportBlock block) = 0;
+  // How much of the file's text the reader has read, now and then.
+  virtual void reached(std::size_t /*read*/, std::size_t /*of*/) {}
+};
+
+// Collects what a reader finds into documents, or hands them to a sink as
+// they come. Blocks before the first startDocument form a document with the
+// fallback title. A document past kMaxImportedDocuments throws
+// ImportFormatError.
 class ImportBuilder {
  public:
-  explicit ImportBuilder(std::u16string fallbackTitle) : fallbackTitle_(std::move(fallbackTitle)) {}
+  explicit ImportBuilder(std::u16string fallbackTitle, ImportSink* sink = nullptr)
+      : fallbackTitle_(std::move(fallbackTitle)), sink_(sink) {}
 
   // Closes the current document and opens one with the trimmed title (the
   // fallback title when it is blank).
   void startDocument(std::u16string_view title, int level);
-  void add(ExportBlock block) { blocks_.push_back(std::move(block)); }
-  bool currentIsEmpty() const { return blocks_.empty(); }
+  void add(ExportBlock block);
+  bool currentIsEmpty() const { return blocks_.empty() && !begun_; }
+  // Passes the reader's place on to the sink.
+  void reached(std::size_t read, std::size_t of) {
+    if (sink_) sink_->reached(read, of);
+  }
   // Closes the current document: its trailing scene breaks are dropped, and
   // it is kept when it has a title or blocks.
   void flush();
-  // The documents, moved out: a long file's blocks are never copied.
+  // The documents, moved out: a long file's blocks are never copied. None
+  // when they went to a sink.
   std::vector<ImportedDocument> build() &&;
 
  private:
+  void countDocument();
+  // Gives the sink the current document, once.
+  void begin();
+
   std::u16string fallbackTitle_;
+  ImportSink* sink_;
   std::vector<ImportedDocument> documents_;
+  std::size_t documentCount_ = 0;
   std::optional<std::u16string> title_;
   int level_ = 1;
+  // With a sink: the scene breaks not yet passed on (trailing ones are
+  // dropped), and whether the current document went to it.
   std::vector<ExportBlock> blocks_;
+  bool begun_ = false;
 };
 
 }  // namespace tavro::exporting

@@ -4,10 +4,12 @@
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_export/model.hpp>
+#include <tavro_platform/async/cancellation.hpp>
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/async/worker.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@
 // documents: a new project, or a new folder at the end of the open
 // project's draft. A failed import leaves nothing of itself behind.
 namespace tavro::data {
+
+// How far an import got, 0 to 1, given on the loop.
+using ImportProgress = std::function<void(double)>;
 
 struct ImportResult {
   std::vector<std::string> nodeIds;  // the new text nodes, in import order
@@ -38,15 +43,22 @@ class ImportService {
   // that is not one of the four kinds, a text file past kMaxTextBytes, or
   // one that its reader refuses.
   static std::vector<exporting::ImportedDocument> parse(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  // The same documents handed to sink as they are read: a Markdown or
+  // Fountain file's a block at a time, its bytes let go once decoded.
+  static void read(const std::string& name, std::vector<std::uint8_t> bytes, exporting::ImportSink& sink);
   // Fountain files make screenplays; everything else novels.
   static format::ProjectType typeFor(const std::string& name);
   static format::DocumentText toText(const std::vector<exporting::ExportBlock>& blocks);
   // One block's paragraph, as toText makes it.
   static format::Paragraph toParagraph(const exporting::ExportBlock& block, std::string id);
 
+  // A cancelled import throws platform::CancelledError and leaves nothing
+  // of itself: no project, no document.
   platform::Task<ProjectSummary> importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
-                                                    format::ProjectType type);
-  platform::Task<ImportResult> importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes);
+                                                    format::ProjectType type, platform::CancellationToken cancel = {},
+                                                    ImportProgress progress = {});
+  platform::Task<ImportResult> importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes,
+                                                 platform::CancellationToken cancel = {}, ImportProgress progress = {});
 
  private:
   ProjectSession& session_;

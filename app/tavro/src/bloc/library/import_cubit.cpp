@@ -20,8 +20,21 @@ constexpr std::uintmax_t kMostImportedBytes = 64u << 20;
 
 }  // namespace
 
+data::ImportProgress ImportCubit::reportProgress() {
+  return [this](double done) {
+    if (!state().importing) return;
+    ImportState next = state();
+    // Whole percents: finer steps only redraw the same bar.
+    next.progress = static_cast<int>(done * 100.0) / 100.0;
+    emit(std::move(next));
+  };
+}
+
 Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile)> action) {
-  emit(ImportState{true, std::nullopt, std::nullopt, std::nullopt});
+  cancel_ = platform::CancellationSource();
+  ImportState picking;
+  picking.running = true;
+  emit(picking);
   std::string name;
   std::exception_ptr failure;
   try {
@@ -32,6 +45,10 @@ Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile
       co_return;
     }
     name = picked->name;
+    ImportState started;
+    started.running = true;
+    started.importing = true;
+    emit(started);
     Task<ImportState> importing = action(std::move(*picked));
     ImportState done = co_await importing;
     emit(done);
@@ -45,6 +62,9 @@ Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile
   } catch (const exporting::ImportFormatError& error) {
     emit(finished(error.what()));
     co_return;
+  } catch (const platform::CancelledError&) {
+    emit(finished("Nothing was imported: the import was stopped."));
+    co_return;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -53,8 +73,8 @@ Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile
 
 Task<void> ImportCubit::importAsNewProject() {
   return run([this](services::PickedFile file) -> Task<ImportState> {
-    Task<data::ProjectSummary> importing =
-        imports_.importAsNewProject(file.name, file.bytes, data::ImportService::typeFor(file.name));
+    Task<data::ProjectSummary> importing = imports_.importAsNewProject(
+        file.name, std::move(file.bytes), data::ImportService::typeFor(file.name), cancel_.token(), reportProgress());
     data::ProjectSummary project = co_await importing;
     ImportState state = finished("Made \"" + project.title + "\" from " + file.name);
     state.openProjectId = project.id;
@@ -64,7 +84,8 @@ Task<void> ImportCubit::importAsNewProject() {
 
 Task<void> ImportCubit::importIntoCurrent() {
   return run([this](services::PickedFile file) -> Task<ImportState> {
-    Task<data::ImportResult> importing = imports_.importIntoCurrent(file.name, file.bytes);
+    Task<data::ImportResult> importing =
+        imports_.importIntoCurrent(file.name, std::move(file.bytes), cancel_.token(), reportProgress());
     data::ImportResult result = co_await importing;
     ImportState state =
         finished("Imported " + std::to_string(result.nodeIds.size()) + " documents from " + file.name);

@@ -48,6 +48,7 @@ ManageScreen::ManageScreen(ManageLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTIC
   get_style_context()->add_class("tavro-page");
   pack_start(*pageTitleBar("Manage", nullptr), Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<BackupProgress>(links_.backup), Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<ImportProgress>(links_.imports), Gtk::PACK_SHRINK);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   body_.set_margin_top(8);

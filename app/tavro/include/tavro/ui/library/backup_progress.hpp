@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tavro/bloc/library/backup_cubit.hpp>
+#include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>
@@ -16,6 +17,19 @@ class BackupProgress : public Gtk::Box {
 
  private:
   void show(const bloc::BackupState& state);
+
+  Gtk::ProgressBar bar_;
+  platform::Subscription states_;
+};
+
+// The same for the import of a picked file (key "import.progress"), with
+// a "Cancel" button ("import.cancel").
+class ImportProgress : public Gtk::Box {
+ public:
+  explicit ImportProgress(bloc::ImportCubit& imports);
+
+ private:
+  void show(const bloc::ImportState& state);
 
   Gtk::ProgressBar bar_;
   platform::Subscription states_;
