@@ -64,30 +64,30 @@ TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
   EXPECT_EQ(program.close(), 0);
 }
 
-// With no model chosen, an own key the author adds is what requests go to:
-// the relay's credits are not asked for with a key of one's own, so its
-// first model, with no credits, would refuse every request.
-TEST(KeyringJourney, AnAddedKeyGivesItsModelWhenNoneIsChosen) {
-  tavro::ai::testing::FakeServer provider;
+// The author's own server, with one model that answers.
+void serveHarbourModel(tavro::ai::testing::FakeServer& provider) {
   provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
   provider.reply("/v1/chat/completions", 200,
                  R"({"id":"c1","object":"chat.completion","model":"harbour-7b","choices":[{"index":0,)"
                  R"("message":{"role":"assistant","content":"The ferry left."},"finish_reason":"stop"}]})");
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
-      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
-  StartOptions options(home.path());
-  options.keyring = Keyring::unlocked;
-  Program program(options);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
+}
+
+// AI on with no model chosen; the relay, when given, at that address.
+void writeAiPreferences(const LibraryProject& library, const std::string& home, const std::string& relay = "") {
+  std::ofstream out(library.supportFolder + "/preferences.json", std::ios::trunc);
+  out << R"({"onboardingDone": true, "projectsRoot": ")" << home << R"(/Tavro", "aiMode": "full")";
+  if (!relay.empty()) out << R"(, "relayChatBase": ")" << relay << R"(", "relayAccountBase": ")" << relay << R"(")";
+  out << "}";
+}
+
+// Settings > AI > API keys > your own server, saved with a key.
+void addOwnServer(Program& program, const std::string& url) {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.settings"), "manage.screen");
   program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
   program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
   program.waitFor(Query::byId("apiKeys.sheet"));
-  typeInto(program, "apiKeys.base", provider.url());
+  typeInto(program, "apiKeys.base", url);
   typeInto(program, "apiKeys.key", "sk-harbour-journey");
   input::click(program.waitFor(Query::byId("apiKeys.save")));
   program.waitUntilGone(Query::byId("apiKeys.sheet"));
@@ -95,6 +95,11 @@ TEST(KeyringJourney, AnAddedKeyGivesItsModelWhenNoneIsChosen) {
   program.waitUntilGone(Query::byId("apiKeys.screen"));
   input::press("Escape");
   program.waitUntilGone(Query::byId("settings.screen"));
+}
+
+// Write's suggestion sheet sends a request about a typed sentence; returns
+// once the author's own server has it.
+void askAboutASentence(Program& program, const tavro::ai::testing::FakeServer& provider) {
   input::press("alt+4");
   Element editor = program.waitFor(Query::byIdPrefix("doc-"));
   input::click(editor);
@@ -115,8 +120,57 @@ TEST(KeyringJourney, AnAddedKeyGivesItsModelWhenNoneIsChosen) {
         return false;
       },
       "the request sent to the author's own provider");
+}
+
+// With no model chosen, an own key the author added is what requests go to:
+// the relay's credits are not asked for with a key of one's own, so its
+// first model, with no credits, would refuse every request.
+TEST(KeyringJourney, AnAddedKeyGivesItsModelWhenNoneIsChosen) {
+  tavro::ai::testing::FakeServer provider;
+  serveHarbourModel(provider);
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  writeAiPreferences(library, home.path());
+  StartOptions options(home.path());
+  options.keyring = Keyring::unlocked;
+  Program program(options);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(program, provider.url());
+  askAboutASentence(program, provider);
   EXPECT_NE(provider.lastRequest().body.find("harbour-7b"), std::string::npos);
   EXPECT_EQ(program.close(), 0);
+}
+
+// The next start, with that key and still no model chosen, leaves the relay
+// alone: its credits are read only while its model is the one in use.
+TEST(KeyringJourney, AStartWithTheAuthorsOwnKeyAndNoModelChosenAsksTheRelayNothing) {
+  tavro::ai::testing::FakeServer provider;
+  serveHarbourModel(provider);
+  tavro::ai::testing::FakeServer relay;
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  writeAiPreferences(library, home.path(), relay.url("/api/tesseline"));
+  StartOptions options(home.path());
+  options.keyring = Keyring::unlocked;
+  {
+    Program first(options);
+    first.activate();
+    first.waitFor(Query::byIdPrefix("doc-"));
+    addOwnServer(first, provider.url());
+    EXPECT_EQ(first.close(), 0);
+  }
+  // A start with no key of the author's own reads the credits.
+  const std::size_t beforeTheKey = relay.requestCount();
+  EXPECT_GT(beforeTheKey, 0u) << "the first start never asked the relay for its credits";
+
+  Program program(options);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  askAboutASentence(program, provider);
+  // The close waits for whatever the start began.
+  EXPECT_EQ(program.close(), 0);
+  EXPECT_EQ(relay.requestCount(), beforeTheKey);
 }
 
 }  // namespace
