@@ -7,6 +7,7 @@
 #include "tavro_desktop/library.hpp"
 #include "one_program_suite.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -383,6 +384,51 @@ TEST(ReopenedScene, ShowsItsTextFromTheStartAfterARestart) {
   };
   again.waitUntil([&] { return inside(editor.characterBox(0), view.box()); }, where());
   EXPECT_TRUE(inside(editor.characterBox(static_cast<int>(text.find('\n')) + 1), view.box()));
+}
+
+// A long scene left with the caret at its end shows the caret's line when it
+// is opened again after a restart, and each caret move then scrolls to it.
+TEST(ReopenedScene, ALongSceneLeftAtItsEndShowsTheCaretAndEachCaretMoveScrollsToIt) {
+  ScratchHome home;
+  const std::string sceneId = fillDraft(makeLibraryWithProject(home.path(), "Harbour Lights"), 1, 1, "novel", 4000)[0];
+  const auto caretInView = [](Program& program, Element& editor, int caret, const std::string& when) {
+    const Element view = program.waitFor(Query::byId("write.editor"));
+    program.waitUntil([&] {
+      return editor.caret() == caret && inside(editor.characterBox(std::max(caret - 1, 0)), view.box());
+    }, "the caret at " + std::to_string(caret) + " and its line in view " + when);
+  };
+  int end = 0;
+  {
+    Program first(home);
+    first.activate();
+    input::click(first.waitFor(Query::byId("tab.contents")));
+    const Element title = first.waitFor(Query::byId("row.title." + sceneId));
+    first.waitUntilSettled(title, "the scene's row");
+    input::click(title);
+    Element editor = first.waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    first.waitForFocus(Query::byIdPrefix("doc-"));
+    end = static_cast<int>(editor.text().size());
+    ASSERT_GT(end, 20000);
+    input::press("ctrl+End");
+    caretInView(first, editor, end, "after Ctrl+End");
+    EXPECT_EQ(first.close(), 0);
+  }
+  Program again(home);
+  again.activate();
+  Element editor = again.waitFor(Query::byIdPrefix("doc-"));
+  caretInView(again, editor, end, "after the restart");
+  input::press("ctrl+Home");
+  caretInView(again, editor, 0, "after Ctrl+Home");
+  input::press("ctrl+End");
+  caretInView(again, editor, end, "after Ctrl+End again");
+  // Wheeled away from the caret, which stays at the end: Ctrl+End scrolls back to it.
+  const Element view = again.waitFor(Query::byId("write.editor"));
+  const Box shown = view.box();
+  for (int turn = 0; turn < 12; ++turn) input::click({shown.x + shown.width / 2, shown.y + shown.height / 2}, 4);
+  again.waitUntil([&] { return !inside(editor.characterBox(end - 1), view.box()); }, "the caret's line wheeled out of view");
+  input::press("ctrl+End");
+  caretInView(again, editor, end, "after Ctrl+End with the caret already at the end");
 }
 
 // A screenplay's first scene, in a program of its own.

@@ -65,6 +65,9 @@ struct DocumentView::Impl {
   bool syncing = false;
   std::function<void(double)> scrolled;
   std::optional<double> pendingScroll;
+  // Set by a reopen: the caret's line is brought into sight once the text
+  // has settled, unless the author acted first.
+  bool revealCaret = false;
   sigc::connection scrollSettling;
   sigc::connection caretSettling;
   bool loaded = false;
@@ -122,6 +125,7 @@ struct DocumentView::Impl {
     } while (!complete && std::chrono::steady_clock::now() - started < time);
     syncing = false;
     loaded = complete;
+    if (complete && pendingScroll) applyPendingScroll();
     const auto& selection = editor.selection();
     const auto caretNode = selection ? editor.document().indexOf(selection->extent.nodeId) : std::nullopt;
     if (shownBefore == 0 || (caretNode && *caretNode >= shownBefore && *caretNode < mirror.shownNodes())) {
@@ -134,6 +138,7 @@ struct DocumentView::Impl {
     scrollSettling.disconnect();
     caretSettling.disconnect();
     g_signal_handlers_disconnect_by_data(inputMethod, this);
+    g_signal_handlers_disconnect_by_data(text.gobj(), this);
     gtk_im_context_set_client_window(inputMethod, nullptr);
     g_object_unref(inputMethod);
     editor.removeDocumentListener(documentListener);
@@ -249,6 +254,12 @@ struct DocumentView::Impl {
       followLeft = true;
       return leaveCaret();
     }, false));
+    // Every caret move brings the caret into sight, also one that leaves it
+    // where it was (Ctrl+End with the caret at the end, scrolled away).
+    g_signal_connect_after(text.gobj(), "move-cursor",
+                           G_CALLBACK(+[](GtkTextView*, GtkMovementStep, gint, gboolean, Impl* self) {
+                             if (!self->caretInSight()) self->followCaretOnceLaidOut();
+                           }), this);
     auto adjustment = owner.get_vadjustment();
     connections.push_back(adjustment->signal_value_changed().connect([this] {
       if (scrolled) scrolled(owner.get_vadjustment()->get_value());
@@ -264,6 +275,7 @@ struct DocumentView::Impl {
   }
 
   bool onKey(GdkEventKey* event) {
+    authorActed();
     if (gtk_im_context_filter_keypress(inputMethod, event)) return true;
     const bool control = (event->state & GDK_CONTROL_MASK) != 0;
     const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
@@ -458,9 +470,17 @@ struct DocumentView::Impl {
     }, GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
   }
 
+  // The author's own scroll, click or key ends a reopen's wait for the text
+  // to settle: nothing moves the view under them afterwards.
   bool leaveCaret() {
     caretSettling.disconnect();
+    authorActed();
     return false;
+  }
+
+  void authorActed() {
+    revealCaret = false;
+    forgetPendingScroll();
   }
 
   const AttributionSpan* followedSpan(const Node& node) const {
@@ -563,7 +583,7 @@ struct DocumentView::Impl {
     auto adjustment = owner.get_vadjustment();
     const double reachable = std::max(adjustment->get_upper() - adjustment->get_page_size(), 0.0);
     adjustment->set_value(std::min(*pendingScroll, reachable));
-    if (reachable >= *pendingScroll) {
+    if (reachable >= *pendingScroll && !revealCaret) {
       forgetPendingScroll();
     } else if (!scrollSettling.connected()) {
       // Below the loading and the text view's layout of lines, so it runs
@@ -580,6 +600,8 @@ struct DocumentView::Impl {
     const double reachable = std::max(adjustment->get_upper() - adjustment->get_page_size(), 0.0);
     adjustment->set_value(std::min(*pendingScroll, reachable));
     pendingScroll.reset();
+    if (revealCaret && !caretInSight()) text.scroll_to(buffer->get_insert(), 0.0, 0.0, 0.5);
+    revealCaret = false;
   }
 
   void forgetPendingScroll() {
@@ -610,6 +632,11 @@ double DocumentView::scrollOffset() const { return impl_->owner.get_vadjustment(
 void DocumentView::restoreScroll(double offset) {
   impl_->pendingScroll = offset;
   impl_->applyPendingScroll();
+}
+
+void DocumentView::reopenAt(double offset) {
+  impl_->revealCaret = true;
+  restoreScroll(offset);
 }
 
 void DocumentView::follow(std::string attributionId) { impl_->followed = std::move(attributionId); }

@@ -428,7 +428,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
       view->textView().set_right_margin(side);
     }
   });
-  if (state.initialScroll > 0) view_->restoreScroll(state.initialScroll);
+  view_->reopenAt(state.initialScroll);
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });

@@ -43,6 +43,10 @@ public:
   double scrollOffset() const;
   // Scrolls to the offset once the text is laid out far enough.
   void restoreScroll(double offset);
+  // Reopens where the author left off: scrolls to the offset and, once the
+  // text is in and laid out, to the caret's line if the offset does not
+  // show it. Forgotten once the author scrolls, clicks or presses a key.
+  void reopenAt(double offset);
 
   // Keeps the stretch of text that carries this attribution in view while
   // it moves, as the caret is kept in view, until the author scrolls; the
