@@ -166,6 +166,19 @@ void EditorOps::restoreCaret(const std::optional<std::string>& nodeId, int offse
   placeCaret({last.id, last.isText ? last.text.length() : 0});
 }
 
+void EditorOps::placeCaretAtFirstEmptyField() {
+  for (const auto& node : document().nodes()) {
+    if (!node->isText) continue;
+    const std::u16string& text = node->text.text();
+    const std::size_t last = text.find_last_not_of(u' ');
+    if (last != std::u16string::npos && text[last] == u':') {
+      placeCaret({node->id, node->text.length()});
+      return;
+    }
+  }
+  restoreCaret(std::nullopt, 0);
+}
+
 FlatView EditorOps::flatten() const {
   FlatView view;
   for (const auto& node : document().nodes()) {

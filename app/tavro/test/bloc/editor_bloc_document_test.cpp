@@ -3,6 +3,8 @@
 // binder, and the project's session target.
 #include "editor_bloc_fixture.hpp"
 
+#include <tavro/data/plan_repository.hpp>
+
 namespace tavro::bloc::testing {
 namespace {
 
@@ -97,6 +99,18 @@ TEST_F(EditorBlocTest, theCurrentTextOfALongDocumentIsTheTextWhenAskedWhileEdits
   EXPECT_EQ(now->paragraphs().size(), asked.size() - 99 + 1);
   EXPECT_EQ(now->paragraphs().front().plainText().substr(0, 6), u"Later ");
   EXPECT_FALSE(await(bloc.current("another-document")));
+}
+
+// A new character's sheet opens with the caret after its first heading,
+// where the author starts filling it in.
+TEST_F(EditorBlocTest, aNewCharacterSheetOpensAtItsFirstField) {
+  data::PlanRepository plan{session};
+  const std::string id = "codex:" + await(plan.createCodexEntry("character", "Mara"));
+  openScene(id);
+  ASSERT_GT(editor().document().size(), 1u);
+  const kit::Node& first = editor().document().nodeAt(0);
+  EXPECT_EQ(first.text.text(), u"Role:");
+  EXPECT_EQ(ops().caret(), (kit::DocumentPosition{first.id, 5}));
 }
 
 TEST_F(EditorBlocTest, theTitleFollowsARenameAndTrashingTheDocumentLeavesItMissingUntilItIsPutBack) {

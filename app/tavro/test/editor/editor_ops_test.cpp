@@ -161,6 +161,28 @@ TEST(EditorOpsCaretTest, restoreCaretClampsAndFallsBackToTheEnd) {
   EXPECT_EQ(open.ops.caretForResume(), (std::pair<std::string, int>{"bbbb", 4}));
 }
 
+TEST(EditorOpsCaretTest, aSheetOpensAtItsFirstEmptyField) {
+  struct Case {
+    const char* sheet;
+    std::vector<std::u16string> fields;
+    kit::DocumentPosition caret;
+  };
+  const std::vector<Case> cases = {
+      {"a new sheet", {u"Role:", u"Goal:", u"Voice:"}, {"p0", 5}},
+      {"the first field filled", {u"Role: the ferryman", u"Goal:", u"Voice:"}, {"p1", 5}},
+      {"a heading with a space after it", {u"Role: the ferryman", u"Goal: ", u"Voice:"}, {"p1", 6}},
+      {"every field filled", {u"Role: the ferryman", u"Goal: to cross", u"Voice: low"}, {"p2", 10}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.sheet);
+    std::vector<kit::Node> nodes;
+    for (std::size_t i = 0; i < test.fields.size(); ++i) nodes.push_back(paragraph("p" + std::to_string(i), test.fields[i]));
+    OpenEditor open(std::move(nodes));
+    open.ops.placeCaretAtFirstEmptyField();
+    EXPECT_EQ(open.ops.caret(), test.caret);
+  }
+}
+
 TEST(EditorOpsCaretTest, theLastSelectionIsRememberedWhenTheComposerLetsGo) {
   OpenEditor open({paragraph("aaaa", u"Hello")});
   open.caretAt("aaaa", 2);

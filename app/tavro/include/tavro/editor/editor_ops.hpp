@@ -86,6 +86,10 @@ class EditorOps {
   // In the node at the clamped offset; at the document's end for an absent
   // or unknown node.
   void restoreCaret(const std::optional<std::string>& nodeId, int offset);
+  // A sheet of fields ("Role:", "Goal:" …) opens at its first field left
+  // empty: the end of the first paragraph that is only its heading; at the
+  // document's end when every field is filled.
+  void placeCaretAtFirstEmptyField();
 
   FlatView flatten() const;
   kit::DocumentPosition positionAt(const FlatView& view, int offset) const;

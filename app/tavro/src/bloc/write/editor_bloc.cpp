@@ -218,6 +218,8 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
       editor::EditorOps::createEditor(std::move(converted->document), clock_), mapping->sceneSeparator());
   if (event.restore && event.cursor) {
     ops->restoreCaret(mapping->nodeIdForParagraph(event.cursor->paragraphId), static_cast<int>(event.cursor->offset));
+  } else if (event.docId.starts_with("codex:")) {
+    ops->placeCaretAtFirstEmptyField();
   } else {
     ops->restoreCaret(std::nullopt, 0);
   }
