@@ -92,4 +92,23 @@ TEST_F(ContentsDragJourney, ScenesDraggedIntoAnotherChapterMoveThere) {
   EXPECT_EQ(program->close(), 0);
 }
 
+// Move up with a chapter's first scene among the selected: the others move,
+// it stays, and Contents says why.
+TEST_F(ContentsDragJourney, MoveUpOnAChaptersFirstSceneSaysItIsAlreadyFirst) {
+  ASSERT_EQ(sceneIds.size(), 4u);
+  enterMoveMode(sceneIds[1]);
+  input::click(program->waitUntilSettled(titleOf("Scene 2.1"), "the second chapter's first scene").centre());
+  program->waitUntil([&] { return program->waitFor(Query::byId("contents.heading")).name() == "2 selected"; },
+                     "both scenes selected");
+  input::click(program->waitFor(Query::byId("move.up")));
+  waitForChapters({"Scene 1.2", "Scene 1.1"}, {"Scene 2.1", "Scene 2.2"});
+  program->waitUntil(
+      [&] {
+        const auto said = program->application().find(Query::byId("contents.snack.text"));
+        return said && said->name() == "\u201cScene 2.1\u201d is already first in \u201cChapter 2\u201d.";
+      },
+      "Contents to say the first scene is already first in its chapter");
+  EXPECT_EQ(program->close(), 0);
+}
+
 }  // namespace

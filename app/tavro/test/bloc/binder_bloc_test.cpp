@@ -98,6 +98,37 @@ TEST_F(BinderBlocTest, QuickMovesAllLandAndUndoRestoresTheTreeBeforeTheTrash) {
                                        std::pair{SnapshotReason::structure, std::string("Undo")}));
 }
 
+// A scene already first (or last) in its chapter stays and the author is
+// told so, whether the others selected with it moved or nothing could.
+TEST_F(BinderBlocTest, AMoveUpOrDownThatCannotMoveAScenesSaysSo) {
+  struct Step {
+    std::vector<std::size_t> selected;
+    MoveDirection direction;
+    std::string said;
+    bool undoable;
+  };
+  const std::vector<Step> steps = {
+      {{0, 4}, MoveDirection::up, "\u201cScene 1.1\u201d is already first in \u201cChapter 1\u201d.", true},
+      {{4}, MoveDirection::up, "\u201cScene 2.2\u201d is already first in \u201cChapter 2\u201d.", false},
+      {{2, 5}, MoveDirection::down, "2 items are already last in their folders.", false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.said);
+    const std::int64_t before = state().message ? state().message->id : 0;
+    bloc.add(BinderMoveModeEntered(scene(step.selected.front())));
+    for (std::size_t i = 1; i < step.selected.size(); ++i) bloc.add(BinderSelectionToggled(scene(step.selected[i])));
+    bloc.add(BinderMoveRequested(step.direction));
+    ASSERT_TRUE(eventually([&] { return state().message && state().message->id != before; }));
+    EXPECT_EQ(state().message->text, step.said);
+    EXPECT_EQ(state().message->undoable, step.undoable);
+    bloc.add(BinderMoveModeExited());
+  }
+  // Only the first step moved anything.
+  EXPECT_THAT(childIds(chapter(0)), ElementsAre(scene(0), scene(1), scene(2)));
+  EXPECT_THAT(childIds(chapter(1)), ElementsAre(scene(4), scene(3), scene(5)));
+  EXPECT_EQ(Structure::fromJson(structureFile()), structure());
+}
+
 // A change made elsewhere after the trash (the inspector's, say) would be
 // lost by undo, so undo refuses and leaves the binder as it is.
 TEST_F(BinderBlocTest, UndoRefusesOnceTheBinderChangedSince) {

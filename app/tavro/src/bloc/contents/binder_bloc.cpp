@@ -159,6 +159,19 @@ void BinderBloc::apply(const std::optional<data::OpenProject>& project, bool fre
   emit(std::move(next));
 }
 
+// "“Scene 2.1” is already first in “Chapter 2”." for one node that could not
+// move; "2 items are already first in their folders." for several.
+std::string BinderBloc::stayedText(const std::optional<Structure>& structure, const std::vector<std::string>& stayed,
+                                   bool up) {
+  const std::string edge = up ? "first" : "last";
+  if (stayed.size() > 1) return std::to_string(stayed.size()) + " items are already " + edge + " in their folders.";
+  const format::BinderNode* node = structure ? structure->find(stayed.front()) : nullptr;
+  const std::optional<std::string> parentId = structure ? structure->parentOf(stayed.front()) : std::nullopt;
+  const format::BinderNode* parent = parentId ? structure->find(*parentId) : nullptr;
+  if (!node || !parent) return "Already " + edge + " in its folder.";
+  return "\u201c" + node->title + "\u201d is already " + edge + " in \u201c" + parent->title + "\u201d.";
+}
+
 BinderMessage BinderBloc::message(std::string text, bool undoable) {
   return BinderMessage{std::move(text), undoable, ++messages_};
 }
@@ -194,7 +207,19 @@ platform::Task<> BinderBloc::onMove(MoveDirection direction) {
   std::vector<std::string> ids = data::BinderRepository::inBinderOrder(session_.current()->structure, state().selected);
   remember();
   if (direction == MoveDirection::down) std::reverse(ids.begin(), ids.end());
+  // A node already first (or last) among its siblings stays, and the author
+  // is told so: the button may have been pressed again before it greyed out,
+  // or for a selection of which only some can move.
+  const bool vertical = direction == MoveDirection::up || direction == MoveDirection::down;
+  std::vector<std::string> stayed;
+  bool movedAny = false;
   for (const std::string& id : ids) {
+    if (vertical && session_.current() &&
+        !canMoveVertically(session_.current()->structure, {id}, direction == MoveDirection::up)) {
+      stayed.push_back(id);
+    } else {
+      movedAny = true;
+    }
     data::ProjectSession::StructureChange change = [direction, id](const Structure& s) {
       switch (direction) {
         case MoveDirection::up: return s.moveUp(id);
@@ -215,6 +240,11 @@ platform::Task<> BinderBloc::onMove(MoveDirection direction) {
     }
   }
   rememberLeft();
+  if (!stayed.empty() && !isClosed()) {
+    BinderState next = freshState();
+    next.message = message(stayedText(next.structure, stayed, direction == MoveDirection::up), movedAny);
+    emit(std::move(next));
+  }
 }
 
 platform::Task<> BinderBloc::onMoveTo(std::string parentId) {

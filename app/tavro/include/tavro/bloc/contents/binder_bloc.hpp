@@ -44,6 +44,8 @@ class BinderBloc : public platform::Bloc<BinderEvent, BinderState> {
   void apply(const std::optional<data::OpenProject>& project, bool fresh);
   BinderState freshState() const;
   BinderMessage message(std::string text, bool undoable = false);
+  static std::string stayedText(const std::optional<format::Structure>& structure,
+                                const std::vector<std::string>& stayed, bool up);
   // Runs a change of the project in turn; a refused structure change
   // becomes the message.
   platform::Task<> guarded(std::function<platform::Task<>()> work);
