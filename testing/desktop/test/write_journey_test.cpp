@@ -90,6 +90,26 @@ TEST_F(WriteJourney, DraggingAndDoubleClickingSelectText) {
   program->waitUntil([&] { return editor.selection() == Range{12, 17}; }, "\"glass\" selected by the double click");
 }
 
+// A double click past the end of a wrapped paragraph's last line selects
+// the paragraph's last word, as a double click on that word would, and
+// nothing of the next paragraph.
+TEST_F(WriteJourney, ADoubleClickPastTheEndOfAWrappedParagraphSelectsItsLastWord) {
+  std::string first;
+  for (int i = 0; i < 6; ++i) first += "The rain kept falling on the old house by the river ";
+  first += "and the glass.";
+  const std::string text = first + "\nA second paragraph follows.";
+  input::type(text);
+  program->waitForText(editor, text);
+  const int stop = static_cast<int>(first.size()) - 1;
+  const Box start = editor.characterBox(0);
+  const Box end = editor.characterBox(stop);
+  ASSERT_GT(end.y, start.y) << "the first paragraph wraps";
+  const Box shown = editor.box();
+  input::doubleClick({std::min(end.x + end.width + 60, shown.x + shown.width - 4), end.y + end.height / 2});
+  program->waitUntil([&] { return editor.selection() == Range{stop - 5, stop}; },
+                     "\"glass\" selected by the double click past the paragraph's end");
+}
+
 TEST_F(WriteJourney, ARightClickOpensTheMenuOfTheClickedParagraph) {
   input::type("One\nTwo");
   program->waitForText(editor, "One\nTwo");

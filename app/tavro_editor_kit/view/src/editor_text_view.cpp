@@ -50,7 +50,30 @@ bool EditorTextView::on_button_press_event(GdkEventButton* event) {
   // machine puts off: a press placed by the heights the lines had before
   // would land a line away from the pointer.
   layOutLinesInSight();
-  return Gtk::TextView::on_button_press_event(event);
+  const bool handled = Gtk::TextView::on_button_press_event(event);
+  // GTK's own word selection, made by now, runs past a paragraph's end
+  // into the whole next paragraph.
+  if (event->type == GDK_2BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) selectWordBeforeParagraphEnd(*event);
+  return handled;
+}
+
+// A double click past the end of a paragraph's last line selects the
+// paragraph's last word, as a double click on it would.
+void EditorTextView::selectWordBeforeParagraphEnd(const GdkEventButton& event) {
+  if (gtk_text_view_get_window_type(gobj(), event.window) != GTK_TEXT_WINDOW_TEXT) return;
+  int x = 0;
+  int y = 0;
+  window_to_buffer_coords(Gtk::TEXT_WINDOW_TEXT, static_cast<int>(event.x), static_cast<int>(event.y), x, y);
+  Gtk::TextIter at;
+  int trailing = 0;
+  get_iter_at_position(at, trailing, x, y);
+  at.forward_chars(trailing);
+  if (!at.ends_line() || at.starts_line()) return;
+  Gtk::TextIter start = at;
+  if (!start.backward_visible_word_start() || start.get_line() != at.get_line()) return;
+  Gtk::TextIter end = start;
+  end.forward_visible_word_end();
+  get_buffer()->select_range(end, start);
 }
 
 void EditorTextView::layOutLinesInSight() {
