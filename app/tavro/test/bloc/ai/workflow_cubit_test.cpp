@@ -1,0 +1,60 @@
+#include "../scripted_workflow_tasks.hpp"
+
+#include <tavro/bloc/ai/workflow_cubit.hpp>
+#include <tavro_platform/testing/loop.hpp>
+
+#include <gmock/gmock.h>
+
+namespace tavro::bloc::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ai::AiWorkflow;
+using platform::testing::runUntilDone;
+
+TEST(WorkflowCubitTest, AReasonItCannotRunEndsItNotStartedWithThatReasonAndDoesNoWork) {
+  ScriptedTasks tasks;
+  tasks.voicesReason = "Needs the voice designer.";
+  tasks.voiceless = {{"c1", "Mara"}};
+  WorkflowCubit cubit(tasks);
+  runUntilDone(cubit.run(AiWorkflow::voices));
+  EXPECT_EQ(cubit.state().finished, "Placeholder voices: not started");
+  EXPECT_EQ(cubit.state().error, "Needs the voice designer.");
+  EXPECT_TRUE(tasks.calls.empty());
+  runUntilDone(cubit.close());
+}
+
+TEST(WorkflowCubitTest, StopWhileAVoiceIsMadeSavesNoFurtherVoiceAndStillReleasesTheDesigner) {
+  ScriptedTasks tasks;
+  tasks.voiceless = {{"c1", "Mara"}, {"c2", "Jon"}};
+  WorkflowCubit cubit(tasks);
+  tasks.stopDuringVoice = [&] { cubit.stop(); };
+  runUntilDone(cubit.run(AiWorkflow::voices));
+  EXPECT_EQ(cubit.state().finished, "Placeholder voices: stopped");
+  EXPECT_EQ(cubit.state().error, std::nullopt);
+  EXPECT_THAT(tasks.calls, ElementsAre("makeVoice c1", "voicesDone"));
+  EXPECT_TRUE(cubit.state().log.empty());
+  runUntilDone(cubit.close());
+}
+
+TEST(WorkflowCubitTest, AnUnexpectedErrorEndsTheWorkflowWithItsTextAndDismissClearsTheReport) {
+  ScriptedTasks tasks;
+  tasks.scenes = {{"s1", "Arrival"}, {"s2", "Departure"}};
+  tasks.failOn = "s2";
+  WorkflowCubit cubit(tasks);
+  runUntilDone(cubit.run(AiWorkflow::draftScenes));
+  EXPECT_EQ(cubit.state().finished, "Draft all scenes: stopped");
+  EXPECT_EQ(cubit.state().error, "Something went wrong: disk full");
+  EXPECT_THAT(cubit.state().log, ElementsAre("Wrote \u201cArrival\u201d"));
+  cubit.dismiss();
+  EXPECT_EQ(cubit.state(), WorkflowState{});
+
+  tasks.scenes.clear();
+  runUntilDone(cubit.run(AiWorkflow::draftScenes));
+  EXPECT_EQ(cubit.state().finished, "Draft all scenes: not started");
+  EXPECT_EQ(cubit.state().error, "No scene is waiting: Draft writes scenes that have a synopsis and no text yet.");
+  runUntilDone(cubit.close());
+}
+
+}  // namespace
+}  // namespace tavro::bloc::testing

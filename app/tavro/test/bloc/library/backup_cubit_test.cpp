@@ -1,0 +1,175 @@
+#include "tavro/bloc/library/backup_cubit.hpp"
+
+#include "../../generated_project.hpp"
+#include "../fake_file_service.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tavro::bloc {
+namespace {
+
+namespace fs = std::filesystem;
+using data::ProjectSummary;
+using tavro::testing::awaitTask;
+using ::testing::ElementsAre;
+
+constexpr const char* kSaveFailed =
+    "Couldn't open the save window. Your project is safe: try Back up again, or set up Automatic backup.";
+
+class BackupCubitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    night = library.create("Night Train", format::ProjectType::novel);
+    changed(night.id);
+    heard = cubit.stream().listen([this](const BackupState& state) { states.push_back(state); });
+  }
+  void TearDown() override { awaitTask(cubit.close()); }
+
+  void changed(const std::string& id) { awaitTask(library.projects->markChanged(id)); }
+  ProjectSummary row(const std::string& id) { return *awaitTask(library.projects->get(id)); }
+  std::vector<std::optional<std::string>> messages() const {
+    std::vector<std::optional<std::string>> result;
+    for (const BackupState& state : states) {
+      if (state.status != BackupStatus::working) result.push_back(state.message);
+    }
+    return result;
+  }
+
+  tavro::testing::GeneratedLibrary library;
+  data::BackupService service{*library.projects};
+  testing::FakeFileService files;
+  int flushes = 0;
+  BackupCubit cubit{service, files, [this]() -> platform::Task<void> {
+                      ++flushes;
+                      co_return;
+                    }};
+  ProjectSummary night;
+  platform::testing::TempFolder out;
+  std::vector<BackupState> states;
+  platform::Subscription heard;
+};
+
+TEST_F(BackupCubitTest, AProjectBackupSavesWhereTheAuthorChoseAndNamesThatPlace) {
+  const std::string chosen = (out.path() / "elsewhere.zip").string();
+  files.savePath = chosen;
+  awaitTask(cubit.backupProject(night.id, night.title));
+
+  EXPECT_EQ(flushes, 1);
+  EXPECT_THAT(files.suggestedNames, ElementsAre(service.fileName("Night Train")));
+  EXPECT_TRUE(fs::is_regular_file(chosen));
+  EXPECT_EQ(cubit.state().status, BackupStatus::done);
+  EXPECT_EQ(cubit.state().message, "Backed up to " + chosen);
+  EXPECT_TRUE(row(night.id).backedUp());
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front().status, BackupStatus::working);
+}
+
+TEST_F(BackupCubitTest, ACancelledSaveDialogChangesNothing) {
+  awaitTask(cubit.backupProject(night.id, night.title));
+  EXPECT_EQ(cubit.state().status, BackupStatus::idle);
+  EXPECT_EQ(cubit.state().message, "Not backed up: the save was cancelled.");
+  EXPECT_FALSE(row(night.id).lastBackupAt);
+  EXPECT_FALSE(row(night.id).backedUp());
+}
+
+TEST_F(BackupCubitTest, AFailedWriteIsReportedEachTimeAndLeavesTheProjectNotBackedUp) {
+  files.savePath = (out.path() / "no such folder" / "a.zip").string();
+  awaitTask(cubit.backupProject(night.id, night.title));
+  awaitTask(cubit.backupProject(night.id, night.title));
+  // Each backup clears the message first, so the same failure is heard twice.
+  EXPECT_THAT(messages(), ElementsAre(kSaveFailed, kSaveFailed));
+  EXPECT_EQ(cubit.state().status, BackupStatus::failed);
+  EXPECT_FALSE(row(night.id).backedUp());
+}
+
+TEST_F(BackupCubitTest, ALibraryBackupMarksEveryListedProjectButNotTheDeleted) {
+  ProjectSummary other = awaitTask(library.projects->create("Other", format::ProjectType::shortStory));
+  ProjectSummary gone = awaitTask(library.projects->create("Gone", format::ProjectType::novel));
+  changed(other.id);
+  changed(gone.id);
+  awaitTask(library.projects->deleteProject(gone.id));
+  files.savePath = (out.path() / "library.zip").string();
+
+  awaitTask(cubit.backupLibrary());
+  EXPECT_EQ(cubit.state().status, BackupStatus::done);
+  EXPECT_THAT(files.suggestedNames, ElementsAre(service.fileName("Tavro library")));
+  EXPECT_TRUE(row(night.id).lastBackupAt);
+  EXPECT_TRUE(row(other.id).lastBackupAt);
+  EXPECT_FALSE(row(gone.id).lastBackupAt);
+}
+
+TEST_F(BackupCubitTest, RestoreReportsEachOutcome) {
+  const std::string library2 = (out.path() / "two.tavro.zip").string();
+  awaitTask(library.projects->create("Second", format::ProjectType::novel));
+  const std::vector<ProjectSummary> listed = awaitTask(library.projects->list());
+  ASSERT_EQ(listed.size(), 2u);
+  files.savePath = library2;
+  awaitTask(cubit.backupLibrary());
+  const std::string junk = (out.path() / "junk.zip").string();
+  std::ofstream(junk) << "not a zip";
+  const std::string notes = (out.path() / "notes.txt").string();
+  std::ofstream(notes) << "words";
+
+  struct Case {
+    std::optional<std::string> picked;
+    BackupStatus status;
+    std::optional<std::string> message;
+    std::size_t restored;
+  };
+  const Case cases[] = {
+      {std::nullopt, BackupStatus::idle, std::nullopt, 0},
+      {notes, BackupStatus::failed, "Couldn't read this backup: notes.txt", 0},
+      {junk, BackupStatus::failed, "Couldn't read this backup: junk.zip", 0},
+      // Both projects are known here, so each comes back as a copy, in archive order.
+      {library2, BackupStatus::done,
+       "Restored \"" + listed[0].title + " (restored)\", \"" + listed[1].title + " (restored)\"", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picked.value_or("(nothing)"));
+    files.pickedPath = c.picked;
+    std::vector<ProjectSummary> rows = awaitTask(cubit.restore());
+    EXPECT_EQ(cubit.state().status, c.status);
+    EXPECT_EQ(cubit.state().message, c.message);
+    EXPECT_EQ(rows.size(), c.restored);
+    EXPECT_EQ(cubit.state().restored, rows);
+  }
+}
+
+TEST_F(BackupCubitTest, ARestoreStoppedWhileItStartsLeavesNoFolderAndNoRow) {
+  const std::string archive = (out.path() / "night.tavro.zip").string();
+  files.savePath = archive;
+  awaitTask(cubit.backupProject(night.id, night.title));
+  const auto before = awaitTask(library.projects->list()).size();
+  std::size_t folders = 0;
+  for (const auto& entry : fs::directory_iterator(library.projects->root())) folders += entry.is_directory();
+
+  files.pickedPath = archive;
+  files.onDialog = [this] { cubit.cancel(); };
+  std::vector<ProjectSummary> rows = awaitTask(cubit.restore());
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(cubit.state().status, BackupStatus::idle);
+  EXPECT_EQ(cubit.state().message, "Nothing was restored: the restore was stopped.");
+  EXPECT_EQ(awaitTask(library.projects->list()).size(), before);
+  std::size_t after = 0;
+  for (const auto& entry : fs::directory_iterator(library.projects->root())) after += entry.is_directory();
+  EXPECT_EQ(after, folders);
+}
+
+TEST(RestoreTexts, TheOpenedProjectIsNamedWithItsFolderAndTheOneBeforeIsSaidToBeAsItWas) {
+  ProjectSummary copy;
+  copy.title = "Harbour Lights (restored)";
+  copy.path = "/home/ada/Tavro/Harbour Lights 2";
+  EXPECT_EQ(openedAfterRestoreMessage(copy, std::string("Harbour Lights")),
+            "Now open: \"Harbour Lights (restored)\", restored in /home/ada/Tavro/Harbour Lights 2. "
+            "\"Harbour Lights\" is as it was, in your projects.");
+  EXPECT_EQ(openedAfterRestoreMessage(copy, std::nullopt),
+            "Now open: \"Harbour Lights (restored)\", restored in /home/ada/Tavro/Harbour Lights 2.");
+  EXPECT_EQ(openedAfterRestoreMessage(copy, copy.title),
+            "Now open: \"Harbour Lights (restored)\", restored in /home/ada/Tavro/Harbour Lights 2.");
+}
+
+}  // namespace
+}  // namespace tavro::bloc

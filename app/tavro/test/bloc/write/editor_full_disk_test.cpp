@@ -1,0 +1,164 @@
+// The editor on a home folder whose disk fills up: the save-failed state
+// says where the unsaved text is, saving resumes by itself once there is
+// room, and a kill while the disk is full leaves the text to recover.
+#include "../editor_bloc_fixture.hpp"
+
+#include "../../data/full_disk.hpp"
+
+#include <tavro_platform/testing/collected_errors.hpp>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace tavro::bloc::testing {
+namespace {
+
+struct DiskCase {
+  std::string name;
+  bool reserve;
+  bool crashCopy;
+  data::JournalSafety safety;
+};
+
+void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.name; }
+
+const DiskCase diskCases[] = {
+    {"InTheReserve", true, true, data::JournalSafety::journal},
+    {"InTheCrashCopy", false, true, data::JournalSafety::crashCopy},
+    {"Nowhere", false, false, data::JournalSafety::none},
+};
+
+// One process: the library and support files on the disk that fills up,
+// the crash copy's folder on another.
+struct FullDiskProcess {
+  FullDiskProcess(const fs::path& root, const DiskCase& c) : disk((root / "home").string()) {
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "runtime");
+    data::JournalRescue::Places places;
+    if (c.reserve) places.reserveFile = (root / "home/journal-reserve").string();
+    if (c.crashCopy) places.crashCopyFolder = (root / "runtime/tavro").string();
+    places.reserveBytes = 256 << 10;
+    rescue = std::make_unique<data::JournalRescue>(places, disk.files());
+    await(rescue->open());
+    library = std::make_unique<EditorOverLibrary>(root / "home", nullptr, rescue.get(),
+                                                  [this](const std::string& path) { return disk.backend(path); });
+  }
+  ~FullDiskProcess() {
+    await(library->bloc.close());
+    platform::testing::runUntilIdle();
+    await(library->database.close());
+  }
+
+  void open(const std::string& doc) {
+    library->bloc.add(EditorOpenRequested(doc));
+    ASSERT_TRUE(eventually([&] { return library->bloc.state().status == EditorStatus::ready; }));
+  }
+  void type(const std::u16string& text) {
+    editor::EditorOps& ops = *library->bloc.state().ops;
+    const auto at = ops.caret();
+    ops.editor().execute({std::make_shared<kit::InsertTextRequest>(at, text),
+                          std::make_shared<kit::ChangeSelectionRequest>(
+                              kit::DocumentSelection::collapsed({at.nodeId, at.offset + static_cast<int>(text.size())}),
+                              kit::SelectionReason::userInteraction)});
+    platform::testing::runUntilIdle();
+  }
+  void advance(platform::Duration step) {
+    library->clock.advance(step);
+    platform::testing::runUntilIdle();
+  }
+  const EditorState& state() { return library->bloc.state(); }
+
+  data::testing::FullDisk disk;
+  std::unique_ptr<data::JournalRescue> rescue;
+  std::unique_ptr<EditorOverLibrary> library;
+};
+
+class EditorFullDiskTest : public ::testing::TestWithParam<DiskCase> {
+ protected:
+  TempFolder temp;
+};
+
+TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
+  const DiskCase& c = GetParam();
+  platform::testing::CollectedErrors reported;  // the caret's store fails on the full disk too
+  FullDiskProcess process(temp.path(), c);
+  auto summary = await(process.library->projects.create("Novel", format::ProjectType::novel));
+  await(process.library->session.open(summary));
+  const std::string scene = *summary.lastDocId;
+  process.open(scene);
+
+  process.disk.fill();
+  process.type(u"Typed on a full disk");
+  process.advance(EditorBloc::kJournalDelay);
+  process.advance(EditorBloc::kAutosaveDelay);
+  ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::failed; }));
+  EXPECT_EQ(process.state().journalSafety, c.safety);
+
+  // Nothing is typed and nothing pressed: the next pass comes by itself.
+  process.advance(EditorBloc::kRetryDelay);
+  ASSERT_TRUE(eventually([&] { return process.state().saveStatus != SaveStatus::saving; }));
+  EXPECT_EQ(process.state().saveStatus, SaveStatus::failed);
+  process.disk.free();
+  process.advance(EditorBloc::kRetryDelay);
+  ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::saved; }));
+  EXPECT_EQ(process.state().journalSafety, data::JournalSafety::journal);
+  const auto loaded = await(process.library->documents.load(scene));
+  EXPECT_EQ(loaded.text.plainText(), u"Typed on a full disk");
+  EXPECT_FALSE(loaded.recovery);
+}
+
+// Killed while the disk is full and the save keeps failing: the next start,
+// with room again, offers the text typed on the full disk whenever a
+// journal took it.
+TEST_P(EditorFullDiskTest, aKillWhileTheDiskIsFullLeavesTheTextToRecover) {
+  const DiskCase& c = GetParam();
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    platform::testing::CollectedErrors reported;
+    FullDiskProcess process(temp.path(), c);
+    auto summary = await(process.library->projects.create("Crash", format::ProjectType::novel));
+    await(process.library->session.open(summary));
+    process.open(*summary.lastDocId);
+    process.type(u"Saved before.");
+    await(process.library->bloc.flushNow());
+    if (process.state().saveStatus != SaveStatus::saved) _exit(2);
+    process.disk.fill();
+    process.type(u" Typed on a full disk");
+    process.advance(EditorBloc::kJournalDelay);
+    process.advance(EditorBloc::kAutosaveDelay);
+    if (!eventually([&] { return process.state().saveStatus == SaveStatus::failed; })) _exit(3);
+    if (process.state().journalSafety != c.safety) _exit(4);
+    raise(SIGKILL);
+    _exit(5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  FullDiskProcess process(temp.path(), c);
+  const auto summary = await(process.library->projects.lastOpened());
+  ASSERT_TRUE(summary);
+  await(process.library->session.open(*summary));
+  process.open(*summary->lastDocId);
+  EXPECT_EQ(process.state().ops->flatten().text, u"Saved before.");
+  if (c.safety == data::JournalSafety::none) {
+    EXPECT_FALSE(process.state().recovery);  // as the banner said: it was only in the window
+    return;
+  }
+  ASSERT_TRUE(process.state().recovery);
+  EXPECT_EQ(process.state().recovery->plainText(), u"Saved before. Typed on a full disk");
+  EXPECT_EQ(process.state().recoveryWords, 5u);
+  const auto revision = process.state().docRevision;
+  process.library->bloc.add(EditorRecoveryResolved(true));
+  ASSERT_TRUE(eventually([&] { return process.state().docRevision == revision + 1; }));
+  EXPECT_EQ(process.state().ops->flatten().text, u"Saved before. Typed on a full disk");
+  EXPECT_FALSE(await(process.library->documents.load(*summary->lastDocId)).recovery);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, EditorFullDiskTest, ::testing::ValuesIn(diskCases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavro::bloc::testing
