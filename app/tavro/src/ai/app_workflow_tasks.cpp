@@ -2,7 +2,7 @@
 
 #include "ai_text.hpp"
 
-#include <tavro/bloc/changeset_review_cubit.hpp>
+#include <tavro/bloc/changeset_review/changeset_review_cubit.hpp>
 #include <tavro/editor/changeset_applier.hpp>
 #include <tavro/editor/changeset_session_port.hpp>
 #include <tavro/editor/session_access.hpp>

@@ -27,7 +27,7 @@
 #include <tavro/ui/ai/ai_host.hpp>
 #include <tavro/ui/ai/changeset_page.hpp>
 #include <tavro/ui/ai/credits_sheet.hpp>
-#include <tavro/ui/find_screen.hpp>
+#include <tavro/ui/find_replace/find_screen.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/library/history_screen.hpp>
 #include <tavro/ui/library/manage_screen.hpp>

@@ -5,15 +5,15 @@
 // "/find" (the first page), the change set review at "/changeset" and a
 // label at "/write"; snack bars show in the window's overlay.
 
-#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/data/app_database.hpp"
 #include "tavro/data/project_repository.hpp"
 #include "tavro/data/project_session.hpp"
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_session_port.hpp"
-#include "tavro/ui/changeset_screen.hpp"
+#include "tavro/ui/changeset_review/changeset_screen.hpp"
 #include "tavro/ui/diff_text.hpp"
-#include "tavro/ui/find_screen.hpp"
+#include "tavro/ui/find_replace/find_screen.hpp"
 #include "view_test_support.hpp"
 #include "../session_scene_project.hpp"
 

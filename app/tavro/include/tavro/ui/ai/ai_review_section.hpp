@@ -4,7 +4,7 @@
 
 #include <tavro/ai/ai_reporter.hpp>
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
-#include <tavro/bloc/changeset_review_cubit.hpp>
+#include <tavro/bloc/changeset_review/changeset_review_cubit.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tavro/ui/ai/ai_review_section.hpp"
-#include "tavro/ui/changeset_screen.hpp"
+#include "tavro/ui/changeset_review/changeset_screen.hpp"
 
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/editor/ai_marks_repository.hpp>

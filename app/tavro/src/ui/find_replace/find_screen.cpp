@@ -1,8 +1,8 @@
-#include "tavro/ui/find_screen.hpp"
+#include "tavro/ui/find_replace/find_screen.hpp"
 
 #include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/find_review_styles.hpp"
-#include "tavro/ui/find_snippet.hpp"
+#include "tavro/ui/find_replace/find_snippet.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/tavro_theme.hpp"

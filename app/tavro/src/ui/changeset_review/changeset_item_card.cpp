@@ -1,4 +1,4 @@
-#include "tavro/ui/changeset_item_card.hpp"
+#include "tavro/ui/changeset_review/changeset_item_card.hpp"
 
 #include "tavro/ui/diff_text.hpp"
 #include "tavro/ui/prompt_text.hpp"

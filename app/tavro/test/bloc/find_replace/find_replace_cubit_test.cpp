@@ -1,14 +1,14 @@
-#include "tavro/bloc/find_replace_cubit.hpp"
+#include "tavro/bloc/find_replace/find_replace_cubit.hpp"
 
-#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/bloc/shared/editor_bloc_document_port.hpp"
 #include "tavro/data/project_session.hpp"
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_session_port.hpp"
 
-#include "../editor/changeset_test_project.hpp"
-#include "../session_scene_project.hpp"
-#include "editor_bloc_fixture.hpp"
+#include "../../editor/changeset_test_project.hpp"
+#include "../../session_scene_project.hpp"
+#include "../editor_bloc_fixture.hpp"
 
 #include <gtest/gtest.h>
 

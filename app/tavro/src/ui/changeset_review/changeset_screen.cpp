@@ -1,4 +1,4 @@
-#include "tavro/ui/changeset_screen.hpp"
+#include "tavro/ui/changeset_review/changeset_screen.hpp"
 
 #include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/find_review_styles.hpp"

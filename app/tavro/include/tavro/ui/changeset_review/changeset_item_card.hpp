@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/editor/word_diff.hpp"
 
 #include <gtkmm/box.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavro/bloc/find_replace_cubit.hpp"
+#include "tavro/bloc/find_replace/find_replace_cubit.hpp"
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_platform/async/subscription.hpp>

@@ -1,4 +1,4 @@
-#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 
 namespace tavro::bloc {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/data/project_session.hpp"
-#include "tavro/ui/changeset_item_card.hpp"
+#include "tavro/ui/changeset_review/changeset_item_card.hpp"
 
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>

@@ -1,6 +1,6 @@
-#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 
-#include "../editor/changeset_test_project.hpp"
+#include "../../editor/changeset_test_project.hpp"
 
 #include <gtest/gtest.h>
 

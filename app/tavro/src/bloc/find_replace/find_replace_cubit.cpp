@@ -1,4 +1,4 @@
-#include "tavro/bloc/find_replace_cubit.hpp"
+#include "tavro/bloc/find_replace/find_replace_cubit.hpp"
 
 #include "tavro/editor/find_replace_changeset.hpp"
 

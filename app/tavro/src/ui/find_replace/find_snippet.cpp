@@ -1,4 +1,4 @@
-#include "tavro/ui/find_snippet.hpp"
+#include "tavro/ui/find_replace/find_snippet.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_text/offsets.hpp>
