@@ -333,7 +333,7 @@ TEST_F(AiHostApp, FleshingOutAMindMapBranchProposesIdeasInPlaceThatAreAccepted) 
   ui::testing::clickWithPointer("mm.flesh");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::changeset)) << state.aiRequests().state().error.value_or("no error");
   waitFor("mm.ghost.bar");
-  EXPECT_EQ(labelText("mm.ghost.text"), "\u2728 2 proposed ideas for \u201cFloods\u201d");
+  EXPECT_EQ(labelText("mm.ghost.text"), "2 proposed ideas for \u201cFloods\u201d");
   EXPECT_FALSE(shows("changeset.screen")) << "the ideas show in place, not in the review";
   ui::testing::clickWithPointer("mm.ghost.acceptAll");
   const auto children = [&] {

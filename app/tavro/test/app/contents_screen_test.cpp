@@ -638,7 +638,7 @@ TEST_F(ContentsFeatures, RowsOfferOnlyTheAiRequestsThatRunAndTheirRequestsGoToTh
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(scene)->synopsis.empty(); }, kLimit));
   const std::vector<std::string> full = menuOf(scene);
   ASSERT_EQ(full.size(), 6u);
-  EXPECT_EQ(full.at(5), "✨ Write from its synopsis");
+  EXPECT_EQ(full.at(5), "Write from its synopsis") << "the sparkle is its icon";
   ui::testing::savePngsInBothLooks(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu-ai");
   choose("row.menu.writeScene." + scene);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 1; }, kLimit));

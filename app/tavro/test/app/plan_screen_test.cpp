@@ -736,7 +736,7 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
   ui::testing::settleAt(window, 1000, 760);
   EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
-            "✨ 3 proposed ideas for “Floods”");
+            "3 proposed ideas for “Floods”");
   using Children = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(drawnChildren(*platform::ui::findKeyed(window, "mm.bubbles")),
             (Children{{"mm.bubble." + rootId, "The river"}, {"mm.bubble." + floods, "Floods"},
@@ -812,7 +812,7 @@ TEST_F(PlanTab, TheOutlineAndTheBarStayWhileNothingTheyShowChanges) {
   ai.emit(rejected);
   platform::testing::runUntilIdle();
   EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
-            "\u2728 1 proposed idea for \u201cFloods\u201d");
+            "1 proposed idea for \u201cFloods\u201d");
   EXPECT_EQ(platform::ui::findKeyed(window, "mm.ghostRow.g0"), nullptr);
   EXPECT_NE(platform::ui::findKeyed(window, "mm.ghostRow.g1"), nullptr);
 }
@@ -832,7 +832,7 @@ TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
   ai.emit(request);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
   EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
-            "✨ 1 proposed idea for “Floods”");
+            "1 proposed idea for “Floods”");
   // An idea whose parent has gone refuses the whole set and keeps the request.
   bloc::AiRequestState misplaced = request;
   std::get<editor::MindMapEditItem>(misplaced.changesets[0].items[0].detail).parentId = "gone0000";

@@ -8,8 +8,10 @@
 #include <tavro_ai/prompts.hpp>
 
 #include <nlohmann/json.hpp>
+#include <pango/pangocairo.h>
 
 #include <gtkmm/entry.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
 #include <gtkmm/textview.h>
@@ -44,6 +46,40 @@ int commandRows() {
     const std::string kind = key.substr(std::string("commandWords.").size());
     return kind.find('.') == std::string::npos && kind != "prefix" && kind != "reset" && kind != "screen";
   }));
+}
+
+// Every character of every shown label that none of the interface's own
+// faces draws, with the label's text: such a character falls back to a
+// symbol face whose strokes break apart at the interface's sizes.
+std::vector<std::string> charactersOutsideTheInterfacesFaces() {
+  PangoFontMap* fonts = pango_cairo_font_map_get_default();
+  PangoContext* context = pango_font_map_create_context(fonts);
+  std::vector<PangoFont*> faces;
+  for (const char* face : {"Inter 12", "Literata 12", "DejaVu Sans 12"}) {
+    PangoFontDescription* description = pango_font_description_from_string(face);
+    faces.push_back(pango_font_map_load_font(fonts, context, description));
+    pango_font_description_free(description);
+  }
+  std::vector<Gtk::Label*> labels;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) ui::testing::collect(*window, labels);
+  std::vector<std::string> outside;
+  for (Gtk::Label* label : labels) {
+    if (!label->get_mapped()) continue;
+    const Glib::ustring text = label->get_text();
+    for (const gunichar character : text) {
+      if (g_unichar_isspace(character) || g_unichar_iszerowidth(character)) continue;
+      const bool drawn = std::any_of(faces.begin(), faces.end(),
+                                     [&](PangoFont* face) { return face && pango_font_has_char(face, character); });
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+      if (!drawn) outside.push_back(code + (" in \"" + text.raw() + "\""));
+    }
+  }
+  for (PangoFont* face : faces) {
+    if (face) g_object_unref(face);
+  }
+  g_object_unref(context);
+  return outside;
 }
 
 class SettingsScreens : public AppStart {
@@ -167,6 +203,25 @@ TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
 
 // The AI section opens with the relay credits; nothing answers at the relay's
 // address, so the balance stays unknown.
+// The AI card's sparkle is the assistant's icon, and every label the screen
+// shows, with AI off and on, draws in the interface's own faces.
+TEST_F(SettingsScreens, TheAiSparkleIsTheAssistantsIconAndEveryLabelDrawsInTheInterfacesFaces) {
+  open("/settings");
+  waitFor("settings.screen");
+  EXPECT_EQ(charactersOutsideTheInterfacesFaces(), std::vector<std::string>{});
+  EXPECT_EQ(labelOnceShown("settings.aiCard.title"), "AI \u00b7 off");
+  std::vector<Gtk::Image*> images;
+  ui::testing::collect(*findInAnyWindow("settings.aiCard.title")->get_parent(), images);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images.front()->property_icon_name().get_value(), "starred-symbolic");
+  click("settings.ai.editing");
+  click("ai.disclosure.ok");
+  waitForPreference("aiMode", "editing");
+  waitFor("settings.ai.marks");
+  EXPECT_EQ(labelOnceShown("settings.aiCard.title"), "AI \u00b7 on");
+  EXPECT_EQ(charactersOutsideTheInterfacesFaces(), std::vector<std::string>{});
+}
+
 TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSheet) {
   writePreferencesWithRelay({{"aiMode", "editing"}});
   open("/settings");

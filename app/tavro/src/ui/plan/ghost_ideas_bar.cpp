@@ -1,5 +1,6 @@
 #include "tavro/ui/plan/ghost_ideas_bar.hpp"
 
+#include "tavro/ui/shared/sparkle.hpp"
 #include <tavro/ai/ai_command.hpp>
 #include <tavro/editor/changeset_session_port.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -47,7 +48,7 @@ platform::Task<void> undoGhostIdeas(GhostLinks links, std::string changesetId, s
 }  // namespace
 
 std::string ghostBarText(std::size_t count, const std::string& branchText) {
-  return "\u2728 " + ideaCount(count, " proposed idea for \u201c", " proposed ideas for \u201c") + branchText + "\u201d";
+  return ideaCount(count, " proposed idea for \u201c", " proposed ideas for \u201c") + branchText + "\u201d";
 }
 
 void fleshOutBranch(bloc::AiRequestHolder& ai, bloc::MindMapCubit& map, const std::string& nodeId) {
@@ -112,6 +113,7 @@ GhostIdeasBar::GhostIdeasBar(GhostLinks links, const GhostIdeas& ideas, const st
   text->set_lines(2);
   text->set_ellipsize(Pango::ELLIPSIZE_END);
   text->set_xalign(0);
+  pack_start(*makeSparkle(), Gtk::PACK_SHRINK);
   pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   const auto button = [this](const char* label, const char* key, const char* styleClass) {
     auto* made = keyed(Gtk::make_managed<Gtk::Button>(label), key);
@@ -130,7 +132,8 @@ GhostIdeasBar::GhostIdeasBar(GhostLinks links, const GhostIdeas& ideas, const st
 Gtk::Widget* ghostIdeaChip(const editor::ChangesetItem& item) {
   auto* chip = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6), "mm.ghost." + item.id);
   chip->get_style_context()->add_class("ghost-chip");
-  auto* label = Gtk::make_managed<Gtk::Label>("\u2728 " + GhostIdeas::textOf(item));
+  chip->pack_start(*makeSparkle(), Gtk::PACK_SHRINK);
+  auto* label = Gtk::make_managed<Gtk::Label>(GhostIdeas::textOf(item));
   label->set_line_wrap(true);
   label->set_xalign(0);
   chip->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);

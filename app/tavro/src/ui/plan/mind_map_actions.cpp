@@ -1,5 +1,6 @@
 #include "tavro/ui/plan/mind_map_actions.hpp"
 
+#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
@@ -38,8 +39,12 @@ constexpr SheetRow kRows[] = {
 };
 
 Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
-  auto* button = keyed(Gtk::make_managed<Gtk::Button>(text), key);
+  auto* button = keyed(Gtk::make_managed<Gtk::Button>(withoutSparkle(text)), key);
   button->get_style_context()->add_class("flat");
+  if (startsWithSparkle(text)) {
+    button->set_image(*makeSparkle());
+    button->set_always_show_image(true);
+  }
   if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) {
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);

@@ -1,5 +1,6 @@
 #include "tavro/ui/settings/settings_screen.hpp"
 
+#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/ai/credits_sheet.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/settings/model_picker.hpp"
@@ -126,9 +127,9 @@ Gtk::Widget* SettingsScreen::buildVoiceCard() {
 
 Gtk::Widget* SettingsScreen::buildAiCard() {
   auto* box = card();
-  aiTitle_ = keyed(Gtk::make_managed<Gtk::Label>("✨ AI · off"), "settings.aiCard.title");
+  aiTitle_ = keyed(Gtk::make_managed<Gtk::Label>(), "settings.aiCard.title");
   aiTitle_->set_xalign(0);
-  box->pack_start(*aiTitle_, Gtk::PACK_SHRINK);
+  box->pack_start(*sparkleRow(*aiTitle_, "AI · off"), Gtk::PACK_SHRINK);
   auto* choice = segmentedRow("settings.ai");
   for (AiMode mode : kModes) {
     auto* button = keyed(Gtk::make_managed<Gtk::ToggleButton>(std::string(services::aiModeLabel(mode))),
@@ -353,7 +354,7 @@ void SettingsScreen::rebuildAiSection() {
   aiSection_.pack_start(*ai_.cap, Gtk::PACK_SHRINK);
 
   auto marks = switchRow("settings.ai.marks", "Mark AI-written paragraphs",
-                         "A small ✨ in the margin, like the assistant’s icon. Marks stay on this device.",
+                         "A small sparkle in the margin, like the assistant’s icon. Marks stay on this device.",
                          [this](bool on) { platform::detach(links_.settings.setAiMarks(on)); });
   setQuietly(*marks.control, s.aiMarks);
   aiSection_.pack_start(*marks.box, Gtk::PACK_SHRINK);
@@ -371,7 +372,7 @@ void SettingsScreen::refresh() {
   // The switch is named by its row's title, which says its state.
   voice_->get_accessible()->set_name(voiceTitle);
   setQuietly(*voice_, s.voiceOn);
-  aiTitle_->set_text(std::string("✨ AI · ") + (s.aiMode == AiMode::off ? "off" : "on"));
+  aiTitle_->set_text(std::string("AI · ") + (s.aiMode == AiMode::off ? "off" : "on"));
   for (auto& [mode, button] : modes_) button->set_active(mode == s.aiMode);
   aiDescription_->set_text(std::string(services::aiModeDescription(s.aiMode)));
   for (auto& [kind, chip] : themes_) chip->set_active(kind == s.theme);

@@ -1,5 +1,6 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 
+#include "tavro/ui/shared/sparkle.hpp"
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -21,10 +22,12 @@ namespace {
 Gtk::MenuItem* entryItem(const MenuEntry& entry) {
   auto* item = platform::ui::keyed(Gtk::make_managed<Gtk::MenuItem>(), entry.key);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  if (!entry.iconName.empty()) {
-    row->pack_start(*Gtk::make_managed<Gtk::Image>(entry.iconName, Gtk::ICON_SIZE_MENU), Gtk::PACK_SHRINK);
+  // A label led by the sparkle shows it as its icon.
+  const std::string iconName = entry.iconName.empty() && startsWithSparkle(entry.label) ? kSparkleIcon : entry.iconName;
+  if (!iconName.empty()) {
+    row->pack_start(*Gtk::make_managed<Gtk::Image>(iconName, Gtk::ICON_SIZE_MENU), Gtk::PACK_SHRINK);
   }
-  auto* label = Gtk::make_managed<Gtk::Label>(entry.label);
+  auto* label = Gtk::make_managed<Gtk::Label>(withoutSparkle(entry.label));
   label->set_xalign(0);
   row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
   item->add(*row);

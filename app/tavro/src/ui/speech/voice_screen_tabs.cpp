@@ -1,5 +1,6 @@
 #include "tavro/ui/speech/voice_screen.hpp"
 
+#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/services/file_service.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/speech/engine_picker.hpp"
@@ -67,7 +68,7 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
       spinner->start();
       inside->pack_start(*spinner, Gtk::PACK_SHRINK);
     } else {
-      inside->pack_start(*Gtk::make_managed<Gtk::Label>("\u2728"), Gtk::PACK_SHRINK);
+      inside->pack_start(*makeSparkle(), Gtk::PACK_SHRINK);
     }
     inside->pack_start(*Gtk::make_managed<Gtk::Label>("From " + who + "\u2019s notes"), Gtk::PACK_SHRINK);
     ask->add(*inside);

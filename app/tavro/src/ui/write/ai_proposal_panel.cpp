@@ -1,5 +1,6 @@
 #include "tavro/ui/write/ai_proposal_panel.hpp"
 
+#include "tavro/ui/shared/sparkle.hpp"
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -123,7 +124,8 @@ void AiProposalPanel::build(const bloc::AiRequestState& request) {
   const bool same = attemptIsSame(request);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  auto* title = keyed(Gtk::make_managed<Gtk::Label>("\u2728 Suggestion \u00b7 " + request.text), "ai.proposal.title");
+  header->pack_start(*makeSparkle(), Gtk::PACK_SHRINK);
+  auto* title = keyed(Gtk::make_managed<Gtk::Label>("Suggestion \u00b7 " + request.text), "ai.proposal.title");
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   title->set_single_line_mode(true);
   title->set_xalign(0);

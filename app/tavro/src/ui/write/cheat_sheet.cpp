@@ -1,5 +1,6 @@
 #include "tavro/ui/write/cheat_sheet.hpp"
 
+#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/write/voice_texts.hpp"
 
@@ -34,10 +35,14 @@ Gtk::Widget* cardOf(const voice::CheatSheetEntry& entry) {
                      std::string("cheatSheet.") + cardName(entry.kind));
   card->get_style_context()->add_class("card");
   const bool ai = entry.kind == voice::CheatCard::ai;
-  auto* title = Gtk::make_managed<Gtk::Label>((ai ? "✨ " : "") + platform::toUtf8(entry.title));
+  auto* title = Gtk::make_managed<Gtk::Label>(platform::toUtf8(entry.title));
   title->set_xalign(0);
   title->get_style_context()->add_class(ai ? "cheat-title-ai" : "cheat-title");
-  card->pack_start(*title, Gtk::PACK_SHRINK);
+  if (ai) {
+    card->pack_start(*sparkleRow(*title, platform::toUtf8(entry.title)), Gtk::PACK_SHRINK);
+  } else {
+    card->pack_start(*title, Gtk::PACK_SHRINK);
+  }
   auto* lines = Gtk::make_managed<Gtk::Grid>();
   lines->set_column_homogeneous(false);
   lines->set_column_spacing(12);

@@ -33,7 +33,7 @@ struct GhostLinks {
   platform::ui::Messenger& messenger;
 };
 
-// "✨ 3 proposed ideas for “Floods”".
+// "3 proposed ideas for “Floods”", shown after the sparkle.
 std::string ghostBarText(std::size_t count, const std::string& branchText);
 
 // Asks the AI for a few child ideas of an idea, opening it first when it
