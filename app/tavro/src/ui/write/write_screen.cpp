@@ -428,7 +428,9 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
       view->textView().set_right_margin(side);
     }
   });
-  view_->reopenAt(state.initialScroll);
+  // A scene reopened where the author left it shows its caret's line; one
+  // opened afresh shows its start.
+  if (state.initialScroll > 0) view_->reopenAt(state.initialScroll);
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
