@@ -17,6 +17,7 @@
 
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
 #include <gtkmm/menu.h>
@@ -638,7 +639,11 @@ TEST_F(ContentsFeatures, RowsOfferOnlyTheAiRequestsThatRunAndTheirRequestsGoToTh
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(scene)->synopsis.empty(); }, kLimit));
   const std::vector<std::string> full = menuOf(scene);
   ASSERT_EQ(full.size(), 6u);
-  EXPECT_EQ(full.at(5), "Write from its synopsis") << "the sparkle is its icon";
+  EXPECT_EQ(full.at(5), "Write from its synopsis");
+  std::vector<Gtk::Image*> icons;
+  ui::testing::collect(*findInAnyWindow("row.menu.writeScene." + scene), icons);
+  ASSERT_EQ(icons.size(), 1u) << "the sparkle is drawn as its icon";
+  EXPECT_EQ(icons.front()->property_icon_name().get_value(), "starred-symbolic");
   ui::testing::savePngsInBothLooks(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu-ai");
   choose("row.menu.writeScene." + scene);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 1; }, kLimit));
