@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,13 +127,25 @@ void BM_ProjectSearchAbsentWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectSearchAbsentWord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double cpuMilliseconds(const rusage& usage) {
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The processor time of every thread of this process so far.
+double processCpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return cpuMilliseconds(usage);
+}
+
 // The peer of BM_ProjectSearchDraft: grep reads the files the search reads
 // (every document of the draft is in "text") and counts the lines, which
 // are the paragraphs, that hold the word, folding case and whole words only
 // as the search does. grep is started directly, with no shell between.
 // Runs grep once over the project's text folder; false if it did not run
-// or found nothing.
-bool grepCount(Fixture& f) {
+// or found nothing. cpuMs, when given, gets the processor time grep took.
+bool grepCount(Fixture& f, double* cpuMs = nullptr) {
   std::string program = "grep", options = "-rciw", word = "lantern", folder = f.summary.path + "/text";
   char* const arguments[] = {program.data(), options.data(), word.data(), folder.data(), nullptr};
   posix_spawn_file_actions_t output;
@@ -140,8 +153,10 @@ bool grepCount(Fixture& f) {
   posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   int status = 0;
+  rusage usage{};
   const bool ran = posix_spawnp(&child, "grep", &output, nullptr, arguments, environ) == 0 &&
-                   waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                   wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (cpuMs) *cpuMs = cpuMilliseconds(usage);
   posix_spawn_file_actions_destroy(&output);
   return ran;
 }
@@ -159,21 +174,28 @@ BENCHMARK(BM_GrepCountSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The search and grep taken in turns on the same files, at 150,000 and
 // 1,000,000 words, with the ratio of their medians. For the figure on one
-// core, run the program under taskset -c N.
+// core, run the program under taskset -c N. Beside the time on the clock,
+// the processor time of each (every thread of the search, and grep's):
+// on a core that other programs share, that is what the clock would say on
+// a quiet one.
 void BM_ProjectSearchAgainstGrep(benchmark::State& state) {
   Fixture& f = state.range(0) == 150'000 ? smallFixture() : fixture();
-  std::vector<double> searches, greps;
+  std::vector<double> searches, greps, searchCpu, grepCpu;
   std::size_t hits = 0;
   for (auto _ : state) {
     auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = processCpuMilliseconds();
     {
       const auto found = wait(f.search.find("lantern", data::SearchScope::draft, std::nullopt, {false, true}));
       hits = found.size();
     }
+    searchCpu.push_back(processCpuMilliseconds() - cpuStarted);
     searches.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     started = std::chrono::steady_clock::now();
-    if (!grepCount(f)) return state.SkipWithError("grep did not run or found nothing");
+    double grepMs = 0;
+    if (!grepCount(f, &grepMs)) return state.SkipWithError("grep did not run or found nothing");
     greps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    grepCpu.push_back(grepMs);
   }
   const auto median = [](std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
@@ -182,6 +204,9 @@ void BM_ProjectSearchAgainstGrep(benchmark::State& state) {
   state.counters["search_ms"] = median(searches);
   state.counters["grep_ms"] = median(greps);
   state.counters["against_grep"] = median(searches) / median(greps);
+  state.counters["search_cpu_ms"] = median(searchCpu);
+  state.counters["grep_cpu_ms"] = median(grepCpu);
+  state.counters["against_grep_cpu"] = median(searchCpu) / median(grepCpu);
   state.counters["paragraphs_hit"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_ProjectSearchAgainstGrep)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(21);

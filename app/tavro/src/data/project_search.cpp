@@ -9,6 +9,8 @@
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <deque>
 #include <iterator>
@@ -104,6 +106,16 @@ namespace {
 // batches each.
 constexpr unsigned maxSearchThreads = 8;
 constexpr std::size_t batchesPerThreadInFlight = 4;
+
+// The cores this process may run on, which a launcher may have narrowed
+// below the machine's: threads beyond those would only take turns, each
+// with its own memory growing cold meanwhile.
+std::size_t usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Where each batch starts, and at the end the document count. The first
 // batches are small, so that the threads start soon, and double up to a
@@ -259,7 +271,7 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   const std::vector<SearchDocument> found = co_await listing;
   if (found.empty()) co_return hits;
   const std::size_t threadCount =
-      std::min<std::size_t>({found.size(), maxSearchThreads, std::max(1u, std::thread::hardware_concurrency())});
+      std::min<std::size_t>({found.size(), maxSearchThreads, usableCores()});
   const std::vector<std::size_t> starts = batchStarts(found.size(), threadCount);
   std::vector<std::vector<SearchHit>> batches;
   while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));

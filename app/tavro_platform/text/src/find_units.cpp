@@ -1,7 +1,12 @@
 #include "tavro_text/find_units.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavro::text {
 namespace {
@@ -11,13 +16,21 @@ namespace {
 using Units8 = std::uint16_t __attribute__((vector_size(16)));
 
 // Up to this many units are compared with each step at once; more are
-// looked for one unit at a time.
+// looked for one unit at a time. A step that holds one tells which lane.
 constexpr std::size_t unitsCompared = 4;
 
-bool holdsAny(const Units8& lanes) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &lanes, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+// The first lane that is all ones, or 8 when none is.
+std::size_t firstLane(const Units8& lanes) {
+#if defined(__SSE2__)
+  // Two mask bits a lane, one instruction.
+  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+  return mask == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(mask)) / 2;
+#else
+  for (std::size_t lane = 0; lane < 8; ++lane) {
+    if (lanes[lane] != 0) return lane;
+  }
+  return 8;
+#endif
 }
 
 Units8 unitsAt(std::u16string_view text, std::size_t at) {
@@ -34,18 +47,25 @@ Units8 equalLanes(const Units8& step, const Units8 (&wanted)[unitsCompared]) {
   return equal;
 }
 
-// Past the steps of sixteen, then of eight, that hold none of the wanted
-// units; the step where one is, is left to look at unit by unit.
+// The first wanted unit at or after at, in steps of sixteen and then of
+// eight units. Fewer than eight units at the end are left to look at one
+// by one: then found is false and the offset returned is where they start.
 template <std::size_t Count>
-std::size_t skipSteps(std::u16string_view text, std::size_t at, const Units8 (&wanted)[unitsCompared]) {
+std::size_t findInSteps(std::u16string_view text, std::size_t at, const Units8 (&wanted)[unitsCompared],
+                        bool& found) {
+  found = true;
   for (; at + 16 <= text.size(); at += 16) {
-    if (holdsAny(equalLanes<Count>(unitsAt(text, at), wanted) | equalLanes<Count>(unitsAt(text, at + 8), wanted))) {
-      break;
+    const Units8 low = equalLanes<Count>(unitsAt(text, at), wanted);
+    const Units8 high = equalLanes<Count>(unitsAt(text, at + 8), wanted);
+    if (firstLane(low | high) < 8) {
+      const std::size_t inLow = firstLane(low);
+      return inLow < 8 ? at + inLow : at + 8 + firstLane(high);
     }
   }
   for (; at + 8 <= text.size(); at += 8) {
-    if (holdsAny(equalLanes<Count>(unitsAt(text, at), wanted))) break;
+    if (const std::size_t lane = firstLane(equalLanes<Count>(unitsAt(text, at), wanted)); lane < 8) return at + lane;
   }
+  found = false;
   return at;
 }
 
@@ -53,19 +73,25 @@ std::size_t skipSteps(std::u16string_view text, std::size_t at, const Units8 (&w
 
 std::size_t findAsciiUnit(std::u16string_view text, std::size_t from, std::string_view units) {
   std::size_t at = from;
-  if (!units.empty() && units.size() <= unitsCompared) {
+  if (at >= text.size() || units.empty()) return text.size();
+  if (units.size() <= unitsCompared) {
     Units8 wanted[unitsCompared];
     for (std::size_t k = 0; k < units.size(); ++k) wanted[k] = Units8{} + static_cast<unsigned char>(units[k]);
+    bool found = false;
     switch (units.size()) {
-      case 1: at = skipSteps<1>(text, at, wanted); break;
-      case 2: at = skipSteps<2>(text, at, wanted); break;
-      case 3: at = skipSteps<3>(text, at, wanted); break;
-      default: at = skipSteps<4>(text, at, wanted); break;
+      case 1: at = findInSteps<1>(text, at, wanted, found); break;
+      case 2: at = findInSteps<2>(text, at, wanted, found); break;
+      case 3: at = findInSteps<3>(text, at, wanted, found); break;
+      default: at = findInSteps<4>(text, at, wanted, found); break;
     }
+    if (found) return at;
   }
   for (; at < text.size(); ++at) {
     const char16_t c = text[at];
-    if (c < 0x80 && units.find(static_cast<char>(c)) != std::string_view::npos) return at;
+    if (c >= 0x80) continue;
+    for (const char unit : units) {
+      if (c == static_cast<unsigned char>(unit)) return at;
+    }
   }
   return text.size();
 }
