@@ -5,6 +5,7 @@
 #include "../ui/key_events.hpp"
 
 #include <tavro/data/backup_service.hpp>
+#include <tavro/ui/write/project_title_button.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
 
 #include <gmock/gmock.h>
@@ -237,6 +238,11 @@ TEST_F(LibraryFlow, TheProjectsScreenRenamesDuplicatesDeletesAndRestores) {
   EXPECT_EQ(meta["title"], "Night Train");
   EXPECT_EQ(services::testing::await(state.services().projects->get(newer.id))->title, "Night Train");
   EXPECT_EQ(labelText("manage.projectTitle"), "Night Train");
+  auto* shellTitle = dynamic_cast<ui::write::ProjectTitleButton*>(findInAnyWindow("shell.projectTitle"));
+  ASSERT_NE(shellTitle, nullptr);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(shellTitle->shownText(), "NIGHT TRAIN ▾");
+  EXPECT_TRUE(std::string(shellTitle->get_accessible()->get_name()).starts_with("Project: Night Train. Open "));
 
   click("project.menu." + newer.id);
   chooseMenuEntry("project.duplicate." + newer.id);

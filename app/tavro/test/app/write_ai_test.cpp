@@ -289,6 +289,27 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   for (const auto& node : nodes) expected.emplace_back("write.aiMark." + node, "AI-written");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return drawnMarks(window) == expected; }, kLimit));
 
+  // The layer lies over the whole text, so it asks to be drawn again only
+  // when a sparkle moves: a key typed at the end of a marked paragraph
+  // moves none. (A layer that asks shows in the window's region to draw.)
+  Gtk::Widget* layer = platform::ui::findKeyed(window, "write.aiMarks");
+  ASSERT_NE(layer, nullptr);
+  const auto layerRedrawn = [&] {
+    const Gtk::Allocation box = layer->get_allocation();
+    const cairo_rectangle_int_t area{box.get_x(), box.get_y(), box.get_width(), box.get_height()};
+    cairo_region_t* toDraw = gdk_window_get_update_area(layer->get_window()->gobj());
+    const bool covered = toDraw && cairo_region_contains_rectangle(toDraw, &area) == CAIRO_REGION_OVERLAP_IN;
+    if (toDraw) cairo_region_destroy(toDraw);
+    return covered;
+  };
+  window.get_window()->process_updates(true);
+  layerRedrawn();
+  state.editor().state().ops->placeCaret({nodes[2], 3});
+  state.editor().state().ops->insertText(u"x");
+  EXPECT_FALSE(layerRedrawn()) << "a key that moved no sparkle drew the whole text again";
+  layer->queue_draw();
+  EXPECT_TRUE(layerRedrawn());
+
   // Marks are off with their setting off, and back with it.
   services::testing::await(state.settings().setAiMarks(false));
   EXPECT_TRUE(platform::testing::waitUntil([&] { return drawnMarks(window).empty(); }, kLimit));

@@ -28,6 +28,17 @@ TEST_F(WriteTab, TextTypedIntoTheViewIsShownInLiterataCountedAndSavedWhenTheWind
   EXPECT_EQ(labelText("write.wordCount"), "4 words");
   EXPECT_FALSE(shows("write.emptyHint"));
   EXPECT_EQ(view.textView().get_buffer()->get_text(), "Rain on the glass.");
+  // The title follows a rename, for assistive tools too, and the count the
+  // next words (the screen sets them only when they change).
+  data::BinderRepository binder(*state.services().session);
+  services::testing::await(binder.rename(*state.editor().state().docId, "Low Tide"));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().title == "Low Tide"; }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(labelText("write.title"), "Low Tide");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(view.textView().gobj()))), "Low Tide");
+  type(view, " Wind.");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().wordCount == 5; }, kLimit));
+  EXPECT_EQ(labelText("write.wordCount"), "5 words");
   std::vector<std::string> families;
   for (const auto& tag : view.textView().get_buffer()->begin().get_tags()) {
     families.push_back(tag->property_family().get_value());

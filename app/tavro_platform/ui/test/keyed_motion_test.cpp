@@ -6,6 +6,9 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/settings.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
+#include <gtkmm/window.h>
 
 namespace tavro::platform::ui {
 namespace {
@@ -42,6 +45,29 @@ TEST(MotionTest, DurationsFollowTheDesktopAnimationSetting) {
   EXPECT_FALSE(Motion::on(widget));
   EXPECT_EQ(Motion::of(widget, 220ms), 0ms);
   settings->property_gtk_enable_animations() = true;
+}
+
+// A spinner left spinning on a page not shown would keep the window's frame
+// clock ticking every frame.
+TEST(MotionTest, ASpinnerSpinsOnlyWhileItsPageShows) {
+  ensureGtk();
+  Gtk::Window window;
+  Gtk::Stack pages;
+  Gtk::Spinner spinner;
+  Gtk::Box other;
+  spinWhileShown(spinner);
+  pages.add(spinner, "loading");
+  pages.add(other, "loaded");
+  window.add(pages);
+  EXPECT_FALSE(spinner.property_active().get_value()) << "spinning before it ever shows";
+  window.show_all();
+  EXPECT_TRUE(spinner.property_active().get_value());
+  pages.set_visible_child("loaded");
+  EXPECT_FALSE(spinner.property_active().get_value());
+  pages.set_visible_child("loading");
+  EXPECT_TRUE(spinner.property_active().get_value());
+  window.hide();
+  EXPECT_FALSE(spinner.property_active().get_value());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/motion.hpp>
 
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/spinner.h>
@@ -333,7 +334,7 @@ Gtk::Widget* ContentsRow::audioMark() {
   Gtk::Widget* mark = nullptr;
   if (look_.audio.kind == Kind::rendering) {
     auto* ring = Gtk::make_managed<Gtk::Spinner>();
-    ring->start();
+    platform::ui::spinWhileShown(*ring);
     mark = ring;
   } else {
     mark = icon(look_.audio.kind == Kind::queued ? "content-loading-symbolic" : "audio-headphones-symbolic");

@@ -12,6 +12,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/motion.hpp>
 #include <tavro_platform/ui/viewport.hpp>
 
 #include <glibmm/main.h>
@@ -125,7 +126,7 @@ Gtk::Widget* ContentsScreen::buildTopBar() {
 
 Gtk::Widget* ContentsScreen::buildBody() {
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->start();
+  platform::ui::spinWhileShown(*spinner);
   spinner->set_halign(Gtk::ALIGN_CENTER);
   spinner->set_valign(Gtk::ALIGN_CENTER);
   body_.add(*spinner, "loading");

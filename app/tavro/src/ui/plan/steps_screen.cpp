@@ -4,6 +4,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/motion.hpp>
 
 #include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
@@ -95,7 +96,7 @@ StepsScreen::StepsScreen(StepsScreenLinks links)
   keyed(this, "steps.screen");
   pack_start(*pageTitleBar("Steps", links_.router), Gtk::PACK_SHRINK);
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->start();
+  platform::ui::spinWhileShown(*spinner);
   body_.add(*spinner, "loading");
   cards_.set_margin_start(16);
   cards_.set_margin_end(16);

@@ -63,17 +63,21 @@ void AiMarksLayer::place() {
     if (layerY + location.get_height() < 0 || layerY > get_allocated_height()) continue;
     placed.push_back({nodeId, std::max(kFromLayoutLeft, layerX - kBeforeText), layerY + kBelowLineTop});
   }
-  const bool same = placed.size() == placed_.size() &&
-                    std::equal(placed.begin(), placed.end(), placed_.begin(), [](const Placed& a, const Placed& b) {
-                      return a.nodeId == b.nodeId;
-                    });
+  const auto sameMark = [](const Placed& a, const Placed& b) { return a.nodeId == b.nodeId; };
+  const auto samePlace = [](const Placed& a, const Placed& b) {
+    return a.nodeId == b.nodeId && a.x == b.x && a.y == b.y;
+  };
+  const bool sameMarks = std::ranges::equal(placed, placed_, sameMark);
+  const bool samePlaces = sameMarks && std::ranges::equal(placed, placed_, samePlace);
   placed_ = std::move(placed);
-  if (!same) {
+  if (!sameMarks) {
     std::vector<DrawnItem> items;
     for (const Placed& mark : placed_) items.push_back({"write.aiMark." + mark.nodeId, "AI-written"});
     setDrawnItems(items);
   }
-  queue_draw();
+  // The layer lies over the whole text: drawing it again redraws every line
+  // in sight, so it is drawn again only when a sparkle moved, came or went.
+  if (!samePlaces) queue_draw();
 }
 
 bool AiMarksLayer::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -49,10 +49,14 @@ ProjectTitleButton::ProjectTitleButton(bool opensContents, ProjectTitleLinks lin
 void ProjectTitleButton::onShell(const bloc::AppShellState& state) {
   const std::string title = state.project ? state.project->meta.title : "No project";
   const Glib::ustring shown = Glib::ustring(title).uppercase() + " ▾";
+  const Glib::ustring name = "Project: " + title + ". Open " + (opensContents_ ? "Contents" : "Manage");
+  // The shell's state comes again with every key typed; setting the same
+  // text and attributes would lay the window out again each time.
+  if (text_.get_text() == shown && get_accessible()->get_name() == name) return;
   text_.set_text(shown);
   Pango::AttrList attributes = titleAttributes(shown);
   text_.set_attributes(attributes);
-  get_accessible()->set_name("Project: " + title + ". Open " + (opensContents_ ? "Contents" : "Manage"));
+  get_accessible()->set_name(name);
 }
 
 void ProjectTitleButton::onTap() {

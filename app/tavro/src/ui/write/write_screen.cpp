@@ -38,6 +38,17 @@ editor::MarkColor markColorOf(const Rgb& rgb, double alpha = 1.0) {
   return {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha};
 }
 
+// GTK measures a label again, and so lays the whole window out again, each
+// time its text is set, even to the text it has: the screen sets a label
+// only when what it shows changes, as its state comes with every key.
+void showText(Gtk::Label& label, const Glib::ustring& text) {
+  if (label.get_text() != text) label.set_text(text);
+}
+
+void showTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
+  if (widget.get_tooltip_text() != text) widget.set_tooltip_text(text);
+}
+
 Gtk::Label* makeLabel(const std::string& text, const char* styleClass) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->get_style_context()->add_class(styleClass);
@@ -279,15 +290,17 @@ Gtk::Widget* WriteScreen::buildMissing() {
 
 void WriteScreen::onState(const bloc::EditorState& state) {
   const bool ready = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
-  title_.set_text(state.title);
-  // A renamed document is named so to assistive tools too.
-  if (view_) platform::ui::setAccessibleName(view_->textView(), state.title.empty() ? "Text" : state.title);
+  if (title_.get_text() != state.title) {
+    title_.set_text(state.title);
+    // A renamed document is named so to assistive tools too.
+    if (view_) platform::ui::setAccessibleName(view_->textView(), state.title.empty() ? "Text" : state.title);
+  }
   if (characterVoice_) characterVoice_->showFor(state.docId);
-  count_.set_text(countText(state));
+  showText(count_, countText(state));
   count_.set_visible(ready);
-  if (state.recovery) recoveryQuestion_.set_text(recoveryQuestion(state.recoveryWords));
+  if (state.recovery) showText(recoveryQuestion_, recoveryQuestion(state.recoveryWords));
   recovery_.set_visible(state.recovery != nullptr);
-  if (state.saveStatus == bloc::SaveStatus::failed) saveFailedText_->set_text(saveFailedText(state.journalSafety));
+  if (state.saveStatus == bloc::SaveStatus::failed) showText(*saveFailedText_, saveFailedText(state.journalSafety));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
 
   switch (state.status) {
@@ -324,11 +337,11 @@ void WriteScreen::refreshSteps() {
     const format::BinderNode* neighbour = project ? bloc::sceneNeighbour(project->structure, *docId, step) : nullptr;
     button->set_sensitive(neighbour != nullptr);
     if (!neighbour) {
-      button->set_tooltip_text(step > 0 ? "This is the last scene" : "This is the first scene");
+      showTooltip(*button, step > 0 ? "This is the last scene" : "This is the first scene");
     } else if (step > 0) {
-      button->set_tooltip_text("Next: " + neighbour->title + " (Ctrl+Page Down)");
+      showTooltip(*button, "Next: " + neighbour->title + " (Ctrl+Page Down)");
     } else {
-      button->set_tooltip_text("Previous: " + neighbour->title + " (Ctrl+Page Up)");
+      showTooltip(*button, "Previous: " + neighbour->title + " (Ctrl+Page Up)");
     }
   }
 }

@@ -108,7 +108,9 @@ void WriteVoice::refresh() {
   }
   help_->set_visible(voiceOn);
   // Dictated words not yet final stand where the hint would.
-  places_.emptyHint.set_text(voiceOn ? "Start typing, or tap the mic and talk." : "Start typing.");
+  // Set only when it changes: setting a label's text lays the window out again.
+  const Glib::ustring hint = voiceOn ? "Start typing, or tap the mic and talk." : "Start typing.";
+  if (places_.emptyHint.get_text() != hint) places_.emptyHint.set_text(hint);
   places_.emptyHint.set_visible(ready && links_.editor.state().wordCount == 0 &&
                                 links_.dictation.dictationState().partial.empty());
   if (voice) holdFocus();

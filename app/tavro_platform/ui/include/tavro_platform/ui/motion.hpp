@@ -3,6 +3,7 @@
 #include <chrono>
 
 namespace Gtk {
+class Spinner;
 class Widget;
 }
 
@@ -16,5 +17,11 @@ struct Motion {
   // The duration when motion is on, else zero.
   static std::chrono::milliseconds of(const Gtk::Widget& context, std::chrono::milliseconds duration);
 };
+
+// Spins the spinner only while it is on the screen. GTK keeps a started
+// spinner's animation running while its window exists, shown or not, and so
+// the whole window's frame clock ticks every frame: a key typed elsewhere
+// then waits for the next frame before its text is drawn.
+void spinWhileShown(Gtk::Spinner& spinner);
 
 }  // namespace tavro::platform::ui
