@@ -21,7 +21,9 @@ using platform::Task;
 
 namespace {
 
-constexpr const char* kOutOfCredits = "Out of credits. Add your own key in Settings \u25b8 AI \u25b8 Your own API keys, then run it again: it carries on where it stopped.";
+constexpr const char* kOutOfCredits =
+    "Out of credits. Add your own key in Settings \u25b8 AI \u25b8 Your own API keys, then run it again: it carries on "
+    "where it stopped.";
 
 // A tool call's input as a map: {key: value, ...}, texts bare.
 std::string callInput(const ToolCall& call) {
@@ -226,16 +228,17 @@ Task<void> AppWorkflowTasks::acceptOutcome(ProjectOutcome outcome, CancelToken c
   const LoopResult& result = outcome.result;
   const std::size_t items = outcome.changeset ? outcome.changeset->items.size() : 0;
   if (result.error || items == 0) {
-    links_.log.add("workflow failed",
-                   {{"what", what},
-                    {"error", result.error ? nlohmann::ordered_json(result.error->message()) : nlohmann::ordered_json()},
-                    {"summary", result.summary ? nlohmann::ordered_json(*result.summary) : nlohmann::ordered_json()},
-                    {"answer", nullptr},
-                    {"items", items},
-                    {"proposals", result.proposals.size()},
-                    {"skipped", outcome.skipped},
-                    {"stop", loopStopName(result.stop)},
-                    {"calls", trace(outcome)}});
+    links_.log.add(
+        "workflow failed",
+        {{"what", what},
+         {"error", result.error ? nlohmann::ordered_json(result.error->message()) : nlohmann::ordered_json()},
+         {"summary", result.summary ? nlohmann::ordered_json(*result.summary) : nlohmann::ordered_json()},
+         {"answer", nullptr},
+         {"items", items},
+         {"proposals", result.proposals.size()},
+         {"skipped", outcome.skipped},
+         {"stop", loopStopName(result.stop)},
+         {"calls", trace(outcome)}});
   }
   if (!result.error && items > 0) {
     editor::SessionChangesetProject project(links_.session);
@@ -260,7 +263,8 @@ Task<void> AppWorkflowTasks::acceptOutcome(ProjectOutcome outcome, CancelToken c
     Task<> closing = review.close();
     co_await closing;
     if (failure) std::rethrow_exception(failure);
-    if (status != bloc::ReviewStatus::applied) throw WorkflowFailure(trimmed("Couldn\u2019t apply " + what + ". " + error));
+    if (status != bloc::ReviewStatus::applied)
+      throw WorkflowFailure(trimmed("Couldn\u2019t apply " + what + ". " + error));
     co_return;
   }
   if (!result.error) {

@@ -6,51 +6,51 @@
 
 #include "tavro/app/about_screen.hpp"
 #include "tavro/app/app_version.hpp"
+#include "tavro/app/grammar_config.hpp"
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
-#include "tavro/services/pdf_fonts.hpp"
-#include "tavro/app/grammar_config.hpp"
 #include "tavro/bloc/dictation/dictation_engine_sync.hpp"
-#include "tavro/bloc/performances/performance_takes.hpp"
-#include "tavro/ui/library/export_sheet.hpp"
 #include "tavro/bloc/library/library_texts.hpp"
+#include "tavro/bloc/performances/performance_takes.hpp"
+#include "tavro/services/pdf_fonts.hpp"
+#include "tavro/ui/library/export_sheet.hpp"
 
 #include <tavro_ai/llm/http_transport.hpp>
 
 #include <gtkmm/button.h>
 
 #include <tavro/audio/cast.hpp>
+#include <tavro/bloc/audio/prerendered_audio.hpp>
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 #include <tavro/bloc/shared/failure_sentence.hpp>
 #include <tavro/editor/smart_punctuation.hpp>
-#include <tavro/ui/contents/contents_screen.hpp>
 #include <tavro/ui/ai/ai_host.hpp>
 #include <tavro/ui/ai/changeset_page.hpp>
 #include <tavro/ui/ai/credits_sheet.hpp>
+#include <tavro/ui/contents/contents_screen.hpp>
 #include <tavro/ui/find_replace/find_screen.hpp>
 #include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/inspector/inspector_sheet.hpp>
 #include <tavro/ui/library/history_screen.hpp>
 #include <tavro/ui/library/manage_screen.hpp>
 #include <tavro/ui/library/projects_screen.hpp>
 #include <tavro/ui/library/scrivener_import.hpp>
-#include <tavro/ui/inspector/inspector_sheet.hpp>
+#include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
-#include <tavro/ui/sheets/audiobook_screen.hpp>
-#include <tavro/bloc/audio/prerendered_audio.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>
 #include <tavro/ui/plan/workflows_screen.hpp>
-#include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
 #include <tavro/ui/settings/command_words_screen.hpp>
 #include <tavro/ui/settings/settings_rows.hpp>
 #include <tavro/ui/settings/settings_screen.hpp>
 #include <tavro/ui/settings/writing_rules_screen.hpp>
-#include <tavro/ui/speech/voice_engines_screen.hpp>
-#include <tavro/ui/speech/my_voices_screen.hpp>
-#include <tavro/ui/speech/voice_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
+#include <tavro/ui/sheets/audiobook_screen.hpp>
+#include <tavro/ui/speech/my_voices_screen.hpp>
 #include <tavro/ui/speech/speech_screen.hpp>
+#include <tavro/ui/speech/voice_engines_screen.hpp>
+#include <tavro/ui/speech/voice_screen.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro/ui/write/cheat_sheet.hpp>
 #include <tavro/ui/write/write_screen.hpp>
@@ -154,7 +154,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::milliseconds::zero()); });
   // The AI's start waits for these keys to know which model is in use.
   platform::Task<void> ownKeysRead = apiKeys_->load();
-  writingRules_ = std::make_unique<data::WritingRulesRepository>(*services.preferences, data::builtInWritingRulesLoader());
+  writingRules_ =
+      std::make_unique<data::WritingRulesRepository>(*services.preferences, data::builtInWritingRulesLoader());
   aiCommands_ = std::make_unique<data::AiCommandsRepository>(*services.preferences);
   ai_ = std::make_unique<ai::AiRoot>(ai::AiRoot::Inputs{
       .session = session,
@@ -170,32 +171,33 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       .relay = ai::relayAddresses(*services.preferences)});
   aiHistory_ = std::make_unique<data::AiHistory>(*services.preferences);
   editorAi_ = std::make_unique<ai::EditorBlocAiPort>(*editor_);
-  aiRequests_ = std::make_unique<bloc::AiRequestCubit>(ai_->service(), ai_->credits(), *editorAi_, *aiHistory_,
-                                                       ai_->log(), [settings = settings_.get()] { return settings->state(); });
+  aiRequests_ =
+      std::make_unique<bloc::AiRequestCubit>(ai_->service(), ai_->credits(), *editorAi_, *aiHistory_, ai_->log(),
+                                             [settings = settings_.get()] { return settings->state(); });
   aiStarters_->requests = aiRequests_.get();
   makeDictation();
   // Before the router, whose first page takes the voices.
   if (services.platform.speech) makeVoices();
   makeVoiceTakes();
-  workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(ai::AppWorkflowTasks::Links{
-      .log = ai_->log(),
-      .ai = ai_->service(),
-      .session = session,
-      .db = *services.database,
-      .plan = *plan_,
-      .steps = *steps_,
-      .credits = ai_->credits(),
-      .settings = [settings = settings_.get()] { return settings->state(); },
-      .editor = *editorDocuments_,
-      .aiMarks = *aiMarks_,
-      .studio = voiceStudio_,
-      .voiceLibraries = voiceLibraries_,
-      .onProjectChanged =
-          [this] {
-            binder_->add(bloc::BinderStarted());
-            editor_->add(bloc::EditorAiMarksReloaded());
-          },
-      .onVoicesChanged = [this] { platform::detach(planNotes_->load()); }});
+  workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(
+      ai::AppWorkflowTasks::Links{.log = ai_->log(),
+                                  .ai = ai_->service(),
+                                  .session = session,
+                                  .db = *services.database,
+                                  .plan = *plan_,
+                                  .steps = *steps_,
+                                  .credits = ai_->credits(),
+                                  .settings = [settings = settings_.get()] { return settings->state(); },
+                                  .editor = *editorDocuments_,
+                                  .aiMarks = *aiMarks_,
+                                  .studio = voiceStudio_,
+                                  .voiceLibraries = voiceLibraries_,
+                                  .onProjectChanged =
+                                      [this] {
+                                        binder_->add(bloc::BinderStarted());
+                                        editor_->add(bloc::EditorAiMarksReloaded());
+                                      },
+                                  .onVoicesChanged = [this] { platform::detach(planNotes_->load()); }});
   workflows_ = std::make_unique<bloc::WorkflowCubit>(*workflowTasks_);
   changesetProject_ = std::make_unique<editor::SessionChangesetProject>(session);
   changesetApplier_ = std::make_unique<editor::ChangesetApplier>(*services.database, *changesetProject_);
@@ -235,28 +237,28 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
 
 void TavroAppState::makeVoiceTakes() {
   audio::SpeechServices* speech = services_.platform.speech.get();
-  voiceTakes_ = std::make_unique<bloc::VoiceTakesCubit>(bloc::VoiceTakesParts{
-      .engineGraph = [speech]() -> std::shared_ptr<voices::VoiceEngine> {
-        return speech ? speech->studio->engine() : nullptr;
-      },
-      // The background prerenderer yields while takes are made.
-      .hold =
-          [this] {
-            if (speechRendering_) speechRendering_->prerenderer().hold();
-          },
-      .release =
-          [this] {
-            if (speechRendering_) speechRendering_->prerenderer().release();
-          },
-      .ready =
-          [this](int count) {
-            platform::ui::SnackBar bar(bloc::VoiceTakesCubit::readyMessage(count));
-            bar.key = "voice.takesReady";
-            messenger_.show(std::move(bar));
-          },
-      .preferences = services_.preferences.get(),
-      .clock = &platform::systemClock(),
-      .random = nullptr});
+  voiceTakes_ = std::make_unique<bloc::VoiceTakesCubit>(
+      bloc::VoiceTakesParts{.engineGraph = [speech]() -> std::shared_ptr<voices::VoiceEngine> {
+                              return speech ? speech->studio->engine() : nullptr;
+                            },
+                            // The background prerenderer yields while takes are made.
+                            .hold =
+                                [this] {
+                                  if (speechRendering_) speechRendering_->prerenderer().hold();
+                                },
+                            .release =
+                                [this] {
+                                  if (speechRendering_) speechRendering_->prerenderer().release();
+                                },
+                            .ready =
+                                [this](int count) {
+                                  platform::ui::SnackBar bar(bloc::VoiceTakesCubit::readyMessage(count));
+                                  bar.key = "voice.takesReady";
+                                  messenger_.show(std::move(bar));
+                                },
+                            .preferences = services_.preferences.get(),
+                            .clock = &platform::systemClock(),
+                            .random = nullptr});
 }
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
@@ -273,9 +275,8 @@ void TavroAppState::makeSpeechRendering() {
   basicVoiceWarmStart_ = std::make_unique<audio::BasicVoiceWarmStart>(
       audio::BasicVoiceWarmStart::Links{
           .basicVoice = &studio->basicVoice(),
-          .descriptionOf = [libraries = &speechLibraries()](std::optional<std::string> id) {
-            return libraries->descriptionOf(std::move(id));
-          },
+          .descriptionOf = [libraries = &speechLibraries()](
+                               std::optional<std::string> id) { return libraries->descriptionOf(std::move(id)); },
           .shouldStart = [studio] { return !studio->readsAloud() && studio->basicReads(); }},
       services_.projects->clock());
   audiobook_ = std::make_unique<bloc::AudiobookCubit>(
@@ -368,13 +369,14 @@ void TavroAppState::makeDictation() {
       .openVoiceModels = [this] { openVoiceModels(); }});
   // The engines follow every change of the installed models and the choice,
   // and dictation shows the engine it would now use.
-  subscriptions_.push_back(voiceModels_->stream().listen(
-      [registry = services_.platform.dictationEngines, dictation = dictation_.get()](const bloc::VoiceModelsState& models) {
+  subscriptions_.push_back(
+      voiceModels_->stream().listen([registry = services_.platform.dictationEngines,
+                                     dictation = dictation_.get()](const bloc::VoiceModelsState& models) {
         bloc::syncDictationEngines(*registry, models);
         dictation->add(bloc::DictationEnginesChanged());
       }));
-  subscriptions_.push_back(services_.platform.notificationActions().listen(
-      [dictation = dictation_.get()](const std::string& action) {
+  subscriptions_.push_back(
+      services_.platform.notificationActions().listen([dictation = dictation_.get()](const std::string& action) {
         dictation->add(bloc::DictationNotificationAction(action));
       }));
 }
@@ -398,9 +400,8 @@ void TavroAppState::makeReader() {
       .playback = *readerPlayback_,
       .voiceFor = [this](const std::string& characterId) -> services::TtsService& {
         if (!services_.platform.speech) return tts();
-        return readAloud().voiceFor(characterId, [plan = plan_.get(), characterId]() {
-          return codexVoiceOf(*plan, characterId);
-        });
+        return readAloud().voiceFor(characterId,
+                                    [plan = plan_.get(), characterId]() { return codexVoiceOf(*plan, characterId); });
       },
       .rate = readerRate_,
       .clock = platform::systemClock(),
@@ -411,32 +412,30 @@ void TavroAppState::makeReader() {
 }
 
 bloc::LaterHolders TavroAppState::laterHolders() {
-  return bloc::LaterHolders{
-      .ai = aiRequests_.get(),
-      .readAloud = reader_.get(),
-      .prerenderer = prerendererForScreens_.get(),
-      .voices = voices_.get(),
-      .dictation = dictation_.get(),
-      .voiceTarget = voiceTarget_.get(),
-      .performances = speechRendering_ ? bloc::performancesFactory(speechRendering_->prerenderer())
-                                       : bloc::PerformancesFactory{}};
+  return bloc::LaterHolders{.ai = aiRequests_.get(),
+                            .readAloud = reader_.get(),
+                            .prerenderer = prerendererForScreens_.get(),
+                            .voices = voices_.get(),
+                            .dictation = dictation_.get(),
+                            .voiceTarget = voiceTarget_.get(),
+                            .performances = speechRendering_
+                                                ? bloc::performancesFactory(speechRendering_->prerenderer())
+                                                : bloc::PerformancesFactory{}};
 }
 
 void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> branches;
   for (const auto& tab : kTabs) {
     if (std::string_view(tab.path) == "/write") {
-      branches.push_back(Route{tab.path, [this](const RouteState&) {
-                                 return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
-                                     *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); },
-                                     ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
-                                                                  [this](const std::string& to) { router_->go(to); }},
-                                     *binderRepo_, *aiStarters_,
-                                     laterHolders(), speechSources(), characterVoicePorts(),
-                                     [this](const std::string& docId) {
-                                       platform::detach(router_->push("/history?doc=" + docId));
-                                     }});
-                               }});
+      branches.push_back(Route{
+          tab.path, [this](const RouteState&) {
+            return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
+                *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); },
+                ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
+                                             [this](const std::string& to) { router_->go(to); }},
+                *binderRepo_, *aiStarters_, laterHolders(), speechSources(), characterVoicePorts(),
+                [this](const std::string& docId) { platform::detach(router_->push("/history?doc=" + docId)); }});
+          }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
     } else if (std::string_view(tab.path) == "/contents") {
@@ -457,8 +456,9 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   addSettingsRoutes(routes);
   routes.push_back(Route{"/find", [this](const RouteState& route) { return buildFind(route); }});
   routes.push_back(Route{"/steps", [this](const RouteState&) {
-                           return Gtk::make_managed<ui::plan::StepsScreen>(ui::plan::StepsScreenLinks{
-                               *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }, router_.get()});
+                           return Gtk::make_managed<ui::plan::StepsScreen>(
+                               ui::plan::StepsScreenLinks{*steps_, *settings_, *editor_, *aiStarters_,
+                                                          [this] { router_->go("/write"); }, router_.get()});
                          }});
   routes.push_back(Route{"/changeset", [this](const RouteState& route) { return buildChangeset(route); }});
   if (audiobook_) routes.push_back(Route{"/audiobook", [this](const RouteState&) { return buildAudiobook(); }});
@@ -466,7 +466,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                            return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_, router_.get());
                          }});
   for (const auto& route : kFurtherRoutes) {
-    const bool built = std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });
+    const bool built =
+        std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });
     if (!built) routes.push_back(placeholderRoute(route.path, route.title));
     // The About screen takes its place after the command words.
     if (std::string_view(route.path) == "/settings/commands") {
@@ -496,7 +497,8 @@ ui::speech::SpeechScreenLinks TavroAppState::speechScreenLinks() {
                                       .dictation = dictation_.get()};
   if (speechRendering_) {
     bloc::AudioPrerenderer& renderer = speechRendering_->prerenderer();
-    links.prerender.emplace(ui::speech::PrerenderTileLinks{*settings_, renderer, [&renderer] { return renderer.unavailable(); }});
+    links.prerender.emplace(
+        ui::speech::PrerenderTileLinks{*settings_, renderer, [&renderer] { return renderer.unavailable(); }});
   }
   if (auto sources = speechSources()) links.speech.emplace(*sources);
   return links;
@@ -564,9 +566,8 @@ Gtk::Widget* TavroAppState::buildMyVoices() {
 // The settings screens that have arrived.
 void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
   routes.push_back(Route{"/settings", [this](const RouteState&) {
-                           return Gtk::make_managed<ui::settings::SettingsScreen>(
-                               ui::settings::SettingsScreenLinks{*settings_, *apiKeys_, *services_.session, *router_,
-                                                                                 ai_->credits(), messenger_});
+                           return Gtk::make_managed<ui::settings::SettingsScreen>(ui::settings::SettingsScreenLinks{
+                               *settings_, *apiKeys_, *services_.session, *router_, ai_->credits(), messenger_});
                          }});
   routes.push_back(Route{"/settings/speech", [this](const RouteState& state) {
                            const std::optional<std::string> at = state.queryParameter("at");
@@ -590,7 +591,8 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                            return Gtk::make_managed<ui::settings::ApiKeysScreen>(*apiKeys_, *router_);
                          }});
   routes.push_back(Route{"/settings/writing-rules", [this](const RouteState&) {
-                           return Gtk::make_managed<ui::settings::WritingRulesScreen>(*writingRules_, *router_, messenger_);
+                           return Gtk::make_managed<ui::settings::WritingRulesScreen>(*writingRules_, *router_,
+                                                                                      messenger_);
                          }});
   routes.push_back(Route{"/settings/ai-commands", [this](const RouteState&) {
                            return Gtk::make_managed<ui::settings::AiCommandsScreen>(*aiCommands_, *router_);
@@ -606,9 +608,8 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
 
 // One host over every page: the AI's bars, its sheets and its notices.
 void TavroAppState::openCreditsSheet(Gtk::Window& parent) {
-  platform::detach(ui::showCreditsSheet(parent, ai_->credits(), [this](const std::string& text) {
-    messenger_.show(platform::ui::SnackBar(text));
-  }));
+  platform::detach(ui::showCreditsSheet(
+      parent, ai_->credits(), [this](const std::string& text) { messenger_.show(platform::ui::SnackBar(text)); }));
 }
 
 void TavroAppState::addAiHost() {
@@ -707,10 +708,11 @@ Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
   return ui::buildFindScreen(route, ui::FindScreenServices{.session = *services_.session,
                                                            .flush = [this] { return editor_->flushNow(); },
                                                            .currentDocId = editor_->state().docId,
-                                                           .openDocument = [this](const std::string& docId) {
-                                                             editor_->add(bloc::EditorOpenRequested(docId));
-                                                             router_->go("/write");
-                                                           }});
+                                                           .openDocument =
+                                                               [this](const std::string& docId) {
+                                                                 editor_->add(bloc::EditorOpenRequested(docId));
+                                                                 router_->go("/write");
+                                                               }});
 }
 
 Gtk::Widget* TavroAppState::buildOnboarding() {
@@ -838,8 +840,9 @@ audio::ReadAloudVoices& TavroAppState::readAloud() {
     notices.voiceFellBack = [this](const std::string& text) { messenger_.show(platform::ui::SnackBar(text)); };
     notices.basicFellBack = notices.voiceFellBack;
     notices.tooSlowForSession = [this](const std::string& text, const std::string& readingNow) {
-      platform::ui::SnackBar bar(text, "Always here", [this, readingNow] { platform::detach(keepReadingEngine(readingNow)); },
-                                 std::chrono::seconds(10));
+      platform::ui::SnackBar bar(
+          text, "Always here", [this, readingNow] { platform::detach(keepReadingEngine(readingNow)); },
+          std::chrono::seconds(10));
       bar.key = "voices.tooSlow";
       bar.actionKey = "voices.tooSlow.keep";
       messenger_.show(std::move(bar));
@@ -880,7 +883,8 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
   if (state.status != bloc::ShellStatus::ready || !state.summary) return;
   // Once as each project opens: its first state is revision 0.
   if (state.project && state.project->revision == 0 && !state.project->unlisted.empty()) {
-    messenger_.show(platform::ui::SnackBar(bloc::unlistedFilesNotice(state.project->unlisted), std::chrono::seconds(12)));
+    messenger_.show(
+        platform::ui::SnackBar(bloc::unlistedFilesNotice(state.project->unlisted), std::chrono::seconds(12)));
   }
   const auto& open = services_.session->current();
   // An out-of-date state never opens a document of another project.

@@ -5,6 +5,7 @@
 // "/find" (the first page), the change set review at "/changeset" and a
 // label at "/write"; snack bars show in the window's overlay.
 
+#include "../session_scene_project.hpp"
 #include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/data/app_database.hpp"
 #include "tavro/data/project_repository.hpp"
@@ -15,7 +16,6 @@
 #include "tavro/ui/diff_text.hpp"
 #include "tavro/ui/find_replace/find_screen.hpp"
 #include "view_test_support.hpp"
-#include "../session_scene_project.hpp"
 
 #include <tavro_format/sha256.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
@@ -75,25 +75,23 @@ class FindReviewFixture : public ::testing::Test, protected tavro::testing::Sess
     platform::testing::runUntilIdle();
   }
 
-
   // Opens the window with the router at location (extra for its page).
   void openAt(const std::string& location, std::any extra = {}) {
     std::vector<platform::ui::Route> branches{{"/write", [](const platform::ui::RouteState&) -> Gtk::Widget* {
                                                  return platform::ui::keyed(Gtk::make_managed<Gtk::Label>("Write"),
                                                                             "write.page");
                                                }}};
-    platform::ui::ShellRoute shell{branches, [](platform::ui::NavigationShell& navigation) -> Gtk::Widget* {
-                                     return &navigation.branches();
-                                   }};
+    platform::ui::ShellRoute shell{
+        branches, [](platform::ui::NavigationShell& navigation) -> Gtk::Widget* { return &navigation.branches(); }};
     std::vector<platform::ui::Route> routes{
         {"/find",
          [this](const platform::ui::RouteState& route) {
-           return buildFindScreen(route, FindScreenServices{.session = *session,
-                                                            .flush = [this] { return editor.flush(); },
-                                                            .currentDocId = currentDocId,
-                                                            .openDocument = [this](const std::string& docId) {
-                                                              opened.push_back(docId);
-                                                            }});
+           return buildFindScreen(
+               route,
+               FindScreenServices{.session = *session,
+                                  .flush = [this] { return editor.flush(); },
+                                  .currentDocId = currentDocId,
+                                  .openDocument = [this](const std::string& docId) { opened.push_back(docId); }});
          }},
         {"/changeset", [this](const platform::ui::RouteState& route) {
            return buildChangesetScreen(route, ChangesetReviewServices{.applier = *applier,

@@ -113,8 +113,9 @@ TEST(FindSnippetTest, WindowAroundTheFirstMatchWithEllipses) {
   EXPECT_EQ(none.before, u"no match");
   const std::string markup = snippetMarkup(findSnippet(repeat(41) + u"Cat & co", cat), kPaperColors);
   EXPECT_NE(markup.find("\u2026x"), std::string::npos);
-  EXPECT_NE(markup.find("weight=\"600\" background=\"" + cssColor(kPaperColors.amber) + "\" bgalpha=\"30%\">Cat</span>"),
-            std::string::npos)
+  EXPECT_NE(
+      markup.find("weight=\"600\" background=\"" + cssColor(kPaperColors.amber) + "\" bgalpha=\"30%\">Cat</span>"),
+      std::string::npos)
       << markup;
   EXPECT_NE(markup.find(" &amp; co"), std::string::npos);
 }
@@ -143,7 +144,8 @@ TEST(FindReviewTextsTest, CountsAndLabels) {
 
   EXPECT_EQ(incompleteText(editor::Changeset{}), "");
   EXPECT_EQ(incompleteText(editor::Changeset{.incomplete = true}), "Incomplete: stopped at your cost cap");
-  EXPECT_EQ(incompleteText(editor::Changeset{.incomplete = true, .cutOff = true}).rfind("The reply was cut off", 0), 0u);
+  EXPECT_EQ(incompleteText(editor::Changeset{.incomplete = true, .cutOff = true}).rfind("The reply was cut off", 0),
+            0u);
 }
 
 }  // namespace

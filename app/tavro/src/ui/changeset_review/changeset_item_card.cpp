@@ -38,7 +38,8 @@ Gtk::Label* wrappingLabel(const std::string& text, const char* styleClass) {
 
 ItemTexts itemTexts(const ChangesetItem& item) {
   if (const auto* edit = item.as<editor::TextEditItem>()) return {edit->expected, edit->newText()};
-  if (const auto* insert = item.as<editor::InsertParagraphsItem>()) return {std::nullopt, joinLines(insert->paragraphs)};
+  if (const auto* insert = item.as<editor::InsertParagraphsItem>())
+    return {std::nullopt, joinLines(insert->paragraphs)};
   if (const auto* update = item.as<editor::CodexUpdateItem>()) return {update->expected, update->text};
   if (const auto* entry = item.as<editor::CodexEntryItem>()) {
     if (!entry->text) return {};

@@ -25,9 +25,7 @@ std::string plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-bool takesDecisions(ReviewStatus status) {
-  return status == ReviewStatus::reviewing || status == ReviewStatus::failed;
-}
+bool takesDecisions(ReviewStatus status) { return status == ReviewStatus::reviewing || status == ReviewStatus::failed; }
 
 Gtk::Label* banner(Gtk::Label& label, const std::string& key, const char* colour) {
   platform::ui::setKey(label, key);

@@ -1,8 +1,8 @@
 #include "tavro/ui/find_replace/find_screen.hpp"
 
 #include "tavro/ui/failure_text.hpp"
-#include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/find_replace/find_snippet.hpp"
+#include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/tavro_theme.hpp"
@@ -94,9 +94,7 @@ std::string reviewButtonText(const FindReplaceState& state) {
 }
 
 FindScreen::FindScreen(FindScreenServices services, platform::ui::Router* router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      openDocument_(std::move(services.openDocument)),
-      router_(router) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), openDocument_(std::move(services.openDocument)), router_(router) {
   const auto& open = services.session.current();
   const std::string draftTitle = open ? open->structure.draft().title : "Draft";
   search_ = std::make_shared<Search>(services);
@@ -274,7 +272,8 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
     auto* header = label(first.title, "doc-header");
     header->set_margin_top(10);
     list->pack_start(*header, Gtk::PACK_SHRINK);
-    if (const char* subtitle = subtitleOf(first.kind)) list->pack_start(*label(subtitle, "small-muted"), Gtk::PACK_SHRINK);
+    if (const char* subtitle = subtitleOf(first.kind))
+      list->pack_start(*label(subtitle, "small-muted"), Gtk::PACK_SHRINK);
     for (const SearchHit* hit : byDocument[docId]) {
       const FindSnippet snippet = findSnippet(hit->paragraph.plainText(), pattern);
       auto* text = label("");
@@ -302,7 +301,8 @@ void FindScreen::review() {
   if (router_) platform::detach(reviewThenSearchAgain(router_->push("/changeset", std::move(changeset)), alive_, this));
 }
 
-Task<void> FindScreen::reviewThenSearchAgain(Task<std::any> reviewing, std::shared_ptr<bool> alive, FindScreen* screen) {
+Task<void> FindScreen::reviewThenSearchAgain(Task<std::any> reviewing, std::shared_ptr<bool> alive,
+                                             FindScreen* screen) {
   const std::any result = co_await reviewing;
   const bool* applied = std::any_cast<bool>(&result);
   // Applied changes leave the hits and their excerpts out of date.

@@ -9,14 +9,15 @@
 namespace tavro::bloc::testing {
 namespace {
 
+using ai::testing::chatReply;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ai::testing::chatReply;
 using namespace std::chrono_literals;
 
 constexpr const char* kCancelled = "Cancelled. Nothing was changed.";
 constexpr const char* kCapRefusal =
-    "This request alone would pass your cost cap of 1 credit. Raise \u201cStop each request at\u201d in Settings \u25b8 AI, "
+    "This request alone would pass your cost cap of 1 credit. Raise \u201cStop each request at\u201d in Settings "
+    "\u25b8 AI, "
     "or ask about less of the book.";
 
 AiStart paragraphRequest(const std::string& text) {
@@ -137,7 +138,9 @@ const Case kCases[] = {
      [](AiRequestFixture& f) {
        EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
        EXPECT_TRUE(f.cubit.state().insufficientCredits);
-       EXPECT_EQ(f.cubit.state().error, "This request needs about 1 credit and you have 0. Tavro can\u2019t sell credits yet: to send it, add your own key in "
+       EXPECT_EQ(f.cubit.state().error,
+                 "This request needs about 1 credit and you have 0. Tavro can\u2019t sell credits yet: to send it, add "
+                 "your own key in "
                  "Settings \u25b8 AI \u25b8 Your own API keys.");
        EXPECT_TRUE(f.ai.relayChats().empty());
      }},
@@ -244,9 +247,10 @@ const Case kCases[] = {
      [](AiRequestFixture& f) {
        ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
        const auto sent = nlohmann::json::parse(f.ai.relayChats().at(0).body);
-       EXPECT_EQ(f.cubit.state().attempt()->cutShort,
-                 "The reply was cut short at its limit of " + std::to_string(sent["max_tokens"].get<long long>()) +
-                     " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.");
+       EXPECT_EQ(
+           f.cubit.state().attempt()->cutShort,
+           "The reply was cut short at its limit of " + std::to_string(sent["max_tokens"].get<long long>()) +
+               " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.");
      }},
 
     {"a whole reply carries no such word, and controls and bidi overrides never reach the editor",
@@ -290,7 +294,8 @@ const Case kCases[] = {
      },
      [](AiRequestFixture& f) {
        EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
-       EXPECT_EQ(f.cubit.state().error, "The reply holds a word of more than 1,000 characters, too long to show. Try again?");
+       EXPECT_EQ(f.cubit.state().error,
+                 "The reply holds a word of more than 1,000 characters, too long to show. Try again?");
        EXPECT_TRUE(f.cubit.state().attempts.empty());
      }},
 
@@ -302,7 +307,8 @@ const Case kCases[] = {
      },
      [](AiRequestFixture& f) {
        EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
-       EXPECT_EQ(f.cubit.state().error, "The reply holds a word of more than 1,000 characters, too long to show. Try again?");
+       EXPECT_EQ(f.cubit.state().error,
+                 "The reply holds a word of more than 1,000 characters, too long to show. Try again?");
        EXPECT_TRUE(f.cubit.state().changesets.empty());
      }},
 
@@ -327,8 +333,7 @@ const Case kCases[] = {
        waitUntilDone(f.cubit.acceptProposal());
        EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
        EXPECT_EQ(f.cubit.state().acceptBlocked, ai::AcceptOutcome::changed);
-       EXPECT_EQ(f.cubit.state().error,
-                 "That paragraph has changed since you asked. Replace it anyway, or ask again?");
+       EXPECT_EQ(f.cubit.state().error, "That paragraph has changed since you asked. Replace it anyway, or ask again?");
        waitUntilDone(f.cubit.acceptAnyway());
      },
      [](AiRequestFixture& f) {
@@ -366,7 +371,8 @@ const Case kCases[] = {
        ASSERT_TRUE(waitUntil([&] { return held.arrived() == 1; }, 20s));
        f.clock.advance(3900ms);
        // The estimate's credits follow the seconds.
-       EXPECT_THAT(f.cubit.state().progress.value_or(""), ::testing::StartsWith("Writing the scene\u2026 \u00b7 3 s \u00b7 0 of ~"));
+       EXPECT_THAT(f.cubit.state().progress.value_or(""),
+                   ::testing::StartsWith("Writing the scene\u2026 \u00b7 3 s \u00b7 0 of ~"));
        held.answer(chatReply("The ferry creaked."));
        ASSERT_TRUE(f.settlesIn(AiPhase::changeset));
      },
@@ -466,8 +472,9 @@ TEST(AiRequestCubitTest, TheRequestMovesThroughItsPhasesAsTheTableSays) {
 // shown in place, and accepting them puts them on the map.
 TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
   AiRequestFixture f;
-  f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
-                            chatReply("1. The levee breaks\n- floods\n* Boats on the square\n\n\"Mara's lost boat\"\n"));
+  f.ai.relay.server().reply(
+      ai::testing::AiTestProject::kChatPath, 200,
+      chatReply("1. The levee breaks\n- floods\n* Boats on the square\n\n\"Mara's lost boat\"\n"));
   const ai::AiCommand& command = ai::aiCommand("fleshOutBranch");
   AiStart request;
   request.text = command.fill({{"branch", "\u201cFloods\u201d [m0000002]"}});
@@ -512,8 +519,12 @@ TEST(AiRequestCubitTest, BranchIdeasAreTheRepliesNewLinesWithoutMarkers) {
     std::vector<std::string> ideas;
   };
   const Case cases[] = {
-      {"markers and quotes come off", "1) A storm\n2. A flood\n\u2022 A dam\n\"A bridge\"", {"A storm", "A flood", "A dam", "A bridge"}},
-      {"ideas already there, in any case, and repeats are left out", "The ferry\nTHE FERRY\nA wreck\na wreck", {"A wreck"}},
+      {"markers and quotes come off",
+       "1) A storm\n2. A flood\n\u2022 A dam\n\"A bridge\"",
+       {"A storm", "A flood", "A dam", "A bridge"}},
+      {"ideas already there, in any case, and repeats are left out",
+       "The ferry\nTHE FERRY\nA wreck\na wreck",
+       {"A wreck"}},
       {"blank lines give nothing", "\n  \n", {}},
       {"at most eight", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj", {"a", "b", "c", "d", "e", "f", "g", "h"}},
   };
@@ -532,8 +543,10 @@ TEST(AiRequestCubitTest, TheProgressLineNamesWhatIsReadAndCountsCreditsAgainstTh
   };
   const Line lines[] = {
       {0, "Writing the scene\u2026", 3900ms, 0, std::nullopt, "Writing the scene\u2026 \u00b7 3 s"},
-      {2, "Reading scene001\u2026", 12s, 0.034, 10, "Step 2 \u00b7 Reading \u201cThe Ferry\u201d\u2026 \u00b7 12 s \u00b7 4 of ~10 credits"},
-      {1, "Reading unknown\u2026 and Reading x", 0s, 0.2, 0, "Step 1 \u00b7 Reading unknown\u2026 and Reading x \u00b7 0 s"},
+      {2, "Reading scene001\u2026", 12s, 0.034, 10,
+       "Step 2 \u00b7 Reading \u201cThe Ferry\u201d\u2026 \u00b7 12 s \u00b7 4 of ~10 credits"},
+      {1, "Reading unknown\u2026 and Reading x", 0s, 0.2, 0,
+       "Step 1 \u00b7 Reading unknown\u2026 and Reading x \u00b7 0 s"},
   };
   for (const Line& l : lines) {
     EXPECT_EQ(AiRequestCubit::progressLine(l.step, l.status, l.elapsed, l.spent, l.estimated, titleOf), l.expected);

@@ -8,9 +8,9 @@
 namespace tavro::bloc::testing {
 namespace {
 
-using ::testing::ElementsAre;
 using ai::AiWorkflow;
 using platform::testing::runUntilDone;
+using ::testing::ElementsAre;
 
 TEST(WorkflowCubitTest, AReasonItCannotRunEndsItNotStartedWithThatReasonAndDoesNoWork) {
   ScriptedTasks tasks;

@@ -14,10 +14,10 @@
 namespace tavro::bloc::testing {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using ai::AiWorkflow;
 using ai::testing::chatReply;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using namespace std::chrono_literals;
 
 // The AI test novel with two scenes in its chapter that have a synopsis and
@@ -76,9 +76,9 @@ class WorkflowTest : public ::testing::Test, protected AiRequestServices {
   RecordingVoiceStudio studio;
   RecordingVoiceLibraries voiceLibraries;
   int projectChanges = 0;
-  ai::AppWorkflowTasks tasks{ai::AppWorkflowTasks::Links{
-      runLog, *ai.service, *ai.project.session, *ai.project.database, plan, steps, credits, settingsReader(), editor,
-      aiMarks, studio, voiceLibraries, [this] { ++projectChanges; }, [] {}}};
+  ai::AppWorkflowTasks tasks{ai::AppWorkflowTasks::Links{runLog, *ai.service, *ai.project.session, *ai.project.database,
+                                                         plan, steps, credits, settingsReader(), editor, aiMarks,
+                                                         studio, voiceLibraries, [this] { ++projectChanges; }, [] {}}};
   WorkflowCubit cubit{tasks};
   std::vector<std::string> doingLines;
   platform::Subscription doings;
@@ -164,7 +164,9 @@ TEST_F(WorkflowTest, AKnownBalanceOfNothingStopsBeforeAnyRequest) {
   waitUntilDone(credits.refresh());
   waitUntilDone(cubit.run(AiWorkflow::draftScenes));
   EXPECT_EQ(cubit.state().finished, "Draft all scenes: stopped");
-  EXPECT_EQ(cubit.state().error, "Out of credits. Add your own key in Settings \u25b8 AI \u25b8 Your own API keys, then run it again: it carries on "
+  EXPECT_EQ(cubit.state().error,
+            "Out of credits. Add your own key in Settings \u25b8 AI \u25b8 Your own API keys, then run it again: it "
+            "carries on "
             "where it stopped.");
   EXPECT_THAT(ai.relayChats(), IsEmpty());
 }

@@ -221,7 +221,8 @@ TEST_F(BinderBlocTest, MovingToAFolderKeepsMoveModeAndRepeatedTextsAreNewMessage
 
 TEST(BinderMoveRules, CanMoveVerticallyLooksAtEachSelectedNode) {
   format::BinderNode draft = format::BinderNode::make("d", format::NodeKind::draftRoot, "Draft");
-  for (const char* id : {"a", "b", "c"}) draft.children.push_back(format::BinderNode::make(id, format::NodeKind::text, id));
+  for (const char* id : {"a", "b", "c"})
+    draft.children.push_back(format::BinderNode::make(id, format::NodeKind::text, id));
   const Structure s({draft});
   EXPECT_FALSE(canMoveVertically(s, {"a"}, true));
   EXPECT_TRUE(canMoveVertically(s, {"a"}, false));

@@ -129,7 +129,8 @@ TEST_F(AppVoiceTargetTest, ANewSceneFollowsTheOpenDocumentAndOpens) {
 
 TEST_F(AppVoiceTargetTest, ANewSceneFromTheTrashGoesIntoTheDraftsLastFolder) {
   const std::string other = addScene("s-other", "Other");
-  const auto folder = await(binder.repository.createFolderWithScene(session.current()->structure.draft().id, "Act two"));
+  const auto folder =
+      await(binder.repository.createFolderWithScene(session.current()->structure.draft().id, "Act two"));
   await(binder.repository.trash({other}));
   openScene(other);
   await(target.newScene());

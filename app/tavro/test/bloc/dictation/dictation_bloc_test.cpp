@@ -4,9 +4,9 @@
 
 #include <tavro/bloc/dictation/dictation_bloc.hpp>
 #include <tavro_platform/async/completer.hpp>
-#include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/text/utf16.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +36,8 @@ class DictationBlocTest : public ::testing::Test {
 
   void openDocument(const std::u16string& text) {
     target.editor = std::make_shared<editor::EditorOps>(
-        editor::EditorOps::createEditor(editor::kit::Document::ofNodes({editor::testing::paragraph("p1", text)}), clock),
+        editor::EditorOps::createEditor(editor::kit::Document::ofNodes({editor::testing::paragraph("p1", text)}),
+                                        clock),
         u"\u2042");
     caretAt(static_cast<int>(text.size()));
   }
@@ -51,20 +52,20 @@ class DictationBlocTest : public ::testing::Test {
   }
 
   DictationBloc& make() {
-    bloc = std::make_unique<DictationBloc>(DictationLinks{
-        .registry = registry,
-        .target = target,
-        .grammarConfig = [this] { return config; },
-        .aiEnabled = [] { return false; },
-        .aiTakesVoice = [] { return false; },
-        .appendToAi = [](const std::string&) { return false; },
-        .aiCommand = [this](const voice::Command&) { return aiConfirmation; },
-        .fallthrough = fallthrough,
-        .gateClosed = [this] { return gateClosed; },
-        .names = [this]() -> platform::Task<std::vector<std::string>> { co_return names; },
-        .feedback = [this](const CommandChip& chip) { fed.push_back(chip.text); },
-        .openVoiceModels = [this] { ++voiceModelsOpened; },
-        .clock = clock});
+    bloc = std::make_unique<DictationBloc>(
+        DictationLinks{.registry = registry,
+                       .target = target,
+                       .grammarConfig = [this] { return config; },
+                       .aiEnabled = [] { return false; },
+                       .aiTakesVoice = [] { return false; },
+                       .appendToAi = [](const std::string&) { return false; },
+                       .aiCommand = [this](const voice::Command&) { return aiConfirmation; },
+                       .fallthrough = fallthrough,
+                       .gateClosed = [this] { return gateClosed; },
+                       .names = [this]() -> platform::Task<std::vector<std::string>> { co_return names; },
+                       .feedback = [this](const CommandChip& chip) { fed.push_back(chip.text); },
+                       .openVoiceModels = [this] { ++voiceModelsOpened; },
+                       .clock = clock});
     return *bloc;
   }
   DictationBloc& listening() {
@@ -206,7 +207,7 @@ TEST_F(DictationBlocTest, PartialsShowBehindTheCaretAndFinalsGoIn) {
   runUntilIdle();
   EXPECT_EQ(bloc->state().partial, "hello wor");
   EXPECT_EQ(partialShown(), u" hello wor");  // a blank after the full stop
-  EXPECT_EQ(text(), u"The cat sat.");  // the partial is no part of the text
+  EXPECT_EQ(text(), u"The cat sat.");        // the partial is no part of the text
   primary->hear("hello world comma", true);
   runUntilIdle();
   EXPECT_EQ(text(), u"The cat sat. Hello world,");
@@ -423,10 +424,10 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"WhatCanISay", "edit what can i say", false, "openCheatSheet", std::nullopt, ChipKind::info},
         TargetCase{"AddThatToNames", "edit add that to names", false, "addToNames Quint",
                    "\u2713 added 'Quint' to names", ChipKind::executed},
-        TargetCase{"AddToNames", "edit add Ferro to names", false, "addToNames Ferro",
-                   "\u2713 added 'Ferro' to names", ChipKind::executed},
-        TargetCase{"ReadThatBack", "edit read that back", false, "speak She called Quint",
-                   "\u2713 read that back", ChipKind::executed},
+        TargetCase{"AddToNames", "edit add Ferro to names", false, "addToNames Ferro", "\u2713 added 'Ferro' to names",
+                   ChipKind::executed},
+        TargetCase{"ReadThatBack", "edit read that back", false, "speak She called Quint", "\u2713 read that back",
+                   ChipKind::executed},
         TargetCase{"Title", "edit title the long night", false, "setTitle the long night", "Title: the long night",
                    ChipKind::executed},
         TargetCase{"Undo", "edit undo", false, "undo", "\u2713 undo", ChipKind::executed},
@@ -487,24 +488,24 @@ TEST_F(DictationBlocTest, NotificationActionsStopOrStartAParagraph) {
 TEST_F(DictationBlocTest, AnswersAfterCloseAreDropped) {
   // The names arrive only after the holder closed: no offer, no error.
   std::vector<platform::Completer<std::vector<std::string>>> later;
-  bloc = std::make_unique<DictationBloc>(DictationLinks{
-      .registry = registry,
-      .target = target,
-      .grammarConfig = [this] { return config; },
-      .aiEnabled = [] { return false; },
-      .aiTakesVoice = [] { return false; },
-      .appendToAi = [](const std::string&) { return false; },
-      .aiCommand = [](const voice::Command&) { return std::nullopt; },
-      .fallthrough = fallthrough,
-      .gateClosed = [] { return false; },
-      .names =
-          [&later]() {
-            later.emplace_back();
-            return later.back().task();
-          },
-      .feedback = [this](const CommandChip& chip) { fed.push_back(chip.text); },
-      .openVoiceModels = [] {},
-      .clock = clock});
+  bloc = std::make_unique<DictationBloc>(
+      DictationLinks{.registry = registry,
+                     .target = target,
+                     .grammarConfig = [this] { return config; },
+                     .aiEnabled = [] { return false; },
+                     .aiTakesVoice = [] { return false; },
+                     .appendToAi = [](const std::string&) { return false; },
+                     .aiCommand = [](const voice::Command&) { return std::nullopt; },
+                     .fallthrough = fallthrough,
+                     .gateClosed = [] { return false; },
+                     .names =
+                         [&later]() {
+                           later.emplace_back();
+                           return later.back().task();
+                         },
+                     .feedback = [this](const CommandChip& chip) { fed.push_back(chip.text); },
+                     .openVoiceModels = [] {},
+                     .clock = clock});
   for (int i = 0; i < 3; ++i) bloc->injectUtterance("so Marguerite left");
   runUntilIdle();
   platform::Task<> closing = bloc->close();

@@ -41,14 +41,18 @@ class ScriptedDownloader final : public dictation::ModelDownloader {
     if (failure) std::rethrow_exception(failure);
     const std::int64_t size = sizes.at(fs::path(target).filename().replace_extension().string());
     const std::string name = fs::path(target).filename().replace_extension().string();
-    std::ofstream(target, std::ios::binary) << dictation::testing::modelFileBytes(name, static_cast<std::size_t>(size), 'm');
+    std::ofstream(target, std::ios::binary)
+        << dictation::testing::modelFileBytes(name, static_cast<std::size_t>(size), 'm');
     for (std::int64_t done = 0; done <= size; done += 1) progress(done);
   }
 };
 
 std::vector<MoonshineModel> testCatalogue() {
   using moonshine::MoonshineArch;
-  return {{"small", "small-streaming-en", MoonshineArch::smallStreaming, {{"a.ort", 300}, {"b.ort", 100}},
+  return {{"small",
+           "small-streaming-en",
+           MoonshineArch::smallStreaming,
+           {{"a.ort", 300}, {"b.ort", 100}},
            "Moonshine Small"},
           {"tiny", "tiny-streaming-en", MoonshineArch::tinyStreaming, {{"c.ort", 50}}, "Moonshine Tiny"}};
 }
@@ -74,9 +78,8 @@ class VoiceModelsCubitTest : public ::testing::Test {
   dictation::VoiceModelsRepository repository{temp.path().string() + "/models", preferences, downloader,
                                               "https://models.example.org", testCatalogue()};
   std::optional<std::int64_t> free = 5'000'000'000;
-  VoiceModelsCubit cubit{repository, [this](std::string) -> platform::Task<std::optional<std::int64_t>> {
-                           co_return free;
-                         }};
+  VoiceModelsCubit cubit{repository,
+                         [this](std::string) -> platform::Task<std::optional<std::int64_t>> { co_return free; }};
 };
 
 TEST_F(VoiceModelsCubitTest, LoadReadsTheInstalledModelsAndTheChoice) {
@@ -148,8 +151,8 @@ TEST_F(VoiceModelsCubitTest, FailedDownloadsTellTheAuthorWhatToDo) {
   const Case cases[] = {
       {std::make_exception_ptr(platform::HttpError(platform::HttpError::Kind::connection, "refused")),
        ModelStatus::failed, VoiceModelsCubit::kConnectionMessage},
-      {std::make_exception_ptr(platform::HttpError(platform::HttpError::Kind::other, "HTTP 404")),
-       ModelStatus::failed, VoiceModelsCubit::kConnectionMessage},
+      {std::make_exception_ptr(platform::HttpError(platform::HttpError::Kind::other, "HTTP 404")), ModelStatus::failed,
+       VoiceModelsCubit::kConnectionMessage},
       {std::make_exception_ptr(fs::filesystem_error("full", std::make_error_code(std::errc::no_space_on_device))),
        ModelStatus::failed, VoiceModelsCubit::kStorageMessage},
       {std::make_exception_ptr(std::runtime_error("odd")), ModelStatus::failed, VoiceModelsCubit::kOtherMessage},

@@ -136,8 +136,8 @@ TEST_F(HistoryCubitTest, CompareAgreesWithGitWordDiff) {
   platform::testing::TempFolder folder;
   std::ofstream(folder.path() / "now.txt") << historyPlainText(scenePath, now) << "\n";
   std::ofstream(folder.path() / "then.txt") << historyPlainText(scenePath, then) << "\n";
-  const std::string command = "cd '" + folder.path().string() +
-                              "' && git diff --no-index --word-diff=porcelain now.txt then.txt 2>/dev/null";
+  const std::string command =
+      "cd '" + folder.path().string() + "' && git diff --no-index --word-diff=porcelain now.txt then.txt 2>/dev/null";
   std::string output;
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
@@ -174,10 +174,9 @@ TEST_F(HistoryCubitTest, ACodexEntryIsComparedByItsBodyOnly) {
 
   auto cubit = history("codex:mara");
   awaitTask(cubit->compare(id));
-  EXPECT_THAT(cubit->state().compare,
-              ElementsAre(editor::DiffSegment{editor::DiffOp::same, "Tall and "},
-                          editor::DiffSegment{editor::DiffOp::removed, "loud."},
-                          editor::DiffSegment{editor::DiffOp::added, "quiet."}));
+  EXPECT_THAT(cubit->state().compare, ElementsAre(editor::DiffSegment{editor::DiffOp::same, "Tall and "},
+                                                  editor::DiffSegment{editor::DiffOp::removed, "loud."},
+                                                  editor::DiffSegment{editor::DiffOp::added, "quiet."}));
 }
 
 TEST_F(HistoryCubitTest, ADocumentRestoreKeepsEveryOtherFileAndCanBeUndoneOnce) {

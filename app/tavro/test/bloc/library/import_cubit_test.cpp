@@ -38,8 +38,8 @@ TEST_F(ImportCubitTest, OutcomesOfEachRun) {
   };
   const Case cases[] = {
       {"cancelled", std::nullopt, "", true, std::nullopt, false, false},
-      {"refused by the picker", "/home/a/story.odt", "x", true,
-       "Choose a .md, .markdown, .txt, .docx, .fountain file", false, false},
+      {"refused by the picker", "/home/a/story.odt", "x", true, "Choose a .md, .markdown, .txt, .docx, .fountain file",
+       false, false},
       {"empty", "/home/a/empty.txt", " \n", true, "Nothing to import in this file", false, false},
       {"into the open project", "/home/a/One.md", "# Only\n\nText.\n", true, "Imported 1 documents from One.md", true,
        false},

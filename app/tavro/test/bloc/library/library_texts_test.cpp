@@ -54,9 +54,8 @@ TEST(LibraryTextsTest, SizesStepFromBytesToKilobytesToMegabytes) {
     std::int64_t bytes;
     std::string text;
   };
-  const Case cases[] = {{0, "0 bytes"},           {1023, "1023 bytes"},    {1024, "1 KB"},
-                        {1048575, "1024 KB"},     {1048576, "1.0 MB"},     {1572864, "1.5 MB"},
-                        {5368709120, "5120.0 MB"}};
+  const Case cases[] = {{0, "0 bytes"},      {1023, "1023 bytes"}, {1024, "1 KB"},           {1048575, "1024 KB"},
+                        {1048576, "1.0 MB"}, {1572864, "1.5 MB"},  {5368709120, "5120.0 MB"}};
   for (const Case& c : cases) EXPECT_EQ(storageSize(c.bytes), c.text) << c.bytes;
 }
 
@@ -82,8 +81,9 @@ TEST(LibraryTextsTest, SheetSummariesNameTheHeadings) {
 }
 
 TEST(LibraryTextsTest, UnlistedFilesAreNamedUpToThree) {
-  EXPECT_EQ(unlistedFilesNotice({"text/bad\\xFF.md"}),
-            "text/bad\\xFF.md is left out of snapshots, as its name is not UTF-8. Rename it so that snapshots keep it.");
+  EXPECT_EQ(
+      unlistedFilesNotice({"text/bad\\xFF.md"}),
+      "text/bad\\xFF.md is left out of snapshots, as its name is not UTF-8. Rename it so that snapshots keep it.");
   EXPECT_EQ(unlistedFilesNotice({"a\\xE9", "b\\xE9/"}),
             "a\\xE9, b\\xE9/ are left out of snapshots, as their names are not UTF-8. Rename them so that snapshots "
             "keep them.");

@@ -2,8 +2,8 @@
 // library in a temporary folder, and file choosers the tests answer.
 #include "tavro/bloc/library/scrivener_import_cubit.hpp"
 
-#include "package_fixture.hpp"
 #include "../shell_test_library.hpp"
+#include "package_fixture.hpp"
 #include "zip_maker.hpp"
 
 #include <tavro_platform/async/completer.hpp>
@@ -20,7 +20,6 @@ using scriv::test::item;
 using testing::await;
 namespace fs = std::filesystem;
 using Phase = ScrivImportPhase;
-
 
 std::string binder(bool withTrash = true) {
   return scriv::test::binderXml(
@@ -89,8 +88,8 @@ TEST_F(ScrivenerImportCubitTest, FailuresOfPickingAndCheckingSpeakToTheAuthor) {
     scriv::Bytes bytes;
     std::string message;
   };
-  for (const Case& c : {Case{"Novel.txt", {'x'}, ""},
-                        Case{"Novel.zip", {'n', 'o'}, "Novel.zip isn’t a zip file Tavro can read."}}) {
+  for (const Case& c :
+       {Case{"Novel.txt", {'x'}, ""}, Case{"Novel.zip", {'n', 'o'}, "Novel.zip isn’t a zip file Tavro can read."}}) {
     files.pickedFile = services::PickedFile{c.name, c.bytes};
     await(cubit.chooseZip());
     EXPECT_EQ(cubit.state().phase, Phase::failed) << c.name;
@@ -221,8 +220,9 @@ TEST_F(ScrivenerImportCubitTest, AFailedImportSaysSoAndLeavesNoProject) {
   ASSERT_EQ(cubit.state().phase, Phase::confirm);
   await(cubit.continueImport());
   ASSERT_EQ(cubit.state().phase, Phase::failed);
-  EXPECT_EQ(cubit.state().message, "Something went wrong while importing, so nothing was imported. (Damaged.zip "
-                                    "isn’t a zip file Tavro can read.)");
+  EXPECT_EQ(cubit.state().message,
+            "Something went wrong while importing, so nothing was imported. (Damaged.zip "
+            "isn’t a zip file Tavro can read.)");
   EXPECT_TRUE(projectFolders().empty());
   EXPECT_TRUE(await(library.repository.list()).empty());
 }

@@ -34,11 +34,15 @@ class PerformancesCubitTest : public ::testing::Test {
     takes->chosen = chosen;
   }
   // Starts and lets everything that needs no reply run.
-  void start() { starting = cubit->start(); runUntilIdle(); }
+  void start() {
+    starting = cubit->start();
+    runUntilIdle();
+  }
   const PerformancesState& state() const { return cubit->state(); }
   std::size_t madeTakes() const {
-    return static_cast<std::size_t>(std::count_if(state().audios.begin(), state().audios.end(),
-                                                  [](const PerformanceTake& take) { return take.audioKey.has_value(); }));
+    return static_cast<std::size_t>(
+        std::count_if(state().audios.begin(), state().audios.end(),
+                      [](const PerformanceTake& take) { return take.audioKey.has_value(); }));
   }
 
   platform::testing::FakeClock clock;
@@ -295,8 +299,8 @@ TEST_F(PerformancesCubitTest, SeekingStaysWithinTheSelectedTake) {
     bool playing;
     milliseconds position;
   };
-  for (const Case& c : {Case{-3s, false, 0ms}, Case{1200ms, false, 1200ms}, Case{9s, false, 4s},
-                        Case{-1ms, true, 0ms}, Case{2500ms, true, 2500ms}, Case{9s, true, 4s}}) {
+  for (const Case& c : {Case{-3s, false, 0ms}, Case{1200ms, false, 1200ms}, Case{9s, false, 4s}, Case{-1ms, true, 0ms},
+                        Case{2500ms, true, 2500ms}, Case{9s, true, 4s}}) {
     SCOPED_TRACE(c.to.count());
     takes = std::make_shared<ScriptedTakes>(clock);
     cubit = std::make_shared<PerformancesCubit>(takes, segment);

@@ -48,7 +48,9 @@ class MindMapCubitTest : public ::testing::Test {
   platform::Task<editor::AppliedChangeset> acceptIdea(const std::string& parentId, const std::string& ideaId) {
     editor::Changeset changeset{.id = "ai-" + ideaId, .source = editor::ChangesetSource::ai, .request = "Flesh out"};
     changeset.items = {editor::ChangesetItem{
-        .id = "g0", .location = editor::ChangeLocation::mindMap, .title = "Spring melt",
+        .id = "g0",
+        .location = editor::ChangeLocation::mindMap,
+        .title = "Spring melt",
         .detail = editor::MindMapEditItem{.parentId = parentId, .ideaId = ideaId, .text = "Spring melt"}}};
     return applier.apply(changeset, {"g0"});
   }

@@ -1,5 +1,5 @@
-#include "tavro/bloc/plan/ai_starters.hpp"
 #include "tavro/bloc/plan/steps_cubit.hpp"
+#include "tavro/bloc/plan/ai_starters.hpp"
 
 #include "../../generated_project.hpp"
 #include "../recording_ai_requests.hpp"
@@ -37,7 +37,8 @@ class StepsCubitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     library.create("Book", format::ProjectType::novel);
-    manuscript = tavro::testing::generateManuscript(*library.session, {.chapters = 1, .scenesPerChapter = 3, .wordsPerScene = 0});
+    manuscript = tavro::testing::generateManuscript(*library.session,
+                                                    {.chapters = 1, .scenesPerChapter = 3, .wordsPerScene = 0});
     plan = tavro::testing::generatePlan(*library.session);
   }
   void TearDown() override { awaitTask(cubit.close()); }
@@ -48,7 +49,8 @@ class StepsCubitTest : public ::testing::Test {
   }
   void writeScene(std::size_t i, const std::u16string& text) {
     const format::BinderNode* node = library.structure().find(manuscript.sceneIds[i]);
-    awaitTask(library.folder().writeText(*node->file, format::DocumentText({format::Paragraph("p00001", {format::Run{text}})})));
+    awaitTask(library.folder().writeText(*node->file,
+                                         format::DocumentText({format::Paragraph("p00001", {format::Run{text}})})));
   }
 
   platform::testing::FakeClock clock;
@@ -63,17 +65,19 @@ class StepsCubitTest : public ::testing::Test {
 // A run recorded with the fingerprint of the Synopsis and Style it read
 // goes out of date when either changes.
 TEST_F(StepsCubitTest, AnOutlineRunGoesOutOfDateWhenTheSynopsisChanges) {
-  awaitTask(steps.recordRun(StoryStep::outline, StepsCubit::fingerprint({"A girl finds a door in the river.", "Tense: past tense."})));
+  awaitTask(steps.recordRun(StoryStep::outline,
+                            StepsCubit::fingerprint({"A girl finds a door in the river.", "Tense: past tense."})));
   const nlohmann::json run = stepsFile()["runs"]["outline"];
-  EXPECT_TRUE(std::regex_match(run["at"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z)")))
+  EXPECT_TRUE(
+      std::regex_match(run["at"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z)")))
       << run["at"];
   EXPECT_EQ(run["input"], fnv1a(std::string("A girl finds a door in the river.") + '\0' + "Tense: past tense."));
 
   awaitTask(cubit.load());
   EXPECT_EQ(cubit.state().statusOf(StoryStep::outline).progress, StepProgress::done);
   awaitTask(planRepository.setNoteText(plan.noteIds[0], "A boy finds the door instead."));
-  ASSERT_TRUE(eventually([&] { return cubit.state().statusOf(StoryStep::outline).progress == StepProgress::outOfDate; }));
+  ASSERT_TRUE(
+      eventually([&] { return cubit.state().statusOf(StoryStep::outline).progress == StepProgress::outOfDate; }));
   EXPECT_EQ(cubit.state().statusOf(StoryStep::outline).detail, "The Synopsis or Style changed since this ran");
   EXPECT_NE(cubit.state().nextStep(), StoryStep::outline) << "out of date still counts as done";
 }
@@ -102,7 +106,8 @@ TEST_F(StepsCubitTest, NoProjectGivesALoadedStateWithoutStatuses) {
 
 // Two updates of the record issued together both land.
 TEST_F(StepsCubitTest, UnawaitedStyleSaveAndRunRecordBothLand) {
-  platform::Task<std::string> saving = cubit.saveStyle(data::StyleChoices::standardFor(format::ProjectType::screenplay));
+  platform::Task<std::string> saving =
+      cubit.saveStyle(data::StyleChoices::standardFor(format::ProjectType::screenplay));
   platform::Task<void> recording = steps.recordRun(StoryStep::cast, "abc");
   platform::Task<void> another = steps.recordRun(StoryStep::outline, "def");
   awaitTask(std::move(recording));

@@ -205,9 +205,7 @@ TEST(ReadAloudCubitTest, ADocumentWithoutTextStartsAndEndsAtOnceAndClearsTheHigh
 
 TEST(ReadAloudCubitTest, APageSequenceStaysPlayingOverAnEmptyPageAndStopEndsIt) {
   auto pageOf = [](std::string docId, std::shared_ptr<editor::EditorOps> ops) -> PageLoader {
-    return [docId, ops]() -> platform::Task<std::optional<ReadAloudPage>> {
-      co_return ReadAloudPage{ops, docId};
-    };
+    return [docId, ops]() -> platform::Task<std::optional<ReadAloudPage>> { co_return ReadAloudPage{ops, docId}; };
   };
   std::vector<std::string> loaded;
   auto counted = [&loaded](std::string name, PageLoader loader) -> PageLoader {
@@ -220,10 +218,10 @@ TEST(ReadAloudCubitTest, APageSequenceStaysPlayingOverAnEmptyPageAndStopEndsIt) 
   {
     Reader reader;
     reader.playback.everySecondLong = true;
-    platform::Task<void> reading = reader.cubit->readPages(
-        {counted("one", pageOf("d1", documentOps({{"a", u"One. Two."}}))), counted("two", none),
-         counted("three", pageOf("d3", documentOps({{"c", u"Three."}})))},
-        "Part One");
+    platform::Task<void> reading =
+        reader.cubit->readPages({counted("one", pageOf("d1", documentOps({{"a", u"One. Two."}}))), counted("two", none),
+                                 counted("three", pageOf("d3", documentOps({{"c", u"Three."}})))},
+                                "Part One");
     reader.runOut(reading);
     ASSERT_TRUE(reading.isDone());
     EXPECT_EQ(loaded, (std::vector<std::string>{"one", "two", "three"}));

@@ -1,7 +1,7 @@
 #include "../../generated_project.hpp"
 
-#include <tavro/bloc/read_aloud/pronunciation_entries.hpp>
 #include <tavro/audio/read_aloud_text.hpp>
+#include <tavro/bloc/read_aloud/pronunciation_entries.hpp>
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ using tavro::testing::awaitTask;
 using tavro::testing::GeneratedLibrary;
 
 std::vector<data::Pronunciation> entriesAfter(const std::vector<data::Pronunciation>& before,
-                                               std::optional<std::string> oldWord, std::string word, std::string say) {
+                                              std::optional<std::string> oldWord, std::string word, std::string say) {
   GeneratedLibrary library;
   library.create("Names", format::ProjectType::novel);
   data::PronunciationRepository repository(*library.session);
@@ -34,7 +34,11 @@ TEST(StorePronunciationTest, SavingAnEditedEntry) {
     List after;
   };
   const Row rows[] = {
-      {"a new word joins in order", {{"Zed", "Zedd"}}, std::nullopt, " Julio ", "Hoolio ",
+      {"a new word joins in order",
+       {{"Zed", "Zedd"}},
+       std::nullopt,
+       " Julio ",
+       "Hoolio ",
        {{"Julio", "Hoolio"}, {"Zed", "Zedd"}}},
       {"a blank word changes nothing", julio, std::nullopt, "  ", "Hoolio", julio},
       {"a blank reading changes nothing", julio, "Julio", "Julio", " \t", julio},

@@ -76,7 +76,8 @@ TEST(AiSettingsTextsTest, ModelRowsNameTheKeyThatPays) {
 
 TEST(AiSettingsTextsTest, SearchMatchesIdOrNameInAnyCase) {
   const auto haiku = ai::appRoster()[3];
-  for (const char* search : {"", "  ", "HAIKU", " claude haiku ", "5.5"}) EXPECT_TRUE(modelMatches(haiku, search)) << search;
+  for (const char* search : {"", "  ", "HAIKU", " claude haiku ", "5.5"})
+    EXPECT_TRUE(modelMatches(haiku, search)) << search;
   for (const char* search : {"sonnet", "haiku-6"}) EXPECT_FALSE(modelMatches(haiku, search)) << search;
 }
 

@@ -19,7 +19,8 @@ TEST(SettingsEditsTest, LabelsAndMissingSlotMessages) {
   EXPECT_EQ(kindLabel("goToEnd"), "Go to end");
   EXPECT_EQ(kindLabel("whatCanISay"), "What can I say");
   EXPECT_EQ(missingSlotsMessage({"{title}"}), "Keep {title}: it says what the command is about.");
-  EXPECT_EQ(missingSlotsMessage({"{title}", "{report}"}), "Keep {title} and {report}: it says what the command is about.");
+  EXPECT_EQ(missingSlotsMessage({"{title}", "{report}"}),
+            "Keep {title} and {report}: it says what the command is about.");
   EXPECT_EQ(missingSlotsMessage({}), "");
 }
 

@@ -25,13 +25,14 @@ TEST(FailureSentence, NamesTheCauseInTheAuthorsTermsAndNothingOfTheSystemsText) 
   const Case cases[] = {
       {systemFailure(ENOSPC, "Cannot write " + staged), "Couldn't create “No Room”: the disk is full."},
       {systemFailure(EDQUOT, "Cannot write " + staged), "Couldn't create “No Room”: the disk is full."},
-      {std::make_exception_ptr(std::filesystem::filesystem_error(
-           "cannot create directories", std::filesystem::path("/home/a/Tavro"),
-           std::error_code(EACCES, std::generic_category()))),
+      {std::make_exception_ptr(std::filesystem::filesystem_error("cannot create directories",
+                                                                 std::filesystem::path("/home/a/Tavro"),
+                                                                 std::error_code(EACCES, std::generic_category()))),
        "Couldn't create “No Room”: Tavro isn't allowed to write to its folder."},
       {systemFailure(EROFS, "Cannot create the folder /media/ro/Tavro"),
        "Couldn't create “No Room”: the disk can only be read, not written."},
-      {systemFailure(ENOTDIR, "Cannot create the folder /x"), "Couldn't create “No Room”: a folder it needs is missing."},
+      {systemFailure(ENOTDIR, "Cannot create the folder /x"),
+       "Couldn't create “No Room”: a folder it needs is missing."},
       {systemFailure(EIO, "Cannot sync " + staged), "Couldn't create “No Room”: the disk reported an error."},
       {std::make_exception_ptr(format::WriteVerificationException(staged, "bytes differ")),
        "Couldn't create “No Room”: what was written could not be read back the same."},
@@ -44,8 +45,8 @@ TEST(FailureSentence, NamesTheCauseInTheAuthorsTermsAndNothingOfTheSystemsText) 
            "The project in /home/a/Tavro/No Room.tavro cannot be opened: project.json is not valid JSON: "
            "[json.exception.parse_error.101] parse error at line 1")),
        "Couldn't create “No Room”: project.json is not valid JSON."},
-      {std::make_exception_ptr(format::FormatException(
-           "The project in /a cannot be opened: Cannot read /a/text/x.md.tavro-tmp")),
+      {std::make_exception_ptr(
+           format::FormatException("The project in /a cannot be opened: Cannot read /a/text/x.md.tavro-tmp")),
        "Couldn't create “No Room”: one of its files can't be read."},
       {std::make_exception_ptr(format::SymbolicLinkException("autostart/evil.desktop", "autostart")),
        "Couldn't create “No Room”: a path in it runs through a symbolic link, and Tavro never follows links inside a "

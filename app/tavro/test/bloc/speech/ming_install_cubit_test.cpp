@@ -34,33 +34,33 @@ class FakeInstaller {
   bool ended = false;
 
   MingInstallCubit::Installer installer(const ming::MingPackFiles& files) {
-    return [this, files](platform::CancellationToken cancel,
-                         MingInstallCubit::Progress progress) -> platform::Task<void> {
-      ++calls;
-      ended = false;
-      for (const auto& [done, total] : reports) progress(done, total);
-      platform::Completer<> go;
-      gates_.push_back(go);
-      auto registration = cancel.onCancel([go] { go.complete(); });
-      platform::Task<void> waiting = go.task();
-      co_await waiting;
-      if (cancel.isCancelled()) {
-        if (slowToStop) {
-          platform::Task<void> stopping = slowToStop->task();
-          co_await stopping;
-        }
-        sparseFile(files.modelPath() + ".part", 4096);
-        ended = true;
-        throw ming::MingPackCancelled();
-      }
-      ended = true;
-      if (failWith) {
-        sparseFile(files.modelPath() + ".part", 4096);
-        throw ming::MingDownloadError(*failWith);
-      }
-      sparseFile(files.tokenizerPath(), 100);
-      sparseFile(files.modelPath(), modelSize);
-    };
+    return
+        [this, files](platform::CancellationToken cancel, MingInstallCubit::Progress progress) -> platform::Task<void> {
+          ++calls;
+          ended = false;
+          for (const auto& [done, total] : reports) progress(done, total);
+          platform::Completer<> go;
+          gates_.push_back(go);
+          auto registration = cancel.onCancel([go] { go.complete(); });
+          platform::Task<void> waiting = go.task();
+          co_await waiting;
+          if (cancel.isCancelled()) {
+            if (slowToStop) {
+              platform::Task<void> stopping = slowToStop->task();
+              co_await stopping;
+            }
+            sparseFile(files.modelPath() + ".part", 4096);
+            ended = true;
+            throw ming::MingPackCancelled();
+          }
+          ended = true;
+          if (failWith) {
+            sparseFile(files.modelPath() + ".part", 4096);
+            throw ming::MingDownloadError(*failWith);
+          }
+          sparseFile(files.tokenizerPath(), 100);
+          sparseFile(files.modelPath(), modelSize);
+        };
   }
   void proceed() {
     for (const auto& gate : std::exchange(gates_, {})) gate.complete();
@@ -156,8 +156,9 @@ TEST_F(MingInstallCubitTest, AFailureSaysTheDownloadDidNotFinishAndKeepsThePart)
   ASSERT_TRUE(waitUntil([&] { return fake.waiting(); }, kLimit));
   fake.proceed();
   finish(std::move(installing));
-  EXPECT_EQ(state().error, "The download didn\u2019t finish. Check your connection and try again. "
-                           "(the model hub stopped answering)");
+  EXPECT_EQ(state().error,
+            "The download didn\u2019t finish. Check your connection and try again. "
+            "(the model hub stopped answering)");
   EXPECT_TRUE(state().partial);
   EXPECT_FALSE(state().installed);
 

@@ -9,9 +9,9 @@ namespace {
 using audio::EngineRole;
 using audio::EngineState;
 using audio::VoicePack;
-using testing::SpeechRig;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::SpeechRig;
 
 using testing::finish;
 using testing::kLimit;
@@ -115,9 +115,8 @@ TEST_F(SpeechHereTest, DownloadsSumsWhatIsOnDisk) {
 
 TEST_F(SpeechHereTest, MegabytesRoundHalvesAwayFromZero) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {0, "0 MB"},           {499'999, "0 MB"},         {500'000, "1 MB"},
-      {1'319'664, "1 MB"},   {1'500'000, "2 MB"},       {2'499'999, "2 MB"},
-      {1'972'698'752, "1973 MB"},
+      {0, "0 MB"},         {499'999, "0 MB"},   {500'000, "1 MB"},          {1'319'664, "1 MB"},
+      {1'500'000, "2 MB"}, {2'499'999, "2 MB"}, {1'972'698'752, "1973 MB"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(megabytes(bytes), text) << bytes;
 }

@@ -13,9 +13,7 @@ using testing::NotingVoiceEngine;
 using voices::VoiceEngineKindId;
 
 // The engine a spoken text was routed to by its style marker; none for the base engine.
-std::optional<std::string> routedTo(const std::string& text) {
-  return voices::SpeechMarkup::parse(text).first.engine;
-}
+std::optional<std::string> routedTo(const std::string& text) { return voices::SpeechMarkup::parse(text).first.engine; }
 
 std::string words(int count) {
   std::string line;

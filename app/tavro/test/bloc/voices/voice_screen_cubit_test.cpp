@@ -119,10 +119,10 @@ TEST_F(VoiceScreenCubitTest, ANewShelfVoiceNeedsAVoiceThatIsNotBuiltIn) {
 // offered, and a voice only such an engine could read is not offered for use.
 TEST_F(VoiceScreenCubitTest, WithoutAnEngineGraphOnlyTheBuiltInVoicesEngineIsOffered) {
   using Kind = voices::VoiceEngineKindId;
-  studio.engines = {testing::engineRow("voxcpm", Kind::voxcpm, {audio::EngineRole::reads, audio::EngineRole::makesVoices},
-                                       audio::EngineState::installed),
-                    testing::engineRow("tinyvoca", Kind::tinyvoca, {audio::EngineRole::reads},
-                                       audio::EngineState::builtIn)};
+  studio.engines = {
+      testing::engineRow("voxcpm", Kind::voxcpm, {audio::EngineRole::reads, audio::EngineRole::makesVoices},
+                         audio::EngineState::installed),
+      testing::engineRow("tinyvoca", Kind::tinyvoca, {audio::EngineRole::reads}, audio::EngineState::builtIn)};
   studio.elevenLabsKey = true;
   const auto ids = [](const std::vector<audio::EngineInfo>& rows) {
     std::vector<std::string> out;
@@ -135,10 +135,10 @@ TEST_F(VoiceScreenCubitTest, WithoutAnEngineGraphOnlyTheBuiltInVoicesEngineIsOff
     screen.stage(fresh("recording:Anna.wav:72000:1", "Anna"));
     EXPECT_EQ(screen.canUse(), graphHere);
     EXPECT_EQ(screen.voicesReadHere(), graphHere);
-    const std::vector<std::string> readers = graphHere ? std::vector<std::string>{"voxcpm", "tinyvoca"}
-                                                       : std::vector<std::string>{"tinyvoca"};
-    const std::vector<std::string> makers = graphHere ? std::vector<std::string>{"voxcpm", "elevenlabs"}
-                                                      : std::vector<std::string>{};
+    const std::vector<std::string> readers =
+        graphHere ? std::vector<std::string>{"voxcpm", "tinyvoca"} : std::vector<std::string>{"tinyvoca"};
+    const std::vector<std::string> makers =
+        graphHere ? std::vector<std::string>{"voxcpm", "elevenlabs"} : std::vector<std::string>{};
     EXPECT_EQ(ids(screen.readers()), readers);
     EXPECT_EQ(ids(screen.makers()), makers);
     screen.stage(BuiltinCandidate{audio::BuiltinVoices::female});

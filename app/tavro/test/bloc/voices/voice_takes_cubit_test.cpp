@@ -43,14 +43,14 @@ class VoiceTakesCubitTest : public ::testing::Test {
     platform::Task<std::unique_ptr<services::PreferencesStore>> opening =
         services::PreferencesStore::open(folder.path().string());
     prefs = platform::testing::waitUntilDone(opening);
-    takes = std::make_unique<VoiceTakesCubit>(VoiceTakesParts{
-        .engineGraph = [this]() -> std::shared_ptr<voices::VoiceEngine> { return graph; },
-        .hold = [this] { ++holds; },
-        .release = [this] { ++releases; },
-        .ready = [this](int count) { readyCounts.push_back(count); },
-        .preferences = prefs.get(),
-        .clock = &clock,
-        .random = random.below()});
+    takes = std::make_unique<VoiceTakesCubit>(
+        VoiceTakesParts{.engineGraph = [this]() -> std::shared_ptr<voices::VoiceEngine> { return graph; },
+                        .hold = [this] { ++holds; },
+                        .release = [this] { ++releases; },
+                        .ready = [this](int count) { readyCounts.push_back(count); },
+                        .preferences = prefs.get(),
+                        .clock = &clock,
+                        .random = random.below()});
   }
   ~VoiceTakesCubitTest() override {
     if (takes) platform::testing::waitUntilDone(takes->close());

@@ -8,8 +8,8 @@ namespace {
 
 using audio::VoicePack;
 using platform::testing::waitUntil;
-using testing::SpeechRig;
 using ::testing::ElementsAre;
+using testing::SpeechRig;
 using ::testing::StartsWith;
 
 using testing::finish;
@@ -40,36 +40,43 @@ TEST_F(VoicesCubitTest, InstalledListsOnlyPacksWhoseFilesHaveTheirExactSizes) {
   };
   const std::vector<Case> cases = {
       {"nothing", [](SpeechRig&) {}, {}, false},
-      {"a talker pack with the shared codec", [](SpeechRig& r) { r.installTalker(VoicePack::natural); },
-       {VoicePack::natural}, false},
+      {"a talker pack with the shared codec",
+       [](SpeechRig& r) { r.installTalker(VoicePack::natural); },
+       {VoicePack::natural},
+       false},
       {"a complete model but the codec one byte short",
        [](SpeechRig& r) {
          r.writePackFile(r.files.models.at(VoicePack::natural));
          r.writePackFile(r.files.codec, r.files.codec.size - 1);
        },
-       {}, false},
+       {},
+       false},
       {"a model one byte over its size",
        [](SpeechRig& r) {
          r.writePackFile(r.files.codec);
          r.writePackFile(r.files.models.at(VoicePack::light), r.files.models.at(VoicePack::light).size + 1);
        },
-       {}, false},
+       {},
+       false},
       {"the three Zezuz files",
        [](SpeechRig& r) {
          for (const auto& file : {r.files.backbone, r.files.speakerEncoder, r.files.decoder8}) r.writePackFile(file);
        },
-       {VoicePack::zezuz}, false},
+       {VoicePack::zezuz},
+       false},
       {"Zezuz without its 8-bit decoder",
        [](SpeechRig& r) {
          for (const auto& file : {r.files.backbone, r.files.speakerEncoder}) r.writePackFile(file);
        },
-       {}, false},
+       {},
+       false},
       {"two talker packs on one codec",
        [](SpeechRig& r) {
          r.installTalker(VoicePack::light);
          r.writePackFile(r.files.models.at(VoicePack::design4));
        },
-       {VoicePack::light, VoicePack::design4}, false},
+       {VoicePack::light, VoicePack::design4},
+       false},
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.name);
@@ -88,10 +95,8 @@ TEST_F(VoicesCubitTest, NameOfGivesBuiltInAndSavedNames) {
   const audio::SavedVoice warm = onShelf("Warm");
   load();
   const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases = {
-      {std::nullopt, std::nullopt},
-      {"builtin:f2", "Vuzirivovu female"},
-      {"builtin:m2", "Vuzirivovu male"},
-      {warm.id, "Warm"},
+      {std::nullopt, std::nullopt},      {"builtin:f2", "Vuzirivovu female"},
+      {"builtin:m2", "Vuzirivovu male"}, {warm.id, "Warm"},
       {"zzzzzzzzzz", std::nullopt},
   };
   for (const auto& [id, name] : cases) {
@@ -210,11 +215,8 @@ TEST_F(VoicesCubitTest, TheElevenLabsKeyGoesToTheSecretStoreTrimmedAndABlankKeyR
     bool flag;
   };
   const std::vector<Step> steps = {
-      {"  sk-first  ", "sk-first", true},
-      {"sk-second", "sk-second", true},
-      {"   ", std::nullopt, false},
-      {"sk-third", "sk-third", true},
-      {std::nullopt, std::nullopt, false},
+      {"  sk-first  ", "sk-first", true}, {"sk-second", "sk-second", true},    {"   ", std::nullopt, false},
+      {"sk-third", "sk-third", true},     {std::nullopt, std::nullopt, false},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.key.value_or("(none)"));

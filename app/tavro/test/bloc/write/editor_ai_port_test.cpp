@@ -11,11 +11,11 @@
 namespace tavro::bloc::testing {
 namespace {
 
+using ai::testing::chatReply;
+using ai::testing::paraIdAt;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using ai::testing::chatReply;
-using ai::testing::paraIdAt;
 using namespace std::chrono_literals;
 
 constexpr const char* kAccepted = "Suggestion accepted. Undo puts your words back.";
@@ -212,13 +212,13 @@ TEST(AiFallthroughTest, AnUnmatchedPhraseBecomesAVoiceRequestOnlyWithTheAiOn) {
     request.voice = true;
     f.cubit.start(request);
   });
-  EXPECT_EQ(handler.handle("make it darker", false),
-            (ai::FallthroughOutcome{"Not a command: 'make it darker'", true}));
+  EXPECT_EQ(handler.handle("make it darker", false), (ai::FallthroughOutcome{"Not a command: 'make it darker'", true}));
   platform::testing::runUntilIdle();
   EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
 
-  EXPECT_EQ(handler.handle("make it darker", true),
-            (ai::FallthroughOutcome{"AI request: 'make it darker' \u00b7 say \"edit send\" or \"edit cancel\"", false}));
+  EXPECT_EQ(
+      handler.handle("make it darker", true),
+      (ai::FallthroughOutcome{"AI request: 'make it darker' \u00b7 say \"edit send\" or \"edit cancel\"", false}));
   ASSERT_TRUE(f.settlesIn(AiPhase::composing));
   EXPECT_EQ(f.cubit.state().text, "make it darker");
   EXPECT_TRUE(f.cubit.takesVoice());

@@ -178,13 +178,10 @@ TEST_P(EditorUnopenableTest, theOpenEndsFailedWithTheReason) {
   const UnopenableCase& c = GetParam();
   const fs::path file = fs::path(summary.path) / path(scene);
   const fs::path outside = temp.path() / "outside.md";
-  {
-    std::ofstream(outside) << "Words kept elsewhere.\n";
-  }
+  { std::ofstream(outside) << "Words kept elsewhere.\n"; }
   c.damage(file, outside);
   bloc.add(EditorOpenRequested(scene));
-  ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::failed; }))
-      << toString(bloc.state().status);
+  ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::failed; })) << toString(bloc.state().status);
   ASSERT_TRUE(bloc.state().failure);
   EXPECT_NE(bloc.state().failure->find(path(scene)), std::string::npos) << *bloc.state().failure;
   EXPECT_NE(bloc.state().failure->find(c.reason), std::string::npos) << *bloc.state().failure;
@@ -195,27 +192,28 @@ TEST_P(EditorUnopenableTest, theOpenEndsFailedWithTheReason) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Words kept elsewhere.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, EditorUnopenableTest,
-    ::testing::Values(UnopenableCase{"notUtf8",
-                                     [](const fs::path& file, const fs::path&) {
-                                       std::ofstream(file, std::ios::binary) << "Caf\xe9 \xff\xfe\n";
-                                     },
-                                     "is not valid UTF-8"},
-                      UnopenableCase{"link",
-                                     [](const fs::path& file, const fs::path& outside) {
-                                       fs::remove(file);
-                                       fs::create_symlink(outside, file);
-                                     },
-                                     "is a symbolic link"},
-                      UnopenableCase{"folderIsALink",
-                                     [](const fs::path& file, const fs::path& outside) {
-                                       const fs::path elsewhere = outside.parent_path() / "elsewhere";
-                                       fs::rename(file.parent_path(), elsewhere);
-                                       fs::create_symlink(elsewhere, file.parent_path());
-                                     },
-                                     "which is a symbolic link"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, EditorUnopenableTest,
+                         ::testing::Values(UnopenableCase{"notUtf8",
+                                                          [](const fs::path& file, const fs::path&) {
+                                                            std::ofstream(file, std::ios::binary)
+                                                                << "Caf\xe9 \xff\xfe\n";
+                                                          },
+                                                          "is not valid UTF-8"},
+                                           UnopenableCase{"link",
+                                                          [](const fs::path& file, const fs::path& outside) {
+                                                            fs::remove(file);
+                                                            fs::create_symlink(outside, file);
+                                                          },
+                                                          "is a symbolic link"},
+                                           UnopenableCase{"folderIsALink",
+                                                          [](const fs::path& file, const fs::path& outside) {
+                                                            const fs::path elsewhere =
+                                                                outside.parent_path() / "elsewhere";
+                                                            fs::rename(file.parent_path(), elsewhere);
+                                                            fs::create_symlink(elsewhere, file.parent_path());
+                                                          },
+                                                          "which is a symbolic link"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A second editor over the project another session writes: it shows the
 // document, but neither journals nor saves what is typed.

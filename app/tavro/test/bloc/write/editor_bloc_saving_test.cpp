@@ -1,14 +1,14 @@
 #include "../editor_bloc_fixture.hpp"
 
 #include <tavro/editor/speaker_marks.hpp>
+#include <tavro/editor/speaker_repository.hpp>
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro/editor/spoken_repository.hpp>
-#include <tavro/editor/speaker_repository.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_platform/testing/collected_errors.hpp>
 
-#include <csignal>
 #include <sys/wait.h>
+#include <csignal>
 
 namespace tavro::bloc::testing {
 namespace {
@@ -305,8 +305,9 @@ INSTANTIATE_TEST_SUITE_P(Marks, EditorMarksFlushTest, ::testing::ValuesIn(markCh
 // position is reported and the save counts as done.
 TEST_F(EditorBlocTest, aFailureToStoreTheCaretIsReportedNotAFailedSave) {
   openScene(scene);
-  await(database.custom("CREATE TRIGGER no_resume BEFORE UPDATE OF last_cursor_para ON projects "
-                        "BEGIN SELECT RAISE(ABORT, 'caret store broken'); END"));
+  await(
+      database.custom("CREATE TRIGGER no_resume BEFORE UPDATE OF last_cursor_para ON projects "
+                      "BEGIN SELECT RAISE(ABORT, 'caret store broken'); END"));
   platform::testing::CollectedErrors errors;
   type(u"Saved all the same");
   advance(800ms);  // the caret timer stores first, the save pass after it
@@ -567,7 +568,8 @@ TEST_F(EditorBlocTest, recoveringALongDocumentKeepsBothTextsWhole) {
   format::DocumentText journalled = saved;
   for (std::size_t i : {10u, 1500u}) {
     const format::Paragraph& p = journalled.paragraphs()[i];
-    journalled = journalled.replaceParagraph(i, p.withRuns({format::Run{p.plainText() + u" Five more journalled words here."}}));
+    journalled =
+        journalled.replaceParagraph(i, p.withRuns({format::Run{p.plainText() + u" Five more journalled words here."}}));
   }
   await(documents.save(scene, saved));
   await(documents.journal(scene, journalled));
@@ -579,7 +581,8 @@ TEST_F(EditorBlocTest, recoveringALongDocumentKeepsBothTextsWhole) {
   type(u"Typed meanwhile. ");
   format::DocumentText expected = journalled;
   expected = expected.replaceParagraph(
-      2999, expected.paragraphs()[2999].withRuns(bloc.state().mapping->fromEditor(editor().document()).paragraphs()[2999].runs()));
+      2999, expected.paragraphs()[2999].withRuns(
+                bloc.state().mapping->fromEditor(editor().document()).paragraphs()[2999].runs()));
 
   const auto revision = bloc.state().docRevision;
   bloc.add(EditorRecoveryResolved(true));

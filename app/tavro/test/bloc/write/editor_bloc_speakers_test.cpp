@@ -13,8 +13,8 @@ constexpr editor::Argb kBlue = 0xFF0000FF;
 
 format::CodexEntry codexEntry(std::string id, std::string kind, std::string name, std::vector<std::string> aliases = {},
                               std::optional<editor::Argb> color = std::nullopt) {
-  return format::CodexEntry{std::move(id), std::move(kind), std::move(name), std::move(aliases), false, {}, color,
-                            {}, {}};
+  return format::CodexEntry{
+      std::move(id), std::move(kind), std::move(name), std::move(aliases), false, {}, color, {}, {}};
 }
 
 class EditorSpeakersTest : public EditorBlocTest {
@@ -34,7 +34,8 @@ class EditorSpeakersTest : public EditorBlocTest {
     await(documents.save(scene, format::DocumentText(std::move(paragraphs))));
     const auto revision = bloc.state().docRevision;
     bloc.add(EditorOpenRequested(scene));
-    ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::ready && bloc.state().docRevision > revision; }));
+    ASSERT_TRUE(
+        eventually([&] { return bloc.state().status == EditorStatus::ready && bloc.state().docRevision > revision; }));
   }
 
   // The speaker marked at the offset of the paragraph, or null.
@@ -89,14 +90,22 @@ TEST_F(EditorSpeakersTest, theNoticeSaysWhyNothingWasTagged) {
     Notice expected;
   };
   const std::vector<Case> cases = {
-      {"no characters yet", {codexEntry("c0000003", "place", "Harbour")}, u"Plain words.",
+      {"no characters yet",
+       {codexEntry("c0000003", "place", "Harbour")},
+       u"Plain words.",
        {"Add characters in Plan first.", {}}},
-      {"characters but no dialogue tags", {codexEntry("c0000001", "character", "Anna")}, u"Plain words.",
+      {"characters but no dialogue tags",
+       {codexEntry("c0000001", "character", "Anna")},
+       u"Plain words.",
        {"No obvious speakers found.", {}}},
-      {"one unknown speaker", {codexEntry("c0000001", "character", "Anna")}, u"\u201CHi,\u201D said Carl.",
+      {"one unknown speaker",
+       {codexEntry("c0000001", "character", "Anna")},
+       u"\u201CHi,\u201D said Carl.",
        {"Carl isn't in Characters yet.", {"Carl"}}},
-      {"two unknown speakers", {codexEntry("c0000001", "character", "Anna")},
-       u"\u201CHi,\u201D said Dora. \u201CYo,\u201D said Carl.", {"Carl and Dora aren't in Characters yet.", {"Carl", "Dora"}}},
+      {"two unknown speakers",
+       {codexEntry("c0000001", "character", "Anna")},
+       u"\u201CHi,\u201D said Dora. \u201CYo,\u201D said Carl.",
+       {"Carl and Dora aren't in Characters yet.", {"Carl", "Dora"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +140,8 @@ TEST_F(EditorSpeakersTest, aNewCharacterColourRedrawsTheMarksAfterSavingTheEdits
 
   plan.entries[0].color = kBlue;
   session.planChanged();
-  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision > revision && bloc.state().status == EditorStatus::ready; }));
+  ASSERT_TRUE(
+      eventually([&] { return bloc.state().docRevision > revision && bloc.state().status == EditorStatus::ready; }));
   EXPECT_EQ(speaker("p00001", 1)->color(), kBlue);
   EXPECT_EQ(bloc.state().ops->flatten().text, u"\u201CHi,\u201D said Anna. Then she left.");
   EXPECT_NE(fileText(path(scene)).find("Then she left."), std::string::npos);

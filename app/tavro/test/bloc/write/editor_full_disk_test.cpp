@@ -7,8 +7,8 @@
 
 #include <tavro_platform/testing/collected_errors.hpp>
 
-#include <csignal>
 #include <sys/wait.h>
+#include <csignal>
 
 namespace tavro::bloc::testing {
 namespace {

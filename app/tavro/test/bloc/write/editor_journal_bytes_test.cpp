@@ -46,21 +46,25 @@ struct Edit {
 TEST_F(EditorJournalBytesTest, journalAndFileHoldTheWholeEncodingAfterEachEdit) {
   const std::vector<Edit> edits = {
       {"typing midway into a paragraph",
-       [this] { run({std::make_shared<kit::InsertTextRequest>(kit::DocumentPosition{"p0000005", 3}, u"new ")}); }},
+       [this] {
+         run({std::make_shared<kit::InsertTextRequest>(kit::DocumentPosition{"p0000005", 3}, u"new ")});
+       }},
       {"deleting across a paragraph boundary",
        [this] { run({std::make_shared<kit::DeleteContentRequest>(range("p0000007", 4, "p0000008", 6))}); }},
       {"making a stretch bold",
        [this] {
          run({std::make_shared<kit::ToggleAttributionsRequest>(range("p0000010", 0, "p0000010", 5),
-                                                                  kit::AttributionSet{kit::named("bold")})});
+                                                               kit::AttributionSet{kit::named("bold")})});
        }},
       {"taking the italics off a paragraph",
        [this] {
          run({std::make_shared<kit::ToggleAttributionsRequest>(range("p0000014", 0, "p0000014", lengthOf("p0000014")),
-                                                                  kit::AttributionSet{kit::named("italics")})});
+                                                               kit::AttributionSet{kit::named("italics")})});
        }},
       {"splitting a paragraph",
-       [this] { run({std::make_shared<kit::SplitParagraphRequest>(kit::DocumentPosition{"p0000012", 5}, "split001")}); }},
+       [this] {
+         run({std::make_shared<kit::SplitParagraphRequest>(kit::DocumentPosition{"p0000012", 5}, "split001")});
+       }},
       {"joining two paragraphs",
        [this] {
          run({std::make_shared<kit::DeleteContentRequest>(range("p0000015", lengthOf("p0000015"), "p0000016", 0))});

@@ -2,9 +2,9 @@
 // it typed up to 300 ms before its death is offered again at the next open.
 #include "../editor_bloc_fixture.hpp"
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <optional>
 #include <thread>
@@ -43,10 +43,10 @@ struct KillCase {
   for (int index = 0;; ++index) {
     editor::EditorOps& ops = *process.bloc.state().ops;
     const auto at = ops.caret();
-    ops.editor().execute({std::make_shared<kit::InsertTextRequest>(at, std::u16string(1, letterFor(index))),
-                          std::make_shared<kit::ChangeSelectionRequest>(
-                              kit::DocumentSelection::collapsed({at.nodeId, at.offset + 1}),
-                              kit::SelectionReason::userInteraction)});
+    ops.editor().execute(
+        {std::make_shared<kit::InsertTextRequest>(at, std::u16string(1, letterFor(index))),
+         std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed({at.nodeId, at.offset + 1}),
+                                                       kit::SelectionReason::userInteraction)});
     const KeyTyped key{index, Steady::now().time_since_epoch().count()};
     if (write(report, &key, sizeof key) != sizeof key) _exit(3);
     if (index == c.savedAfterKey) process.bloc.add(EditorFlushRequested());

@@ -22,13 +22,14 @@ class InspectorTimingTest : public ::testing::Test {
     library.create("Book", format::ProjectType::novel);
     manuscript = tavro::testing::generateManuscript(*library.session, {.chapters = 1, .scenesPerChapter = 2});
     scene = manuscript.sceneIds[0];
-    inspector = std::make_unique<InspectorCubit>(repository, *library.session, scene, clock, [this](std::exception_ptr e) {
-      try {
-        std::rethrow_exception(e);
-      } catch (const format::StructureException& refused) {
-        failures.push_back(refused.message());
-      }
-    });
+    inspector =
+        std::make_unique<InspectorCubit>(repository, *library.session, scene, clock, [this](std::exception_ptr e) {
+          try {
+            std::rethrow_exception(e);
+          } catch (const format::StructureException& refused) {
+            failures.push_back(refused.message());
+          }
+        });
     awaitTask(inspector->load());
   }
   void TearDown() override { awaitTask(inspector->close()); }
@@ -39,7 +40,8 @@ class InspectorTimingTest : public ::testing::Test {
 
   std::vector<std::string> snapshotNotes() {
     std::vector<std::string> notes;
-    for (const auto& m : awaitTask(library.folder().snapshots().list())) notes.insert(notes.begin(), m.note.value_or("-"));
+    for (const auto& m : awaitTask(library.folder().snapshots().list()))
+      notes.insert(notes.begin(), m.note.value_or("-"));
     return notes;
   }
   const format::BinderNode& stored() { return *library.structure().find(scene); }
@@ -111,8 +113,9 @@ TEST_F(InspectorTimingTest, ABlankTitleKeepsTheStoredOneAndClearingRemovesTheLab
 // A save the timer started has nobody to tell but the owner's callback;
 // the edits stay unsaved in the state.
 TEST_F(InspectorTimingTest, AFailedTimerSaveGoesToTheCallbackAndStaysDirty) {
-  awaitTask(library.session->mutateStructure(
-      [this](const format::Structure& s) { return s.trashNode(scene).emptyTrash(); }, format::SnapshotReason::emptyTrash));
+  awaitTask(
+      library.session->mutateStructure([this](const format::Structure& s) { return s.trashNode(scene).emptyTrash(); },
+                                       format::SnapshotReason::emptyTrash));
   inspector->setTitle("Lost node");
   run(800ms);
   ASSERT_TRUE(eventually([&] { return !failures.empty(); }));

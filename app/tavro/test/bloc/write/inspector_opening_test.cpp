@@ -28,9 +28,10 @@ class InspectorOpeningTest : public ::testing::Test {
   }
 
   std::unique_ptr<InspectorOpening> open(const std::string& nodeId) {
-    auto opening = std::make_unique<InspectorOpening>(
-        repository, *library.session, nodeId, clock,
-        [this](std::string sentence, std::function<void()> retry) { reported.push_back({sentence, retry}); });
+    auto opening = std::make_unique<InspectorOpening>(repository, *library.session, nodeId, clock,
+                                                      [this](std::string sentence, std::function<void()> retry) {
+                                                        reported.push_back({sentence, retry});
+                                                      });
     awaitTask(opening->load());
     return opening;
   }

@@ -84,8 +84,8 @@ TEST_F(NarratorRowTest, TheRowShowsTheOwnSettingOrWhatIsInherited) {
   EXPECT_EQ(narratorRowValue("outside", characters, inherited), "An outside narrator");
   EXPECT_EQ(narratorRowValue("c1", characters, inherited), "Mara");
   EXPECT_EQ(narratorRowValue("deleted", characters, inherited), "An outside narrator");
-  for (const std::optional<std::string>& stored : {std::optional<std::string>(), std::optional<std::string>("outside"),
-                                                   std::optional<std::string>("c1")}) {
+  for (const std::optional<std::string>& stored :
+       {std::optional<std::string>(), std::optional<std::string>("outside"), std::optional<std::string>("c1")}) {
     EXPECT_EQ(narratedByOf(pickerChoiceOf(stored)), stored);
   }
   EXPECT_EQ(pickerChoiceOf(std::nullopt), "(unset)");

@@ -39,37 +39,44 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
       {"everything off", with(scene(), [](auto& c) { c.speakerColours = false; }), "inspector split target"},
       {"speaker colours", scene(), "inspector speakers split target"},
       {"AI and voice, narrow", aiVoiceNarrow, "inspector readAloud speakers split target suggest"},
-      {"AI and voice, wide", with(aiVoiceNarrow, [](auto& c) { c.wide = true; }),
-       "inspector speakers split target"},
+      {"AI and voice, wide", with(aiVoiceNarrow, [](auto& c) { c.wide = true; }), "inspector speakers split target"},
       {"script", with(aiVoiceNarrow, [](auto& c) { c.isScript = true; }), "inspector readAloud split target suggest"},
       {"note", with(aiVoiceNarrow, [](auto& c) { c.docId = "note:n1"; }), "inspector readAloud split target suggest"},
       {"AI, wide, a scene with a synopsis",
-       with(scene(), [](auto& c) {
-         c.aiOn = c.wide = true;
-         c.writeSceneLabel = "✨ Write this scene from its synopsis";
-       }),
+       with(scene(),
+            [](auto& c) {
+              c.aiOn = c.wide = true;
+              c.writeSceneLabel = "✨ Write this scene from its synopsis";
+            }),
        "inspector speakers writeScene split target"},
-      {"AI, wide, a note", with(scene(), [](auto& c) {
-         c.aiOn = c.wide = true;
-         c.docId = "note:n1";
-       }),
+      {"AI, wide, a note",
+       with(scene(),
+            [](auto& c) {
+              c.aiOn = c.wide = true;
+              c.docId = "note:n1";
+            }),
        "inspector split target"},
       {"a character's entry with AI",
-       with(scene(), [](auto& c) {
-         c.docId = "codex:c1";
-         c.codexCharacter = true;
-         c.aiOn = c.wide = true;
-       }),
+       with(scene(),
+            [](auto& c) {
+              c.docId = "codex:c1";
+              c.codexCharacter = true;
+              c.aiOn = c.wide = true;
+            }),
        "inspector voice split target"},
-      {"a place's entry with AI", with(scene(), [](auto& c) {
-         c.docId = "codex:p1";
-         c.aiOn = c.wide = true;
-       }),
+      {"a place's entry with AI",
+       with(scene(),
+            [](auto& c) {
+              c.docId = "codex:p1";
+              c.aiOn = c.wide = true;
+            }),
        "inspector split target"},
-      {"pronunciations", with(scene(), [](auto& c) {
-         c.speakerColours = false;
-         c.canSayItAs = c.canPronounceAs = true;
-       }),
+      {"pronunciations",
+       with(scene(),
+            [](auto& c) {
+              c.speakerColours = false;
+              c.canSayItAs = c.canPronounceAs = true;
+            }),
        "inspector sayAs pronounceAs split target"},
   };
   for (const auto& c : cases) EXPECT_EQ(ids(c.context), c.expected) << c.name;
@@ -92,8 +99,9 @@ TEST(OverflowEntriesTest, LabelsAreTheMenusOwnTexts) {
 
 TEST(OverflowEntriesTest, ATargetIsAWholeNumberOfAtLeastOne) {
   const std::pair<const char*, std::optional<long long>> cases[] = {
-      {"1000", 1000}, {" 250 ", 250}, {"1", 1}, {"0", std::nullopt}, {"-5", std::nullopt},
-      {"lots", std::nullopt}, {"", std::nullopt}, {"12a", std::nullopt}, {"99999999999999999999", std::nullopt},
+      {"1000", 1000},      {" 250 ", 250},        {"1", 1},
+      {"0", std::nullopt}, {"-5", std::nullopt},  {"lots", std::nullopt},
+      {"", std::nullopt},  {"12a", std::nullopt}, {"99999999999999999999", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(parseSessionTarget(text), expected) << text;
 }

@@ -16,10 +16,10 @@ editor::SpokenTarget target(std::u16string text, std::optional<std::u16string> s
 
 TEST(PronunciationEditsTest, OneWordOfAnyScriptIsAPronounceTarget) {
   const std::pair<std::u16string, bool> cases[] = {
-      {u"Aelith", true},        {u"  Aelith ", true},    {u"O’Neill", true},  {u"don't", true},
-      {u"Jean-Luc", true},      {u"R2D2", true},         {u"नमस्ते", true},     {u"สวัสดี", true},
-      {u"Ελένη", true},         {u"New York", false},    {u"Dr.", false},     {u"", false},
-      {u"R&D", false},          {u"e\u0301", true},  // e and a combining acute accent
+      {u"Aelith", true}, {u"  Aelith ", true}, {u"O’Neill", true}, {u"don't", true},   {u"Jean-Luc", true},
+      {u"R2D2", true},   {u"नमस्ते", true},      {u"สวัสดี", true},    {u"Ελένη", true},   {u"New York", false},
+      {u"Dr.", false},   {u"", false},         {u"R&D", false},    {u"e\u0301", true},  // e and a combining acute
+                                                                                        // accent
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& [text, expected] = cases[i];

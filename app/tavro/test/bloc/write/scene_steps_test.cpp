@@ -35,10 +35,19 @@ TEST(SceneSteps, NeighboursFollowTheReadingOrderAcrossFolders) {
     const char* to;  // null: no neighbour
   };
   const Case cases[] = {
-      {"a", 1, "b"},      {"b", 1, "b1"},       {"b1", 1, "c"},   {"c", 1, "d"},  {"d", 1, nullptr},
-      {"d", -1, "c"},     {"c", -1, "b1"},      {"a", -1, nullptr},
+      {"a", 1, "b"},
+      {"b", 1, "b1"},
+      {"b1", 1, "c"},
+      {"c", 1, "d"},
+      {"d", 1, nullptr},
+      {"d", -1, "c"},
+      {"c", -1, "b1"},
+      {"a", -1, nullptr},
       // Folders, the front matter, notes and unknown ids have no neighbours.
-      {"ch1", 1, nullptr}, {"preface", 1, nullptr}, {"preface", -1, nullptr}, {"note:n1", 1, nullptr},
+      {"ch1", 1, nullptr},
+      {"preface", 1, nullptr},
+      {"preface", -1, nullptr},
+      {"note:n1", 1, nullptr},
       {"gone", -1, nullptr},
   };
   for (const Case& c : cases) {

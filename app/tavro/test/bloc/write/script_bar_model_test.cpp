@@ -8,8 +8,8 @@ namespace {
 
 TEST(ScriptBarModelTest, ActHeadingsAreTheEditorsHeader1AndUnknownElementsReadAction) {
   const std::pair<const char*, const char*> cases[] = {
-      {"sceneHeading", "Scene heading"}, {"character", "Character"}, {"shot", "Shot"},
-      {"header1", "Act heading"},        {"heading1", "Act heading"}, {"paragraph", "Action"}, {"", "Action"},
+      {"sceneHeading", "Scene heading"}, {"character", "Character"}, {"shot", "Shot"}, {"header1", "Act heading"},
+      {"heading1", "Act heading"},       {"paragraph", "Action"},    {"", "Action"},
   };
   for (const auto& [element, label] : cases) EXPECT_EQ(scriptElementLabel(element), label) << element;
   for (const auto& choice : pickableScriptElements()) {

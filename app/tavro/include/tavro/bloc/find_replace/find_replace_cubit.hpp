@@ -51,7 +51,6 @@ class FindReplaceCubit : public platform::Cubit<FindReplaceState> {
   Task<void> searchAgainIfCurrent();
 
  private:
-
   data::ProjectSearch& search_;
   std::function<Task<void>()> flush_;
   std::optional<std::string> currentDocId_;
