@@ -18,7 +18,7 @@ constexpr std::array<std::u32string_view, 1> time_words_after = {U"часов"};
 
 std::optional<CodePoints> ru_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U" ", U""};
+    static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U" ", U"", {}, {}, {}, {}};
     return join_scores_and_ranges(chars, words);
 }
 
