@@ -5,6 +5,8 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <tavro_platform/testing/silent_peer.hpp>
+
 #include <fstream>
 #include <string>
 
@@ -47,9 +49,13 @@ TEST(AccessibleNamesJourney, ARenamedSceneAndTheExportSwitchAreNamedAsTheyShow) 
 TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  // The AI on in full, so the Plan tab offers its steps.
+  // The AI on in full, so the Plan tab offers its steps. The relay takes
+  // the start's request for the credits and never answers: the close still
+  // ends the program at once.
+  tavro::platform::testing::SilentPeer relay;
   std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
-      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full", )"
+      << R"("relayChatBase": ")" << relay.url("") << R"(", "relayAccountBase": ")" << relay.url("") << R"("})";
   Program program(home);
   program.activate();
 
@@ -69,6 +75,7 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   const Element card = program.waitFor(Query::byId("steps.style"));
   EXPECT_EQ(card.name(), "1. Style");
   EXPECT_EQ(program.waitFor(Query::byIdPrefix("steps.style.").withRole("icon")).name(), "To do");
+  program.waitUntil([&] { return relay.heard(); }, "the relay to take the start's request");
   EXPECT_EQ(program.close(), 0);
 }
 

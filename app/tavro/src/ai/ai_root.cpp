@@ -79,6 +79,8 @@ Task<void> AiRoot::loadRulesThenCommands() {
 }
 
 Task<void> AiRoot::close() {
+  // The start's credit reading ends at once, even with the relay silent.
+  relay_->close();
   for (Task<void>& work : starting_) {
     try {
       co_await work;

@@ -86,17 +86,50 @@ class TesselineLive::LazyAuth final : public ai::TesselineAuth {
   std::shared_ptr<TesselineLive*> live_;
 };
 
+// The relay's transport, whose requests all end when the service closes:
+// each is sent with a token that either its caller or the close cancels.
+class TesselineLive::ClosableTransport final : public ai::HttpTransport {
+ public:
+  explicit ClosableTransport(std::shared_ptr<ai::HttpTransport> inner) : inner_(std::move(inner)) {}
+
+  void close() { closing_.cancel(); }
+
+  Task<ai::HttpResponse> postJson(std::string uri, ai::Headers headers, ai::Json body,
+                                  std::optional<ai::CancelToken> cancel) override {
+    if (closing_.isCancelled()) throw ai::LlmCancelledException();
+    ai::CancelToken either;
+    const platform::CancelRegistration byClose = closing_.token().onCancel([either] { either.cancel(); });
+    platform::CancelRegistration byCaller;
+    if (cancel) byCaller = cancel->token().onCancel([either] { either.cancel(); });
+    Task<ai::HttpResponse> posting = inner_->postJson(std::move(uri), std::move(headers), std::move(body), either);
+    co_return co_await posting;
+  }
+
+  // The relay sends no GET; one would run to its own limits.
+  Task<ai::HttpResponse> getJson(std::string uri, ai::Headers headers) override {
+    if (closing_.isCancelled()) throw ai::LlmCancelledException();
+    Task<ai::HttpResponse> getting = inner_->getJson(std::move(uri), std::move(headers));
+    co_return co_await getting;
+  }
+
+ private:
+  std::shared_ptr<ai::HttpTransport> inner_;
+  ai::CancelToken closing_;
+};
+
 TesselineLive::TesselineLive(std::shared_ptr<RelaySecrets> secrets, RelayAddresses addresses,
                              std::shared_ptr<ai::HttpTransport> transport, AiRunLog* log, platform::Clock& clock)
     : secrets_(std::move(secrets)),
       addresses_(std::move(addresses)),
-      transport_(transport ? std::move(transport)
-                           : std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(180))),
+      transport_(std::make_shared<ClosableTransport>(
+          transport ? std::move(transport) : std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(180)))),
       log_(log),
       clock_(clock),
       self_(std::make_shared<TesselineLive*>(this)) {}
 
 TesselineLive::~TesselineLive() { *self_ = nullptr; }
+
+void TesselineLive::close() { transport_->close(); }
 
 Task<std::shared_ptr<ai::TesselineAccount>> TesselineLive::account(bool mayAsk) {
   if (account_) co_return account_;

@@ -8,6 +8,7 @@
 #include <tavro/ai/app_roster.hpp>
 #include <tavro/services/preferences_store.hpp>
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/testing/silent_peer.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
 
 #include <gmock/gmock.h>
@@ -69,7 +70,7 @@ class AiRootTest : public ::testing::Test {
                                                         return id == "custom:m" ? own : nullptr;
                                                       },
                                                       .ownKeyModels = [this] { return ownModels; },
-                                                      .relay = {relay.base(), relay.base()}});
+                                                      .relay = relayAddresses});
     }
     return *root_;
   }
@@ -83,6 +84,7 @@ class AiRootTest : public ::testing::Test {
   tavro::testing::SessionSceneProject project;
   ai::testing::FakeRelay relay;
   std::vector<ModelInfo> ownModels = testing::testModels();
+  services::RelayAddresses relayAddresses{relay.base(), relay.base()};
   // The author's own OpenAI-compatible server, for the model "custom:m".
   ai::testing::FakeServer provider;
   std::shared_ptr<LlmClient> own = [this] {
@@ -173,6 +175,21 @@ TEST_F(AiRootTest, ARequestOnAnOwnKeyTellsTheRelayNothing) {
   waitUntilDone(requests.begin(request));
   EXPECT_TRUE(eventually([&] { return root().credits().state().balance == 12; }));
   waitUntilDone(requests.close());
+}
+
+// A relay that takes the start's first request and never answers holds
+// neither the close nor the program's end: the request ends at the close.
+TEST_F(AiRootTest, ACloseEndsTheStartsRequestToARelayThatNeverAnswers) {
+  platform::testing::SilentPeer silent;
+  relayAddresses = {silent.url(""), silent.url("")};
+  settings.aiMode = services::AiMode::editing;
+  ownModels.clear();
+  root().start(nothingToRead());
+  ASSERT_TRUE(eventually([&] { return silent.heard(); }));
+  const std::unique_ptr<AiRoot> closing = std::move(root_);
+  waitUntilDone(closing->close());
+  EXPECT_TRUE(eventually([&] { return silent.hungUp(); })) << "the request was left open";
+  EXPECT_EQ(closing->credits().state().balance, std::nullopt);
 }
 
 TEST_F(AiRootTest, OlderFuzzingTextOfTheAuthorsRulesBecomesTheFuzzCommand) {

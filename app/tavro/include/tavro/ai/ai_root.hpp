@@ -57,7 +57,8 @@ class AiRoot {
   // startRefreshesCredits says so; loads the writing rules, then the AI
   // commands with the author's older fuzzing text.
   void start(platform::Task<void> ownKeysRead);
-  // Waits for the start's work, then closes the credits holder.
+  // Ends the relay's requests in flight, waits for the start's work, then
+  // closes the credits holder.
   platform::Task<void> close();
 
   services::AiRunLog& log() { return *log_; }

@@ -51,6 +51,10 @@ class TesselineLive {
                 platform::Clock& clock = platform::systemClock());
   ~TesselineLive();
 
+  // Ends every relay request in flight at once, whatever the server does,
+  // and fails those sent later: a closing program waits for no answer.
+  void close();
+
   ai::FundingSource fundingSource() const { return ai::FundingSource::google; }
 
   // The account, loaded (or made) once; callers during the first load wait
@@ -64,6 +68,7 @@ class TesselineLive {
 
  private:
   class LazyAuth;
+  class ClosableTransport;
   platform::Task<std::shared_ptr<ai::TesselineAccount>> load(bool mayAsk);
   // Stores the relay API key when it differs from the stored one; a failed
   // write is logged without the key and goes no further.
@@ -72,7 +77,7 @@ class TesselineLive {
 
   std::shared_ptr<RelaySecrets> secrets_;
   RelayAddresses addresses_;
-  std::shared_ptr<ai::HttpTransport> transport_;
+  std::shared_ptr<ClosableTransport> transport_;
   AiRunLog* log_;
   platform::Clock& clock_;
   std::shared_ptr<ai::TesselineAccount> account_;
