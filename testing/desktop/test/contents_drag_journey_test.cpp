@@ -58,12 +58,30 @@ class ContentsDragJourney : public ::testing::Test {
     return "(" + text + ")";
   }
 
+  // The chapters' and scenes' rows, top down.
+  Titles shownTitles() {
+    Titles titles;
+    for (const Element& title : program->waitFor(Query::byId("contents.list")).findAll(Query::byIdPrefix("row.title."))) {
+      const std::string name = title.name();
+      if (name.starts_with("Chapter ") || name.starts_with("Scene ")) titles.push_back(name);
+    }
+    return titles;
+  }
+
+  // The file keeps a move before the list shows it: the next drag waits for
+  // both, since a handle found in a list about to change would be another
+  // row's by the time it is pressed.
   void waitForChapters(const Titles& first, const Titles& second) {
+    Titles shown{"Chapter 1"};
+    shown.insert(shown.end(), first.begin(), first.end());
+    shown.push_back("Chapter 2");
+    shown.insert(shown.end(), second.begin(), second.end());
     program->waitUntil(
         [&] {
-          return childTitlesOnDisk(project, "Chapter 1") == first && childTitlesOnDisk(project, "Chapter 2") == second;
+          return childTitlesOnDisk(project, "Chapter 1") == first && childTitlesOnDisk(project, "Chapter 2") == second &&
+                 shownTitles() == shown;
         },
-        "structure.json to keep the chapters as " + describe(first) + " and " + describe(second));
+        "structure.json and the list to keep the chapters as " + describe(first) + " and " + describe(second));
   }
 
   ScratchHome home;
