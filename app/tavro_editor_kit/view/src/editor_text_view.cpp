@@ -42,14 +42,22 @@ bool EditorTextView::on_key_release_event(GdkEventKey* event) {
   return Gtk::TextView::on_key_release_event(event);
 }
 
+bool EditorTextView::on_event(GdkEvent* event) {
+  // GTK lays out changed lines when the main loop is idle, which a busy
+  // machine puts off: a press placed by the heights the lines had before
+  // would land a line away from the pointer. This comes before every
+  // handler of the press, so that the menu of a right click placed by its
+  // own handler finds the same line as a left click does.
+  if (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) {
+    layOutLinesInSight();
+  }
+  return Gtk::TextView::on_event(event);
+}
+
 bool EditorTextView::on_button_press_event(GdkEventButton* event) {
   // The middle button pastes and the right one opens an edit menu; both
   // would change the text behind the editor's back.
   if (event->button == 2 || event->button == 3) return true;
-  // GTK lays out changed lines when the main loop is idle, which a busy
-  // machine puts off: a press placed by the heights the lines had before
-  // would land a line away from the pointer.
-  layOutLinesInSight();
   const bool handled = Gtk::TextView::on_button_press_event(event);
   // GTK's own word selection, made by now, runs past a paragraph's end
   // into the whole next paragraph.

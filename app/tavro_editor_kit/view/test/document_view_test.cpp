@@ -6,6 +6,7 @@
 #include <gtkmm/clipboard.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace tavro::editor_kit::view {
@@ -13,7 +14,32 @@ namespace {
 
 using namespace testing;
 
-using DocumentViewTest = FocusedViewTest;
+class DocumentViewTest : public FocusedViewTest {
+ protected:
+  // The first of two paragraphs just given its text, not laid out yet; on
+  // the screen, the middle of its first character, where it is drawn (as an
+  // assistive tool is told).
+  std::string firstCharacterBeforeLayout() {
+    // A paragraph with text stands well below where an empty one did.
+    open(paragraphs({u"", u"Second line"}), {}, [](const std::string& blockType, const AttributionSet& attributions) {
+      TextStyle style = standardStyle(blockType, attributions);
+      style.spaceAbove = 40;
+      return style;
+    });
+    placeCaret("p1", 11);
+    EXPECT_TRUE(paintOnce(*view));
+    drainEvents();
+    editor->execute(std::make_shared<InsertTextRequest>(DocumentPosition{"p0", 0}, u"First line"));
+    Gtk::TextView& shown = view->textView();
+    Gdk::Rectangle first;
+    shown.get_iter_location(shown.get_buffer()->begin(), first);
+    int x = 0, y = 0;
+    shown.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x() + 1, first.get_y() + first.get_height() / 2, x, y);
+    int left = 0, top = 0;
+    gdk_window_get_origin(gtk_text_view_get_window(shown.gobj(), GTK_TEXT_WINDOW_TEXT), &left, &top);
+    return std::to_string(left + x) + " " + std::to_string(top + y);
+  }
+};
 
 TEST_F(DocumentViewTest, typingEnterAndBackspaceAtAParagraphStartEditTheDocument) {
   open(paragraphs({u"Hello"}));
@@ -35,32 +61,37 @@ TEST_F(DocumentViewTest, typingEnterAndBackspaceAtAParagraphStartEditTheDocument
 // GTK lays out changed lines when the main loop is idle. A click that comes
 // first (the events of a busy machine are handled before its idle work) must
 // still land on the line under the pointer, not where the lines' heights from
-// before the edit would put it.
+// before the edit would put it: the view's own left click, and a handler of
+// the press connected to the text view (as a right-click menu is), which
+// places the caret by the press's position itself.
 TEST_F(DocumentViewTest, aClickBeforeTheEditedLinesAreLaidOutLandsUnderThePointer) {
-  // A paragraph with text stands well below where an empty one did.
-  open(paragraphs({u"", u"Second line"}), {}, [](const std::string& blockType, const AttributionSet& attributions) {
-    TextStyle style = standardStyle(blockType, attributions);
-    style.spaceAbove = 40;
-    return style;
-  });
-  placeCaret("p1", 11);
-  ASSERT_TRUE(paintOnce(*view));
-  drainEvents();
-  editor->execute(std::make_shared<InsertTextRequest>(DocumentPosition{"p0", 0}, u"First line"));
-  // The middle of the first character, where it is drawn (as an assistive
-  // tool is told), on the screen.
-  Gtk::TextView& shown = view->textView();
-  Gdk::Rectangle first;
-  shown.get_iter_location(shown.get_buffer()->begin(), first);
-  int x = 0, y = 0;
-  shown.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x() + 1, first.get_y() + first.get_height() / 2, x, y);
-  int left = 0, top = 0;
-  gdk_window_get_origin(gtk_text_view_get_window(shown.gobj(), GTK_TEXT_WINDOW_TEXT), &left, &top);
-  ASSERT_EQ(run("xdotool mousemove --sync " + std::to_string(left + x) + " " + std::to_string(top + y) + " click 1"), 0);
+  const std::string at = firstCharacterBeforeLayout();
+  ASSERT_EQ(run("xdotool mousemove --sync " + at + " click 1"), 0);
   // The press is read before the idle layout can run.
   gdk_display_sync(gdk_display_get_default());
   ASSERT_TRUE(runUntil([&] { return editor->selection() != DocumentSelection::collapsed({"p1", 11}); }));
   EXPECT_EQ(editor->selection(), DocumentSelection::collapsed({"p0", 0}));
+}
+
+TEST_F(DocumentViewTest, aRightClickHandlerBeforeTheEditedLinesAreLaidOutFindsTheLineUnderThePointer) {
+  const std::string at = firstCharacterBeforeLayout();
+  Gtk::TextView& shown = view->textView();
+  std::optional<int> line;
+  shown.signal_button_press_event().connect(
+      [&](GdkEventButton* event) {
+        if (event->button != GDK_BUTTON_SECONDARY) return false;
+        int x = 0, y = 0;
+        shown.window_to_buffer_coords(Gtk::TEXT_WINDOW_TEXT, static_cast<int>(event->x), static_cast<int>(event->y), x, y);
+        Gtk::TextIter found;
+        shown.get_iter_at_location(found, x, y);
+        line = found.get_line();
+        return true;
+      },
+      false);
+  ASSERT_EQ(run("xdotool mousemove --sync " + at + " click 3"), 0);
+  gdk_display_sync(gdk_display_get_default());
+  ASSERT_TRUE(runUntil([&] { return line.has_value(); }));
+  EXPECT_EQ(line, 0) << "the first paragraph is under the pointer";
 }
 
 TEST_F(DocumentViewTest, pastingThreeLinesMakesThreeParagraphs) {
