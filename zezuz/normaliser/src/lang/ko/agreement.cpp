@@ -62,7 +62,9 @@ std::optional<std::string> ko_counted_form(std::string_view number, std::string_
     const unsigned value = sino_value(number);
     if (value == 0 || !takes_native(noun))
         return std::nullopt;
-    WordLookup lookup = word_table_get(ko_native_numbers(), std::to_string(value));
+    // The lookup keeps a view of its key: the key outlives it.
+    const std::string key = std::to_string(value);
+    WordLookup lookup = word_table_get(ko_native_numbers(), key);
     if (const WordTableEntry* native = lookup.next())
         return native->spoken;
     return std::nullopt;
