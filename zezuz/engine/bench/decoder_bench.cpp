@@ -13,7 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <ggml-alloc.h>
 #include <ggml-backend.h>
+#include <malloc.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -306,8 +309,47 @@ void BM_StepOverProducts(benchmark::State& state) {
 }
 BENCHMARK(BM_StepOverProducts)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// A whole job through the library: decode step 1, 15 first-audio frames,
-// 150 frames (10 s) of speech.
+// The peer: espeak-ng speaking the sentence to a pipe, timed to its first
+// samples (past the 44-byte header of the WAV stream it writes); the median
+// of three runs, or none where espeak-ng is not installed.
+std::optional<double> espeak_first_audio_ms(const std::string& text) {
+  if (std::system("command -v espeak-ng >/dev/null 2>&1") != 0) return std::nullopt;
+  std::vector<double> runs;
+  for (int run = 0; run < 3; ++run) {
+    const auto started = std::chrono::steady_clock::now();
+    FILE* speech = popen(("espeak-ng --stdout '" + text + "'").c_str(), "r");
+    if (!speech) return std::nullopt;
+    char block[512];
+    size_t seen = 0;
+    for (ssize_t n; (n = read(fileno(speech), block, sizeof block)) > 0;) {
+      const bool first = seen <= 44;
+      seen += static_cast<size_t>(n);
+      if (first && seen > 44) {
+        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+      }
+    }
+    pclose(speech);
+  }
+  if (runs.empty()) return std::nullopt;
+  return median(runs);
+}
+
+constexpr const char* kJobSentence =
+    "The quick brown fox jumps over the lazy dog, and then it runs far away into the woods.";
+
+// Whole jobs through the library: decode step 1, 15 first-audio frames,
+// 150 frames (10 s) of speech. Argument 0 speaks the sentence as one job;
+// argument 1 as the reader hands a long first sentence to the engine, its
+// first clause and then the rest, one job after the other as the voice's
+// worker runs them, each given its share of the 150 frames by its letters.
+// rest_lead_ms is how long before the first clause's audio has played out
+// (played from its first sample on) the rest's first audio comes. Beside
+// them, espeak-ng's first audio of the whole sentence (espeak_ms) in the
+// same run, and private_MB: the most private memory (written or swapped
+// pages, see resident_memory.h) the process held while the engine was made
+// and spoke, less what it held before. A freed engine leaves about 60 MB of
+// it allocated in its threads' heaps, which the next engine reuses, so each
+// case's private_MB is its own only when it runs alone (--benchmark_filter).
 void BM_Job(benchmark::State& state) {
   if (!std::filesystem::exists(backbone_path())) {
     state.SkipWithError("run zezuz3_backbone_bench first: it generates the backbone file");
@@ -315,6 +357,14 @@ void BM_Job(benchmark::State& state) {
   }
   const std::string decoder = decoder_path();
   const std::string backbone = backbone_path();
+  const std::string sentence = kJobSentence;
+  std::vector<std::string> pieces{sentence};
+  if (state.range(0) == 1) {
+    const size_t comma = sentence.find(", ");
+    pieces = {sentence.substr(0, comma + 1), sentence.substr(comma + 2)};
+  }
+  malloc_trim(0);  // free pages an earlier case left in the heaps are given back first
+  const int64_t private_before = private_memory();
   TzInitParams init{};
   init.abi = TZ_ABI;
   init.backbone_path = backbone.c_str();
@@ -327,39 +377,66 @@ void BM_Job(benchmark::State& state) {
     state.SkipWithError(tz_last_error());
     return;
   }
-  TzStats stats{};
+  using Clock = std::chrono::steady_clock;
+  TzStats stats{};  // the first piece's
   ResidentMemory speaking;  // the most resident while samples came
+  int64_t most_private = private_memory();
+  double rest_lead = 0, total_ms = 0, decoder_ms = 0, samples = 0;
   for (auto _ : state) {
-    TzTtsParams p{};
-    p.abi = TZ_ABI;
-    p.text = "The quick brown fox jumps over the lazy dog, and then it runs far away into the woods.";
-    p.seed = 1;
-    p.frame_limit = 150;
-    p.first_chunk_frames = 1;
-    p.max_chunk_frames = 15;
-    TzJob* job = tz_start(engine, &p);
-    if (!job) std::abort();
-    std::vector<float> buffer(4096);
-    while (tz_read(job, buffer.data(), static_cast<int32_t>(buffer.size()), 60000) >= 0) {
-      const ResidentMemory now = resident_memory();
-      if (now.total() > speaking.total()) speaking = now;
+    const auto started = Clock::now();
+    double first_played_out = 0;
+    total_ms = decoder_ms = samples = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const double piece_start = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      TzTtsParams p{};
+      p.abi = TZ_ABI;
+      p.text = pieces[i].c_str();
+      p.seed = 1;
+      p.frame_limit = static_cast<int32_t>(150 * pieces[i].size() / (sentence.size() - (pieces.size() - 1)));
+      p.first_chunk_frames = 1;
+      p.max_chunk_frames = 15;
+      TzJob* job = tz_start(engine, &p);
+      if (!job) std::abort();
+      std::vector<float> buffer(4096);
+      while (tz_read(job, buffer.data(), static_cast<int32_t>(buffer.size()), 60000) >= 0) {
+        const ResidentMemory now = resident_memory();
+        if (now.total() > speaking.total()) speaking = now;
+        most_private = std::max(most_private, private_memory());
+      }
+      TzStats piece{};
+      tz_job_stats(job, &piece);
+      tz_job_free(job);
+      if (i == 0) {
+        stats = piece;
+        first_played_out = piece.firstAudioMs + piece.samples / 24.0;
+      } else if (i == 1) {
+        rest_lead = first_played_out - (piece_start + piece.firstAudioMs);
+      }
+      total_ms = piece_start + piece.totalMs;
+      decoder_ms += piece.decoderMs;
+      samples += piece.samples;
     }
-    tz_job_stats(job, &stats);
-    tz_job_free(job);
   }
   const double files = static_cast<double>(std::filesystem::file_size(decoder) + std::filesystem::file_size(backbone));
   state.counters["prefill_ms"] = stats.prefillMs;
   state.counters["first_audio_ms"] = stats.firstAudioMs;
-  state.counters["job_RTF"] = stats.totalMs / 1000.0 / (stats.samples / 24000.0);
-  state.counters["decoder_RTF"] = stats.decoderMs / 1000.0 / (stats.samples / 24000.0);
+  if (pieces.size() > 1) state.counters["rest_lead_ms"] = rest_lead;
+  state.counters["job_RTF"] = total_ms / 1000.0 / (samples / 24000.0);
+  state.counters["decoder_RTF"] = decoder_ms / 1000.0 / (samples / 24000.0);
   state.counters["peak_over_files"] = static_cast<double>(tz_peak_rss()) / files;
   state.counters["peak_MB"] = static_cast<double>(tz_peak_rss()) / 1e6;
   state.counters["speaking_MB"] = static_cast<double>(speaking.total()) / 1e6;
   state.counters["speaking_file_MB"] = static_cast<double>(speaking.file) / 1e6;
   state.counters["speaking_anon_MB"] = static_cast<double>(speaking.anonymous) / 1e6;
+  state.counters["private_MB"] = static_cast<double>(most_private - private_before) / 1e6;
   tz_free(engine);
+  if (const std::optional<double> peer = espeak_first_audio_ms(sentence)) {
+    state.counters["espeak_ms"] = *peer;
+    state.counters["first_over_espeak"] = stats.firstAudioMs / *peer;
+  }
 }
-BENCHMARK(BM_Job)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Job)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 
 }  // namespace
 }  // namespace tavro::zezuz

@@ -1,7 +1,8 @@
 // The process's resident memory from /proc/self/status, split into pages
 // backed by files (a mapped model's weights, shared with the page cache and
 // other processes that map the same file) and anonymous pages (the process's
-// own copies, buffers and caches).
+// own copies, buffers and caches); and its private memory from
+// /proc/self/smaps_rollup.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,22 @@ inline ResidentMemory resident_memory() {
     bytes_after("VmHWM:", memory.peak);
   }
   return memory;
+}
+
+// The pages only this process holds and the system cannot drop without
+// swapping: those written (Private_Dirty) and those swapped out, in bytes.
+// A mapped model file's pages are clean, so they are never among them, even
+// where no other process maps the file.
+inline int64_t private_memory() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  std::string line;
+  int64_t bytes = 0;
+  while (std::getline(rollup, line)) {
+    for (const std::string_view key : {"Private_Dirty:", "Swap:"}) {
+      if (line.starts_with(key)) bytes += std::stoll(line.substr(key.size())) * 1024;  // given in kB
+    }
+  }
+  return bytes;
 }
 
 }  // namespace tavro::zezuz

@@ -54,7 +54,89 @@ bool isSpeechSpaceBefore(std::u16string_view text, std::size_t at) {
   return text::isEcmaScriptWhiteSpace(text::decodeUtf16Before(text, at).codePoint);
 }
 
+// A clause mark that ends a piece only before white space.
+bool isSpacedClauseMark(char32_t c) {
+  switch (c) {
+    case U',':
+    case U';':
+    case U':':
+    case U'\u2013':  // en dash
+    case U'\u2014':  // em dash
+    case U'\u060C':  // Arabic comma
+    case U'\u061B':  // Arabic semicolon
+    case U'\u00B7':  // middle dot, as Greek's ano teleia is typed
+    case U'\u0387':  // Greek ano teleia
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An ideographic or full-width clause mark, which ends a piece as it stands.
+bool isUnspacedClauseMark(char32_t c) {
+  return c == U'\u3001' || c == U'\uFF0C' || c == U'\uFF1B' || c == U'\uFF1A';
+}
+
+bool isCloser(char32_t c) {
+  switch (c) {
+    case U'"':
+    case U'\'':
+    case U')':
+    case U']':
+    case U'\u2019':
+    case U'\u201D':
+    case U'\u00BB':
+    case U'\u300D':
+    case U'\u300F':
+    case U'\uFF09':
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr std::size_t kLeastPieceCharacters = 16;
+constexpr std::size_t kLeastPieceWords = 3;
+constexpr std::size_t kLongSentenceCharacters = 48;
+
+std::size_t codePoints(std::u16string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += text::decodeUtf16(text, at).length) ++count;
+  return count;
+}
+
+bool hasSpace(std::u16string_view text) {
+  for (std::size_t at = 0; at < text.size(); at += text::decodeUtf16(text, at).length) {
+    if (isSpeechSpaceAt(text, at)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<ClauseCut> firstClauseCut(std::u16string_view sentence) {
+  if (codePoints(sentence) < kLongSentenceCharacters) return std::nullopt;
+  const bool spaced = hasSpace(sentence);
+  const auto longEnough = [spaced](std::u16string_view piece) {
+    return codePoints(piece) >= kLeastPieceCharacters && (!spaced || spokenWordCount(piece) >= kLeastPieceWords);
+  };
+  for (std::size_t at = 0; at < sentence.size();) {
+    const text::Decoded mark = text::decodeUtf16(sentence, at);
+    at += mark.length;
+    const bool spacedMark = isSpacedClauseMark(mark.codePoint);
+    if (!spacedMark && !isUnspacedClauseMark(mark.codePoint)) continue;
+    std::size_t end = at;
+    while (end < sentence.size() && isCloser(text::decodeUtf16(sentence, end).codePoint)) ++end;
+    std::size_t rest = end;
+    while (rest < sentence.size() && isSpeechSpaceAt(sentence, rest)) rest += text::decodeUtf16(sentence, rest).length;
+    if (spacedMark && rest == end) continue;
+    const std::u16string_view first = trimmedForSpeech(sentence.substr(0, end));
+    if (!longEnough(first)) continue;
+    if (!longEnough(sentence.substr(rest))) return std::nullopt;
+    return ClauseCut{end, rest};
+  }
+  return std::nullopt;
+}
 
 std::u16string_view trimmedForSpeech(std::u16string_view text) {
   std::size_t start = 0;

@@ -84,6 +84,10 @@ void VoiceTtsService::prepare(const std::string& text) {
   while (prepared_.size() > kMaxPrepared) prepared_.erase(prepared_.begin());
 }
 
+bool VoiceTtsService::isPrepared(const std::string& text) const {
+  return std::any_of(prepared_.begin(), prepared_.end(), [&](const auto& entry) { return entry.first == text; });
+}
+
 std::optional<VoiceTtsService::TakeTask> VoiceTtsService::removePrepared(const std::string& text) {
   for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
     if (it->first == text) {
@@ -118,10 +122,20 @@ platform::Task<bool> VoiceTtsService::speakWithEngine(std::u16string text, std::
   std::optional<voices::VoiceReference> reference = co_await asking;
   if (!reference) co_return false;
 
-  const std::vector<SpokenSentence> sentences = splitSentences(text);
+  std::vector<SpokenSentence> sentences = splitSentences(text);
   if (sentences.empty()) co_return true;
   const std::string whole = trimmedUtf8(text);
   const bool onlyOne = sentences.size() == 1;
+  // A long first sentence that nothing made ahead is spoken as its first
+  // clause and then the rest, so that less text comes before the first audio.
+  if (!isPrepared(platform::toUtf8(sentences[0].text)) && !(onlyOne && isPrepared(whole))) {
+    if (const std::optional<ClauseCut> cut = firstClauseCut(sentences[0].text)) {
+      const SpokenSentence first = sentences[0];
+      sentences[0] = {first.start, first.start + cut->firstEnd, first.text.substr(0, cut->firstEnd)};
+      sentences.insert(sentences.begin() + 1,
+                       {first.start + cut->restStart, first.end, first.text.substr(cut->restStart)});
+    }
+  }
   TakeTask next = takeOf(platform::toUtf8(sentences[0].text), onlyOne, whole, engine, *reference);
   for (std::size_t i = 0; i < sentences.size(); ++i) {
     resume = sentences[i].start;

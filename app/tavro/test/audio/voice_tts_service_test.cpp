@@ -209,6 +209,52 @@ TEST_F(VoiceTtsServiceTest, APreparedSentenceIsFoundByTextAndAPreparedGroupIsNot
   EXPECT_EQ(engine->texts(), (std::vector<std::string>{"Ready now.", "One. Two.", "One.", "Two."}));
 }
 
+TEST_F(VoiceTtsServiceTest, ALongFirstSentenceMadeFromNothingStartsWithItsFirstClause) {
+  engine->script = testing::speakAtOnce;
+  const std::string first = "The quick brown fox jumps over the lazy dog,";
+  const std::string rest = "and then it runs far away into the woods.";
+  const std::string sentence = first + " " + rest;
+  struct Case {
+    std::string text;
+    bool preparedAhead;
+    std::vector<std::string> made;
+  };
+  const std::vector<Case> cases{
+      {sentence + " It rests.", false, {first, rest, "It rests."}},
+      // Only the first sentence is cut; one made ahead is spoken whole.
+      {"It rests. " + sentence, false, {"It rests.", sentence}},
+      {sentence, true, {sentence}},
+  };
+  for (const auto& c : cases) {
+    engine->calls.clear();
+    out.played.clear();
+    if (c.preparedAhead) service.prepare(c.text);
+    auto speaking = start(c.text);
+    ASSERT_TRUE(speaking.isDone()) << c.text;
+    speaking.result();
+    EXPECT_EQ(engine->texts(), c.made) << c.text;
+    EXPECT_EQ(out.played.size(), c.made.size()) << c.text;
+  }
+  EXPECT_TRUE(fallback.spoken.empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(VoiceTtsServiceTest, WhenTheRestOfACutSentenceFailsTheFallbackReadsFromTheRest) {
+  engine->script = [](ScriptedEngine::Call& call) {
+    if (call.text.starts_with("and then")) {
+      call.parts.addError(std::make_exception_ptr(voices::VoiceEngineException("The voice ran out of memory.")));
+      call.parts.close();
+      return;
+    }
+    testing::speakAtOnce(call);
+  };
+  auto speaking = start("The quick brown fox jumps over the lazy dog, and then it runs far away into the woods. It rests.");
+  ASSERT_TRUE(speaking.isDone());
+  speaking.result();
+  EXPECT_EQ(out.played.size(), 1u);
+  EXPECT_EQ(fallback.spoken, (std::vector<Spoken>{{"and then it runs far away into the woods. It rests.", std::nullopt}}));
+}
+
 TEST(VoiceTtsServiceFirstWait, GrowsWithTheWords) {
   const std::vector<std::pair<std::string, platform::Duration>> cases{
       {"", 5s}, {"one two three four five", 5s}, {" \n\t ", 5s}};

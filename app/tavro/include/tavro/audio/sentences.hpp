@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,23 @@ struct SpokenSentence {
 // The sentences in text order; none for a text of white space only. A full
 // stop between two digits ("3.50") never ends a sentence.
 std::vector<SpokenSentence> splitSentences(std::u16string_view text);
+
+// Where a long sentence may be cut after its first clause, so that the first
+// piece handed to a voice engine is shorter and its audio starts sooner: the
+// end of the first piece and the start of the rest, in code units of the
+// sentence; none for a sentence that stays whole. The cut comes after the
+// first clause mark (a comma, semicolon, colon or dash, with any closing
+// quotes or brackets, then white space; or an ideographic comma, semicolon or
+// colon, which need no space) that ends a piece of at least 16 characters
+// (and three words, in a text written with spaces). Sentences under 48
+// characters, and cuts whose rest would be shorter than that first piece's
+// least, stay whole. Only white space lies between the two pieces.
+struct ClauseCut {
+  std::size_t firstEnd = 0;
+  std::size_t restStart = 0;
+  bool operator==(const ClauseCut&) const = default;
+};
+std::optional<ClauseCut> firstClauseCut(std::u16string_view sentence);
 
 // Whether a sentence ends in an abbreviation or an initial ("Dr.", "e.g.",
 // "J."), so that the next piece continues it.

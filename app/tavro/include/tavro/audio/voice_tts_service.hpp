@@ -16,8 +16,9 @@
 #include <utility>
 #include <vector>
 
-// Reading aloud with a voice engine: one take per sentence, the next one
-// made while the current one plays, waits for audio bounded, and the rest of
+// Reading aloud with a voice engine: one take per sentence (a long first
+// sentence made from nothing taken as its first clause and its rest), the
+// next one made while the current one plays, waits for audio bounded, and the rest of
 // the text handed to a fallback voice when the engine fails or falls behind.
 namespace tavro::audio {
 
@@ -71,6 +72,7 @@ class VoiceTtsService : public services::TtsService {
                                   const voices::VoiceReference& reference);
   TakeTask takeOf(const std::string& sentence, bool onlySentence, const std::string& whole,
                   std::shared_ptr<voices::VoiceEngine> engine, voices::VoiceReference reference);
+  bool isPrepared(const std::string& text) const;
   std::optional<TakeTask> removePrepared(const std::string& text);
   // False when there was no engine or reference to speak with.
   platform::Task<bool> speakWithEngine(std::u16string text, std::uint64_t generation, std::size_t& resume);
