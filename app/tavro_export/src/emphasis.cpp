@@ -251,6 +251,12 @@ std::vector<ExportRun> resolve(std::vector<Token>& tokens) {
 }  // namespace
 
 std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax syntax) {
+  // Text without a mark, most paragraphs of a long file, is one plain run.
+  const std::u16string_view marks = syntax.codeAndLinks ? std::u16string_view(u"\\*_`[!") : u"\\*_";
+  if (text.find_first_of(marks) == std::u16string_view::npos) {
+    if (text.empty()) return {};
+    return {ExportRun{std::u16string(text)}};
+  }
   std::vector<Token> tokens;
   std::u16string buffer;
   auto flush = [&] {

@@ -241,6 +241,7 @@ std::u16string removeAsides(std::u16string text, const Regex& aside, std::u16str
 // emphasis never runs over a line end. Underlining is read as italic, as a
 // manuscript's underlining always meant.
 std::vector<ExportRun> readEmphasis(std::u16string_view text) {
+  if (text.find(u'\n') == std::u16string_view::npos) return normalizeRuns(parseEmphasis(text, {.codeAndLinks = false}));
   std::vector<ExportRun> runs;
   const std::vector<std::u16string> lines = split(text, u"\n");
   for (std::size_t i = 0; i < lines.size(); ++i) {

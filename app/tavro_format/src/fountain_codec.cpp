@@ -104,7 +104,8 @@ bool needsActionForcing(std::u16string_view text) {
   if (headingDot || text.starts_with(u">") || text.starts_with(u"#") || text.starts_with(u"@")) {
     return true;
   }
-  return classify(text) != Element{Kind::action, std::u16string(text)};
+  const Element read = classify(text);
+  return read.kind != Kind::action || read.text != text;
 }
 
 // A parenthetical goes in brackets once: one the author bracketed keeps
@@ -163,12 +164,6 @@ std::vector<Line> dialogueBlock(std::span<const Paragraph* const> block) {
     }
   }
   return lines;
-}
-
-std::u16string idNote(const std::string& id, std::optional<Kind> statedKind) {
-  std::u16string note = u" [[p:" + codec_text::toUtf16(id);
-  if (statedKind) note += u" " + codec_text::toUtf16(paragraphKindName(*statedKind));
-  return note + u"]]";
 }
 
 // Views into the decoded file.
@@ -245,12 +240,20 @@ std::string encodeBlock(std::span<const Paragraph* const> block) {
     // by one, so each states its own.
     for (std::size_t i = 1; i < lines.size(); ++i) lines[i].statedKind = block[i]->kind();
   }
-  std::u16string out;
+  // The id notes are ASCII: they are written as they are, after each line's text.
+  std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += u"\n";
-    out += lines[i].text + idNote(block[i]->id(), lines[i].statedKind);
+    if (i > 0) out += '\n';
+    out += platform::toUtf8(lines[i].text);
+    out += " [[p:";
+    out += block[i]->id();
+    if (lines[i].statedKind) {
+      out += ' ';
+      out += paragraphKindName(*lines[i].statedKind);
+    }
+    out += "]]";
   }
-  return platform::toUtf8(out);
+  return out;
 }
 
 std::string encode(const DocumentText& document) {

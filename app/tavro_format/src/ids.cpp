@@ -59,14 +59,27 @@ long sixDigitNumber(std::string_view id) {
   return number;
 }
 
+RandomBytes& randomBytes() {
+  thread_local RandomBytes random;
+  return random;
+}
+
+constexpr char kDigits[] = "0123456789abcdef";
+
+// The six-digit id of a number below 16^6.
+std::string sixDigits(long number) {
+  std::string id(6, '0');
+  for (int i = 5; i >= 0; --i, number /= 16) id[static_cast<std::size_t>(i)] = kDigits[number % 16];
+  return id;
+}
+
 }  // namespace
 
 std::string newId(std::size_t count) {
-  static constexpr char digits[] = "0123456789abcdef";
-  thread_local RandomBytes random;
+  RandomBytes& random = randomBytes();
   std::string id(count, '0');
   // 256 byte values spread evenly over 16 digits.
-  for (std::size_t i = 0; i < count; ++i) id[i] = digits[random.next() % 16];
+  for (std::size_t i = 0; i < count; ++i) id[i] = kDigits[random.next() % 16];
   return id;
 }
 
@@ -101,7 +114,11 @@ bool ParagraphIds::insert(std::string_view id) {
     }
     return true;
   }
-  std::uint64_t& word = bits_[number / 64];
+  return insertNumber(number);
+}
+
+bool ParagraphIds::insertNumber(long number) {
+  std::uint64_t& word = bits_[static_cast<std::size_t>(number) / 64];
   const std::uint64_t bit = std::uint64_t{1} << (number % 64);
   if (word & bit) return false;
   word |= bit;
@@ -115,9 +132,24 @@ bool ParagraphIds::contains(std::string_view id) const {
 }
 
 std::string ParagraphIds::fresh() {
-  std::string id = newId(6);
-  while (!insert(id)) id = newId(6);
-  return id;
+  if (bits_.empty()) {
+    std::string id = newId(6);
+    while (!insert(id)) id = newId(6);
+    return id;
+  }
+  RandomBytes& random = randomBytes();
+  for (;;) {
+    while (aheadCount_ < kAhead) {
+      long number = 0;
+      for (int i = 0; i < 3; ++i) number = number * 256 + random.next();
+      __builtin_prefetch(&bits_[static_cast<std::size_t>(number) / 64]);
+      ahead_[(aheadFirst_ + aheadCount_++) % kAhead] = number;
+    }
+    const long number = ahead_[aheadFirst_];
+    aheadFirst_ = (aheadFirst_ + 1) % kAhead;
+    --aheadCount_;
+    if (insertNumber(number)) return sixDigits(number);
+  }
 }
 
 }  // namespace tavro::format

@@ -121,12 +121,12 @@ constexpr std::string_view inlineMarks = "\\<*_";
 }  // namespace
 
 std::string encodeBlock(const Paragraph& paragraph) {
-  std::u16string out = lineContent(paragraph);
-  out += u" ";
-  out += idOpen;
-  out += codec_text::toUtf16(paragraph.id());
-  out += idClose;
-  return platform::toUtf8(out);
+  // The id comment is ASCII: it is written as it is, after the line's text.
+  std::string out = platform::toUtf8(lineContent(paragraph));
+  out += " <!-- p:";
+  out += paragraph.id();
+  out += " -->";
+  return out;
 }
 
 std::string encode(const DocumentText& document) {

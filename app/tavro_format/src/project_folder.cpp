@@ -390,9 +390,10 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded
       }
       first = false;
       if (!same) return;
-      const std::u16string text = paragraph.plainText();
-      same = want.substr(at).starts_with(text);
-      at += text.size();
+      for (const Run& run : paragraph.runs()) {
+        same = same && want.substr(at).starts_with(run.text);
+        at += run.text.size();
+      }
     };
     const std::size_t fresh = isFountain(path) ? fountain::decodeEach(back, compare) : markdown::decodeEach(back, compare);
     if (fresh > 0) throw WriteVerificationException(path, "parse mismatch");
@@ -403,12 +404,26 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded
 
 TextEncoder::TextEncoder(const std::string& path) : fountain_(ProjectFolder::isFountain(path)) {}
 
+std::string& TextEncoder::piece() {
+  constexpr std::size_t kPiece = 32u << 20;
+  if (pieces_.empty() || pieces_.back().size() >= kPiece) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(kPiece + 4096);
+  }
+  return pieces_.back();
+}
+
 void TextEncoder::add(Paragraph paragraph) {
   if (!empty_) text_.readBack += u'\n';
-  text_.readBack += fountain_ ? fountain::readBackText(paragraph) : paragraph.plainText();
+  if (fountain_) {
+    text_.readBack += fountain::readBackText(paragraph);
+  } else {
+    for (const Run& run : paragraph.runs()) text_.readBack += run.text;
+  }
   if (!fountain_) {
-    if (!empty_) text_.bytes += "\n\n";
-    text_.bytes += markdown::encodeBlock(paragraph);
+    std::string& bytes = piece();
+    if (!empty_) bytes += "\n\n";
+    bytes += markdown::encodeBlock(paragraph);
   } else {
     if (!block_.empty() && !fountain::joinsPrevious(block_.back().kind(), paragraph.kind())) endBlock();
     block_.push_back(std::move(paragraph));
@@ -419,15 +434,25 @@ void TextEncoder::add(Paragraph paragraph) {
 void TextEncoder::endBlock() {
   std::vector<const Paragraph*> lines;
   for (const Paragraph& paragraph : block_) lines.push_back(&paragraph);
-  if (blockWritten_) text_.bytes += "\n\n";
-  text_.bytes += fountain::encodeBlock(lines);
+  std::string& bytes = piece();
+  if (blockWritten_) bytes += "\n\n";
+  bytes += fountain::encodeBlock(lines);
   blockWritten_ = true;
   block_.clear();
 }
 
 EncodedText TextEncoder::finish() && {
   if (!block_.empty()) endBlock();
-  if (!empty_) text_.bytes += '\n';
+  if (!empty_) piece() += '\n';
+  text_.readBack.shrink_to_fit();
+  std::size_t size = 0;
+  for (const std::string& bytes : pieces_) size += bytes.size();
+  text_.bytes.reserve(size);
+  for (std::string& bytes : pieces_) {
+    text_.bytes += bytes;
+    std::string().swap(bytes);
+  }
+  pieces_.clear();
   return std::move(text_);
 }
 

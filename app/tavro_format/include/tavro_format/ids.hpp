@@ -33,8 +33,15 @@ class ParagraphIds {
   static constexpr std::size_t kSetLimit = 4096;
 
  private:
+  bool insertNumber(long number);
+
   std::unordered_set<std::string> others_;
   std::vector<std::uint64_t> bits_;
+  // Once the ids are bits: numbers drawn ahead, whose words of the bits are
+  // on their way into the cache by the time they are looked at.
+  static constexpr std::size_t kAhead = 8;
+  long ahead_[kAhead] = {};
+  std::size_t aheadCount_ = 0, aheadFirst_ = 0;
 };
 
 }  // namespace tavro::format

@@ -54,11 +54,17 @@ class TextEncoder {
 
  private:
   void endBlock();
+  // Where the next bytes go: the bytes are made in pieces of 32 MB (large
+  // enough for the allocator to hand each back to the system when it goes)
+  // and joined once, so that a long file's bytes are never held in a string
+  // grown to twice their size.
+  std::string& piece();
 
   bool fountain_;
   bool empty_ = true;
   bool blockWritten_ = false;
   EncodedText text_;
+  std::vector<std::string> pieces_;
   std::vector<Paragraph> block_;  // a script's paragraphs that join the first
 };
 
