@@ -46,6 +46,7 @@ std::size_t nextSearchStart(std::u16string_view text, TextSpan span) {
 struct Regex::Compiled {
   std::unique_ptr<pcre2_code, Freer<pcre2_code, pcre2_code_free>> code;
   std::size_t groupCount = 0;
+  bool jitCompiled = false;
 };
 
 Regex::Regex(std::u16string_view pattern, RegexOptions options) {
@@ -69,7 +70,7 @@ Regex::Regex(std::u16string_view pattern, RegexOptions options) {
   auto compiled = std::make_shared<Compiled>();
   compiled->code.reset(code);
   // Without JIT the interpreter runs the same pattern, only slower.
-  (void)pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+  compiled->jitCompiled = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
   std::uint32_t captures = 0;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
   compiled->groupCount = captures;
@@ -112,14 +113,18 @@ std::vector<RegexMatch> Regex::allMatches(std::u16string_view text) const {
 }
 
 std::size_t Regex::countMatches(std::u16string_view text) const {
-  // One match block for the whole walk, and only the span in it.
-  const MatchData data(pcre2_match_data_create(1, nullptr));
+  // One match block a thread, kept for every walk, and only the span in
+  // it: counting runs paragraph by paragraph, each with a few matches.
+  thread_local const MatchData data(pcre2_match_data_create(1, nullptr));
   if (!data) throw std::bad_alloc();
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  // The compiled code runs directly, without the checks of the subject
+  // that invalid UTF allowed already makes needless.
+  const auto match = compiled_->jitCompiled ? pcre2_jit_match : pcre2_match;
   std::size_t count = 0;
   std::size_t from = 0;
   while (from <= text.size()) {
-    const int result = pcre2_match(compiled_->code.get(), units(text), text.size(), from, 0, data.get(), nullptr);
+    const int result = match(compiled_->code.get(), units(text), text.size(), from, 0, data.get(), nullptr);
     if (result == PCRE2_ERROR_NOMATCH) break;
     if (result < 0) throw RegexError("The regular expression could not be matched: " + errorText(result) + ".");
     ++count;
