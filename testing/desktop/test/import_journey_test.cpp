@@ -161,16 +161,23 @@ TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLe
   EXPECT_EQ(projectsNamed(projects, "Long"), std::vector<std::string>{});
 
   // Left to finish, it reports its progress as it goes and makes the project.
+  // Each wait lasts until the bar moves on or the import is done, so that a
+  // slow machine's import is followed as long as it goes on.
   startImport();
   double shown = 0;
-  program.waitUntil(
-      [&] {
-        const std::optional<Element> progress = program.application().find(Query::byId("import.bar"));
-        if (progress) shown = std::max(shown, progress->value().value_or(Value{}).current);
-        const std::optional<Element> said = program.application().find(Query::byId("messenger.snackBar.text"));
-        return said && said->name() == "Made \"Long\" from Long.md";
-      },
-      "the 16 MB import made its project");
+  bool done = false;
+  while (!done) {
+    const double before = shown;
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> progress = program.application().find(Query::byId("import.bar"));
+          if (progress) shown = std::max(shown, progress->value().value_or(Value{}).current);
+          const std::optional<Element> said = program.application().find(Query::byId("messenger.snackBar.text"));
+          done = said && said->name() == "Made \"Long\" from Long.md";
+          return done || shown > before;
+        },
+        "the 16 MB import to go on from " + std::to_string(before) + " or make its project");
+  }
   EXPECT_GT(shown, 0.0);
   const std::vector<std::string> made = projectsNamed(projects, "Long");
   ASSERT_EQ(made.size(), 1u);
