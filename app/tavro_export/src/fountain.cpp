@@ -149,7 +149,10 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       // A shot is a line in capitals; one that reads as capitals already
       // (its parentheticals aside) keeps its own case.
       std::u16string upper = isAllCaps(text) ? text : toUpperCase(text);
-      return {sceneHeadingPrefix().hasMatch(upper) || upper.ends_with(u"TO:") ? u"!" + upper : upper};
+      if (sceneHeadingPrefix().hasMatch(upper) || upper.ends_with(u"TO:")) return {u"!" + upper};
+      // A mark that starts another element ("=" a synopsis, "#" a section)
+      // is escaped: the line still reads as a shot.
+      return {actionForce().hasMatch(upper) ? u"\\" + upper : upper};
     }
     case ScriptElementKind::actHeading:
       return {centredLine(text)};

@@ -51,6 +51,8 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {script(K::character, u"ANNA ^"), u"@ANNA ^"},
       {script(K::transition, u">TO:"), u"> >TO:"},
       {script(K::shot, u"(low) ON HER"), u"(low) ON HER"},
+      {script(K::shot, u"=ON HER"), u"\\=ON HER"},
+      {script(K::shot, u"#2 ON HER"), u"\\#2 ON HER"},
       {script(K::action, u"a [[not a note]]"), u"a [\\[not a note]]"},
       {scriptBlock(K::action, {plain(u"a/"), italic(u"b")}), u"a/_b_"},
       {scriptBlock(K::action, {italic(u"e"), bold(u"x")}), u"*e***x**"},
@@ -297,7 +299,7 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
       u"/_/_/",        u"/__/__",        u"@!T",           u"l\n! _",     u"g\n!\vn",      u"x\n~\fy",
       u"(a)H",         u">>TO:",         u". .",           u"___[_[_]]",  u"*r****r*r***", u"_e_**[**",
       u"**_**_e_",     u"SHE\n*a*__b__",  u"@\r>",          u"@\n@",       u"@\n(x)",
-      u"@\n\u00e0\n\n@\nc"};
+      u"@\n\u00e0\n\n@\nc", u"\\=C"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");
