@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -64,14 +66,19 @@ struct Hooks {
 
 // A project file as libzip reads it while it writes the archive. The file
 // is opened beneath its project's folder, as an ordinary file only, when
-// libzip asks for its size and again for its bytes; what refuses it is kept
-// for the writer to throw once libzip gives up.
+// libzip asks for its size, and that opening is kept for the bytes libzip
+// asks for next (a few sources at most keep one, whatever order libzip asks
+// in); what refuses it is kept for the writer to throw once libzip gives up.
 class ProjectFileSource {
  public:
-  ProjectFileSource(const Entry& entry, std::exception_ptr& failure) : entry_(entry), failure_(failure) {
+  ProjectFileSource(const Entry& entry, std::exception_ptr& failure, int& kept)
+      : entry_(entry), failure_(failure), kept_(kept) {
     zip_error_init(&error_);
   }
-  ~ProjectFileSource() { zip_error_fini(&error_); }
+  ~ProjectFileSource() {
+    drop();
+    zip_error_fini(&error_);
+  }
 
   static zip_int64_t call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
     return static_cast<ProjectFileSource*>(state)->handle(data, length, command);
@@ -93,6 +100,14 @@ class ProjectFileSource {
     return file;
   }
 
+  static constexpr int kMostKept = 16;
+
+  void drop() {
+    file_ = format::beneath::FileDescriptor();
+    if (keeps_) --kept_;
+    keeps_ = false;
+  }
+
   // Keeps the first refusal; libzip is told only that the file failed.
   zip_int64_t refuse(int code) {
     if (!failure_) failure_ = std::current_exception();
@@ -108,9 +123,14 @@ class ProjectFileSource {
         auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
         if (!stat) return -1;
         try {
-          const std::uint64_t size = open().size;
+          format::beneath::OpenedFile opened = open();
+          if (!file_.valid() && kept_ < kMostKept) {
+            file_ = std::move(opened.fd);
+            keeps_ = true;
+            ++kept_;
+          }
           zip_stat_init(stat);
-          stat->size = size;
+          stat->size = opened.size;
           stat->valid |= ZIP_STAT_SIZE;
         } catch (...) {
           return refuse(ZIP_ER_OPEN);
@@ -119,7 +139,7 @@ class ProjectFileSource {
       }
       case ZIP_SOURCE_OPEN:
         try {
-          file_ = open().fd;
+          if (!file_.valid()) file_ = open().fd;
         } catch (...) {
           return refuse(ZIP_ER_OPEN);
         }
@@ -139,7 +159,7 @@ class ProjectFileSource {
         return n;
       }
       case ZIP_SOURCE_CLOSE:
-        file_ = format::beneath::FileDescriptor();
+        drop();
         return 0;
       case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&error_, data, length);
@@ -154,6 +174,8 @@ class ProjectFileSource {
 
   Entry entry_;
   std::exception_ptr& failure_;
+  int& kept_;          // how many sources keep a file opened for its size
+  bool keeps_ = false;  // this one does, in file_
   zip_error_t error_;
   format::beneath::FileDescriptor file_;
 };
@@ -171,8 +193,20 @@ std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes) {
 
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
            const platform::CancellationToken& cancel, const Progress& progress) {
+  // libzip gives each file a compressor of its own, about 270 KB made and
+  // freed again, and the C library would hand those pages back to the
+  // system each time and fault them in and zero them again for the next
+  // file: a third of a backup's time. The process keeps a few MB freed at
+  // the top of its heaps instead (the library's own default lets it keep
+  // about twice the largest block it handed back).
+  static std::once_flag keepFreedMemory;
+  std::call_once(keepFreedMemory, [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+  });
   const fs::path targetPath(target);
   const std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".partial")).string();
+  int kept = 0;  // outlives the archive, whose sources count on it until they are freed
   int error = 0;
   ZipHandle archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
   if (!archive) {
@@ -198,7 +232,7 @@ void write(const std::string& target, const std::string& manifest, const std::ve
   std::exception_ptr refused;  // the first file the sources refused
   for (const Entry& entry : entries) {
     cancel.throwIfCancelled();
-    auto* state = new ProjectFileSource(entry, refused);
+    auto* state = new ProjectFileSource(entry, refused, kept);
     zip_source_t* source = zip_source_function(archive.get(), ProjectFileSource::call, state);
     if (!source) delete state;
     add(entry.name, source);

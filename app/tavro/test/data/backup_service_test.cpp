@@ -135,6 +135,12 @@ struct BackupFixture : ::testing::Test {
 TEST_F(BackupFixture, ProjectArchiveHasTheManifestFirstAndOnlyRegular0644Files) {
   ASSERT_TRUE(fs::exists(fs::path(project.path) / ".tavro/local"));
   const fs::path archive = backUp();
+  // The files opened for their sizes and kept for their bytes are all let go.
+  for (const auto& open : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code gone;
+    const std::string target = fs::read_symlink(open.path(), gone).string();
+    EXPECT_FALSE(target.starts_with(project.path) && target.ends_with(".md")) << target << " is still open";
+  }
   EXPECT_TRUE(std::regex_match(archive.filename().string(), std::regex(R"(Night Train \d{4}-\d\d-\d\d\.tavro\.zip)")));
 
   const CommandRun names = run("zipinfo -1 " + quoted(archive));
