@@ -10,6 +10,9 @@
 //   window's text area drawn again (XDamage), for keys typed at about ten a
 //   second at the start of the scene once it is laid out, a letter then
 //   Backspace.
+// - opening a 150,000-word novel of 400 scenes, the program started on its
+//   first scene, until that scene shows, beside the plain text view below
+//   started on the same text as one file, until its window shows;
 // Each key-to-pixels figure is printed beside its peer's in the same run: a
 // plain GTK text view, in a process of its own (this program started again),
 // holding the scene's text as one string, as a plain text editor shows a
@@ -324,7 +327,7 @@ unsigned long windowTitled(const std::string& title) {
       }
       XFree(data);
     }
-    if (found == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (found == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   XCloseDisplay(display);
   if (found == 0) throw std::runtime_error("the plain text view's window never showed");
@@ -408,6 +411,44 @@ void BM_KeyToPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToPixels)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->UseManualTime();
+
+// The program started on the first scene of a 400-scene, 150,000-word
+// novel, until the scene shows; then the plain text view started on the
+// novel's text as one file, until its window shows.
+void BM_OpenNovelToFirstScene(benchmark::State& state) {
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    const std::vector<std::string> scenes = fillDraft(project, 20, 20, "novel", 375);
+    resumeAt(project, scenes.front());
+    std::string whole;
+    for (const std::string& file : filesBelow(home.path() + "/Tavro", ".md")) whole += readFile(file).value_or("") + "\n";
+    const std::string oneFile = home.path() + "/novel.txt";
+    std::ofstream(oneFile) << whole;
+
+    const auto started = Clock::now();
+    Program program(home);
+    while (program.windows().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    program.waitFor(Query::byIdPrefix("doc-"));
+    const double shownMs = millisecondsSince(started);
+    program.close();
+
+    const auto peerStarted = Clock::now();
+    const pid_t peer = startPlainTextView(oneFile);
+    windowTitled(kPeerTitle);
+    const double peerShownMs = millisecondsSince(peerStarted);
+    kill(peer, SIGTERM);
+    waitpid(peer, nullptr, 0);
+    std::fprintf(stderr, "[ open     ] %zu bytes: first scene shown after %.0f ms, the plain view's window after %.0f ms\n",
+                 whole.size(), shownMs, peerShownMs);
+    state.SetIterationTime(shownMs / 1e3);
+    keepLongest(state, "scene_shown_ms", shownMs);
+    keepLongest(state, "plain_view_shown_ms", peerShownMs);
+    state.counters["against_plain_view"] = static_cast<double>(state.counters["scene_shown_ms"]) /
+                                           static_cast<double>(state.counters["plain_view_shown_ms"]);
+  }
+}
+BENCHMARK(BM_OpenNovelToFirstScene)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 
