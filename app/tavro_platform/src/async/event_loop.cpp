@@ -17,7 +17,9 @@ namespace {
 std::mutex postedMutex;
 std::deque<std::function<void()>> posted;
 
-gboolean runOldestPosted(gpointer) {
+// The source comes with the posting thread's reference, dropped here.
+gboolean runOldestPosted(gpointer source) {
+  g_source_unref(static_cast<GSource*>(source));
   std::function<void()> fn;
   {
     std::lock_guard lock(postedMutex);
@@ -54,11 +56,14 @@ void postToLoop(std::function<void()> fn) {
     std::lock_guard lock(postedMutex);
     posted.push_back(std::move(fn));
   }
+  // Attaching is the posting thread's last call into GLib: were it to drop
+  // its reference afterwards, it could still hold the loop's lock while the
+  // call already ran and the loop's thread went on, say to fork a child
+  // that would then wait for that lock for good.
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, runOldestPosted, nullptr, nullptr);
+  g_source_set_callback(source, runOldestPosted, source, nullptr);
   g_source_attach(source, g_main_context_default());
-  g_source_unref(source);
 }
 
 void setErrorObserver(ErrorObserver next) {
