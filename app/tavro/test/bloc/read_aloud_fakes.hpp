@@ -22,6 +22,7 @@ class ClockedVoice final : public services::TtsService {
 
   platform::Task<void> speak(std::string text, std::optional<double> rate) override {
     spoken.push_back(text);
+    asked.push_back("speak " + text);
     rates.push_back(rate);
     if (failWith) throw std::runtime_error(*failWith);
     platform::Completer<void> done;
@@ -35,13 +36,17 @@ class ClockedVoice final : public services::TtsService {
     if (pending_) pending_->complete();
     co_return;
   }
-  void prepare(const std::string& text) override { prepared.push_back(text); }
+  void prepare(const std::string& text) override {
+    prepared.push_back(text);
+    asked.push_back("prepare " + text);
+  }
   platform::Stream<services::TtsProgress> progress() const override { return progress_.stream(); }
   void report(bool waiting) { progress_.add(services::TtsProgress{waiting}); }
 
   std::vector<std::string> spoken;
   std::vector<std::optional<double>> rates;
   std::vector<std::string> prepared;
+  std::vector<std::string> asked;  // "speak <text>" and "prepare <text>" in the order asked
   std::optional<std::string> failWith;
   int stops = 0;
 

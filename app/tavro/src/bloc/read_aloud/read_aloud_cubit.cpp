@@ -273,11 +273,6 @@ platform::Task<void> ReadAloudCubit::speakLive(std::shared_ptr<Reading> reading,
     const auto& piece = reading->pieces[index];
     show(*reading, piece.sentence);
     showSpeaking(piece.voice.name);
-    // The next piece's audio is made while this one plays.
-    if (index + 1 < reading->pieces.size()) {
-      const auto& next = reading->pieces[index + 1];
-      next.voice.service->prepare(next.text);
-    }
     speakingTts_ = piece.voice.service;
     platform::Subscription progress =
         piece.voice.service->progress().listen([this, reading](const services::TtsProgress& heard) {
@@ -288,6 +283,13 @@ platform::Task<void> ReadAloudCubit::speakLive(std::shared_ptr<Reading> reading,
         });
     try {
       platform::Task<void> speaking = piece.voice.service->speak(piece.text, state().rate);
+      // The next piece's audio is made while this one plays; asked for after
+      // this one, as an engine that makes one take at a time makes them in
+      // the order asked.
+      if (index + 1 < reading->pieces.size()) {
+        const auto& next = reading->pieces[index + 1];
+        next.voice.service->prepare(next.text);
+      }
       co_await speaking;
     } catch (...) {
       failure = std::current_exception();

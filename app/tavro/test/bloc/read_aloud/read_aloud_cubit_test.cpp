@@ -352,6 +352,18 @@ TEST(ReadAloudCubitTest, TheRateIsHeldBetweenOneAndThree) {
   }
 }
 
+// A voice that makes one take at a time makes them in the order asked, so
+// the piece to be heard first is asked for before the next is prepared.
+TEST(ReadAloudCubitTest, EachPieceIsAskedForBeforeTheNextIsPrepared) {
+  Reader reader;
+  const auto ops = documentOps({{"p", u"First one here. Second one there. Third one now."}});
+  platform::Task<void> reading = reader.cubit->read(ops, "doc", "Order", true);
+  reader.runOut(reading);
+  EXPECT_EQ(reader.narrator.asked,
+            (std::vector<std::string>{"speak First one here.", "prepare Second one there.", "speak Second one there.",
+                                      "prepare Third one now.", "speak Third one now."}));
+}
+
 TEST(ReadAloudCubitTest, SpeakersReadInTheirOwnVoicesAndTheNextPieceIsPrepared) {
   Reader reader;
   audio::Narration narration;
