@@ -415,7 +415,8 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
   lines.emplace_back();
   for (const ExportDocument& document : manuscript.documents) {
     const ScriptBlock* previous = nullptr;
-    const ScriptBlock* emptyCue = nullptr;  // the empty cue just left out, if any
+    const ScriptBlock* emptyCue = nullptr;    // the empty cue just left out, if any
+    bool emptyAside = false;                  // an empty parenthetical just left out of a speech
     for (const ExportBlock& block : document.blocks) {
       if (const auto* script = std::get_if<ScriptBlock>(&block)) {
         const std::u16string text = markedText(*script);
@@ -423,8 +424,15 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
         // would leave its forcing mark alone on a line.
         if (!keepsEmptyLines(script->kind) && trim(text).empty()) {
           if (script->kind == ScriptElementKind::character) emptyCue = script;
+          if (script->kind == ScriptElementKind::parenthetical) emptyAside = continuesSpeech(previous, script->kind);
           continue;
         }
+        // Dialogue after an empty parenthetical keeps it, as "()": without
+        // it the two dialogues would read as one.
+        if (emptyAside && script->kind == ScriptElementKind::dialogue && continuesSpeech(previous, script->kind)) {
+          lines.emplace_back(u"()");
+        }
+        emptyAside = false;
         // Dialogue or a parenthetical after an empty cue keeps the cue, as
         // "@": without one its lines would read as action.
         if (emptyCue && continuesSpeech(emptyCue, script->kind)) {
@@ -441,6 +449,7 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
         lines.push_back(markedLine(paragraph->runs));
         previous = nullptr;
         emptyCue = nullptr;
+        emptyAside = false;
       } else if (const auto* heading = std::get_if<HeadingBlock>(&block)) {
         // Sections would start documents of their own: a heading inside a
         // document is centred text, which reads back as a heading.
@@ -448,6 +457,7 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
         lines.push_back(centredLine(escapeMarks(heading->text)));
         previous = nullptr;
         emptyCue = nullptr;
+        emptyAside = false;
       }
     }
   }

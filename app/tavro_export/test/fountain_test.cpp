@@ -299,7 +299,7 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
       u"/_/_/",        u"/__/__",        u"@!T",           u"l\n! _",     u"g\n!\vn",      u"x\n~\fy",
       u"(a)H",         u">>TO:",         u". .",           u"___[_[_]]",  u"*r****r*r***", u"_e_**[**",
       u"**_**_e_",     u"SHE\n*a*__b__",  u"@\r>",          u"@\n@",       u"@\n(x)",
-      u"@\n\u00e0\n\n@\nc", u"\\=C"};
+      u"@\n\u00e0\n\n@\nc", u"\\=C",        u"E\nv\n()\nv"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");
