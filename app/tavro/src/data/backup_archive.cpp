@@ -12,7 +12,6 @@
 #include <zip.h>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +21,6 @@
 #include <climits>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -193,17 +191,6 @@ std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes) {
 
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
            const platform::CancellationToken& cancel, const Progress& progress) {
-  // libzip gives each file a compressor of its own, about 270 KB made and
-  // freed again, and the C library would hand those pages back to the
-  // system each time and fault them in and zero them again for the next
-  // file: a third of a backup's time. The process keeps a few MB freed at
-  // the top of its heaps instead (the library's own default lets it keep
-  // about twice the largest block it handed back).
-  static std::once_flag keepFreedMemory;
-  std::call_once(keepFreedMemory, [] {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 4 << 20);
-  });
   const fs::path targetPath(target);
   const std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".partial")).string();
   int kept = 0;  // outlives the archive, whose sources count on it until they are freed
