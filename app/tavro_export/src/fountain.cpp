@@ -135,10 +135,18 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       return lines;
     }
     case ScriptElementKind::character:
-      return {readsAsCue(text) ? text : u"@" + text};
+      // A caret at a cue's end marks dual dialogue and is read off: a cue
+      // that ends with one of its own gets a second.
+      return {(readsAsCue(text) ? text : u"@" + text) + (text.ends_with(u"^") ? u"^" : u"")};
     case ScriptElementKind::dialogue: {
+      // A line of dialogue in brackets would read as a parenthetical: its
+      // bracket is escaped.
       std::vector<std::u16string> lines;
-      for (const std::u16string& line : split(text, u"\n")) lines.push_back(withinElement(trim(line)));
+      for (const std::u16string& raw : split(text, u"\n")) {
+        std::u16string line = trim(raw);
+        if (line.starts_with(u"(") && line.ends_with(u")")) line.insert(0, u"\\");
+        lines.push_back(withinElement(line));
+      }
       return lines;
     }
     case ScriptElementKind::parenthetical:

@@ -48,7 +48,8 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {script(K::action, u"one\n\ftwo"), u"one\n!\ftwo"},
       {script(K::sceneHeading, u".5 A.M."), u". .5 A.M."},
       {script(K::character, u"!T"), u"@!T"},
-      {script(K::character, u"ANNA ^"), u"@ANNA ^"},
+      {script(K::character, u"ANNA ^"), u"@ANNA ^^"},
+      {script(K::dialogue, u"Yes.\n(not an aside)"), u"Yes.\n\\(not an aside)"},
       {script(K::transition, u">TO:"), u"> >TO:"},
       {script(K::shot, u"(low) ON HER"), u"(low) ON HER"},
       {script(K::shot, u"=ON HER"), u"\\=ON HER"},
@@ -299,7 +300,7 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
       u"/_/_/",        u"/__/__",        u"@!T",           u"l\n! _",     u"g\n!\vn",      u"x\n~\fy",
       u"(a)H",         u">>TO:",         u". .",           u"___[_[_]]",  u"*r****r*r***", u"_e_**[**",
       u"**_**_e_",     u"SHE\n*a*__b__",  u"@\r>",          u"@\n@",       u"@\n(x)",
-      u"@\n\u00e0\n\n@\nc", u"\\=C",        u"E\nv\n()\nv"};
+      u"@\n\u00e0\n\n@\nc", u"\\=C",        u"E\nv\n()\nv",     u"E\n\\()",       u"M^^\n~"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");
