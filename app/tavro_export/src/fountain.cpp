@@ -152,7 +152,12 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
     case ScriptElementKind::parenthetical:
       return {wrapParens(text)};
     case ScriptElementKind::transition:
-      return {isAllCaps(text) && text.ends_with(u"TO:") && !actionForce().hasMatch(text) ? text : u"> " + text};
+      if (isAllCaps(text) && text.ends_with(u"TO:") && !actionForce().hasMatch(text)) return {text};
+      // After ">", a text that ends with "<" reads as centred text: "<"
+      // alone still reads as a transition written "><", and a longer one is
+      // kept as action.
+      if (text.ends_with(u"<")) return {text == u"<" ? u"><" : u"!" + text};
+      return {u"> " + text};
     case ScriptElementKind::shot: {
       // A shot is a line in capitals; one that reads as capitals already
       // (its parentheticals aside) keeps its own case.

@@ -51,6 +51,8 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {script(K::character, u"ANNA ^"), u"@ANNA ^^"},
       {script(K::dialogue, u"Yes.\n(not an aside)"), u"Yes.\n\\(not an aside)"},
       {script(K::transition, u">TO:"), u"> >TO:"},
+      {script(K::transition, u"<"), u"><"},
+      {script(K::transition, u"back <"), u"!back <"},
       {script(K::shot, u"(low) ON HER"), u"(low) ON HER"},
       {script(K::shot, u"=ON HER"), u"\\=ON HER"},
       {script(K::shot, u"#2 ON HER"), u"\\#2 ON HER"},
@@ -300,7 +302,8 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
       u"/_/_/",        u"/__/__",        u"@!T",           u"l\n! _",     u"g\n!\vn",      u"x\n~\fy",
       u"(a)H",         u">>TO:",         u". .",           u"___[_[_]]",  u"*r****r*r***", u"_e_**[**",
       u"**_**_e_",     u"SHE\n*a*__b__",  u"@\r>",          u"@\n@",       u"@\n(x)",
-      u"@\n\u00e0\n\n@\nc", u"\\=C",        u"E\nv\n()\nv",     u"E\n\\()",       u"M^^\n~"};
+      u"@\n\u00e0\n\n@\nc", u"\\=C",        u"E\nv\n()\nv",     u"E\n\\()",       u"M^^\n~",
+      u"><"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");
