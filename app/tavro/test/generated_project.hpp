@@ -80,6 +80,13 @@ class GeneratedLibrary {
           return std::make_shared<GatedBackend>(path, gate);
         })) {}
   ~GeneratedLibrary() {
+    // A write still under way (a retried save, say) holds the session's turn
+    // while a thread writes its file, and the loop is idle meanwhile: the
+    // session may go only once the last such write has let its turn go.
+    {
+      platform::Task<data::ProjectSession::ChangeTurn> last = session->takeTurn();
+      platform::testing::waitUntil([&] { return last.isDone(); }, std::chrono::seconds(30));
+    }
     session->close();
     platform::testing::runUntilIdle();
     awaitTask(database->close());
