@@ -207,21 +207,48 @@ struct PlainTextViewCost {
   double keyMs = 0;
 };
 
-PlainTextViewCost plainTextView(const Document& document, int keys) {
+// The document's paragraphs as lines of one string, as a plain text view holds them.
+std::string plainText(const Document& document) {
   std::string all;
   for (std::size_t i = 0; i < document.size(); ++i) {
     if (i > 0) all += '\n';
     all += text::utf16ToUtf8(document.nodeAt(i).text.text());
   }
+  return all;
+}
+
+// A plain GTK text view in a window of the benchmarks' size, shown and empty.
+struct PlainTextView {
+  PlainTextView() {
+    window.set_default_size(800, 600);
+    view.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    scrolled.add(view);
+    window.add(scrolled);
+    window.show_all();
+    drainEvents();
+  }
+
   Gtk::Window window;
-  window.set_default_size(800, 600);
   Gtk::ScrolledWindow scrolled;
   Gtk::TextView view;
-  view.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  scrolled.add(view);
-  window.add(scrolled);
-  window.show_all();
-  drainEvents();
+};
+
+// The benchmarks' keys: even ones type an "x", odd ones take it back.
+void typeOrTakeBack(const Glib::RefPtr<Gtk::TextBuffer>& buffer, int key) {
+  if (key % 2 == 0) {
+    buffer->insert_at_cursor("x");
+    return;
+  }
+  Gtk::TextIter end = buffer->get_insert()->get_iter();
+  Gtk::TextIter start = end;
+  start.backward_char();
+  buffer->erase(start, end);
+}
+
+PlainTextViewCost plainTextView(const Document& document, int keys) {
+  const std::string all = plainText(document);
+  PlainTextView plain;
+  Gtk::TextView& view = plain.view;
   PlainTextViewCost cost;
   const double opening = threadCpuMilliseconds();
   auto buffer = view.get_buffer();
@@ -233,14 +260,7 @@ PlainTextViewCost plainTextView(const Document& document, int keys) {
   testing::paintOnce(view);
   const double typing = threadCpuMilliseconds();
   for (int key = 0; key < keys; ++key) {
-    if (key % 2 == 0) {
-      buffer->insert_at_cursor("x");
-    } else {
-      Gtk::TextIter end = buffer->get_insert()->get_iter();
-      Gtk::TextIter start = end;
-      start.backward_char();
-      buffer->erase(start, end);
-    }
+    typeOrTakeBack(buffer, key);
     drainEvents();
     testing::paintOnce(view);
   }
@@ -349,33 +369,11 @@ double pacedKeys(Gtk::Widget& drawn, Key key) {
 // The peer of the paced keys: a plain text view given the text as one
 // string, typed into at the same pace from the moment it holds the text.
 double plainTextViewPacedKeys(const Document& document) {
-  std::string all;
-  for (std::size_t i = 0; i < document.size(); ++i) {
-    if (i > 0) all += '\n';
-    all += text::utf16ToUtf8(document.nodeAt(i).text.text());
-  }
-  Gtk::Window window;
-  window.set_default_size(800, 600);
-  Gtk::ScrolledWindow scrolled;
-  Gtk::TextView view;
-  view.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  scrolled.add(view);
-  window.add(scrolled);
-  window.show_all();
-  drainEvents();
-  auto buffer = view.get_buffer();
-  buffer->set_text(all);
+  PlainTextView plain;
+  auto buffer = plain.view.get_buffer();
+  buffer->set_text(plainText(document));
   buffer->place_cursor(buffer->get_iter_at_line_offset(static_cast<int>(document.size() / 2), 10));
-  const double perKey = pacedKeys(view, [&](int key) {
-    if (key % 2 == 0) {
-      buffer->insert_at_cursor("x");
-    } else {
-      Gtk::TextIter end = buffer->get_insert()->get_iter();
-      Gtk::TextIter start = end;
-      start.backward_char();
-      buffer->erase(start, end);
-    }
-  });
+  const double perKey = pacedKeys(plain.view, [&](int key) { typeOrTakeBack(buffer, key); });
   drainEvents();
   return perKey;
 }
