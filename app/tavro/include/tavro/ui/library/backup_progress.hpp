@@ -7,32 +7,41 @@
 #include <gtkmm/box.h>
 #include <gtkmm/progressbar.h>
 
-// A bar that shows while a backup or restore is working (key
-// "backup.progress"), with how far it got and a "Stop" button ("backup.stop").
+#include <functional>
+#include <string>
+
 namespace tavro::ui::library {
 
-class BackupProgress : public Gtk::Box {
- public:
-  explicit BackupProgress(bloc::BackupCubit& backup);
-
- private:
-  void show(const bloc::BackupState& state);
+// A band with a bar of how far long work got and a button that stops it,
+// shown only while the work runs.
+class ProgressBand : public Gtk::Box {
+ protected:
+  ProgressBand(const std::string& key, const std::string& stopLabel, const std::string& stopKey,
+               std::function<void()> stop);
+  void showProgress(bool working, double fraction, const std::string& text);
 
   Gtk::ProgressBar bar_;
   platform::Subscription states_;
 };
 
-// The same for the import of a picked file (key "import.progress"), with
-// a "Cancel" button ("import.cancel").
-class ImportProgress : public Gtk::Box {
+// The band of a backup or restore (key "backup.progress"), with a "Stop"
+// button ("backup.stop").
+class BackupProgress : public ProgressBand {
+ public:
+  explicit BackupProgress(bloc::BackupCubit& backup);
+
+ private:
+  void show(const bloc::BackupState& state);
+};
+
+// The band of the import of a picked file (key "import.progress", its bar
+// "import.bar"), with a "Cancel" button ("import.cancel").
+class ImportProgress : public ProgressBand {
  public:
   explicit ImportProgress(bloc::ImportCubit& imports);
 
  private:
   void show(const bloc::ImportState& state);
-
-  Gtk::ProgressBar bar_;
-  platform::Subscription states_;
 };
 
 }  // namespace tavro::ui::library
