@@ -38,6 +38,19 @@ std::set<std::string> defaultExpansion(const Structure& structure) {
   return expanded;
 }
 
+// The sibling an up (or down) move of `id` would pass, if it has one.
+std::optional<std::string> siblingPassed(const Structure& structure, const std::string& id, bool up) {
+  const std::optional<std::string> parentId = structure.parentOf(id);
+  if (!parentId) return std::nullopt;
+  const auto& siblings = structure.find(*parentId)->children;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].id != id) continue;
+    if (up ? i == 0 : i + 1 == siblings.size()) return std::nullopt;
+    return siblings[up ? i - 1 : i + 1].id;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 BinderBloc::BinderBloc(EditorDocumentPort& editor, data::BinderRepository& repository, data::ProjectSession& session)
@@ -214,13 +227,21 @@ platform::Task<> BinderBloc::onMove(MoveDirection direction) {
   std::vector<std::string> stayed;
   bool movedAny = false;
   for (const std::string& id : ids) {
-    if (vertical && session_.current() &&
-        !canMoveVertically(session_.current()->structure, {id}, direction == MoveDirection::up)) {
+    // A node stays when it is already first (or last), and so does one
+    // behind a selected neighbour that stayed: passing it would swap them.
+    bool stays = false;
+    if (vertical && session_.current()) {
+      const std::optional<std::string> passed =
+          siblingPassed(session_.current()->structure, id, direction == MoveDirection::up);
+      stays = !passed || std::find(stayed.begin(), stayed.end(), *passed) != stayed.end();
+    }
+    if (stays) {
       stayed.push_back(id);
     } else {
       movedAny = true;
     }
-    data::ProjectSession::StructureChange change = [direction, id](const Structure& s) {
+    data::ProjectSession::StructureChange change = [direction, id, stays](const Structure& s) {
+      if (stays) return s;
       switch (direction) {
         case MoveDirection::up: return s.moveUp(id);
         case MoveDirection::down: return s.moveDown(id);

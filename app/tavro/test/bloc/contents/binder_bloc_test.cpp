@@ -99,7 +99,8 @@ TEST_F(BinderBlocTest, QuickMovesAllLandAndUndoRestoresTheTreeBeforeTheTrash) {
 }
 
 // A scene already first (or last) in its chapter stays and the author is
-// told so, whether the others selected with it moved or nothing could.
+// told so, whether the others selected with it moved or nothing could. A
+// scene selected behind one that stays stays too, rather than swapping.
 TEST_F(BinderBlocTest, AMoveUpOrDownThatCannotMoveAScenesSaysSo) {
   struct Step {
     std::vector<std::size_t> selected;
@@ -111,6 +112,9 @@ TEST_F(BinderBlocTest, AMoveUpOrDownThatCannotMoveAScenesSaysSo) {
       {{0, 4}, MoveDirection::up, "\u201cScene 1.1\u201d is already first in \u201cChapter 1\u201d.", true},
       {{4}, MoveDirection::up, "\u201cScene 2.2\u201d is already first in \u201cChapter 2\u201d.", false},
       {{2, 5}, MoveDirection::down, "2 items are already last in their folders.", false},
+      {{0, 1}, MoveDirection::up, "2 items are already first in their folders.", false},
+      {{1, 2}, MoveDirection::down, "2 items are already last in their folders.", false},
+      {{4, 5}, MoveDirection::down, "\u201cScene 2.3\u201d is already last in \u201cChapter 2\u201d.", true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.said);
@@ -123,9 +127,9 @@ TEST_F(BinderBlocTest, AMoveUpOrDownThatCannotMoveAScenesSaysSo) {
     EXPECT_EQ(state().message->undoable, step.undoable);
     bloc.add(BinderMoveModeExited());
   }
-  // Only the first step moved anything.
+  // Only the first and the last step moved anything.
   EXPECT_THAT(childIds(chapter(0)), ElementsAre(scene(0), scene(1), scene(2)));
-  EXPECT_THAT(childIds(chapter(1)), ElementsAre(scene(4), scene(3), scene(5)));
+  EXPECT_THAT(childIds(chapter(1)), ElementsAre(scene(3), scene(4), scene(5)));
   EXPECT_EQ(Structure::fromJson(structureFile()), structure());
 }
 
