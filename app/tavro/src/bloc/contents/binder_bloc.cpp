@@ -7,8 +7,8 @@
 // Every Task is bound to a named local before co_await (g++ 12).
 namespace tavro::bloc {
 
-using format::Structure;
 using format::SnapshotReason;
+using format::Structure;
 
 struct BinderBloc::ProjectChanged : BinderEvent {
   explicit ProjectChanged(std::optional<data::OpenProject> project) : project(std::move(project)) {}
@@ -105,15 +105,12 @@ BinderBloc::BinderBloc(EditorDocumentPort& editor, data::BinderRepository& repos
   on<BinderReorderRequested>([this](const BinderReorderRequested& event) {
     return guarded([this, event] { return onReorder(event.id, event.index, event.parentId); });
   });
-  on<BinderTrashRequested>([this](const BinderTrashRequested& event) {
-    return guarded([this, ids = event.ids] { return onTrash(ids); });
-  });
-  on<BinderPutBackRequested>([this](const BinderPutBackRequested& event) {
-    return guarded([this, id = event.id] { return onPutBack(id); });
-  });
-  on<BinderEmptyTrashRequested>([this](const BinderEmptyTrashRequested&) {
-    return guarded([this] { return onEmptyTrash(); });
-  });
+  on<BinderTrashRequested>(
+      [this](const BinderTrashRequested& event) { return guarded([this, ids = event.ids] { return onTrash(ids); }); });
+  on<BinderPutBackRequested>(
+      [this](const BinderPutBackRequested& event) { return guarded([this, id = event.id] { return onPutBack(id); }); });
+  on<BinderEmptyTrashRequested>(
+      [this](const BinderEmptyTrashRequested&) { return guarded([this] { return onEmptyTrash(); }); });
   on<BinderMergeRequested>([this](const BinderMergeRequested&) { return guarded([this] { return onMerge(); }); });
   on<BinderNewDocumentRequested>([this](const BinderNewDocumentRequested& event) {
     return guarded([this, event] { return onNewDocument(event); });
