@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/de/tables.h"
+#include "lang/de/taggers/taggers.h"
 #include "text/utf8.h"
 
 #include <stdexcept>

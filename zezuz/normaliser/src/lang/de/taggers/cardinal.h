@@ -49,10 +49,4 @@ std::optional<std::int64_t> de_cardinal_cost(Text digits);
 // negative and integer fields of the number text[start, end).
 void de_cardinal_fields(Text text, std::size_t start, std::size_t end, std::string& out);
 
-class DeCardinalTagger final : public DeTagger {
-public:
-    bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
-};
-
 } // namespace tavro::normaliser::de

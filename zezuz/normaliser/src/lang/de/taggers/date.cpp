@@ -2,6 +2,7 @@
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
+#include "lang/de/taggers/taggers.h"
 
 #include <algorithm>
 #include <optional>

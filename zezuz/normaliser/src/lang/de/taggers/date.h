@@ -19,10 +19,4 @@ struct DeYearClass {
 DeYearClass de_classify_year(Text text, std::size_t pos);
 std::string de_year_words(Text text, std::size_t pos, DeYearReading reading);
 
-class DeDateTagger final : public DeTagger {
-public:
-    bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
-};
-
 } // namespace tavro::normaliser::de

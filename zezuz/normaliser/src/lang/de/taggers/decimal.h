@@ -29,10 +29,4 @@ void de_match_quantity(Text text, std::size_t number_end, std::int64_t weight, D
 // integer_part, fractional_part and quantity fields.
 void de_decimal_fields(const DeDecimalMatch& match, Text text, std::string& out);
 
-class DeDecimalTagger final : public DeTagger {
-public:
-    bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
-};
-
 } // namespace tavro::normaliser::de

@@ -1,4 +1,4 @@
-#include "lang/de/taggers/electronic.h"
+#include "lang/de/taggers/taggers.h"
 
 #include "built_once.h"
 #include "lang/de/tables.h"

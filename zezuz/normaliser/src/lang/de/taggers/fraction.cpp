@@ -1,6 +1,7 @@
 #include "lang/de/taggers/fraction.h"
 
 #include "lang/de/taggers/cardinal.h"
+#include "lang/de/taggers/taggers.h"
 
 #include <algorithm>
 #include <stdexcept>

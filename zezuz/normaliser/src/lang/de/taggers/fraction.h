@@ -26,10 +26,4 @@ using DeFractionReport = std::function<void(std::size_t end, std::int64_t weight
 void de_scan_fraction(Text text, std::size_t pos, const DeAccept& accept, const DeFractionReport& report);
 void de_fraction_fields(const DeFractionMatch& match, Text text, std::string& out);
 
-class DeFractionTagger final : public DeTagger {
-public:
-    bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
-};
-
 } // namespace tavro::normaliser::de

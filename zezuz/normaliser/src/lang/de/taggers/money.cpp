@@ -1,4 +1,4 @@
-#include "lang/de/taggers/money.h"
+#include "lang/de/taggers/taggers.h"
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"

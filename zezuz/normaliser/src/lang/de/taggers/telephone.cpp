@@ -1,4 +1,4 @@
-#include "lang/de/taggers/telephone.h"
+#include "lang/de/taggers/taggers.h"
 
 #include "lang/de/taggers/cardinal.h"
 

@@ -1,8 +1,8 @@
-#include "lang/de/taggers/time.h"
+#include "lang/de/taggers/taggers.h"
 
+#include "lang/common/spaces.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
-#include "lang/common/spaces.h"
 
 #include <optional>
 #include <string>

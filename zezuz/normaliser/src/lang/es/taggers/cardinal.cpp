@@ -30,14 +30,4 @@ void es_cardinal_scan(Chars chars, std::size_t pos, ReadingSink& sink)
     });
 }
 
-void EsCardinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(es_cardinal_scan, chars, pos, out);
-}
-
-void EsCardinalTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(es_cardinal_scan, chars, start, candidate);
-}
-
 } // namespace tavro::normaliser::es

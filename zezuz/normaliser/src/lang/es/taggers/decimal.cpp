@@ -234,9 +234,7 @@ std::string es_decimal_fields(const EsDecimalReading& reading, Chars chars, std:
     return out;
 }
 
-namespace {
-
-void scan_decimals(Chars chars, std::size_t start, ReadingSink& sink)
+void es_scan_decimals(Chars chars, std::size_t start, ReadingSink& sink)
 {
     const bool negative = chars[start] == '-';
     const std::size_t p = start + (negative ? 1 : 0);
@@ -246,18 +244,6 @@ void scan_decimals(Chars chars, std::size_t start, ReadingSink& sink)
             return std::string("decimal { ") + (negative ? "negative: \"true\" " : "") + es_decimal_fields(r, chars, p) +
                    " preserve_order: true }";
         });
-}
-
-} // namespace
-
-void EsDecimalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(scan_decimals, chars, pos, out);
-}
-
-void EsDecimalTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(scan_decimals, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -78,7 +78,9 @@ void emit(ReadingSink& sink, std::size_t end, std::int32_t rank, Chars chars,
     });
 }
 
-void scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
+} // namespace
+
+void es_scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
 {
     std::size_t g = start;
     while (g < chars.size() && chars[g] != '.' && chars[g] != '@') {
@@ -123,18 +125,6 @@ void scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
         for (const std::size_t e : ends)
             emit(sink, e, address, chars, {{"username", start + 1, e}});
     }
-}
-
-} // namespace
-
-void EsElectronicTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(scan_electronic, chars, pos, out);
-}
-
-void EsElectronicTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(scan_electronic, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -175,9 +175,7 @@ std::vector<EsFractionSpan> es_fraction_spans(Chars chars, std::size_t start)
     return out;
 }
 
-namespace {
-
-void scan_fractions(Chars chars, std::size_t start, ReadingSink& sink)
+void es_scan_fractions(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!es_is_digit(chars[start]) && chars[start] != '-') {
         PrefixWalk walk = word_table_prefix_walk(es_vulgar_fractions(), chars, start);
@@ -186,18 +184,6 @@ void scan_fractions(Chars chars, std::size_t start, ReadingSink& sink)
     }
     for (const FractionReading& r : es_fraction_spans(chars, start))
         sink.emit(r.end, fraction_weight + r.weight, r.rank, [&] { return "fraction { " + r.fields + " }"; });
-}
-
-} // namespace
-
-void EsFractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(scan_fractions, chars, pos, out);
-}
-
-void EsFractionTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(scan_fractions, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -445,7 +445,9 @@ void equations(Chars chars, std::size_t start, std::vector<Reading>& out)
                        item.weight, equation});
 }
 
-void scan_measures(Chars chars, std::size_t start, ReadingSink& sink)
+} // namespace
+
+void es_scan_measures(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!passes_measure_gate(chars, start))
         return;
@@ -458,18 +460,6 @@ void scan_measures(Chars chars, std::size_t start, ReadingSink& sink)
     equations(chars, start, readings);
     for (const Reading& r : readings)
         sink.emit(r.end, measure_weight + r.weight, r.rank, [&] { return "measure { " + r.text + " }"; });
-}
-
-} // namespace
-
-void EsMeasureTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(scan_measures, chars, pos, out);
-}
-
-void EsMeasureTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(scan_measures, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -70,22 +70,12 @@ void scan_roman(Chars chars, std::size_t pos, ReadingSink& sink)
     }
 }
 
-void scan_ordinals(Chars chars, std::size_t pos, ReadingSink& sink)
+} // namespace
+
+void es_scan_ordinals(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     scan_suffixed(chars, pos, sink);
     scan_roman(chars, pos, sink);
-}
-
-} // namespace
-
-void EsOrdinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(scan_ordinals, chars, pos, out);
-}
-
-void EsOrdinalTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(scan_ordinals, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -3,6 +3,8 @@
 // bare spans; the number readers report their readings through a
 // ReadingSink and render by running again.
 
+#include "lang/es/taggers/cardinal.h"
+#include "lang/es/taggers/reader.h"
 #include "language.h"
 
 #include <cstdint>
@@ -13,6 +15,41 @@ inline constexpr std::int64_t es_whitelist_weight = 1010000;
 inline constexpr std::int64_t es_number_weight = 1100000;
 inline constexpr std::int64_t es_word_weight = 200000000;
 
+// A reader that renders by running its routine again (reader.h).
+template <void (*scan)(Chars, std::size_t, ReadingSink&)>
+class EsRerunReader final : public Tagger {
+public:
+    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
+    {
+        es_propose_with(scan, chars, pos, out);
+    }
+    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override
+    {
+        es_render_with(scan, chars, start, candidate);
+    }
+};
+
+void es_scan_whitelist(Chars chars, std::size_t pos, ReadingSink& sink);
+void es_scan_measures(Chars chars, std::size_t start, ReadingSink& sink);
+void es_scan_fractions(Chars chars, std::size_t start, ReadingSink& sink);
+void es_scan_ordinals(Chars chars, std::size_t pos, ReadingSink& sink);
+void es_scan_decimals(Chars chars, std::size_t start, ReadingSink& sink);
+void es_scan_telephone_numbers(Chars chars, std::size_t start, ReadingSink& sink);
+void es_scan_electronic(Chars chars, std::size_t start, ReadingSink& sink);
+void es_scan_words(Chars chars, std::size_t pos, ReadingSink& sink);
+
+using EsWhitelistTagger = EsRerunReader<es_scan_whitelist>;
+using EsMeasureTagger = EsRerunReader<es_scan_measures>;
+using EsCardinalTagger = EsRerunReader<es_cardinal_scan>;
+using EsFractionTagger = EsRerunReader<es_scan_fractions>;
+using EsOrdinalTagger = EsRerunReader<es_scan_ordinals>;
+using EsDecimalTagger = EsRerunReader<es_scan_decimals>;
+using EsTelephoneTagger = EsRerunReader<es_scan_telephone_numbers>;
+using EsElectronicTagger = EsRerunReader<es_scan_electronic>;
+using EsWordTagger = EsRerunReader<es_scan_words>;
+
+// The time, date and money readers write the chosen reading from what they
+// kept while proposing.
 #define ES_READER(Name)                                                                                      \
     class Name final : public Tagger {                                                                       \
     public:                                                                                                  \
@@ -22,18 +59,9 @@ inline constexpr std::int64_t es_word_weight = 200000000;
             override;                                                                                        \
     };
 
-ES_READER(EsWhitelistTagger)
 ES_READER(EsTimeTagger)
-ES_READER(EsMeasureTagger)
-ES_READER(EsCardinalTagger)
-ES_READER(EsFractionTagger)
 ES_READER(EsDateTagger)
-ES_READER(EsOrdinalTagger)
-ES_READER(EsDecimalTagger)
 ES_READER(EsMoneyTagger)
-ES_READER(EsTelephoneTagger)
-ES_READER(EsElectronicTagger)
-ES_READER(EsWordTagger)
 
 #undef ES_READER
 

@@ -305,7 +305,9 @@ bool worth_reading(Chars chars, std::size_t start)
     return false;
 }
 
-void scan_telephone_numbers(Chars chars, std::size_t start, ReadingSink& sink)
+} // namespace
+
+void es_scan_telephone_numbers(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!worth_reading(chars, start))
         return;
@@ -327,18 +329,6 @@ void scan_telephone_numbers(Chars chars, std::size_t start, ReadingSink& sink)
                     });
             }
         }
-}
-
-} // namespace
-
-void EsTelephoneTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(scan_telephone_numbers, chars, pos, out);
-}
-
-void EsTelephoneTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(scan_telephone_numbers, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -19,7 +19,9 @@ namespace {
 // in its length while every start still reaches the next boundary.
 constexpr std::size_t max_word_span = 256;
 
-void scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
+} // namespace
+
+void es_scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     MarkRun marks(default_span_matcher().members());
     bool readable = true;
@@ -38,18 +40,6 @@ void scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
         sink.emit(next, es_word_weight, 0, [&] { return name_field(chars.subspan(pos, next - pos)).value(); });
         emitted = true;
     }
-}
-
-} // namespace
-
-void EsWordTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
-{
-    es_propose_with(scan_words, chars, pos, out);
-}
-
-void EsWordTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
-{
-    es_render_with(scan_words, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es
