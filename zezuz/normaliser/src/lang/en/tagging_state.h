@@ -24,6 +24,27 @@ struct TagPayload {
     std::uint16_t tag = 18; // 18: no payload
     std::array<std::uint32_t, 10> values{};
 };
+
+// The kind of each tagger's records and the tag of its payload.
+inline constexpr std::uint8_t measure_kind = 1;
+inline constexpr std::uint8_t date_kind = 2;
+inline constexpr std::uint8_t money_kind = 3;
+inline constexpr std::uint8_t electronic_kind = 4;
+inline constexpr std::uint8_t decimal_kind = 5;
+inline constexpr std::uint8_t fraction_kind = 6;
+inline constexpr std::uint8_t time_kind = 7;
+inline constexpr std::uint8_t ordinal_kind = 8;
+inline constexpr std::uint8_t whitelist_kind = 9;
+inline constexpr std::uint8_t telephone_kind = 10;
+inline constexpr std::uint16_t date_payload_tag = 9;
+inline constexpr std::uint16_t decimal_payload_tag = 10;
+inline constexpr std::uint16_t fraction_payload_tag = 11;
+inline constexpr std::uint16_t money_payload_tag = 12;
+inline constexpr std::uint16_t time_payload_tag = 13;
+inline constexpr std::uint16_t ordinal_payload_tag = 14;
+inline constexpr std::uint16_t whitelist_payload_tag = 15;
+inline constexpr std::uint16_t electronic_payload_tag = 16;
+inline constexpr std::uint16_t telephone_payload_tag = 17;
 inline constexpr std::uint16_t no_payload_tag = 18;
 
 struct ProposalRecord {

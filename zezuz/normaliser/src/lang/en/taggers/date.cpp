@@ -2,6 +2,7 @@
 
 #include "lang/en/date_time_tables.h"
 #include "lang/en/number_words.h"
+#include "lang/en/taggers/taggers.h"
 #include "tag/token_text.h"
 
 #include <array>

@@ -43,13 +43,4 @@ struct DateFound {
 void en_date_candidates(Chars chars, std::size_t pos, const Accept& end_ok, BestPerEnd<DateFound>& out);
 std::string en_date_fields(Chars chars, const DateReading& reading);
 
-inline constexpr std::uint8_t date_kind = 2;
-inline constexpr std::uint16_t date_payload_tag = 9;
-
-class DateTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
-
 } // namespace tavro::normaliser::en

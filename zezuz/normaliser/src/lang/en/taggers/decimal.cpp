@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/en/number_words.h"
+#include "lang/en/taggers/taggers.h"
 #include "tag/token_text.h"
 
 namespace tavro::normaliser::en {

@@ -39,13 +39,4 @@ void en_match_decimals(Chars chars, std::size_t start, bool abbreviations, const
 // without a space, which the verbaliser splits again.
 void en_write_decimal_fields(Chars chars, const DecimalMatch& m, std::string& out);
 
-inline constexpr std::uint8_t decimal_kind = 5;
-inline constexpr std::uint16_t decimal_payload_tag = 10;
-
-class DecimalTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
-
 } // namespace tavro::normaliser::en

@@ -2,6 +2,7 @@
 
 #include "lang/en/address_speller.h"
 #include "lang/en/date_time_tables.h"
+#include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "lang/en/word_tables.h"
 

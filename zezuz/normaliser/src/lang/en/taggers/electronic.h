@@ -11,8 +11,6 @@
 
 namespace tavro::normaliser::en {
 
-inline constexpr std::uint8_t electronic_kind = 4;
-inline constexpr std::uint16_t electronic_payload_tag = 16;
 inline constexpr std::int64_t electronic_base_weight = 1110000;
 
 struct UrlPrefix {
@@ -22,11 +20,5 @@ struct UrlPrefix {
 };
 
 std::vector<UrlPrefix> en_url_prefixes(Chars chars, std::size_t start);
-
-class ElectronicTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
 
 } // namespace tavro::normaliser::en

@@ -28,13 +28,4 @@ const WordTable& en_vulgar_fraction_table();
 void en_match_fractions(Chars chars, std::size_t start, BestPerEnd<FractionMatch>& out);
 void en_write_fraction_fields(Chars chars, const FractionMatch& m, std::string& out);
 
-inline constexpr std::uint8_t fraction_kind = 6;
-inline constexpr std::uint16_t fraction_payload_tag = 11;
-
-class FractionTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
-
 } // namespace tavro::normaliser::en

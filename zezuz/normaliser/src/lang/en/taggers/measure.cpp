@@ -1,11 +1,12 @@
 #include "lang/en/taggers/measure.h"
 
 #include "lang/en/number_words.h"
-#include "lang/en/tagging_state.h"
 #include "lang/en/taggers/decimal.h"
 #include "lang/en/taggers/fraction.h"
 #include "lang/en/taggers/street_address.h"
+#include "lang/en/taggers/taggers.h"
 #include "lang/en/taggers/units.h"
+#include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
 
 #include <array>

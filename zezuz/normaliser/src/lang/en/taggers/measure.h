@@ -14,17 +14,9 @@
 
 namespace tavro::normaliser::en {
 
-inline constexpr std::uint8_t measure_kind = 1;
-
 // Calls found (end, cost, words) for every number or number range at pos,
 // whatever follows it (4*2, 2x3 and 1-2 are single terms).
 void en_number_terms(Chars chars, std::size_t pos,
                      const std::function<void(std::size_t, std::int64_t, std::string)>& found);
-
-class MeasureTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
 
 } // namespace tavro::normaliser::en

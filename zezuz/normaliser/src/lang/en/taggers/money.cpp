@@ -1,7 +1,7 @@
-#include "lang/en/taggers/money.h"
+#include "lang/en/taggers/taggers.h"
 
-#include "lang/en/tagging_state.h"
 #include "lang/en/taggers/money_amounts.h"
+#include "lang/en/tagging_state.h"
 
 namespace tavro::normaliser::en {
 namespace {

@@ -17,8 +17,6 @@ const WordTable& en_minor_currency_plural_table();
 const WordTable& en_minor_currency_singular_table();
 const WordTable& en_per_unit_table();
 
-inline constexpr std::uint16_t money_payload_tag = 12;
-
 enum class MoneyKind : std::uint32_t { whole = 0, quantity = 1, long_fraction = 2, cents = 3, none = 4 };
 
 struct MoneyFound {

@@ -1,6 +1,7 @@
 #include "lang/en/taggers/ordinal.h"
 
 #include "lang/en/number_words.h"
+#include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
 

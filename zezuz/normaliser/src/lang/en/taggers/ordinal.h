@@ -14,13 +14,4 @@ namespace tavro::normaliser::en {
 void en_match_ordinal(Chars chars, std::size_t start,
                       const std::function<void(std::size_t, std::size_t, const std::string&)>& report);
 
-inline constexpr std::uint8_t ordinal_kind = 8;
-inline constexpr std::uint16_t ordinal_payload_tag = 14;
-
-class OrdinalTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
-
 } // namespace tavro::normaliser::en

@@ -1,4 +1,4 @@
-#include "lang/en/taggers/range.h"
+#include "lang/en/taggers/taggers.h"
 
 #include "lang/en/number_words.h"
 #include "lang/en/taggers/date.h"

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/en/number_words.h"
+#include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "shared_tables.h"
 #include "tag/fields.h"

@@ -23,10 +23,4 @@ std::optional<std::string> en_serial_spell(Chars chars, bool write);
 // The serial reading of the whole text; empty value in propose mode.
 std::optional<SerialReading> en_serial_read(Chars chars);
 
-class SerialTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
-
 } // namespace tavro::normaliser::en

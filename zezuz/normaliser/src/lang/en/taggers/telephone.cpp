@@ -1,13 +1,15 @@
-#include "lang/en/taggers/telephone.h"
+#include "lang/en/taggers/taggers.h"
 
-#include "lang/en/tagging_state.h"
 #include "lang/en/taggers/phone_patterns.h"
+#include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
 
 #include <algorithm>
 
 namespace tavro::normaliser::en {
 namespace {
+
+constexpr std::int64_t telephone_weight = 1100000;
 
 // What a reading is; a number's own kinds are the priorities of PhoneMatch.
 enum class PhoneReading : std::uint32_t { number = 0, extension = 1, ip_address = 2, social_security = 3 };

@@ -1,10 +1,11 @@
 #include "lang/en/taggers/time.h"
 
+#include "lang/common/spaces.h"
 #include "lang/en/date_time_tables.h"
 #include "lang/en/number_words.h"
+#include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
-#include "lang/common/spaces.h"
 
 namespace tavro::normaliser::en {
 namespace {

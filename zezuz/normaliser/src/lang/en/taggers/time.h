@@ -30,13 +30,4 @@ void en_time_scan(Chars chars, std::size_t pos, const std::function<bool(std::si
                   const TimeEmit& emit);
 std::string en_time_fields(Chars chars, const TimeParse& reading);
 
-inline constexpr std::uint8_t time_kind = 7;
-inline constexpr std::uint16_t time_payload_tag = 13;
-
-class TimeTagger final : public Tagger {
-public:
-    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
-};
-
 } // namespace tavro::normaliser::en

@@ -1,8 +1,8 @@
-#include "lang/en/taggers/whitelist.h"
+#include "lang/en/taggers/taggers.h"
 
 #include "lang/en/number_words.h"
-#include "lang/en/tagging_state.h"
 #include "lang/en/taggers/units.h"
+#include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
@@ -11,6 +11,8 @@
 
 namespace tavro::normaliser::en {
 namespace {
+
+constexpr std::int64_t whitelist_weight = 1010000;
 
 enum class WhitelistKind : std::uint32_t {
     symbol = 0,
