@@ -4,8 +4,9 @@
 // own sentence verbaliser, preparation and finishing. make_language turns
 // the description into the Language object the registry hands out.
 //
-// A new language is one accessor over built_language and its entry in
-// TN_LANGUAGE_SLOTS (README, "Adding a language").
+// A new language is one function that describes it, one accessor over
+// built_language and its entry in TN_LANGUAGE_SLOTS (README, "Adding a
+// language").
 
 #include "built_once.h"
 #include "language.h"
@@ -16,12 +17,21 @@
 
 namespace tavro::normaliser {
 
+using TokenVerbaliser = std::optional<std::string> (*)(const FieldList& fields);
+
 struct LanguageDescription {
+    LanguageDescription() = default;
+    // What every language gives: its code, its profile and how it reads a token.
+    LanguageDescription(std::string code, SegmentationProfile profile, TokenVerbaliser verbalize_token)
+        : code(std::move(code)), profile(profile), verbalize_token(verbalize_token)
+    {
+    }
+
     std::string code;
     SegmentationProfile profile{0, 0};
     std::vector<std::unique_ptr<const Tagger>> taggers; // run in this order
     std::unique_ptr<const Tagger> span_matcher;          // none: no span matcher
-    std::optional<std::string> (*verbalize_token)(const FieldList& fields) = nullptr; // required
+    TokenVerbaliser verbalize_token = nullptr; // required
     // None: the shared sentence verbaliser over verbalize_token.
     std::optional<std::string> (*verbalize_sentence)(const Language& language, const TokenItems& items) = nullptr;
     std::optional<CodePoints> (*preprocess)(std::span<const char32_t> chars) = nullptr;
@@ -33,13 +43,13 @@ struct LanguageDescription {
 // (std::invalid_argument).
 std::unique_ptr<const Language> make_language(LanguageDescription description);
 
-// The language that build describes, built on first use and shared: the
+// The language that describe describes, built on first use and shared: the
 // body of a language's accessor,
-//   const Language& xx_language() { return built_language<build_xx>(); }
-template <std::unique_ptr<const Language> (*build)()>
+//   const Language& xx_language() { return built_language<describe_xx>(); }
+template <LanguageDescription (*describe)()>
 const Language& built_language()
 {
-    static const BuiltOnce<std::unique_ptr<const Language>> language(build);
+    static const BuiltOnce<std::unique_ptr<const Language>> language(+[] { return make_language(describe()); });
     return *language.get();
 }
 

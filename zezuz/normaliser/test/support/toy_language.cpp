@@ -115,13 +115,11 @@ namespace {
 
 std::unique_ptr<const Language> build_toy()
 {
-    LanguageDescription toy;
-    toy.code = "pa";
+    LanguageDescription toy("pa", {0, 0}, toy_verbalize_token);
     toy.taggers.push_back(std::make_unique<DigitTagger>());
     toy.taggers.push_back(std::make_unique<VerbatimReader>());
     toy.taggers.push_back(std::make_unique<WordTagger>());
     toy.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(1100000));
-    toy.verbalize_token = toy_verbalize_token;
     return make_language(std::move(toy));
 }
 

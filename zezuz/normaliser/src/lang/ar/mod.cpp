@@ -38,21 +38,18 @@ bool is_native_digit_or_separator(char32_t c)
 
 // The readers in the order whose positions break exact ties, each behind
 // the sign modifier; the plain words last and unwrapped.
-std::unique_ptr<const Language> build_ar()
+LanguageDescription describe_ar()
 {
-    LanguageDescription ar;
-    ar.code = "ar";
-    ar.profile = {3, ar_path_weight};
+    LanguageDescription ar("ar", {3, ar_path_weight}, ar_verbalize_token);
     for (const ArModule& module :
          {cardinal_module, decimal_module, fraction_module, money_module, measure_module, ordinal_module, date_module,
           time_module, telephone_module, range_module, roman_module, electronic_module, whitelist_module, serial_module})
         ar.taggers.push_back(std::make_unique<ArModifierTagger>(module));
     ar.taggers.push_back(std::make_unique<ArWordTagger>());
     ar.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(ar_path_weight));
-    ar.verbalize_token = ar_verbalize_token;
     ar.verbalize_sentence = ar_verbalize_sentence;
     ar.preprocess = ar_preprocess;
-    return make_language(std::move(ar));
+    return ar;
 }
 
 // A quoted value that is not empty and holds no double quote.
@@ -144,7 +141,7 @@ std::optional<std::string> direct_reading(const FieldList& tokens)
 
 } // namespace
 
-const Language& ar_language() { return built_language<build_ar>(); }
+const Language& ar_language() { return built_language<describe_ar>(); }
 
 namespace {
 

@@ -236,15 +236,12 @@ std::string utf8_of(std::span<const char32_t> chars)
     return text;
 }
 
-std::unique_ptr<const Language> build_bg()
+LanguageDescription describe_bg()
 {
-    LanguageDescription bg;
-    bg.code = "bg";
-    bg.profile = {4, 0};
+    LanguageDescription bg("bg", {4, 0}, bg_verbalize_token);
     bg.taggers.push_back(std::make_unique<BgTagger>());
     bg.span_matcher = std::make_unique<BgPunctuation>();
-    bg.verbalize_token = bg_verbalize_token;
-    return make_language(std::move(bg));
+    return bg;
 }
 
 } // namespace
@@ -347,6 +344,6 @@ std::optional<std::string> bg_verbalize_token(const FieldList& fields)
 
 const BgTagger& bg_tagger() { return first_tagger<BgTagger>(bg_language()); }
 
-const Language& bg_language() { return built_language<build_bg>(); }
+const Language& bg_language() { return built_language<describe_bg>(); }
 
 } // namespace tavro::normaliser::bg

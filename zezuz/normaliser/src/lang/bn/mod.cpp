@@ -7,21 +7,18 @@
 namespace tavro::normaliser::bn {
 namespace {
 
-std::unique_ptr<const Language> build_bn()
+LanguageDescription describe_bn()
 {
-    LanguageDescription bn;
-    bn.code = "bn";
-    bn.profile = {0, 0};
+    LanguageDescription bn("bn", {0, 0}, bn_verbalize_token);
     bn.taggers.push_back(std::make_unique<BnTagger>());
     bn.span_matcher =
         std::make_unique<SpanMatcher>(span_matcher_new_with_table(bn_punctuation, bn_span_matcher_weight));
-    bn.verbalize_token = bn_verbalize_token;
-    return make_language(std::move(bn));
+    return bn;
 }
 
 } // namespace
 
-const Language& bn_language() { return built_language<build_bn>(); }
+const Language& bn_language() { return built_language<describe_bn>(); }
 
 const Tagger& bn_tagger() { return first_tagger(bn_language()); }
 

@@ -17,15 +17,12 @@ const SpanMatcher& cs_span_matcher()
     return matcher.get();
 }
 
-std::unique_ptr<const Language> build_cs()
+LanguageDescription describe_cs()
 {
-    LanguageDescription cs;
-    cs.code = "cs";
-    cs.profile = {0, 0};
+    LanguageDescription cs("cs", {0, 0}, basic_verbalize_token);
     cs.taggers.push_back(std::make_unique<CsTagger>());
     cs.span_matcher = std::make_unique<SpanMatcher>(cs_span_matcher());
-    cs.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(cs));
+    return cs;
 }
 
 } // namespace
@@ -55,6 +52,6 @@ void CsTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 const CsTagger& cs_tagger() { return first_tagger<CsTagger>(cs_language()); }
 
-const Language& cs_language() { return built_language<build_cs>(); }
+const Language& cs_language() { return built_language<describe_cs>(); }
 
 } // namespace tavro::normaliser::cs

@@ -6,15 +6,12 @@
 namespace tavro::normaliser::el {
 namespace {
 
-std::unique_ptr<const Language> build_el()
+LanguageDescription describe_el()
 {
-    LanguageDescription el;
-    el.code = "el";
-    el.profile = {4, 0};
+    LanguageDescription el("el", {4, 0}, basic_verbalize_token);
     el.taggers.push_back(std::make_unique<ElClassifier>());
     el.span_matcher = std::make_unique<ElPunctuationMatcher>();
-    el.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(el));
+    return el;
 }
 
 } // namespace
@@ -24,6 +21,6 @@ const ElClassifier& el_classifier()
     return static_cast<const ElClassifier&>(*el_language().taggers().front());
 }
 
-const Language& el_language() { return built_language<build_el>(); }
+const Language& el_language() { return built_language<describe_el>(); }
 
 } // namespace tavro::normaliser::el

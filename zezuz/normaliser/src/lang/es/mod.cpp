@@ -99,18 +99,15 @@ public:
     }
 };
 
-std::unique_ptr<const Language> build_es()
+LanguageDescription describe_es()
 {
-    LanguageDescription es;
-    es.code = "es";
-    es.profile = {0, 0};
+    LanguageDescription es("es", {0, 0}, es_verbalize_token);
     es.taggers.push_back(std::make_unique<GroupHandle>());
     es.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(es_span_matcher_weight));
-    es.verbalize_token = es_verbalize_token;
     es.preprocess = es_join_scores_and_ranges;
     es.verbalize_sentence = es_verbalize_sentence;
     es.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
-    return make_language(std::move(es));
+    return es;
 }
 
 } // namespace
@@ -132,6 +129,6 @@ const TaggerGroup& es_tagger()
     return group.get();
 }
 
-const Language& es_language() { return built_language<build_es>(); }
+const Language& es_language() { return built_language<describe_es>(); }
 
 } // namespace tavro::normaliser::es

@@ -8,15 +8,12 @@
 namespace tavro::normaliser::fi {
 namespace {
 
-std::unique_ptr<const Language> build_fi()
+LanguageDescription describe_fi()
 {
-    LanguageDescription fi;
-    fi.code = "fi";
-    fi.profile = {2, 0};
+    LanguageDescription fi("fi", {2, 0}, fi_verbalize_token);
     fi.taggers.push_back(std::make_unique<FiTagger>());
     fi.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(fi_span_matcher_weight));
-    fi.verbalize_token = fi_verbalize_token;
-    return make_language(std::move(fi));
+    return fi;
 }
 
 } // namespace
@@ -30,6 +27,6 @@ std::optional<std::string> fi_verbalize_token(const FieldList& fields)
     return spoken;
 }
 
-const Language& fi_language() { return built_language<build_fi>(); }
+const Language& fi_language() { return built_language<describe_fi>(); }
 
 } // namespace tavro::normaliser::fi

@@ -580,17 +580,14 @@ std::optional<std::string> gu_verbalize_sentence(const Language&, const TokenIte
     return out;
 }
 
-std::unique_ptr<const Language> build_gu()
+LanguageDescription describe_gu()
 {
-    LanguageDescription gu;
-    gu.code = "gu";
-    gu.profile = {0, 0};
+    LanguageDescription gu("gu", {0, 0}, gu_verbalize_token);
     auto matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(gu_punctuation, span_matcher_weight));
     gu.taggers.push_back(std::make_unique<GujaratiTagger>(*matcher));
     gu.span_matcher = std::move(matcher);
-    gu.verbalize_token = gu_verbalize_token;
     gu.verbalize_sentence = gu_verbalize_sentence;
-    return make_language(std::move(gu));
+    return gu;
 }
 
 } // namespace
@@ -644,7 +641,7 @@ void GujaratiTagger::render(std::span<const char32_t> chars, std::size_t start, 
     });
 }
 
-const Language& gu_language() { return built_language<build_gu>(); }
+const Language& gu_language() { return built_language<describe_gu>(); }
 
 const Tagger& gu_tagger() { return first_tagger(gu_language()); }
 

@@ -10,23 +10,20 @@ namespace {
 
 constexpr std::int64_t span_matcher_weight = 1'100'000;
 
-std::unique_ptr<const Language> build_he()
+LanguageDescription describe_he()
 {
-    LanguageDescription he;
-    he.code = "he";
-    he.profile = {2, 0};
+    LanguageDescription he("he", {2, 0}, basic_verbalize_token);
     for (const HeKind kind : {HeKind::whitelist, HeKind::date, HeKind::time, HeKind::roman, HeKind::money, HeKind::measure,
                               HeKind::electronic, HeKind::telephone, HeKind::serial, HeKind::fraction, HeKind::decimal,
                               HeKind::ordinal, HeKind::cardinal})
         he.taggers.push_back(std::make_unique<HeFunctionTagger>(kind));
     he.taggers.push_back(std::make_unique<HeWordTagger>());
     he.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(he_punctuation_text(), span_matcher_weight));
-    he.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(he));
+    return he;
 }
 
 } // namespace
 
-const Language& he_language() { return built_language<build_he>(); }
+const Language& he_language() { return built_language<describe_he>(); }
 
 } // namespace tavro::normaliser::he

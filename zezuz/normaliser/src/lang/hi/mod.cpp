@@ -467,17 +467,14 @@ void run_reader(std::int32_t rank, std::u32string_view span, std::size_t end, Re
     }
 }
 
-std::unique_ptr<const Language> build_hi()
+LanguageDescription describe_hi()
 {
-    LanguageDescription hi;
-    hi.code = "hi";
-    hi.profile = {0, 0};
+    LanguageDescription hi("hi", {0, 0}, hi_verbalize_token);
     auto matcher = std::make_unique<HindiSpanMatcher>();
     hi.taggers.push_back(std::make_unique<HindiTagger>(matcher->matcher()));
     hi.span_matcher = std::move(matcher);
-    hi.verbalize_token = hi_verbalize_token;
     hi.postprocess = hi_postprocess;
-    return make_language(std::move(hi));
+    return hi;
 }
 
 } // namespace
@@ -612,7 +609,7 @@ bool HindiSpanMatcher::repeats_offers(std::span<const char32_t> chars, std::size
     return matcher_.repeats_offers(chars, start, pos);
 }
 
-const Language& hi_language() { return built_language<build_hi>(); }
+const Language& hi_language() { return built_language<describe_hi>(); }
 
 const Tagger& hi_tagger() { return first_tagger(hi_language()); }
 

@@ -119,16 +119,13 @@ private:
 
 SpanMatcher build_span_matcher() { return span_matcher_new(hu_span_matcher_weight); }
 
-std::unique_ptr<const Language> build_hu()
+LanguageDescription describe_hu()
 {
-    LanguageDescription hu;
-    hu.code = "hu";
-    hu.profile = {0, 0};
+    LanguageDescription hu("hu", {0, 0}, hu_verbalize_token);
     hu.taggers.push_back(std::make_unique<HuTagger>());
     hu.span_matcher = std::make_unique<SpanMatcher>(hu_span_matcher());
-    hu.verbalize_token = hu_verbalize_token;
     hu.verbalize_sentence = hu_verbalize_sentence;
-    return make_language(std::move(hu));
+    return hu;
 }
 
 } // namespace
@@ -172,6 +169,6 @@ const SpanMatcher& hu_span_matcher()
 
 const Tagger& hu_tagger() { return *hu_language().taggers().front(); }
 
-const Language& hu_language() { return built_language<build_hu>(); }
+const Language& hu_language() { return built_language<describe_hu>(); }
 
 } // namespace tavro::normaliser::hu

@@ -84,28 +84,23 @@ bool leads_several_words(std::string_view word)
     return id_month_by_name(word).has_value();
 }
 
+LanguageDescription describe_id_with(IdSpanLimits limits)
+{
+    LanguageDescription description("id", {2, 0}, id_verbalize_token);
+    description.taggers.push_back(std::make_unique<IdTagger>(limits));
+    description.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(span_matcher_weight));
+    description.verbalize_sentence = id_verbalize_sentence;
+    return description;
+}
+
+LanguageDescription describe_id() { return describe_id_with({}); }
+
 } // namespace
 
 std::unique_ptr<const Language> id_language_with(IdSpanLimits limits)
 {
-    LanguageDescription description;
-    description.code = "id";
-    description.profile = {2, 0};
-    description.taggers.push_back(std::make_unique<IdTagger>(limits));
-    description.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(span_matcher_weight));
-    description.verbalize_token = id_verbalize_token;
-    description.verbalize_sentence = id_verbalize_sentence;
-    return make_language(std::move(description));
+    return make_language(describe_id_with(limits));
 }
-
-namespace {
-
-std::unique_ptr<const Language> build_id()
-{
-    return id_language_with({});
-}
-
-} // namespace
 
 void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
@@ -177,7 +172,7 @@ void IdTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     });
 }
 
-const Language& id_language() { return built_language<build_id>(); }
+const Language& id_language() { return built_language<describe_id>(); }
 
 const IdTagger& id_tagger() { return first_tagger<IdTagger>(id_language()); }
 

@@ -82,23 +82,20 @@ std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
     return scored ? scored : roman;
 }
 
-std::unique_ptr<const Language> build_it()
+LanguageDescription describe_it()
 {
-    LanguageDescription it;
-    it.code = "it";
-    it.profile = {1, 0};
+    LanguageDescription it("it", {1, 0}, it_verbalize_token);
     it.taggers.push_back(std::make_unique<ItTaggerGroup>(std::array<const Tagger*, it_member_count>{
         &whitelist, &time_cut, &cardinal_cut, &decimal_cut, &money_cut, &electronic_cut, &measure_cut, &word}));
     it.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(it_span_matcher_weight));
-    it.verbalize_token = it_verbalize_token;
     it.preprocess = prepare_numbers;
     it.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
-    return make_language(std::move(it));
+    return it;
 }
 
 } // namespace
 
-const Language& it_language() { return built_language<build_it>(); }
+const Language& it_language() { return built_language<describe_it>(); }
 
 const ItTaggerGroup& it_tagger_group()
 {

@@ -15,21 +15,18 @@ std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
     return join_digit_groups(chars, U",");
 }
 
-std::unique_ptr<const Language> build_ja()
+LanguageDescription describe_ja()
 {
-    LanguageDescription ja;
-    ja.code = "ja";
-    ja.profile = {10, 0};
+    LanguageDescription ja("ja", {10, 0}, ja_verbalize_token);
     ja.taggers.push_back(ja_tagger_new());
-    ja.verbalize_token = ja_verbalize_token;
     ja.verbalize_sentence = [](const Language&, const TokenItems& items) { return ja_verbalize_sentence(items); };
     ja.word_separator = "";
     ja.preprocess = join_comma_groups;
-    return make_language(std::move(ja));
+    return ja;
 }
 
 } // namespace
 
-const Language& ja_language() { return built_language<build_ja>(); }
+const Language& ja_language() { return built_language<describe_ja>(); }
 
 } // namespace tavro::normaliser::ja

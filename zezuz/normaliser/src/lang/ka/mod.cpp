@@ -215,15 +215,12 @@ bool ends_span(std::span<const char32_t> chars, std::size_t e)
     return e == chars.size() || ka_is_whitespace(chars[e]) || ka_is_punctuation(chars[e]);
 }
 
-std::unique_ptr<const Language> build_ka()
+LanguageDescription describe_ka()
 {
-    LanguageDescription ka;
-    ka.code = "ka";
-    ka.profile = {2, 0};
+    LanguageDescription ka("ka", {2, 0}, ka_verbalize_token);
     ka.taggers.push_back(std::make_unique<GeorgianTagger>());
     ka.span_matcher = std::make_unique<GeorgianSpanMatcher>();
-    ka.verbalize_token = ka_verbalize_token;
-    return make_language(std::move(ka));
+    return ka;
 }
 
 } // namespace
@@ -315,6 +312,6 @@ void GeorgianSpanMatcher::render(std::span<const char32_t> chars, std::size_t st
 
 const GeorgianTagger& ka_tagger() { return first_tagger<GeorgianTagger>(ka_language()); }
 
-const Language& ka_language() { return built_language<build_ka>(); }
+const Language& ka_language() { return built_language<describe_ka>(); }
 
 } // namespace tavro::normaliser::ka

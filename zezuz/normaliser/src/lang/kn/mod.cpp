@@ -402,15 +402,12 @@ const SpanMatcher& kn_punctuation()
     return matcher.get();
 }
 
-std::unique_ptr<const Language> build_kn()
+LanguageDescription describe_kn()
 {
-    LanguageDescription kn;
-    kn.code = "kn";
-    kn.profile = {0, 0};
+    LanguageDescription kn("kn", {0, 0}, kn_verbalize_token);
     kn.taggers.push_back(std::make_unique<KannadaTagger>());
     kn.span_matcher = std::make_unique<KannadaSpanMatcher>();
-    kn.verbalize_token = kn_verbalize_token;
-    return make_language(std::move(kn));
+    return kn;
 }
 
 } // namespace
@@ -482,6 +479,6 @@ bool KannadaSpanMatcher::repeats_offers(std::span<const char32_t> chars, std::si
 
 const KannadaTagger& kn_tagger() { return static_cast<const KannadaTagger&>(*kn_language().taggers().front()); }
 
-const Language& kn_language() { return built_language<build_kn>(); }
+const Language& kn_language() { return built_language<describe_kn>(); }
 
 } // namespace tavro::normaliser::kn

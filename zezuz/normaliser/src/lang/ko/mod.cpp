@@ -320,17 +320,14 @@ void run_row(std::size_t row_index, Chars text, std::size_t start, const Report&
     }
 }
 
-std::unique_ptr<const Language> build_ko()
+LanguageDescription describe_ko()
 {
-    LanguageDescription ko;
-    ko.code = "ko";
-    ko.profile = {7, 0};
+    LanguageDescription ko("ko", {7, 0}, ko_verbalize_token);
     ko.taggers.push_back(std::make_unique<KoreanTagger>());
-    ko.verbalize_token = ko_verbalize_token;
     ko.verbalize_sentence = ko_verbalize_sentence;
     ko.preprocess = join_comma_groups;
     ko.taggers.push_back(std::make_unique<NumberUnitTagger>(NumberUnits{units, nullptr, unit_weight, true}));
-    return make_language(std::move(ko));
+    return ko;
 }
 
 } // namespace
@@ -425,6 +422,6 @@ void KoreanTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
     });
 }
 
-const Language& ko_language() { return built_language<build_ko>(); }
+const Language& ko_language() { return built_language<describe_ko>(); }
 
 } // namespace tavro::normaliser::ko

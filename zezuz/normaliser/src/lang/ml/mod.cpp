@@ -17,15 +17,12 @@ bool reads_alone(char32_t c)
     return std::find(alone_characters.begin(), alone_characters.end(), c) != alone_characters.end();
 }
 
-std::unique_ptr<const Language> build_ml()
+LanguageDescription describe_ml()
 {
-    LanguageDescription ml;
-    ml.code = "ml";
-    ml.profile = {2, 0};
+    LanguageDescription ml("ml", {2, 0}, ml_verbalize_fields);
     ml.taggers.push_back(std::make_unique<MalayalamMatcher>());
     ml.span_matcher = std::make_unique<MalayalamPunctuationMatcher>();
-    ml.verbalize_token = ml_verbalize_fields;
-    return make_language(std::move(ml));
+    return ml;
 }
 
 } // namespace
@@ -68,7 +65,7 @@ bool MalayalamPunctuationMatcher::repeats_offers(std::span<const char32_t> chars
            marks_.repeats_offers(chars, start, pos);
 }
 
-const Language& ml_language() { return built_language<build_ml>(); }
+const Language& ml_language() { return built_language<describe_ml>(); }
 
 const MalayalamMatcher& ml_matcher()
 {

@@ -214,17 +214,14 @@ struct SpanState {
     std::size_t phone_digits = 0;
 };
 
-std::unique_ptr<const Language> build_mr()
+LanguageDescription describe_mr()
 {
-    LanguageDescription mr;
-    mr.code = "mr";
-    mr.profile = {0, 0};
+    LanguageDescription mr("mr", {0, 0}, mr_verbalize_token);
     auto matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(mr_marks, mr_span_matcher_weight));
     mr.taggers.push_back(std::make_unique<MrTagger>(*matcher));
     mr.span_matcher = std::move(matcher);
-    mr.verbalize_token = mr_verbalize_token;
     mr.verbalize_sentence = mr_verbalize_sentence;
-    return make_language(std::move(mr));
+    return mr;
 }
 
 } // namespace
@@ -569,6 +566,6 @@ void MrTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 const Tagger& mr_tagger() { return first_tagger(mr_language()); }
 
-const Language& mr_language() { return built_language<build_mr>(); }
+const Language& mr_language() { return built_language<describe_mr>(); }
 
 } // namespace tavro::normaliser::mr

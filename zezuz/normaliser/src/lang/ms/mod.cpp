@@ -79,17 +79,14 @@ std::size_t run_end(std::span<const char32_t> chars, std::size_t pos)
     return run->end;
 }
 
-std::unique_ptr<const Language> build_ms()
+LanguageDescription describe_ms()
 {
-    LanguageDescription ms;
-    ms.code = "ms";
-    ms.profile = {2, 0};
+    LanguageDescription ms("ms", {2, 0}, ms_verbalize_token);
     auto matcher = std::make_unique<SpanMatcher>(span_matcher_new(ms_span_matcher_weight));
     ms.taggers.push_back(std::make_unique<MsTagger>(*matcher));
     ms.span_matcher = std::move(matcher);
-    ms.verbalize_token = ms_verbalize_token;
     ms.verbalize_sentence = ms_verbalize_sentence;
-    return make_language(std::move(ms));
+    return ms;
 }
 
 } // namespace
@@ -181,6 +178,6 @@ void MsTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 const Tagger& ms_tagger() { return first_tagger(ms_language()); }
 
-const Language& ms_language() { return built_language<build_ms>(); }
+const Language& ms_language() { return built_language<describe_ms>(); }
 
 } // namespace tavro::normaliser::ms

@@ -12,16 +12,13 @@ namespace {
 
 constexpr std::size_t reserved_per_item = 16;
 
-std::unique_ptr<const Language> build_nb()
+LanguageDescription describe_nb()
 {
-    LanguageDescription nb;
-    nb.code = "nb";
-    nb.profile = {2, 0};
+    LanguageDescription nb("nb", {2, 0}, basic_verbalize_token);
     nb.taggers.push_back(std::make_unique<NbTagger>());
     nb.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(nb_span_matcher_weight));
-    nb.verbalize_token = basic_verbalize_token;
     nb.verbalize_sentence = nb_verbalize_sentence;
-    return make_language(std::move(nb));
+    return nb;
 }
 
 // The commonest token, a single name with a value, needs no field orders.
@@ -53,6 +50,6 @@ std::optional<std::string> nb_verbalize_sentence(const Language&, const TokenIte
     return out;
 }
 
-const Language& nb_language() { return built_language<build_nb>(); }
+const Language& nb_language() { return built_language<describe_nb>(); }
 
 } // namespace tavro::normaliser::nb

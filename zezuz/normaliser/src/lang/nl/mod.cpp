@@ -8,19 +8,16 @@
 namespace tavro::normaliser::nl {
 namespace {
 
-std::unique_ptr<const Language> build_nl()
+LanguageDescription describe_nl()
 {
-    LanguageDescription nl;
-    nl.code = "nl";
-    nl.profile = {2, 0};
+    LanguageDescription nl("nl", {2, 0}, basic_verbalize_token);
     nl.taggers.push_back(std::make_unique<NlTagger>());
     nl.span_matcher = std::make_unique<NlPunctuationTagger>();
-    nl.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(nl));
+    return nl;
 }
 
 } // namespace
 
-const Language& nl_language() { return built_language<build_nl>(); }
+const Language& nl_language() { return built_language<describe_nl>(); }
 
 } // namespace tavro::normaliser::nl

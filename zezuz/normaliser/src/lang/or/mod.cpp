@@ -13,15 +13,12 @@
 namespace tavro::normaliser::odia {
 namespace {
 
-std::unique_ptr<const Language> build_or()
+LanguageDescription describe_or()
 {
-    LanguageDescription odia;
-    odia.code = "or";
-    odia.profile = {2, 0};
+    LanguageDescription odia("or", {2, 0}, basic_verbalize_token);
     odia.taggers.push_back(std::make_unique<OdiaTagger>());
     odia.span_matcher = std::make_unique<OdiaSpanMatcher>();
-    odia.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(odia));
+    return odia;
 }
 
 std::string name_opening()
@@ -62,7 +59,7 @@ void write_cardinal(std::string& out, std::span<const char32_t> span, std::int64
 
 } // namespace
 
-const Language& or_language() { return built_language<build_or>(); }
+const Language& or_language() { return built_language<describe_or>(); }
 
 const Tagger& or_tagger() { return first_tagger(or_language()); }
 

@@ -11,21 +11,18 @@ namespace {
 constexpr std::string_view punctuation = "!#%&'()*+,-./:;<=>?@^_`{|}~\"।॥";
 constexpr std::int64_t span_matcher_weight = 2100000;
 
-std::unique_ptr<const Language> build_pa()
+LanguageDescription describe_pa()
 {
-    LanguageDescription pa;
-    pa.code = "pa";
-    pa.profile = {0, 0};
+    LanguageDescription pa("pa", {0, 0}, pa_verbalize_token);
     pa.taggers.push_back(std::make_unique<PaCompositeTagger>());
     pa.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(punctuation, span_matcher_weight));
-    pa.verbalize_token = pa_verbalize_token;
     pa.verbalize_sentence = pa_verbalize_sentence;
-    return make_language(std::move(pa));
+    return pa;
 }
 
 } // namespace
 
-const Language& pa_language() { return built_language<build_pa>(); }
+const Language& pa_language() { return built_language<describe_pa>(); }
 
 const Tagger& pa_tagger() { return first_tagger(pa_language()); }
 

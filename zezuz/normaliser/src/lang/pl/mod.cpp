@@ -56,24 +56,21 @@ std::vector<GroupMember> members()
     return out;
 }
 
-std::unique_ptr<const Language> build_pl()
+LanguageDescription describe_pl()
 {
-    LanguageDescription pl;
-    pl.code = "pl";
-    pl.profile = {2, 0};
+    LanguageDescription pl("pl", {2, 0}, basic_verbalize_token);
     TaggerGroupRules rules;
     rules.may_start = starts_word;
     pl.taggers.push_back(std::make_unique<TaggerGroup>(members(), rules));
     pl.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(punctuation, pl_span_matcher_weight));
-    pl.verbalize_token = basic_verbalize_token;
     pl.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
-    return make_language(std::move(pl));
+    return pl;
 }
 
 } // namespace
 
 const TaggerGroup& pl_tagger() { return first_tagger<TaggerGroup>(pl_language()); }
 
-const Language& pl_language() { return built_language<build_pl>(); }
+const Language& pl_language() { return built_language<describe_pl>(); }
 
 } // namespace tavro::normaliser::pl

@@ -70,18 +70,15 @@ std::vector<GroupMember> members()
     return out;
 }
 
-std::unique_ptr<const Language> build_pt()
+LanguageDescription describe_pt()
 {
-    LanguageDescription pt;
-    pt.code = "pt";
-    pt.profile = {9, 0};
+    LanguageDescription pt("pt", {9, 0}, pt_verbalize_token);
     pt.taggers.push_back(std::make_unique<TaggerGroup>(members()));
     // The lattice's copy of the matcher the word tagger reads.
     pt.span_matcher = std::make_unique<SpanMatcher>(pt_span_matcher());
-    pt.verbalize_token = pt_verbalize_token;
     pt.preprocess = prepare_numbers;
     pt.verbalize_sentence = pt_verbalize_sentence;
-    return make_language(std::move(pt));
+    return pt;
 }
 
 } // namespace
@@ -94,6 +91,6 @@ const SpanMatcher& pt_span_matcher()
 
 const TaggerGroup& pt_tagger() { return first_tagger<TaggerGroup>(pt_language()); }
 
-const Language& pt_language() { return built_language<build_pt>(); }
+const Language& pt_language() { return built_language<describe_pt>(); }
 
 } // namespace tavro::normaliser::pt

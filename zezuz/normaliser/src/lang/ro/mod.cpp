@@ -282,15 +282,12 @@ std::optional<std::string> token_text(std::string_view s, std::int32_t rank)
     return std::nullopt;
 }
 
-std::unique_ptr<const Language> build_ro()
+LanguageDescription describe_ro()
 {
-    LanguageDescription ro;
-    ro.code = "ro";
-    ro.profile = {4, 0};
+    LanguageDescription ro("ro", {4, 0}, basic_verbalize_token);
     ro.taggers.push_back(std::make_unique<RoTagger>());
     ro.span_matcher = std::make_unique<SpanMatcher>(ro_punctuation_set(), punctuation_weight);
-    ro.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(ro));
+    return ro;
 }
 
 } // namespace
@@ -384,7 +381,7 @@ void RoTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     candidate.text = token_text(to_utf8(span), candidate.rank).value_or(std::string());
 }
 
-const Language& ro_language() { return built_language<build_ro>(); }
+const Language& ro_language() { return built_language<describe_ro>(); }
 
 const Tagger& ro_tagger() { return first_tagger(ro_language()); }
 

@@ -121,17 +121,14 @@ bool same_reading(const SpanCandidate& a, const SpanCandidate& b)
     return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
 }
 
-std::unique_ptr<const Language> build_ru()
+LanguageDescription describe_ru()
 {
-    LanguageDescription ru;
-    ru.code = "ru";
-    ru.profile = {3, ru_whitespace_weight};
+    LanguageDescription ru("ru", {3, ru_whitespace_weight}, ru_verbalize_token);
     ru.taggers.push_back(std::make_unique<RuTagger>());
     ru.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(ru_span_matcher_weight));
-    ru.verbalize_token = ru_verbalize_token;
     ru.preprocess = prepare_numbers;
     ru.verbalize_sentence = ru_verbalize_sentence;
-    return make_language(std::move(ru));
+    return ru;
 }
 
 } // namespace
@@ -193,6 +190,6 @@ void RuTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 const Tagger& ru_tagger() { return first_tagger(ru_language()); }
 
-const Language& ru_language() { return built_language<build_ru>(); }
+const Language& ru_language() { return built_language<describe_ru>(); }
 
 } // namespace tavro::normaliser::ru

@@ -197,16 +197,13 @@ void propose_plain_words_past_run(const SpanMatcher& matcher, MarkRun& marks, st
     }
 }
 
-std::unique_ptr<const Language> build_sk()
+LanguageDescription describe_sk()
 {
-    LanguageDescription sk;
-    sk.code = "sk";
-    sk.profile = {2, 0};
+    LanguageDescription sk("sk", {2, 0}, basic_verbalize_token);
     auto matcher = std::make_unique<SpanMatcher>(span_matcher_new(sk_span_matcher_weight));
     sk.taggers.push_back(std::make_unique<SkTagger>(*matcher));
     sk.span_matcher = std::move(matcher);
-    sk.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(sk));
+    return sk;
 }
 
 } // namespace
@@ -305,6 +302,6 @@ void SkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 const Tagger& sk_tagger() { return first_tagger(sk_language()); }
 
-const Language& sk_language() { return built_language<build_sk>(); }
+const Language& sk_language() { return built_language<describe_sk>(); }
 
 } // namespace tavro::normaliser::sk

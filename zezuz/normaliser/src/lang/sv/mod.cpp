@@ -8,16 +8,13 @@
 namespace tavro::normaliser::sv {
 namespace {
 
-std::unique_ptr<const Language> build_sv()
+LanguageDescription describe_sv()
 {
-    LanguageDescription sv;
-    sv.code = "sv";
-    sv.profile = {0, 0};
+    LanguageDescription sv("sv", {0, 0}, sv_verbalize_token);
     sv.taggers.push_back(std::make_unique<SvTagger>());
     sv.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(sv_span_matcher_weight));
-    sv.verbalize_token = sv_verbalize_token;
     sv.verbalize_sentence = sv_verbalize_sentence;
-    return make_language(std::move(sv));
+    return sv;
 }
 
 } // namespace
@@ -38,6 +35,6 @@ void SvTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 const Tagger& sv_tagger() { return first_tagger(sv_language()); }
 
-const Language& sv_language() { return built_language<build_sv>(); }
+const Language& sv_language() { return built_language<describe_sv>(); }
 
 } // namespace tavro::normaliser::sv

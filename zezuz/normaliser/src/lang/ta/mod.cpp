@@ -125,16 +125,13 @@ private:
     std::size_t start_;
 };
 
-std::unique_ptr<const Language> build_ta()
+LanguageDescription describe_ta()
 {
-    LanguageDescription ta;
-    ta.code = "ta";
-    ta.profile = {0, 0};
+    LanguageDescription ta("ta", {0, 0}, ta_verbalize_token);
     ta.taggers.push_back(std::make_unique<TamilTagger>());
     ta.taggers.push_back(std::make_unique<TamilChunkTagger>());
     ta.span_matcher = std::make_unique<TamilSpanMatcher>();
-    ta.verbalize_token = ta_verbalize_token;
-    return make_language(std::move(ta));
+    return ta;
 }
 
 } // namespace
@@ -165,7 +162,7 @@ void TamilTagger::render(std::span<const char32_t> chars, std::size_t start, Spa
     });
 }
 
-const Language& ta_language() { return built_language<build_ta>(); }
+const Language& ta_language() { return built_language<describe_ta>(); }
 
 const Tagger& ta_tagger() { return first_tagger(ta_language()); }
 

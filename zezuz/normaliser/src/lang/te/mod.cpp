@@ -21,16 +21,13 @@ std::optional<std::string> direct_cardinal(std::string_view span)
     return te_cardinal_token_text(negative, te_scanned_number_words(*scan));
 }
 
-std::unique_ptr<const Language> build_te()
+LanguageDescription describe_te()
 {
-    LanguageDescription te;
-    te.code = "te";
-    te.profile = {0, 0};
+    LanguageDescription te("te", {0, 0}, te_verbalize_token);
     te.taggers.push_back(std::make_unique<TeluguTagger>());
     te.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_plain(span_matcher_weight));
-    te.verbalize_token = te_verbalize_token;
     te.verbalize_sentence = te_verbalize_sentence;
-    return make_language(std::move(te));
+    return te;
 }
 
 } // namespace
@@ -115,7 +112,7 @@ void TeluguTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
     });
 }
 
-const Language& te_language() { return built_language<build_te>(); }
+const Language& te_language() { return built_language<describe_te>(); }
 
 const Tagger& te_tagger() { return first_tagger(te_language()); }
 

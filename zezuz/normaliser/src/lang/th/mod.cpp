@@ -48,16 +48,13 @@ std::optional<std::string> spoken_span(const SpanCandidate& candidate, std::stri
     }
 }
 
-std::unique_ptr<const Language> build_th()
+LanguageDescription describe_th()
 {
-    LanguageDescription th;
-    th.code = "th";
-    th.profile = {8, 0};
+    LanguageDescription th("th", {8, 0}, basic_verbalize_token);
     th.taggers.push_back(std::make_unique<ThTagger>());
-    th.verbalize_token = basic_verbalize_token;
     th.verbalize_sentence = th_verbalize_sentence;
     th.word_separator = "";
-    return make_language(std::move(th));
+    return th;
 }
 
 } // namespace
@@ -98,6 +95,6 @@ std::optional<std::string> th_verbalize_sentence(const Language& language, const
 
 const Tagger& th_tagger() { return first_tagger(th_language()); }
 
-const Language& th_language() { return built_language<build_th>(); }
+const Language& th_language() { return built_language<describe_th>(); }
 
 } // namespace tavro::normaliser::th

@@ -138,15 +138,12 @@ SpanMatcher punctuation_matcher()
     return SpanMatcher(std::move(members), tr_punctuation_cost);
 }
 
-std::unique_ptr<const Language> build_tr()
+LanguageDescription describe_tr()
 {
-    LanguageDescription tr;
-    tr.code = "tr";
-    tr.profile = {2, 0};
+    LanguageDescription tr("tr", {2, 0}, basic_verbalize_token);
     tr.taggers.push_back(std::make_unique<TrTagger>());
     tr.span_matcher = std::make_unique<SpanMatcher>(punctuation_matcher());
-    tr.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(tr));
+    return tr;
 }
 
 } // namespace
@@ -253,7 +250,7 @@ void TrTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     candidate.text = static_cast<std::size_t>(reading) >= own ? name_token("yaklaşık") + " } tokens { " + body : body;
 }
 
-const Language& tr_language() { return built_language<build_tr>(); }
+const Language& tr_language() { return built_language<describe_tr>(); }
 
 const Tagger& tr_tagger() { return first_tagger(tr_language()); }
 

@@ -273,15 +273,12 @@ void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, s
     }
 }
 
-std::unique_ptr<const Language> build_uk()
+LanguageDescription describe_uk()
 {
-    LanguageDescription uk;
-    uk.code = "uk";
-    uk.profile = {2, 0};
+    LanguageDescription uk("uk", {2, 0}, basic_verbalize_token);
     uk.taggers.push_back(std::make_unique<UkTagger>());
     uk.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(uk_span_matcher_weight));
-    uk.verbalize_token = basic_verbalize_token;
-    return make_language(std::move(uk));
+    return uk;
 }
 
 } // namespace
@@ -408,6 +405,6 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 const Tagger& uk_tagger() { return first_tagger(uk_language()); }
 
-const Language& uk_language() { return built_language<build_uk>(); }
+const Language& uk_language() { return built_language<describe_uk>(); }
 
 } // namespace tavro::normaliser::uk

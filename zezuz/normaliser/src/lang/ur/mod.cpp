@@ -86,16 +86,13 @@ void mark_text(std::span<const char32_t> chars)
     }
 }
 
-std::unique_ptr<const Language> build_ur()
+LanguageDescription describe_ur()
 {
-    LanguageDescription ur;
-    ur.code = "ur";
-    ur.profile = {0, 0};
+    LanguageDescription ur("ur", {0, 0}, ur_verbalize_token);
     ur.taggers.push_back(std::make_unique<UrduTagger>());
     ur.span_matcher = std::make_unique<UrduSpanTagger>();
-    ur.verbalize_token = ur_verbalize_token;
     ur.verbalize_sentence = ur_verbalize_sentence;
-    return make_language(std::move(ur));
+    return ur;
 }
 
 } // namespace
@@ -164,6 +161,6 @@ bool UrduSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t
 
 const UrduTagger& ur_tagger() { return first_tagger<UrduTagger>(ur_language()); }
 
-const Language& ur_language() { return built_language<build_ur>(); }
+const Language& ur_language() { return built_language<describe_ur>(); }
 
 } // namespace tavro::normaliser::ur

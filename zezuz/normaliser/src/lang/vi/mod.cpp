@@ -128,17 +128,14 @@ public:
     }
 };
 
-std::unique_ptr<const Language> build_vi()
+LanguageDescription describe_vi()
 {
-    LanguageDescription vi;
-    vi.code = "vi";
-    vi.profile = {1, 0};
+    LanguageDescription vi("vi", {1, 0}, vi_verbalize_token);
     vi.taggers.push_back(std::make_unique<CompositeHandle>());
     vi.span_matcher = std::make_unique<ViPunctuationTagger>();
-    vi.verbalize_token = vi_verbalize_token;
     vi.verbalize_sentence = vi_verbalize_sentence;
     vi.postprocess = vi_postprocess;
-    return make_language(std::move(vi));
+    return vi;
 }
 
 } // namespace
@@ -176,6 +173,6 @@ const TaggerGroup& vi_composite_tagger()
     return composite.get();
 }
 
-const Language& vi_language() { return built_language<build_vi>(); }
+const Language& vi_language() { return built_language<describe_vi>(); }
 
 } // namespace tavro::normaliser::vi

@@ -165,23 +165,20 @@ const TelephoneShapes telephone_words{
     telephone_shape_weight,
 };
 
-std::unique_ptr<const Language> build_zh()
+LanguageDescription describe_zh()
 {
-    LanguageDescription zh;
-    zh.code = "zh";
-    zh.profile = {10, 0};
+    LanguageDescription zh("zh", {10, 0}, zh_verbalize_token);
     zh.taggers.push_back(std::make_unique<ZhTagger>());
-    zh.verbalize_token = zh_verbalize_token;
     zh.verbalize_sentence = zh_verbalize_sentence;
     zh.word_separator = "";
     zh.preprocess = join_comma_groups;
     zh.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
-    return make_language(std::move(zh));
+    return zh;
 }
 
 } // namespace
 
-const Language& zh_language() { return built_language<build_zh>(); }
+const Language& zh_language() { return built_language<describe_zh>(); }
 
 const ZhTagger& zh_tagger() { return first_tagger<ZhTagger>(zh_language()); }
 

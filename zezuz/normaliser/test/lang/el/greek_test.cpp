@@ -304,12 +304,9 @@ TEST(GreekClassifier, DigitGroupsAreProposedExactlyWhenTheCardinalReaderReadsThe
 
 std::unique_ptr<const Language> greek_walk(std::size_t longest, bool stop_early)
 {
-    LanguageDescription el;
-    el.code = "el";
-    el.profile = {4, 0};
+    LanguageDescription el("el", {4, 0}, basic_verbalize_token);
     el.taggers.push_back(std::make_unique<ElClassifier>(longest, stop_early));
     el.span_matcher = std::make_unique<ElPunctuationMatcher>();
-    el.verbalize_token = basic_verbalize_token;
     return make_language(std::move(el));
 }
 

@@ -224,11 +224,8 @@ std::string random_thai_text(std::mt19937& random)
 
 std::unique_ptr<const Language> every_end_language()
 {
-    LanguageDescription th;
-    th.code = "th";
-    th.profile = {8, 0};
+    LanguageDescription th("th", {8, 0}, basic_verbalize_token);
     th.taggers.push_back(std::make_unique<ThTagger>(true));
-    th.verbalize_token = basic_verbalize_token;
     th.verbalize_sentence = th_verbalize_sentence;
     th.word_separator = "";
     return make_language(std::move(th));

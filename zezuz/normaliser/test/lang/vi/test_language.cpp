@@ -63,12 +63,9 @@ std::unique_ptr<const Language> build_test_language()
         {&none},     {&fraction},                     {&none},       {&measure},
         {&none},     {&electronic},                   {&one_character},
     };
-    LanguageDescription vi;
-    vi.code = "vi";
-    vi.profile = {1, 0};
+    LanguageDescription vi("vi", {1, 0}, basic_verbalize_token);
     vi.taggers.push_back(std::make_unique<TaggerGroup>(std::move(members)));
     vi.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(1'100'000));
-    vi.verbalize_token = basic_verbalize_token;
     return make_language(std::move(vi));
 }
 
