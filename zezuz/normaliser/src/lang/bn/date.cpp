@@ -123,9 +123,9 @@ std::string date_token(std::initializer_list<std::pair<std::string_view, std::st
     return bn_token("date", text);
 }
 
-class DateSpan {
+class DateSpan : public BnSpanReading<BnKind::date> {
 public:
-    DateSpan(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
+    using BnSpanReading::BnSpanReading;
 
     void read()
     {
@@ -139,8 +139,6 @@ public:
     }
 
 private:
-    void emit(std::int64_t weight, const auto& build) { sink_.emit(end_, weight, rank_of(BnKind::date), build); }
-
     void era_only(std::string text)
     {
         emit(decade_weight, [&] { return date_token({{"era", text}}); });
@@ -308,10 +306,6 @@ private:
                 return date_token({{"month", month->month}, {"year", year_words(tail.year)}, {"era", tail.era}});
             });
     }
-
-    std::string_view span_;
-    std::size_t end_;
-    ReadingSink& sink_;
 };
 
 } // namespace

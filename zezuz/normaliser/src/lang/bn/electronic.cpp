@@ -152,9 +152,9 @@ bool is_ipv4(std::string_view text)
     }
 }
 
-class ElectronicSpan {
+class ElectronicSpan : public BnSpanReading<BnKind::electronic> {
 public:
-    ElectronicSpan(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
+    using BnSpanReading::BnSpanReading;
 
     void read()
     {
@@ -181,7 +181,7 @@ private:
     }
     void emit(std::int64_t weight, const auto& fields)
     {
-        sink_.emit(end_, weight, rank_of(BnKind::electronic), [&] { return bn_token("electronic", fields()); });
+        BnSpanReading::emit(weight, [&] { return bn_token("electronic", fields()); });
     }
 
     void email()
@@ -232,10 +232,6 @@ private:
             made_of(span_.substr(slash + 1), U"$-./_"))
             emit(address_weight, "path", span_);
     }
-
-    std::string_view span_;
-    std::size_t end_;
-    ReadingSink& sink_;
 };
 
 } // namespace

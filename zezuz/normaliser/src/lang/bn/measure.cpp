@@ -87,9 +87,9 @@ std::optional<std::string> range_end_words(std::string_view text)
     return *whole + " দশমিক " + *fraction;
 }
 
-class MeasureSpan {
+class MeasureSpan : public BnSpanReading<BnKind::measure> {
 public:
-    MeasureSpan(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
+    using BnSpanReading::BnSpanReading;
 
     void read()
     {
@@ -105,8 +105,6 @@ public:
     }
 
 private:
-    void emit(std::int64_t weight, const auto& build) { sink_.emit(end_, weight, rank_of(BnKind::measure), build); }
-
     // 10x20: a measure of "বাই" and a second token, the other number.
     void dimensions()
     {
@@ -203,10 +201,6 @@ private:
         bn_add_field(fields, "units", unit.spoken);
         return bn_token("measure", fields);
     }
-
-    std::string_view span_;
-    std::size_t end_;
-    ReadingSink& sink_;
 };
 
 } // namespace

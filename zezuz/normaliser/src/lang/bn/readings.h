@@ -35,4 +35,19 @@ constexpr std::int32_t rank_of(BnKind kind)
 // reading of it to the sink.
 using BnReader = void (*)(std::string_view span, std::size_t end, ReadingSink& sink);
 
+// What a reader of one span holds while it reads: the span, its end and the
+// sink its readings, all of one kind, go to.
+template <BnKind kind>
+class BnSpanReading {
+public:
+    BnSpanReading(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
+
+protected:
+    void emit(std::int64_t weight, const auto& build) { sink_.emit(end_, weight, rank_of(kind), build); }
+
+    std::string_view span_;
+    std::size_t end_;
+    ReadingSink& sink_;
+};
+
 } // namespace tavro::normaliser::bn

@@ -93,9 +93,9 @@ std::string spaced(std::string_view words)
     return text;
 }
 
-class RomanSpan {
+class RomanSpan : public BnSpanReading<BnKind::roman> {
 public:
-    RomanSpan(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
+    using BnSpanReading::BnSpanReading;
 
     void read()
     {
@@ -121,8 +121,6 @@ public:
     }
 
 private:
-    void emit(std::int64_t weight, const auto& build) { sink_.emit(end_, weight, rank_of(BnKind::roman), build); }
-
     bool word_then_numeral()
     {
         for (std::string_view word : context_words()) {
@@ -192,10 +190,6 @@ private:
                 longest = head.substr(0, numeral.size());
         return longest;
     }
-
-    std::string_view span_;
-    std::size_t end_;
-    ReadingSink& sink_;
 };
 
 } // namespace

@@ -53,9 +53,9 @@ bool within(const std::optional<PhoneDigits>& digits, std::size_t least, std::si
     return digits && digits->count >= least && digits->count <= most;
 }
 
-class TelephoneSpan {
+class TelephoneSpan : public BnSpanReading<BnKind::telephone> {
 public:
-    TelephoneSpan(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
+    using BnSpanReading::BnSpanReading;
 
     void read()
     {
@@ -70,7 +70,7 @@ public:
 private:
     void emit(const auto& fields)
     {
-        sink_.emit(end_, telephone_weight, rank_of(BnKind::telephone),
+        BnSpanReading::emit(telephone_weight,
                    [&] { return bn_token("telephone", fields()); });
     }
 
@@ -126,10 +126,6 @@ private:
             return fields;
         });
     }
-
-    std::string_view span_;
-    std::size_t end_;
-    ReadingSink& sink_;
 };
 
 } // namespace

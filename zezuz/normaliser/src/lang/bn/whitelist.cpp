@@ -70,9 +70,9 @@ std::size_t longest_whitelist_form()
     return longest.get();
 }
 
-class WhitelistSpan {
+class WhitelistSpan : public BnSpanReading<BnKind::whitelist> {
 public:
-    WhitelistSpan(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
+    using BnSpanReading::BnSpanReading;
 
     void read()
     {
@@ -81,7 +81,7 @@ public:
             if (const auto found = words.find(std::string(span_)); found != words.end())
                 emit(whitelist_weight, found->second);
         if (is_acronym(span_, ". ") || is_acronym(span_, "."))
-            sink_.emit(end_, whitelist_weight, rank_of(BnKind::whitelist),
+            BnSpanReading::emit(whitelist_weight,
                        [&] { return name_field(acronym_letters(span_)).value_or(std::string()); });
         for (const SignWord& sign : section_signs)
             if (span_.starts_with(sign.sign))
@@ -105,7 +105,7 @@ private:
 
     void emit(std::int64_t weight, std::string_view spoken)
     {
-        sink_.emit(end_, weight, rank_of(BnKind::whitelist),
+        BnSpanReading::emit(weight,
                    [&] { return name_field(spoken).value_or(std::string()); });
     }
 
@@ -115,14 +115,10 @@ private:
         const auto weight = bn_spelling_weight(number);
         if (!weight)
             return;
-        sink_.emit(end_, whitelist_weight + *weight, rank_of(BnKind::whitelist), [&] {
+        BnSpanReading::emit(whitelist_weight + *weight, [&] {
             return name_field(std::string(word) + " " + *bn_spell_number(number)).value_or(std::string());
         });
     }
-
-    std::string_view span_;
-    std::size_t end_;
-    ReadingSink& sink_;
 };
 
 } // namespace

@@ -49,6 +49,16 @@ Optional optional_field(FieldCursor& cursor, std::string_view key)
     return {false, read.value};
 }
 
+// Adds an optional string field's value to pieces when it is there; false
+// when the field fails.
+bool add_optional_field(FieldCursor& cursor, std::string_view key, Pieces& pieces)
+{
+    const Optional field = optional_field(cursor, key);
+    if (field.value)
+        pieces.emplace_back(*field.value);
+    return !field.failed;
+}
+
 // "மைனஸ் " for a leading negative "true", empty without one, none otherwise.
 std::optional<std::string> negative_prefix(FieldCursor& cursor)
 {
@@ -228,11 +238,8 @@ std::optional<std::string> ta_verbalize_measure(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     Pieces pieces;
-    const Optional features = optional_field(cursor, "morphosyntactic_features");
-    if (features.failed)
+    if (!add_optional_field(cursor, "morphosyntactic_features", pieces))
         return std::nullopt;
-    if (features.value)
-        pieces.emplace_back(*features.value);
     const TokenField* number = current(cursor);
     if (number == nullptr || number->kind != TokenField::Kind::nested)
         return std::nullopt;
@@ -331,11 +338,8 @@ std::optional<std::string> ta_verbalize_time(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     Pieces pieces;
-    const Optional period = optional_field(cursor, "day_period");
-    if (period.failed)
+    if (!add_optional_field(cursor, "day_period", pieces))
         return std::nullopt;
-    if (period.value)
-        pieces.emplace_back(*period.value);
     const auto hours = next_string_field(cursor, "hours");
     if (!hours)
         return std::nullopt;
@@ -350,11 +354,8 @@ std::optional<std::string> ta_verbalize_time(const FieldList& fields)
         return std::nullopt;
     if (seconds.value)
         pieces.push_back(clock_piece(*seconds.value, "ஒரு விநாடி", " விநாடிகள்"));
-    const Optional zone = optional_field(cursor, "zone");
-    if (zone.failed || !at_end(cursor))
+    if (!add_optional_field(cursor, "zone", pieces) || !at_end(cursor))
         return std::nullopt;
-    if (zone.value)
-        pieces.emplace_back(*zone.value);
     return joined(pieces);
 }
 
@@ -362,22 +363,16 @@ std::optional<std::string> ta_verbalize_telephone(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     Pieces pieces;
-    const Optional country = optional_field(cursor, "country_code");
-    if (country.failed)
+    if (!add_optional_field(cursor, "country_code", pieces))
         return std::nullopt;
-    if (country.value)
-        pieces.emplace_back(*country.value);
     auto number = next_string_field(cursor, "number_part");
     if (!number)
         return std::nullopt;
     if (number->ends_with(' '))
         number->remove_suffix(1);
     pieces.emplace_back(*number);
-    const Optional extension = optional_field(cursor, "extension");
-    if (extension.failed || !at_end(cursor))
+    if (!add_optional_field(cursor, "extension", pieces) || !at_end(cursor))
         return std::nullopt;
-    if (extension.value)
-        pieces.emplace_back(*extension.value);
     return joined(pieces);
 }
 
