@@ -107,6 +107,8 @@ void ar_cardinal_render(std::span<const char32_t> chars, std::size_t start, Span
     candidate.text += "\" }";
 }
 
+const ArModule cardinal_module{ar_cardinal_propose, ar_cardinal_render};
+
 std::optional<std::string> ar_cardinal_verbalize(const FieldList& fields)
 {
     FieldCursor cursor{&fields};

@@ -10,10 +10,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_cardinal_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                         std::vector<SpanCandidate>& out);
-void ar_cardinal_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule cardinal_module{ar_cardinal_propose, ar_cardinal_render};
+extern const ArModule cardinal_module;
 
 // [integer] or [negative: "true", integer]: the words, after "سالب " when
 // negative.

@@ -275,6 +275,8 @@ void ar_date_render(std::span<const char32_t> chars, std::size_t start, SpanCand
     }
 }
 
+const ArModule date_module{ar_date_propose, ar_date_render};
+
 std::optional<std::string> ar_date_verbalize(const FieldList& fields)
 {
     FieldCursor cursor{&fields};

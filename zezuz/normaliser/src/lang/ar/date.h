@@ -13,10 +13,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_date_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                     std::vector<SpanCandidate>& out);
-void ar_date_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule date_module{ar_date_propose, ar_date_render};
+extern const ArModule date_module;
 
 // Written decades and their spoken phrases, in the order they are tried
 // (124 entries).

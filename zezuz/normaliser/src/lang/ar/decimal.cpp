@@ -131,6 +131,8 @@ void ar_decimal_render(std::span<const char32_t> chars, std::size_t start, SpanC
     candidate.text = text + " }";
 }
 
+const ArModule decimal_module{ar_decimal_propose, ar_decimal_render};
+
 std::optional<std::string> ar_decimal_verbalize(const FieldList& fields)
 {
     FieldCursor cursor{&fields};

@@ -11,10 +11,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_decimal_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                        std::vector<SpanCandidate>& out);
-void ar_decimal_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule decimal_module{ar_decimal_propose, ar_decimal_render};
+extern const ArModule decimal_module;
 
 // Optional negative, integer_part, fractional_part, optional quantity.
 std::optional<std::string> ar_decimal_verbalize(const FieldList& fields);

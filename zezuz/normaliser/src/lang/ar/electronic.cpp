@@ -282,6 +282,7 @@ std::optional<std::string_view> spoken_symbol(std::string_view symbol)
 
 } // namespace
 
+// The punctuation is not read: an address has its own edges.
 void ar_electronic_propose(const CharSet&, std::span<const char32_t> chars, std::size_t start,
                            std::vector<SpanCandidate>& out)
 {
@@ -323,6 +324,8 @@ void ar_electronic_render(std::span<const char32_t> chars, std::size_t start, Sp
     text += " preserve_order: true }";
     candidate.text = std::move(text);
 }
+
+const ArModule electronic_module{ar_electronic_propose, ar_electronic_render};
 
 std::optional<std::string> ar_electronic_verbalize(const FieldList& fields)
 {

@@ -13,11 +13,7 @@
 
 namespace tavro::normaliser::ar {
 
-// The punctuation is not read: an address has its own edges.
-void ar_electronic_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                           std::vector<SpanCandidate>& out);
-void ar_electronic_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule electronic_module{ar_electronic_propose, ar_electronic_render};
+extern const ArModule electronic_module;
 
 // [username | protocol,] domain, optional preserve_order.
 std::optional<std::string> ar_electronic_verbalize(const FieldList& fields);

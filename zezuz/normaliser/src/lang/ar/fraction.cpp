@@ -228,6 +228,8 @@ void ar_fraction_render(std::span<const char32_t> chars, std::size_t start, Span
     candidate.text = std::move(text);
 }
 
+const ArModule fraction_module{ar_fraction_propose, ar_fraction_render};
+
 std::optional<std::string> ar_fraction_verbalize(const FieldList& fields)
 {
     FieldCursor cursor{&fields};

@@ -12,10 +12,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_fraction_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                         std::vector<SpanCandidate>& out);
-void ar_fraction_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule fraction_module{ar_fraction_propose, ar_fraction_render};
+extern const ArModule fraction_module;
 
 // Optional negative "true", optional integer_part, numerator, denominator.
 std::optional<std::string> ar_fraction_verbalize(const FieldList& fields);

@@ -130,7 +130,7 @@ struct NumberRun {
             number.end())
             return;
         std::vector<SpanCandidate> inner;
-        ar_decimal_propose(punctuation, number, 0, inner);
+        decimal_module.propose(punctuation, number, 0, inner);
         for (const SpanCandidate& reading : inner)
             if (reading.end == number.size())
                 visit(NumberReading{NumberKind::decimal, false, reading.end, static_cast<std::uint64_t>(reading.weight),
@@ -146,7 +146,7 @@ struct NumberRun {
         if (std::find_if(number.begin(), number.end(), is_fraction_mark) == number.end())
             return;
         std::vector<SpanCandidate> inner;
-        ar_fraction_propose(punctuation, number, 0, inner);
+        fraction_module.propose(punctuation, number, 0, inner);
         for (const SpanCandidate& reading : inner)
             if (reading.end == number.size())
                 visit(NumberReading{NumberKind::fraction, false, reading.end, static_cast<std::uint64_t>(reading.weight),
@@ -357,9 +357,9 @@ std::string number_token(const MeasureReading& reading, std::span<const char32_t
                             static_cast<std::int64_t>(reading.second), reading.inner_kind};
         const auto number = chars.subspan(reading.number_start, reading.number_end - reading.number_start);
         if (reading.kind == NumberKind::decimal)
-            ar_decimal_render(number, 0, inner);
+            decimal_module.render(number, 0, inner);
         else
-            ar_fraction_render(number, 0, inner);
+            fraction_module.render(number, 0, inner);
         return inner.text;
     }
     std::string words = ar_number_words(std::min(reading.first, largest_spoken_number));
@@ -422,6 +422,8 @@ void ar_measure_render(std::span<const char32_t> chars, std::size_t start, SpanC
     };
     MeasureScan<decltype(build)>(ar_span_matcher().members(), cut, start, build).run();
 }
+
+const ArModule measure_module{ar_measure_propose, ar_measure_render};
 
 std::optional<std::string> ar_verbalize_measure(const FieldList& fields)
 {

@@ -13,10 +13,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_measure_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                        std::vector<SpanCandidate>& out);
-void ar_measure_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule measure_module{ar_measure_propose, ar_measure_render};
+extern const ArModule measure_module;
 
 // Every base unit, and every unit followed by "/", by "/" and a second
 // unit, or by a second unit and "/" (42,340 entries); spoken forms join

@@ -567,6 +567,8 @@ void ar_money_render(std::span<const char32_t> chars, std::size_t start, SpanCan
     });
 }
 
+const ArModule money_module{ar_money_propose, ar_money_render};
+
 std::optional<std::string> ar_verbalize_money(const FieldList& fields)
 {
     FieldCursor cursor{&fields};

@@ -11,10 +11,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_money_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                      std::vector<SpanCandidate>& out);
-void ar_money_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule money_module{ar_money_propose, ar_money_render};
+extern const ArModule money_module;
 
 std::optional<std::string> ar_verbalize_money(const FieldList& fields);
 

@@ -48,4 +48,6 @@ void ar_ordinal_render(std::span<const char32_t> chars, std::size_t start, SpanC
     }
 }
 
+const ArModule ordinal_module{ar_ordinal_propose, ar_ordinal_render};
+
 } // namespace tavro::normaliser::ar

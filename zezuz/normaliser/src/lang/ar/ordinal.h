@@ -6,9 +6,6 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_ordinal_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                        std::vector<SpanCandidate>& out);
-void ar_ordinal_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule ordinal_module{ar_ordinal_propose, ar_ordinal_render};
+extern const ArModule ordinal_module;
 
 } // namespace tavro::normaliser::ar

@@ -191,14 +191,14 @@ public:
         if (!starts_clock(chars_, start))
             return;
         auto lists = call_scratch<TimeLists>();
-        ar_time_propose(punctuation_, chars_, start, lists->first);
+        time_module.propose(punctuation_, chars_, start, lists->first);
         for (const SpanCandidate& first : lists->first) {
             const std::size_t d =
                 first.end < chars_.size() && one_colon(chars_, start, first.end) ? after_dash(chars_, first.end) : 0;
             if (d == 0)
                 continue;
             lists->second.clear();
-            ar_time_propose(punctuation_, chars_, d, lists->second);
+            time_module.propose(punctuation_, chars_, d, lists->second);
             for (const SpanCandidate& second : lists->second)
                 if (one_colon(chars_, d, second.end)) {
                     const std::int32_t kind = time_range | ((first.rank & 1) != 0 ? first_time_flag : 0) |
@@ -404,7 +404,7 @@ std::size_t leading_digits(std::string_view text)
 
 std::string time_words(std::span<const char32_t> chars, std::size_t start, SpanCandidate& time)
 {
-    ar_time_render(chars, start, time);
+    time_module.render(chars, start, time);
     const auto items = parse_token_text(time.text);
     if (!items || items->empty() || items->front().empty())
         throw std::logic_error("recognized time tag");
@@ -424,7 +424,7 @@ std::string time_range_words(std::span<const char32_t> chars, std::size_t start,
     const CharSet& punctuation = ar_span_matcher().members();
     const auto flag_matches = [](const SpanCandidate& time, bool flag) { return ((time.rank & 1) != 0) == flag; };
     auto lists = call_scratch<TimeLists>();
-    ar_time_propose(punctuation, chars, start, lists->first);
+    time_module.propose(punctuation, chars, start, lists->first);
     for (SpanCandidate& first : lists->first) {
         if (!flag_matches(first, (range.rank & first_time_flag) != 0) || first.end >= chars.size() ||
             !one_colon(chars, start, first.end))
@@ -433,7 +433,7 @@ std::string time_range_words(std::span<const char32_t> chars, std::size_t start,
         if (d == 0)
             continue;
         lists->second.clear();
-        ar_time_propose(punctuation, chars, d, lists->second);
+        time_module.propose(punctuation, chars, d, lists->second);
         for (SpanCandidate& second : lists->second)
             if (second.end == range.end && flag_matches(second, (range.rank & second_time_flag) != 0) &&
                 first.weight + second.weight - time_range_discount == range.weight && one_colon(chars, d, second.end))
@@ -529,6 +529,8 @@ void ar_range_render(std::span<const char32_t> chars, std::size_t start, SpanCan
 {
     candidate.text = name_field(range_words(chars, start, candidate)).value_or(std::string());
 }
+
+const ArModule range_module{ar_range_propose, ar_range_render};
 
 std::optional<std::uint64_t> ar_range_amount_value(std::string_view amount)
 {

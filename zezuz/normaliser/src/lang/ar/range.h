@@ -11,10 +11,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_range_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                      std::vector<SpanCandidate>& out);
-void ar_range_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule range_module{ar_range_propose, ar_range_render};
+extern const ArModule range_module;
 
 // Digits with an optional final scale letter (K, M, B in either case),
 // times the scale; none when there are no digits.

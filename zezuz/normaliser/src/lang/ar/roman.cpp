@@ -104,4 +104,6 @@ void ar_roman_render(std::span<const char32_t> chars, std::size_t start, SpanCan
     candidate.text = name_field(text).value_or(std::string());
 }
 
+const ArModule roman_module{ar_roman_propose, ar_roman_render};
+
 } // namespace tavro::normaliser::ar

@@ -6,9 +6,6 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_roman_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                      std::vector<SpanCandidate>& out);
-void ar_roman_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule roman_module{ar_roman_propose, ar_roman_render};
+extern const ArModule roman_module;
 
 } // namespace tavro::normaliser::ar

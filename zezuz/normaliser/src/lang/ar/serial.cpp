@@ -234,6 +234,8 @@ void ar_serial_render(std::span<const char32_t> chars, std::size_t start, SpanCa
     candidate.text = name_field(words).value_or(std::string());
 }
 
+const ArModule serial_module{ar_serial_propose, ar_serial_render};
+
 std::string ar_serial_number_words(std::string_view digits)
 {
     if (!digits.empty() && digits.front() == '+')

@@ -11,10 +11,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_serial_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                       std::vector<SpanCandidate>& out);
-void ar_serial_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule serial_module{ar_serial_propose, ar_serial_render};
+extern const ArModule serial_module;
 
 // ASCII digits: one to three as a number, longer or zero-led ones digit by
 // digit; "صفر" for none.

@@ -118,6 +118,8 @@ void ar_telephone_render(std::span<const char32_t> chars, std::size_t start, Spa
     candidate.text = std::move(text);
 }
 
+const ArModule telephone_module{ar_telephone_propose, ar_telephone_render};
+
 std::string ar_digit_words(std::string_view text)
 {
     std::string words;

@@ -12,10 +12,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_telephone_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                          std::vector<SpanCandidate>& out);
-void ar_telephone_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule telephone_module{ar_telephone_propose, ar_telephone_render};
+extern const ArModule telephone_module;
 
 // The digit words of the ASCII digits of text, joined by single spaces.
 std::string ar_digit_words(std::string_view text);

@@ -246,6 +246,8 @@ void ar_time_render(std::span<const char32_t> chars, std::size_t start, SpanCand
     candidate.text = std::move(text);
 }
 
+const ArModule time_module{ar_time_propose, ar_time_render};
+
 std::optional<std::string> ar_verbalize_time(const FieldList& fields)
 {
     FieldCursor cursor{&fields};

@@ -11,10 +11,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_time_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                     std::vector<SpanCandidate>& out);
-void ar_time_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule time_module{ar_time_propose, ar_time_render};
+extern const ArModule time_module;
 
 // hours, then optionally minutes, seconds, suffix and zone in that order,
 // then only preserve_order flags: "الساعة" and the values.

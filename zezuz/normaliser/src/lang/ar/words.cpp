@@ -44,6 +44,8 @@ void ar_whitelist_render(std::span<const char32_t> chars, std::size_t start, Spa
         }
 }
 
+const ArModule whitelist_module{ar_whitelist_propose, ar_whitelist_render};
+
 void ArWordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     if (pos >= chars.size() || is_ar_whitespace(chars[pos]))

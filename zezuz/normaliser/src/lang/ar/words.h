@@ -7,10 +7,7 @@
 
 namespace tavro::normaliser::ar {
 
-void ar_whitelist_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
-                          std::vector<SpanCandidate>& out);
-void ar_whitelist_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
-inline constexpr ArModule whitelist_module{ar_whitelist_propose, ar_whitelist_render};
+extern const ArModule whitelist_module;
 
 // The plain-word reader, the one tagger without a sign modifier.
 class ArWordTagger final : public Tagger {
