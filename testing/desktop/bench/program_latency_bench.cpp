@@ -8,8 +8,10 @@
 //   the text shows, and for three seconds after);
 // - key to pixels: from an XTEST key press until the X server reports the
 //   window's text area drawn again (XDamage), for keys typed at about ten a
-//   second at the start of the scene once it is laid out, a letter then
-//   Backspace.
+//   second at the start of the scene once it is laid out, two letters then
+//   Backspace; with them, the area drawn again per key (XDamage), and the
+//   CPU per key of the main thread and of the whole process over the keys
+//   and two seconds after (the journal and the save), and the resident set.
 // - opening a 150,000-word novel of 400 scenes, the program started on its
 //   first scene, until that scene shows, beside the plain text view below
 //   started on the same text as one file, until its window shows;
@@ -38,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -208,8 +211,10 @@ BENCHMARK(BM_StartOnLongSceneHold)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Un
     ->Iterations(3)->UseManualTime();
 
 // Sends one key and waits for the first damage to the window that meets the
-// box (in the window's coordinates); the time between, in milliseconds.
-double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key, const XRectangle& box) {
+// box (in the window's coordinates); the time between, in milliseconds. The
+// area of the damage until then is added to drawn.
+double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key, const XRectangle& box,
+                   double& drawn) {
   XSync(display, False);
   while (XPending(display) > 0) {
     XEvent stale;
@@ -226,6 +231,7 @@ double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key,
     XNextEvent(display, &event);
     if (event.type != damageBase + XDamageNotify) continue;
     const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+    drawn += static_cast<double>(area.width) * area.height;
     const bool meets = area.x < box.x + box.width && box.x < area.x + area.width && area.y < box.y + box.height &&
                        box.y < area.y + area.height;
     if (meets) return millisecondsSince(sent);
@@ -244,9 +250,31 @@ void awaitQuiet(unsigned long window) {
   }
 }
 
+// What the keys into a window cost: key to pixels for each, and the area
+// the window had drawn again between one key and the next, on average.
+struct Keys {
+  std::vector<double> toPixels;
+  double drawnPerKey = 0;
+};
+
+// Adds up the damage the window reports until then, in square pixels.
+double damageUntil(Display* display, int damageBase, Clock::time_point until) {
+  double area = 0;
+  while (awaitEvent(display, until)) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != damageBase + XDamageNotify) continue;
+    const auto& damaged = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+    area += static_cast<double>(damaged.width) * damaged.height;
+  }
+  return area;
+}
+
 // Key to pixels for a number of keys into the window, whose text area is
-// at this box on the screen: a letter, then Backspace, and so on.
-std::vector<double> keysToPixels(unsigned long window, Box screenBox, int keys) {
+// at this box on the screen: two letters, then Backspace, and so on, so that
+// the text differs from the one saved after every key and each key's work
+// includes what keeps it safe (the journal, the save).
+Keys keysToPixels(unsigned long window, Box screenBox, int keys) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) throw std::runtime_error("no display");
   int damageBase = 0, damageError = 0;
@@ -259,16 +287,77 @@ std::vector<double> keysToPixels(unsigned long window, Box screenBox, int keys) 
   const Damage damage = XDamageCreate(display, window, XDamageReportRawRectangles);
   const KeyCode letter = XKeysymToKeycode(display, XK_x);
   const KeyCode backspace = XKeysymToKeycode(display, XK_BackSpace);
-  std::vector<double> taken;
+  Keys taken;
+  double drawn = 0;
   for (int key = 0; key < keys; ++key) {
-    taken.push_back(keyToPixels(display, damage, damageBase, key % 2 == 1 ? backspace : letter, box));
+    const auto sent = Clock::now();
+    taken.toPixels.push_back(keyToPixels(display, damage, damageBase, key % 3 == 2 ? backspace : letter, box, drawn));
     // About ten keys a second, not a whole number of frames apart, so that
     // keys meet the frame clock at every point of its cycle.
-    std::this_thread::sleep_for(std::chrono::milliseconds(103));
+    drawn += damageUntil(display, damageBase, sent + std::chrono::milliseconds(103));
   }
+  taken.drawnPerKey = drawn / keys;
   XDamageDestroy(display, damage);
   XCloseDisplay(display);
   return taken;
+}
+
+// A process's CPU time so far, in milliseconds: its main thread's, and all
+// its threads' (those ended too), as the kernel counts them.
+struct CpuTime {
+  double mainThreadMs = 0;
+  double processMs = 0;
+};
+
+CpuTime cpuTimeOf(pid_t pid) {
+  CpuTime time;
+  // Nanoseconds on a core, first of the scheduler's figures.
+  std::ifstream(std::filesystem::path("/proc") / std::to_string(pid) / "task" / std::to_string(pid) / "schedstat") >>
+      time.mainThreadMs;
+  time.mainThreadMs /= 1e6;
+  // Clock ticks in user and kernel mode, fields 14 and 15, after the name in brackets.
+  std::ifstream stat(std::filesystem::path("/proc") / std::to_string(pid) / "stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream after(line.substr(line.rfind(')') + 2));
+  std::string field;
+  double user = 0, kernel = 0;
+  for (int i = 3; i <= 15 && after >> field; ++i) {
+    if (i == 14) user = std::stod(field);
+    if (i == 15) kernel = std::stod(field);
+  }
+  time.processMs = (user + kernel) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return time;
+}
+
+// The process's resident set now, in MB.
+double residentMb(pid_t pid) {
+  std::ifstream status(std::filesystem::path("/proc") / std::to_string(pid) / "status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+// Keys into the window as keysToPixels types them, then two seconds more,
+// so that what the keys left to do (the journal, the save) is done: the CPU
+// each key cost the process, and its resident set after.
+struct TypingCost {
+  Keys keys;
+  double mainThreadMsPerKey = 0;
+  double processMsPerKey = 0;
+  double residentMb = 0;
+};
+
+TypingCost typeInto(pid_t pid, unsigned long window, Box screenBox, int keys) {
+  const CpuTime before = cpuTimeOf(pid);
+  TypingCost cost{keysToPixels(window, screenBox, keys)};
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const CpuTime after = cpuTimeOf(pid);
+  cost.mainThreadMsPerKey = (after.mainThreadMs - before.mainThreadMs) / keys;
+  cost.processMsPerKey = (after.processMs - before.processMs) / keys;
+  cost.residentMb = residentMb(pid);
+  return cost;
 }
 
 // The peer: this program started again as a plain GTK text view window
@@ -370,8 +459,12 @@ Box clickInto(unsigned long window) {
   return {x, y, attributes.width, attributes.height};
 }
 
+// Sixty keys at the start of the scene once it is laid out, and two seconds
+// after: key to pixels, the area drawn again, the main thread's and the
+// whole process's CPU per key and the resident set after, each beside the
+// plain text view's.
 void BM_KeyToPixels(benchmark::State& state) {
-  constexpr int kKeys = 40;
+  constexpr int kKeys = 60;
   for (auto _ : state) {
     LongScene scene(static_cast<std::size_t>(state.range(0)), false);
     input::click(scene.itsRow());
@@ -380,7 +473,8 @@ void BM_KeyToPixels(benchmark::State& state) {
     scene.program->waitForFocus(Query::byIdPrefix("doc-"));
     const unsigned long window = scene.program->windows().front();
     awaitQuiet(window);
-    std::vector<double> taken = keysToPixels(window, editor.box(), kKeys);
+    const TypingCost ours = typeInto(static_cast<pid_t>(scene.program->pid()), window, editor.box(), kKeys);
+    std::vector<double> taken = ours.keys.toPixels;
     const std::vector<std::string> files = filesBelow(scene.home.path() + "/Tavro", ".md");
     const auto sceneFile = std::ranges::find_if(files, [&](const std::string& path) {
       return path.find(scene.sceneId) != std::string::npos;
@@ -392,7 +486,8 @@ void BM_KeyToPixels(benchmark::State& state) {
     const unsigned long peerWindow = windowTitled(kPeerTitle);
     awaitQuiet(peerWindow);
     const Box peerBox = clickInto(peerWindow);
-    std::vector<double> peerTaken = keysToPixels(peerWindow, peerBox, kKeys);
+    const TypingCost plain = typeInto(peer, peerWindow, peerBox, kKeys);
+    std::vector<double> peerTaken = plain.keys.toPixels;
     kill(peer, SIGTERM);
     waitpid(peer, nullptr, 0);
 
@@ -407,6 +502,16 @@ void BM_KeyToPixels(benchmark::State& state) {
     state.counters["plain_view_median_ms"] = peerMedian;
     state.counters["plain_view_slowest_ms"] = peerTaken.back();
     state.counters["against_plain_view"] = median / peerMedian;
+    state.counters["drawn_px_per_key"] = ours.keys.drawnPerKey;
+    state.counters["plain_view_drawn_px_per_key"] = plain.keys.drawnPerKey;
+    state.counters["main_cpu_ms_per_key"] = ours.mainThreadMsPerKey;
+    state.counters["plain_view_main_cpu_ms_per_key"] = plain.mainThreadMsPerKey;
+    state.counters["main_cpu_against_plain_view"] = ours.mainThreadMsPerKey / plain.mainThreadMsPerKey;
+    state.counters["process_cpu_ms_per_key"] = ours.processMsPerKey;
+    state.counters["plain_view_process_cpu_ms_per_key"] = plain.processMsPerKey;
+    state.counters["process_cpu_against_plain_view"] = ours.processMsPerKey / plain.processMsPerKey;
+    state.counters["rss_mb"] = ours.residentMb;
+    state.counters["plain_view_rss_mb"] = plain.residentMb;
   }
 }
 BENCHMARK(BM_KeyToPixels)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)

@@ -192,6 +192,17 @@ void BM_CloseLongDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseLongDocument)->Arg(20'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Frames until the view's scrolling has come to rest: a scroll to the caret
+// is animated over several frames, each of which draws the whole view.
+void settleScrolling(Gtk::Widget& drawn, const Glib::RefPtr<Gtk::Adjustment>& adjustment) {
+  for (int still = 0, frames = 0; still < 5 && frames < 600; ++frames) {
+    const double before = adjustment->get_value();
+    drainEvents();
+    testing::paintOnce(drawn);
+    still = adjustment->get_value() == before ? still + 1 : 0;
+  }
+}
+
 double threadCpuMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -257,7 +268,9 @@ PlainTextViewCost plainTextView(const Document& document, int keys) {
   cost.openMs = threadCpuMilliseconds() - opening;
   const int middle = static_cast<int>(document.size() / 2);
   buffer->place_cursor(buffer->get_iter_at_line_offset(middle, 10));
-  testing::paintOnce(view);
+  // Typed where it shows, as an author types.
+  view.scroll_to(buffer->get_insert());
+  settleScrolling(view, plain.scrolled.get_vadjustment());
   const double typing = threadCpuMilliseconds();
   for (int key = 0; key < keys; ++key) {
     typeOrTakeBack(buffer, key);
@@ -271,6 +284,8 @@ PlainTextViewCost plainTextView(const Document& document, int keys) {
 // A key in the middle of a novel wholly loaded and laid out, with one frame
 // after it: the main thread's CPU time a key costs, which should not grow
 // with the document (7,500 paragraphs are 150,000 words, 50,000 a million).
+// Both views have scrolled to the caret and come to rest first: frames of a
+// scroll still under way would draw the whole view with each key.
 void BM_KeystrokeInNovel(benchmark::State& state) {
   Editor editor(novel(static_cast<int>(state.range(0))), typingOptions());
   Gtk::Window window;
@@ -284,7 +299,7 @@ void BM_KeystrokeInNovel(benchmark::State& state) {
   const Node& middle = editor.document().nodeAt(editor.document().size() / 2);
   editor.execute(std::make_shared<ChangeSelectionRequest>(DocumentSelection::collapsed({middle.id, 10}),
                                                           SelectionReason::userInteraction));
-  showChange(view);
+  settleScrolling(view, view.get_vadjustment());
   bool typed = false;
   const double cpuBefore = threadCpuMilliseconds();
   for (auto _ : state) {
@@ -373,6 +388,8 @@ double plainTextViewPacedKeys(const Document& document) {
   auto buffer = plain.view.get_buffer();
   buffer->set_text(plainText(document));
   buffer->place_cursor(buffer->get_iter_at_line_offset(static_cast<int>(document.size() / 2), 10));
+  // Typed where it shows, as the document view scrolls to its caret.
+  plain.view.scroll_to(buffer->get_insert());
   const double perKey = pacedKeys(plain.view, [&](int key) { typeOrTakeBack(buffer, key); });
   drainEvents();
   return perKey;
