@@ -44,16 +44,6 @@ inline std::u32string bn_code_points(std::string_view text)
     return out;
 }
 
-// The last character of a non-empty text.
-inline char32_t bn_last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    std::size_t length = 0;
-    return decode_at(text, at, length);
-}
-
 // The number of characters of a text.
 inline std::size_t bn_char_count(std::string_view text)
 {

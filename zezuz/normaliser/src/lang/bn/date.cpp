@@ -5,6 +5,7 @@
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "lang/common/last_code_point.h"
 #include "text/split.h"
 #include "text/whitespace.h"
 
@@ -42,17 +43,17 @@ DateIndex build_date_index()
     DateIndex index;
     for (const std::string& name : bn_month_names()) {
         index.names[bn_code_points(name).front()].push_back(name);
-        index.end_chars.push_back(bn_last_char(name));
+        index.end_chars.push_back(last_code_point(name));
     }
     for (const BnPair& row : bn_month_abbreviations()) {
         index.abbreviations[bn_code_points(row.written).front()].push_back(&row);
-        index.end_chars.push_back(bn_last_char(row.written));
+        index.end_chars.push_back(last_code_point(row.written));
     }
     for (auto& [first, rows] : index.abbreviations)
         std::stable_sort(rows.begin(), rows.end(),
                          [](const BnPair* a, const BnPair* b) { return a->written.size() > b->written.size(); });
     for (const BnPair& row : bn_era_words())
-        index.end_chars.push_back(bn_last_char(row.written));
+        index.end_chars.push_back(last_code_point(row.written));
     for (char32_t c : {U's', U'ক', U'.'})
         index.end_chars.push_back(c);
     std::sort(index.end_chars.begin(), index.end_chars.end());

@@ -3,6 +3,7 @@
 #include "lang/bn/date.h"
 #include "lang/bn/measure.h"
 #include "lang/bn/tables.h"
+#include "lang/common/last_code_point.h"
 #include "text/whitespace.h"
 
 namespace tavro::normaliser::bn {
@@ -76,10 +77,10 @@ std::optional<std::size_t> unit_around(std::span<const char32_t> chars, std::siz
 
 bool may_be_date(std::string_view text, char32_t first, bool separator_seen)
 {
-    const char32_t last = bn_last_char(text);
+    const char32_t last = last_code_point(text);
     const std::string_view trimmed = text.substr(0, text.size() - trailing_whitespace(text).size());
     const bool date_end = bn_is_digit(last) || bn_is_date_end_char(last) ||
-                          (last == U' ' && !trimmed.empty() && bn_is_digit(bn_last_char(trimmed)));
+                          (last == U' ' && !trimmed.empty() && bn_is_digit(last_code_point(trimmed)));
     if (!date_end)
         return false;
     const auto contains_era = [&] {

@@ -6,6 +6,7 @@
 #include "lang/bn/numeric.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "lang/common/last_code_point.h"
 
 #include <algorithm>
 #include <array>
@@ -97,7 +98,7 @@ public:
         if (span_.empty())
             return;
         const auto& by_last = unit_index().by_last;
-        const auto found = by_last.find(bn_last_char(span_));
+        const auto found = by_last.find(last_code_point(span_));
         if (found == by_last.end())
             return;
         for (const BnPair* unit : found->second)
@@ -245,7 +246,7 @@ bool bn_ends_with_unit(std::string_view text)
     if (text.empty())
         return false;
     const auto& by_last = unit_index().by_last;
-    const auto found = by_last.find(bn_last_char(text));
+    const auto found = by_last.find(last_code_point(text));
     if (found == by_last.end())
         return false;
     return std::any_of(found->second.begin(), found->second.end(),
@@ -257,7 +258,7 @@ bool bn_digits_before_unit(std::string_view text)
     if (text.empty())
         return false;
     const auto& by_last = unit_index().by_last;
-    const auto found = by_last.find(bn_last_char(text));
+    const auto found = by_last.find(last_code_point(text));
     if (found == by_last.end())
         return false;
     for (const BnPair* unit : found->second) {

@@ -1,6 +1,7 @@
 #include "lang/nb/measure.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/nb/basic.h"
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
@@ -19,10 +20,10 @@ UnitIndex build_unit_index()
     UnitIndex index;
     const auto& measures = nb_measure_units();
     for (std::size_t row = 0; row < measures.size(); ++row)
-        index[nb_last_char(measures[row].written)].measure.push_back(row);
+        index[last_code_point(measures[row].written)].measure.push_back(row);
     const auto& counted = nb_counted_units();
     for (std::size_t row = 0; row < counted.size(); ++row)
-        index[nb_last_char(counted[row].written)].counted.push_back(row);
+        index[last_code_point(counted[row].written)].counted.push_back(row);
     return index;
 }
 
@@ -58,15 +59,6 @@ void neuter_halves(std::string_view n, Readings& out)
 
 } // namespace
 
-char32_t nb_last_char(std::string_view text)
-{
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 0;
-    return decode_at(text, start, length);
-}
-
 const NbUnitRows* nb_units_ending_with(char32_t c)
 {
     static const BuiltOnce<UnitIndex> index(build_unit_index);
@@ -94,7 +86,7 @@ Readings nb_measure_readings(std::string_view text)
 {
     if (text.empty())
         return {};
-    const NbUnitRows* rows = nb_units_ending_with(nb_last_char(text));
+    const NbUnitRows* rows = nb_units_ending_with(last_code_point(text));
     if (rows == nullptr)
         return {};
     Readings out;

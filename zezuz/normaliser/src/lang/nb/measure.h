@@ -17,8 +17,6 @@ struct NbUnitRows {
 
 // The units whose written form ends with c; none when no unit does.
 const NbUnitRows* nb_units_ending_with(char32_t c);
-// The last character of a non-empty UTF-8 text.
-char32_t nb_last_char(std::string_view text);
 
 Readings nb_quantity_readings(std::string_view number, bool neuter);
 Readings nb_measure_readings(std::string_view text);

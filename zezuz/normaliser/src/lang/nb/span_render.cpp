@@ -1,5 +1,6 @@
 #include "lang/nb/span_render.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
 #include "lang/nb/basic.h"
 #include "lang/nb/measure.h"
@@ -99,7 +100,7 @@ std::optional<std::string> measure(std::string_view text)
     const std::string_view unit = drop_leading_space(text.substr(number.size()));
     if (unit.empty())
         return std::nullopt;
-    const NbUnitRows* rows = nb_units_ending_with(nb_last_char(unit));
+    const NbUnitRows* rows = nb_units_ending_with(last_code_point(unit));
     if (rows == nullptr)
         return std::nullopt;
     for (const std::size_t row : rows->measure) {

@@ -2,6 +2,7 @@
 // strings, grouped cardinals, decimals, amounts of money and measures with a
 // plain unit (spelled only when chosen), and dates written YYYY-MM-DD.
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
 #include "lang/nb/date.h"
 #include "lang/nb/measure.h"
@@ -64,7 +65,7 @@ MeasureLook look_for_measure(std::string_view text)
             return {};
     if (unit.empty())
         return {true, false};
-    const NbUnitRows* rows = nb_units_ending_with(nb_last_char(unit));
+    const NbUnitRows* rows = nb_units_ending_with(last_code_point(unit));
     if (rows == nullptr)
         return {true, false};
     const bool measure = std::any_of(rows->measure.begin(), rows->measure.end(),

@@ -43,15 +43,6 @@ bool or_is_boundary_char(char32_t c)
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0x00A0 || or_is_punctuation(c);
 }
 
-char32_t or_last_char(std::string_view text)
-{
-    std::size_t i = text.size() - 1;
-    while (i > 0 && is_continuation_byte(text[i]))
-        --i;
-    std::size_t length = 0;
-    return decode_at(text, i, length);
-}
-
 std::size_t or_char_count(std::string_view text)
 {
     std::size_t n = 0;

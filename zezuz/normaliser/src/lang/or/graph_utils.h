@@ -40,7 +40,6 @@ bool or_is_punctuation(char32_t c);
 // the punctuation above.
 bool or_is_boundary_char(char32_t c);
 
-char32_t or_last_char(std::string_view text);
 // The number of code points of a UTF-8 text.
 std::size_t or_char_count(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "lang/or/measure_money.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/or/embedded_tables.h"
 #include "lang/or/graph_utils.h"
 #include "text/utf8.h"
@@ -55,7 +56,7 @@ UnitsByLast build_units_by_last()
     });
     UnitsByLast by_last;
     for (const OrUnitRow& row : rows)
-        by_last[or_last_char(row.written)].push_back(row);
+        by_last[last_code_point(row.written)].push_back(row);
     return by_last;
 }
 
@@ -145,7 +146,7 @@ OrReadings or_measure_readings(std::string_view text)
     OrReadings readings;
     if (text.empty())
         return readings;
-    const auto rows = units_by_last().find(or_last_char(text));
+    const auto rows = units_by_last().find(last_code_point(text));
     if (rows == units_by_last().end())
         return readings;
     for (const OrUnitRow& row : rows->second) {

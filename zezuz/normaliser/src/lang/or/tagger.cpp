@@ -1,6 +1,7 @@
 #include "lang/or/tagger.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/common/mark_run.h"
 #include "lang/or/datetime.h"
 #include "lang/or/electronic.h"
@@ -269,7 +270,7 @@ void date_candidates(std::string_view span, bool with_ranges, Reporter& report)
 
 bool may_be_measure(std::string_view span)
 {
-    return or_ends_some_unit(or_last_char(span)) || span.find_first_of("xX") != std::string_view::npos ||
+    return or_ends_some_unit(last_code_point(span)) || span.find_first_of("xX") != std::string_view::npos ||
            span.find("×") != std::string_view::npos;
 }
 

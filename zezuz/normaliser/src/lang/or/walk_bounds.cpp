@@ -1,5 +1,6 @@
 #include "lang/or/walk_bounds.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/or/datetime.h"
 #include "lang/or/graph_utils.h"
 #include "lang/or/measure_money.h"
@@ -115,7 +116,7 @@ bool or_digit_word_may_follow(std::string_view text)
     const std::string_view last = words.back();
     if (last.empty())
         return false;
-    if (is_connector(last) || joins_sides(or_last_char(last)))
+    if (is_connector(last) || joins_sides(last_code_point(last)))
         return true;
     // The digit group run that ends the text, from its first word on.
     std::size_t first = words.size() - 1;

@@ -1,5 +1,6 @@
 // Quantities with a unit of measure or a percent sign.
 
+#include "lang/common/last_code_point.h"
 #include "lang/ro/readers.h"
 
 #include "lang/ro/tables.h"
@@ -15,15 +16,6 @@ struct Percent {
     std::string_view words;
 };
 constexpr std::array<Percent, 2> percents{{{"%", "la sută"}, {"‰", "la mie"}}};
-
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    std::size_t length = 1;
-    return decode_at(text, at, length);
-}
 
 // Calls add(left, right) at every range dash of the number, the two sides
 // without one space next to the dash.
@@ -148,7 +140,7 @@ Words ro_measure_readings(std::string_view text)
         return out;
     // The index lists the forms of each last character in table order.
     const auto& index = ro_measure_unit_index();
-    if (const auto found = index.find(last_char(text)); found != index.end())
+    if (const auto found = index.find(last_code_point(text)); found != index.end())
         for (const SuffixEntry& entry : found->second)
             if (text.ends_with(entry.form))
                 add_unit_readings(out, text, ro_measure_units()[entry.row], entry.form);
@@ -165,18 +157,13 @@ bool ro_ends_with_measure_unit(std::string_view text)
     if (text.ends_with("%") || text.ends_with("‰"))
         return true;
     const auto& index = ro_measure_unit_index();
-    const auto found = index.find(last_char(text));
+    const auto found = index.find(last_code_point(text));
     if (found == index.end())
         return false;
     for (const SuffixEntry& entry : found->second)
         if (text.ends_with(entry.form))
             return true;
     return false;
-}
-
-char32_t ro_last_char(std::string_view text)
-{
-    return last_char(text);
 }
 
 } // namespace tavro::normaliser::ro

@@ -1,6 +1,7 @@
 // Amounts of money: a number with a currency before or after it, cents,
 // rates, ranges and the "k" and "m" shorthands.
 
+#include "lang/common/last_code_point.h"
 #include "lang/ro/readers.h"
 
 #include "lang/ro/tables.h"
@@ -182,7 +183,7 @@ std::optional<RoUnitSplit> split_at_table_entry(std::string_view text, const Suf
 {
     if (text.empty())
         return std::nullopt;
-    const auto found = index.find(ro_last_char(text));
+    const auto found = index.find(last_code_point(text));
     if (found == index.end())
         return std::nullopt;
     for (const SuffixEntry& entry : found->second) {
@@ -236,7 +237,7 @@ bool ro_ends_money_like(std::string_view text)
         if (text.ends_with(rate))
             return true;
     const auto& index = ro_currency_suffix_index();
-    const auto found = index.find(ro_last_char(text));
+    const auto found = index.find(last_code_point(text));
     if (found == index.end())
         return false;
     for (const SuffixEntry& entry : found->second)

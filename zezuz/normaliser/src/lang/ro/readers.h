@@ -46,8 +46,6 @@ std::optional<std::string> ro_quantity_words(std::string_view number, std::strin
 std::optional<std::string> ro_decimal_digit_words(std::string_view text, std::uint8_t form);
 Words ro_measure_readings(std::string_view text);
 bool ro_ends_with_measure_unit(std::string_view text);
-// The last character of a non-empty text.
-char32_t ro_last_char(std::string_view text);
 
 RoReadings ro_amount_readings(std::string_view text);
 RoReadings ro_money_readings(std::string_view text);

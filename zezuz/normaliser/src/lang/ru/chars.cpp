@@ -68,17 +68,6 @@ std::size_t first_char_size(std::string_view text)
     return length;
 }
 
-char32_t last_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    std::size_t length = 0;
-    return decode_at(text, at, length);
-}
-
 bool all_digits(std::string_view text)
 {
     for (char c : text)

@@ -1,5 +1,6 @@
 #include "lang/ru/prefilter.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"
@@ -167,7 +168,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         v[class_ordinal] = false;
 
     if (c == U' ' && state.digit_seen && !prefix.empty() && (v[class_measure] || v[class_money])) {
-        const char32_t last = last_char(prefix);
+        const char32_t last = last_code_point(prefix);
         if (is_latin(last) || last == U'.' || (last >= 0x80 && is_alphabetic(last))) {
             const auto& words = ru_unit_words_by_last_char();
             const auto found = words.find(last);

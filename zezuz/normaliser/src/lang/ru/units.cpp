@@ -1,6 +1,7 @@
 #include "lang/ru/units.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
 #include "text/utf8.h"
@@ -104,7 +105,7 @@ using WordsByLastChar = std::unordered_map<char32_t, std::vector<std::string_vie
 void push_by_last_char(WordsByLastChar& map, std::string_view text)
 {
     if (!text.empty())
-        map[last_char(text)].push_back(text);
+        map[last_code_point(text)].push_back(text);
 }
 
 WordsByLastChar build_unit_words()
@@ -204,7 +205,7 @@ std::span<const UnitEntry* const> ru_last_char_candidates(const LastCharIndex& i
 {
     if (text.empty())
         return {};
-    const auto found = index.find(last_char(text));
+    const auto found = index.find(last_code_point(text));
     if (found == index.end())
         return {};
     return found->second;
@@ -216,7 +217,7 @@ void ru_for_each_edge_candidate(const EdgeCharIndex& index, std::string_view tex
     if (text.empty())
         return;
     const auto& a = listed(index.first, first_char(text));
-    const auto& b = listed(index.last, last_char(text));
+    const auto& b = listed(index.last, last_code_point(text));
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() || j < b.size()) {

@@ -1,5 +1,6 @@
 #include "lang/ru/unsigned_number.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/ru/chars.h"
 #include "text/utf8.h"
 
@@ -23,7 +24,7 @@ std::optional<std::uint64_t> ru_unsigned_number(std::string_view text)
 std::string_view ru_trim_end(std::string_view text)
 {
     while (!text.empty()) {
-        const char32_t c = last_char(text);
+        const char32_t c = last_code_point(text);
         if (!is_white_space(c))
             break;
         std::string encoded;

@@ -2,6 +2,7 @@
 // decades ("1990s", "1990లలో"), years with an era, and dates written with a
 // month name.
 
+#include "lang/common/last_code_point.h"
 #include "lang/te/date.h"
 
 #include "built_once.h"
@@ -139,7 +140,7 @@ bool decade(std::string_view text, std::uint32_t end, ReadingSink& sink)
         if (!text.ends_with(suffix))
             continue;
         const std::string_view year = text.substr(0, text.size() - suffix.size());
-        if (!year4(year) || !te_is_zero_digit(te_last_char(year)))
+        if (!year4(year) || !te_is_zero_digit(last_code_point(year)))
             continue;
         sink.emit(end, span_weight, class_date, [&] {
             std::string words = year_words(year);

@@ -2,6 +2,7 @@
 // whole number "and a half", vulgar fraction signs and written fractions
 // with a solidus.
 
+#include "lang/common/last_code_point.h"
 #include "lang/te/telugu.h"
 
 #include <array>
@@ -97,7 +98,7 @@ void and_half(std::string_view rest, bool negative, std::uint32_t end, ReadingSi
     const std::optional<CostedWords> words = te_number_words_with_cost(whole);
     if (!words)
         return;
-    const char32_t last = te_last_char(words->words);
+    const char32_t last = last_code_point(words->words);
     if (last != 0x0C41 && last != 0x0C3F)
         return;
     emit_idiomatic(sink, end, idiomatic_weight + words->extra_weight, negative, words->words + std::string(and_a_half));

@@ -2,6 +2,7 @@
 // "60 km/h"): the number words, the unit's singular or plural name and,
 // for rates, the word of the rate's denominator.
 
+#include "lang/common/last_code_point.h"
 #include "lang/te/measure.h"
 
 #include "built_once.h"
@@ -147,7 +148,7 @@ std::vector<MeasureReading> other_readings(std::string_view number, bool negativ
         const std::size_t count = te_char_count(whole);
         if (count >= 1 && count <= 4 && te_all_digits(whole)) {
             const std::optional<CostedWords> words = te_number_words_with_cost(whole);
-            const char32_t last = words ? te_last_char(words->words) : 0;
+            const char32_t last = words ? last_code_point(words->words) : 0;
             if (last == 0x0C41 || last == 0x0C3F)
                 readings.push_back({words->extra_weight, false,
                                     text ? number_token("cardinal", negative, {{"integer", words->words + "న్నర"}})
@@ -185,7 +186,7 @@ std::string measure_token(std::string_view rate_word, std::string_view number, s
 
 void with_table(std::string_view span, std::uint32_t end, ReadingSink& sink, const UnitTable& table)
 {
-    const std::vector<const TePair*>* entries = te_index_bucket(table.by_last, te_last_char(span));
+    const std::vector<const TePair*>* entries = te_index_bucket(table.by_last, last_code_point(span));
     if (entries == nullptr)
         return;
     for (const TePair* entry : *entries) {

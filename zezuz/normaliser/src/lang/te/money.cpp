@@ -3,6 +3,7 @@
 // words, the currency's singular or plural name and, with paise or cents,
 // the minor amount and its name.
 
+#include "lang/common/last_code_point.h"
 #include "lang/te/money.h"
 
 #include "built_once.h"
@@ -160,7 +161,7 @@ bool all_zero_digits(std::string_view text)
 std::optional<unsigned> minor_amount(std::string_view fraction)
 {
     std::string_view trimmed = fraction;
-    while (!trimmed.empty() && te_is_zero_digit(te_last_char(trimmed)))
+    while (!trimmed.empty() && te_is_zero_digit(last_code_point(trimmed)))
         trimmed.remove_suffix(trimmed.back() == '0' ? 1 : std::string_view("౦").size());
     const std::vector<unsigned> values = digit_values(trimmed);
     if (values.size() == 1 && values[0] >= 1)
@@ -185,7 +186,7 @@ bool long_fraction(std::string_view fraction)
 
 std::optional<CostedWords> scaled_amount_words(std::string_view text)
 {
-    const char32_t letter = te_last_char(text);
+    const char32_t letter = last_code_point(text);
     std::string_view scale;
     switch (letter) {
     case U'B':
@@ -279,7 +280,7 @@ public:
 
     void currency_after(std::string_view text)
     {
-        const std::vector<const TePair*>* entries = te_index_bucket(money_indexes().by_last, te_last_char(text));
+        const std::vector<const TePair*>* entries = te_index_bucket(money_indexes().by_last, last_code_point(text));
         if (entries == nullptr)
             return;
         for (const TePair* entry : *entries) {

@@ -1,6 +1,7 @@
 // The numeric tagger: cardinals, decimals (with or without a quantity word
 // such as "లక్షలు"), fractions and ordinals written with "వ".
 
+#include "lang/common/last_code_point.h"
 #include "lang/te/numeric.h"
 
 #include "lang/te/telugu.h"
@@ -89,7 +90,7 @@ const std::set<char32_t>& te_scale_word_endings()
     static const std::set<char32_t> endings = [] {
         std::set<char32_t> set;
         for (const std::string_view word : scale_words_in_order)
-            set.insert(te_last_char(word));
+            set.insert(last_code_point(word));
         return set;
     }();
     return endings;
@@ -164,7 +165,7 @@ void te_numeric_tagger(std::string_view span, std::uint32_t end, ReadingSink& si
 {
     if (span.empty())
         return;
-    const char32_t last = te_last_char(span);
+    const char32_t last = last_code_point(span);
     bool fraction = te_is_fraction_sign(last);
     if (te_is_digit(last)) {
         te_cardinal_tagger(span, end, sink);

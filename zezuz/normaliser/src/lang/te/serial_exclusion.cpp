@@ -3,6 +3,7 @@
 // dotted dates and addresses, measures) are left to their own readers.
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/te/serial.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
@@ -25,7 +26,7 @@ const ExclusionIndex& exclusion_index()
         ExclusionIndex built{te_index_by_first_char(te_currency_plural()), te_index_by_last_char(te_currency_plural()),
                              te_index_by_last_char(te_units_singular())};
         for (const TePair& pair : te_rate_units_singular())
-            built.units_by_last[te_last_char(pair.written)].push_back(&pair);
+            built.units_by_last[last_code_point(pair.written)].push_back(&pair);
         return built;
     });
     return index.get();

@@ -2,6 +2,7 @@
 // international numbers, mobile numbers, area codes in parentheses,
 // landlines, and card numbers or PIN codes announced by a keyword.
 
+#include "lang/common/last_code_point.h"
 #include "lang/te/telephone.h"
 
 #include "built_once.h"
@@ -51,7 +52,7 @@ const KeywordIndex& keyword_index()
         for (const KeywordList* list : {&card_keywords, &pin_keywords})
             for (std::size_t i = 0; i < list->size; ++i) {
                 built.by_first[te_first_char(list->words[i])].push_back(list->words[i]);
-                const char32_t last = te_last_char(list->words[i]);
+                const char32_t last = last_code_point(list->words[i]);
                 if (std::find(built.endings.begin(), built.endings.end(), last) == built.endings.end())
                     built.endings.push_back(last);
             }

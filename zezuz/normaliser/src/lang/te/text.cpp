@@ -49,17 +49,6 @@ char32_t te_first_char(std::string_view text)
     return decode_at(text, 0, length);
 }
 
-char32_t te_last_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 0;
-    return decode_at(text, start, length);
-}
-
 std::size_t te_char_count(std::string_view text)
 {
     std::size_t count = 0;

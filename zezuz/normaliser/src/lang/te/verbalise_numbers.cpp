@@ -1,6 +1,7 @@
 // Verbalisers of the number classes: cardinal, decimal, fraction, measure
 // and money.
 
+#include "lang/common/last_code_point.h"
 #include "lang/te/money.h"
 #include "lang/te/telugu.h"
 #include "lang/te/verbalise.h"
@@ -26,7 +27,7 @@ std::optional<std::string_view> negative_prefix(FieldCursor& cursor)
 std::string te_denominator_locative(std::string_view word)
 {
     if (word.size() >= 3) {
-        const char32_t last = te_last_char(word);
+        const char32_t last = last_code_point(word);
         if (last == 0x0C41 || last == 0x0C3F)
             return std::string(word.substr(0, word.size() - 3)) + "ింటిలో";
     }

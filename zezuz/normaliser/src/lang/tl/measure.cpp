@@ -1,12 +1,13 @@
 #include "lang/tl/measure.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
+#include "lang/common/spaces.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/numbers.h"
 #include "lang/tl/tables.h"
 #include "text/utf8.h"
-#include "lang/common/spaces.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -63,22 +64,13 @@ std::size_t trailing_space(std::string_view text)
     return 0;
 }
 
-char32_t last_unit_char(std::string_view text)
-{
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 0;
-    return decode_at(text, start, length);
-}
-
 // For each last character of a unit, the byte lengths of the units ending in it.
 const std::unordered_map<char32_t, std::vector<std::size_t>>& unit_lengths_by_end()
 {
     static const BuiltOnce<std::unordered_map<char32_t, std::vector<std::size_t>>> index([] {
         std::unordered_map<char32_t, std::vector<std::size_t>> lengths;
         for (const auto& [written, spoken] : tl_measure_units()) {
-            std::vector<std::size_t>& list = lengths[last_unit_char(written)];
+            std::vector<std::size_t>& list = lengths[last_code_point(written)];
             if (std::find(list.begin(), list.end(), written.size()) == list.end())
                 list.push_back(written.size());
         }
@@ -191,7 +183,7 @@ bool tl_unit_follows(std::string_view span, std::size_t number_length, bool waiv
 {
     if (span.empty())
         return false;
-    const auto lengths = unit_lengths_by_end().find(last_unit_char(span));
+    const auto lengths = unit_lengths_by_end().find(last_code_point(span));
     if (lengths == unit_lengths_by_end().end())
         return false;
     for (const std::size_t d : lengths->second) {
@@ -210,7 +202,7 @@ bool tl_unit_follows(std::string_view span, std::size_t number_length, bool waiv
 std::vector<MeasureReading> tl_measure_readings(std::string_view span, std::size_t number_length)
 {
     std::vector<MeasureReading> out;
-    if (span.empty() || !tl_is_unit_end(last_unit_char(span)))
+    if (span.empty() || !tl_is_unit_end(last_code_point(span)))
         return out;
     std::size_t n = 0;
     while (n < span.size() && span[n] >= '0' && span[n] <= '9')
