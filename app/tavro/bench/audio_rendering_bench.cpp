@@ -1,7 +1,7 @@
-#include "tavro/audio/audio_segments.hpp"
-#include "tavro/audio/page_ops.hpp"
-#include "tavro/audio/read_aloud_text.hpp"
-#include "tavro/audio/voice_libraries.hpp"
+#include "tavro/audio/rendered/audio_segments.hpp"
+#include "tavro/audio/read_aloud/page_ops.hpp"
+#include "tavro/audio/read_aloud/read_aloud_text.hpp"
+#include "tavro/audio/voices/voice_libraries.hpp"
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
 
 #include "../test/generated_project.hpp"

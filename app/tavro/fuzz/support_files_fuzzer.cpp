@@ -4,7 +4,7 @@
 // store starts empty; either way a value set afterwards reads back after the
 // store is opened again. Every voice the index gives is found by its id, has
 // its clip inside the library, and keeps the name it is renamed to.
-#include <tavro/audio/voice_library.hpp>
+#include <tavro/audio/voices/voice_library.hpp>
 #include <tavro/services/preferences_store.hpp>
 
 #include <tavro_format/errors.hpp>

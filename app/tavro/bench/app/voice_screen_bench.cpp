@@ -3,8 +3,8 @@
 // shelf listed (needs a display).
 #include "../../test/generated_project.hpp"
 
-#include <tavro/audio/speaker_voices.hpp>
-#include <tavro/audio/voice_libraries.hpp>
+#include <tavro/audio/voices/speaker_voices.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro/data/plan_repository.hpp>
 #include <tavro/ui/speech/voice_screen.hpp>
 #include <tavro_platform/testing/loop.hpp>

@@ -2,14 +2,14 @@
 // audio store (Ogg Opus files, decoded by the store) into each format, in times faster than real
 // time, beside the command-line encoders on the same PCM. Run it on one
 // core: taskset -c 2 build/release/bench/tavro_audiobook_bench
-#include <tavro/audio/audiobook_renderer.hpp>
+#include <tavro/audio/audiobook/audiobook_renderer.hpp>
 
-#include "audiobook_doubles.hpp"
+#include "audiobook/audiobook_doubles.hpp"
 #include "sound_tools.hpp"
 
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
-#include <tavro/audio/audio_store.hpp>
+#include <tavro/audio/rendered/audio_store.hpp>
 
 #include <benchmark/benchmark.h>
 

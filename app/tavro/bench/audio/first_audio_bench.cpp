@@ -1,8 +1,8 @@
 // Time to first audio: from speak() over an engine that streams at once to
 // the moment the stream player's position moves on a private null sink,
 // beside "spd-say -w" on the same sentence where it is installed.
-#include <tavro/audio/stream_audio_out.hpp>
-#include <tavro/audio/voice_tts_service.hpp>
+#include <tavro/audio/playback/stream_audio_out.hpp>
+#include <tavro/audio/read_aloud/voice_tts_service.hpp>
 
 #include "pulse_server.h"
 

@@ -19,7 +19,7 @@
 
 #include <gtkmm/button.h>
 
-#include <tavro/audio/cast.hpp>
+#include <tavro/audio/voices/cast.hpp>
 #include <tavro/bloc/audio/prerendered_audio.hpp>
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 #include <tavro/bloc/shared/failure_sentence.hpp>

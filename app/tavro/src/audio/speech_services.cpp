@@ -1,7 +1,7 @@
 #include "tavro/audio/speech_services.hpp"
 
-#include "tavro/audio/process_audio_out.hpp"
-#include "tavro/audio/stream_audio_out.hpp"
+#include "tavro/audio/playback/process_audio_out.hpp"
+#include "tavro/audio/playback/stream_audio_out.hpp"
 
 #include <tavro_voices/bridge_voice_engine.hpp>
 #include <tavro_voices/elevenlabs_voice_engine.hpp>

@@ -1,4 +1,4 @@
-#include "tavro/audio/voice_studio.hpp"
+#include "tavro/audio/engines/voice_studio.hpp"
 
 #include "api_keys_fixture.hpp"
 

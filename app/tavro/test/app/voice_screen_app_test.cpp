@@ -3,8 +3,8 @@
 #include "../audio/fake_voice_design_service.hpp"
 
 #include <tavro/audio/speech_services.hpp>
-#include <tavro/audio/voice_library.hpp>
-#include <tavro/audio/voice_packs.hpp>
+#include <tavro/audio/voices/voice_library.hpp>
+#include <tavro/audio/engines/voice_packs.hpp>
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
 
 #include <fake_server.hpp>

@@ -8,8 +8,8 @@
 #include "../bloc/speech_rig.hpp"
 #include "../bloc/voice_screen_fixture.hpp"
 
-#include <tavro/audio/speaker_voices.hpp>
-#include <tavro/audio/voice_libraries.hpp>
+#include <tavro/audio/voices/speaker_voices.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro/bloc/voices/voice_screen_cubit.hpp>
 #include <tavro/data/plan_repository.hpp>
 

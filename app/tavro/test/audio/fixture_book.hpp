@@ -2,8 +2,8 @@
 
 #include "../generated_project.hpp"
 
-#include <tavro/audio/pronunciations.hpp>
-#include <tavro/audio/voice_libraries.hpp>
+#include <tavro/audio/read_aloud/pronunciations.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/editor/speaker_repository.hpp>
 #include <tavro/editor/spoken_repository.hpp>

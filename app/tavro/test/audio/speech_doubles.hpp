@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/audio_out.hpp>
+#include <tavro/audio/playback/audio_out.hpp>
 #include <tavro/services/tts_service.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_voices/voice_engine.hpp>

@@ -5,9 +5,9 @@
 #include "speech_doubles.hpp"
 #include "voice_models.hpp"
 
-#include <tavro/audio/basic_voice.hpp>
-#include <tavro/audio/process_audio_out.hpp>
-#include <tavro/audio/stream_audio_out.hpp>
+#include <tavro/audio/engines/basic_voice.hpp>
+#include <tavro/audio/playback/process_audio_out.hpp>
+#include <tavro/audio/playback/stream_audio_out.hpp>
 
 #include <tavro_voices/stream_player.hpp>
 

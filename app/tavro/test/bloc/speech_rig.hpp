@@ -10,8 +10,8 @@
 #include "../services/memory_secret_store.hpp"
 
 #include <fake_server.hpp>
-#include <tavro/audio/device_read_engine.hpp>
-#include <tavro/audio/voice_studio.hpp>
+#include <tavro/audio/engines/device_read_engine.hpp>
+#include <tavro/audio/engines/voice_studio.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
 #include <tavro/bloc/speech/ming_install_cubit.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>

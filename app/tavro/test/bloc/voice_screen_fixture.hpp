@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/audio/speaker_voices.hpp>
-#include <tavro/audio/voice_libraries.hpp>
+#include <tavro/audio/voices/speaker_voices.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro/bloc/voices/voice_screen_cubit.hpp>
 #include <tavro/data/plan_repository.hpp>
 

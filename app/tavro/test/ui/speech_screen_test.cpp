@@ -5,7 +5,7 @@
 #include "keyboard_walk.hpp"
 #include "queued_microphone.hpp"
 
-#include <tavro/audio/voice_subject.hpp>
+#include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro/ui/speech/prerender_tile.hpp>
 #include <tavro/ui/speech/speech_screen.hpp>
 #include <tavro/ui/tavro_theme.hpp>

@@ -2,7 +2,7 @@
 
 #include <tavro/ui/write/character_voice_section.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
-#include <tavro/audio/voice_subject.hpp>
+#include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro/bloc/voices/voice_screen_studio.hpp>
 
 #include "tavro/app/editor_port_adapters.hpp"
@@ -19,13 +19,13 @@
 #include <tavro/bloc/speech/ming_install_cubit.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>
-#include <tavro/audio/device_read_engine.hpp>
+#include <tavro/audio/engines/device_read_engine.hpp>
 #include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
-#include <tavro/audio/desktop_voice_host.hpp>
-#include <tavro/audio/basic_voice.hpp>
+#include <tavro/audio/engines/desktop_voice_host.hpp>
+#include <tavro/audio/engines/basic_voice.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/ai/ai_fallthrough.hpp>
 #include <tavro/bloc/dictation/app_voice_target.hpp>
@@ -60,7 +60,7 @@
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro/services/command_feedback.hpp>
-#include <tavro/audio/read_aloud_voices.hpp>
+#include <tavro/audio/read_aloud/read_aloud_voices.hpp>
 #include <tavro/services/gated_tts_service.hpp>
 #include <tavro/services/key_store_relay_secrets.hpp>
 #include <tavro_platform/async/subscription.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/voice_engine_sync.hpp>
+#include <tavro/audio/dictation/voice_engine_sync.hpp>
 #include <tavro_dictation/on_device_voice_engine.hpp>
 
 // The on-device engine as the engine sync knows it: an engine over one

@@ -1,8 +1,8 @@
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
 
-#include "tavro/audio/audio_files.hpp"
-#include "tavro/audio/pronunciations.hpp"
-#include "tavro/audio/voice_studio.hpp"
+#include "tavro/audio/shared/audio_files.hpp"
+#include "tavro/audio/read_aloud/pronunciations.hpp"
+#include "tavro/audio/engines/voice_studio.hpp"
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/sha256.hpp>

@@ -1,6 +1,6 @@
 #include "tavro/bloc/audio/prerenderer_for_screens.hpp"
 
-#include "tavro/audio/voice_libraries.hpp"
+#include "tavro/audio/voices/voice_libraries.hpp"
 
 namespace tavro::bloc {
 

@@ -1,8 +1,8 @@
 #include "tavro/bloc/audiobook/audiobook_cubit.hpp"
 
-#include "tavro/audio/audiobook_plan.hpp"
-#include "tavro/audio/cast.hpp"
-#include "tavro/audio/voice_libraries.hpp"
+#include "tavro/audio/audiobook/audiobook_plan.hpp"
+#include "tavro/audio/voices/cast.hpp"
+#include "tavro/audio/voices/voice_libraries.hpp"
 #include "tavro/data/project_repository.hpp"
 #include "tavro/data/project_session.hpp"
 

@@ -1,6 +1,6 @@
 #include "tavro/bloc/read_aloud/pronunciation_entries.hpp"
 
-#include <tavro/audio/sentences.hpp>
+#include <tavro/audio/read_aloud/sentences.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 

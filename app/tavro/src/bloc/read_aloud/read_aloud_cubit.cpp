@@ -1,7 +1,7 @@
 #include "tavro/bloc/read_aloud/read_aloud_cubit.hpp"
 
-#include <tavro/audio/audio_segments.hpp>
-#include <tavro/audio/read_aloud_text.hpp>
+#include <tavro/audio/rendered/audio_segments.hpp>
+#include <tavro/audio/read_aloud/read_aloud_text.hpp>
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_text/offsets.hpp>

@@ -1,6 +1,6 @@
 #include "tavro/bloc/read_aloud/reading_pages.hpp"
 
-#include "tavro/audio/page_ops.hpp"
+#include "tavro/audio/read_aloud/page_ops.hpp"
 #include "tavro/data/project_session.hpp"
 
 namespace tavro::bloc {

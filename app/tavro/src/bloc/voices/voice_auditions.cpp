@@ -5,7 +5,7 @@
 #include "../shared/trimmed_text.hpp"
 #include "overloaded.hpp"
 
-#include <tavro/audio/cast.hpp>
+#include <tavro/audio/voices/cast.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_voices/speech_markup.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "overloaded.hpp"
 
-#include <tavro/audio/voice_libraries.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_text/utf.hpp>

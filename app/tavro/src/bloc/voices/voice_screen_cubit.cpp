@@ -3,8 +3,8 @@
 #include "../shared/trimmed_text.hpp"
 #include "overloaded.hpp"
 
-#include <tavro/audio/cast.hpp>
-#include <tavro/audio/voice_clip.hpp>
+#include <tavro/audio/voices/cast.hpp>
+#include <tavro/audio/voices/voice_clip.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>

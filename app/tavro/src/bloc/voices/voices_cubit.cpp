@@ -2,7 +2,7 @@
 
 #include "../shared/trimmed_text.hpp"
 
-#include <tavro/audio/http_model_downloader.hpp>
+#include <tavro/audio/engines/http_model_downloader.hpp>
 
 #include <exception>
 

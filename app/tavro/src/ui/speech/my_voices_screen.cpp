@@ -6,7 +6,7 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/speech/voice_screen_parts.hpp"
 
-#include <tavro/audio/voice_subject.hpp>
+#include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/router.hpp>
 

@@ -1,7 +1,7 @@
 #include "tavro/ui/speech/speech_screen.hpp"
 
 #include "tavro/app/grammar_config.hpp"
-#include "tavro/audio/voice_subject.hpp"
+#include "tavro/audio/voices/voice_subject.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/settings/microphone_section.hpp"
 #include "tavro/ui/settings/settings_rows.hpp"

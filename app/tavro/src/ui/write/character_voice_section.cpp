@@ -1,6 +1,6 @@
 #include "tavro/ui/write/character_voice_section.hpp"
 
-#include <tavro/audio/voice_libraries.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>

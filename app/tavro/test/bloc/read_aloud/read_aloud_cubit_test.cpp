@@ -1,6 +1,6 @@
 #include "../read_aloud_fakes.hpp"
 
-#include <tavro/audio/page_ops.hpp>
+#include <tavro/audio/read_aloud/page_ops.hpp>
 #include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/testing/loop.hpp>

@@ -1,6 +1,6 @@
 #include "../../generated_project.hpp"
 
-#include <tavro/audio/read_aloud_text.hpp>
+#include <tavro/audio/read_aloud/read_aloud_text.hpp>
 #include <tavro/bloc/read_aloud/pronunciation_entries.hpp>
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 

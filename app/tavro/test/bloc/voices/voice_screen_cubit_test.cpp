@@ -1,6 +1,6 @@
 #include "../voice_screen_fixture.hpp"
 
-#include <tavro/audio/voice_clip.hpp>
+#include <tavro/audio/voices/voice_clip.hpp>
 
 namespace tavro::bloc {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tavro/audio/audio_out.hpp"
-#include "tavro/audio/audio_segments.hpp"
-#include "tavro/audio/audio_store.hpp"
-#include "tavro/audio/cast.hpp"
-#include "tavro/audio/voice_libraries.hpp"
+#include "tavro/audio/playback/audio_out.hpp"
+#include "tavro/audio/rendered/audio_segments.hpp"
+#include "tavro/audio/rendered/audio_store.hpp"
+#include "tavro/audio/voices/cast.hpp"
+#include "tavro/audio/voices/voice_libraries.hpp"
 #include "tavro/bloc/shared/audio_prerenderer_holder.hpp"
 
 #include <tavro_platform/async/clock.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavro/audio/audiobook_renderer.hpp"
+#include "tavro/audio/audiobook/audiobook_renderer.hpp"
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
 #include "tavro/bloc/audiobook/audiobook_prerendered.hpp"
 

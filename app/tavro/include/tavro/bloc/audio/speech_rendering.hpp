@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavro/audio/speaker_voices.hpp"
+#include "tavro/audio/voices/speaker_voices.hpp"
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
 
 #include <tavro_platform/async/subscription.hpp>

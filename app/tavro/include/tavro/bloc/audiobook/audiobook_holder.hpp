@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tavro/audio/audiobook_format.hpp"
-#include "tavro/audio/audiobook_renderer.hpp"
+#include "tavro/audio/audiobook/audiobook_format.hpp"
+#include "tavro/audio/audiobook/audiobook_renderer.hpp"
 
 #include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/async/stream.hpp>

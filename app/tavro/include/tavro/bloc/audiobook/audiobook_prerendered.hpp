@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavro/audio/audiobook_renderer.hpp"
+#include "tavro/audio/audiobook/audiobook_renderer.hpp"
 
 #include <optional>
 #include <set>

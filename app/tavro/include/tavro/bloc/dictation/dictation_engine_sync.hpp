@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/voice_engine_sync.hpp>
+#include <tavro/audio/dictation/voice_engine_sync.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
 
 // The root state runs this on every state of the dictation models: the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/audio_out.hpp>
+#include <tavro/audio/playback/audio_out.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
 #include <tavro/bloc/shared/voices_holder.hpp>
 #include <tavro_platform/async/task.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/pronunciations.hpp>
+#include <tavro/audio/read_aloud/pronunciations.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <optional>

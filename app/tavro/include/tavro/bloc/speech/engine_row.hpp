@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/engine_catalogue.hpp>
+#include <tavro/audio/engines/engine_catalogue.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
 #include <tavro/bloc/speech/ming_install_cubit.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/voice_studio.hpp>
+#include <tavro/audio/engines/voice_studio.hpp>
 #include <tavro_ming/ming_pack.hpp>
 #include <tavro_platform/async/cancellation.hpp>
 #include <tavro_platform/async/completer.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/audio/device_read_engine.hpp>
-#include <tavro/audio/engine_catalogue.hpp>
+#include <tavro/audio/engines/device_read_engine.hpp>
+#include <tavro/audio/engines/engine_catalogue.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
 #include <tavro/bloc/speech/ming_install_cubit.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>

@@ -2,7 +2,7 @@
 
 #include "tavro/bloc/voices/voice_takes_cubit.hpp"
 
-#include <tavro/audio/speaker_voices.hpp>
+#include <tavro/audio/voices/speaker_voices.hpp>
 
 #include <memory>
 #include <string>

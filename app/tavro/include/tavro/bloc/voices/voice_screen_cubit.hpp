@@ -3,9 +3,9 @@
 #include "tavro/bloc/voices/voice_candidate.hpp"
 #include "tavro/bloc/voices/voice_screen_studio.hpp"
 
-#include <tavro/audio/speaker_voices.hpp>
-#include <tavro/audio/voice_libraries.hpp>
-#include <tavro/audio/voice_subject.hpp>
+#include <tavro/audio/voices/speaker_voices.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
+#include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro_platform/state/cubit.hpp>
 
 #include <cstdint>

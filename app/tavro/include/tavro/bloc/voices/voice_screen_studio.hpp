@@ -1,8 +1,8 @@
 #pragma once
 
-#include <tavro/audio/audio_out.hpp>
-#include <tavro/audio/engine_catalogue.hpp>
-#include <tavro/audio/voice_packs.hpp>
+#include <tavro/audio/playback/audio_out.hpp>
+#include <tavro/audio/engines/engine_catalogue.hpp>
+#include <tavro/audio/engines/voice_packs.hpp>
 #include <tavro_platform/async/task.hpp>
 #include <tavro_voices/voice_engine.hpp>
 #include <tavro_voices/voice_engine_kind.hpp>

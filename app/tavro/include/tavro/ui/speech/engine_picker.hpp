@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/engine_catalogue.hpp>
+#include <tavro/audio/engines/engine_catalogue.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <gtkmm/button.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/voice_subject.hpp>
+#include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
 #include <tavro/bloc/shared/voices_holder.hpp>

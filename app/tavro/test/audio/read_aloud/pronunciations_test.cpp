@@ -1,0 +1,79 @@
+#include <tavro/audio/read_aloud/pronunciations.hpp>
+
+#include "../../generated_project.hpp"
+
+#include <tavro/data/project_session.hpp>
+
+#include <gtest/gtest.h>
+
+namespace tavro::audio {
+namespace {
+
+using tavro::testing::awaitTask;
+using tavro::testing::GeneratedLibrary;
+
+TEST(Pronunciations, ReplacesWholeWordsOnly) {
+  const Pronunciations list({{"Aelith", "Ay-lith"},
+                             {"York", "Yoik"},
+                             {"New York", "Noo Yoik"},
+                             {" Dr. ", "Doctor"},
+                             {"R&D", "research"},
+                             {"Ümlaut", "Oomlaut"},
+                             {"Quiet", ""},
+                             {"   ", "never"}});
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"AELITH's ring", "Ay-lith's ring"},
+      {"Aelithan came", "Aelithan came"},
+      {"Aelith2 came", "Aelith2 came"},
+      {"aelith, Aelith.", "Ay-lith, Ay-lith."},
+      {"New York and York", "Noo Yoik and Yoik"},
+      {"Dr. Who at R&D", "Doctor Who at research"},
+      {"DrX", "DrX"},
+      {"ümlaut", "Oomlaut"},
+      {"éYork", "éYork"},
+      {"Quiet now", " now"},
+      {"", ""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(list.apply(text), expected) << text;
+  EXPECT_EQ(Pronunciations().apply("Aelith"), "Aelith");
+}
+
+// The list read aloud comes from the project's one pronunciations file.
+class LoadPronunciationsTest : public ::testing::Test {
+ protected:
+  Pronunciations loaded() { return awaitTask(loadPronunciations(repository)); }
+
+  GeneratedLibrary library;
+  data::PronunciationRepository repository{*library.session};
+};
+
+TEST_F(LoadPronunciationsTest, WithoutAProjectLoadingIsEmptyAndWritingFails) {
+  EXPECT_TRUE(loaded().entries().empty());
+  EXPECT_THROW(awaitTask(repository.set("Aelith", "Ay-lith")), data::NoProjectOpen);
+}
+
+TEST_F(LoadPronunciationsTest, SetReplacesAnyCaseAndSortsAndRemoveKeepsOrder) {
+  library.create("Names", format::ProjectType::novel);
+  awaitTask(repository.set("Aelith", "Ay-lith"));
+  awaitTask(repository.set("Bram", "Braam"));
+  awaitTask(repository.set("  aelith ", " Ay-leeth "));
+  awaitTask(repository.set("", "nothing"));
+  EXPECT_EQ(loaded().entries(), (std::vector<data::Pronunciation>{{"aelith", "Ay-leeth"}, {"Bram", "Braam"}}));
+  awaitTask(repository.remove("ZED"));
+  awaitTask(repository.remove(" BRAM"));
+  EXPECT_EQ(loaded().entries(), (std::vector<data::Pronunciation>{{"aelith", "Ay-leeth"}}));
+}
+
+TEST_F(LoadPronunciationsTest, MalformedEntriesAreSkippedAndValuesReadAsTheyStand) {
+  library.create("Names", format::ProjectType::novel);
+  awaitTask(library.folder().writeMetaJson(
+      "pronunciations", nlohmann::json::parse(R"({"entries": [{"word": " Aelith ", "say": "Ay-lith"}, 7,
+                                                  {"word": "Bram"}, {"word": 3, "say": "x"}]})")));
+  EXPECT_EQ(loaded().entries(), (std::vector<data::Pronunciation>{{" Aelith ", "Ay-lith"}}));
+  EXPECT_EQ(loaded().apply("Aelith!"), "Ay-lith!");
+  awaitTask(library.folder().writeMetaJson("pronunciations", nlohmann::json::parse(R"({"entries": 3})")));
+  EXPECT_TRUE(loaded().entries().empty());
+}
+
+}  // namespace
+}  // namespace tavro::audio
