@@ -25,7 +25,6 @@ class ScriptedLlmClient final : public LlmClient {
   bool supportsTools() const override { return true; }
 
   const std::vector<ChatRequest>& sent() const { return sent_; }
-  std::size_t repliesLeft() const { return script_.size(); }
 
  private:
   std::deque<ChatResponse> script_;

@@ -17,10 +17,4 @@ inline std::vector<std::string> paragraphTexts(const RtfDocument& document) {
   return out;
 }
 
-inline std::string allText(const RtfDocument& document) {
-  std::string out;
-  for (const RtfParagraph& paragraph : document.paragraphs()) out += toUtf8(paragraph.text()) + "\n";
-  return out;
-}
-
 }  // namespace tavro::rtf::test

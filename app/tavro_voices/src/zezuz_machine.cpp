@@ -10,8 +10,6 @@
 
 namespace tavro::voices {
 
-std::pair<int, int> zezuzThreadsFor(int cpus) { return {std::clamp(cpus / 4, 2, 4), std::clamp(cpus / 2, 2, 8)}; }
-
 std::optional<std::string> zezuzLanguage(std::string_view language) {
   static const std::pair<const char*, const char*> codes[] = {
       {"english", "en_us"}, {"en", "en_us"},       {"auto", "en_us"}, {"french", "fr_fr"},  {"fr", "fr_fr"},

@@ -10,17 +10,6 @@
 namespace tavro::voices {
 namespace {
 
-TEST(ZezuzMachine, ThreadsFollowTheProcessorCount) {
-  struct Case {
-    int cpus;
-    std::pair<int, int> threads;
-  };
-  for (const auto& [cpus, threads] :
-       std::vector<Case>{{1, {2, 2}}, {8, {2, 4}}, {12, {3, 6}}, {16, {4, 8}}, {64, {4, 8}}}) {
-    EXPECT_EQ(zezuzThreadsFor(cpus), threads) << cpus;
-  }
-}
-
 TEST(ZezuzMachine, LanguageCodes) {
   struct Case {
     const char* language;

@@ -1,6 +1,5 @@
-// The decoder's graph blocks one at a time against the reference, its GELU
-// and layer norm against their exact forms, and the Snake kernel of the
-// convolutional blocks.
+// The decoder's graph blocks one at a time against the reference, and its GELU
+// and layer norm against their exact forms.
 #include "cpu_graph_pair.h"
 #include "decoder_reference.h"
 #include "decoder_scratch.h"
@@ -368,34 +367,6 @@ TEST(ZacLayerNorm, NormalisesEachRowWithItsWeightAndBias) {
     ggml_free(ctx);
   }
   ggml_backend_free(backend);
-}
-
-TEST(ZacSnake, AddsTheScaledSquaredSineOfEveryChannel) {
-  ggml_init_params params{size_t{1} << 20, nullptr, false};
-  ggml_context* ctx = ggml_init(params);
-  ggml_tensor* x = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, 300, 3);  // more channels than one tile
-  ggml_tensor* alpha = ggml_new_tensor_1d(ctx, GGML_TYPE_F32, 300);
-  ggml_tensor* inv_alpha = ggml_new_tensor_1d(ctx, GGML_TYPE_F32, 300);
-  ggml_tensor* y = ggml_dup_tensor(ctx, x);
-  auto* xv = static_cast<float*>(x->data);
-  auto* a = static_cast<float*>(alpha->data);
-  auto* ia = static_cast<float*>(inv_alpha->data);
-  for (int c = 0; c < 300; ++c) {
-    a[c] = c == 0 ? 0.0f : c == 1 ? 1.0f : 0.01f * static_cast<float>(c);
-    ia[c] = c == 1 ? 1.0f : 0.5f;
-    for (int t = 0; t < 3; ++t) xv[t * 300 + c] = c == 1 ? std::numbers::pi_v<float> / 2 : std::sin(0.37f * c + t) * 40.0f;
-  }
-  for (int thread = 0; thread < 2; ++thread) zac_snake_kernel(y, x, alpha, inv_alpha, thread, 2, nullptr);
-  const auto* yv = static_cast<const float*>(y->data);
-  for (int t = 0; t < 3; ++t) {
-    EXPECT_EQ(yv[t * 300], xv[t * 300]) << "alpha 0 leaves x unchanged";
-    EXPECT_NEAR(yv[t * 300 + 1], std::numbers::pi_v<float> / 2 + 1.0f, 1e-6f);
-    for (int c = 2; c < 300; ++c) {
-      const double s = std::sin(double{a[c]} * xv[t * 300 + c]);
-      EXPECT_NEAR(yv[t * 300 + c], xv[t * 300 + c] + ia[c] * s * s, 1e-5) << "channel " << c << " step " << t;
-    }
-  }
-  ggml_free(ctx);
 }
 
 }  // namespace

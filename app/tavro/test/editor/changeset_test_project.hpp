@@ -82,7 +82,6 @@ class TestProject : public ChangesetProjectPort {
 
   data::AppDatabase& database() { return *database_; }
   FlakyBackend& backend() { return *backend_; }
-  const fs::path& projectRoot() const { return root_; }
   void closeProject() { open_ = false; }
   void reopenProject() { open_ = true; }
 

@@ -3,13 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 // What the Light voice needs to know of the machine and of languages.
 namespace tavro::voices {
-
-// (backbone, decoder) threads for a number of processors.
-std::pair<int, int> zezuzThreadsFor(int cpus);
 
 // The engine's language code for a language name or code; none for one it
 // does not know (the library then speaks American English).

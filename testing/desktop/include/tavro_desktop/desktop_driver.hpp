@@ -271,8 +271,6 @@ class Program {
   // waits for the process to end; returns its exit status (-1 for a signal).
   // Says on the test's output how long the program took to end.
   int close(Deadline deadline = kDefaultDeadline);
-  // How long the program took to end after the last close(), once it has.
-  std::optional<std::chrono::milliseconds> timeToEnd() const { return timeToEnd_; }
   // Asks one window to close.
   void closeWindow(unsigned long window);
   // Ends the process at once (SIGKILL), as a crash or a power cut would.

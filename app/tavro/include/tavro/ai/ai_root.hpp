@@ -63,7 +63,6 @@ class AiRoot {
 
   services::AiRunLog& log() { return *log_; }
   services::TesselineLive& relay() { return *relay_; }
-  services::LiveCreditsRepository& creditsRepository() { return *creditsRepository_; }
   bloc::CreditsCubit& credits() { return *credits_; }
   data::WritingRulesRepository& writingRules() { return writingRules_; }
   data::AiCommandsRepository& commands() { return commands_; }

@@ -127,8 +127,6 @@ class TavroAppState {
   services::TtsService& tts();
   // Every reading voice: the app's, the narrator's and the characters'.
   audio::ReadAloudVoices& readAloud();
-  // The speaker voices and the background renderer; none without speech services.
-  bloc::SpeechRendering* speechRendering() { return speechRendering_.get(); }
   bloc::VoicesCubit* voices() { return voices_.get(); }
   bloc::MingInstallCubit* mingInstall() { return mingInstall_.get(); }
   audio::DeviceReadEngine* readEngine() { return readEngine_.get(); }

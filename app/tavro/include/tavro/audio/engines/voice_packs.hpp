@@ -97,7 +97,6 @@ class VoicePacksRepository {
   // The bytes of the pack's own files here while it is not installed: a
   // download stopped part way keeps its finished files.
   std::int64_t bytesHereUnfinished(VoicePack pack) const;
-  bool canPrepareDecoder() const { return static_cast<bool>(preparer_); }
 
   // Fetches what is missing into "<file>.part" and moves each into place
   // only at exactly its size, and, where the catalogue names no SHA-256,

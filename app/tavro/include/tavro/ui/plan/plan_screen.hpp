@@ -83,8 +83,6 @@ class PlanScreen : public Gtk::Box {
   explicit PlanScreen(PlanScreenLinks links);
   ~PlanScreen() override;
 
-  MindMapPanel& mindMapPanel() { return panel_; }
-
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
 

@@ -1,4 +1,4 @@
-#include "tavro/editor/project_search_changeset.hpp"
+#include "tavro/editor/find_replace_changeset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@ SearchHit hit(std::string docId, DocKind kind, Paragraph paragraph, std::size_t 
   return SearchHit{docId, "text/" + docId + ".md", "Title " + docId, kind, std::move(paragraph), count};
 }
 
-TEST(ProjectSearchChangeset, OneTextEditPerHitWithTheReplacementInItsRuns) {
+TEST(FindReplaceChangeset, OneTextEditPerHitWithTheReplacementInItsRuns) {
   const std::vector<SearchHit> hits = {
       hit("d1", DocKind::binder, Paragraph("p1", {TextRun{u"The "}, TextRun{u"Ca", true}, TextRun{u"t sat"}}), 1),
       hit("note:n1", DocKind::note, Paragraph("p2", {TextRun{u"cat and CAT"}}), 2),
       hit("codex:c1", DocKind::codex, Paragraph("p3", {TextRun{u"one cat"}}), 1),
   };
   const Changeset changeset =
-      projectSearchChangeset(hits, "cs1", {}, "cat", "dog", data::SearchScope::everything);
+      findReplaceChangeset(hits, "cs1", {}, "cat", "dog", data::SearchScope::everything);
   EXPECT_EQ(changeset.id, "cs1");
   EXPECT_EQ(changeset.source, ChangesetSource::findReplace);
   EXPECT_EQ(changeset.request, "Replace 'cat' with 'dog'");
@@ -62,13 +62,13 @@ TEST(ProjectSearchChangeset, OneTextEditPerHitWithTheReplacementInItsRuns) {
   }
 }
 
-TEST(ProjectSearchChangeset, OptionsShapeThePatternAndAnEmptyReplacementDeletes) {
+TEST(FindReplaceChangeset, OptionsShapeThePatternAndAnEmptyReplacementDeletes) {
   const std::vector<SearchHit> hits = {hit("d1", DocKind::binder, Paragraph("p1", {TextRun{u"Cat cats cat"}}), 1)};
-  const auto wholeAndCased = projectSearchChangeset(hits, "x", {true, true}, "cat", "", data::SearchScope::chapter);
+  const auto wholeAndCased = findReplaceChangeset(hits, "x", {true, true}, "cat", "", data::SearchScope::chapter);
   EXPECT_EQ(wholeAndCased.items[0].as<TextEditItem>()->newRuns, (std::vector<TextRun>{TextRun{u"Cat cats "}}));
   EXPECT_EQ(wholeAndCased.scope, "chapter");
   EXPECT_EQ(wholeAndCased.request, "Replace 'cat' with ''");
-  EXPECT_TRUE(projectSearchChangeset({}, "x", {}, "cat", "dog", data::SearchScope::scene).items.empty());
+  EXPECT_TRUE(findReplaceChangeset({}, "x", {}, "cat", "dog", data::SearchScope::scene).items.empty());
 }
 
 }  // namespace
