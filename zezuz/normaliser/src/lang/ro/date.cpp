@@ -137,13 +137,7 @@ void add_year_ranges(std::vector<RoDateReading>& out, std::string_view text)
 
 std::vector<RoDateReading> ro_date_readings(std::string_view text)
 {
-    std::vector<RoDateReading> out;
-    add_numeric(out, text);
-    add_month_name(out, text);
-    add_decades(out, text);
-    add_eras(out, text);
-    add_year_ranges(out, text);
-    return out;
+    return ro_readings_of<RoDateReading>(text, {add_numeric, add_month_name, add_decades, add_eras, add_year_ranges});
 }
 
 } // namespace tavro::normaliser::ro

@@ -123,12 +123,7 @@ void add_web(Words& out, std::string_view text)
 
 Words ro_electronic_readings(std::string_view text)
 {
-    Words out;
-    add_ip(out, text);
-    add_domain(out, text);
-    add_email(out, text);
-    add_web(out, text);
-    return out;
+    return ro_readings_of<std::string>(text, {add_ip, add_domain, add_email, add_web});
 }
 
 } // namespace tavro::normaliser::ro

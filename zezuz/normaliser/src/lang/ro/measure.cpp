@@ -156,7 +156,11 @@ bool ro_ends_with_measure_unit(std::string_view text)
         return false;
     if (text.ends_with("%") || text.ends_with("‰"))
         return true;
-    const auto& index = ro_measure_unit_index();
+    return ro_ends_with_listed(ro_measure_unit_index(), text);
+}
+
+bool ro_ends_with_listed(const SuffixIndex& index, std::string_view text)
+{
     const auto found = index.find(last_code_point(text));
     if (found == index.end())
         return false;

@@ -236,14 +236,7 @@ bool ro_ends_money_like(std::string_view text)
     for (const std::string_view rate : {"/h", "/oră", "/ oră", "/kg", "/ kg"})
         if (text.ends_with(rate))
             return true;
-    const auto& index = ro_currency_suffix_index();
-    const auto found = index.find(last_code_point(text));
-    if (found == index.end())
-        return false;
-    for (const SuffixEntry& entry : found->second)
-        if (text.ends_with(entry.form))
-            return true;
-    return false;
+    return ro_ends_with_listed(ro_currency_suffix_index(), text);
 }
 
 } // namespace tavro::normaliser::ro

@@ -4,8 +4,10 @@
 // finds again when it writes the chosen one.
 
 #include "lang/ro/graph_utils.h"
+#include "lang/ro/tables.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,17 @@
 namespace tavro::normaliser::ro {
 
 using Words = std::vector<std::string>;
+
+// The readings each adder finds in the text, in the adders' order.
+template <class Reading>
+std::vector<Reading> ro_readings_of(std::string_view text,
+                                    std::initializer_list<void (*)(std::vector<Reading>&, std::string_view)> adders)
+{
+    std::vector<Reading> out;
+    for (const auto add : adders)
+        add(out, text);
+    return out;
+}
 
 // Numbers: plain, digit by digit, signed, ranges and arithmetic, powers,
 // letter and number codes, dotted sequences.
@@ -46,6 +59,9 @@ std::optional<std::string> ro_quantity_words(std::string_view number, std::strin
 std::optional<std::string> ro_decimal_digit_words(std::string_view text, std::uint8_t form);
 Words ro_measure_readings(std::string_view text);
 bool ro_ends_with_measure_unit(std::string_view text);
+// Whether the text ends with a form the index lists under its last code
+// point.
+bool ro_ends_with_listed(const SuffixIndex& index, std::string_view text);
 
 RoReadings ro_amount_readings(std::string_view text);
 RoReadings ro_money_readings(std::string_view text);

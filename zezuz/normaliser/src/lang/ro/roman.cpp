@@ -82,12 +82,7 @@ void add_classes(Words& out, std::string_view text)
 
 Words ro_roman_readings(std::string_view text)
 {
-    Words out;
-    add_titles(out, text);
-    add_century_before(out, text);
-    add_rulers(out, text);
-    add_classes(out, text);
-    return out;
+    return ro_readings_of<std::string>(text, {add_titles, add_century_before, add_rulers, add_classes});
 }
 
 } // namespace tavro::normaliser::ro
