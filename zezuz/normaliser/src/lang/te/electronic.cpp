@@ -96,14 +96,6 @@ bool all_chars(std::string_view text, Test test)
     return true;
 }
 
-std::string electronic_token(std::string_view key, std::string_view value)
-{
-    std::string out = "electronic {";
-    te_push_field(out, key, value);
-    out += " }";
-    return out;
-}
-
 bool unix_pair_ok(std::string_view first, std::string_view rest)
 {
     const auto allowed = [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); };
@@ -240,33 +232,25 @@ void te_electronic_tagger(std::string_view span, std::uint32_t end, ReadingSink&
         if (!all_chars(rest, [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_url); }))
             continue;
         sink.emit(end, first_web_prefix_weight + prefix.weight_over_first, class_electronic, [&] {
-            std::string out = "electronic {";
-            te_push_field(out, "protocol", prefix.protocol_key);
-            te_push_field(out, "domain", rest);
-            out += " }";
-            return out;
+            return te_token("electronic", false, {{"protocol", prefix.protocol_key}, {"domain", rest}});
         });
     }
     if (is_email(span)) {
         const std::size_t at = span.find('@');
         sink.emit(end, address_weight, class_electronic, [&] {
-            std::string out = "electronic {";
-            te_push_field(out, "username", span.substr(0, at));
-            te_push_field(out, "domain", span.substr(at + 1));
-            out += " }";
-            return out;
+            return te_token("electronic", false, {{"username", span.substr(0, at)}, {"domain", span.substr(at + 1)}});
         });
     }
     if (is_path(span))
-        sink.emit(end, address_weight, class_electronic, [&] { return electronic_token("path", span); });
+        sink.emit(end, address_weight, class_electronic, [&] { return te_token("electronic", false, {{"path", span}}); });
     if (is_ipv4(span))
-        sink.emit(end, address_weight, class_electronic, [&] { return electronic_token("domain", span); });
+        sink.emit(end, address_weight, class_electronic, [&] { return te_token("electronic", false, {{"domain", span}}); });
     if (is_domain(span))
-        sink.emit(end, name_weight, class_electronic, [&] { return electronic_token("domain", span); });
+        sink.emit(end, name_weight, class_electronic, [&] { return te_token("electronic", false, {{"domain", span}}); });
     if (is_file_name(span))
-        sink.emit(end, name_weight, class_electronic, [&] { return electronic_token("domain", span); });
+        sink.emit(end, name_weight, class_electronic, [&] { return te_token("electronic", false, {{"domain", span}}); });
     if (is_formula(span))
-        sink.emit(end, formula_weight, class_electronic, [&] { return electronic_token("fragment_id", span); });
+        sink.emit(end, formula_weight, class_electronic, [&] { return te_token("electronic", false, {{"fragment_id", span}}); });
 }
 
 } // namespace tavro::normaliser::te

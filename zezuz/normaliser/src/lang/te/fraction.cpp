@@ -28,21 +28,10 @@ constexpr std::array<VulgarFraction, 18> vulgar_fractions{{
     {"⅑", "ఒకటి", "తొమ్మిది"}, {"⅒", "ఒకటి", "పది"},
 }};
 
-std::string fraction_token(bool negative, std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
-{
-    std::string out = "fraction {";
-    if (negative)
-        te_push_field(out, "negative", "true");
-    for (const auto& [key, value] : fields)
-        te_push_field(out, key, value);
-    out += " }";
-    return out;
-}
-
 void emit_idiomatic(ReadingSink& sink, std::uint32_t end, std::int64_t weight, bool negative, std::string_view words)
 {
     sink.emit(end, weight, class_fraction,
-              [&] { return fraction_token(negative, {{"morphosyntactic_features", words}}); });
+              [&] { return te_token("fraction", negative, {{"morphosyntactic_features", words}}); });
 }
 
 std::string_view idiom_of_sign(std::string_view rest)
@@ -110,7 +99,7 @@ void vulgar(std::string_view rest, bool negative, std::uint32_t end, ReadingSink
     for (const VulgarFraction& row : vulgar_fractions) {
         if (rest == row.sign && idiom_of_sign(rest).empty())
             sink.emit(end, plain_weight, class_fraction, [&] {
-                return fraction_token(negative, {{"numerator", row.numerator}, {"denominator", row.denominator}});
+                return te_token("fraction", negative, {{"numerator", row.numerator}, {"denominator", row.denominator}});
             });
         if (!rest.ends_with(row.sign))
             continue;
@@ -121,7 +110,7 @@ void vulgar(std::string_view rest, bool negative, std::uint32_t end, ReadingSink
         if (!cost)
             continue;
         sink.emit(end, plain_weight + *cost, class_fraction, [&] {
-            return fraction_token(negative, {{"integer_part", te_number_words_with_cost(whole)->words},
+            return te_token("fraction", negative, {{"integer_part", te_number_words_with_cost(whole)->words},
                                              {"numerator", row.numerator},
                                              {"denominator", row.denominator}});
         });
@@ -165,9 +154,9 @@ void written(std::string_view rest, bool negative, std::uint32_t end, ReadingSin
         const std::string top = te_number_words_with_cost(numerator)->words;
         const std::string bottom = te_number_words_with_cost(after)->words;
         if (space == std::string_view::npos)
-            return fraction_token(negative, {{"numerator", top}, {"denominator", bottom}});
+            return te_token("fraction", negative, {{"numerator", top}, {"denominator", bottom}});
         const std::string whole_words = te_number_words_with_cost(whole)->words;
-        return fraction_token(negative, {{"integer_part", whole_words}, {"numerator", top}, {"denominator", bottom}});
+        return te_token("fraction", negative, {{"integer_part", whole_words}, {"numerator", top}, {"denominator", bottom}});
     });
 }
 

@@ -66,19 +66,6 @@ struct MeasureReading {
     std::string token; // nested cardinal or decimal; empty while proposing
 };
 
-std::string number_token(std::string_view name, bool negative,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
-{
-    std::string out(name);
-    out += " {";
-    if (negative)
-        te_push_field(out, "negative", "true");
-    for (const auto& [key, value] : fields)
-        te_push_field(out, key, value);
-    out += " }";
-    return out;
-}
-
 // One end of a range: at most five digits and three after a full stop.
 std::optional<CostedWords> range_number(std::string_view text, bool attributive)
 {
@@ -121,7 +108,7 @@ std::vector<MeasureReading> other_readings(std::string_view number, bool negativ
     std::vector<MeasureReading> readings;
     if (const std::optional<CostedWords> words = te_number_words_with_cost(rest))
         readings.push_back({words->extra_weight, te_is_one(rest),
-                            text ? number_token("cardinal", negative, {{"integer", te_attributive_form(words->words)}})
+                            text ? te_token("cardinal", negative, {{"integer", te_attributive_form(words->words)}})
                                  : std::string()});
     if (const std::size_t stop = rest.find('.'); stop != std::string_view::npos) {
         const std::string_view integer = rest.substr(0, stop);
@@ -130,7 +117,7 @@ std::vector<MeasureReading> other_readings(std::string_view number, bool negativ
         const std::optional<std::string> fraction_words = te_digit_words(fraction);
         if (te_push_cardinal_from_digits(integer_words, integer) && fraction_words)
             readings.push_back({0, false,
-                                text ? number_token("decimal", negative,
+                                text ? te_token("decimal", negative,
                                                     {{"integer_part", integer_words}, {"fractional_part", *fraction_words}})
                                      : std::string()});
     }
@@ -142,7 +129,7 @@ std::vector<MeasureReading> other_readings(std::string_view number, bool negativ
     else if (rest == "¾")
         idiom = "ముప్పావు";
     if (!idiom.empty())
-        readings.push_back({0, true, text ? number_token("cardinal", negative, {{"integer", idiom}}) : std::string()});
+        readings.push_back({0, true, text ? te_token("cardinal", negative, {{"integer", idiom}}) : std::string()});
     if (rest.ends_with("½")) {
         const std::string_view whole = te_drop_trailing(rest.substr(0, rest.size() - std::string_view("½").size()), ' ');
         const std::size_t count = te_char_count(whole);
@@ -151,7 +138,7 @@ std::vector<MeasureReading> other_readings(std::string_view number, bool negativ
             const char32_t last = words ? last_code_point(words->words) : 0;
             if (last == 0x0C41 || last == 0x0C3F)
                 readings.push_back({words->extra_weight, false,
-                                    text ? number_token("cardinal", negative, {{"integer", words->words + "న్నర"}})
+                                    text ? te_token("cardinal", negative, {{"integer", words->words + "న్నర"}})
                                          : std::string()});
         }
     }
@@ -165,7 +152,7 @@ std::vector<MeasureReading> other_readings(std::string_view number, bool negativ
             left ? range_number(number.substr(at + separator.size()), true) : std::nullopt;
         if (left && right)
             readings.push_back({left->extra_weight + right->extra_weight, false,
-                                text ? number_token("cardinal", false,
+                                text ? te_token("cardinal", false,
                                                     {{"integer", left->words + " నుండి " + right->words}})
                                      : std::string()});
     }
@@ -218,7 +205,7 @@ void with_table(std::string_view span, std::uint32_t end, ReadingSink& sink, con
                 continue;
             sink.emit(end, scan->extra_weight + measure_weight, class_measure, [&] {
                 const std::string words = te_attributive_form(te_scanned_number_words(*scan));
-                return measure_token(rate_word, number_token("cardinal", negative, {{"integer", words}}), entry->spoken);
+                return measure_token(rate_word, te_token("cardinal", negative, {{"integer", words}}), entry->spoken);
             });
             continue;
         }

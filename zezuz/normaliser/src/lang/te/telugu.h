@@ -9,6 +9,7 @@
 #include "lang/common/reading_sink.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,5 +139,9 @@ ClassTagger te_tagger_for_class(std::int32_t klass);
 
 // Appends one field of a token text: a space, then `key: "value"`.
 void te_push_field(std::string& out, std::string_view key, std::string_view value);
+// A token text, `name { negative: "true" key: "value" … }`, with the negative
+// field only when negative is set.
+std::string te_token(std::string_view name, bool negative,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
 
 } // namespace tavro::normaliser::te

@@ -105,4 +105,17 @@ void te_push_field(std::string& out, std::string_view key, std::string_view valu
     out += '"';
 }
 
+std::string te_token(std::string_view name, bool negative,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
+{
+    std::string out(name);
+    out += " {";
+    if (negative)
+        te_push_field(out, "negative", "true");
+    for (const auto& [key, value] : fields)
+        te_push_field(out, key, value);
+    out += " }";
+    return out;
+}
+
 } // namespace tavro::normaliser::te

@@ -6,6 +6,7 @@
 #include "language.h"
 #include "tag/token_text.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -37,5 +38,23 @@ struct OptionalString {
 };
 OptionalString te_optional_field(FieldCursor& cursor, std::string_view key);
 bool te_at_end(const FieldCursor& cursor);
+
+// The optional string fields of the keys, in their order, as the last fields;
+// none when one fails or another field follows.
+template <std::size_t N>
+std::optional<std::array<std::optional<std::string_view>, N>>
+te_optional_fields_to_end(FieldCursor& cursor, const std::array<std::string_view, N>& keys)
+{
+    std::array<std::optional<std::string_view>, N> values;
+    for (std::size_t i = 0; i < N; ++i) {
+        const OptionalString read = te_optional_field(cursor, keys[i]);
+        if (read.failed)
+            return std::nullopt;
+        values[i] = read.value;
+    }
+    if (!te_at_end(cursor))
+        return std::nullopt;
+    return values;
+}
 
 } // namespace tavro::normaliser::te

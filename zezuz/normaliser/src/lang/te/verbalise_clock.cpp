@@ -26,23 +26,17 @@ std::string te_hours_and_minutes(std::string_view hours, std::string_view minute
 std::optional<std::string> te_verbalize_date(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    std::optional<std::string_view> values[4];
-    constexpr std::string_view keys[4] = {"day", "month", "year", "era"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const OptionalString read = te_optional_field(cursor, keys[i]);
-        if (read.failed)
-            return std::nullopt;
-        values[i] = read.value;
-    }
-    if (!te_at_end(cursor))
+    constexpr std::array<std::string_view, 4> keys = {"day", "month", "year", "era"};
+    const auto values = te_optional_fields_to_end(cursor, keys);
+    if (!values)
         return std::nullopt;
-    const auto& [day, month, year, era] = values;
+    const auto& [day, month, year, era] = *values;
     const bool accepted = (day && month && !era) || (day && month && year) || (!day && month && year) ||
                           (!day && !month && year);
     if (!accepted)
         return std::nullopt;
     std::string out;
-    for (const std::optional<std::string_view>& value : values) {
+    for (const std::optional<std::string_view>& value : *values) {
         if (!value)
             continue;
         if (!out.empty())

@@ -144,17 +144,11 @@ std::optional<std::string> te_verbalize_electronic(const FieldList& fields)
             return std::nullopt;
         return letter_by_letter(*fragment.value);
     }
-    std::optional<std::string_view> values[4];
-    constexpr std::string_view keys[4] = {"protocol", "username", "domain", "path"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const OptionalString read = te_optional_field(cursor, keys[i]);
-        if (read.failed)
-            return std::nullopt;
-        values[i] = read.value;
-    }
-    if (!te_at_end(cursor))
+    constexpr std::array<std::string_view, 4> keys = {"protocol", "username", "domain", "path"};
+    const auto values = te_optional_fields_to_end(cursor, keys);
+    if (!values)
         return std::nullopt;
-    const auto& [protocol, username, domain, path] = values;
+    const auto& [protocol, username, domain, path] = *values;
     if (protocol && domain && !username && !path) {
         for (const auto& [key, words] : web_prefix_words)
             if (key == *protocol) {

@@ -4,6 +4,7 @@
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/base.h"
+#include "lang/vi/taggers/readings.h"
 
 namespace tavro::normaliser::vi {
 namespace {
@@ -135,14 +136,7 @@ void vi_time_readings(std::span<const char32_t> chars, std::size_t pos,
 std::string vi_time_fields(const ViTimeReading& r)
 {
     std::string out;
-    const auto field = [&out](std::string_view key, std::string_view value) {
-        if (!out.empty())
-            out += ' ';
-        out += key;
-        out += ": \"";
-        out += value;
-        out += '"';
-    };
+    const auto field = [&out](std::string_view key, std::string_view value) { vi_push_field(out, key, value); };
     if (r.hours >= 0)
         field("hours", vi_small_number_words(r.hours));
     if (r.minutes >= 0)
