@@ -118,19 +118,14 @@ void add_eras(std::vector<RoDateReading>& out, std::string_view text)
 
 void add_year_ranges(std::vector<RoDateReading>& out, std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const std::size_t dash = range_dash_at(text, at, true);
-        if (dash == 0)
-            continue;
-        const std::string_view left = drop_one_trailing_space(text.substr(0, at));
-        const std::string_view right = drop_one_leading_space(text.substr(at + dash));
+    ro_each_range(text, [&](std::string_view left, std::string_view right) {
         if (left.size() != year_length || right.size() != year_length)
-            continue;
+            return;
         const auto l = ro_number_words(left, masculine);
         const auto r = ro_number_words(right, masculine);
         if (l && r)
             out.push_back({*l + " până la " + *r, false});
-    }
+    });
 }
 
 } // namespace

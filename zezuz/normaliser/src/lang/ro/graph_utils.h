@@ -55,6 +55,15 @@ bool is_span_white(char32_t c);
 // The byte length of the range dash at a byte of the text ("-", "–", "—"
 // and, with the minus sign, "−"), or 0.
 std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign_too);
+// Calls add(left, right) at every range dash of the text (a minus sign too),
+// the two sides without one space next to the dash.
+template <class Add>
+void ro_each_range(std::string_view text, Add&& add)
+{
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (const std::size_t dash = range_dash_at(text, at, true); dash != 0)
+            add(drop_one_trailing_space(text.substr(0, at)), drop_one_leading_space(text.substr(at + dash)));
+}
 bool holds_span_white(std::string_view text);
 
 } // namespace tavro::normaliser::ro

@@ -17,16 +17,6 @@ struct Percent {
 };
 constexpr std::array<Percent, 2> percents{{{"%", "la sută"}, {"‰", "la mie"}}};
 
-// Calls add(left, right) at every range dash of the number, the two sides
-// without one space next to the dash.
-template <class Add>
-void for_each_range(std::string_view number, Add&& add)
-{
-    for (std::size_t at = 0; at < number.size(); ++at)
-        if (const std::size_t dash = range_dash_at(number, at, true); dash != 0)
-            add(drop_one_trailing_space(number.substr(0, at)), drop_one_leading_space(number.substr(at + dash)));
-}
-
 void add_unit_readings(Words& out, std::string_view text, const RoMeasureUnit& unit, std::string_view form)
 {
     const std::string_view amount = drop_one_trailing_space(text.substr(0, text.size() - form.size()));
@@ -53,7 +43,7 @@ void add_unit_readings(Words& out, std::string_view text, const RoMeasureUnit& u
         out.push_back(prefix + *words + " " + unit.plural);
     if (signed_or_approximate)
         return;
-    for_each_range(number, [&](std::string_view left, std::string_view right) {
+    ro_each_range(number, [&](std::string_view left, std::string_view right) {
         const auto l = ro_number_words(left, masculine);
         if (!l)
             return;
@@ -91,7 +81,7 @@ void add_percent_readings(Words& out, std::string_view text, const Percent& perc
         out.push_back(prefix + *words + tail);
     if (!prefix.empty())
         return;
-    for_each_range(number, [&](std::string_view left, std::string_view right) {
+    ro_each_range(number, [&](std::string_view left, std::string_view right) {
         const auto l = ro_number_words(left, masculine);
         const auto r = ro_number_words(right, masculine);
         if (l && r)

@@ -67,19 +67,14 @@ bool begins_or_ends_with_main_currency(std::string_view text)
 
 void add_ranges(RoReadings& out, std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const std::size_t dash = range_dash_at(text, at, true);
-        if (dash == 0)
-            continue;
-        const std::string_view left = drop_one_trailing_space(text.substr(0, at));
-        const std::string_view right = drop_one_leading_space(text.substr(at + dash));
+    ro_each_range(text, [&](std::string_view left, std::string_view right) {
         if (left.starts_with('$') && right.starts_with('$'))
             if (auto l = ro_number_words(left.substr(1), masculine))
                 if (auto r = ro_quantity_words(right.substr(1), "dolar", "dolari", masculine))
                     out.push_back({*l + " până la " + *r, 0});
         const auto l = ro_number_words(left, masculine);
         if (!l)
-            continue;
+            return;
         for (const unsigned row : {euro, leu}) {
             const RoCurrency& currency = ro_currency_table()[row];
             for (const std::string& form : currency.forms) {
@@ -90,7 +85,7 @@ void add_ranges(RoReadings& out, std::string_view text)
                     out.push_back({*l + " până la " + *r, 0});
             }
         }
-    }
+    });
 }
 
 void add_shorthands(RoReadings& out, std::string_view text)

@@ -83,18 +83,15 @@ std::optional<unsigned> hour_value(std::string_view text)
 
 void add_ranges(Words& out, std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const std::size_t dash = range_dash_at(text, at, true);
-        if (dash == 0)
-            continue;
-        const Words left = ro_clock_readings(drop_one_trailing_space(text.substr(0, at)), true);
+    ro_each_range(text, [&](std::string_view left_text, std::string_view right_text) {
+        const Words left = ro_clock_readings(left_text, true);
         if (left.empty())
-            continue;
-        const Words right = ro_clock_readings(drop_one_leading_space(text.substr(at + dash)), true);
+            return;
+        const Words right = ro_clock_readings(right_text, true);
         for (const std::string& l : left)
             for (const std::string& r : right)
                 out.push_back(l + " la " + r);
-    }
+    });
 }
 
 void add_day_parts(Words& out, std::string_view text)

@@ -102,27 +102,6 @@ private:
         return e != 0 && char_is(e, mark) ? e : 0;
     }
 
-    // A table number of one digit 1-9 or two digits up to the table's size,
-    // at q and, after a leading "0", at q + 1; each with its end.
-    template <class Visit>
-    void table_number(std::size_t q, const WordTable& table, Visit&& visit) const
-    {
-        for (std::size_t at : {q, q + 1}) {
-            if (at == q + 1 && !char_is(q, U'0'))
-                break;
-            if (!ja_digit_at(chars_, at))
-                return;
-            const unsigned one = chars_[at] - U'0';
-            if (one >= 1)
-                visit(table.entries[one - 1].spoken, at + 1);
-            if (ja_digit_at(chars_, at + 1)) {
-                const unsigned two = one * 10 + (chars_[at + 1] - U'0');
-                if (two >= 1 && two <= table.entries.size())
-                    visit(table.entries[two - 1].spoken, at + 2);
-            }
-        }
-    }
-
     template <class Next>
     void each_era(std::size_t q, Next&& next)
     {
@@ -195,11 +174,11 @@ private:
         if (y == 0 || y >= chars_.size() || !is_separator(chars_[y]))
             return;
         with(digits(q, y, "year", "年"), y + 1, [&](std::size_t m) {
-            table_number(m, ja_month_table(), [&](std::string_view month, std::size_t after) {
+            ja_table_number(chars_, m, ja_month_table(), [&](std::string_view month, std::size_t after) {
                 if (after >= chars_.size() || !is_separator(chars_[after]))
                     return;
                 with(text(month, "month", "月"), after + 1, [&](std::size_t d) {
-                    table_number(d, ja_day_table(), [&](std::string_view day, std::size_t end) {
+                    ja_table_number(chars_, d, ja_day_table(), [&](std::string_view day, std::size_t end) {
                         with(text(day, "day", "日"), end, [this](std::size_t r) { end_rule(r); });
                     });
                 });

@@ -64,17 +64,17 @@ public:
     {
         prefix_ = {};
         count_ = 0;
-        table_forms(p, ja_hour_table(), [&](std::string_view hours, std::size_t e) {
+        ja_table_number(chars_, p, ja_hour_table(), [&](std::string_view hours, std::size_t e) {
             if (!char_is(e, U':'))
                 return;
             TimeItem h{TimeItem::Form::text, 0, 0, 0, hours, "hours", "時", "", e};
             with(h, [&] {
-                table_forms(e + 1, ja_minute_table(), [&](std::string_view minutes, std::size_t f) {
+                ja_table_number(chars_, e + 1, ja_minute_table(), [&](std::string_view minutes, std::size_t f) {
                     with({TimeItem::Form::text, 0, 0, 0, minutes, "minutes", "分", "", f}, [&] {
                         record();
                         if (!char_is(f, U':'))
                             return;
-                        table_forms(f + 1, ja_second_table(), [&](std::string_view seconds, std::size_t g) {
+                        ja_table_number(chars_, f + 1, ja_second_table(), [&](std::string_view seconds, std::size_t g) {
                             with({TimeItem::Form::text, 0, 0, 0, seconds, "seconds", "秒", "", g}, [&] { record(); });
                         });
                     });
@@ -162,27 +162,6 @@ private:
             m.suffix2 = "頃";
             m.end += 1;
             with_seconds(m);
-        }
-    }
-
-    // An hour, minute or second of a clock time: one digit 1-9, two digits
-    // up to the table's size, or either after a "0"; "00" is none.
-    template <class Visit>
-    void table_forms(std::size_t q, const WordTable& table, Visit&& visit) const
-    {
-        for (std::size_t at : {q, q + 1}) {
-            if (at == q + 1 && !char_is(q, U'0'))
-                break;
-            if (!ja_digit_at(chars_, at))
-                return;
-            const unsigned one = chars_[at] - U'0';
-            if (one >= 1)
-                visit(std::string_view(table.entries[one - 1].spoken), at + 1);
-            if (ja_digit_at(chars_, at + 1)) {
-                const unsigned two = one * 10 + (chars_[at + 1] - U'0');
-                if (two >= 1 && two <= table.entries.size())
-                    visit(std::string_view(table.entries[two - 1].spoken), at + 2);
-            }
         }
     }
 
