@@ -36,19 +36,17 @@ const Language& fuzzed_language()
 
 } // namespace
 
-// Takes -language=<code> out of the options before libFuzzer reads them.
+// Reads -language=<code> from the options. It stays among them (libFuzzer
+// warns of it and goes on), so that the processes -jobs and -fork start with
+// the same options fuzz the same language.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     constexpr std::string_view option = "-language=";
-    int kept = 0;
     for (int i = 0; i < *argc; ++i) {
         const std::string_view arg = (*argv)[i];
         if (arg.substr(0, option.size()) == option)
             fuzzed_code = arg.substr(option.size());
-        else
-            (*argv)[kept++] = (*argv)[i];
     }
-    *argc = kept;
     fuzzed_language();
     return 0;
 }
