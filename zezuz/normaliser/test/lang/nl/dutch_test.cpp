@@ -84,6 +84,33 @@ TEST(DutchReaders, ListsOfCombinedReadingsStopGrowing)
     EXPECT_EQ(readings.front().penalty, 0.0);
 }
 
+TEST(DutchReaders, AnAddressGivesOneReadingOfEachKind)
+{
+    // Readings of one weight render as the first of them, so a host of many
+    // endings is spelled once, not once for every way of splitting it; and
+    // a character without a spoken form ends the search at once, without
+    // trying every split before it.
+    std::string host = "a";
+    for (int i = 0; i < 40; ++i)
+        host += ".nl";
+    const Readings readings = nl_electronic_readings(host);
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_TRUE(readings[0].text.starts_with("a punt n l punt nl punt nl")) << readings[0].text;
+    EXPECT_TRUE(readings[0].text.ends_with("punt nl")) << readings[0].text;
+
+    EXPECT_TRUE(nl_electronic_readings(host + "!").empty());
+    std::vector<std::string> forms;
+    std::string current;
+    nl_electronic_spoken_forms(host + "!", 0, current, forms);
+    EXPECT_TRUE(forms.empty());
+
+    const Readings mail = nl_electronic_readings("jan@voorbeeld.nl");
+    ASSERT_EQ(mail.size(), 2u);
+    EXPECT_EQ(mail[0].text, "jan apenstaartje voorbeeld punt n l");
+    EXPECT_EQ(mail[1].text, "jan apenstaartje voorbeeld punt n l");
+    EXPECT_LT(mail[0].penalty, mail[1].penalty);
+}
+
 std::size_t whitespace_runs(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
     std::size_t runs = 0;
