@@ -1,6 +1,7 @@
 #include "lang/da/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/da/datetime.h"
 #include "lang/da/embedded_tables.h"
 #include "lang/da/quantities.h"
@@ -67,14 +68,6 @@ constexpr std::array<std::string_view, 14> lead_prefixes{"Nr",   "nr",   "No",  
 constexpr std::array<std::string_view, 12> lead_exact{"iOS",  "ios",     "det",     "Det",        "ver.",
                                                       "årh",  "årh.",    "version", "century",    "Century",
                                                       "århundrede", "Århundrede"};
-
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    return first_code_point(text.substr(at));
-}
 
 void insert_split_at_spaces(TextSet& set, std::string_view key)
 {
@@ -187,7 +180,7 @@ const std::unordered_map<char32_t, std::vector<DaUnitRow>>& da_units_by_last_cha
         std::unordered_map<char32_t, std::vector<DaUnitRow>> out;
         for (DaUnitRow& row : unit_rows())
             if (!row.key.empty())
-                out[last_char(row.key)].push_back(std::move(row));
+                out[last_code_point(row.key)].push_back(std::move(row));
         return out;
     });
     return index.get();

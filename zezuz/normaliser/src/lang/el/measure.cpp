@@ -1,5 +1,6 @@
 #include "lang/el/measure.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
@@ -98,7 +99,7 @@ Words el_measure_words(std::string_view text, bool ranges_allowed)
         return percent_words(without_trailing_space(text.substr(0, text.size() - std::string_view("‰").size())),
                              "τοις χιλίοις", ranges_allowed);
     const auto& table = el_unit_table();
-    const auto entries = table.find(last_char(text));
+    const auto entries = table.find(last_code_point(text));
     if (entries == table.end())
         return std::nullopt;
     for (const ElUnit& unit : entries->second) {

@@ -106,15 +106,6 @@ std::string_view without_leading_space(std::string_view text)
     return starts_with(text, " ") ? text.substr(1) : text;
 }
 
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    std::size_t length = 1;
-    return decode_at(text, at, length);
-}
-
 std::optional<SignPrefix> el_sign_prefix(std::string_view text)
 {
     std::string_view spoken;

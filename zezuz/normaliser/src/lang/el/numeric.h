@@ -50,8 +50,6 @@ bool starts_with(std::string_view text, std::string_view head);
 bool ends_with(std::string_view text, std::string_view tail);
 std::string_view without_trailing_space(std::string_view text);
 std::string_view without_leading_space(std::string_view text);
-// The last character of a non-empty UTF-8 text.
-char32_t last_char(std::string_view text);
 inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // The texts with one space between each two.
 inline std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }

@@ -1,6 +1,7 @@
 #include "lang/el/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/el/embedded_tables.h"
 #include "lang/el/numeric.h"
 #include "text/utf8.h"
@@ -69,7 +70,7 @@ const std::unordered_map<char32_t, std::vector<ElUnit>>& el_unit_table()
     static const BuiltOnce<std::unordered_map<char32_t, std::vector<ElUnit>>> table(+[] {
         std::unordered_map<char32_t, std::vector<ElUnit>> out;
         for (ElUnit& unit : unit_entries())
-            out[last_char(unit.written)].push_back(std::move(unit));
+            out[last_code_point(unit.written)].push_back(std::move(unit));
         return out;
     });
     return table.get();
@@ -196,7 +197,7 @@ const ElClassifierTables& el_classifier_tables()
         out.unit_last_chars = {U'%', U'‰'};
         auto file = [&out](std::string_view word) { out.follow_words[first_code_point(word)].push_back(chars_of(word)); };
         for (const ElUnit& unit : unit_entries()) {
-            out.unit_last_chars.insert(last_char(unit.written));
+            out.unit_last_chars.insert(last_code_point(unit.written));
             file(unit.written);
         }
         for (const std::string& month : el_month_genitive_table())

@@ -1,5 +1,6 @@
 #include "lang/fi/measure.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
 
@@ -18,7 +19,7 @@ std::optional<MeasureMatch> fi_parse_measure(std::string_view text)
         unit.remove_prefix(1);
     if (unit.empty())
         return std::nullopt;
-    for (std::uint32_t row : fi_units_ending_with(fi_last_char(unit)))
+    for (std::uint32_t row : fi_units_ending_with(last_code_point(unit)))
         if (fi_unit_rows()[row].symbol == unit)
             return MeasureMatch{u.negative, u.rest.substr(0, digits), row};
     return std::nullopt;

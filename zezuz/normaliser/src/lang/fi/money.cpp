@@ -1,5 +1,6 @@
 #include "lang/fi/money.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
 #include "text/utf8.h"
@@ -58,7 +59,7 @@ void read_ranges(std::string_view text, std::vector<MoneyReading>& out)
 std::vector<std::uint32_t> candidate_rows(std::string_view text)
 {
     const auto& starting = fi_currencies_starting_with(first_code_point(text));
-    const auto& ending = fi_currencies_ending_with(fi_last_char(text));
+    const auto& ending = fi_currencies_ending_with(last_code_point(text));
     std::vector<std::uint32_t> rows;
     std::set_union(starting.begin(), starting.end(), ending.begin(), ending.end(), std::back_inserter(rows));
     return rows;

@@ -1,6 +1,7 @@
 // The span reader's stages built from several recognisers: ISO dates,
 // money ranges, measures with ranges, signs and decimals, and percentages.
 
+#include "lang/common/last_code_point.h"
 #include "lang/fi/chars.h"
 #include "lang/fi/dates.h"
 #include "lang/fi/money.h"
@@ -109,7 +110,7 @@ void fi_read_measure_span(std::string_view span, FiReadings& out)
     if (!has_measure_char(span))
         return;
     std::vector<SpelledNumber> found;
-    for (std::uint32_t row : fi_units_ending_with(fi_last_char(span))) {
+    for (std::uint32_t row : fi_units_ending_with(last_code_point(span))) {
         const FiUnit& unit = fi_unit_rows()[row];
         if (const auto number = fi_before_suffix(span, unit.symbol))
             collect_measure(*number, unit, found);

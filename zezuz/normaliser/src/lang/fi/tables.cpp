@@ -1,6 +1,7 @@
 #include "lang/fi/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/common/table_columns.h"
 #include "lang/fi/embedded_tables.h"
 #include "text/utf8.h"
@@ -75,7 +76,7 @@ const std::vector<std::uint32_t>& rows_for(const CharRows& rows, char32_t c)
 
 const CharRows& unit_last_chars()
 {
-    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_unit_rows(), fi_last_char); });
+    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_unit_rows(), last_code_point); });
     static const auto& built = index.get();
     return built;
 }
@@ -89,21 +90,12 @@ const CharRows& currency_first_chars()
 
 const CharRows& currency_last_chars()
 {
-    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), fi_last_char); });
+    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), last_code_point); });
     static const auto& built = index.get();
     return built;
 }
 
 } // namespace
-
-char32_t fi_last_char(std::string_view text)
-{
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 0;
-    return decode_at(text, start, length);
-}
 
 const std::vector<FiUnit>& fi_unit_rows()
 {

@@ -97,7 +97,6 @@ const std::vector<std::string>& fi_regnal_names();         // 16
 const std::vector<std::string>& fi_chapter_words();        // 10
 const std::vector<std::string>& fi_century_words();        // 4
 
-char32_t fi_last_char(std::string_view text);
 
 // The words of the first pair whose written form equals the text.
 std::optional<std::string_view> fi_pair_words(const std::vector<FiPair>& pairs, std::string_view written);

@@ -4,6 +4,7 @@
 // the span's positions, so a long run of letters costs a line, not the
 // number of its splits.
 
+#include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 
 #include <algorithm>
@@ -75,12 +76,12 @@ bool street_accepted(std::string_view text)
             if (a == 0 && b == text.size())
                 continue;
             if (a > 0) {
-                const char32_t before = gu_last_char(text.substr(0, a));
+                const char32_t before = last_code_point(text.substr(0, a));
                 if (!is_separator(before))
                     continue;
                 std::string_view head = text.substr(0, a);
-                while (!head.empty() && is_separator(gu_last_char(head)))
-                    head.remove_suffix(utf8_size(gu_last_char(head)));
+                while (!head.empty() && is_separator(last_code_point(head)))
+                    head.remove_suffix(utf8_size(last_code_point(head)));
                 if (!gu_is_short_phrase(head))
                     continue;
             }

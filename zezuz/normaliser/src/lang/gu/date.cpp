@@ -1,6 +1,7 @@
 // Dates of one span: numeric dates, year ranges, eras, decades, a day with
 // a month name or number, and a month with a year.
 
+#include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 #include "text/split.h"
 #include "text/utf8.h"
@@ -174,7 +175,7 @@ void decades(std::string_view span, DateWriter& write)
     if (gu_ends_with(span, in_decade))
         pairs.emplace_back(no_space(span.substr(0, span.size() - in_decade.size())), in_decade);
     for (const auto& [number, suffix] : pairs) {
-        const char32_t last = gu_last_char(number);
+        const char32_t last = last_code_point(number);
         if (number.empty() || (last != U'0' && last != U'૦'))
             continue;
         const std::size_t length = gu_char_count(number);

@@ -2,6 +2,7 @@
 // ranges before a written unit, and the quarter words before a time unit
 // ("સાડા બે કલાક"). Decades written with "s" are left to the date reader.
 
+#include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -30,7 +31,7 @@ bool is_zero(char32_t c)
 std::string_view trim_trailing_blanks(std::string_view text)
 {
     while (!text.empty()) {
-        const char32_t last = gu_last_char(text);
+        const char32_t last = last_code_point(text);
         if (!gu_is_blank(last))
             break;
         text.remove_suffix(gu_utf8(std::u32string_view(&last, 1)).size());
@@ -129,7 +130,7 @@ void unit_measures(std::string_view text, std::span<const std::pair<std::string_
             if (x.order == class_cardinal && x.weight > 1100000)
                 continue;
             if (x.order == class_decimal &&
-                (number.find('.') == std::string_view::npos || !gu_is_digit(gu_last_char(number))))
+                (number.find('.') == std::string_view::npos || !gu_is_digit(last_code_point(number))))
                 continue;
             if (count_digits(text) >= 8 && !year)
                 continue;
@@ -189,7 +190,7 @@ void gu_measure_stage(std::string_view text, GuSink& out, bool has_times_sign)
     const char32_t first = gu_first_char(text);
     if (text.empty() || !(gu_is_digit(first) || first == U'-' || first == U'~' || first == 0x2212 || first == U'±'))
         return;
-    const char32_t last = gu_last_char(text);
+    const char32_t last = last_code_point(text);
     const auto units = gu_measure_units().bucket(last);
     const auto times = gu_time_units().bucket(last);
     if (units.empty() && times.empty() && !has_times_sign)

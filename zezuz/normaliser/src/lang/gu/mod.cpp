@@ -1,5 +1,6 @@
 #include "lang/gu/mod.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 #include "make_language.h"
 #include "permute.h"
@@ -84,7 +85,7 @@ bool starts_with_any(std::string_view text, const GuWordIndex& index, char32_t f
 
 bool ends_with_currency_or_rate(std::string_view prefix)
 {
-    const char32_t last = gu_last_char(prefix);
+    const char32_t last = last_code_point(prefix);
     for (std::uint32_t i : gu_currency_last_index().bucket(last))
         if (gu_ends_with(prefix, gu_currencies()[i].written))
             return true;
@@ -426,7 +427,7 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
         if (w.colon && w.time)
             gu_read_time(prefix, out);
         // The last character is tested before the currency and rate lists.
-        if (w.money && (f.money_first || (char_set_contains(gu_money_last_chars(), gu_last_char(prefix)) &&
+        if (w.money && (f.money_first || (char_set_contains(gu_money_last_chars(), last_code_point(prefix)) &&
                                           ends_with_currency_or_rate(prefix))))
             gu_money_candidates(prefix, out);
         const std::size_t run = w.digit_run;

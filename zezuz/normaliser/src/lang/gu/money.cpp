@@ -2,6 +2,7 @@
 // amount, minor units, scale words, ranges, a sign and a per-unit phrase
 // ("₹5.50", "500 INR", "₹2.5 લાખ", "₹10-₹20", "~₹50/kg").
 
+#include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ void split_currency(MoneyContext& m, std::string_view text)
     if (text.empty())
         return;
     const auto firsts = gu_currency_first_index().bucket(gu_first_char(text));
-    const auto lasts = gu_currency_last_index().bucket(gu_last_char(text));
+    const auto lasts = gu_currency_last_index().bucket(last_code_point(text));
     if (firsts.empty() && lasts.empty())
         return;
     const bool words = m.out.text();
@@ -210,7 +211,7 @@ void gu_money_candidates(std::string_view span, GuSink& out)
     split_currency(plain, sign.rest);
     if (sign.rest.empty())
         return;
-    for (const auto& [written, spoken] : gu_per_unit_index().bucket(gu_last_char(sign.rest))) {
+    for (const auto& [written, spoken] : gu_per_unit_index().bucket(last_code_point(sign.rest))) {
         if (!gu_ends_with(sign.rest, written))
             continue;
         MoneyContext rated{out, sign.field, out.text() ? spoken : std::string_view()};

@@ -123,17 +123,6 @@ char32_t gu_first_char(std::string_view text)
     return decode_at(text, 0, length);
 }
 
-char32_t gu_last_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t i = text.size() - 1;
-    while (i > 0 && is_continuation_byte(text[i]))
-        --i;
-    std::size_t length = 0;
-    return decode_at(text, i, length);
-}
-
 bool gu_all_digits(std::u32string_view text)
 {
     if (text.empty())

@@ -2,6 +2,7 @@
 // use, and the indexes and character sets built over them.
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/gu/embedded_tables.h"
 #include "lang/gu/gujarati.h"
 #include "text/utf8.h"
@@ -31,7 +32,7 @@ void file_words(Index& index, const GuTable& table, bool by_last)
 {
     for (const auto& [written, spoken] : table.rows())
         if (!written.empty())
-            index.add(by_last ? gu_last_char(written) : gu_first_char(written), written);
+            index.add(by_last ? last_code_point(written) : gu_first_char(written), written);
 }
 
 void add_chars(std::vector<char32_t>& out, std::string_view text)
@@ -244,7 +245,7 @@ void file_pairs(GuPairIndex& index, const GuTable& table)
 {
     for (const auto& [written, spoken] : table.rows())
         if (!written.empty())
-            index.add(gu_last_char(written), {written, spoken});
+            index.add(last_code_point(written), {written, spoken});
 }
 } // namespace
 
@@ -287,7 +288,7 @@ const CharKeyedIndex<std::uint32_t>& gu_currency_last_index()
     static const BuiltOnce<CharKeyedIndex<std::uint32_t>> index([] {
         CharKeyedIndex<std::uint32_t> out(gujarati_block);
         for (std::uint32_t i = 0; i < gu_currencies().size(); ++i)
-            out.add(gu_last_char(gu_currencies()[i].written), i);
+            out.add(last_code_point(gu_currencies()[i].written), i);
         return out;
     });
     return index.get();
@@ -333,7 +334,7 @@ GU_CHAR_SET(gu_money_chars, {
 GU_CHAR_SET(gu_money_last_chars, {
     for (const GuTable* table : {&gu_currency_names(), &gu_currency_names_singular(), &gu_per_unit_suffixes()})
         for (const auto& [written, spoken] : table->rows())
-            chars.push_back(gu_last_char(written));
+            chars.push_back(last_code_point(written));
 })
 GU_CHAR_SET(gu_roman_chars, {
     for (const GuTable* table : {&gu_roman_cardinals(), &gu_roman_ordinals(), &gu_ordinal_suffixes(), &gu_letters()})

@@ -2,6 +2,7 @@
 // international numbers after "+", and card, account and PIN numbers beside
 // a context word ("ફોન", "કાર્ડ", "પિન"), spoken digit by digit.
 
+#include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 #include "text/utf8.h"
 
@@ -330,8 +331,8 @@ public:
                 continue;
             }
             std::string_view after = from(i + n);
-            while (!after.empty() && spacing(gu_last_char(after)))
-                after.remove_suffix(gu_last_char(after) == 0x00A0 ? 2 : 1);
+            while (!after.empty() && spacing(last_code_point(after)))
+                after.remove_suffix(last_code_point(after) == 0x00A0 ? 2 : 1);
             const std::string_view before_text = before(i);
             const auto fields = [&] {
                 return words_ ? gu_field("number_part", std::string(before_text) + spell_skipping(t.substr(i, n), true) +

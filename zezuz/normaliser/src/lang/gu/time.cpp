@@ -1,6 +1,7 @@
 // Clock times of one span ("10:30", "૧૦:૩૦", "9:05 pm", "10:30:15 IST")
 // and ranges of two ("10:00 - 11:30"), with the words already spoken.
 
+#include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -53,7 +54,7 @@ std::optional<unsigned> number_of(std::string_view text)
 std::vector<Variant> variants(std::string_view text)
 {
     std::vector<Variant> out{{text, Marker::none, {}}};
-    const char32_t last = gu_last_char(text);
+    const char32_t last = last_code_point(text);
     if (gu_is_capital(last))
         for (const auto& [written, spoken] : gu_time_zones().rows())
             if (text.size() > written.size() + 1 && gu_ends_with(text, written) &&

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/embedded_table.h"
+#include "lang/common/last_code_point.h"
 #include "lang/he/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -73,15 +74,6 @@ void insert_prefixes(std::unordered_map<std::string, bool>& prefixes, const std:
         bool& whole = prefixes[form.substr(0, at)];
         whole = whole || at == form.size();
     }
-}
-
-char32_t last_code_point(const std::string& form)
-{
-    std::size_t at = form.size() - 1;
-    while (at > 0 && is_continuation_byte(form[at]))
-        --at;
-    std::size_t length = 1;
-    return decode_at(form, at, length);
 }
 
 // The currency forms the money walk looks for: the main currencies' forms

@@ -1,5 +1,6 @@
 #include "lang/id/dispatch.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/id/calendar.h"
 #include "lang/id/electronic.h"
 #include "lang/id/measure.h"
@@ -41,15 +42,6 @@ bool has(std::uint16_t features, std::uint16_t bits)
 }
 
 } // namespace
-
-char32_t id_last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    std::size_t length = 0;
-    return decode_at(text, at, length);
-}
 
 bool id_is_vulgar_fraction(char32_t c)
 {
@@ -149,7 +141,7 @@ void id_dispatch_readings(std::string_view span, std::uint16_t features, IdEmitt
     if (tried(reading::telephone))
         id_read_telephone(span, out);
     if (tried(reading::measure) && numeric && has(features, feature::letter_like) &&
-        id_is_unit_final_char(id_last_char(span)) && !stop(before_measure))
+        id_is_unit_final_char(last_code_point(span)) && !stop(before_measure))
         id_read_measure(span, out);
     const bool core_fraction = core_digit || (!core.empty() && id_is_vulgar_fraction(first_code_point(core)));
     if (tried(reading::fraction) && core_fraction &&

@@ -1,6 +1,7 @@
 #include "lang/id/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/id/embedded_tables.h"
 #include "lang/id/readings.h"
 #include "lang/id/text_parts.h"
@@ -142,11 +143,11 @@ IdUnits build_units()
         });
         if (!repeated)
             list.push_back(number);
-        units.final_chars.push_back(id_last_char(key));
+        units.final_chars.push_back(last_code_point(key));
     }
     for (const TsvRow& row : pair_rows(tables::rate_units_tsv()))
         if (!row[0].empty())
-            units.final_chars.push_back(id_last_char(row[0]));
+            units.final_chars.push_back(last_code_point(row[0]));
     for (auto& list : units.by_last_byte)
         std::stable_sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
             return units.rows[a].written.size() < units.rows[b].written.size();

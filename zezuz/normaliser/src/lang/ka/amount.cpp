@@ -1,5 +1,6 @@
 #include "lang/ka/amount.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
 #include "text/utf8.h"
@@ -213,7 +214,7 @@ bool begins_with_major(std::string_view text)
 bool ends_with_currency(std::string_view text)
 {
     const CurrencyLookup& lookup = ka_currency_lookup();
-    if (text.empty() || !in_char_list(lookup.last_chars, ka_last_char(text)))
+    if (text.empty() || !in_char_list(lookup.last_chars, last_code_point(text)))
         return false;
     for (std::size_t start = text.size(); start-- > 0 && text.size() - start <= lookup.longest_key;) {
         if (is_continuation_byte(text[start]))

@@ -1,5 +1,6 @@
 #include "lang/ka/context.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/ka/amount.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/electronic.h"
@@ -444,7 +445,7 @@ void context_readings(std::string_view span, const SpanPush& push)
         found.push_back({std::move(*text), ka_leading_zero_cost(span)});
     const StemAndEnding split = ka_split_hyphen_suffix(span);
     if (split.ending) {
-        const bool letter_last = ka_is_georgian_script(ka_last_char(split.stem));
+        const bool letter_last = ka_is_georgian_script(last_code_point(split.stem));
         constexpr std::string_view opening = "cardinal { integer: \"";
         constexpr std::string_view closing = "\" }";
         if (split.stem.find('.') != std::string_view::npos || letter_last) {

@@ -193,17 +193,6 @@ std::size_t ka_hyphen_at(std::string_view text, std::size_t i)
     return 0;
 }
 
-char32_t ka_last_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 1;
-    return decode_at(text, start, length);
-}
-
 std::string_view ka_trim_trailing_whitespace(std::string_view text)
 {
     while (!text.empty()) {

@@ -44,8 +44,6 @@ std::string_view ka_trim_trailing_whitespace(std::string_view text);
 inline bool ka_is_georgian_script(char32_t c) { return (c >= 0x10D0 && c <= 0x10FA) || (c >= 0x1C90 && c <= 0x1CBA); }
 // An ASCII or Georgian letter.
 inline bool ka_is_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || ka_is_georgian_script(c); }
-// The last character of the text, or 0 when it is empty.
-char32_t ka_last_char(std::string_view text);
 
 // The length in bytes of the hyphen ("-", U+2013, U+2014, U+058A) that
 // starts at byte i, or 0.

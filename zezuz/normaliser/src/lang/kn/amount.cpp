@@ -1,5 +1,6 @@
 #include "lang/kn/amount.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/kn/datetime.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/tables.h"
@@ -224,7 +225,7 @@ bool money_may_end_with(char32_t c) { return c == 'c' || kn_in_chars(kn_currency
 
 void measures(std::string_view text, KnReadings& out)
 {
-    const std::vector<UnitEntry>* entries = text.empty() ? nullptr : kn_unit_index(kn_last_char(text));
+    const std::vector<UnitEntry>* entries = text.empty() ? nullptr : kn_unit_index(last_code_point(text));
     if (entries == nullptr)
         return;
     for (const UnitEntry& entry : *entries) {
@@ -241,7 +242,7 @@ void measures(std::string_view text, KnReadings& out)
                 continue;
         } else if (entry.written == "s" && kn_char_count(number) == 4) {
             const char32_t first = kn_first_char(number);
-            const char32_t last = kn_last_char(number);
+            const char32_t last = last_code_point(number);
             if ((first == '1' || first == '2' || first == 0x0CE7 || first == 0x0CE8) && (last == '0' || last == 0x0CE6))
                 continue;
         }
@@ -348,10 +349,10 @@ void kn_amount_readings(std::string_view text, KnReadings& out)
     if (t.empty())
         return;
     const auto& edges = kn_currency_edges();
-    bool money = kn_in_chars(edges.first, kn_first_char(t)) || money_may_end_with(kn_last_char(t));
+    bool money = kn_in_chars(edges.first, kn_first_char(t)) || money_may_end_with(last_code_point(t));
     if (!money && t.find('/') != std::string_view::npos) {
         const std::string_view base = kn_split_rate_unit(t).base;
-        money = !base.empty() && money_may_end_with(kn_last_char(base));
+        money = !base.empty() && money_may_end_with(last_code_point(base));
     }
     if (money)
         kn_money_readings(text, out);

@@ -1,5 +1,6 @@
 #include "lang/kn/graph_utils.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/kn/tables.h"
 #include "text/utf8.h"
 
@@ -274,7 +275,7 @@ std::optional<std::string> kn_decimal_fields(std::string_view text)
     const bool negative = kn_strip_sign(text);
     const ScaleWords* scales = nullptr;
     if (!text.empty())
-        scales = kn_quantity_index(kn_last_char(text));
+        scales = kn_quantity_index(last_code_point(text));
     if (text.find('.') == std::string_view::npos && scales == nullptr)
         return std::nullopt;
     std::string_view quantity;

@@ -1,5 +1,6 @@
 #include "lang/kn/numeric.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/spaces.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/tables.h"
@@ -67,7 +68,7 @@ void cardinal_reading(std::string_view text, KnReadings& out)
 
 void decimal_reading(std::string_view text, KnReadings& out)
 {
-    if (text.empty() || (text.find('.') == std::string_view::npos && kn_quantity_index(kn_last_char(text)) == nullptr))
+    if (text.empty() || (text.find('.') == std::string_view::npos && kn_quantity_index(last_code_point(text)) == nullptr))
         return;
     auto fields = kn_decimal_fields(text);
     if (!fields)

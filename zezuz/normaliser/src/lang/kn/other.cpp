@@ -1,5 +1,6 @@
 #include "lang/kn/other.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/numeric.h"
 #include "lang/kn/tables.h"
@@ -59,7 +60,7 @@ bool is_measure_number(std::string_view p)
 // The unit index holds every unit and rate under its last character.
 bool is_measure(std::string_view chunk)
 {
-    const std::vector<UnitEntry>* entries = kn_unit_index(kn_last_char(chunk));
+    const std::vector<UnitEntry>* entries = kn_unit_index(last_code_point(chunk));
     if (entries == nullptr)
         return false;
     for (const UnitEntry& entry : *entries)
@@ -72,7 +73,7 @@ bool is_measure(std::string_view chunk)
 bool is_money(std::string_view chunk)
 {
     const CurrencyEdges& edges = kn_currency_edges();
-    if (!kn_in_chars(edges.first, kn_first_char(chunk)) && !kn_in_chars(edges.last, kn_last_char(chunk)))
+    if (!kn_in_chars(edges.first, kn_first_char(chunk)) && !kn_in_chars(edges.last, last_code_point(chunk)))
         return false;
     for (const KnRow& row : kn_currency_rows()) {
         if (chunk.starts_with(row.written) && kn_all_digits(chunk.substr(row.written.size())))
@@ -92,7 +93,7 @@ bool is_decade(std::string_view chunk)
         if (kn_char_count(before) != 4 || !kn_all_digits(before))
             continue;
         const char32_t first = kn_first_char(before);
-        const char32_t last = kn_last_char(before);
+        const char32_t last = last_code_point(before);
         if ((*kn_digit(first) == 1 || *kn_digit(first) == 2) && *kn_digit(last) == 0)
             return true;
     }

@@ -1,6 +1,7 @@
 #include "lang/kn/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/kn/embedded_tables.h"
 #include "lang/kn/graph_utils.h"
 #include "tables/roman_numeral_tables.h"
@@ -191,7 +192,7 @@ const std::vector<UnitEntry>* kn_unit_index(char32_t last)
             for (const bool compound : {false, true})
                 for (const KnRow& row : compound ? kn_compound_unit_rows() : kn_unit_rows())
                     if (!row.written.empty())
-                        out[kn_last_char(row.written)].push_back({row.written, row.spoken, compound, one_only});
+                        out[last_code_point(row.written)].push_back({row.written, row.spoken, compound, one_only});
         return out;
     });
     const auto it = index.get().find(last);
@@ -206,7 +207,7 @@ const QuantityIndex& quantity_index()
         QuantityIndex out;
         for (const KnRow& row : rows<tables::scale_words_tsv>())
             if (!row.written.empty())
-                out[kn_last_char(row.written)].push_back({row.written, row.spoken});
+                out[last_code_point(row.written)].push_back({row.written, row.spoken});
         return out;
     });
     return index.get();
@@ -230,7 +231,7 @@ const CurrencyEdges& kn_currency_edges()
         for (const KnRow& row : kn_currency_rows())
             if (!row.written.empty()) {
                 out.first.push_back(kn_first_char(row.written));
-                out.last.push_back(kn_last_char(row.written));
+                out.last.push_back(last_code_point(row.written));
             }
         out.first = sorted_unique(std::move(out.first));
         out.last = sorted_unique(std::move(out.last));
@@ -348,17 +349,6 @@ char32_t kn_first_char(std::string_view text)
 {
     std::size_t length = 0;
     return text.empty() ? 0 : decode_at(text, 0, length);
-}
-
-char32_t kn_last_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 0;
-    return decode_at(text, start, length);
 }
 
 } // namespace tavro::normaliser::kn

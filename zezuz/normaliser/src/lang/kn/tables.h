@@ -104,6 +104,5 @@ struct KnownWord {
 const std::vector<KnownWord>* kn_known_word_index(char32_t first);
 
 char32_t kn_first_char(std::string_view text);
-char32_t kn_last_char(std::string_view text);
 
 } // namespace tavro::normaliser::kn

@@ -1,5 +1,6 @@
 #include "lang/kn/verbalize.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/kn/tables.h"
@@ -69,7 +70,7 @@ std::optional<std::string> decimal(FieldCursor& cursor)
     if (fraction)
         *out += " ದಶಮಾಂಶ " + std::string(*fraction);
     if (quantity) {
-        const ScaleWords* scales = kn_quantity_index(kn_last_char(*quantity));
+        const ScaleWords* scales = kn_quantity_index(last_code_point(*quantity));
         if (scales == nullptr)
             return std::nullopt;
         const auto scale = std::find_if(scales->begin(), scales->end(), [&](const ScaleWord& s) { return s.written == *quantity; });

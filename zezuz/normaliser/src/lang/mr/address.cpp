@@ -2,6 +2,7 @@
 // words before the place as written, their numbers in words, the place's
 // name and the PIN digit by digit.
 
+#include "lang/common/last_code_point.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -44,7 +45,7 @@ bool ends_with_place(std::string_view text)
 {
     if (text.empty())
         return false;
-    const auto bucket = mr_place_by_last().bucket(mr_last_char(text));
+    const auto bucket = mr_place_by_last().bucket(last_code_point(text));
     return std::any_of(bucket.begin(), bucket.end(), [&](const TsvRow* row) { return text.ends_with((*row)[0]); });
 }
 

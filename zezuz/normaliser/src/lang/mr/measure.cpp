@@ -3,6 +3,7 @@
 // cardinal token of the second, which the text closes itself), and the quarter and half forms of time and
 // count units (सव्वा, साडे, पावणे, दीड, अडीच).
 
+#include "lang/common/last_code_point.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 
@@ -97,7 +98,7 @@ bool is_decade(std::string_view text)
 template <class Read>
 void each_unit(const RowIndex& index, std::string_view text, const SignSplit& sign, Read&& read)
 {
-    for (const TsvRow* row : index.bucket(mr_last_char(text))) {
+    for (const TsvRow* row : index.bucket(last_code_point(text))) {
         const std::string& written = (*row)[0];
         if (!sign.rest.ends_with(written))
             continue;

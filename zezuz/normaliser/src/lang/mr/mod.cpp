@@ -1,5 +1,6 @@
 #include "lang/mr/mod.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/reading_sink.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -101,7 +102,7 @@ std::size_t longest_phrase_end(const PhraseIndex& index, char32_t c, std::string
 
 bool ends_with_bucket_text(const PhraseIndex& index, std::string_view text)
 {
-    const auto bucket = index.bucket(mr_last_char(text));
+    const auto bucket = index.bucket(last_code_point(text));
     return std::any_of(bucket.begin(), bucket.end(), [&](std::string_view t) { return text.ends_with(t); });
 }
 
@@ -109,7 +110,7 @@ bool ends_with_bucket_text(const PhraseIndex& index, std::string_view text)
 // currency form, or a currency form or scale word itself.
 bool money_may_end(std::string_view phrase)
 {
-    if (!in_char_list(mr_money_end_chars(), mr_last_char(phrase)))
+    if (!in_char_list(mr_money_end_chars(), last_code_point(phrase)))
         return false;
     for (const TsvRow& row : mr_per_units().rows()) {
         if (!phrase.ends_with(row[0]))
@@ -117,7 +118,7 @@ bool money_may_end(std::string_view phrase)
         std::string_view before = phrase.substr(0, phrase.size() - row[0].size());
         while (!before.empty() && (before.back() == ' ' || before.back() == '\t'))
             before.remove_suffix(1);
-        if (!before.empty() && (mr_is_digit(mr_last_char(before)) || mr_money_may_end_at(before, before.size())))
+        if (!before.empty() && (mr_is_digit(last_code_point(before)) || mr_money_may_end_at(before, before.size())))
             return true;
         break;
     }

@@ -2,6 +2,7 @@
 // amount, with a sign, minor units, decimals, scale words, ranges and a
 // rate. The singular rupee word reads the amount one, 1,000 cheaper.
 
+#include "lang/common/last_code_point.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -240,7 +241,7 @@ void mr_money_candidates(std::string_view text, std::uint32_t end, Candidates& o
                 amount_candidates(frame, {(*row)[singular ? 2 : 1], singular, true},
                                   rest.size() == (*row)[0].size() ? std::string_view()
                                                                   : without_leading_space(rest.substr((*row)[0].size())));
-    const auto last_rows = mr_currency_by_last().bucket(mr_last_char(rest));
+    const auto last_rows = mr_currency_by_last().bucket(last_code_point(rest));
     for (const bool singular : {false, true})
         for (const TsvRow* row : last_rows)
             if (rest.ends_with((*row)[0]))
@@ -253,7 +254,7 @@ bool mr_money_may_end_at(std::string_view text, std::size_t position)
     const std::string_view before = text.substr(0, position);
     if (before.empty())
         return false;
-    const char32_t last = mr_last_char(before);
+    const char32_t last = last_code_point(before);
     for (const TsvRow* row : mr_currency_by_last().bucket(last))
         if (before.ends_with((*row)[0]))
             return true;

@@ -1,6 +1,7 @@
 #include "lang/mr/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/mr/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -29,7 +30,7 @@ RowIndex rows_by(const MrTable& table, bool by_last)
     RowIndex index;
     for (const TsvRow& row : table.rows())
         if (!row[0].empty())
-            index.add(by_last ? mr_last_char(row[0]) : first_code_point(row[0]), &row);
+            index.add(by_last ? last_code_point(row[0]) : first_code_point(row[0]), &row);
     return index;
 }
 
@@ -42,7 +43,7 @@ void add_phrase(PhraseIndex& index, std::string_view phrase)
 void add_ending(PhraseIndex& index, std::string_view text)
 {
     if (!text.empty())
-        index.add(mr_last_char(text), text);
+        index.add(last_code_point(text), text);
 }
 
 std::vector<char32_t> chars_of(const std::string& text)
@@ -321,7 +322,7 @@ const std::vector<char32_t>& mr_money_end_chars()
         for (const MrTable* table : {&mr_per_units(), &mr_currencies(), &mr_scale_words()})
             for (const TsvRow& row : table->rows())
                 if (!row[0].empty())
-                    append_utf8(all, mr_last_char(row[0]));
+                    append_utf8(all, last_code_point(row[0]));
         return chars_of(all);
     });
     return chars.get();
@@ -347,15 +348,6 @@ bool mr_is_code_letter(char32_t c)
 std::size_t mr_utf8_length(char32_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-char32_t mr_last_char(std::string_view text)
-{
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 0;
-    return decode_at(text, start, length);
 }
 
 } // namespace tavro::normaliser::mr

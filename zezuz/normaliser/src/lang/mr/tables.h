@@ -136,6 +136,5 @@ const std::vector<char32_t>& mr_currency_first_chars();
 
 // The bytes of a code point in UTF-8.
 std::size_t mr_utf8_length(char32_t c);
-char32_t mr_last_char(std::string_view text);
 
 } // namespace tavro::normaliser::mr

@@ -1,5 +1,6 @@
 #include "lang/pl/money_units.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/tables.h"

@@ -1,6 +1,7 @@
 #include "lang/pl/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/pl/embedded_tables.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -184,17 +185,6 @@ char32_t first_code_point(std::string_view text)
         return 0;
     std::size_t length = 0;
     return decode_at(text, 0, length);
-}
-
-char32_t last_code_point(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    std::size_t length = 0;
-    return decode_at(text, at, length);
 }
 
 } // namespace tavro::normaliser::pl

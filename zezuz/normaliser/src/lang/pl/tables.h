@@ -64,6 +64,5 @@ const std::unordered_set<std::string>& pl_unit_fragments();
 
 // The first and the last code point of a UTF-8 text (0 when empty).
 char32_t first_code_point(std::string_view text);
-char32_t last_code_point(std::string_view text);
 
 } // namespace tavro::normaliser::pl

@@ -2,6 +2,7 @@
 // "$5K") proposed by their weights; written later by the measure and money
 // readings, which find the same weights again.
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/number.h"
 #include "lang/ta/quantity.h"
@@ -22,7 +23,7 @@ bool is_decade_number(std::string_view number)
 {
     if (char_count(number) != 4)
         return false;
-    const char32_t first = first_char(number), last = last_char(number);
+    const char32_t first = first_char(number), last = last_code_point(number);
     return is_digit(first) && is_digit(last) && digit_of(last) == 0 &&
            (digit_of(first) == 1 || digit_of(first) == 2);
 }

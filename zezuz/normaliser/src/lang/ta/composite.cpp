@@ -1,3 +1,4 @@
+#include "lang/common/last_code_point.h"
 #include "lang/ta/identifiers.h"
 
 #include "built_once.h"
@@ -88,7 +89,7 @@ bool is_date_or_address(std::string_view t)
 bool is_measure(std::string_view t)
 {
     const auto& index = ta_unit_index();
-    const auto it = index.find(last_char(t));
+    const auto it = index.find(last_code_point(t));
     if (it == index.end())
         return false;
     for (const UnitEntry& entry : it->second) {
@@ -101,7 +102,7 @@ bool is_measure(std::string_view t)
         if (one ? !entry.singular : entry.singular != (ta_half_kind(number) == HalfKind::bare_fraction))
             continue;
         if (entry.written == "s" && char_count(number) == 4) {
-            const char32_t first = first_char(number), last = last_char(number);
+            const char32_t first = first_char(number), last = last_code_point(number);
             if (is_digit(first) && (digit_of(first) == 1 || digit_of(first) == 2) && is_digit(last) &&
                 digit_of(last) == 0)
                 continue;
@@ -121,7 +122,7 @@ bool is_decade(std::string_view t)
         if (char_count(year) != 4 || !all_digits(year))
             continue;
         const unsigned first = digit_of(first_char(year));
-        if ((first == 1 || first == 2) && digit_of(last_char(year)) == 0)
+        if ((first == 1 || first == 2) && digit_of(last_code_point(year)) == 0)
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 // Dates (numeric, year ranges, decades, in words), clock times and written
 // ordinals, proposed by their weights.
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/ordinal.h"
@@ -73,7 +74,7 @@ void date_rule(const SpanFacts& span, Offer& offer)
         if (!t.ends_with(ending) || t.size() == ending.size())
             continue;
         const std::string_view year = t.substr(0, t.size() - ending.size());
-        if (is_year(year) && digit_of(last_char(year)) == 0)
+        if (is_year(year) && digit_of(last_code_point(year)) == 0)
             propose(1'030'000);
     }
     const std::vector<std::string_view> parts = split_spaces(t);

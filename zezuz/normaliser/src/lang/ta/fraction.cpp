@@ -1,6 +1,7 @@
 // Fractions: "1/2", "¾", "3½", "2 3/4", "5⅔", proposed by their weights and
 // written as the reading whose weight the lattice chose.
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
@@ -128,7 +129,7 @@ void ta_fraction_rule(const SpanFacts& span, Offer& offer)
     }
     if (s.empty())
         return;
-    const char32_t u = last_char(s);
+    const char32_t u = last_code_point(s);
     if (!ta_vulgar_fraction(u))
         return;
     const std::string_view rest = strip_suffix(drop_last_char(s), " ");
@@ -179,7 +180,7 @@ void ta_fraction_alternatives(std::string_view u, std::string_view negative, con
     }
     if (u.empty())
         return;
-    const char32_t last = last_char(u);
+    const char32_t last = last_code_point(u);
     const auto vulgar = ta_vulgar_fraction(last);
     if (!vulgar)
         return;

@@ -1,5 +1,6 @@
 #include "lang/ta/quantity.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
 #include "lang/ta/tables.h"
@@ -159,7 +160,7 @@ CurrencyCandidates ta_currency_candidates(std::string_view text)
     const CurrencyCharIndex& index = ta_currency_char_index();
     if (const auto* list = bucket(index.by_first, first_char(text)))
         out.by_first = *list;
-    if (const auto* list = bucket(index.by_last, last_char(text)))
+    if (const auto* list = bucket(index.by_last, last_code_point(text)))
         out.by_last = *list;
     return out;
 }
@@ -210,7 +211,7 @@ bool ta_is_money_text(std::string_view text)
     const std::string_view unsigned_text = negative ? text.substr(1) : text;
     const std::string_view body = ta_split_rate_suffix(unsigned_text).head;
     const CurrencyKeyChars& keys = ta_currency_key_chars();
-    if (body.empty() || (!keys.first.contains(first_char(body)) && !keys.last.contains(last_char(body))))
+    if (body.empty() || (!keys.first.contains(first_char(body)) && !keys.last.contains(last_code_point(body))))
         return false;
     bool result = false;
     for (const std::uint32_t i : ta_currency_union(body)) {

@@ -2,6 +2,7 @@
 // span is read again, every reading of its class is offered under its
 // weight, and the one with the weight proposed is written.
 
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ta/context_words.h"
@@ -130,7 +131,7 @@ void measure_alternatives(std::string_view body, const Alternatives& out)
     if (body.empty())
         return;
     const auto& index = ta_unit_index();
-    const auto it = index.find(last_char(body));
+    const auto it = index.find(last_code_point(body));
     if (it == index.end())
         return;
     for (const UnitEntry& entry : it->second) {
@@ -144,7 +145,7 @@ void measure_alternatives(std::string_view body, const Alternatives& out)
         if (singular ? !entry.singular : (special ? entry.singular != special->fraction_word : entry.singular))
             continue;
         if (entry.written == "s" && char_count(a) == 4) {
-            const char32_t first = first_char(a), last = last_char(a);
+            const char32_t first = first_char(a), last = last_code_point(a);
             if (is_digit(last) && digit_of(last) == 0 && is_digit(first) &&
                 (digit_of(first) == 1 || digit_of(first) == 2))
                 continue;

@@ -1,6 +1,7 @@
 #include "lang/ta/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/text.h"
 #include "text/word_table.h"
@@ -109,7 +110,7 @@ const CurrencyCharIndex& ta_currency_char_index()
             if (entries[i].written.empty())
                 continue;
             out.by_first[first_char(entries[i].written)].push_back(i);
-            out.by_last[last_char(entries[i].written)].push_back(i);
+            out.by_last[last_code_point(entries[i].written)].push_back(i);
         }
         return out;
     });
@@ -124,7 +125,7 @@ const CurrencyKeyChars& ta_currency_key_chars()
             if (entry.written.empty())
                 continue;
             out.first.insert(first_char(entry.written));
-            out.last.insert(last_char(entry.written));
+            out.last.insert(last_code_point(entry.written));
         }
         return out;
     });
@@ -156,12 +157,12 @@ const std::unordered_map<char32_t, std::vector<UnitEntry>>& ta_unit_index()
         const std::vector<TsvRow> unit_rows = table_rows(tables::units_tsv());
         for (const bool singular : {true, false})
             for (const TsvRow& row : unit_rows)
-                out[last_char(row[0])].push_back({row[0], row[1], singular, std::nullopt});
+                out[last_code_point(row[0])].push_back({row[0], row[1], singular, std::nullopt});
         const std::vector<TsvRow> speeds = table_rows(tables::speeds_tsv());
         for (const bool singular : {true, false})
             for (const TsvRow& row : speeds)
                 if (const auto per = ta_tsv_lookup(tables::per_hour_tsv(), row[0]))
-                    out[last_char(row[0])].push_back({row[0], row[1], singular, std::string(*per)});
+                    out[last_code_point(row[0])].push_back({row[0], row[1], singular, std::string(*per)});
         return out;
     });
     return index.get();
@@ -183,7 +184,7 @@ const std::unordered_set<char32_t>& ta_quantity_last_chars()
     static const BuiltOnce<std::unordered_set<char32_t>> chars([] {
         std::unordered_set<char32_t> out;
         for (const std::string& word : ta_quantity_words())
-            out.insert(last_char(word));
+            out.insert(last_code_point(word));
         return out;
     });
     return chars.get();

@@ -28,15 +28,6 @@ char32_t first_char(std::string_view text)
     return chars.next(c) ? c : 0;
 }
 
-char32_t last_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    const std::size_t start = zezuz::utf8::start_before(text, text.size());
-    std::size_t length = 0;
-    return decode_at(text, start, length);
-}
-
 std::string_view drop_last_char(std::string_view text)
 {
     return text.empty() ? text : text.substr(0, zezuz::utf8::start_before(text, text.size()));

@@ -1,6 +1,7 @@
 #include "lang/te/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/te/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -22,15 +23,6 @@ TeMap map_of(std::string_view text)
     for (TePair& pair : pairs_of(text))
         map.insert_or_assign(std::move(pair.written), std::move(pair.spoken));
     return map;
-}
-
-char32_t last_code_point(std::string_view text)
-{
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    std::size_t length = 0;
-    return decode_at(text, start, length);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lang/th/measures.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "text/utf8.h"
@@ -33,7 +34,7 @@ std::optional<Split> split_unit_suffix(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    const Unit* unit = unit_ending(text, last_char(text));
+    const Unit* unit = unit_ending(text, last_code_point(text));
     if (!unit)
         return std::nullopt;
     return Split{drop_trailing_space(text.substr(0, text.size() - unit->written.size())), unit->spoken};
@@ -121,7 +122,7 @@ std::optional<std::string> say_fraction(std::string_view text)
     }
     if (text.empty())
         return std::nullopt;
-    const char32_t last = last_char(text);
+    const char32_t last = last_code_point(text);
     for (const auto& [character, spoken] : vulgar_fractions) {
         if (character != last)
             continue;

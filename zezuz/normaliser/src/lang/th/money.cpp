@@ -1,5 +1,6 @@
 #include "lang/th/money.h"
 
+#include "lang/common/last_code_point.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "text/utf8.h"
@@ -53,7 +54,7 @@ Masks masks_of(std::string_view text)
 {
     if (text.empty())
         return {};
-    return {prefix_rows(first_code_point(text)), suffix_rows(last_char(text))};
+    return {prefix_rows(first_code_point(text)), suffix_rows(last_code_point(text))};
 }
 
 // 1 to 18 digits, the first not 0, nothing else.

@@ -17,15 +17,6 @@ std::vector<DashAt> dashes_after_first(std::string_view text)
     return out;
 }
 
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && is_continuation_byte(text[at]))
-        --at;
-    std::size_t length = 0;
-    return decode_at(text, at, length);
-}
-
 std::size_t char_count(std::string_view text)
 {
     std::size_t count = 0;

@@ -1,6 +1,7 @@
 #include "lang/th/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/th/embedded_tables.h"
 #include "lang/th/readings.h"
 #include "text/utf8.h"
@@ -102,7 +103,7 @@ CurrencyIndex build_currency_index()
         for (const std::string& p : rows[r].prefixes)
             add_row(index.prefix, first_code_point(p), r);
         for (const std::string& s : rows[r].suffixes)
-            add_row(index.suffix, last_char(s), r);
+            add_row(index.suffix, last_code_point(s), r);
     }
     std::sort(index.prefix.begin(), index.prefix.end());
     std::sort(index.suffix.begin(), index.suffix.end());
@@ -156,7 +157,7 @@ LastKeyed build_currency_words()
 {
     LastKeyed out;
     for (const std::string_view w : currency_words)
-        out.emplace_back(last_char(w), std::string(w));
+        out.emplace_back(last_code_point(w), std::string(w));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -165,8 +166,8 @@ LastKeyed build_month_words()
 {
     LastKeyed out;
     for (const Month& m : months()) {
-        out.emplace_back(last_char(m.name), m.name);
-        out.emplace_back(last_char(m.abbreviation), m.abbreviation);
+        out.emplace_back(last_code_point(m.name), m.name);
+        out.emplace_back(last_code_point(m.abbreviation), m.abbreviation);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -180,7 +181,7 @@ UnitIndex build_unit_index()
     UnitIndex out;
     const auto& rows = units();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        out.emplace_back(last_char(rows[i].written), i);
+        out.emplace_back(last_code_point(rows[i].written), i);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -1,6 +1,7 @@
 #include "lang/tl/tables.h"
 
 #include "built_once.h"
+#include "lang/common/last_code_point.h"
 #include "lang/tl/embedded_tables.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -73,14 +74,6 @@ struct CharSet {
     }
     bool contains(char32_t c) const { return c < 128 ? ascii[c] : others.count(c) != 0; }
 };
-
-char32_t last_char(std::string_view text)
-{
-    std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation_byte(text[start]))
-        --start;
-    return first_code_point(text.substr(start));
-}
 
 std::string ascii_lower(std::string_view text)
 {
@@ -212,7 +205,7 @@ bool tl_is_unit_end(char32_t c)
         CharSet set;
         for (const WordMap* map : {&tl_measure_units(), &tl_rate_units()})
             for (const auto& [written, spoken] : *map)
-                set.add(last_char(written));
+                set.add(last_code_point(written));
         return set;
     });
     return ends.get().contains(c);
@@ -223,7 +216,7 @@ bool tl_is_quantity_end(char32_t c)
     static const BuiltOnce<CharSet> ends([] {
         CharSet set;
         for (const auto& [suffix, word] : tl_quantity_words())
-            set.add(last_char(suffix));
+            set.add(last_code_point(suffix));
         return set;
     });
     return ends.get().contains(c);
