@@ -78,6 +78,17 @@ const std::optional<std::string>& slot(const Slots& slots, char32_t digit)
     return fr_is_digit(digit) ? slots[digit - '0'] : empty;
 }
 
+// Adds the word after the joiner ("-" or nothing); false when there is no
+// word.
+bool add_word(Sink& out, const std::optional<std::string>& word, std::string_view joiner = {})
+{
+    if (!word)
+        return false;
+    out.add(joiner);
+    out.add(*word);
+    return true;
+}
+
 // plural: "quatre-vingts" where nothing follows, "quatre-vingt mille".
 bool push_two(char32_t t, char32_t u, Sink& out, bool plural = true)
 {
@@ -87,22 +98,14 @@ bool push_two(char32_t t, char32_t u, Sink& out, bool plural = true)
     const auto& unit = slot(w.units, u);
     const auto& teen = slot(w.teens, u);
     if (t == '1') {
-        const auto& word = u == '0' ? w.ten : teen;
-        if (!word)
-            return false;
-        out.add(*word);
-        return true;
+        return add_word(out, u == '0' ? w.ten : teen);
     }
     if (const auto& decade = slot(w.decades, t)) {
         out.add(*decade);
         if (u == '1')
             out.add(" et un");
-        else if (u != '0') {
-            if (!unit)
-                return false;
-            out.add("-");
-            out.add(*unit);
-        }
+        else if (u != '0')
+            return add_word(out, unit, "-");
         return true;
     }
     if (const auto& base = slot(w.seventy, t)) {
@@ -111,38 +114,25 @@ bool push_two(char32_t t, char32_t u, Sink& out, bool plural = true)
             out.add("-dix");
         else if (u == '1')
             out.add(" et onze");
-        else {
-            if (!teen)
-                return false;
-            out.add("-");
-            out.add(*teen);
-        }
+        else
+            return add_word(out, teen, "-");
         return true;
     }
     if (const auto& base = slot(w.eighty, t)) {
         out.add(*base);
-        if (u == '0') {
-            if (plural)
-                out.add("s");
-        } else {
-            if (!unit)
-                return false;
-            out.add("-");
-            out.add(*unit);
-        }
+        if (u != '0')
+            return add_word(out, unit, "-");
+        if (plural)
+            out.add("s");
         return true;
     }
     if (const auto& base = slot(w.ninety, t)) {
         out.add(*base);
-        if (u == '0')
+        if (u == '0') {
             out.add("-dix");
-        else {
-            if (!teen)
-                return false;
-            out.add("-");
-            out.add(*teen);
+            return true;
         }
-        return true;
+        return add_word(out, teen, "-");
     }
     return false;
 }
@@ -151,13 +141,8 @@ bool push_two(char32_t t, char32_t u, Sink& out, bool plural = true)
 bool push_after_hundred(char32_t t, char32_t u, Sink& out, bool plural = true)
 {
     out.add(" ");
-    if (t == '0') {
-        const auto& unit = slot(fr_number_words().units, u);
-        if (!unit)
-            return false;
-        out.add(*unit);
-        return true;
-    }
+    if (t == '0')
+        return add_word(out, slot(fr_number_words().units, u));
     return push_two(t, u, out, plural);
 }
 
@@ -172,10 +157,8 @@ bool push_three(Chars c, Sink& out, bool plural_hundreds = true)
         out.add("cent");
         return round || push_after_hundred(c[1], c[2], out, plural_hundreds);
     }
-    const auto& unit = slot(fr_number_words().units, c[0]);
-    if (!unit)
+    if (!add_word(out, slot(fr_number_words().units, c[0])))
         return false;
-    out.add(*unit);
     if (round) {
         out.add(plural_hundreds ? " cents" : " cent");
         return true;
@@ -192,11 +175,7 @@ bool push_group(Chars c, Sink& out, bool plural_hundreds = true)
     case 1: {
         if (c[0] == '1' || c[0] == '0')
             return false;
-        const auto& unit = slot(fr_number_words().units, c[0]);
-        if (!unit)
-            return false;
-        out.add(*unit);
-        return true;
+        return add_word(out, slot(fr_number_words().units, c[0]));
     }
     default: return false;
     }
@@ -254,11 +233,7 @@ bool push_thousands(Chars c, Sink& out)
         out.add("et un");
         return true;
     }
-    const auto& unit = slot(fr_number_words().units, last[2]);
-    if (!unit)
-        return false;
-    out.add(*unit);
-    return true;
+    return add_word(out, slot(fr_number_words().units, last[2]));
 }
 
 struct Scale {
@@ -340,10 +315,8 @@ bool push_scaled(Chars c, const Scale& scale, std::size_t lead_length, std::stri
         out.add("un ");
         out.add(scale.singular);
     } else if (lead_length == 1) {
-        const auto& unit = slot(fr_number_words().units, lead[0]);
-        if (!unit)
+        if (!add_word(out, slot(fr_number_words().units, lead[0])))
             return false;
-        out.add(*unit);
         out.add(" ");
         out.add(scale.plural);
     } else {
@@ -418,12 +391,8 @@ bool scaled_readings(Chars c, const Scale& scale, std::vector<std::string>* out)
             sink.add("un ");
             sink.add(scale.singular);
         } else {
-            if (g == 1) {
-                const auto& unit = slot(fr_number_words().units, lead[0]);
-                if (!unit)
-                    continue;
-                sink.add(*unit);
-            } else if (!push_group(lead, sink))
+            const bool lead_read = g == 1 ? add_word(sink, slot(fr_number_words().units, lead[0])) : push_group(lead, sink);
+            if (!lead_read)
                 continue;
             sink.add(" ");
             sink.add(scale.plural);
