@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_map>
 
 namespace tavro::normaliser::bn {
@@ -47,6 +48,18 @@ const UnitIndex& unit_index()
 {
     static const BuiltOnce<UnitIndex> index(build_unit_index);
     return index.get();
+}
+
+// The units whose key ends with the text's last character, longest first.
+std::span<const BnPair* const> units_ending_like(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const auto& by_last = unit_index().by_last;
+    const auto found = by_last.find(last_code_point(text));
+    if (found == by_last.end())
+        return {};
+    return found->second;
 }
 
 bool all_digits(std::string_view text)
@@ -95,13 +108,7 @@ public:
     void read()
     {
         dimensions();
-        if (span_.empty())
-            return;
-        const auto& by_last = unit_index().by_last;
-        const auto found = by_last.find(last_code_point(span_));
-        if (found == by_last.end())
-            return;
-        for (const BnPair* unit : found->second)
+        for (const BnPair* unit : units_ending_like(span_))
             with_unit(*unit);
     }
 
@@ -243,25 +250,13 @@ bool bn_unit_keys_clean()
 
 bool bn_ends_with_unit(std::string_view text)
 {
-    if (text.empty())
-        return false;
-    const auto& by_last = unit_index().by_last;
-    const auto found = by_last.find(last_code_point(text));
-    if (found == by_last.end())
-        return false;
-    return std::any_of(found->second.begin(), found->second.end(),
-                       [&](const BnPair* unit) { return text.ends_with(unit->written); });
+    const auto units = units_ending_like(text);
+    return std::any_of(units.begin(), units.end(), [&](const BnPair* unit) { return text.ends_with(unit->written); });
 }
 
 bool bn_digits_before_unit(std::string_view text)
 {
-    if (text.empty())
-        return false;
-    const auto& by_last = unit_index().by_last;
-    const auto found = by_last.find(last_code_point(text));
-    if (found == by_last.end())
-        return false;
-    for (const BnPair* unit : found->second) {
+    for (const BnPair* unit : units_ending_like(text)) {
         if (!text.ends_with(unit->written))
             continue;
         std::string_view number = text.substr(0, text.size() - unit->written.size());

@@ -17,6 +17,19 @@ constexpr std::int64_t phrase_range_weight = 1'030'000;
 
 constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
 
+// Calls add(dash, left, right) at the first place of each dash in the piece,
+// the two sides without the spaces next to the dash.
+template <class Add>
+void each_range(std::string_view piece, Add&& add)
+{
+    for (const std::string_view dash : dashes) {
+        const std::size_t at = piece.find(dash);
+        if (at != std::string_view::npos)
+            add(dash, kn_without_trailing_space(piece.substr(0, at)),
+                kn_without_leading_space(piece.substr(at + dash.size())));
+    }
+}
+
 struct Zone {
     std::string_view code;
     std::string_view spoken;
@@ -113,20 +126,15 @@ void word_dates(std::string_view piece, KnReadings& out)
 
 void year_ranges(std::string_view piece, KnReadings& out)
 {
-    for (const std::string_view dash : dashes) {
-        const std::size_t at = piece.find(dash);
-        if (at == std::string_view::npos)
-            continue;
-        const std::string_view left = kn_without_trailing_space(piece.substr(0, at));
-        const std::string_view right = kn_without_leading_space(piece.substr(at + dash.size()));
+    each_range(piece, [&](std::string_view, std::string_view left, std::string_view right) {
         if (kn_char_count(left) != 4 || kn_char_count(right) != 4)
-            continue;
+            return;
         const auto a = year_words(left);
         const auto b = year_words(right);
         if (a && b)
             kn_push_reading(out, "date", {kn_format_pair("year", *a + std::string(kn_range_joint) + *b)},
                             date_weight + kn_leading_zero_cost(left) + kn_leading_zero_cost(right));
-    }
+    });
 }
 
 void decades(std::string_view piece, KnReadings& out)
@@ -237,26 +245,21 @@ void clock_time(std::string_view piece, KnReadings& out)
 
 void time_ranges(std::string_view piece, KnReadings& out)
 {
-    for (const std::string_view dash : dashes) {
-        const std::size_t at = piece.find(dash);
-        if (at == std::string_view::npos)
-            continue;
-        const std::string_view left = kn_without_trailing_space(piece.substr(0, at));
-        const std::string_view right = kn_without_leading_space(piece.substr(at + dash.size()));
+    each_range(piece, [&](std::string_view dash, std::string_view left, std::string_view right) {
         const auto left_words = kn_clock_words(left);
         const auto right_words = kn_clock_words(right);
         if (left_words && right_words)
             push_name(out, phrase_range_weight, *left_words + std::string(kn_range_joint) + *right_words);
         if (dash == "\u2014")
-            continue;
+            return;
         const auto on_the_hour = [](std::string_view s) { return s.ends_with(":00") || s.ends_with(":\u0CE6\u0CE6"); };
         if (!on_the_hour(left) || !on_the_hour(right))
-            continue;
+            return;
         const auto a = kn_lookup_two_digits(left.substr(0, left.find(':')), KnDateMap::hours);
         const auto b = kn_lookup_two_digits(right.substr(0, right.find(':')), KnDateMap::hours);
         if (a && b)
             kn_push_reading(out, "time", {kn_format_pair("hours", std::string(*a) + " ಗಂಟೆ ರಿಂದ " + std::string(*b))}, time_weight);
-    }
+    });
 }
 
 } // namespace
