@@ -18,7 +18,8 @@
 // Each key-to-pixels figure is printed beside its peer's in the same run: a
 // plain GTK text view, in a process of its own (this program started again),
 // holding the scene's text as one string, as a plain text editor shows a
-// file, typed into and timed the same way.
+// file, typed into and timed the same way; the keys' figures also beside
+// the same view given our typeface, size, spacing and measure.
 // Run by hand under a display of its own (the driver starts its window
 // manager there): xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench
 #include "tavro_desktop/desktop_driver.hpp"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -361,27 +363,49 @@ TypingCost typeInto(pid_t pid, unsigned long window, Box screenBox, int keys) {
 }
 
 // The peer: this program started again as a plain GTK text view window
-// over the text of the file; ends when the returned process is killed.
+// over the text of the file, in GTK's own look or in the document view's
+// typeface, size, spacing and measure; ends when the returned process is
+// killed.
 constexpr const char* kPeerTitle = "Plain text view";
+constexpr const char* kPlainLook = "--plain-text-view";
+constexpr const char* kSameLook = "--plain-text-view-in-our-look";
 
-pid_t startPlainTextView(const std::string& file) {
+pid_t startPlainTextView(const std::string& file, const char* look = kPlainLook) {
   const pid_t child = fork();
   if (child == 0) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    execl(self.c_str(), self.c_str(), "--plain-text-view", file.c_str(), static_cast<char*>(nullptr));
+    execl(self.c_str(), self.c_str(), look, file.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;
 }
 
-int runPlainTextView(const char* file) {
+// The document view's look, as the Write screen sets it: Literata at 18 pt,
+// 14 px above each paragraph, a measure of 680 px.
+void takeOurLook(GtkWidget* view, int windowWidth) {
+  const std::string fonts = (std::filesystem::path(runnerPath()).parent_path() / "data" / "fonts").string();
+  FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str()));
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, "textview { font-family: Literata; font-size: 18pt; }", -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+  const int side = (windowWidth - 680) / 2;
+  gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view), side);
+  gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), side);
+  gtk_text_view_set_pixels_above_lines(GTK_TEXT_VIEW(view), 14);
+}
+
+int runPlainTextView(const char* file, bool ourLook) {
   gtk_init(nullptr, nullptr);
+  constexpr int kWidth = 1100;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), kPeerTitle);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
+  gtk_window_set_default_size(GTK_WINDOW(window), kWidth, 760);
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   GtkWidget* view = gtk_text_view_new();
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+  if (ourLook) takeOurLook(view, kWidth);
   const std::string text = readFile(file).value_or("");
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(), static_cast<int>(text.size()));
   gtk_container_add(GTK_CONTAINER(scrolled), view);
@@ -462,7 +486,8 @@ Box clickInto(unsigned long window) {
 // Sixty keys at the start of the scene once it is laid out, and two seconds
 // after: key to pixels, the area drawn again, the main thread's and the
 // whole process's CPU per key and the resident set after, each beside the
-// plain text view's.
+// plain text view's in GTK's own look and in ours (the same paragraph then
+// takes as many lines and pixels in both).
 void BM_KeyToPixels(benchmark::State& state) {
   constexpr int kKeys = 60;
   for (auto _ : state) {
@@ -482,36 +507,49 @@ void BM_KeyToPixels(benchmark::State& state) {
     if (sceneFile == files.end()) return state.SkipWithError("the scene's file is not there");
     scene.program->close();
 
-    const pid_t peer = startPlainTextView(*sceneFile);
-    const unsigned long peerWindow = windowTitled(kPeerTitle);
-    awaitQuiet(peerWindow);
-    const Box peerBox = clickInto(peerWindow);
-    const TypingCost plain = typeInto(peer, peerWindow, peerBox, kKeys);
-    std::vector<double> peerTaken = plain.keys.toPixels;
-    kill(peer, SIGTERM);
-    waitpid(peer, nullptr, 0);
-
     std::ranges::sort(taken);
-    std::ranges::sort(peerTaken);
     const double median = taken[taken.size() / 2];
-    const double peerMedian = peerTaken[peerTaken.size() / 2];
     state.SetIterationTime(median / 1e3);
     state.counters["fastest_ms"] = taken.front();
     state.counters["median_ms"] = median;
     state.counters["slowest_ms"] = taken.back();
-    state.counters["plain_view_median_ms"] = peerMedian;
-    state.counters["plain_view_slowest_ms"] = peerTaken.back();
-    state.counters["against_plain_view"] = median / peerMedian;
     state.counters["drawn_px_per_key"] = ours.keys.drawnPerKey;
-    state.counters["plain_view_drawn_px_per_key"] = plain.keys.drawnPerKey;
     state.counters["main_cpu_ms_per_key"] = ours.mainThreadMsPerKey;
-    state.counters["plain_view_main_cpu_ms_per_key"] = plain.mainThreadMsPerKey;
-    state.counters["main_cpu_against_plain_view"] = ours.mainThreadMsPerKey / plain.mainThreadMsPerKey;
     state.counters["process_cpu_ms_per_key"] = ours.processMsPerKey;
-    state.counters["plain_view_process_cpu_ms_per_key"] = plain.processMsPerKey;
-    state.counters["process_cpu_against_plain_view"] = ours.processMsPerKey / plain.processMsPerKey;
     state.counters["rss_mb"] = ours.residentMb;
-    state.counters["plain_view_rss_mb"] = plain.residentMb;
+    std::fprintf(stderr, "[ keys     ] %zu words, ours: %.1f ms to pixels, %.0f px drawn, %.2f ms main / %.2f ms process CPU a key, %.0f MB\n",
+                 static_cast<std::size_t>(state.range(0)), median, ours.keys.drawnPerKey, ours.mainThreadMsPerKey,
+                 ours.processMsPerKey, ours.residentMb);
+
+    // The same keys into each peer, and what ours costs against it.
+    for (const auto& [look, name] : {std::pair{kPlainLook, std::string("plain_view")},
+                                     std::pair{kSameLook, std::string("same_look_view")}}) {
+      const pid_t peer = startPlainTextView(*sceneFile, look);
+      const unsigned long peerWindow = windowTitled(kPeerTitle);
+      awaitQuiet(peerWindow);
+      const Box peerBox = clickInto(peerWindow);
+      const TypingCost plain = typeInto(peer, peerWindow, peerBox, kKeys);
+      kill(peer, SIGTERM);
+      waitpid(peer, nullptr, 0);
+      std::vector<double> peerTaken = plain.keys.toPixels;
+      std::ranges::sort(peerTaken);
+      const double peerMedian = peerTaken[peerTaken.size() / 2];
+      state.counters[name + "_median_ms"] = peerMedian;
+      state.counters[name + "_slowest_ms"] = peerTaken.back();
+      state.counters["against_" + name] = median / peerMedian;
+      state.counters[name + "_drawn_px_per_key"] = plain.keys.drawnPerKey;
+      state.counters[name + "_main_cpu_ms_per_key"] = plain.mainThreadMsPerKey;
+      state.counters["main_cpu_against_" + name] = ours.mainThreadMsPerKey / plain.mainThreadMsPerKey;
+      state.counters[name + "_process_cpu_ms_per_key"] = plain.processMsPerKey;
+      state.counters["process_cpu_against_" + name] = ours.processMsPerKey / plain.processMsPerKey;
+      state.counters[name + "_rss_mb"] = plain.residentMb;
+      std::fprintf(stderr,
+                   "[ keys     ] %zu words, %s: %.1f ms to pixels (ours %.2fx), %.0f px drawn, %.2f ms main (ours %.2fx) / "
+                   "%.2f ms process CPU a key (ours %.2fx), %.0f MB\n",
+                   static_cast<std::size_t>(state.range(0)), name.c_str(), peerMedian, median / peerMedian,
+                   plain.keys.drawnPerKey, plain.mainThreadMsPerKey, ours.mainThreadMsPerKey / plain.mainThreadMsPerKey,
+                   plain.processMsPerKey, ours.processMsPerKey / plain.processMsPerKey, plain.residentMb);
+    }
   }
 }
 BENCHMARK(BM_KeyToPixels)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)
@@ -558,7 +596,8 @@ BENCHMARK(BM_OpenNovelToFirstScene)->Unit(benchmark::kMillisecond)->Iterations(3
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--plain-text-view") return runPlainTextView(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == kPlainLook) return runPlainTextView(argv[2], false);
+  if (argc == 3 && std::string(argv[1]) == kSameLook) return runPlainTextView(argv[2], true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
