@@ -2,6 +2,7 @@
 // approximations after a word or sign, the number sign, a letter raised to
 // a power, ranges, lists, the short genitive "2-х" and alphanumeric codes.
 
+#include "lang/common/cardinal_token.h"
 #include "lang/ru/cardinal.h"
 
 #include "lang/ru/chars.h"
@@ -407,10 +408,7 @@ void ru_cardinal_readings(std::string_view span, std::size_t end, ReadingSink& s
     if (!reading)
         return;
     sink.emit(end, reading->weight, reading->sub, [&] {
-        std::string text = "cardinal { ";
-        if (reading->kind == Kind::plain && reading->negative)
-            text += "negative: \"true\" ";
-        return text + "integer: \"" + integer_words(span, *reading) + "\" }";
+        return cardinal_token_text(reading->kind == Kind::plain && reading->negative, integer_words(span, *reading));
     });
 }
 

@@ -1,5 +1,6 @@
 // The cardinal readers: one number, a range of two, and serial codes.
 
+#include "lang/common/cardinal_token.h"
 #include "lang/sv/taggers.h"
 
 #include "text/unicode_classes.h"
@@ -21,17 +22,6 @@ std::string spelled(std::string_view digits)
     if (!sv_spell_digits(words, digits, false, false))
         throw std::logic_error("validated cardinal");
     return words;
-}
-
-std::string cardinal_text(bool negative, std::string_view words)
-{
-    std::string text = "cardinal { ";
-    if (negative)
-        text += "negative: \"true\" ";
-    text += "integer: \"";
-    text += words;
-    text += "\" }";
-    return text;
 }
 
 // A serial's pieces: digit runs as numbers (or digit by digit after a
@@ -131,7 +121,7 @@ void sv_tag_cardinal(SvText text, std::size_t pos, ReadingSink& sink)
     std::int32_t offered = 0;
     const auto offer = [&](std::size_t end, std::int64_t weight, bool digit_by_digit) {
         sink.emit(end, weight, sv_cardinal_code + offered++, [&] {
-            return cardinal_text(negative, digit_by_digit ? sv_read_digits(digits) : spelled(digits));
+            return cardinal_token_text(negative, digit_by_digit ? sv_read_digits(digits) : spelled(digits));
         });
     };
     for (std::size_t i = first; i < text.size();) {
@@ -184,7 +174,7 @@ void sv_tag_cardinal_range(SvText text, std::size_t pos, ReadingSink& sink)
                 if (second_negative)
                     words += "minus ";
                 sv_cardinal_match_words(text, right, words);
-                return cardinal_text(false, words);
+                return cardinal_token_text(false, words);
             });
         });
     });
@@ -208,7 +198,7 @@ void sv_tag_serial(SvText text, std::size_t pos, ReadingSink& sink)
             if (power->negative)
                 statement += "minus ";
             statement += spelled(exponent);
-            return cardinal_text(false, statement);
+            return cardinal_token_text(false, statement);
         });
         return;
     }
@@ -229,7 +219,7 @@ void sv_tag_serial(SvText text, std::size_t pos, ReadingSink& sink)
     }
     if (digit && (letter || joined))
         sink.emit(i, sv_serial_weight, sv_serial_code,
-                  [&] { return cardinal_text(false, serial_words(text.subspan(pos, i - pos))); });
+                  [&] { return cardinal_token_text(false, serial_words(text.subspan(pos, i - pos))); });
 }
 
 } // namespace tavro::normaliser::sv

@@ -1,5 +1,6 @@
 #include "lang/ur/cardinal.h"
 
+#include "lang/common/cardinal_token.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
@@ -11,17 +12,6 @@ namespace {
 
 constexpr std::int64_t two_digit_weight = 1'000'000;
 constexpr std::int64_t leading_zero_weight = 1'600'000;
-
-std::string cardinal_token(bool negative, const std::string& words)
-{
-    std::string text = "cardinal { ";
-    if (negative)
-        text += "negative: \"true\" ";
-    text += "integer: \"";
-    text += words;
-    text += "\" }";
-    return text;
-}
 
 // The reading of the digits and commas of span (no sign), with its weight.
 std::optional<UrReading> read_span(std::span<const char32_t> span, bool grouped)
@@ -64,13 +54,13 @@ void ur_cardinal_tagger(std::span<const char32_t> chars, std::size_t pos, Readin
         const std::span<const char32_t> span = chars.subspan(i, e - i);
         if (leading_zero && span.size() > 1) {
             sink.emit(e, leading_zero_weight, rank_of(UrKind::cardinal),
-                      [&] { return cardinal_token(negative, *ur_digit_words(span)); });
+                      [&] { return cardinal_token_text(negative, *ur_digit_words(span)); });
             return true;
         }
         const bool grouped = std::find(span.begin(), span.end(), U',') != span.end();
         if (const auto reading = read_span(span, grouped))
             sink.emit(e, reading->weight, rank_of(UrKind::cardinal),
-                      [&] { return cardinal_token(negative, reading->words); });
+                      [&] { return cardinal_token_text(negative, reading->words); });
         return true;
     });
 }

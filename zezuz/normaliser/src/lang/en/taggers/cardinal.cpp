@@ -1,5 +1,6 @@
 #include "lang/en/taggers/cardinal.h"
 
+#include "lang/common/cardinal_token.h"
 #include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
 
@@ -105,11 +106,7 @@ void CardinalTagger::render(std::span<const char32_t> chars, std::size_t start, 
     const auto words = cardinal_spoken(narrowed_text(chars, from, candidate.end));
     if (!words)
         return;
-    std::string text = "cardinal { ";
-    if (negative)
-        text += "negative: \"true\" ";
-    text += "integer: \"" + *words + "\" }";
-    candidate.text = std::move(text);
+    candidate.text = cardinal_token_text(negative, *words);
 }
 
 } // namespace tavro::normaliser::en

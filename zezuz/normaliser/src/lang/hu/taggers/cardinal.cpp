@@ -2,6 +2,7 @@
 // leading zero (read digit by digit), with a case suffix after a hyphen
 // ("3-as"), and ranges ("5-10").
 
+#include "lang/common/cardinal_token.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
@@ -12,12 +13,6 @@ namespace tavro::normaliser::hu {
 namespace {
 
 enum CardinalKind : std::int32_t { plain = 0, suffixed = 1, range = 2 };
-
-std::string cardinal_token(bool negative, std::string_view words)
-{
-    return std::string("cardinal { ") + (negative ? "negative: \"true\" " : "") + "integer: \"" + std::string(words) +
-           "\" }";
-}
 
 // The letters of the longest suffix ("szoros"): no longer run can be one.
 constexpr std::size_t longest_case_suffix = 6;
@@ -47,12 +42,12 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
                         words += ' ';
                     words_below_thousand(chars[i] - '0', words);
                 }
-                return cardinal_token(false, words);
+                return cardinal_token_text(false, words);
             });
     }
     for (const NumberReading& r : read_number(chars, s)) {
         const std::int64_t w = number_weight + number_adjustment(r.value);
-        sink.emit(r.end, w, plain, [&] { return cardinal_token(negative, number_words(r.value)); });
+        sink.emit(r.end, w, plain, [&] { return cardinal_token_text(negative, number_words(r.value)); });
         if (r.end >= chars.size() || !is_dash(chars[r.end]))
             continue;
         if (chars[r.end] == '-')
@@ -60,7 +55,7 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
                 if (is_case_suffix(chars, r.end + 1, l + 1))
                     sink.emit(l + 1, w, suffixed, [&] {
                         const std::string suffix = written(chars, r.end + 1, l + 1);
-                        return cardinal_token(negative, fix_suffixed_stem(number_words(r.value) + suffix));
+                        return cardinal_token_text(negative, fix_suffixed_stem(number_words(r.value) + suffix));
                     });
         std::size_t t = r.end + 1;
         const bool second_negative = t < chars.size() && is_minus(chars[t]);
