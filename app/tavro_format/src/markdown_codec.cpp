@@ -5,10 +5,13 @@
 
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/text/word_characters.hpp>
+#include <tavro_text/char_class.hpp>
 #include <tavro_text/find_units.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace tavro::format::markdown {
@@ -158,6 +161,60 @@ DocumentText decode(std::string_view text) {
   std::vector<Paragraph> paragraphs;
   decodeEach(text, [&](Paragraph&& paragraph) { paragraphs.push_back(std::move(paragraph)); });
   return DocumentText(std::move(paragraphs));
+}
+
+bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
+  lines.clear();
+  constexpr std::string_view comment = "<!-- p:", commentEnd = " -->";
+  const auto isIdCharacter = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
+  for (std::size_t start = 0; start < text.size();) {
+    // A line that starts with white space, "#", "-" or a scene break mark
+    // may be trimmed or read as a heading, a scene break or a list.
+    const text::Decoded first = text::decodeUtf8(text, start);
+    if (!first.wellFormed || first.codePoint <= U' ' || first.codePoint == U'#' || first.codePoint == U'-' ||
+        first.codePoint == 0x7f || text::isWhiteSpace(first.codePoint) || first.codePoint == text::kByteOrderMark ||
+        first.codePoint == sceneBreakMark) {
+      return false;
+    }
+    // The first mark or line end past the text must be the id comment's
+    // "<"; characters that are not ASCII on the way must be UTF-8.
+    std::size_t open = start;
+    for (;;) {
+      open = text::findAsciiByteOrNonAscii(text, open, "<\n\r\\*_");
+      if (open == text.size() || static_cast<unsigned char>(text[open]) < 0x80) break;
+      const text::Decoded character = text::decodeUtf8(text, open);
+      if (!character.wellFormed) return false;
+      open += character.length;
+    }
+    if (open == text.size() || text[open] != '<' || open < start + 2 || text[open - 1] != ' ') return false;
+    if (text.compare(open, comment.size(), comment) != 0) return false;
+    const std::size_t idStart = open + comment.size();
+    std::size_t idEnd = idStart;
+    while (idEnd < text.size() && isIdCharacter(text[idEnd])) ++idEnd;
+    if (idEnd - idStart < 4 || idEnd - idStart > 12 || text.compare(idEnd, commentEnd.size(), commentEnd) != 0) {
+      return false;
+    }
+    lines.push_back({start, open - 1 - start, text.substr(idStart, idEnd - idStart)});
+    // A line ends the file, with or without its "\n", or is followed by one blank line.
+    const std::size_t end = idEnd + commentEnd.size();
+    if (end == text.size() || (end + 1 == text.size() && text[end] == '\n')) break;
+    if (end + 2 >= text.size() || text[end] != '\n' || text[end + 1] != '\n') return false;
+    start = end + 2;
+  }
+  // A repeated id would be given a new one. Ids of up to twelve characters
+  // compare as two numbers, their bytes padded with zeros.
+  thread_local std::vector<std::pair<std::uint64_t, std::uint64_t>> ids;
+  ids.clear();
+  for (const PlainLine& line : lines) {
+    char padded[16] = {};
+    std::memcpy(padded, line.id.data(), line.id.size());
+    std::pair<std::uint64_t, std::uint64_t> key;
+    std::memcpy(&key.first, padded, 8);
+    std::memcpy(&key.second, padded + 8, 8);
+    ids.push_back(key);
+  }
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
 std::vector<Run> parseInline(std::u16string_view text) { return codec::readMarks(text, {.marks = inlineMarks}); }

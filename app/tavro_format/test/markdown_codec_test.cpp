@@ -2,6 +2,8 @@
 #include "tavro_format/markdown_codec.hpp"
 #include "test_support.hpp"
 
+#include <tavro_text/utf.hpp>
+
 #include <gtest/gtest.h>
 
 namespace tavro::format {
@@ -67,6 +69,78 @@ TEST(MarkdownDecode, KeepsTheFirstOfTwoEqualIds) {
   EXPECT_EQ(p[2].id(), "ffff");
   EXPECT_TRUE(p[2].runs().empty());
   EXPECT_TRUE(markdown::decode("\n \n\n").empty());
+}
+
+// What readPlainLines gives must be what decode gives, whenever it accepts a file.
+void expectPlainLinesAsDecoded(std::string_view file) {
+  std::vector<markdown::PlainLine> lines;
+  ASSERT_TRUE(markdown::readPlainLines(file, lines)) << file;
+  const DocumentText decoded = markdown::decode(file);
+  ASSERT_EQ(lines.size(), decoded.paragraphs().size()) << file;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Paragraph read(std::string(lines[i].id), {Run{text::utf8ToUtf16(file.substr(lines[i].start, lines[i].length))}});
+    EXPECT_EQ(read, decoded.paragraphs()[i]) << file;
+  }
+}
+
+TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
+  const std::string accepted[] = {
+      "",
+      "One. <!-- p:aaaa -->\n",
+      "One. <!-- p:aaaa -->",
+      "One. <!-- p:aaaa -->\n\nTwo, then. <!-- p:bbbbbbbbbbbb -->\n",
+      "Caf\u00e9 \u65e5\u672c \U0001F600 \u2019quoted\u201d <!-- p:a1b2 -->\n\n\u00c9t\u00e9 <!-- p:a1b3 -->\n",
+      "Two spaces before  <!-- p:aaaa -->\n",
+      "x <!-- p:zz99 -->\n\n1984. A year. <!-- p:zz98 -->\n",
+      "a\u00a0b\u2028c > d <!-- p:abcd -->\n",
+      "\u201cSpoken,\u201d she said. <!-- p:abcd -->\n\n\u00c9t\u00e9 <!-- p:bcde -->\n",
+  };
+  for (const std::string& file : accepted) expectPlainLinesAsDecoded(file);
+  const std::string refused[] = {
+      "One. <!-- p:aaaa -->\r\n",                                // a "\r"
+      "One.\r <!-- p:aaaa -->\n",
+      "Two\nlines <!-- p:aaaa -->\n",                             // lines of one block
+      "One. <!-- p:aaaa -->\n\n\nTwo. <!-- p:bbbb -->\n",         // blocks further apart
+      "One. <!-- p:aaaa -->\nTwo. <!-- p:bbbb -->\n",
+      "One. <!-- p:aaaa -->\n\n",
+      "*One.* <!-- p:aaaa -->\n",                                 // marks and escapes
+      "a_b <!-- p:aaaa -->\n",
+      "a\\*b <!-- p:aaaa -->\n",
+      "one<br>two <!-- p:aaaa -->\n",
+      "# Heading <!-- p:aaaa -->\n",                              // headings, breaks, lists
+      "--- <!-- p:aaaa -->\n",
+      "\u2042 <!-- p:aaaa -->\n",
+      " lead <!-- p:aaaa -->\n",
+      "\u00a0lead <!-- p:aaaa -->\n",
+      "\u3000lead <!-- p:aaaa -->\n",
+      "\u2028lead <!-- p:aaaa -->\n",
+      "\xef\xbb\xbfOne. <!-- p:aaaa -->\n",
+      "One. <!-- p:aaaa -->\n\nTwo. <!-- p:aaaa -->\n",         // ids repeated, missing or unusable
+      "One.\n",
+      "One. <!-- p:aaa -->\n",
+      "One. <!-- p:AAAA -->\n",
+      "One.<!-- p:aaaa -->\n",
+      "<!-- p:aaaa -->\n",
+      "One. <!-- p:aaaa --> \n",
+      "a \xff b <!-- p:aaaa -->\n",                               // not UTF-8
+      "a \xc3 <!-- p:aaaa -->\n",
+      "a \xed\xa0\x80 <!-- p:aaaa -->\n",
+  };
+  std::vector<markdown::PlainLine> lines;
+  for (const std::string& file : refused) EXPECT_FALSE(markdown::readPlainLines(file, lines)) << file;
+}
+
+TEST(MarkdownPlainLines, GeneratedDocumentsReadAsDecodeReadsThem) {
+  DocumentGenerator generator(20241230);
+  std::vector<markdown::PlainLine> lines;
+  int read = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string encoded = markdown::encode(generator.document({K::body, K::heading1, K::sceneBreak}, i % 2 == 0));
+    if (!markdown::readPlainLines(encoded, lines)) continue;
+    ++read;
+    expectPlainLinesAsDecoded(encoded);
+  }
+  EXPECT_GT(read, 100) << "too few generated documents are plain prose to show anything";
 }
 
 TEST(MarkdownRoundTrip, EveryGeneratedDocumentReadsBackTheSame) {

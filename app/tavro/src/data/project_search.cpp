@@ -4,6 +4,7 @@
 
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/errors.hpp>
+#include <tavro_format/markdown_codec.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/in_order.hpp>
 #include <tavro_platform/text/text_case.hpp>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
@@ -154,7 +156,35 @@ void addHitsIn(const SearchDocument& document, format::DocumentText text, const 
   }
 }
 
+// The hits of a Markdown file whose paragraphs are all lines of plain text
+// (most prose): matched in the file's bytes, none decoded; false when the
+// file must be decoded to be searched.
+bool addPlainHitsIn(const SearchDocument& document, std::string_view bytes, const platform::Regex& regex,
+                    const std::shared_ptr<const format::FileRun>& files, std::vector<SearchHit>& hits) {
+  thread_local std::vector<format::markdown::PlainLine> lines;
+  if (format::ProjectFolder::isFountain(document.path) || !format::markdown::readPlainLines(bytes, lines)) return false;
+  if (const std::size_t room = hits.size() + lines.size(); room > hits.capacity()) {
+    hits.reserve(std::max(room, 2 * hits.capacity()));
+  }
+  // The hits keep the bytes read, which go back to be read into again once
+  // the last of them goes.
+  for (const format::markdown::PlainLine& line : lines) {
+    const std::string_view text = bytes.substr(line.start, line.length);
+    const std::size_t count = regex.countMatchesUtf8(text);
+    if (count > 0) {
+      hits.emplace_back(document.id, document.path, document.title, document.kind,
+                        HitParagraph(files, text, std::string(line.id)), count);
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+const format::Paragraph& HitParagraph::get() const {
+  if (!paragraph_) paragraph_.emplace(id_, std::vector<format::Run>{format::Run{platform::toUtf16(text_)}});
+  return *paragraph_;
+}
 
 // What the search threads share: values that never change.
 struct ProjectSearch::Matcher {
@@ -197,24 +227,45 @@ struct ProjectSearch::ThreadHandout {
   std::deque<platform::Completer<std::size_t>> waiting;
 };
 
-// What a batch gives back: its hits, and its files' buffer to serve again.
-struct ProjectSearch::BatchResult {
-  std::vector<SearchHit> hits;
-  format::FileRun files;
+// Buffers of earlier batches, up to keptBytes in all, each kept for the
+// batch of the same place in the next search, which searching the same
+// scope again makes the same size: one that has to grow copies what it
+// holds so far. A buffer comes back when its batch is done with it or,
+// when hits keep its bytes, when the last of them goes, on whichever
+// thread that is.
+struct ProjectSearch::RunPool {
+  static constexpr std::size_t keptBytes = std::size_t{16} << 20;
+
+  format::FileRun take(std::size_t batch) {
+    const std::lock_guard lock(mutex);
+    if (batch >= spare.size()) return {};
+    kept -= spare[batch].capacity();
+    return std::exchange(spare[batch], format::FileRun());
+  }
+
+  void keep(std::size_t batch, format::FileRun run) {
+    const std::lock_guard lock(mutex);
+    if (batch >= spare.size()) spare.resize(batch + 1);
+    if (spare[batch].capacity() >= run.capacity() || kept + run.capacity() - spare[batch].capacity() > keptBytes) return;
+    kept += run.capacity() - spare[batch].capacity();
+    spare[batch] = std::move(run);
+  }
+
+  // The run, shared, going back here when the last share goes, if this
+  // pool is still there.
+  static std::shared_ptr<const format::FileRun> share(format::FileRun run, std::size_t batch,
+                                                      std::weak_ptr<RunPool> pool) {
+    return std::shared_ptr<const format::FileRun>(
+        new format::FileRun(std::move(run)), [batch, pool = std::move(pool)](const format::FileRun* shared) {
+          std::unique_ptr<format::FileRun> owned(const_cast<format::FileRun*>(shared));
+          if (const std::shared_ptr<RunPool> alive = pool.lock()) alive->keep(batch, std::move(*owned));
+        });
+  }
+
+  std::mutex mutex;
+  std::vector<format::FileRun> spare;
+  std::size_t kept = 0;  // the capacity of the spare runs
 };
-
-format::FileRun ProjectSearch::spareRun() {
-  if (spareRuns_.empty()) return {};
-  format::FileRun run = std::move(spareRuns_.back());
-  spareRuns_.pop_back();
-  return run;
-}
-
-void ProjectSearch::keepRun(format::FileRun run) {
-  std::size_t kept = run.capacity();
-  for (const format::FileRun& spare : spareRuns_) kept += spare.capacity();
-  if (kept <= keptRunBytes) spareRuns_.push_back(std::move(run));
-}
 
 // The files of a run of documents are read in one request, in document
 // order, into a buffer of an earlier batch. A codex entry is decoded whole,
@@ -222,44 +273,47 @@ void ProjectSearch::keepRun(format::FileRun run) {
 // decoded only when their bytes may hold a match, and a missing file reads
 // as an empty document. The first file that failed to read, or fails to
 // decode, fails the batch.
-Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
-                                                        ThreadHandout& threads) {
+Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::size_t batch, std::vector<SearchDocument> documents,
+                                                        const Matcher& matcher, ThreadHandout& threads) {
   std::vector<std::string> paths;
   paths.reserve(documents.size());
   for (const SearchDocument& document : documents) paths.push_back(document.path);
-  Task<format::FileRun> reading = session_.folder().backend().readRun(std::move(paths), spareRun());
-  format::FileRun files = co_await reading;
+  Task<format::FileRun> reading = session_.folder().backend().readRun(std::move(paths), runs_->take(batch));
+  format::FileRun read = co_await reading;
+  std::shared_ptr<const format::FileRun> files = RunPool::share(std::move(read), batch, runs_);
   Task<std::size_t> taking = threads.take();
   const std::size_t thread = co_await taking;
-  Task<BatchResult> matching = threads_[thread]->run(
+  Task<std::vector<SearchHit>> matching = threads_[thread]->run(
       [documents = std::move(documents), files = std::move(files), matcher](const platform::CancellationToken&) mutable {
         std::vector<SearchHit> hits;
         for (std::size_t i = 0; i < documents.size(); ++i) {
           const SearchDocument& document = documents[i];
-          const std::optional<std::string_view> bytes = files.bytes(i);
+          const std::optional<std::string_view> bytes = files->bytes(i);
           if (document.kind == DocKind::codex) {
             if (!bytes) throw format::FormatException("Missing " + document.path);
             const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
             addHitsIn(document, format::CodexEntry::decode(text).body, matcher.regex, hits);
-          } else if (bytes && matcher.prefilter->mayMatch(*bytes)) {
+          } else if (bytes && matcher.prefilter->mayMatch(*bytes) &&
+                     !addPlainHitsIn(document, *bytes, matcher.regex, files, hits)) {
             addHitsIn(document, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits);
           }
         }
-        return BatchResult{std::move(hits), std::move(files)};
+        // The files go here, on this thread, unless hits keep them.
+        files.reset();
+        return hits;
       });
   // The thread goes back even when the batch fails: the search waits for
   // every batch it started before it reports the failure.
-  std::optional<BatchResult> result;
+  std::vector<SearchHit> hits;
   std::exception_ptr failure;
   try {
-    result = co_await matching;
+    hits = co_await matching;
   } catch (...) {
     failure = std::current_exception();
   }
   threads.giveBack(thread);
   if (failure) std::rethrow_exception(failure);
-  keepRun(std::move(result->files));
-  co_return std::move(result->hits);
+  co_return hits;
 }
 
 Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope scope,
@@ -275,29 +329,21 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   const std::vector<std::size_t> starts = batchStarts(found.size(), threadCount);
   std::vector<std::vector<SearchHit>> batches;
   while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
+  if (!runs_) runs_ = std::make_shared<RunPool>();
   ThreadHandout threads(threadCount);
   Task<void> searching = platform::forEachInOrder(
       starts.size() - 1, threadCount * batchesPerThreadInFlight,
       [this, &found, &matcher, &threads, &starts](std::size_t i) {
         const auto first = found.begin() + static_cast<std::ptrdiff_t>(starts[i]);
         const auto last = found.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]);
-        return searchBatch(std::vector<SearchDocument>(first, last), matcher, threads);
+        return searchBatch(i, std::vector<SearchDocument>(first, last), matcher, threads);
       },
       [&batches](std::size_t, std::vector<SearchHit> batchHits) { batches.push_back(std::move(batchHits)); });
   co_await searching;
   std::size_t total = 0;
   for (const std::vector<SearchHit>& batch : batches) total += batch.size();
   hits.reserve(total);
-  for (std::vector<SearchHit>& batch : batches) {
-    // Moving a hit touches the count of its paragraph's shared runs, which
-    // a search thread wrote last: asked for a few hits ahead, they come in
-    // side by side rather than one after another.
-    constexpr std::size_t ahead = 8;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      if (i + ahead < batch.size()) __builtin_prefetch(&batch[i + ahead].paragraph.runs(), 1);
-      hits.push_back(std::move(batch[i]));
-    }
-  }
+  for (std::vector<SearchHit>& batch : batches) std::move(batch.begin(), batch.end(), std::back_inserter(hits));
   co_return hits;
 }
 

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace tavro::data {
 namespace {
@@ -203,6 +204,58 @@ TEST_F(ProjectSearchTest, FindsExactlyWhatReadingEveryDocumentInFullFinds) {
     }
   }
   EXPECT_EQ(await(search.find("lantern", SearchScope::draft, std::nullopt, {})).size(), 7u) << "seven documents hold it";
+}
+
+// Files of plain lines are matched in their bytes and their hits' paragraphs
+// made later; the hits, their paragraphs' ids, runs and text, and so every
+// offset into them, must be what decoding the files gives.
+TEST_F(ProjectSearchTest, HitsMatchedInTheFilesBytesAreWhatDecodingGives) {
+  const std::string draft = session.current()->structure.draft().id;
+  const std::string files[] = {
+      // plain lines: multi-byte characters before, in and after a match
+      "Caf\u00e9 cat \u65e5\u672c\u8a9e cat\U0001F600cat <!-- p:aaaa -->\n\n\u00c9CAT \u00e9cat cat\u00e9 <!-- p:bbbb -->\n",
+      "The \u212Aat cat\u2019s cat-flap, a\u00a0cat. <!-- p:aaaa -->\n\nno match here <!-- p:bbbb -->\n\ncat <!-- p:cccc -->",
+      // what must be decoded: marks, line ends, breaks, headings, ids given again
+      "The *cat* sat on a c_a_t. <!-- p:aaaa -->\n\nA cat\\_ <!-- p:bbbb -->\n",
+      "A cat\r\nsat with a cat. <!-- p:aaaa -->\r\n\r\ncat <!-- p:bbbb -->\r\n",
+      "# Cat heading <!-- p:aaaa -->\n\none cat<br>two cats <!-- p:bbbb -->\n\ncat <!-- p:bbbb -->\n\ncat\n",
+  };
+  std::map<std::string, std::string> fileOf;  // by document id
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    BinderNode node = BinderNode::make("ffff000" + std::to_string(i), NodeKind::text, "Raw");
+    fileOf[node.id] = files[i];
+    node.file = "text/" + node.id + ".md";
+    await(session.mutateStructure([node, draft](const format::Structure& s) { return s.insert(node, draft); },
+                                  format::SnapshotReason::structure));
+    await(session.folder().backend().write(*node.file, format::bytesOf(files[i])));
+  }
+  for (const std::string query : {"cat", "CAT", "\u00e9cat", "kat", "cat\u2019s", "t \u65e5", "cat-"}) {
+    for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
+                                        SearchOptions{false, true}, SearchOptions{true, true}}) {
+      const platform::Regex regex = ProjectSearch::pattern(query, options);
+      std::vector<SearchHit> expected;
+      for (const SearchDocument& document : await(search.documents(SearchScope::draft, std::nullopt))) {
+        const DocumentText text = await(session.folder().readText(document.path));
+        for (const Paragraph& paragraph : text.paragraphs()) {
+          const std::size_t count = regex.countMatches(paragraph.plainText());
+          if (count > 0) expected.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
+        }
+      }
+      const std::vector<SearchHit> found = await(search.find(query, SearchScope::draft, std::nullopt, options));
+      SCOPED_TRACE(query + (options.caseSensitive ? " case-sensitive" : "") + (options.wholeWords ? " whole words" : ""));
+      ASSERT_EQ(found.size(), expected.size());
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].docId, expected[i].docId);
+        EXPECT_EQ(found[i].count, expected[i].count);
+        // A paragraph whose id is missing or taken gets a new one at each reading.
+        const auto file = fileOf.find(found[i].docId);
+        if (file == fileOf.end() || file->second.find("p:" + expected[i].paragraph.id() + " ") != std::string::npos) {
+          EXPECT_EQ(found[i].paragraph.id(), expected[i].paragraph.id());
+        }
+        EXPECT_EQ(found[i].paragraph.runs(), expected[i].paragraph.runs());
+      }
+    }
+  }
 }
 
 // Looking at bytes first must not hide a file that cannot be decoded.

@@ -20,6 +20,20 @@ DocumentText decode(std::string_view text);
 // kept; the count of paragraphs that got a new id (none in a file that
 // reads the same each time).
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take);
+// A paragraph that decode reads as one run of plain text: the bytes
+// [start, start + length) of the file, as they are, with its id.
+struct PlainLine {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  std::string_view id;
+};
+// Reads a file whose every paragraph is such a line with an id of its own,
+// as encode writes plain prose, without decoding it: lines gets the
+// paragraphs decode would give, in order. False, with lines left in any
+// state, when some paragraph needs decode (marks, escapes, "<br>", more
+// than one line or a "\r", a heading or scene break, a missing or repeated
+// id, blocks not one blank line apart) or the bytes are not UTF-8.
+bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines);
 // One line of inline Markdown to normalised runs.
 std::vector<Run> parseInline(std::u16string_view text);
 

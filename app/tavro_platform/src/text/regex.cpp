@@ -6,6 +6,10 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <tavro_text/utf.hpp>
+
+#include <mutex>
+
 namespace tavro::platform {
 namespace {
 
@@ -26,6 +30,10 @@ struct Freer {
 };
 using CompileContext = std::unique_ptr<pcre2_compile_context, Freer<pcre2_compile_context, pcre2_compile_context_free>>;
 using MatchData = std::unique_ptr<pcre2_match_data, Freer<pcre2_match_data, pcre2_match_data_free>>;
+using CompileContext8 =
+    std::unique_ptr<pcre2_compile_context_8, Freer<pcre2_compile_context_8, pcre2_compile_context_free_8>>;
+using Code8 = std::unique_ptr<pcre2_code_8, Freer<pcre2_code_8, pcre2_code_free_8>>;
+using MatchData8 = std::unique_ptr<pcre2_match_data_8, Freer<pcre2_match_data_8, pcre2_match_data_free_8>>;
 
 // The length of the character at offset: two units for a surrogate pair.
 std::size_t characterLength(std::u16string_view text, std::size_t offset) {
@@ -47,7 +55,16 @@ struct Regex::Compiled {
   std::unique_ptr<pcre2_code, Freer<pcre2_code, pcre2_code_free>> code;
   std::size_t groupCount = 0;
   bool jitCompiled = false;
+  // The same pattern for UTF-8 text, made when first asked for: what it is
+  // made from, and then the code, which stays empty when the pattern has
+  // something that only reads the same over UTF-16.
+  std::u16string translated;
+  std::uint32_t flags = 0;
+  mutable std::once_flag utf8Once;
+  mutable Code8 utf8Code;
+  mutable bool utf8Jit = false;
 };
+
 
 Regex::Regex(std::u16string_view pattern, RegexOptions options) {
   const CompileContext context(pcre2_compile_context_create(nullptr));
@@ -69,6 +86,8 @@ Regex::Regex(std::u16string_view pattern, RegexOptions options) {
   }
   auto compiled = std::make_shared<Compiled>();
   compiled->code.reset(code);
+  compiled->translated = translated;
+  compiled->flags = flags;
   // Without JIT the interpreter runs the same pattern, only slower.
   compiled->jitCompiled = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
   std::uint32_t captures = 0;
@@ -129,6 +148,46 @@ std::size_t Regex::countMatches(std::u16string_view text) const {
     if (result < 0) throw RegexError("The regular expression could not be matched: " + errorText(result) + ".");
     ++count;
     from = nextSearchStart(text, TextSpan{ovector[0], ovector[1]});
+  }
+  return count;
+}
+
+// The UTF-8 code for the pattern: the same flags and the same newline and
+// escape settings. \C, one code unit, would take a byte there instead of a
+// UTF-16 unit, so it is refused; so are lone surrogates, which UTF-8 cannot hold.
+void Regex::compileUtf8(const Compiled& compiled) {
+  if (!text::isValidUtf16(compiled.translated)) return;
+  const std::string pattern = text::utf16ToUtf8(compiled.translated);
+  const CompileContext8 context(pcre2_compile_context_create_8(nullptr));
+  if (!context) throw std::bad_alloc();
+  pcre2_set_newline_8(context.get(), PCRE2_NEWLINE_ANY);
+  pcre2_set_compile_extra_options_8(context.get(), PCRE2_EXTRA_ALT_BSUX);
+  int errorCode = 0;
+  PCRE2_SIZE errorOffset = 0;
+  compiled.utf8Code.reset(pcre2_compile_8(reinterpret_cast<PCRE2_SPTR8>(pattern.data()), pattern.size(),
+                                          compiled.flags | PCRE2_NEVER_BACKSLASH_C, &errorCode, &errorOffset,
+                                          context.get()));
+  if (compiled.utf8Code) compiled.utf8Jit = pcre2_jit_compile_8(compiled.utf8Code.get(), PCRE2_JIT_COMPLETE) == 0;
+}
+
+std::size_t Regex::countMatchesUtf8(std::string_view utf8) const {
+  std::call_once(compiled_->utf8Once, compileUtf8, std::cref(*compiled_));
+  if (!compiled_->utf8Code) return countMatches(text::utf8ToUtf16(utf8));
+  thread_local const MatchData8 data(pcre2_match_data_create_8(1, nullptr));
+  if (!data) throw std::bad_alloc();
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data.get());
+  const auto match = compiled_->utf8Jit ? pcre2_jit_match_8 : pcre2_match_8;
+  const auto subject = reinterpret_cast<PCRE2_SPTR8>(utf8.data());
+  std::size_t count = 0;
+  std::size_t from = 0;
+  while (from <= utf8.size()) {
+    const int result = match(compiled_->utf8Code.get(), subject, utf8.size(), from, 0, data.get(), nullptr);
+    if (result == PCRE2_ERROR_NOMATCH) break;
+    if (result < 0) throw RegexError("The regular expression could not be matched: " + errorText(result) + ".");
+    ++count;
+    // As nextSearchStart: on at the end, or one character on after an empty match.
+    const std::size_t end = ovector[1];
+    from = ovector[0] != end ? end : end < utf8.size() ? end + text::decodeUtf8(utf8, end).length : utf8.size() + 1;
   }
   return count;
 }

@@ -117,11 +117,17 @@ TEST(Regex, CountsTheMatchesThatAllMatchesFinds) {
       {u"\\p{L}+", {}, kCorpus, 7},
       {u"(?<![\\p{L}\\p{N}])cat(?![\\p{L}\\p{N}])", {.caseInsensitive = true}, u"Cat cats cat. concat CAT2 cat", 3},
       {u"q", {}, u"", 0},
+      {u"\\C", {}, u"\u00e9a", 2},
+      {u"\u212Aelvin|\u00e9t\u00e9", {.caseInsensitive = true}, u"KELVIN kelvin \u00c9T\u00c9 \u00e9t\u00e9\U0001F600", 4},
+      {u"\\s+", {}, u"a\u00a0\u2028 b\u3000c", 2},
+      {u"(?<=\u00e9)x|^\u00e9|\u00e9$", {}, u"\u00e9x\u00e9xx\u00e9", 4},
   };
   for (const Case& c : cases) {
     const Regex regex(c.pattern, c.options);
     EXPECT_EQ(regex.countMatches(c.text), c.count) << toUtf8(c.pattern);
     EXPECT_EQ(regex.countMatches(c.text), regex.allMatches(c.text).size()) << toUtf8(c.pattern);
+    // Counted over UTF-8, text without lone surrogates counts the same.
+    if (c.text != loneSurrogates) EXPECT_EQ(regex.countMatchesUtf8(toUtf8(c.text)), c.count) << toUtf8(c.pattern);
   }
 }
 

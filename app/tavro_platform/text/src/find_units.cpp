@@ -69,7 +69,90 @@ std::size_t findInSteps(std::u16string_view text, std::size_t at, const Units8 (
   return at;
 }
 
+// Sixteen bytes as one vector, and the same for bytes looked for.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::size_t bytesCompared = 8;
+
+// One bit for each lane that is all ones.
+unsigned laneBits(const Bytes16& lanes) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+#else
+  unsigned bits = 0;
+  for (unsigned lane = 0; lane < 16; ++lane) bits |= lanes[lane] != 0 ? 1u << lane : 0u;
+  return bits;
+#endif
+}
+
+// Lanes equal to one of the first Count wanted bytes, and with NonAscii
+// also lanes of bytes above 0x7f.
+template <std::size_t Count, bool NonAscii>
+unsigned equalByteBits(std::string_view text, std::size_t at, const Bytes16 (&wanted)[bytesCompared]) {
+  Bytes16 step;
+  std::memcpy(&step, text.data() + at, sizeof step);
+  auto equal = step == wanted[0];
+  for (std::size_t k = 1; k < Count; ++k) equal |= step == wanted[k];
+  if constexpr (NonAscii) equal |= step > 0x7f;
+  return laneBits(reinterpret_cast<const Bytes16&>(equal));
+}
+
+// As findInSteps, for bytes: steps of thirty-two and then sixteen; fewer
+// than sixteen at the end are left to look at one by one.
+template <std::size_t Count, bool NonAscii>
+std::size_t findBytesInSteps(std::string_view text, std::size_t at, const Bytes16 (&wanted)[bytesCompared],
+                             bool& found) {
+  found = true;
+  for (; at + 32 <= text.size(); at += 32) {
+    const unsigned bits = equalByteBits<Count, NonAscii>(text, at, wanted) |
+                          equalByteBits<Count, NonAscii>(text, at + 16, wanted) << 16;
+    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
+  }
+  for (; at + 16 <= text.size(); at += 16) {
+    if (const unsigned bits = equalByteBits<Count, NonAscii>(text, at, wanted); bits != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+  }
+  found = false;
+  return at;
+}
+
+template <bool NonAscii>
+std::size_t findBytes(std::string_view text, std::size_t from, std::string_view bytes) {
+  std::size_t at = from;
+  if (at >= text.size() || (bytes.empty() && !NonAscii)) return text.size();
+  if (!bytes.empty() && bytes.size() <= bytesCompared) {
+    Bytes16 wanted[bytesCompared];
+    for (std::size_t k = 0; k < bytes.size(); ++k) wanted[k] = Bytes16{} + static_cast<std::uint8_t>(bytes[k]);
+    bool found = false;
+    switch (bytes.size()) {
+      case 1: at = findBytesInSteps<1, NonAscii>(text, at, wanted, found); break;
+      case 2: at = findBytesInSteps<2, NonAscii>(text, at, wanted, found); break;
+      case 3: at = findBytesInSteps<3, NonAscii>(text, at, wanted, found); break;
+      case 4: at = findBytesInSteps<4, NonAscii>(text, at, wanted, found); break;
+      case 5: at = findBytesInSteps<5, NonAscii>(text, at, wanted, found); break;
+      case 6: at = findBytesInSteps<6, NonAscii>(text, at, wanted, found); break;
+      case 7: at = findBytesInSteps<7, NonAscii>(text, at, wanted, found); break;
+      default: at = findBytesInSteps<8, NonAscii>(text, at, wanted, found); break;
+    }
+    if (found) return at;
+  }
+  for (; at < text.size(); ++at) {
+    if ((NonAscii && static_cast<unsigned char>(text[at]) > 0x7f) || bytes.find(text[at]) != std::string_view::npos) {
+      return at;
+    }
+  }
+  return text.size();
+}
+
 }  // namespace
+
+std::size_t findAsciiByte(std::string_view text, std::size_t from, std::string_view bytes) {
+  return findBytes<false>(text, from, bytes);
+}
+
+std::size_t findAsciiByteOrNonAscii(std::string_view text, std::size_t from, std::string_view bytes) {
+  return findBytes<true>(text, from, bytes);
+}
 
 std::size_t findAsciiUnit(std::u16string_view text, std::size_t from, std::string_view units) {
   std::size_t at = from;

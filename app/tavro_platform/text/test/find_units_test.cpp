@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -23,6 +24,31 @@ TEST(FindAsciiUnit, FindsWhatFindFirstOfFinds) {
     const std::size_t expected = std::u16string_view(text).find_first_of(wide, from);
     SCOPED_TRACE(testing::Message() << "round " << round << ", from " << from << ", units \"" << units << "\"");
     EXPECT_EQ(findAsciiUnit(text, from, units), expected == std::u16string_view::npos ? text.size() : expected);
+  }
+}
+
+TEST(FindAsciiByte, FindsWhatFindFirstOfFinds) {
+  static constexpr std::string_view pool[] = {"a", "*", "_", "\\", "<", "\n", "\r", " ", "\xc4\xaa", "\xe2\xa8\xaa",
+                                              "\xf0\x9f\x98\x80"};
+  const std::string byteSets[] = {"*", "\n", "\\<*_", "", "a\n", "ab*_<", "\n\r\\<*_", "\n\r\\<*_#ab", "<*_\r\n"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::size_t length = random() % 90; text.size() < length;) {
+      if (random() % 3 == 0) {
+        text += pool[random() % std::size(pool)];
+      } else {
+        text += static_cast<char>('a' + random() % 3);
+      }
+    }
+    const std::string& bytes = byteSets[random() % std::size(byteSets)];
+    const std::size_t from = random() % (text.size() + 3);
+    const std::size_t expected = std::string_view(text).find_first_of(bytes, from);
+    std::size_t nonAscii = from;
+    while (nonAscii < text.size() && static_cast<unsigned char>(text[nonAscii]) < 0x80) ++nonAscii;
+    SCOPED_TRACE(testing::Message() << "round " << round << ", from " << from << ", bytes \"" << bytes << "\"");
+    EXPECT_EQ(findAsciiByte(text, from, bytes), expected == std::string_view::npos ? text.size() : expected);
+    EXPECT_EQ(findAsciiByteOrNonAscii(text, from, bytes), std::min(nonAscii, std::min(expected, text.size())));
   }
 }
 

@@ -38,12 +38,37 @@ struct SearchDocument {
   bool operator==(const SearchDocument&) const = default;
 };
 
+// A hit's paragraph. One that a file holds as a line of plain text is kept
+// as its place in the file's bytes and made when first asked for: a long
+// search counts many hits that nobody looks at.
+class HitParagraph {
+ public:
+  HitParagraph(format::Paragraph paragraph) : paragraph_(std::move(paragraph)) {}
+  // The paragraph with that id whose one plain run is text, valid UTF-8
+  // that keeper keeps.
+  HitParagraph(std::shared_ptr<const void> keeper, std::string_view text, std::string id)
+      : keeper_(std::move(keeper)), text_(text), id_(std::move(id)) {}
+
+  const format::Paragraph& get() const;
+  const std::string& id() const { return paragraph_ ? paragraph_->id() : id_; }
+  const std::vector<format::Run>& runs() const { return get().runs(); }
+  std::u16string plainText() const { return get().plainText(); }
+  bool operator==(const HitParagraph& other) const { return get() == other.get(); }
+
+ private:
+  // Made on the thread that asks first: hits are used on one thread at a time.
+  mutable std::optional<format::Paragraph> paragraph_;
+  std::shared_ptr<const void> keeper_;
+  std::string_view text_;
+  std::string id_;
+};
+
 struct SearchHit {
   std::string docId;
   std::string path;
   std::string title;
   DocKind kind = DocKind::binder;
-  format::Paragraph paragraph;
+  HitParagraph paragraph;
   std::size_t count = 1;  // matches in the paragraph
   bool operator==(const SearchHit& other) const {
     return docId == other.docId && paragraph == other.paragraph && count == other.count;
@@ -71,21 +96,18 @@ class ProjectSearch {
  private:
   struct Matcher;
   struct ThreadHandout;
-  struct BatchResult;
-  // The hits of a run of documents: read here, decoded and matched on the
-  // first search thread free.
-  Task<std::vector<SearchHit>> searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
-                                           ThreadHandout& threads);
-  format::FileRun spareRun();
-  void keepRun(format::FileRun run);
+  // The hits of a run of documents, the batch-th of the search: read here,
+  // decoded and matched on the first search thread free.
+  Task<std::vector<SearchHit>> searchBatch(std::size_t batch, std::vector<SearchDocument> documents,
+                                           const Matcher& matcher, ThreadHandout& threads);
+  struct RunPool;
 
   ProjectSession& session_;
   // The threads that decode and match; joined when the search object goes.
   std::vector<std::unique_ptr<platform::Worker>> threads_;
-  // Buffers that batches read their files into, kept between searches
-  // up to keptRunBytes in all: fresh ones would be faulted in anew each time.
-  static constexpr std::size_t keptRunBytes = std::size_t{16} << 20;
-  std::vector<format::FileRun> spareRuns_;
+  // Buffers that batches read their files into, kept between searches:
+  // fresh ones would be faulted in anew each time.
+  std::shared_ptr<RunPool> runs_;
 };
 
 }  // namespace tavro::data

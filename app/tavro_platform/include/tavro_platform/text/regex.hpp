@@ -67,6 +67,10 @@ class Regex {
   std::vector<RegexMatch> allMatches(std::u16string_view text) const;
   // How many matches allMatches would give, without collecting them.
   std::size_t countMatches(std::u16string_view text) const;
+  // How many countMatches gives for the same text in UTF-16, counted over
+  // the UTF-8 bytes themselves, which must be valid UTF-8: text read from
+  // files need not be converted to be counted.
+  std::size_t countMatchesUtf8(std::string_view utf8) const;
   bool hasMatch(std::u16string_view text) const { return firstMatch(text).has_value(); }
 
   // Replaces every match by the replacement, in which $& is the match, $1 to
@@ -85,6 +89,7 @@ class Regex {
 
  private:
   struct Compiled;
+  static void compileUtf8(const Compiled& compiled);
   std::shared_ptr<const Compiled> compiled_;
 };
 
