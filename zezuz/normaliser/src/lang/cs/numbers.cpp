@@ -8,7 +8,6 @@
 namespace tavro::normaliser::cs {
 namespace {
 
-constexpr std::string_view minus_sign = "\u2212";
 constexpr std::string_view nbsp = "\u00A0";
 
 // The words of a decimal's fractional digits.
@@ -57,15 +56,6 @@ std::size_t find_either(std::string_view text, char a, char b, std::size_t from)
 {
     // Two searches for one byte each are faster than one for either byte.
     return std::min(text.find(a, from), text.find(b, from));
-}
-
-std::optional<std::string_view> after_minus(std::string_view text)
-{
-    if (text.starts_with('-'))
-        return text.substr(1);
-    if (text.starts_with(minus_sign))
-        return text.substr(minus_sign.size());
-    return std::nullopt;
 }
 
 std::size_t dash_length_at(std::string_view text, std::size_t i)

@@ -2,6 +2,8 @@
 // Czech numeral readers shared by every Czech reading: digit groups, signs,
 // decimals, ranges and decades; and the text helpers they read with.
 
+#include "lang/common/minus_sign.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,6 @@ bool all_ascii_digits(std::string_view text);
 std::size_t find_either(std::string_view text, char a, char b, std::size_t from = 0);
 bool is_ascii_digit(char c);
 bool is_ascii_letter(char c);
-// The text after a leading '-' or U+2212, or none.
-std::optional<std::string_view> after_minus(std::string_view text);
 // The byte length of the dash ('-', U+2013, U+2014) at byte i, or 0.
 std::size_t dash_length_at(std::string_view text, std::size_t i);
 // The byte length of the group separator (space, '.', U+00A0, U+202F) at byte i, or 0.

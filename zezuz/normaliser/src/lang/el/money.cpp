@@ -1,5 +1,6 @@
 #include "lang/el/money.h"
 
+#include "lang/common/minus_sign.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
@@ -153,15 +154,6 @@ Words around_form(std::string_view text, std::string_view form, Read&& read)
     if (ends_with(text, form))
         if (Words words = read(without_trailing_space(text.substr(0, text.size() - form.size()))))
             return words;
-    return std::nullopt;
-}
-
-std::optional<std::string_view> after_minus(std::string_view text)
-{
-    if (starts_with(text, "-"))
-        return text.substr(1);
-    if (starts_with(text, "\u2212"))
-        return text.substr(3);
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 // text: prefixes and endings, splits that drop one space beside a mark, and
 // the signs and dashes every reader treats alike.
 
+#include "lang/common/minus_sign.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,18 +51,6 @@ inline std::pair<std::string_view, std::string_view> split_around(std::string_vi
                                                                   std::size_t length)
 {
     return {drop_trailing_space(text.substr(0, at)), drop_leading_space(text.substr(at + length))};
-}
-
-inline constexpr std::string_view minus_sign = "\u2212";
-
-// A leading "-" or "−": the rest after it; none when there is no sign.
-inline std::optional<std::string_view> after_minus(std::string_view text)
-{
-    if (starts_with(text, "-"))
-        return text.substr(1);
-    if (starts_with(text, minus_sign))
-        return text.substr(minus_sign.size());
-    return std::nullopt;
 }
 
 // The length of the range dash ("-", "–", "—") at byte i, or 0.

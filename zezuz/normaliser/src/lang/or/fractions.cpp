@@ -130,7 +130,7 @@ std::optional<std::string> or_simple_fraction_words(std::string_view text)
 OrReadings or_fraction_readings(std::string_view text)
 {
     std::string_view sign;
-    if (const auto rest = or_after_minus(text)) {
+    if (const auto rest = after_minus(text)) {
         sign = or_negative_prefix;
         text = *rest;
     }

@@ -61,15 +61,6 @@ std::string_view or_drop_leading_space(std::string_view text)
     return text.starts_with(' ') ? text.substr(1) : text;
 }
 
-std::optional<std::string_view> or_after_minus(std::string_view text)
-{
-    if (text.starts_with('-'))
-        return text.substr(1);
-    if (text.starts_with("\u2212"))
-        return text.substr(3);
-    return std::nullopt;
-}
-
 std::vector<OrSplit> or_dash_splits(std::string_view text, std::size_t from, bool trim)
 {
     std::vector<OrSplit> splits;

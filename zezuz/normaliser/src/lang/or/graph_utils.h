@@ -3,6 +3,8 @@
 // that end a span, and the small cuts of UTF-8 texts the readers make
 // (one space off a side, splits at dashes).
 
+#include "lang/common/minus_sign.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -46,9 +48,6 @@ std::size_t or_char_count(std::string_view text);
 // The text less one plain space at its end, or at its start.
 std::string_view or_drop_trailing_space(std::string_view text);
 std::string_view or_drop_leading_space(std::string_view text);
-
-// The text less a prefix of "-" or U+2212, when it has one.
-std::optional<std::string_view> or_after_minus(std::string_view text);
 
 // Left and right side of a text cut at one place.
 using OrSplit = std::pair<std::string_view, std::string_view>;

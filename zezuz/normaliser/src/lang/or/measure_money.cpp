@@ -197,7 +197,7 @@ OrReadings or_money_readings(std::string_view text)
     OrReadings readings;
     std::string_view sign;
     std::string_view t = text;
-    if (const auto rest = or_after_minus(text)) {
+    if (const auto rest = after_minus(text)) {
         sign = or_negative_prefix;
         t = *rest;
     }

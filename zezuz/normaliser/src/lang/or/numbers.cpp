@@ -245,7 +245,7 @@ std::optional<std::string> or_decimal_words(std::string_view text)
         text.remove_prefix(2);
     }
     std::string_view sign;
-    if (const auto rest = or_after_minus(text)) {
+    if (const auto rest = after_minus(text)) {
         sign = or_negative_prefix;
         text = *rest;
     }
@@ -312,7 +312,7 @@ OrReadings or_number_readings(std::string_view text)
 OrReadings or_signed_number_readings(std::string_view text)
 {
     OrReadings readings = or_number_readings(text);
-    if (const auto rest = or_after_minus(text))
+    if (const auto rest = after_minus(text))
         for (const std::string& reading : or_number_readings(*rest))
             or_add_reading(readings, or_join(or_negative_prefix, reading, ""));
     return readings;

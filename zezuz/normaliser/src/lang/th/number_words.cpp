@@ -10,7 +10,6 @@ namespace {
 constexpr std::array<std::string_view, 10> digit_words{"ศูนย์", "หนึ่ง", "สอง", "สาม", "สี่",
                                                        "ห้า",   "หก",   "เจ็ด", "แปด", "เก้า"};
 constexpr std::array<std::string_view, 4> place_words{"แสน", "หมื่น", "พัน", "ร้อย"};
-constexpr std::string_view minus_sign = "\u2212";
 
 // The digits of a plain digit string with commas after the first digit.
 struct DigitRun {
@@ -153,15 +152,6 @@ std::optional<std::string> read_digits(std::string_view text)
         i += length;
     }
     return out;
-}
-
-std::optional<std::string_view> after_minus(std::string_view text)
-{
-    if (text.starts_with('-'))
-        return text.substr(1);
-    if (text.starts_with(minus_sign))
-        return text.substr(minus_sign.size());
-    return std::nullopt;
 }
 
 std::optional<std::string> say_cardinal(std::string_view text)

@@ -3,6 +3,8 @@
 // without spaces as Thai writes them; none when the text is not a number
 // of the accepted shape. ASCII and Thai digits mix freely.
 
+#include "lang/common/minus_sign.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,8 +35,6 @@ bool is_cardinal_text(std::string_view text);
 // Integer words, "จุด", and the fraction's digits one by one.
 std::optional<std::string> say_decimal(std::string_view text);
 std::optional<std::string> say_signed_decimal(std::string_view text);
-// The text after a leading "-" or U+2212, or none without one.
-std::optional<std::string_view> after_minus(std::string_view text);
 
 inline constexpr std::string_view zero_word = "ศูนย์";
 
