@@ -33,6 +33,7 @@ namespace {
 
 constexpr const char* kManifest = "tavro-backup.json";
 constexpr zip_uint32_t kRegularFile0644 = 0100644u << 16;
+constexpr zip_uint32_t kDeflateLevel = 6;
 // A project file larger than this is no project file.
 constexpr std::uint64_t kMaxProjectJson = std::uint64_t{16} << 20;
 
@@ -213,6 +214,11 @@ void write(const std::string& target, const std::string& manifest, const std::ve
     if (zip_file_set_external_attributes(archive.get(), static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                          kRegularFile0644) != 0) {
       throw std::runtime_error("Cannot set the mode of " + name + ": " + zipMessage(archive.get()));
+    }
+    // Deflate at zlib's usual level, as zip itself writes: libzip's default
+    // is the best compression, which takes far longer for little less.
+    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+      throw std::runtime_error("Cannot set the compression of " + name + ": " + zipMessage(archive.get()));
     }
   };
   add(kManifest, zip_source_buffer(archive.get(), manifest.data(), manifest.size(), 0));

@@ -157,10 +157,15 @@ TEST_F(BackupFixture, ProjectArchiveHasTheManifestFirstAndOnlyRegular0644Files) 
   EXPECT_TRUE(std::find(entries.begin(), entries.end(), "project/project.json") != entries.end());
 
   const CommandRun modes = run("zipinfo " + quoted(archive));
+  std::size_t deflated = 0;
   for (const std::string& line : lines(modes.output)) {
     if (line.find("tavro-backup.json") == std::string::npos && line.find(" project/") == std::string::npos) continue;
     EXPECT_TRUE(line.starts_with("-rw-r--r--")) << line;
+    // Deflated at the usual level ("defN"), as zip writes, never the slow best one ("defX").
+    EXPECT_EQ(line.find(" defX "), std::string::npos) << line;
+    if (line.find(" defN ") != std::string::npos) ++deflated;
   }
+  EXPECT_GT(deflated, 0u) << modes.output;
   const CommandRun test = run("unzip -t -q " + quoted(archive));
   EXPECT_EQ(test.status, 0) << test.output;
 
