@@ -447,6 +447,18 @@ unsigned long windowTitled(const std::string& title) {
   return found;
 }
 
+// Reads the peer's text through the accessibility bus, as the driver reads
+// ours to open the scene and click into it: a GTK program that an assistive
+// tool has talked to keeps telling the bus about its keys and changes from
+// then on, so the peer does that work too.
+void readAsAssistiveToolsDo(const std::string& title) {
+  const Element registry("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root");
+  for (const Element& application : registry.children()) {
+    if (!application.find(Query::byName(title))) continue;
+    if (const auto text = application.find(Query::byRole("text"))) benchmark::DoNotOptimize(text->text());
+  }
+}
+
 // Gives the window the keyboard and clicks near its top left corner, into
 // its text; where the window lies on the screen. (The driver's own waits
 // take another program's window for a prompt, so it is done here.)
@@ -526,6 +538,7 @@ void BM_KeyToPixels(benchmark::State& state) {
                                      std::pair{kSameLook, std::string("same_look_view")}}) {
       const pid_t peer = startPlainTextView(*sceneFile, look);
       const unsigned long peerWindow = windowTitled(kPeerTitle);
+      readAsAssistiveToolsDo(kPeerTitle);
       awaitQuiet(peerWindow);
       const Box peerBox = clickInto(peerWindow);
       const TypingCost plain = typeInto(peer, peerWindow, peerBox, kKeys);
