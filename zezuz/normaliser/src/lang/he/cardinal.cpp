@@ -89,27 +89,12 @@ std::optional<std::string> words_of_digits(std::string_view text, bool masculine
     return out;
 }
 
-// Calls each(group) for every comma-separated group; false when it refuses one.
-template <class Each>
-bool each_comma_group(std::string_view text, Each each)
-{
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', from);
-        if (!each(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)))
-            return false;
-        if (comma == std::string_view::npos)
-            return true;
-        from = comma + 1;
-    }
-}
-
 // Thousands written with commas: one to three digits, then groups of three.
 bool comma_grouped(std::string_view text, std::size_t& digits)
 {
     digits = 0;
     bool first = true;
-    return each_comma_group(text, [&](std::string_view group) {
+    return each_piece(text, ",", [&](std::string_view group) {
         const bool ok = all_digits(group) && (first ? !group.empty() && group.size() <= 3 : group.size() == 3);
         first = false;
         digits += group.size();
@@ -151,7 +136,7 @@ std::optional<std::string> he_cardinal_words(std::string_view text, bool masculi
         if (!comma_grouped(text, digits))
             return std::nullopt;
         std::string joined;
-        each_comma_group(text, [&](std::string_view group) {
+        each_piece(text, ",", [&](std::string_view group) {
             joined += group;
             return true;
         });
@@ -200,10 +185,10 @@ void he_cardinal_readings(std::string_view t, bool with_words, HeReadings& out)
                        colon ? ratio_weight : cardinal_range_weight});
     }
     if (t.find(',') != std::string_view::npos &&
-        each_comma_group(t, [](std::string_view part) { return he_is_plain_number(part); })) {
+        each_piece(t, ",", [](std::string_view part) { return he_is_plain_number(part); })) {
         std::string list;
         if (with_words)
-            each_comma_group(t, [&](std::string_view part) {
+            each_piece(t, ",", [&](std::string_view part) {
                 list += list.empty() ? "" : ", ";
                 list += words(part);
                 return true;

@@ -25,22 +25,6 @@ std::optional<std::string> digit_names(std::string_view text)
     return out;
 }
 
-// Calls each(group) for the groups of a remainder apart by spaces and "-";
-// false when it refuses one.
-template <class Each>
-bool each_group(std::string_view remainder, Each each)
-{
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t cut = remainder.find_first_of(" -", from);
-        if (!each(remainder.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from)))
-            return false;
-        if (cut == std::string_view::npos)
-            return true;
-        from = cut + 1;
-    }
-}
-
 // The digit groups after an area code: one of 6 to 8 digits, or 2 to 4 of
 // 2 to 4 digits. Tested without building anything.
 bool groups_fit(std::string_view remainder)
@@ -48,7 +32,7 @@ bool groups_fit(std::string_view remainder)
     std::size_t count = 0;
     std::size_t shortest = remainder.size();
     std::size_t longest = 0;
-    if (!each_group(remainder, [&](std::string_view g) {
+    if (!each_piece(remainder, " -", [&](std::string_view g) {
             ++count;
             shortest = std::min(shortest, g.size());
             longest = std::max(longest, g.size());
@@ -61,7 +45,7 @@ bool groups_fit(std::string_view remainder)
 std::string group_names(std::string_view remainder)
 {
     std::string out;
-    each_group(remainder, [&](std::string_view g) {
+    each_piece(remainder, " -", [&](std::string_view g) {
         out += (out.empty() ? "" : ", ") + *digit_names(g);
         return true;
     });

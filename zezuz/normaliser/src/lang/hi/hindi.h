@@ -38,6 +38,25 @@ enum HindiRank : std::int32_t {
     rank_plain_word = 13,
 };
 
+// Calls add(left, right) at the first place of each range dash ("-", "–",
+// "—") in the text, the two sides without one space next to the dash.
+template <class Add>
+void hi_each_range(std::u32string_view text, Add&& add)
+{
+    for (const char32_t dash : {U'-', U'\u2013', U'\u2014'}) {
+        const std::size_t at = text.find(dash);
+        if (at == std::u32string_view::npos)
+            continue;
+        std::u32string_view left = text.substr(0, at);
+        std::u32string_view right = text.substr(at + 1);
+        if (!left.empty() && left.back() == U' ')
+            left.remove_suffix(1);
+        if (!right.empty() && right.front() == U' ')
+            right.remove_prefix(1);
+        add(left, right);
+    }
+}
+
 inline constexpr std::int64_t plain_word_weight = 100000000;
 inline constexpr std::int64_t span_matcher_weight = 2100000;
 

@@ -150,23 +150,14 @@ public:
     void number_with_unit(std::u32string_view number, std::string_view unit, bool year) const
     {
         if (!year)
-            for (const char32_t dash : {U'-', U'\u2013', U'\u2014'}) {
-                const std::size_t at = number.find(dash);
-                if (at == std::u32string_view::npos)
-                    continue;
-                std::u32string_view left = number.substr(0, at);
-                std::u32string_view right = number.substr(at + 1);
-                if (!left.empty() && left.back() == U' ')
-                    left.remove_suffix(1);
-                if (!right.empty() && right.front() == U' ')
-                    right.remove_prefix(1);
+            hi_each_range(number, [&](std::u32string_view left, std::u32string_view right) {
                 const auto l = side_reading(left);
                 const auto r = side_reading(right);
                 if (l && r)
                     emit(l->words.score + 1050000 + r->words.score, "cardinal", unit, [&](std::string& body) {
                         push_field(body, "integer", l->text() + " से " + r->text());
                     });
-            }
+            });
         const std::size_t point = number.find(U'.');
         if (point != std::u32string_view::npos) {
             const std::u32string_view digits = number.substr(point + 1);

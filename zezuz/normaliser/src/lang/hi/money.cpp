@@ -240,22 +240,13 @@ struct MoneyContext {
 
     void range() const
     {
-        for (const char32_t dash : {U'-', U'\u2013', U'\u2014'}) {
-            const std::size_t at = amount.find(dash);
-            if (at == std::u32string_view::npos)
-                continue;
-            std::u32string_view left = amount.substr(0, at);
-            std::u32string_view right = amount.substr(at + 1);
-            if (!left.empty() && left.back() == U' ')
-                left.remove_suffix(1);
-            if (!right.empty() && right.front() == U' ')
-                right.remove_prefix(1);
+        hi_each_range(amount, [&](std::u32string_view left, std::u32string_view right) {
             for (const MoneyAmount& l : decimal_readings(left))
                 for (const MoneyAmount& r : decimal_readings(right))
                     emit(l.whole.score + r.whole.score + 1090000, key.names->plural,
                          [&] { return no_break_spaces(l.text() + " से " + r.text()); },
                          [](std::string&) {});
-        }
+        });
     }
 
     void read() const
@@ -345,23 +336,14 @@ std::vector<RangeSide> range_side_readings(std::u32string_view text)
 // "₹100-₹200": two amounts of money, one name token.
 void read_range_of_amounts(std::u32string_view text, std::size_t end, ReadingSink& sink)
 {
-    for (const char32_t dash : {U'-', U'\u2013', U'\u2014'}) {
-        const std::size_t at = text.find(dash);
-        if (at == std::u32string_view::npos)
-            continue;
-        std::u32string_view left = text.substr(0, at);
-        std::u32string_view right = text.substr(at + 1);
-        if (!left.empty() && left.back() == U' ')
-            left.remove_suffix(1);
-        if (!right.empty() && right.front() == U' ')
-            right.remove_prefix(1);
+    hi_each_range(text, [&](std::u32string_view left, std::u32string_view right) {
         const std::vector<RangeSide> rights = range_side_readings(right);
         for (const RangeSide& l : range_side_readings(left))
             for (const RangeSide& r : rights)
                 sink.emit(end, l.amount.whole.score + r.amount.whole.score + 1100000, rank_money, [&] {
                     return "name: \"" + no_break_spaces(l.text() + " से " + r.text()) + "\"";
                 });
-    }
+    });
 }
 
 } // namespace
