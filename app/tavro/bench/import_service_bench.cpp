@@ -59,7 +59,7 @@ void BM_ImportOfShortParagraphsAsMarkdown(benchmark::State& state) {
   importEach(state, "short.md", repeated("a\n\n", static_cast<std::size_t>(state.range(0))));
 }
 void BM_ImportOfShortParagraphsAsFountain(benchmark::State& state) {
-  importEach(state, "short.fountain", repeated("a\n\n", data::ImportService::kMaxTextBytes));
+  importEach(state, "short.fountain", repeated("a\n\n", static_cast<std::size_t>(state.range(0))));
 }
 void BM_ImportOfShortParagraphsAsPlainText(benchmark::State& state) {
   importEach(state, "short.txt", repeated("a\n\n", data::ImportService::kMaxTextBytes));
@@ -93,7 +93,7 @@ void BM_ImportOfARepeatedFootnote(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ImportOfShortParagraphsAsMarkdown)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ImportOfShortParagraphsAsFountain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOfShortParagraphsAsFountain)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfShortParagraphsAsPlainText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfProseAsMarkdown)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfARepeatedFootnote)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -27,6 +27,22 @@ std::vector<ExportRun> normalizeRuns(const std::vector<ExportRun>& runs) {
   return out;
 }
 
+std::vector<ExportRun> normalizeRuns(std::vector<ExportRun>&& runs) {
+  // Each kept run moves down over the empty and merged ones.
+  std::size_t kept = 0;
+  for (ExportRun& run : runs) {
+    if (run.text.empty()) continue;
+    if (kept > 0 && runs[kept - 1].italic == run.italic && runs[kept - 1].bold == run.bold) {
+      runs[kept - 1].text += run.text;
+    } else {
+      if (&runs[kept] != &run) runs[kept] = std::move(run);
+      ++kept;
+    }
+  }
+  runs.resize(kept);
+  return std::move(runs);
+}
+
 std::vector<ExportRun> tightenRuns(const std::vector<ExportRun>& runs) {
   const std::vector<ExportRun> normal = normalizeRuns(runs);
   const ExportRun none;
@@ -245,7 +261,7 @@ std::vector<ExportRun> resolve(std::vector<Token>& tokens) {
     if (delim.left > 0) runs.push_back({std::u16string(static_cast<std::size_t>(delim.left), delim.character), italics > 0, bolds > 0});
     for (auto mark = delim.opens.rbegin(); mark != delim.opens.rend(); ++mark) apply(*mark, +1);
   }
-  return normalizeRuns(runs);
+  return normalizeRuns(std::move(runs));
 }
 
 }  // namespace

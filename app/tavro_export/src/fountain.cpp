@@ -207,7 +207,7 @@ std::size_t scriptStart(std::u16string_view text) {
   return first;
 }
 
-bool isBlankLine(std::u16string_view line) { return line != kContinuedLine && trim(line).empty(); }
+bool isBlankLine(std::u16string_view line) { return line != kContinuedLine && trimmedView(line).empty(); }
 
 // Whether the text holds a whole blank line (not its first or last line,
 // which an aside shares with the text around it).
@@ -264,7 +264,7 @@ std::vector<ExportRun> readEmphasis(std::u16string_view text) {
     if (i > 0) runs.push_back({u"\n"});
     for (ExportRun& run : parseEmphasis(lines[i], {.codeAndLinks = false})) runs.push_back(std::move(run));
   }
-  return normalizeRuns(runs);
+  return normalizeRuns(std::move(runs));
 }
 
 std::u16string withoutEmphasis(std::u16string_view text) {

@@ -6,7 +6,11 @@
 namespace tavro::exporting {
 
 ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& runs) {
-  ScriptBlock block{kind, {}, normalizeRuns(runs)};
+  return scriptBlock(kind, std::vector<ExportRun>(runs));
+}
+
+ScriptBlock scriptBlock(ScriptElementKind kind, std::vector<ExportRun>&& runs) {
+  ScriptBlock block{kind, {}, normalizeRuns(std::move(runs))};
   bool emphasised = false;
   for (const ExportRun& run : block.runs) {
     block.text += run.text;

@@ -42,7 +42,14 @@ std::u16string trimRight(std::u16string_view text) {
   return std::u16string(text.substr(0, end));
 }
 
-std::u16string trim(std::u16string_view text) { return trimLeft(trimRight(text)); }
+std::u16string_view trimmedView(std::u16string_view text) {
+  std::size_t start = 0, end = text.size();
+  while (end > 0 && isSpace(text[end - 1])) --end;
+  while (start < end && isSpace(text[start])) ++start;
+  return text.substr(start, end - start);
+}
+
+std::u16string trim(std::u16string_view text) { return std::u16string(trimmedView(text)); }
 
 std::vector<std::u16string> split(std::u16string_view text, std::u16string_view separator) {
   std::vector<std::u16string> parts;

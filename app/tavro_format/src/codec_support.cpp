@@ -105,6 +105,12 @@ bool isAcceptedId(std::u16string_view id) {
   return true;
 }
 
+void IdAssigner::note(std::optional<std::u16string_view> id) {
+  // An id the codecs accept is ASCII.
+  if (id && isAcceptedId(*id) && taken_.insert(std::string(id->begin(), id->end()))) return;
+  ++fresh_;
+}
+
 std::string IdAssigner::assign(std::optional<std::u16string_view> id) {
   if (id) {
     std::string given = platform::toUtf8(*id);
@@ -147,8 +153,14 @@ std::u16string markRuns(const std::vector<Run>& runs, std::u16string (*escape)(s
 }
 
 std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax) {
-  const std::string_view marks = syntax.marks;
   std::vector<Run> runs;
+  readMarks(text, syntax, runs);
+  return runs;
+}
+
+void readMarks(std::u16string_view text, const MarkSyntax& syntax, std::vector<Run>& runs) {
+  const std::string_view marks = syntax.marks;
+  runs.clear();
   bool italic = false, bold = false;
   std::u16string buffer;
   const auto flush = [&] {
@@ -190,7 +202,7 @@ std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax) {
     }
   }
   flush();
-  return normaliseRuns(std::move(runs));
+  runs = normaliseRuns(std::move(runs));
 }
 
 }  // namespace tavro::format::codec

@@ -51,12 +51,16 @@ struct MarkSyntax {
 };
 // Reads what markRuns writes.
 std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax);
+// The same into runs, emptied first, so that its buffer serves again.
+void readMarks(std::u16string_view text, const MarkSyntax& syntax, std::vector<Run>& runs);
 
 // Hands out paragraph ids while decoding: a usable id the first time it is
 // seen, a new one otherwise.
 class IdAssigner {
  public:
   std::string assign(std::optional<std::u16string_view> id);
+  // The same count as assign, for a reader that needs no ids: none is made.
+  void note(std::optional<std::u16string_view> id);
   // How many ids were new: missing, unusable or taken already.
   std::size_t freshCount() const { return fresh_; }
 

@@ -92,9 +92,8 @@ std::u16string escapeMarks(std::u16string_view text) {
   return out;
 }
 
-std::u16string textOf(const Paragraph& paragraph) {
-  return codec::markRuns(normaliseRuns(paragraph.runs()), escapeMarks);
-}
+// A paragraph's runs are normalised already.
+std::u16string textOf(const Paragraph& paragraph) { return codec::markRuns(paragraph.runs(), escapeMarks); }
 
 bool needsActionForcing(std::u16string_view text) {
   if (text.empty()) return false;
@@ -151,6 +150,7 @@ Line standaloneLine(const Paragraph& paragraph) {
 // A cue followed by its dialogue and parentheticals.
 std::vector<Line> dialogueBlock(std::span<const Paragraph* const> block) {
   std::vector<Line> lines;
+  lines.reserve(block.size());
   // Always forced with "@": the lower-case id note after it would keep
   // other Fountain readers from taking a plain line in capitals for a cue.
   lines.push_back({u"@" + textOf(*block[0])});
@@ -224,6 +224,36 @@ Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock)
   return {bracketed ? Kind::parenthetical : Kind::dialogue, std::u16string(line.text)};
 }
 
+// Each paragraph of the file handed to take as the id written with it, its
+// kind and its runs, which last until the next call.
+template <typename Take>
+void readParagraphs(std::string_view text, Take&& take) {
+  std::vector<NotedLine> lines;
+  std::vector<Run> runs;
+  codec::forEachBlock(text, [&](std::u16string_view block) {
+    lines.clear();
+    for (std::size_t start = 0; start <= block.size();) {
+      std::size_t newline = block.find(u'\n', start);
+      std::u16string_view line = block.substr(start, newline == std::u16string_view::npos ? newline : newline - start);
+      if (!isBlank(line)) lines.push_back(splitNote(line));
+      if (newline == std::u16string_view::npos) break;
+      start = newline + 1;
+    }
+    bool dialogue = startsDialogueBlock(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      Element element = readLine(lines[i], dialogue, i == 0);
+      if (element.kind == Kind::parenthetical && inBrackets(element.text)) {
+        element.text = element.text.substr(1, element.text.size() - 2);
+      }
+      runs.clear();
+      if (element.kind != Kind::sceneBreak) {
+        codec::readMarks(element.text, {.marks = kMarks, .escapesAnything = false, .loneMarksAreText = true}, runs);
+      }
+      take(lines[i].id, element.kind, runs);
+    }
+  });
+}
+
 }  // namespace
 
 bool joinsPrevious(ParagraphKind previous, ParagraphKind current) {
@@ -235,6 +265,7 @@ std::string encodeBlock(std::span<const Paragraph* const> block) {
   if (block[0]->kind() == Kind::character && block.size() >= 2) {
     lines = dialogueBlock(block);
   } else {
+    lines.reserve(block.size());
     for (const Paragraph* paragraph : block) lines.push_back(standaloneLine(*paragraph));
     // Later lines of a block whose first line states its kind are read one
     // by one, so each states its own.
@@ -273,27 +304,17 @@ std::string encode(const DocumentText& document) {
 
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take) {
   codec::IdAssigner ids;
-  std::vector<NotedLine> lines;
-  codec::forEachBlock(text, [&](std::u16string_view block) {
-    lines.clear();
-    for (std::size_t start = 0; start <= block.size();) {
-      std::size_t newline = block.find(u'\n', start);
-      std::u16string_view line = block.substr(start, newline == std::u16string_view::npos ? newline : newline - start);
-      if (!isBlank(line)) lines.push_back(splitNote(line));
-      if (newline == std::u16string_view::npos) break;
-      start = newline + 1;
-    }
-    bool dialogue = startsDialogueBlock(lines);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      std::string id = ids.assign(lines[i].id);
-      Element element = readLine(lines[i], dialogue, i == 0);
-      if (element.kind == Kind::parenthetical && inBrackets(element.text)) {
-        element.text = element.text.substr(1, element.text.size() - 2);
-      }
-      std::vector<Run> runs;
-      if (element.kind != Kind::sceneBreak) runs = codec::readMarks(element.text, {.marks = kMarks, .escapesAnything = false, .loneMarksAreText = true});
-      take(Paragraph(std::move(id), std::move(runs), element.kind));
-    }
+  readParagraphs(text, [&](std::optional<std::u16string_view> id, Kind kind, std::vector<Run>& runs) {
+    take(Paragraph(ids.assign(id), std::move(runs), kind));
+  });
+  return ids.freshCount();
+}
+
+std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take) {
+  codec::IdAssigner ids;
+  readParagraphs(text, [&](std::optional<std::u16string_view> id, Kind, const std::vector<Run>& runs) {
+    ids.note(id);
+    take(runs);
   });
   return ids.freshCount();
 }

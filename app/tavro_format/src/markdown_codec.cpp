@@ -86,16 +86,24 @@ bool isSceneBreakText(std::u16string_view trimmed) {
   return trimmed == u"\u2042" || trimmed == u"***" || trimmed == u"* * *" || trimmed == u"---" || trimmed == u"#";
 }
 
-Paragraph decodeLine(std::u16string_view text, std::string id) {
-  if (isSceneBreakText(codec_text::trim(text))) return Paragraph(std::move(id), {}, ParagraphKind::sceneBreak);
+constexpr std::string_view inlineMarks = "\\<*_";
+
+// The line's kind, its runs read into runs.
+ParagraphKind decodeLine(std::u16string_view text, std::vector<Run>& runs) {
+  if (isSceneBreakText(codec_text::trim(text))) {
+    runs.clear();
+    return ParagraphKind::sceneBreak;
+  }
   std::size_t hashes = 0;
   while (hashes < text.size() && text[hashes] == u'#') ++hashes;
   if (hashes >= 1 && hashes <= 3 && hashes < text.size() && text[hashes] == u' ') {
     static constexpr ParagraphKind headings[] = {ParagraphKind::heading1, ParagraphKind::heading2,
                                                  ParagraphKind::heading3};
-    return Paragraph(std::move(id), parseInline(text.substr(hashes + 1)), headings[hashes - 1]);
+    codec::readMarks(text.substr(hashes + 1), {.marks = inlineMarks}, runs);
+    return headings[hashes - 1];
   }
-  return Paragraph(std::move(id), parseInline(text));
+  codec::readMarks(text, {.marks = inlineMarks}, runs);
+  return ParagraphKind::body;
 }
 
 struct IdComment {
@@ -119,7 +127,26 @@ IdComment splitIdComment(std::u16string_view block) {
   return {block, std::nullopt};
 }
 
-constexpr std::string_view inlineMarks = "\\<*_";
+// Each paragraph of the file handed to take as the id written with it, its
+// kind and its runs, which last until the next call.
+template <typename Take>
+void readParagraphs(std::string_view text, Take&& take) {
+  std::u16string joined;
+  std::vector<Run> runs;
+  codec::forEachBlock(text, [&](std::u16string_view rawBlock) {
+    std::u16string_view block = codec_text::trim(rawBlock);
+    if (block.empty()) return;
+    // The lines of a block read as one line.
+    if (text::findAsciiUnit(block, 0, "\n") < block.size()) {
+      joined.assign(block);
+      std::replace(joined.begin(), joined.end(), u'\n', u' ');
+      block = joined;
+    }
+    IdComment split = splitIdComment(block);
+    const ParagraphKind kind = decodeLine(split.text, runs);
+    take(split.id, kind, runs);
+  });
+}
 
 }  // namespace
 
@@ -141,18 +168,17 @@ std::string encode(const DocumentText& document) {
 
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take) {
   codec::IdAssigner ids;
-  std::u16string joined;
-  codec::forEachBlock(text, [&](std::u16string_view rawBlock) {
-    std::u16string_view block = codec_text::trim(rawBlock);
-    if (block.empty()) return;
-    // The lines of a block read as one line.
-    if (text::findAsciiUnit(block, 0, "\n") < block.size()) {
-      joined.assign(block);
-      std::replace(joined.begin(), joined.end(), u'\n', u' ');
-      block = joined;
-    }
-    IdComment split = splitIdComment(block);
-    take(decodeLine(split.text, ids.assign(split.id)));
+  readParagraphs(text, [&](std::optional<std::u16string_view> id, ParagraphKind kind, std::vector<Run>& runs) {
+    take(Paragraph(ids.assign(id), std::move(runs), kind));
+  });
+  return ids.freshCount();
+}
+
+std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take) {
+  codec::IdAssigner ids;
+  readParagraphs(text, [&](std::optional<std::u16string_view> id, ParagraphKind, const std::vector<Run>& runs) {
+    ids.note(id);
+    take(runs);
   });
   return ids.freshCount();
 }

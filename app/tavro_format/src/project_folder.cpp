@@ -382,7 +382,7 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded
     const std::u16string_view want = *expected;
     std::size_t at = 0;
     bool first = true, same = true;
-    const auto compare = [&](Paragraph&& paragraph) {
+    const auto compare = [&](const std::vector<Run>& runs) {
       if (!same) return;
       if (!first) {
         same = at < want.size() && want[at] == u'\n';
@@ -390,12 +390,12 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded
       }
       first = false;
       if (!same) return;
-      for (const Run& run : paragraph.runs()) {
+      for (const Run& run : runs) {
         same = same && want.substr(at).starts_with(run.text);
         at += run.text.size();
       }
     };
-    const std::size_t fresh = isFountain(path) ? fountain::decodeEach(back, compare) : markdown::decodeEach(back, compare);
+    const std::size_t fresh = isFountain(path) ? fountain::readEachText(back, compare) : markdown::readEachText(back, compare);
     if (fresh > 0) throw WriteVerificationException(path, "parse mismatch");
     if (!same || at != want.size()) throw WriteVerificationException(path, "text mismatch");
   });
@@ -433,6 +433,7 @@ void TextEncoder::add(Paragraph paragraph) {
 
 void TextEncoder::endBlock() {
   std::vector<const Paragraph*> lines;
+  lines.reserve(block_.size());
   for (const Paragraph& paragraph : block_) lines.push_back(&paragraph);
   std::string& bytes = piece();
   if (blockWritten_) bytes += "\n\n";

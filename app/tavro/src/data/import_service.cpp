@@ -51,6 +51,43 @@ ParagraphKind kindOf(exporting::ScriptElementKind kind) {
   return ParagraphKind::action;
 }
 
+// A line feed inside a run is the paragraph's line break.
+std::vector<format::Run> paragraphRuns(std::vector<exporting::ExportRun>&& runs) {
+  std::vector<format::Run> out;
+  out.reserve(runs.size());
+  for (auto& run : runs) {
+    std::replace(run.text.begin(), run.text.end(), u'\n', u'\u2028');
+    out.push_back({std::move(run.text), run.italic, run.bold});
+  }
+  return out;
+}
+
+// The block's runs as a script element holds them, moved out of it.
+std::vector<exporting::ExportRun> takeScriptRuns(exporting::ScriptBlock&& element) {
+  if (!element.runs.empty()) return std::move(element.runs);
+  std::vector<exporting::ExportRun> runs;
+  runs.push_back({std::move(element.text)});
+  return runs;
+}
+
+// toParagraph's paragraph, made of the block's own texts.
+format::Paragraph paragraphOf(ExportBlock&& block, std::string id) {
+  if (auto* paragraph = std::get_if<exporting::ParagraphBlock>(&block)) {
+    return format::Paragraph(std::move(id), paragraphRuns(std::move(paragraph->runs)));
+  }
+  if (auto* heading = std::get_if<exporting::HeadingBlock>(&block)) {
+    const ParagraphKind kinds[] = {ParagraphKind::heading1, ParagraphKind::heading2, ParagraphKind::heading3};
+    return format::Paragraph(std::move(id), std::vector<format::Run>{{std::move(heading->text)}},
+                             kinds[std::clamp(heading->level, 1, 3) - 1]);
+  }
+  if (auto* element = std::get_if<exporting::ScriptBlock>(&block)) {
+    // An element over several lines (dialogue, action) stays one paragraph.
+    const ParagraphKind kind = kindOf(element->kind);
+    return format::Paragraph(std::move(id), paragraphRuns(takeScriptRuns(std::move(*element))), kind);
+  }
+  return format::Paragraph(std::move(id), std::vector<format::Run>{}, ParagraphKind::sceneBreak);
+}
+
 struct WrittenDocuments {
   std::vector<BinderNode> nodes;
   std::vector<std::string> files;
@@ -84,7 +121,7 @@ class EncodingSink final : public exporting::ImportSink {
 
   void add(ExportBlock block) override {
     if (++blocks_ % 1024 == 0) cancel_.throwIfCancelled();
-    encoder_->add(ImportService::toParagraph(block, ids_.fresh()));
+    encoder_->add(paragraphOf(std::move(block), ids_.fresh()));
   }
 
   void reached(std::size_t read, std::size_t of) override {
@@ -154,16 +191,6 @@ Task<void> writeDocuments(format::ProjectFolder& folder, std::vector<EncodedDocu
   cancel.throwIfCancelled();
 }
 
-// A line feed inside a run is the paragraph's line break.
-std::vector<format::Run> paragraphRuns(const std::vector<exporting::ExportRun>& runs) {
-  std::vector<format::Run> out;
-  for (const auto& run : runs) {
-    std::u16string text = run.text;
-    std::replace(text.begin(), text.end(), u'\n', u'\u2028');
-    out.push_back({std::move(text), run.italic, run.bold});
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -229,19 +256,7 @@ format::ProjectType ImportService::typeFor(const std::string& name) {
 }
 
 format::Paragraph ImportService::toParagraph(const ExportBlock& block, std::string id) {
-  if (const auto* paragraph = std::get_if<exporting::ParagraphBlock>(&block)) {
-    return format::Paragraph(std::move(id), paragraphRuns(paragraph->runs));
-  }
-  if (const auto* heading = std::get_if<exporting::HeadingBlock>(&block)) {
-    const ParagraphKind kinds[] = {ParagraphKind::heading1, ParagraphKind::heading2, ParagraphKind::heading3};
-    return format::Paragraph(std::move(id), std::vector<format::Run>{{heading->text}},
-                             kinds[std::clamp(heading->level, 1, 3) - 1]);
-  }
-  if (const auto* element = std::get_if<exporting::ScriptBlock>(&block)) {
-    // An element over several lines (dialogue, action) stays one paragraph.
-    return format::Paragraph(std::move(id), paragraphRuns(exporting::scriptRuns(*element)), kindOf(element->kind));
-  }
-  return format::Paragraph(std::move(id), std::vector<format::Run>{}, ParagraphKind::sceneBreak);
+  return paragraphOf(ExportBlock(block), std::move(id));
 }
 
 format::DocumentText ImportService::toText(const std::vector<ExportBlock>& blocks) {

@@ -12,6 +12,8 @@ namespace tavro::exporting {
 
 // Drops empty runs and merges neighbours with the same flags.
 std::vector<ExportRun> normalizeRuns(const std::vector<ExportRun>& runs);
+// The same in place, for runs the caller gives up.
+std::vector<ExportRun> normalizeRuns(std::vector<ExportRun>&& runs);
 
 // Moves white space at the edges of an emphasised run out of the emphasis,
 // unless the neighbour on that side carries the same emphasis.

@@ -48,6 +48,7 @@ struct ScriptBlock {
 // The element of these runs: their text, and the runs when any of them is
 // emphasised.
 ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& runs);
+ScriptBlock scriptBlock(ScriptElementKind kind, std::vector<ExportRun>&& runs);
 // The element's emphasis, or its text as one plain run.
 std::vector<ExportRun> scriptRuns(const ScriptBlock& block);
 

@@ -40,6 +40,8 @@ bool isSceneBreakLine(std::u16string_view line);
 
 // ECMAScript white space trimmed from both ends, or one end.
 std::u16string trim(std::u16string_view text);
+// The same as a view into text.
+std::u16string_view trimmedView(std::u16string_view text);
 std::u16string trimRight(std::u16string_view text);
 std::u16string trimLeft(std::u16string_view text);
 

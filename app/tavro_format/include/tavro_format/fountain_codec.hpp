@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Scripts as plain Fountain: one element per line, each ending in a note
 // " [[p:<id>]]" (or " [[p:<id> <kind>]]" where the kind must be stated),
@@ -26,6 +27,10 @@ DocumentText decode(std::string_view text);
 // kept; the count of paragraphs that got a new id (none in a file that
 // reads the same each time).
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take);
+// decodeEach's paragraphs as their runs alone, which last until the next
+// call: for a check that reads a long file's text back without making its
+// paragraphs; the same count.
+std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take);
 // The plain text that `decode(encode(document))` gives: the document's,
 // with each parenthetical that the author bracketed without its outer
 // brackets (a parenthetical is written in brackets once, and reading takes

@@ -34,6 +34,10 @@ struct PlainLine {
 // than one line or a "\r", a heading or scene break, a missing or repeated
 // id, blocks not one blank line apart) or the bytes are not UTF-8.
 bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines);
+// decodeEach's paragraphs as their runs alone, which last until the next
+// call: for a check that reads a long file's text back without making its
+// paragraphs; the same count.
+std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take);
 // One line of inline Markdown to normalised runs.
 std::vector<Run> parseInline(std::u16string_view text);
 
