@@ -124,6 +124,23 @@ constexpr std::u16string_view kContinuedLine = u"  ";
 
 std::u16string withinElement(std::u16string line) { return line.empty() ? std::u16string(kContinuedLine) : line; }
 
+// A parenthetical in one pair of brackets, the author's own when they
+// bracketed it. Reading takes one pair off and trims what is left, so the
+// author's pair holds their text trimmed; a text whose trimmed inside is
+// in brackets too gets a pair of its own, as it would lose one at each
+// writing.
+std::u16string parentheticalLine(std::u16string_view text) {
+  const std::u16string line = trim(text);
+  const auto inBrackets = [](std::u16string_view part) {
+    return part.size() >= 2 && part.starts_with(u"(") && part.ends_with(u")");
+  };
+  if (inBrackets(line)) {
+    const std::u16string_view inside = trimmedView(std::u16string_view(line).substr(1, line.size() - 2));
+    if (!inBrackets(inside)) return u"(" + std::u16string(inside) + u")";
+  }
+  return u"(" + line + u")";
+}
+
 std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_view rawText) {
   const std::u16string text = trim(rawText);
   switch (kind) {
@@ -150,7 +167,7 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       return lines;
     }
     case ScriptElementKind::parenthetical:
-      return {wrapParens(text)};
+      return {parentheticalLine(text)};
     case ScriptElementKind::transition:
       if (isAllCaps(text) && text.ends_with(u"TO:") && !actionForce().hasMatch(text)) return {text};
       // After ">", a text that ends with "<" reads as centred text: "<"

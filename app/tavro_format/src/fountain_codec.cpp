@@ -108,10 +108,14 @@ bool needsActionForcing(std::u16string_view text) {
 }
 
 // A parenthetical goes in brackets once: one the author bracketed keeps
-// their own. Only a whole bracketing counts, so that "(beat" still reads
-// back as a parenthetical.
+// their own, unless what reading takes them off from is in brackets too,
+// as "((beat))" would lose a pair at each writing. Only a whole bracketing
+// counts, so that "(beat" still reads back as a parenthetical.
 bool inBrackets(std::u16string_view text) { return text.size() >= 2 && text.starts_with(u"(") && text.ends_with(u")"); }
-std::u16string bracketed(const std::u16string& text) { return inBrackets(text) ? text : u"(" + text + u")"; }
+bool keepsOwnBrackets(std::u16string_view text) {
+  return inBrackets(text) && !inBrackets(text.substr(1, text.size() - 2));
+}
+std::u16string bracketed(const std::u16string& text) { return keepsOwnBrackets(text) ? text : u"(" + text + u")"; }
 
 // One paragraph that stands alone in its block. Each element gets the plain
 // form when it reads back the same, else Fountain's forcing mark, else the
@@ -328,7 +332,7 @@ DocumentText decode(std::string_view text) {
 std::u16string readBackText(const Paragraph& paragraph) {
   // Reading takes off the brackets that the marked text stands in.
   std::u16string own = paragraph.plainText();
-  const bool bracketed = paragraph.kind() == Kind::parenthetical && inBrackets(textOf(paragraph));
+  const bool bracketed = paragraph.kind() == Kind::parenthetical && keepsOwnBrackets(textOf(paragraph));
   return bracketed ? own.substr(1, own.size() - 2) : own;
 }
 

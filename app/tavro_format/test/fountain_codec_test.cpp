@@ -56,7 +56,8 @@ TEST(FountainEncode, KeepsLowerCaseCuesAndBracketedDialogue) {
 
 // A parenthetical the author bracketed keeps its own brackets, in a
 // dialogue block and standing alone, and reads back without them, as the
-// written check expects; a half bracketing gets brackets of its own.
+// written check expects; a half bracketing, or one around brackets, gets
+// brackets of its own. What is read back writes the same file again.
 TEST(FountainEncode, BracketsAParentheticalOnce) {
   struct Case {
     std::u16string text;
@@ -67,6 +68,10 @@ TEST(FountainEncode, BracketsAParentheticalOnce) {
       {u"(not looking up)", "(not looking up) [[p:cccc]]", u"not looking up"},
       {u"not looking up", "(not looking up) [[p:cccc]]", u"not looking up"},
       {u"(beat", "((beat) [[p:cccc]]", u"(beat"},
+      {u"(whispering (softly))", "(whispering (softly)) [[p:cccc]]", u"whispering (softly)"},
+      {u"((()))", "(((()))) [[p:cccc]]", u"((()))"},
+      {u"(())", "((())) [[p:cccc]]", u"(())"},
+      {u"()", "() [[p:cccc]]", u""},
   };
   for (const Case& c : cases) {
     DocumentText inBlock({para("aaaa", u"ANNA", K::character), para("cccc", c.text, K::parenthetical),
@@ -75,11 +80,13 @@ TEST(FountainEncode, BracketsAParentheticalOnce) {
     EXPECT_EQ(encoded, "@ANNA [[p:aaaa]]\n" + c.line + "\nHello. [[p:dddd]]\n");
     EXPECT_EQ(fountain::decode(encoded).paragraphs()[1].plainText(), c.readBack) << c.line;
     EXPECT_EQ(fountain::decode(encoded).plainText(), fountain::readBackText(inBlock)) << c.line;
+    EXPECT_EQ(fountain::encode(fountain::decode(encoded)), encoded) << c.line;
 
     DocumentText alone({para("cccc", c.text, K::parenthetical)});
     const DocumentText read = fountain::decode(fountain::encode(alone));
     EXPECT_EQ(read.paragraphs()[0].kind(), K::parenthetical) << c.line;
     EXPECT_EQ(read.plainText(), fountain::readBackText(alone)) << c.line;
+    EXPECT_EQ(fountain::encode(read), fountain::encode(alone)) << c.line;
   }
 }
 
