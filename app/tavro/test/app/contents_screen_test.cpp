@@ -51,6 +51,14 @@ class ContentsTab : public AppStart {
   static const bloc::BinderState& binder(TavroAppState& state) { return state.binder().state(); }
   static const format::Structure& structure(TavroAppState& state) { return *binder(state).structure; }
   void settle() { ui::testing::settleAt(*window_, 900, 900); }
+  // Once the screen has the binder's state, until every row shows it: a
+  // long list takes a change a pass at a time, each after the window drew
+  // the one before.
+  void settleRows(ui::contents::ContentsScreen& screen) {
+    settle();
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
+    settle();
+  }
 
   // The titles of the tree's rows, top down.
   static std::vector<std::string> rowTitles() {
@@ -287,8 +295,8 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
     SCOPED_TRACE(change.name);
     changedExpanded = changedExpanded || std::string(change.name).starts_with("chapter");
     change.make();
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return change.arrived() && screen.allRowsMade(); }, kLimit));
-    settle();
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return change.arrived(); }, kLimit));
+    settleRows(screen);
     const std::vector<format::FlatNode> expected = binder(state).visibleRows();
     std::vector<ContentsRow*> rows;
     for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
@@ -314,6 +322,68 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
       EXPECT_TRUE(check->get_active()) << "the selected scene stays ticked";
     }
   }
+}
+
+// Move mode coming and going and rows ticked leave every row's own style
+// as it was: GTK restyles every row after one whose style changes, and every
+// row of the tree when a part of the screen beside it shows or hides, which
+// in a long draft holds the window for a long time.
+TEST_F(ContentsTab, MoveModeAndTickingRestyleNoRow) {
+  TavroAppState& state = openContents();
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string chapter = structure(state).draft().children.front().id;
+  for (int i = 0; i < 30; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 31; }, kLimit));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
+  // The window keeps the keyboard and the pointer rests off the tree, so no
+  // row changes its look for either.
+  ui::testing::activate(*window_);
+  ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
+  settle();
+  auto sceneAt = [&](std::size_t at) { return structure(state).find(chapter)->children.at(at).id; };
+  std::vector<std::string> restyled;
+  std::vector<sigc::connection> listening;
+  for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
+    if (auto* row = dynamic_cast<ContentsRow*>(child)) {
+      listening.push_back(row->signal_style_updated().connect([&restyled, row] { restyled.push_back(row->look().id); }));
+    }
+  }
+  struct Step {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool()> arrived;
+  };
+  const std::string first = sceneAt(2);
+  const std::string second = sceneAt(20);
+  const std::vector<Step> steps{
+      {"move mode on", [&] { state.binder().add(bloc::BinderMoveModeEntered(first)); },
+       [&] { return binder(state).moveMode; }},
+      {"a second row ticked", [&] { state.binder().add(bloc::BinderSelectionToggled(second)); },
+       [&] { return binder(state).selected.size() == 2; }},
+      {"the first unticked", [&] { state.binder().add(bloc::BinderSelectionToggled(first)); },
+       [&] { return binder(state).selected == std::vector<std::string>{second}; }},
+      {"move mode off", [&] { state.binder().add(bloc::BinderMoveModeExited()); },
+       [&] { return !binder(state).moveMode; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.make();
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return step.arrived(); }, kLimit));
+    settleRows(screen);
+    EXPECT_EQ(restyled, std::vector<std::string>{}) << "rows restyled";
+    restyled.clear();
+    // A ticked row is tinted all the same: the colour most of it has is
+    // another than an unticked row's.
+    auto mostOf = [&](const std::filesystem::path& png, const std::string& id) {
+      const std::map<std::uint32_t, int> pixels = ui::testing::pixelsIn(png, *window_, *findInAnyWindow("row." + id));
+      return std::max_element(pixels.begin(), pixels.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    };
+    const std::filesystem::path png = ui::testing::savePng(*window_, "contents-ticked-rows");
+    const bool firstTicked = binder(state).moveMode && binder(state).selected.front() == first;
+    EXPECT_EQ(mostOf(png, first) != mostOf(png, sceneAt(5)), firstTicked) << "the first row's tint";
+  }
+  for (sigc::connection& connection : listening) connection.disconnect();
 }
 
 // Rows are places in the list: a move redraws the two rows that changed

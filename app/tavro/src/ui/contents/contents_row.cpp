@@ -132,6 +132,19 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   add(content_);
   get_style_context()->add_class("contents-row");
   signal_key_press_event().connect(sigc::mem_fun(*this, &ContentsRow::onKey), false);
+  // A selected row is tinted under what it draws. The tint is painted, not
+  // a style class, because a class changed on one row of a long list makes
+  // GTK restyle every row after it.
+  signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+        Gdk::RGBA tint;
+        if (look_.selected && get_style_context()->lookup_color("contents_selected_row", tint)) {
+          cr->set_source_rgba(tint.get_red(), tint.get_green(), tint.get_blue(), tint.get_alpha());
+          cr->paint();
+        }
+        return false;
+      },
+      false);
   content_.set_margin_end(8);
   content_.set_size_request(-1, buttonHeight());
   // The small filled circle in the label's colour.
@@ -184,7 +197,7 @@ void ContentsRow::showLook(const RowLook* old) {
     platform::ui::setAccessibleName(*this, look_.title);
     title_.set_text(look_.title);
   }
-  setClass(*this, "selected-row", look_.selected);
+  if (old && old->selected != look_.selected) queue_draw();
   content_.set_margin_start(kIndentPerLevel * static_cast<int>(look_.depth) + kIndentStart);
   if (!old || old->labelColour != look_.labelColour) {
     dot_.set_visible(look_.labelColour.has_value());

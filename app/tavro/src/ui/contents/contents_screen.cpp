@@ -91,6 +91,11 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
 ContentsScreen::~ContentsScreen() {
   *alive_ = false;
   morePlaces_.disconnect();
+  frameLate_.disconnect();
+  if (frames_) {
+    g_signal_handler_disconnect(frames_, framePainted_);
+    g_object_unref(frames_);
+  }
 }
 
 Gtk::Widget* ContentsScreen::buildTopBar() {
@@ -150,8 +155,12 @@ Gtk::Widget* ContentsScreen::buildBody() {
     column->pack_start(*Gtk::make_managed<AudioRenderingBar>(*links_.rendering, links_.settings), Gtk::PACK_SHRINK);
   }
   column->pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  // The bar shows and hides inside a slot that stays, as the buttons do
+  // inside theirs: a child of the tree's column or overlay that showed or
+  // hid would restyle the whole tree, every row of it.
   moveBar_.set_no_show_all(true);
-  column->pack_start(moveBar_, Gtk::PACK_SHRINK);
+  moveBarSlot_.pack_start(moveBar_, Gtk::PACK_SHRINK);
+  column->pack_start(moveBarSlot_, Gtk::PACK_SHRINK);
   treeLayer_.add(*column);
   fabs_.set_halign(Gtk::ALIGN_END);
   fabs_.set_valign(Gtk::ALIGN_END);
@@ -260,14 +269,15 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   // look costs the next frame several times the time again, to restyle and
   // measure it, so a pass that changes rows stops sooner.
   const auto passStarted = std::chrono::steady_clock::now();
-  bool changedPlaces = false;
+  std::size_t changedPlaces = 0;
   auto outOfTime = [&] {
-    return std::chrono::steady_clock::now() >= passStarted + (changedPlaces ? kChangePassBudget : kPassBudget);
+    return changedPlaces >= kChangesPerPass ||
+           std::chrono::steady_clock::now() >= passStarted + (changedPlaces > 0 ? kChangePassBudget : kPassBudget);
   };
   auto showAt = [&](std::size_t i) {
     if (i >= places_.size() || !places_[i]->show(looks[i])) return;
     ++rowsBuilt_;
-    changedPlaces = true;
+    ++changedPlaces;
   };
   // The rows in view and the focused node's take their looks first, so the
   // window's next frame shows the change where the author looks.
@@ -278,7 +288,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   const bool firstPass = places_.empty();
   const std::size_t reach = firstPass ? std::min(visible.size(), kFirstPassRows) : visible.size();
   bool more = reach < visible.size();
-  bool changedOne = changedPlaces;  // a later pass changes one row at least
+  bool changedOne = changedPlaces > 0;  // a later pass changes one row at least
   for (std::size_t i = 0; i < reach; ++i) {
     if (i < places_.size() && places_[i]->look() == looks[i]) continue;
     if (!firstPass && changedOne && outOfTime()) {
@@ -296,16 +306,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     list_.append(*place);
     places_.push_back(place);
   }
-  if (more && !placesPending_) {
-    placesPending_ = true;
-    morePlaces_ = Glib::signal_idle().connect(
-        [this] {
-          placesPending_ = false;
-          showRows(links_.binder.state());
-          return false;
-        },
-        Glib::PRIORITY_DEFAULT_IDLE);
-  }
+  if (more) passLater(changedPlaces > 0);
   if (focusedAt < places_.size() && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
   // The hint follows the draft's row while the draft is empty.
@@ -327,6 +328,56 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   emptyDraft_->set_can_focus(false);
   emptyDraft_->show_all();
   list_.insert(*emptyDraft_, static_cast<int>(*hintAfter + 1));
+}
+
+void ContentsScreen::passLater(bool afterFrame) {
+  if (placesPending_) return;
+  placesPending_ = true;
+  GdkFrameClock* frames = afterFrame && list_.get_mapped() ? gtk_widget_get_frame_clock(GTK_WIDGET(list_.gobj())) : nullptr;
+  if (!frames) {
+    morePlaces_ = Glib::signal_idle().connect(
+        [this] {
+          runPass();
+          return false;
+        },
+        Glib::PRIORITY_DEFAULT_IDLE);
+    return;
+  }
+  // Once the frame showing this pass has drawn, so that one frame never
+  // lays out the rows of several passes and the loop answers in between;
+  // without a frame (the window hidden meanwhile) the next pass waits no
+  // longer than this.
+  frames_ = GDK_FRAME_CLOCK(g_object_ref(frames));
+  framePainted_ = g_signal_connect_swapped(frames_, "after-paint", G_CALLBACK(+[](ContentsScreen* self) {
+                                             self->frameLate_.disconnect();
+                                             g_signal_handler_disconnect(self->frames_, self->framePainted_);
+                                             g_object_unref(std::exchange(self->frames_, nullptr));
+                                             self->morePlaces_ = Glib::signal_idle().connect(
+                                                 [self] {
+                                                   self->runPass();
+                                                   return false;
+                                                 },
+                                                 Glib::PRIORITY_DEFAULT_IDLE);
+                                           }),
+                                           this);
+  frameLate_ = Glib::signal_timeout().connect(
+      [this] {
+        runPass();
+        return false;
+      },
+      100);
+  gdk_frame_clock_request_phase(frames_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+}
+
+void ContentsScreen::runPass() {
+  morePlaces_.disconnect();
+  frameLate_.disconnect();
+  if (frames_) {
+    g_signal_handler_disconnect(frames_, framePainted_);
+    g_object_unref(std::exchange(frames_, nullptr));
+  }
+  placesPending_ = false;
+  showRows(links_.binder.state());
 }
 
 void ContentsScreen::showMessage(const bloc::BinderState& state) {
@@ -352,9 +403,11 @@ void ContentsScreen::onSettings() {
 void ContentsScreen::showDial(const bloc::BinderState& state) {
   if (state.moveMode) {
     dial_.setOpen(false);
-    fabs_.hide();
+    dial_.hide();
+    dictateNew_.hide();
     return;
   }
+  dial_.show();
   const TypeWords words = typeWordsOf(state);
   const bool dictates =
       links_.later.dictation && links_.later.voiceTarget && links_.settings.state().voiceOn;

@@ -93,11 +93,14 @@ class ContentsScreen : public Gtk::Box {
   // A long list's first pass makes this many rows, enough to fill the
   // window; the rest follow in later passes, each once the main loop is idle
   // and each stopping once it has taken kPassBudget. A later change every
-  // row shows reaches the rows in view first and the rest the same way,
-  // each pass stopping once it has taken kChangePassBudget.
+  // row shows reaches the rows in view first and the rest the same way, a
+  // pass once the window has drawn the one before, each stopping once it has
+  // taken kChangePassBudget or changed kChangesPerPass rows, since the
+  // window's next frame measures each changed row again.
   static constexpr std::size_t kFirstPassRows = 40;
   static constexpr auto kPassBudget = std::chrono::milliseconds(25);
   static constexpr auto kChangePassBudget = std::chrono::milliseconds(5);
+  static constexpr std::size_t kChangesPerPass = 24;
 
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);
@@ -113,6 +116,10 @@ class ContentsScreen : public Gtk::Box {
   void onState(const bloc::BinderState& state);
   void onSettings();
   void showRows(const bloc::BinderState& state);
+  // The next pass, once the main loop is idle; after a pass that changed
+  // rows, once the window has drawn them too.
+  void passLater(bool afterFrame);
+  void runPass();
   std::vector<RowLook> looksOf(const std::vector<format::FlatNode>& visible, const bloc::BinderState& state) const;
   // The places of the topmost and the lowest row the window shows; without
   // rows there, the first places.
@@ -153,6 +160,7 @@ class ContentsScreen : public Gtk::Box {
   Gtk::ScrolledWindow scroller_;
   Gtk::ListBox list_;
   MoveBar moveBar_;
+  Gtk::Box moveBarSlot_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box fabs_;  // the dial and, with voice on, the microphone
   NewSpeedDial dial_;
   Gtk::Button dictateNew_;
@@ -164,6 +172,9 @@ class ContentsScreen : public Gtk::Box {
   Gtk::ListBoxRow* dropMark_ = nullptr;
   std::size_t rowsBuilt_ = 0;
   sigc::connection morePlaces_;  // the next pass of a long list
+  sigc::connection frameLate_;   // the next pass if no frame comes
+  GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
+  gulong framePainted_ = 0;
   bool placesPending_ = false;
   // The list's own presses: a long press enters move mode, the right button
   // opens a row's menu. Rows have no window of their own to take them.
