@@ -123,7 +123,6 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 .state-dot.amber { background-color: @amber@; }
 list.contents-list { background-color: @page@; }
 .contents-row { padding: 6px 0; transition: background-color 200ms ease-out; }
-@define-color contents_selected_row @blue/8@;
 .contents-row.drop-below { box-shadow: inset 0 -2px @blue@; }
 .contents-row.drop-above { box-shadow: inset 0 2px @blue@; }
 .contents-root-title { font-family: "Inter"; font-size: 14pt; letter-spacing: 0.6px; font-weight: 600; }

@@ -324,11 +324,11 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
   }
 }
 
-// Move mode coming and going and rows ticked leave every row's own style
-// as it was: GTK restyles every row after one whose style changes, and every
+// Move mode coming and going, rows ticked and a chapter collapsing and
+// expanding leave every row's own style as it was: GTK restyles every row after one whose style changes, and every
 // row of the tree when a part of the screen beside it shows or hides, which
 // in a long draft holds the window for a long time.
-TEST_F(ContentsTab, MoveModeAndTickingRestyleNoRow) {
+TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   TavroAppState& state = openContents();
   auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
@@ -365,6 +365,11 @@ TEST_F(ContentsTab, MoveModeAndTickingRestyleNoRow) {
        [&] { return binder(state).selected == std::vector<std::string>{second}; }},
       {"move mode off", [&] { state.binder().add(bloc::BinderMoveModeExited()); },
        [&] { return !binder(state).moveMode; }},
+      // Every row below the chapter shows another node each time.
+      {"the chapter collapsed", [&] { state.binder().add(bloc::BinderToggleExpanded(chapter)); },
+       [&] { return !binder(state).expanded.count(chapter); }},
+      {"the chapter expanded", [&] { state.binder().add(bloc::BinderToggleExpanded(chapter)); },
+       [&] { return binder(state).expanded.count(chapter) > 0; }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -379,6 +384,7 @@ TEST_F(ContentsTab, MoveModeAndTickingRestyleNoRow) {
       const std::map<std::uint32_t, int> pixels = ui::testing::pixelsIn(png, *window_, *findInAnyWindow("row." + id));
       return std::max_element(pixels.begin(), pixels.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     };
+    if (!screen.rowOf(first)) continue;
     const std::filesystem::path png = ui::testing::savePng(*window_, "contents-ticked-rows");
     const bool firstTicked = binder(state).moveMode && binder(state).selected.front() == first;
     EXPECT_EQ(mostOf(png, first) != mostOf(png, sceneAt(5)), firstTicked) << "the first row's tint";

@@ -12,6 +12,10 @@ const char* const kKeyData = "tavro-key";
 
 void setKey(Gtk::Widget& widget, const std::string& key) {
   widget.set_name(key);
+  setKeyKeepingName(widget, key);
+}
+
+void setKeyKeepingName(Gtk::Widget& widget, const std::string& key) {
   g_object_set_data_full(G_OBJECT(widget.gobj()), kKeyData, g_strdup(key.c_str()), g_free);
   atk_object_set_accessible_id(gtk_widget_get_accessible(widget.gobj()), key.c_str());
 }

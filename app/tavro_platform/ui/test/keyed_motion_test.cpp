@@ -32,6 +32,18 @@ TEST(KeyedTest, KeyIsNameAndAccessibleIdAndFindable) {
   EXPECT_EQ(keyOf(root), "");
   // A widget's type name is its default name, never a key.
   EXPECT_EQ(findKeyed(root, "GtkButton"), nullptr);
+
+  // A key given without the name is found and read all the same.
+  auto* row = Gtk::make_managed<Gtk::Button>("Row");
+  root.pack_start(*row);
+  row->set_name("list-row");
+  setKeyKeepingName(*row, "row.a1");
+  setKeyKeepingName(*row, "row.b2");
+  EXPECT_EQ(keyOf(*row), "row.b2");
+  EXPECT_EQ(row->get_name(), "list-row");
+  EXPECT_STREQ(atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(row->gobj()))), "row.b2");
+  EXPECT_EQ(findKeyed(root, "row.b2"), row);
+  EXPECT_EQ(findKeyed(root, "row.a1"), nullptr);
 }
 
 TEST(MotionTest, DurationsFollowTheDesktopAnimationSetting) {

@@ -2,6 +2,7 @@
 
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
+#include "tavro/ui/tavro_theme.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/motion.hpp>
@@ -137,11 +138,10 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   // GTK restyle every row after it.
   signal_draw().connect(
       [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-        Gdk::RGBA tint;
-        if (look_.selected && get_style_context()->lookup_color("contents_selected_row", tint)) {
-          cr->set_source_rgba(tint.get_red(), tint.get_green(), tint.get_blue(), tint.get_alpha());
-          cr->paint();
-        }
+        if (!look_.selected) return false;
+        const Rgb tint = colors(*this).blue;
+        cr->set_source_rgba(tint.red / 255.0, tint.green / 255.0, tint.blue / 255.0, 0.08);
+        cr->paint();
         return false;
       },
       false);
@@ -190,7 +190,7 @@ bool ContentsRow::show(const RowLook& look) {
 
 void ContentsRow::showLook(const RowLook* old) {
   if (!old || old->id != look_.id) {
-    keyed(this, "row." + look_.id);
+    platform::ui::setKeyKeepingName(*this, "row." + look_.id);
     keyed(&title_, "row.title." + look_.id);
   }
   if (!old || old->title != look_.title) {

@@ -13,6 +13,12 @@ namespace tavro::platform::ui {
 
 void setKey(Gtk::Widget& widget, const std::string& key);
 
+// The key as tests and accessibility tools find it, leaving the widget's
+// name (its style id) as it is: for a row of a long list whose key changes
+// with what it shows, since GTK restyles every later sibling of a widget
+// whose name changes.
+void setKeyKeepingName(Gtk::Widget& widget, const std::string& key);
+
 // The name a screen reader says for a control that shows no text of its
 // own (an icon button, a check box, a text area), as its label would be.
 void setAccessibleName(Gtk::Widget& widget, const std::string& name);
