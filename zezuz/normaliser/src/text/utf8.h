@@ -26,9 +26,12 @@ inline char32_t decode_at(std::string_view text, std::size_t i, std::size_t& len
     return read.code_point;
 }
 
-// The code point the text starts with, as decode_at reads it.
+// The code point the text starts with, as decode_at reads it; 0 for the
+// empty text.
 inline char32_t first_code_point(std::string_view text)
 {
+    if (text.empty())
+        return 0;
     std::size_t length = 0;
     return decode_at(text, 0, length);
 }

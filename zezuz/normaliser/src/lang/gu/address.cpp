@@ -55,8 +55,8 @@ void pin_candidates(std::string_view text, GuSink& out)
             std::string_view rest = text.substr(name.size());
             if (gu_starts_with(rest, ","))
                 rest.remove_prefix(1);
-            while (!rest.empty() && gu_is_blank(gu_first_char(rest)))
-                rest.remove_prefix(utf8_size(gu_first_char(rest)));
+            while (!rest.empty() && gu_is_blank(first_code_point(rest)))
+                rest.remove_prefix(utf8_size(first_code_point(rest)));
             if (gu_char_count(rest) != 6)
                 continue;
             const std::optional<std::string> digits = gu_spell_digits(rest, out.text());
@@ -86,7 +86,7 @@ bool street_accepted(std::string_view text)
                     continue;
             }
             if (b < text.size()) {
-                if (!is_separator(gu_first_char(text.substr(b))))
+                if (!is_separator(first_code_point(text.substr(b))))
                     continue;
                 if (!gu_is_short_phrase(gu_trim_leading_separators(text.substr(b))))
                     continue;
@@ -283,7 +283,7 @@ std::optional<std::pair<std::size_t, std::size_t>> gu_find_street_keyword(std::s
                 continue;
             const std::size_t k = offsets[p] + word.size();
             std::size_t x = k;
-            if (k < text.size() && is_separator(gu_first_char(text.substr(k)))) {
+            if (k < text.size() && is_separator(first_code_point(text.substr(k)))) {
                 const std::size_t kc = static_cast<std::size_t>(
                     std::lower_bound(offsets.begin(), offsets.end(), k) - offsets.begin());
                 const std::vector<std::size_t> starts = word_starts_after(kc);
@@ -306,7 +306,7 @@ std::optional<std::size_t> gu_match_keyword_pin(std::string_view text, std::stri
     if (text[at] == ',')
         ++at;
     while (at < text.size()) {
-        const char32_t c = gu_first_char(text.substr(at));
+        const char32_t c = first_code_point(text.substr(at));
         if (!gu_is_blank(c))
             break;
         at += utf8_size(c);
@@ -316,7 +316,7 @@ std::optional<std::size_t> gu_match_keyword_pin(std::string_view text, std::stri
     for (int digit = 0; digit < 6; ++digit) {
         if (at >= text.size())
             return std::nullopt;
-        const char32_t c = gu_first_char(text.substr(at));
+        const char32_t c = first_code_point(text.substr(at));
         if (!gu_is_digit(c))
             return std::nullopt;
         at += utf8_size(c);

@@ -16,14 +16,14 @@ bool year_lead(char32_t c)
 
 GuReadings spell_year(std::string_view text, bool words)
 {
-    if (gu_char_count(text) != 4 || !year_lead(gu_first_char(text)))
+    if (gu_char_count(text) != 4 || !year_lead(first_code_point(text)))
         return {};
     return gu_cardinal_readings(text, words);
 }
 
 GuReadings spell_short_number(std::string_view text, bool words)
 {
-    const char32_t first = gu_first_char(text);
+    const char32_t first = first_code_point(text);
     if (text.empty() || gu_char_count(text) > 4 || first == U'0' || first == U'૦')
         return {};
     return gu_cardinal_readings(text, words);
@@ -179,7 +179,7 @@ void decades(std::string_view span, DateWriter& write)
         if (number.empty() || (last != U'0' && last != U'૦'))
             continue;
         const std::size_t length = gu_char_count(number);
-        const char32_t first = gu_first_char(number);
+        const char32_t first = first_code_point(number);
         GuReadings readings;
         if (length == 4)
             readings = spell_year(number, words);

@@ -103,7 +103,6 @@ std::string_view gu_digit_word(unsigned value);
 std::u32string gu_code_points(std::string_view text);
 std::string gu_utf8(std::u32string_view text);
 std::size_t gu_char_count(std::string_view text);
-char32_t gu_first_char(std::string_view text); // 0 for the empty text
 bool gu_all_digits(std::u32string_view text);   // false for the empty text
 
 // ---- number speller ----------------------------------------------------

@@ -187,7 +187,7 @@ void time_fractions(std::string_view text, std::span<const std::pair<std::string
 
 void gu_measure_stage(std::string_view text, GuSink& out, bool has_times_sign)
 {
-    const char32_t first = gu_first_char(text);
+    const char32_t first = first_code_point(text);
     if (text.empty() || !(gu_is_digit(first) || first == U'-' || first == U'~' || first == 0x2212 || first == U'±'))
         return;
     const char32_t last = last_code_point(text);

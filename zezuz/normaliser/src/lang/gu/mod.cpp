@@ -111,10 +111,10 @@ std::optional<std::size_t> numeric_limit(std::string_view text, std::size_t b)
 {
     std::optional<std::size_t> limit;
     const std::string_view at = text.substr(b);
-    for (std::string_view word : gu_suffix_scale_index().bucket(gu_first_char(at)))
+    for (std::string_view word : gu_suffix_scale_index().bucket(first_code_point(at)))
         if (gu_starts_with(at, word))
             limit = std::max(limit.value_or(0), b + word.size());
-    for (std::string_view word : gu_ordinal_fraction_index().bucket(gu_first_char(text)))
+    for (std::string_view word : gu_ordinal_fraction_index().bucket(first_code_point(text)))
         if (gu_starts_with(text, word))
             limit = std::max(limit.value_or(0), word.size());
     return limit;
@@ -265,7 +265,7 @@ StartFeatures start_features(std::u32string_view t, std::string_view text)
     f.digit_start = gu_is_digit(c);
     const bool numeric_start = f.digit_start || in(U"-~±¼½¾\u2212", c) || is_vulgar_fraction(c);
     const std::string_view unsigned_text = gu_split_sign_prefix(text).rest;
-    for (std::uint32_t i : gu_currency_first_index().bucket(gu_first_char(unsigned_text)))
+    for (std::uint32_t i : gu_currency_first_index().bucket(first_code_point(unsigned_text)))
         f.money_first = f.money_first || gu_starts_with(unsigned_text, gu_currencies()[i].written);
     const bool money_start = f.digit_start || in(U"-~±\u2212", c) || f.money_first;
     const bool date_start = f.digit_start || c == U'\'' || starts_with_any(text, gu_date_word_index(), c);
@@ -383,7 +383,7 @@ bool date_gate(std::string_view prefix)
         return true;
     std::size_t run = 0;
     while (run < prefix.size()) {
-        const char32_t c = gu_first_char(prefix.substr(run));
+        const char32_t c = first_code_point(prefix.substr(run));
         if (!gu_is_digit(c))
             break;
         run += c < 0x80 ? 1 : 3;
@@ -395,7 +395,7 @@ bool date_gate(std::string_view prefix)
         for (std::string_view mark : {"-", ".", "/", "\u2013"})
             if (gu_starts_with(after, mark))
                 return true;
-    return !after.empty() && starts_with_any(after, gu_date_word_index(), gu_first_char(after));
+    return !after.empty() && starts_with_any(after, gu_date_word_index(), first_code_point(after));
 }
 
 bool has_times_sign(std::string_view text)

@@ -155,7 +155,7 @@ void split_currency(MoneyContext& m, std::string_view text)
 {
     if (text.empty())
         return;
-    const auto firsts = gu_currency_first_index().bucket(gu_first_char(text));
+    const auto firsts = gu_currency_first_index().bucket(first_code_point(text));
     const auto lasts = gu_currency_last_index().bucket(last_code_point(text));
     if (firsts.empty() && lasts.empty())
         return;

@@ -115,14 +115,6 @@ std::size_t gu_char_count(std::string_view text)
     return count;
 }
 
-char32_t gu_first_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 bool gu_all_digits(std::u32string_view text)
 {
     if (text.empty())

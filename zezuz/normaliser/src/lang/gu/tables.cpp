@@ -32,7 +32,7 @@ void file_words(Index& index, const GuTable& table, bool by_last)
 {
     for (const auto& [written, spoken] : table.rows())
         if (!written.empty())
-            index.add(by_last ? last_code_point(written) : gu_first_char(written), written);
+            index.add(by_last ? last_code_point(written) : first_code_point(written), written);
 }
 
 void add_chars(std::vector<char32_t>& out, std::string_view text)
@@ -138,7 +138,7 @@ bool gu_is_letter(char32_t c)
     static const BuiltOnce<std::array<bool, 128>> flags([] {
         std::array<bool, 128> out{};
         for (const auto& [written, spoken] : gu_letters().rows()) {
-            const char32_t first = gu_first_char(written);
+            const char32_t first = first_code_point(written);
             if (first >= 0x0A80 && first <= 0x0AFF)
                 out[first - 0x0A80] = true;
         }
@@ -154,7 +154,7 @@ bool gu_symbol_in_context(char32_t c, std::uint8_t context)
         constexpr std::array<std::pair<std::string_view, std::uint8_t>, 5> names{
             {{"email", ctx_email}, {"url", ctx_url}, {"unix", ctx_unix}, {"windows", ctx_windows}, {"chem", ctx_chem}}};
         for (const auto& [symbol, list] : gu_symbol_contexts().rows()) {
-            std::uint8_t& bits = out[gu_first_char(symbol)];
+            std::uint8_t& bits = out[first_code_point(symbol)];
             std::size_t from = 0;
             while (from <= list.size()) {
                 const std::size_t comma = std::min(list.find(',', from), list.size());
@@ -224,7 +224,7 @@ GU_INDEX(gu_ordinal_fraction_index, GuWordIndex, {
 GU_INDEX(gu_date_word_index, GuWordIndex, {
     file_words(out, gu_month_forms(), false);
     for (const auto& [written, spoken] : gu_month_numbers().rows())
-        out.add(gu_first_char(spoken), spoken);
+        out.add(first_code_point(spoken), spoken);
     file_words(out, gu_era_words(), false);
 })
 GU_INDEX(gu_street_words, GuWordIndex, file_words(out, gu_street_word_list(), false))
@@ -277,7 +277,7 @@ const CharKeyedIndex<std::uint32_t>& gu_currency_first_index()
     static const BuiltOnce<CharKeyedIndex<std::uint32_t>> index([] {
         CharKeyedIndex<std::uint32_t> out(gujarati_block);
         for (std::uint32_t i = 0; i < gu_currencies().size(); ++i)
-            out.add(gu_first_char(gu_currencies()[i].written), i);
+            out.add(first_code_point(gu_currencies()[i].written), i);
         return out;
     });
     return index.get();

@@ -114,8 +114,8 @@ std::string spell_skipping(std::u32string_view text, bool words)
 
 std::string_view strip_leading_spacing(std::string_view text)
 {
-    while (!text.empty() && spacing(gu_first_char(text)))
-        text.remove_prefix(gu_first_char(text) == 0x00A0 ? 2 : 1);
+    while (!text.empty() && spacing(first_code_point(text)))
+        text.remove_prefix(first_code_point(text) == 0x00A0 ? 2 : 1);
     return text;
 }
 

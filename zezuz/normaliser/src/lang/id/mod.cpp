@@ -9,6 +9,7 @@
 #include "lang/id/text_parts.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -133,7 +134,7 @@ void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             return;
         if (whitespace) {
             const std::string_view word = std::string_view(span).substr(last_word);
-            if (!word.empty() && ascii_letters_only(word) && !id_known_words().contains(id_lower_ascii(word)))
+            if (!word.empty() && ascii_letters_only(word) && !id_known_words().contains(ascii_lower(word)))
                 return;
             if (!held_whitespace && !leads_several_words(span))
                 features &= static_cast<std::uint16_t>(~feature::multi_word_lead);

@@ -4,6 +4,7 @@
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
 #include "tag/fields.h"
+#include "text/ascii.h"
 
 #include <array>
 #include <vector>
@@ -76,7 +77,7 @@ std::optional<std::string> roman_words(std::string_view span)
     if (space != std::string_view::npos) {
         const std::string_view head = span.substr(0, space);
         const std::string_view last = span.substr(space + 1);
-        if (id_is_section_word(id_lower_ascii(head)) && !(last.size() < 3 && single_large_numeral(last))) {
+        if (id_is_section_word(ascii_lower(head)) && !(last.size() < 3 && single_large_numeral(last))) {
             if (last.starts_with("ke-") || last.starts_with("Ke-")) {
                 if (const auto value = ordinal_numeral(last))
                     return std::string(head) + " " + ordinal_words(*value);

@@ -5,6 +5,7 @@
 #include "lang/id/embedded_tables.h"
 #include "lang/id/readings.h"
 #include "lang/id/text_parts.h"
+#include "text/ascii.h"
 #include "text/split.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -123,7 +124,7 @@ void add_key_words(std::unordered_set<std::string>& set, std::string_view text)
             const std::size_t space = key.find(' ');
             const std::string_view piece = strip_to_letters(key.substr(0, space));
             if (!piece.empty())
-                set.insert(id_lower_ascii(piece));
+                set.insert(ascii_lower(piece));
             key = space == std::string_view::npos ? std::string_view() : key.substr(space + 1);
         }
     }

@@ -11,15 +11,6 @@ std::string id_field(std::string_view key, std::string_view value)
     return out;
 }
 
-std::string id_lower_ascii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::optional<IdSides> id_split_at_dash(std::string_view text, std::string_view dash)
 {
     const std::size_t at = text.find(dash);

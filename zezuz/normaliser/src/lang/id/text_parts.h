@@ -11,7 +11,6 @@ namespace tavro::normaliser::id {
 
 // key: "value"
 std::string id_field(std::string_view key, std::string_view value);
-std::string id_lower_ascii(std::string_view text);
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool starts_with_digit(std::string_view text) { return !text.empty() && is_digit(text.front()); }
 

@@ -3,6 +3,7 @@
 #include "lang/common/last_code_point.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 // A unit, a hyphen and a case ending of at most twelve Georgian letters.
 constexpr std::size_t longest_ending_bytes = 1 + 12 * 3;
-
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
 
 std::optional<std::string_view> find(const TextMap& table, std::string_view key)
 {
@@ -52,7 +46,7 @@ std::optional<double> cardinal_test(std::string_view number)
 std::optional<std::string> unit_word(std::string_view unit, bool decimal)
 {
     const StemAndEnding split = ka_split_hyphen_suffix(unit);
-    const std::string lower = lowered(split.stem);
+    const std::string lower = ascii_lower(split.stem);
     std::optional<std::string_view> word;
     if (!decimal)
         word = find(ka_time_units(), lower);
@@ -342,7 +336,7 @@ void ka_money_readings(std::string_view span, bool has_hyphen, const SpanPush& p
 std::vector<std::string> ka_unit_words(std::string_view unit, bool with_time_units)
 {
     const StemAndEnding split = ka_split_hyphen_suffix(unit);
-    const std::string lower = lowered(split.stem);
+    const std::string lower = ascii_lower(split.stem);
     std::vector<std::string> out;
     const auto add = [&](std::optional<std::string_view> word) {
         if (!word)
@@ -380,7 +374,7 @@ void ka_measure_readings(std::string_view span, const SpanPush& push)
         const std::string_view stem = whole.ending && p <= ending_hyphen ? span.substr(p, ending_hyphen - p) : unit;
         if (stem.size() > ka_unit_key_max_len())
             continue;
-        const std::string lower = lowered(stem);
+        const std::string lower = ascii_lower(stem);
         const bool written_unit = find(ka_georgian_units(), lower) || find(ka_latin_units(), stem);
         const bool time_unit = !written_unit && find(ka_time_units(), lower);
         if (!written_unit && !time_unit)

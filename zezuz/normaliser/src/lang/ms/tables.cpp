@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/ms/embedded_tables.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <set>
@@ -38,15 +39,6 @@ const MsTable& table_of()
 {
     static const BuiltOnce<MsTable> table([] { return MsTable(Text()); });
     return table.get();
-}
-
-std::string ascii_lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 struct SpanWords {

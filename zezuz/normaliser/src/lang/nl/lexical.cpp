@@ -4,6 +4,7 @@
 #include "lang/nl/ordinal.h"
 #include "lang/nl/tables.h"
 #include "tables/abbreviation_maps.h"
+#include "text/ascii.h"
 
 #include <array>
 #include <string>
@@ -21,15 +22,6 @@ bool is_book_part_word(std::string_view word, bool restricted)
     if (word == "jaren" || !nl_is_number_lead_word(word))
         return false;
     return !restricted || (word != "Klasse" && word != "klasse");
-}
-
-std::string ascii_lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 } // namespace

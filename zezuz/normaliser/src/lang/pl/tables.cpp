@@ -179,12 +179,4 @@ const std::unordered_set<std::string>& pl_unit_fragments()
     return set.get();
 }
 
-char32_t first_code_point(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 } // namespace tavro::normaliser::pl

@@ -62,7 +62,4 @@ const CharIndex& pl_currencies_by_last_char();
 // Every piece of a unit symbol that begins at a letter of it.
 const std::unordered_set<std::string>& pl_unit_fragments();
 
-// The first and the last code point of a UTF-8 text (0 when empty).
-char32_t first_code_point(std::string_view text);
-
 } // namespace tavro::normaliser::pl

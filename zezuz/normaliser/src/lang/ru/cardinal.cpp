@@ -61,7 +61,7 @@ std::optional<std::pair<std::string_view, std::int64_t>> power_base_name(std::st
         return std::make_pair(std::string_view((*row)[1]), std::int64_t{0});
     if (text.empty() || text.size() != first_char_size(text))
         return std::nullopt;
-    const char32_t c = first_char(text);
+    const char32_t c = first_code_point(text);
     if (is_cyrillic(c))
         return std::make_pair(text, std::int64_t{100000});
     if (const auto name = ru_first_letter_name(c))
@@ -197,7 +197,7 @@ std::optional<CardinalReading> read_cardinal(std::string_view text)
             best.offer(prefixed("плюс-минус", scaled->first, scaled->second, negative));
     }
     // No two approximate-quantity words begin one text.
-    if (is_cyrillic(first_char(text))) {
+    if (is_cyrillic(first_code_point(text))) {
         if (const auto word = ru_approx_prefix_at(text))
             if (const ParsedNumber number = ru_read_number(text.substr(word->size() + 1), true); number.ok())
                 best.offer(prefixed(*word, number));

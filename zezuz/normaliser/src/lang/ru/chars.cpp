@@ -51,14 +51,6 @@ bool is_word_char(char32_t c)
     return is_alphabetic(c) || is_numeric(c);
 }
 
-char32_t first_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 std::size_t first_char_size(std::string_view text)
 {
     if (text.empty())
@@ -103,7 +95,7 @@ std::string capitalize_first(std::string_view text)
     if (text.empty())
         return {};
     std::string out;
-    append_utf8(out, upper(first_char(text)));
+    append_utf8(out, upper(first_code_point(text)));
     out += text.substr(first_char_size(text));
     return out;
 }

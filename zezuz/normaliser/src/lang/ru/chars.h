@@ -19,8 +19,6 @@ bool is_white_space(char32_t c);
 // a character that continues a word.
 bool is_word_char(char32_t c);
 
-// The first character of a UTF-8 text; 0 for an empty text.
-char32_t first_char(std::string_view text);
 // The byte length of the first character.
 std::size_t first_char_size(std::string_view text);
 bool all_digits(std::string_view text);

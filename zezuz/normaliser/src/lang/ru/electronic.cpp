@@ -232,7 +232,7 @@ std::optional<Reading> read_email(std::string_view text, std::string* out)
 const TsvRow* url_separator(char32_t c)
 {
     for (const TsvRow& row : ru_url_separators())
-        if (row.size() >= 2 && first_char(row[0]) == c)
+        if (row.size() >= 2 && first_code_point(row[0]) == c)
             return &row;
     return nullptr;
 }

@@ -215,7 +215,7 @@ std::optional<ApproxWord> ru_approx_word(std::string_view text)
             rest.remove_prefix(1);
         return ApproxWord{"около", rest};
     }
-    if (!is_cyrillic(first_char(text)))
+    if (!is_cyrillic(first_code_point(text)))
         return std::nullopt;
     const auto word = ru_approx_prefix_at(text);
     if (!word)

@@ -67,7 +67,7 @@ std::optional<std::string_view> ru_first_letter_name(char32_t c)
     static const BuiltOnce<Names> names([] {
         Names first{};
         for (const TsvRow& row : ru_latin_letter_rows()) {
-            const char32_t letter = first_char(row.front());
+            const char32_t letter = first_code_point(row.front());
             if (row.size() >= 2 && letter < 128 && row.front().size() == 1 && first[letter].empty())
                 first[letter] = row[1];
         }

@@ -216,7 +216,7 @@ void ru_for_each_edge_candidate(const EdgeCharIndex& index, std::string_view tex
 {
     if (text.empty())
         return;
-    const auto& a = listed(index.first, first_char(text));
+    const auto& a = listed(index.first, first_code_point(text));
     const auto& b = listed(index.last, last_code_point(text));
     std::size_t i = 0;
     std::size_t j = 0;

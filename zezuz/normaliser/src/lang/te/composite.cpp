@@ -26,7 +26,7 @@ std::optional<Reading> read_short_number(std::string_view text)
     if (count < 1 || count > 6 || !te_all_digits(text))
         return std::nullopt;
     const bool wants_words = !proposing();
-    if (count > 1 && te_is_zero_digit(te_first_char(text)))
+    if (count > 1 && te_is_zero_digit(first_code_point(text)))
         return Reading{digit_by_digit_extra, wants_words ? *te_digit_words(text) : std::string()};
     std::string words;
     te_push_cardinal_from_digits(words, text);

@@ -36,14 +36,14 @@ bool year4(std::string_view text)
 {
     if (te_char_count(text) != 4 || !te_all_digits(text))
         return false;
-    const unsigned first = *te_digit(te_first_char(text));
+    const unsigned first = *te_digit(first_code_point(text));
     return first == 1 || first == 2;
 }
 
 bool short_year(std::string_view text)
 {
     const std::size_t count = te_char_count(text);
-    return count >= 1 && count <= 4 && te_all_digits(text) && !te_is_zero_digit(te_first_char(text));
+    return count >= 1 && count <= 4 && te_all_digits(text) && !te_is_zero_digit(first_code_point(text));
 }
 
 const std::string* month_of_number(std::string_view text)
@@ -182,7 +182,7 @@ bool month_name_form(std::string_view text, std::string_view era, std::uint32_t 
     }
     if (rest.empty())
         return false;
-    const std::vector<const TePair*>* forms = te_index_bucket(te_month_name_index(), te_first_char(rest));
+    const std::vector<const TePair*>* forms = te_index_bucket(te_month_name_index(), first_code_point(rest));
     if (forms == nullptr)
         return false;
     for (const TePair* form : *forms) {

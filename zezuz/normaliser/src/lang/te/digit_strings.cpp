@@ -45,7 +45,7 @@ bool te_is_plain_integer(std::string_view text)
     const std::size_t count = te_char_count(text);
     if (count == 0 || count > 18 || !te_all_digits(text))
         return false;
-    return count == 1 || !te_is_zero_digit(te_first_char(text));
+    return count == 1 || !te_is_zero_digit(first_code_point(text));
 }
 
 std::optional<ScannedNumber> te_scan_number(std::string_view text)
@@ -54,14 +54,14 @@ std::optional<ScannedNumber> te_scan_number(std::string_view text)
         return std::nullopt;
     if (text.find(',') != std::string_view::npos) {
         const std::optional<std::string> digits = te_strip_group_commas(text);
-        if (!digits || digits->size() > 18 || te_is_zero_digit(te_first_char(text)))
+        if (!digits || digits->size() > 18 || te_is_zero_digit(first_code_point(text)))
             return std::nullopt;
         return ScannedNumber{text, 0, true, false};
     }
     if (!te_all_digits(text))
         return std::nullopt;
     const std::size_t count = te_char_count(text);
-    if (count >= 2 && te_is_zero_digit(te_first_char(text)))
+    if (count >= 2 && te_is_zero_digit(first_code_point(text)))
         return ScannedNumber{text, digit_by_digit_extra, false, true};
     if (count > 18)
         return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<std::int64_t> te_number_cost(std::string_view text)
     }
     if (!te_all_digits(text))
         return std::nullopt;
-    if (te_char_count(text) > 1 && te_is_zero_digit(te_first_char(text)))
+    if (te_char_count(text) > 1 && te_is_zero_digit(first_code_point(text)))
         return digit_by_digit_extra;
     if (!te_is_plain_integer(text))
         return std::nullopt;

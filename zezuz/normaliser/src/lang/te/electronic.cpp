@@ -66,7 +66,7 @@ const Separators& separators()
                                                        : 0;
                 kinds = comma == std::string_view::npos ? std::string_view() : kinds.substr(comma + 1);
             }
-            const char32_t c = te_first_char(row.written);
+            const char32_t c = first_code_point(row.written);
             if (c < 128)
                 built.ascii[c] = kinds_of;
             else if (c == U'\u2013')

@@ -59,8 +59,8 @@ void idiomatic_alone(std::string_view rest, bool negative, std::uint32_t end, Re
     const std::string_view bottom = rest.substr(slash + 1);
     if (te_char_count(top) != 1 || te_char_count(bottom) != 1 || !te_all_digits(top) || !te_all_digits(bottom))
         return;
-    const unsigned n = *te_digit(te_first_char(top));
-    const unsigned d = *te_digit(te_first_char(bottom));
+    const unsigned n = *te_digit(first_code_point(top));
+    const unsigned d = *te_digit(first_code_point(bottom));
     std::string_view idiom;
     if (n == 1 && d == 2)
         idiom = "సగం";

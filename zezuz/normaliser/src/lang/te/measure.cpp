@@ -47,7 +47,7 @@ UnitIndexes build_indexes()
             for (const char32_t c : te_code_points(pair.written))
                 built.unit_chars.insert(c);
             if (!pair.written.empty())
-                built.by_first[te_first_char(pair.written)].push_back(&pair);
+                built.by_first[first_code_point(pair.written)].push_back(&pair);
         }
     }
     return built;

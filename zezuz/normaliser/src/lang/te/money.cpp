@@ -260,7 +260,7 @@ public:
 
     void currency_first(std::string_view text)
     {
-        const std::vector<const TePair*>* entries = te_index_bucket(money_indexes().by_first, te_first_char(text));
+        const std::vector<const TePair*>* entries = te_index_bucket(money_indexes().by_first, first_code_point(text));
         if (entries == nullptr)
             return;
         for (const TePair* entry : *entries) {

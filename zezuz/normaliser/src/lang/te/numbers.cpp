@@ -180,7 +180,7 @@ std::optional<std::string> te_short_number_words(std::string_view digits)
         return std::nullopt;
     if (count == 1 || count >= 4)
         return te_digit_words(digits);
-    if (te_is_zero_digit(te_first_char(digits)))
+    if (te_is_zero_digit(first_code_point(digits)))
         return std::nullopt;
     std::string out;
     if (!te_push_cardinal_from_digits(out, digits))

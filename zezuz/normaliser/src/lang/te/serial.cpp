@@ -29,7 +29,7 @@ bool short_number_ok(std::string_view text)
     const std::size_t count = te_char_count(text);
     if (count == 0 || !te_all_digits(text))
         return false;
-    return !((count == 2 || count == 3) && te_is_zero_digit(te_first_char(text)));
+    return !((count == 2 || count == 3) && te_is_zero_digit(first_code_point(text)));
 }
 
 bool ascii_letters(std::string_view text)

@@ -53,7 +53,7 @@ std::size_t utf8_length(char32_t c)
 // with, or that text is a beginning of.
 bool month_form_fits(std::string_view text, bool prefix_of_form)
 {
-    const std::vector<const TePair*>* forms = te_index_bucket(te_month_name_index(), te_first_char(text));
+    const std::vector<const TePair*>* forms = te_index_bucket(te_month_name_index(), first_code_point(text));
     if (forms == nullptr)
         return false;
     for (const TePair* form : *forms)

@@ -51,7 +51,7 @@ const KeywordIndex& keyword_index()
         KeywordIndex built;
         for (const KeywordList* list : {&card_keywords, &pin_keywords})
             for (std::size_t i = 0; i < list->size; ++i) {
-                built.by_first[te_first_char(list->words[i])].push_back(list->words[i]);
+                built.by_first[first_code_point(list->words[i])].push_back(list->words[i]);
                 const char32_t last = last_code_point(list->words[i]);
                 if (std::find(built.endings.begin(), built.endings.end(), last) == built.endings.end())
                     built.endings.push_back(last);
@@ -182,7 +182,7 @@ void area_code(std::string_view text, std::uint32_t end, ReadingSink& sink)
     const std::string_view rest = te_drop_leading(text.substr(close + 1), ' ');
     const std::size_t area_size = te_char_count(area);
     const std::size_t rest_size = te_char_count(rest);
-    if (area_size >= 3 && area_size <= 6 && te_all_digits(area) && te_is_zero_digit(te_first_char(area)) &&
+    if (area_size >= 3 && area_size <= 6 && te_all_digits(area) && te_is_zero_digit(first_code_point(area)) &&
         rest_size >= 6 && rest_size <= 8 && te_all_digits(rest))
         push_telephone(sink, end, landline_bonus, {}, text);
 }
@@ -297,7 +297,7 @@ std::span<const std::string_view> te_phone_keywords_for(std::string_view text)
     if (text.empty())
         return {};
     const KeywordIndex& index = keyword_index();
-    const auto found = index.by_first.find(te_first_char(text));
+    const auto found = index.by_first.find(first_code_point(text));
     if (found == index.by_first.end())
         return {};
     return found->second;
@@ -323,7 +323,7 @@ void te_telephone_tagger(std::string_view span, std::uint32_t end, ReadingSink& 
 {
     if (span.empty())
         return;
-    const char32_t first = te_first_char(span);
+    const char32_t first = first_code_point(span);
     if (first == U'+')
         international(span, end, sink);
     if (te_is_digit(first))

@@ -67,7 +67,6 @@ inline constexpr std::string_view te_ordinal_suffix = "\u0C35";
 
 // The code points of a UTF-8 text.
 std::u32string te_code_points(std::string_view text);
-char32_t te_first_char(std::string_view text); // 0 for the empty text
 std::size_t te_char_count(std::string_view text);
 // Non-empty and every code point a digit.
 bool te_all_digits(std::string_view text);

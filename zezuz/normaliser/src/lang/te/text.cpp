@@ -41,14 +41,6 @@ std::u32string te_code_points(std::string_view text)
     return out;
 }
 
-char32_t te_first_char(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 std::size_t te_char_count(std::string_view text)
 {
     std::size_t count = 0;

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/last_code_point.h"
 #include "lang/tl/embedded_tables.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -74,15 +75,6 @@ struct CharSet {
     }
     bool contains(char32_t c) const { return c < 128 ? ascii[c] : others.count(c) != 0; }
 };
-
-std::string ascii_lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 } // namespace
 
