@@ -4,19 +4,13 @@
 #include "lang/common/embedded_table.h"
 #include "lang/common/last_code_point.h"
 #include "lang/he/embedded_tables.h"
+#include "text/table_cells.h"
 #include "text/utf8.h"
 
 #include <charconv>
 
 namespace tavro::normaliser::he {
 namespace {
-
-unsigned parse_unsigned(std::string_view text)
-{
-    unsigned value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // A two-column table as a map from its first column to its second.
 template <std::string_view (*Text)()>
@@ -35,7 +29,7 @@ std::vector<std::string> words_by_value(const Rows& rows, unsigned step)
 {
     std::vector<std::string> words;
     for (const TsvRow& row : rows) {
-        const unsigned value = parse_unsigned(row[0]) / step;
+        const unsigned value = cell_number(row[0]) / step;
         if (words.size() <= value)
             words.resize(value + 1);
         words[value] = row[1];
@@ -119,7 +113,7 @@ const std::vector<std::string>& he_roman_ordinals(bool masculine)
         std::vector<std::vector<std::string>> out(2);
         for (const TsvRow& row : embedded_rows<tables::roman_ordinals_tsv>())
             for (std::size_t c = 0; c < 2; ++c) {
-                const unsigned value = parse_unsigned(row[0]);
+                const unsigned value = cell_number(row[0]);
                 if (out[c].size() <= value)
                     out[c].resize(value + 1);
                 out[c][value] = row[1 + c];

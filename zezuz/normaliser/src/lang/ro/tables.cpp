@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/embedded_table.h"
 #include "lang/ro/embedded_tables.h"
+#include "text/table_cells.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -65,26 +66,6 @@ const std::vector<char32_t>& chars_of()
     return chars.get();
 }
 
-unsigned parse_unsigned(std::string_view text)
-{
-    unsigned value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-std::vector<std::string> split_forms(std::string_view cell)
-{
-    std::vector<std::string> forms;
-    std::size_t from = 0;
-    while (from <= cell.size()) {
-        const std::size_t bar = std::min(cell.find('|', from), cell.size());
-        if (bar > from)
-            forms.emplace_back(cell.substr(from, bar - from));
-        from = bar + 1;
-    }
-    return forms;
-}
-
 template <class Row>
 SuffixIndex suffix_index(const std::vector<Row>& rows)
 {
@@ -135,7 +116,7 @@ const std::vector<RoMeasureUnit>& ro_measure_units()
     static const BuiltOnce<std::vector<RoMeasureUnit>> units([] {
         std::vector<RoMeasureUnit> out;
         for (const TsvRow& row : embedded_rows<tables::measure_units_tsv>())
-            out.push_back({split_forms(row[3]), row[0], row[1], static_cast<std::uint8_t>(parse_unsigned(row[2]))});
+            out.push_back({cell_forms(row[3]), row[0], row[1], static_cast<std::uint8_t>(cell_number(row[2]))});
         return out;
     });
     return units.get();
@@ -152,8 +133,8 @@ const std::vector<RoCurrency>& ro_currency_table()
     static const BuiltOnce<std::vector<RoCurrency>> currencies([] {
         std::vector<RoCurrency> out;
         for (const TsvRow& row : embedded_rows<tables::currencies_tsv>())
-            out.push_back({split_forms(row[0]), row[1], row[2], row[3] == "1",
-                           static_cast<std::uint8_t>(parse_unsigned(row[4])), row[5] == "1"});
+            out.push_back({cell_forms(row[0]), row[1], row[2], row[3] == "1",
+                           static_cast<std::uint8_t>(cell_number(row[4])), row[5] == "1"});
         return out;
     });
     return currencies.get();
@@ -170,7 +151,7 @@ std::string_view ro_cardinal_word(unsigned value)
     static const BuiltOnce<std::vector<std::string>> words([] {
         std::vector<std::string> out(100);
         for (const TsvRow& row : embedded_rows<tables::cardinal_words_tsv>())
-            out.at(parse_unsigned(row[0])) = row[1];
+            out.at(cell_number(row[0])) = row[1];
         return out;
     });
     return value < 100 ? std::string_view(words.get()[value]) : std::string_view();
@@ -179,7 +160,7 @@ std::string_view ro_cardinal_word(unsigned value)
 std::pair<std::string_view, std::string_view> ro_ordinal_table_word(unsigned value)
 {
     for (const TsvRow& row : embedded_rows<tables::ordinal_words_tsv>())
-        if (parse_unsigned(row[0]) == value)
+        if (cell_number(row[0]) == value)
             return {row[1], row[2]};
     return {};
 }
@@ -229,7 +210,7 @@ unsigned ro_month_of(std::string_view form)
 {
     for (const TsvRow& row : embedded_rows<tables::months_tsv>())
         if (row[1] == form || (row[2] != none_cell && row[2] == form))
-            return parse_unsigned(row[0]);
+            return cell_number(row[0]);
     return 0;
 }
 

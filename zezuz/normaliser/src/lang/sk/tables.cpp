@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/embedded_table.h"
 #include "lang/sk/embedded_tables.h"
+#include "text/table_cells.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -13,13 +14,6 @@
 
 namespace tavro::normaliser::sk {
 namespace {
-
-unsigned parse_unsigned(std::string_view text)
-{
-    unsigned value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // Words by value from a table of value and word.
 struct WordsByValue {
@@ -36,25 +30,12 @@ WordsByValue words_by_value(const Rows& rows)
     for (const TsvRow& row : rows) {
         if (row.size() < 2)
             continue;
-        const unsigned value = parse_unsigned(row[0]);
+        const unsigned value = cell_number(row[0]);
         if (out.words.size() <= value)
             out.words.resize(value + 1);
         out.words[value] = row[1];
     }
     return out;
-}
-
-std::vector<std::string> split_forms(std::string_view cell)
-{
-    std::vector<std::string> forms;
-    std::size_t from = 0;
-    while (from <= cell.size()) {
-        const std::size_t bar = std::min(cell.find('|', from), cell.size());
-        if (bar > from)
-            forms.emplace_back(cell.substr(from, bar - from));
-        from = bar + 1;
-    }
-    return forms;
 }
 
 bool all_letters(std::u32string_view word)
@@ -143,8 +124,8 @@ const std::vector<Currency>& sk_currencies()
         std::vector<Currency> out;
         for (const TsvRow& r : embedded_rows<tables::currencies_tsv>())
             if (r.size() >= 11)
-                out.push_back({split_forms(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9],
-                               split_forms(r[10])});
+                out.push_back({cell_forms(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9],
+                               cell_forms(r[10])});
         return out;
     });
     return currencies.get();
@@ -161,7 +142,7 @@ const std::vector<Unit>& units_of()
         std::vector<Unit> out;
         for (const TsvRow& r : embedded_rows<Text>())
             if (r.size() >= 6)
-                out.push_back({split_forms(r[0]), r[1], r[2], r[3], r[4], r[5]});
+                out.push_back({cell_forms(r[0]), r[1], r[2], r[3], r[4], r[5]});
         return out;
     });
     return units.get();
