@@ -77,9 +77,6 @@ std::u16string replaceAll(std::u16string_view text, std::u16string_view from, st
   return join(split(text, from), to);
 }
 
-bool startsWith(std::u16string_view text, std::u16string_view prefix) { return text.starts_with(prefix); }
-bool endsWith(std::u16string_view text, std::u16string_view suffix) { return text.ends_with(suffix); }
-
 std::u16string wrapParens(std::u16string_view text) {
   std::u16string trimmed = trim(text);
   if (trimmed.starts_with(u"(") && trimmed.ends_with(u")")) return trimmed;

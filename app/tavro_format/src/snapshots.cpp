@@ -167,15 +167,6 @@ std::string tooMuchToAdd(std::uint64_t added, std::uint64_t most,
 
 }  // namespace
 
-Task<std::string> ObjectStore::put(Bytes bytes) {
-  Task<std::pair<Bytes, std::string>> hashing = hashed(backend_, std::move(bytes));
-  std::pair<Bytes, std::string> content = co_await hashing;
-  std::string path = objectPath(content.second);
-  bool stored = co_await backend_.exists(path);
-  if (!stored) co_await backend_.write(path, std::move(content.first));
-  co_return content.second;
-}
-
 Task<std::string> ObjectStore::put(Bytes bytes, std::set<std::string>& stored) {
   Task<std::pair<Bytes, std::string>> hashing = hashed(backend_, std::move(bytes));
   std::pair<Bytes, std::string> content = co_await hashing;

@@ -44,9 +44,6 @@ std::optional<std::size_t> findRtfStart(std::span<const std::uint8_t> bytes) {
   if (after < bytes.size() && (bytes[after] | 0x20) >= 'a' && (bytes[after] | 0x20) <= 'z') return std::nullopt;
   return i;
 }
-const std::map<std::int64_t, RtfObject>& RtfDocument::objects() const { return body_->objects; }
-const std::vector<ParagraphRecord>& RtfDocument::records() const { return body_->records; }
-const std::vector<RtfPropertyMap>& RtfDocument::styles() const { return body_->styles; }
 const CodePageState& RtfDocument::codePages() const { return body_->codePages; }
 
 std::string RtfParagraph::toString() const {

@@ -325,7 +325,6 @@ BridgeVoiceEngine::~BridgeVoiceEngine() { platform::detach(close()); }
 
 std::string BridgeVoiceEngine::script() const { return core_->script(); }
 std::string BridgeVoiceEngine::interpreter() const { return core_->env() + "/bin/python"; }
-std::string BridgeVoiceEngine::pidFile() const { return core_->pidFile(); }
 bool BridgeVoiceEngine::loaded() const { return static_cast<bool>(core_->run); }
 
 platform::Task<VoiceAudio> BridgeVoiceEngine::speak(std::string text, VoiceReference reference, int seed,

@@ -560,10 +560,6 @@ ScratchHome::~ScratchHome() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string ScratchHome::supportFolder(const std::string& applicationId) const {
-  return path_ + "/.local/share/" + applicationId;
-}
-
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;

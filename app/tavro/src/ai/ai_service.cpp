@@ -104,8 +104,6 @@ CostGuard AiService::newGuard() const {
   return CostGuard(settings.aiCapUsd, settings.aiWarnUsd);
 }
 
-RequestKind AiService::classify(const std::string& text) const { return classifyRequest(text, mode()); }
-
 Task<std::vector<ContextBlock>> AiService::paragraphContext(std::string docId, std::string paraId,
                                                             int recentParagraphs) {
   Task<void> refusal = refuseKeptOut(docId);

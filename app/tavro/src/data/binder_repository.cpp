@@ -203,27 +203,9 @@ Task<void> BinderRepository::moveMany(std::vector<std::string> ids, std::string 
   co_await changing;
 }
 
-Task<void> BinderRepository::indent(std::string id) {
-  Task<void> changing =
-      changeStructure([id](const Structure& s) { return s.indent(id); }, SnapshotReason::move, std::nullopt);
-  co_await changing;
-}
-
-Task<void> BinderRepository::outdent(std::string id) {
-  Task<void> changing =
-      changeStructure([id](const Structure& s) { return s.outdent(id); }, SnapshotReason::move, std::nullopt);
-  co_await changing;
-}
-
 Task<void> BinderRepository::moveUp(std::string id) {
   Task<void> changing =
       changeStructure([id](const Structure& s) { return s.moveUp(id); }, SnapshotReason::move, std::nullopt);
-  co_await changing;
-}
-
-Task<void> BinderRepository::moveDown(std::string id) {
-  Task<void> changing =
-      changeStructure([id](const Structure& s) { return s.moveDown(id); }, SnapshotReason::move, std::nullopt);
   co_await changing;
 }
 

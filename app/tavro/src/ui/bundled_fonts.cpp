@@ -8,13 +8,6 @@
 
 namespace tavro::ui {
 
-std::filesystem::path programDataFolder() {
-  std::error_code error;
-  auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "data";
-  return executable.parent_path() / "data";
-}
-
 bool registerBundledFonts(const std::filesystem::path& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return false;

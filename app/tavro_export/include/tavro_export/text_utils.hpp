@@ -49,7 +49,5 @@ std::u16string trimLeft(std::u16string_view text);
 std::vector<std::u16string> split(std::u16string_view text, std::u16string_view separator);
 std::u16string join(const std::vector<std::u16string>& parts, std::u16string_view separator);
 std::u16string replaceAll(std::u16string_view text, std::u16string_view from, std::u16string_view to);
-bool startsWith(std::u16string_view text, std::u16string_view prefix);
-bool endsWith(std::u16string_view text, std::u16string_view suffix);
 
 }  // namespace tavro::exporting

@@ -61,10 +61,9 @@ std::string snapshotIdFor(UtcTime createdAt);
 class ObjectStore {
  public:
   explicit ObjectStore(StorageBackend& backend) : backend_(backend) {}
-  // Stores bytes under their hash unless present; returns the hash.
-  Task<std::string> put(Bytes bytes);
-  // The same, where stored holds the hashes of every object present (from
-  // a listing): a hash in it is not stored again, a new one joins it.
+  // Stores bytes under their hash unless present; returns the hash. stored
+  // holds the hashes of every object present (from a listing): a hash in it
+  // is not stored again, a new one joins it.
   Task<std::string> put(Bytes bytes, std::set<std::string>& stored);
   // The hash of an object's path in the folder, or none for other paths.
   static std::optional<std::string> hashOf(std::string_view path);

@@ -72,9 +72,6 @@ class RtfDocument {
   const std::vector<RtfParagraph>& paragraphs() const { return paragraphs_; }
   const std::vector<RtfAtom>& atoms() const { return atoms_; }
   const DecodedUnits& units() const;
-  const std::map<std::int64_t, RtfObject>& objects() const;
-  const std::vector<ParagraphRecord>& records() const;
-  const std::vector<RtfPropertyMap>& styles() const;
   const CodePageState& codePages() const;
 
  private:

@@ -49,12 +49,6 @@ struct PyRe::Compiled {
 PyRe::PyRe(std::u16string_view pattern, PyReOptions options)
     : compiled_(std::make_shared<Compiled>(pattern, translate(pattern, options))) {}
 
-const std::u16string& PyRe::pattern() const { return compiled_->pattern; }
-const std::u16string& PyRe::translated() const { return compiled_->translated; }
-std::optional<std::size_t> PyRe::groupNumber(std::u16string_view name) const {
-  return compiled_->anywhere.groupNumber(name);
-}
-
 namespace {
 
 std::vector<std::size_t> spansOf(const RegexMatch& m) {
@@ -156,12 +150,6 @@ std::u16string_view PyMatch::operator[](std::size_t index) const {
 }
 
 std::u16string_view PyMatch::text(std::size_t index) const { return group(index).value_or(std::u16string_view()); }
-
-std::vector<std::optional<std::u16string_view>> PyMatch::groups() const {
-  std::vector<std::optional<std::u16string_view>> out;
-  for (std::size_t i = 1; i <= groupCount(); ++i) out.push_back(group(i));
-  return out;
-}
 
 std::optional<std::u16string_view> PyMatch::named(std::u16string_view name) const {
   const auto number = compiled_->anywhere.groupNumber(name);

@@ -50,7 +50,6 @@ class BridgeVoiceEngine final : public VoiceEngine, public LoadStateVoiceEngine 
 
   std::string script() const;       // <root>/bridge/bridge_<kind>.py
   std::string interpreter() const;  // <root>/envs/<env>/bin/python
-  std::string pidFile() const;      // <private folder>/tavro-bridge-<kind>.pid
 
   struct Core;
 

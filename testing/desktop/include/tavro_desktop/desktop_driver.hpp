@@ -174,9 +174,6 @@ class ScratchHome {
   ScratchHome& operator=(const ScratchHome&) = delete;
 
   const std::string& path() const { return path_; }
-  // The folder where the application keeps its own files (its settings
-  // and library database): $HOME/.local/share/<application id>.
-  std::string supportFolder(const std::string& applicationId) const;
 
  private:
   std::string path_;

@@ -83,7 +83,6 @@ class AiService {
   // True while the chosen model goes through the relay: only then may a
   // request tell the relay anything (its balance included).
   bool usesRelay() const;
-  RequestKind classify(const std::string& text) const;
 
   // The paragraph road.
   platform::Task<std::vector<ContextBlock>> paragraphContext(std::string docId, std::string paraId,

@@ -48,10 +48,7 @@ class BinderRepository {
   // node's own parent) before the node is taken out.
   Task<void> reorder(std::string id, std::size_t index, std::optional<std::string> parentId = std::nullopt);
   Task<void> moveMany(std::vector<std::string> ids, std::string parentId);
-  Task<void> indent(std::string id);
-  Task<void> outdent(std::string id);
   Task<void> moveUp(std::string id);
-  Task<void> moveDown(std::string id);
   Task<void> trash(std::vector<std::string> ids);
   Task<void> putBack(std::string id);
   // Deletes the trashed files once the binder without them is written.

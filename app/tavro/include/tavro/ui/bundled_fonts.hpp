@@ -7,9 +7,6 @@
 // window draws text.
 namespace tavro::ui {
 
-// The folder "data" next to the executable.
-std::filesystem::path programDataFolder();
-
 // Adds every font file in folder for this process; false when fontconfig
 // refused it (a missing folder, for one).
 bool registerBundledFonts(const std::filesystem::path& folder);

@@ -122,12 +122,6 @@ std::int64_t VoicePacksRepository::bytesHereUnfinished(VoicePack pack) const {
   return sum;
 }
 
-std::int64_t VoicePacksRepository::bytesToDownload(VoicePack pack) const {
-  std::int64_t sum = 0;
-  for (const auto& file : missingFiles(pack)) sum += file.size;
-  return sum;
-}
-
 platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::CancelToken cancel, Progress onProgress,
                                                  std::int64_t done, std::int64_t total) {
   const std::filesystem::path target = pathOf(file);

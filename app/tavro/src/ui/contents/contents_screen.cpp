@@ -543,8 +543,6 @@ std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
 
 Gtk::Window* ContentsScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
 
-std::optional<std::string> ContentsScreen::openDocId() const { return openDocId_; }
-
 void ContentsScreen::openMenu(const std::string& id, Gtk::Widget& anchor, const GdkEvent* event) {
   // The menu opens now, while the event that asked for it is still there.
   platform::detach(runMenu(id, &anchor, const_cast<GdkEvent*>(event)));

@@ -38,10 +38,6 @@ class PyRe {
   std::u16string sub(std::u16string_view text, const std::function<std::u16string(const PyMatch&)>& replace) const;
   std::u16string subTemplate(std::u16string_view text, std::u16string_view replacement) const;
 
-  const std::u16string& pattern() const;
-  const std::u16string& translated() const;
-  std::optional<std::size_t> groupNumber(std::u16string_view name) const;
-
  private:
   friend class PyMatch;
   struct Compiled;
@@ -59,7 +55,6 @@ class PyMatch {
   std::u16string_view operator[](std::size_t index) const;
   // The group's text, or an empty text when it took no part.
   std::u16string_view text(std::size_t index = 0) const;
-  std::vector<std::optional<std::u16string_view>> groups() const;
   std::optional<std::u16string_view> named(std::u16string_view name) const;
   std::size_t groupCount() const { return spans_.size() / 2 - 1; }
   // \0 to \9 become the group's text; nothing else is special.

@@ -93,7 +93,6 @@ class VoicePacksRepository {
   // shared codec with the first talker pack), so the size shown is the
   // size downloaded.
   std::vector<VoicePackFile> missingFiles(VoicePack pack) const;
-  std::int64_t bytesToDownload(VoicePack pack) const;
   // The bytes of the pack's own files here while it is not installed: a
   // download stopped part way keeps its finished files.
   std::int64_t bytesHereUnfinished(VoicePack pack) const;

@@ -147,7 +147,6 @@ class ContentsScreen : public Gtk::Box {
   platform::Task<void> readAloud(std::string id, std::string title);
   void dictateNew();
   Gtk::Window* window();
-  std::optional<std::string> openDocId() const;
 
   ContentsScreenLinks links_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
