@@ -1,6 +1,6 @@
-#include "tavro/audio/rendered/audio_segments.hpp"
 #include "tavro/audio/read_aloud/page_ops.hpp"
 #include "tavro/audio/read_aloud/read_aloud_text.hpp"
+#include "tavro/audio/rendered/audio_segments.hpp"
 #include "tavro/audio/voices/voice_libraries.hpp"
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
 
@@ -28,8 +28,8 @@ struct Chapter {
 };
 
 Chapter chapterOf(std::size_t words) {
-  static const char* const kWords[] = {"the", "rain", "kept", "falling", "on", "Mara", "and", "her", "old",
-                                       "house", "while", "somebody", "waited", "by", "river", "quietly"};
+  static const char* const kWords[] = {"the", "rain",  "kept",  "falling",  "on",     "Mara", "and",   "her",
+                                       "old", "house", "while", "somebody", "waited", "by",   "river", "quietly"};
   Chapter chapter;
   std::vector<format::Paragraph> paragraphs;
   std::size_t done = 0;
@@ -60,7 +60,8 @@ void BM_SegmentsOfA5000WordChapter(benchmark::State& state) {
   const audio::Pronunciations say(std::vector<tavro::data::Pronunciation>{{"Mara", "Marah"}});
   std::size_t segments = 0;
   for (auto _ : state) {
-    const auto made = audio::segmentsOf(chapter.text, {}, "narrator00", say, u"\u2042", chapter.speakers, {}, maraVoice);
+    const auto made =
+        audio::segmentsOf(chapter.text, {}, "narrator00", say, u"\u2042", chapter.speakers, {}, maraVoice);
     segments = made.size();
     benchmark::DoNotOptimize(made);
   }
@@ -81,8 +82,7 @@ void BM_ReadAloudPreparationOf10000Words(benchmark::State& state) {
       case 0: benchmark::DoNotOptimize(audio::sentencesOf(*ops)); break;
       case 1: benchmark::DoNotOptimize(audio::keepMarksWhole(*ops, sentences)); break;
       case 2:
-        benchmark::DoNotOptimize(
-            audio::voicedPieces<std::string>(*ops, merged, "narrator00", {}, {}, lookup, nullptr));
+        benchmark::DoNotOptimize(audio::voicedPieces<std::string>(*ops, merged, "narrator00", {}, {}, lookup, nullptr));
         break;
       case 3: benchmark::DoNotOptimize(audio::groupPieces(pieces, merged)); break;
       default:
@@ -126,8 +126,12 @@ void BM_PrerendererTickOnAnUnchangedProject(benchmark::State& state) {
   studio.engine = [engine]() -> std::shared_ptr<tavro::voices::VoiceEngine> { return engine; };
   studio.isLoaded = [](const std::optional<std::string>&) { return true; };
   studio.audioOut = [] { return nullptr; };
-  bloc::AudioPrerenderer prerenderer(libraries, *library.session, [] { return bloc::PrerenderSettings{true, 1.0}; },
-                                     studio, tavro::platform::systemClock(), [] { return std::optional<std::string>(); });
+  bloc::AudioPrerenderer prerenderer(
+      libraries, *library.session,
+      [] {
+        return bloc::PrerenderSettings{true, 1.0};
+      },
+      studio, tavro::platform::systemClock(), [] { return std::optional<std::string>(); });
   prerenderer.startNow();
   tavro::platform::testing::waitUntilDone(prerenderer.tick(), std::chrono::minutes(10));
   for (auto _ : state) tavro::platform::testing::waitUntilDone(prerenderer.tick());

@@ -1,7 +1,7 @@
 #include "tavro_export/text_utils.hpp"
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "tavro_export/emphasis.hpp"
 #include "tavro_platform/text/regex.hpp"
@@ -85,13 +85,10 @@ std::u16string wrapParens(std::u16string_view text) {
 
 std::u16string displayScriptText(const ScriptBlock& block) {
   switch (block.kind) {
-    case ScriptElementKind::parenthetical:
-      return wrapParens(block.text);
+    case ScriptElementKind::parenthetical: return wrapParens(block.text);
     case ScriptElementKind::action:
-    case ScriptElementKind::dialogue:
-      return block.text;
-    default:
-      return platform::toUpperCase(block.text);
+    case ScriptElementKind::dialogue: return block.text;
+    default: return platform::toUpperCase(block.text);
   }
 }
 
@@ -108,8 +105,7 @@ std::vector<ExportRun> displayScriptRuns(const ScriptBlock& block) {
       return normalizeRuns(runs);
     }
     case ScriptElementKind::action:
-    case ScriptElementKind::dialogue:
-      return runs;
+    case ScriptElementKind::dialogue: return runs;
     default:
       for (ExportRun& run : runs) run.text = platform::toUpperCase(run.text);
       return runs;

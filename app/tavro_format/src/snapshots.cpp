@@ -42,9 +42,8 @@ constexpr std::array<ReasonInfo, 10> reasons = {{
 }};
 
 bool isHash(std::string_view text) {
-  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return text.size() == 64 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string objectPath(const std::string& hash) { return objectsFolder + "/" + hash; }
@@ -72,9 +71,7 @@ Task<SnapshotManifest> parseManifest(StorageBackend& backend, Bytes bytes, std::
 
 std::string_view snapshotReasonWire(SnapshotReason reason) { return reasons[static_cast<std::size_t>(reason)].wire; }
 
-std::string_view snapshotReasonLabel(SnapshotReason reason) {
-  return reasons[static_cast<std::size_t>(reason)].label;
-}
+std::string_view snapshotReasonLabel(SnapshotReason reason) { return reasons[static_cast<std::size_t>(reason)].label; }
 
 SnapshotReason snapshotReasonFromWire(std::string_view wire) {
   for (std::size_t i = 0; i < reasons.size(); ++i) {
@@ -224,8 +221,7 @@ Task<Bytes> SnapshotStore::readTracked(std::string path) {
 
 // Every path is hashed by the backend in a few requests; a file past
 // maxProjectFileBytes has no hash and is left out.
-Task<FileHashes> SnapshotStore::hashesOf(std::vector<std::string> paths,
-                                         std::map<std::string, std::uint64_t>* sizes) {
+Task<FileHashes> SnapshotStore::hashesOf(std::vector<std::string> paths, std::map<std::string, std::uint64_t>* sizes) {
   Task<std::vector<std::optional<FileDigest>>> hashing = backend_.digests(paths);
   std::vector<std::optional<FileDigest>> digests = co_await hashing;
   FileHashes hashes;

@@ -100,8 +100,7 @@ struct BridgeRun {
 
 struct BridgeVoiceEngine::Core {
   Core(VoiceEngineKindId kind, std::string root, std::string privateFolder, platform::Clock& clock)
-      : kind(VoiceEngineKind::of(kind)), root(std::move(root)), privateFolder(std::move(privateFolder)),
-        clock(clock) {}
+      : kind(VoiceEngineKind::of(kind)), root(std::move(root)), privateFolder(std::move(privateFolder)), clock(clock) {}
 
   VoiceEngineKind kind;
   std::string root;
@@ -152,8 +151,7 @@ void onOutputLine(const std::shared_ptr<BridgeRun>& run, const std::string& line
   }
 }
 
-void onEnded(const std::weak_ptr<BridgeVoiceEngine::Core>& weakCore, const std::shared_ptr<BridgeRun>& run,
-             int code) {
+void onEnded(const std::weak_ptr<BridgeVoiceEngine::Core>& weakCore, const std::shared_ptr<BridgeRun>& run, int code) {
   auto core = weakCore.lock();
   bool current = core && core->run == run;
   std::exception_ptr failure;
@@ -162,8 +160,7 @@ void onEnded(const std::weak_ptr<BridgeVoiceEngine::Core>& weakCore, const std::
   if (!current) {
     failure = std::make_exception_ptr(VoiceEngineCancelled());
   } else if (run->ready) {
-    failure = std::make_exception_ptr(
-        VoiceEngineException(label + " stopped (" + std::to_string(code) + "): " + line));
+    failure = std::make_exception_ptr(VoiceEngineException(label + " stopped (" + std::to_string(code) + "): " + line));
   } else {
     failure = std::make_exception_ptr(
         BridgeStartFailed(label + " couldn\u2019t start (" + std::to_string(code) + "): " + line));
@@ -185,19 +182,18 @@ std::shared_ptr<BridgeRun> startChild(const Core& core) {
   run->requestFolder = pattern;
   std::weak_ptr<BridgeVoiceEngine::Core> weakCore = core;
   std::weak_ptr<BridgeRun> weakRun = run;
-  BridgeChild::Handlers handlers{
-      [weakRun](const std::string& line) {
-        if (auto run = weakRun.lock()) onOutputLine(run, line);
-      },
-      [weakRun](const std::string& line) {
-        if (auto run = weakRun.lock()) {
-          run->errorTail.push_back(line);
-          if (run->errorTail.size() > errorTailLines) run->errorTail.pop_front();
-        }
-      },
-      [weakCore, weakRun](int code) {
-        if (auto run = weakRun.lock()) onEnded(weakCore, run, code);
-      }};
+  BridgeChild::Handlers handlers{[weakRun](const std::string& line) {
+                                   if (auto run = weakRun.lock()) onOutputLine(run, line);
+                                 },
+                                 [weakRun](const std::string& line) {
+                                   if (auto run = weakRun.lock()) {
+                                     run->errorTail.push_back(line);
+                                     if (run->errorTail.size() > errorTailLines) run->errorTail.pop_front();
+                                   }
+                                 },
+                                 [weakCore, weakRun](int code) {
+                                   if (auto run = weakRun.lock()) onEnded(weakCore, run, code);
+                                 }};
   try {
     run->process = std::make_unique<BridgeChild>(
         std::vector<std::string>{core->env() + "/bin/python", core->script()},
@@ -327,8 +323,8 @@ std::string BridgeVoiceEngine::script() const { return core_->script(); }
 std::string BridgeVoiceEngine::interpreter() const { return core_->env() + "/bin/python"; }
 bool BridgeVoiceEngine::loaded() const { return static_cast<bool>(core_->run); }
 
-platform::Task<VoiceAudio> BridgeVoiceEngine::speak(std::string text, VoiceReference reference, int seed,
-                                                    std::string, std::optional<VoiceCancel> cancel) {
+platform::Task<VoiceAudio> BridgeVoiceEngine::speak(std::string text, VoiceReference reference, int seed, std::string,
+                                                    std::optional<VoiceCancel> cancel) {
   auto core = core_;
   platform::Task<std::shared_ptr<BridgeRun>> starting = started(core);
   auto run = co_await starting;
@@ -355,8 +351,7 @@ platform::Task<VoiceAudio> BridgeVoiceEngine::speak(std::string text, VoiceRefer
   co_return co_await asked;
 }
 
-platform::Task<VoiceAudio> BridgeVoiceEngine::design(std::string description, int seed, std::string text,
-                                                     std::string) {
+platform::Task<VoiceAudio> BridgeVoiceEngine::design(std::string description, int seed, std::string text, std::string) {
   auto core = core_;
   if (!core->kind.designsVoices) throw VoiceEngineException(core->label() + " makes voices from recordings only.");
   platform::Task<std::shared_ptr<BridgeRun>> starting = started(core);

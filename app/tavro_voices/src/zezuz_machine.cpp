@@ -12,10 +12,11 @@ namespace tavro::voices {
 
 std::optional<std::string> zezuzLanguage(std::string_view language) {
   static const std::pair<const char*, const char*> codes[] = {
-      {"english", "en_us"}, {"en", "en_us"},       {"auto", "en_us"}, {"french", "fr_fr"},  {"fr", "fr_fr"},
-      {"german", "de"},     {"de", "de"},          {"spanish", "es"}, {"es", "es"},         {"italian", "it"},
-      {"it", "it"},         {"portuguese", "pt_br"}, {"pt", "pt_br"}, {"russian", "ru"},    {"ru", "ru"},
-      {"chinese", "zh"},    {"zh", "zh"},          {"japanese", "ja"}, {"ja", "ja"},        {"korean", "ko"},
+      {"english", "en_us"}, {"en", "en_us"},    {"auto", "en_us"}, {"french", "fr_fr"},
+      {"fr", "fr_fr"},      {"german", "de"},   {"de", "de"},      {"spanish", "es"},
+      {"es", "es"},         {"italian", "it"},  {"it", "it"},      {"portuguese", "pt_br"},
+      {"pt", "pt_br"},      {"russian", "ru"},  {"ru", "ru"},      {"chinese", "zh"},
+      {"zh", "zh"},         {"japanese", "ja"}, {"ja", "ja"},      {"korean", "ko"},
       {"ko", "ko"},
   };
   std::string lower(language);

@@ -1,6 +1,6 @@
+#include <tavro_platform/testing/temp_folder.hpp>
 #include <tavro_voices/speakable_text.hpp>
 #include <tavro_voices/zezuz_machine.hpp>
-#include <tavro_platform/testing/temp_folder.hpp>
 
 #include <gtest/gtest.h>
 

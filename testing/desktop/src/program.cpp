@@ -5,19 +5,19 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -57,8 +57,8 @@ std::vector<unsigned long> windowProperty(Display* display, Window window, const
   return values;
 }
 
-void sendClientMessage(Display* display, Window window, const char* type, std::initializer_list<long> data,
-                       Window to, long mask) {
+void sendClientMessage(Display* display, Window window, const char* type, std::initializer_list<long> data, Window to,
+                       long mask) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
@@ -99,8 +99,8 @@ std::string textProperty(Display* display, Window window, const char* name) {
   unsigned long count = 0, remaining;
   unsigned char* data = nullptr;
   std::string text;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType,
-                         &actual, &format, &count, &remaining, &data) == Success &&
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &actual,
+                         &format, &count, &remaining, &data) == Success &&
       data != nullptr && format == 8) {
     text.assign(reinterpret_cast<char*>(data), count);
   }
@@ -240,8 +240,7 @@ Program::~Program() {
 
 std::optional<std::string> Program::otherProgramShowing() {
   Display* display = inputDisplay();
-  for (unsigned long window :
-       windowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+  for (unsigned long window : windowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
     const auto pid = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
     if (!pid.empty() && runningPrograms().contains(static_cast<long>(pid.front()))) continue;
     // A window the window manager still lists after it went reads as
@@ -292,8 +291,8 @@ void Program::waitUntil(const std::function<bool()>& condition, const std::strin
     }
     if (!running()) {
       const std::string how = endedBy_.empty() ? "status " + std::to_string(*status_) : endedBy_;
-      throw DesktopError("the program ended (" + how + ") while waiting for " + what +
-                         "; it wrote:\n" + tail(output(), 4000));
+      throw DesktopError("the program ended (" + how + ") while waiting for " + what + "; it wrote:\n" +
+                         tail(output(), 4000));
     }
     if (patience.exhausted()) {
       throw DesktopError("waited " + patience.spent() + " in vain for " + what + "\n" + describeScreen());
@@ -352,9 +351,8 @@ Element Program::waitForFocus(const Query& query, Deadline deadline) {
   focused.focused = true;
   Element program = application(deadline);
   std::optional<Element> found;
-  waitUntil(
-      [&] { return (found = program.find(focused)).has_value(); },
-      "the keyboard focus on " + query.describe(), deadline);
+  waitUntil([&] { return (found = program.find(focused)).has_value(); }, "the keyboard focus on " + query.describe(),
+            deadline);
   return *found;
 }
 
@@ -373,10 +371,10 @@ Box Program::waitUntilSettled(const std::function<Box()>& place, const std::stri
       [&] {
         // Off its page's view an object's place reads as the least int.
         const Box now = place();
-        const bool known = now.height > 0 && now.x != std::numeric_limits<int>::min() &&
-                           now.y != std::numeric_limits<int>::min();
-        const bool same = known && now.x == last.x && now.y == last.y && now.width == last.width &&
-                          now.height == last.height;
+        const bool known =
+            now.height > 0 && now.x != std::numeric_limits<int>::min() && now.y != std::numeric_limits<int>::min();
+        const bool same =
+            known && now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
         if (!same) {
           last = now;
           since = std::chrono::steady_clock::now();
@@ -460,8 +458,7 @@ void Program::clickInView(const Query& query, const std::string& page) {
 std::vector<unsigned long> Program::windows() {
   Display* display = inputDisplay();
   std::vector<unsigned long> found;
-  for (unsigned long window :
-       windowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+  for (unsigned long window : windowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
     const auto pid = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
     if (!pid.empty() && static_cast<long>(pid.front()) == pid_) found.push_back(window);
   }
@@ -524,8 +521,7 @@ int Program::waitForExit(Deadline deadline) {
   Patience patience(pid_, deadline);
   while (running()) {
     if (patience.exhausted()) {
-      throw DesktopError("the program did not end within " + patience.spent() + "\n" +
-                         describeScreen());
+      throw DesktopError("the program did not end within " + patience.spent() + "\n" + describeScreen());
     }
     std::this_thread::sleep_for(kPoll);
   }

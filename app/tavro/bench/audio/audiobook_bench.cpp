@@ -7,9 +7,9 @@
 #include "audiobook/audiobook_doubles.hpp"
 #include "sound_tools.hpp"
 
+#include <tavro/audio/rendered/audio_store.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
-#include <tavro/audio/rendered/audio_store.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -88,8 +88,13 @@ void BM_AudiobookChapter(benchmark::State& state) {
   audio::AudiobookRenderer renderer(std::make_shared<NoEngine>(), c.takes, {}, voices::LibraryFolder{});
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    audio::AudiobookRequest request{{c.section}, "Ann Lee", "Bench", (c.folder.path() / "out").string(), 1.0,
-                                    format, audio::AudiobookLayout::single};
+    audio::AudiobookRequest request{{c.section},
+                                    "Ann Lee",
+                                    "Bench",
+                                    (c.folder.path() / "out").string(),
+                                    1.0,
+                                    format,
+                                    audio::AudiobookLayout::single};
     auto rendering = renderer.render(std::move(request), {}, [](int, int, const std::string&) {});
     platform::testing::waitUntilDone(rendering, std::chrono::minutes(30));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

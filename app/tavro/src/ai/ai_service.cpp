@@ -20,12 +20,9 @@ namespace {
 
 AiModePolicy policyOf(services::AiMode mode) {
   switch (mode) {
-    case services::AiMode::full:
-      return AiModePolicy::full;
-    case services::AiMode::editing:
-      return AiModePolicy::editing;
-    case services::AiMode::off:
-      break;
+    case services::AiMode::full: return AiModePolicy::full;
+    case services::AiMode::editing: return AiModePolicy::editing;
+    case services::AiMode::off: break;
   }
   return AiModePolicy::off;
 }
@@ -109,8 +106,8 @@ Task<std::vector<ContextBlock>> AiService::paragraphContext(std::string docId, s
   Task<void> refusal = refuseKeptOut(docId);
   co_await refusal;
   const ModelInfo current = model();
-  AppContextSource source(session_, [this](std::string id) { return textOf(std::move(id)); }, rules_,
-                          settings_().aiHumanising);
+  AppContextSource source(
+      session_, [this](std::string id) { return textOf(std::move(id)); }, rules_, settings_().aiHumanising);
   DefaultContextAssembler assembler(source);
   Task<std::vector<ContextBlock>> assembly =
       assembler.assemble(docId, modelFamilyName(current.family()), paraId, recentParagraphs);
@@ -134,7 +131,8 @@ std::string AiService::describeRequest(const std::vector<ContextBlock>& blocks, 
   return detail::joined(parts, "\n\n");
 }
 
-CostEstimate AiService::estimateParagraph(const std::vector<ContextBlock>& blocks, const std::string& instruction) const {
+CostEstimate AiService::estimateParagraph(const std::vector<ContextBlock>& blocks,
+                                          const std::string& instruction) const {
   // The reply budget is the one the request will be sent with, so the
   // estimate never promises what the cost cap then refuses.
   const ChatRequest request = fitToCap(paragraphRequest(blocks, instruction));
@@ -172,7 +170,8 @@ Task<ParagraphOutcome> AiService::runParagraph(std::vector<ContextBlock> blocks,
   guard.record(response.usage, current);
   outcome.credits = credits(guard.spentUsd());
   // The limit named is the one the model was sent, thinking budget and all.
-  if (response.stopReason == StopReason::maxTokens) outcome.cutOffLimit = response.replyLimit.value_or(fitted.maxTokens);
+  if (response.stopReason == StopReason::maxTokens)
+    outcome.cutOffLimit = response.replyLimit.value_or(fitted.maxTokens);
   co_return outcome;
 }
 
@@ -261,8 +260,9 @@ ChatRequest AiService::fitToCap(const ChatRequest& request) const {
   const CostGuard guard = newGuard();
   const std::optional<std::int64_t> budget = guard.fitOutput(model(), request);
   if (!budget) {
-    throw CostCapException("This request alone would pass your cost cap of " + capIn(guard.capUsd(), model()) +
-                       ". Raise \u201cStop each request at\u201d in Settings \u25b8 AI, or ask about less of the book.");
+    throw CostCapException(
+        "This request alone would pass your cost cap of " + capIn(guard.capUsd(), model()) +
+        ". Raise \u201cStop each request at\u201d in Settings \u25b8 AI, or ask about less of the book.");
   }
   if (*budget == request.maxTokens) return request;
   ChatRequest fitted;

@@ -41,7 +41,8 @@ voices::VoiceRoutes developerBridges(platform::Clock& clock) {
   };
   voices::VoiceRoutes routes;
   if (voices::discoverBridges(environment, {}, clock).empty()) return routes;
-  for (voices::BridgeOffer& offer : voices::discoverBridges(environment, voices::bridgePrivateFolder(environment), clock)) {
+  for (voices::BridgeOffer& offer :
+       voices::discoverBridges(environment, voices::bridgePrivateFolder(environment), clock)) {
     routes.emplace_back(offer.id, std::move(offer.engine));
   }
   return routes;
@@ -78,13 +79,13 @@ std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   speech->liveSpeed = std::make_unique<VoiceSpeed>(*options.preferences, VoiceSpeed::liveKey);
   speech->zezuzSpeed = std::make_unique<VoiceSpeed>(*options.preferences, VoiceSpeed::zezuzKey);
   speech->basicVoice = std::make_unique<BasicVoice>(*options.preferences, options.dataFolder, speech->libDir);
-  speech->shelf = std::make_unique<VoiceLibrary>(VoiceLibrary::under(options.supportFolder, clock,
-                                                                     options.onVoicesSetAside));
+  speech->shelf =
+      std::make_unique<VoiceLibrary>(VoiceLibrary::under(options.supportFolder, clock, options.onVoicesSetAside));
   speech->http = std::make_unique<platform::HttpClient>();
   speech->downloader = std::make_unique<HttpModelDownloader>(*speech->http, clock);
-  speech->voicePacks = std::make_unique<VoicePacksRepository>(
-      options.supportFolder, speech->downloader.get(), VoiceStudio::decoderPreparer(speech->libDir, clock),
-      publishedVoicePacks(*options.preferences));
+  speech->voicePacks = std::make_unique<VoicePacksRepository>(options.supportFolder, speech->downloader.get(),
+                                                              VoiceStudio::decoderPreparer(speech->libDir, clock),
+                                                              publishedVoicePacks(*options.preferences));
 
   StudioParts parts;
   parts.basicVoice = speech->basicVoice.get();
@@ -106,7 +107,8 @@ std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   };
   parts.engines.zezuzCpu = [] { return voices::zezuzCpuSupported(); };
   SpeechServices* holder = speech.get();
-  parts.engines.elevenLabs = [holder, base = options.elevenLabsBase.value_or(voices::ElevenLabsVoiceEngine::defaultApiBase)] {
+  parts.engines.elevenLabs = [holder,
+                              base = options.elevenLabsBase.value_or(voices::ElevenLabsVoiceEngine::defaultApiBase)] {
     return std::make_shared<voices::ElevenLabsVoiceEngine>([holder] { return holder->studio->readElevenLabsKey(); },
                                                            base);
   };

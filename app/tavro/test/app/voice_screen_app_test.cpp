@@ -2,9 +2,9 @@
 
 #include "../audio/fake_voice_design_service.hpp"
 
+#include <tavro/audio/engines/voice_packs.hpp>
 #include <tavro/audio/speech_services.hpp>
 #include <tavro/audio/voices/voice_library.hpp>
-#include <tavro/audio/engines/voice_packs.hpp>
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
 
 #include <fake_server.hpp>
@@ -53,7 +53,8 @@ class VoiceScreenApp : public AppStart {
     const fs::path lib = program_.path() / "lib";
     fs::create_directories(lib);
     fs::create_directory_symlink(built / "data", program_.path() / "data");
-    for (const auto& entry : fs::directory_iterator(built / "lib")) fs::create_symlink(entry.path(), lib / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(built / "lib"))
+      fs::create_symlink(entry.path(), lib / entry.path().filename());
     for (const char* library : {"libqwen.so", "libggml.so"}) std::ofstream(lib / library).close();
     return program_.path().string();
   }
@@ -71,16 +72,17 @@ class VoiceScreenApp : public AppStart {
     }
     writePreferencesWithRelay({{"voiceMadeWith", "elevenlabs"}});
     elevenLabsService_ = service_.url();
-    service_.post(audio::testing::kVoiceDesignPath, [this](const httplib::Request& request, httplib::Response& response) {
-      std::unique_lock lock(heldLock_);
-      formats_.push_back(request.get_param_value("output_format"));
-      if (static_cast<int>(formats_.size()) == holdAnswer_) {
-        held_ = true;
-        heldChanged_.notify_all();
-        heldChanged_.wait(lock, [this] { return !held_; });
-      }
-      response.set_content(audio::testing::voiceDesignReply(), "application/json");
-    });
+    service_.post(audio::testing::kVoiceDesignPath,
+                  [this](const httplib::Request& request, httplib::Response& response) {
+                    std::unique_lock lock(heldLock_);
+                    formats_.push_back(request.get_param_value("output_format"));
+                    if (static_cast<int>(formats_.size()) == holdAnswer_) {
+                      held_ = true;
+                      heldChanged_.notify_all();
+                      heldChanged_.wait(lock, [this] { return !held_; });
+                    }
+                    response.set_content(audio::testing::voiceDesignReply(), "application/json");
+                  });
   }
   void TearDown() override {
     letGo();
@@ -152,8 +154,8 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   holdAnswer_ = 3;
   click("voice.make");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return holding(); }, kLimit)) << service_.requestCount();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return shownLabelText("voice.making").rfind("Making take 2 of 3", 0) == 0; },
-                                           kLimit))
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return shownLabelText("voice.making").rfind("Making take 2 of 3", 0) == 0; }, kLimit))
       << shownLabelText("voice.making");
   click("voice.stop");
   ASSERT_TRUE(platform::testing::waitUntil(
@@ -177,10 +179,12 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   EXPECT_EQ(name->get_text(), "A warm");
   name->set_text("Warm reader");
   click("prompt.ok");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return shownLabelText("voice.inUse") == "Saved in My voices"; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return shownLabelText("voice.inUse") == "Saved in My voices"; }, kLimit));
   EXPECT_EQ(shownLabelText("voice.title"), "Warm reader");
   const audio::VoiceLibrary shelf = audio::VoiceLibrary::under(support(), platform::systemClock());
-  const nlohmann::json index = nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()));
+  const nlohmann::json index =
+      nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()));
   ASSERT_EQ(index["voices"].size(), 1u) << index.dump();
   EXPECT_EQ(index["voices"][0]["name"], "Warm reader");
   EXPECT_EQ(index["voices"][0]["description"], "A warm low voice with a slow, careful way of speaking.");
@@ -197,7 +201,8 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text("Warm narrator");
   click("prompt.ok");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return shownLabelText(row + ".title") == "Warm narrator"; }, kLimit));
-  EXPECT_EQ(nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()))["voices"][0]["name"],
+  EXPECT_EQ(nlohmann::json::parse(
+                services::testing::readFile((shelf.folder() / "voices.json").string()))["voices"][0]["name"],
             "Warm narrator");
   choose(row + ".menu", row + ".delete");
   click("myVoices.delete.confirm");

@@ -79,10 +79,12 @@ class WriteCharacterVoice : public WriteTab {
 
   void open(TavroAppState& state, const std::string& docId) {
     state.editor().add(bloc::EditorOpenRequested(docId));
-    ASSERT_TRUE(platform::testing::waitUntil([&] {
-      const auto& editor = state.editor().state();
-      return editor.docId == docId && editor.status != bloc::EditorStatus::loading;
-    }, kLimit));
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          const auto& editor = state.editor().state();
+          return editor.docId == docId && editor.status != bloc::EditorStatus::loading;
+        },
+        kLimit));
     platform::testing::runUntilIdle();
   }
 
@@ -276,7 +278,8 @@ TEST_F(WriteCharacterVoice, KeysReachTheRowAndBothLooksArePictured) {
   EXPECT_TRUE(reached.count("readAloud.better.get")) << "the better-voices offer; reached " << walked;
   EXPECT_TRUE(reached.count("readAloud.stop")) << walked;
 
-  for (const auto& [theme, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
+  for (const auto& [theme, look] :
+       {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
     services::testing::await(state.settings().setTheme(theme));
     platform::testing::runUntilIdle();
     const auto path = ui::testing::savePng(window, std::string("write-character-voice-") + look);

@@ -36,9 +36,9 @@ class FixtureBook {
     dedication = addDocument(structure, structure.frontMatter().id, "Dedication", {{"de01", u"For the lamplighters."}});
     const std::string one = addFolder(structure, structure.draft().id, "Chapter 1");
     chapters.push_back(one);
-    scenes.push_back(addDocument(structure, one, "Arrival",
-                                 {{"ar01", u"\u201CRun!\u201D she cried. Aelith was waiting."},
-                                  {"ar02", u"The lamps went out one by one."}}));
+    scenes.push_back(addDocument(
+        structure, one, "Arrival",
+        {{"ar01", u"\u201CRun!\u201D she cried. Aelith was waiting."}, {"ar02", u"The lamps went out one by one."}}));
     scenes.push_back(addDocument(structure, one, "Night", {{"ni01", u"Tom said, \u201CWe stay.\u201D It rained."}}));
     const std::string two = addFolder(structure, structure.draft().id, "Chapter 2");
     chapters.push_back(two);
@@ -63,10 +63,8 @@ class FixtureBook {
     awaitTask(folder.writeMeta(meta));
 
     editor::SessionAccess access(*library.session);
-    awaitTask(editor::SpeakerRepository(access).save(
-        scenes[0], {editor::SpeakerSpan{"ar01", 0, 6, mara}}));
-    awaitTask(editor::SpeakerRepository(access).save(
-        scenes[1], {editor::SpeakerSpan{"ni01", 10, 19, tom}}));
+    awaitTask(editor::SpeakerRepository(access).save(scenes[0], {editor::SpeakerSpan{"ar01", 0, 6, mara}}));
+    awaitTask(editor::SpeakerRepository(access).save(scenes[1], {editor::SpeakerSpan{"ni01", 10, 19, tom}}));
     awaitTask(editor::SpokenRepository(access).save(
         scenes[2], {editor::SpokenSpan{"el01", 0, 9, u"Far, far away", editor::SpeechEmotion::tender, std::nullopt}}));
     awaitTask(data::PronunciationRepository(*library.session).save({{"Aelith", "Ay-lith"}}));

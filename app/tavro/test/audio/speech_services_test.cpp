@@ -26,8 +26,7 @@ TEST(SpeechServices, WithoutTheAudioLibraryTheDesktopPlayersPlayAndTheStudioFits
   auto speech = makeSpeechServices(std::move(options));
   ASSERT_TRUE(speech);
   EXPECT_NE(dynamic_cast<ProcessAudioOut*>(speech->audioOut.get()), nullptr);
-  EXPECT_EQ(dynamic_cast<ProcessAudioOut*>(speech->audioOut.get())->nextFile().parent_path(),
-            runtime.path() / "tavro");
+  EXPECT_EQ(dynamic_cast<ProcessAudioOut*>(speech->audioOut.get())->nextFile().parent_path(), runtime.path() / "tavro");
   testing::await(fitSpeech(*speech));
   EXPECT_EQ(speech->basicVoice->knownAvailable(), false);
   EXPECT_EQ(speech->studio->engine(), nullptr);
@@ -72,7 +71,8 @@ TEST(SpeechServices, WithTheVoiceAssetsTheBasicVoiceReadsAScene) {
   EXPECT_TRUE(system.spoken.empty());
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
   // The sink took the voice's samples.
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return speech->streamPlayer->position() > 0; }, std::chrono::seconds(60)));
+  EXPECT_TRUE(
+      platform::testing::waitUntil([&] { return speech->streamPlayer->position() > 0; }, std::chrono::seconds(60)));
   testing::await(speech->basicVoice->engine()->close());
   speech.reset();
 }

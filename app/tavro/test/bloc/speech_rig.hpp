@@ -89,8 +89,11 @@ inline audio::VoicePackFiles smallPackFiles(const std::string& hubBase) {
 
 // A dictation model of two small files on the fake model server.
 inline dictation::MoonshineModel smallDictationModel() {
-  return {"small", "small-streaming-en", moonshine::MoonshineArch::smallStreaming,
-          {{"adapter.ort", 1000}, {"encoder.ort", 200000}}, "Moonshine Small"};
+  return {"small",
+          "small-streaming-en",
+          moonshine::MoonshineArch::smallStreaming,
+          {{"adapter.ort", 1000}, {"encoder.ort", 200000}},
+          "Moonshine Small"};
 }
 
 class SpeechRig {
@@ -104,23 +107,22 @@ class SpeechRig {
                                              std::chrono::seconds(60));
     for (const auto& [pack, file] : files.models) hub.serve(file.name, file.size);
     for (const auto& file : {files.codec, files.speakerEncoder, files.fullDecoder}) hub.serve(file.name, file.size);
-    modelServer.get(R"(/model/small-streaming-en/quantized_26_08_21/(.+))",
-                    [this](const httplib::Request& request, httplib::Response& response) {
-                      const std::string name = request.matches[1].str();
-                      if (modelServerFails) {
-                        response.status = 503;
-                        return;
-                      }
-                      const auto model = smallDictationModel();
-                      for (const auto& file : model.files) {
-                        if (file.name != name) continue;
-                        response.set_content(
-                            dictation::testing::modelFileBytes(name, static_cast<std::size_t>(file.size), 'm'),
-                            "application/octet-stream");
-                        return;
-                      }
-                      response.status = 404;
-                    });
+    modelServer.get(R"(/model/small-streaming-en/quantized_26_08_21/(.+))", [this](const httplib::Request& request,
+                                                                                   httplib::Response& response) {
+      const std::string name = request.matches[1].str();
+      if (modelServerFails) {
+        response.status = 503;
+        return;
+      }
+      const auto model = smallDictationModel();
+      for (const auto& file : model.files) {
+        if (file.name != name) continue;
+        response.set_content(dictation::testing::modelFileBytes(name, static_cast<std::size_t>(file.size), 'm'),
+                             "application/octet-stream");
+        return;
+      }
+      response.status = 404;
+    });
     liveSpeed = std::make_unique<audio::VoiceSpeed>(*prefs);
     zezuzSpeed = std::make_unique<audio::VoiceSpeed>(*prefs, audio::VoiceSpeed::zezuzKey);
     basic = std::make_unique<audio::BasicVoice>(*prefs);
@@ -161,10 +163,10 @@ class SpeechRig {
   // The dictation models and their holder, made on demand.
   VoiceModelsCubit& dictationModels() {
     if (!voiceModels) {
-      voiceModels = std::make_unique<VoiceModelsCubit>(
-          dictationRepository, [](std::string) -> platform::Task<std::optional<std::int64_t>> {
-            co_return std::optional<std::int64_t>(50'000'000'000);
-          });
+      voiceModels = std::make_unique<VoiceModelsCubit>(dictationRepository,
+                                                       [](std::string) -> platform::Task<std::optional<std::int64_t>> {
+                                                         co_return std::optional<std::int64_t>(50'000'000'000);
+                                                       });
       platform::testing::waitUntilDone(voiceModels->load());
     }
     return *voiceModels;
@@ -209,8 +211,10 @@ class SpeechRig {
   ai::testing::FakeServer modelServer;
   dictation::testing::MemoryPreferences dictationPreferences;
   dictation::HttpModelDownloader dictationDownloader{http};
-  dictation::VoiceModelsRepository dictationRepository{(support / "models").string(), dictationPreferences,
-                                                       dictationDownloader, modelServer.url(),
+  dictation::VoiceModelsRepository dictationRepository{(support / "models").string(),
+                                                       dictationPreferences,
+                                                       dictationDownloader,
+                                                       modelServer.url(),
                                                        {smallDictationModel()}};
   std::unique_ptr<VoiceModelsCubit> voiceModels;
   std::unique_ptr<MingInstallCubit> ming;

@@ -148,18 +148,18 @@ class VoiceScreenFixture : public ::testing::Test {
   }
 
   VoiceScreenCubit& screenFor(audio::VoiceSubject subject, bool load = true) {
-    screens.push_back(std::make_unique<VoiceScreenCubit>(
-        VoiceScreenLinks{.hold = [this] { ++holds; },
-                         .release = [this] { ++releases; },
-                         .project = projects.session.get(),
-                         .voices = &speakers,
-                         .libraries = &libraries,
-                         .studio = &studio,
-                         .onChanged = [this]() -> platform::Task<void> {
-                           ++changes;
-                           co_return;
-                         }},
-        std::move(subject)));
+    screens.push_back(
+        std::make_unique<VoiceScreenCubit>(VoiceScreenLinks{.hold = [this] { ++holds; },
+                                                            .release = [this] { ++releases; },
+                                                            .project = projects.session.get(),
+                                                            .voices = &speakers,
+                                                            .libraries = &libraries,
+                                                            .studio = &studio,
+                                                            .onChanged = [this]() -> platform::Task<void> {
+                                                              ++changes;
+                                                              co_return;
+                                                            }},
+                                           std::move(subject)));
     if (load) tavro::testing::awaitTask(screens.back()->load());
     return *screens.back();
   }

@@ -70,7 +70,8 @@ class TestProject : public ChangesetProjectPort {
     root_ = mkdtemp(pattern);
     fs::create_directories(root_ / "project");
     backend_ = std::make_shared<FlakyBackend>((root_ / "project").string());
-    format::CreatedProject created = waitUntilDone(format::ProjectFolder::create(backend_, "Book", format::ProjectType::novel));
+    format::CreatedProject created =
+        waitUntilDone(format::ProjectFolder::create(backend_, "Book", format::ProjectType::novel));
     folder_ = std::move(created.folder);
     meta_ = created.meta;
     database_ = std::make_unique<data::AppDatabase>((root_ / "tavro.sqlite").string());

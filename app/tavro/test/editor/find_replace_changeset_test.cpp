@@ -20,8 +20,7 @@ TEST(FindReplaceChangeset, OneTextEditPerHitWithTheReplacementInItsRuns) {
       hit("note:n1", DocKind::note, Paragraph("p2", {TextRun{u"cat and CAT"}}), 2),
       hit("codex:c1", DocKind::codex, Paragraph("p3", {TextRun{u"one cat"}}), 1),
   };
-  const Changeset changeset =
-      findReplaceChangeset(hits, "cs1", {}, "cat", "dog", data::SearchScope::everything);
+  const Changeset changeset = findReplaceChangeset(hits, "cs1", {}, "cat", "dog", data::SearchScope::everything);
   EXPECT_EQ(changeset.id, "cs1");
   EXPECT_EQ(changeset.source, ChangesetSource::findReplace);
   EXPECT_EQ(changeset.request, "Replace 'cat' with 'dog'");
@@ -40,7 +39,11 @@ TEST(FindReplaceChangeset, OneTextEditPerHitWithTheReplacementInItsRuns) {
     std::vector<TextRun> runs;
   };
   const Expected expected[] = {
-      {"i0", ChangeLocation::manuscript, "1 match", "The Cat sat", {TextRun{u"The "}, TextRun{u"Dog", true}, TextRun{u" sat"}}},
+      {"i0",
+       ChangeLocation::manuscript,
+       "1 match",
+       "The Cat sat",
+       {TextRun{u"The "}, TextRun{u"Dog", true}, TextRun{u" sat"}}},
       {"i1", ChangeLocation::notes, "2 matches", "cat and CAT", {TextRun{u"dog and Dog"}}},
       {"i2", ChangeLocation::codex, "1 match", "one cat", {TextRun{u"one dog"}}},
   };

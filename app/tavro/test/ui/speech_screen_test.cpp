@@ -64,11 +64,11 @@ class SpeechScreenTest : public ::testing::Test {
     std::vector<platform::ui::Route> branches{{"/write", [](const platform::ui::RouteState&) -> Gtk::Widget* {
                                                  return Gtk::make_managed<Gtk::Label>("/write");
                                                }}};
-    platform::ui::ShellRoute shell{branches, [](platform::ui::NavigationShell& navigation) {
-                                     return &navigation.branches();
-                                   }};
+    platform::ui::ShellRoute shell{branches,
+                                   [](platform::ui::NavigationShell& navigation) { return &navigation.branches(); }};
     std::vector<platform::ui::Route> routes{
-        {"/settings/speech", [this](const platform::ui::RouteState& state) {
+        {"/settings/speech",
+         [this](const platform::ui::RouteState& state) {
            const std::optional<std::string> at = state.queryParameter("at");
            SpeechScreenLinks links{.settings = settings,
                                    .router = *state.router,
@@ -168,13 +168,13 @@ TEST_F(SpeechScreenTest, WithDictationOffItsSectionSaysSoAndReadingAloudStays) {
   open("/settings/speech");
   EXPECT_TRUE(shows("speech.screen"));
   ASSERT_TRUE(shows("speech.dictation.off"));
-  for (const char* key : {"speech.mic", "speech.commandWords", "speech.autoPunctuation", "speech.earcons",
-                          "speech.spokenConfirmation"}) {
+  for (const char* key :
+       {"speech.mic", "speech.commandWords", "speech.autoPunctuation", "speech.earcons", "speech.spokenConfirmation"}) {
     EXPECT_EQ(platform::ui::findKeyed(window, key), nullptr) << key;
   }
   EXPECT_EQ(label("speech.section.dictation"), "DICTATION");
-  for (const char* key : {"speech.read.speed", "speech.prerender", "speech.tavroVoice", "speech.myVoices",
-                          "speech.engines"}) {
+  for (const char* key :
+       {"speech.read.speed", "speech.prerender", "speech.tavroVoice", "speech.myVoices", "speech.engines"}) {
     EXPECT_TRUE(platform::ui::findKeyed(window, key)) << key;
   }
   savePngs("speech-settings-dictation-off", {"speech.dictation.off", "speech.read.speed.title"});
@@ -251,7 +251,7 @@ TEST_P(SpeechScreenStartTest, OpensAtTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, SpeechScreenStartTest,
                          ::testing::Values("/settings/speech?at=elsewhere", "/settings/speech"),
-    [](const auto& info) { return test_rules::caseName(info.index, info.param); });
+                         [](const auto& info) { return test_rules::caseName(info.index, info.param); });
 
 TEST_F(SpeechScreenTest, TheSpeedSliderMovesInTenthsAndTheTitleKeepsOneDecimal) {
   waitUntilDone(settings.setPlaybackSpeed(1.9));

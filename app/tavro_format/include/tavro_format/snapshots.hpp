@@ -29,7 +29,18 @@ namespace tavro::format {
 
 inline constexpr std::uint64_t kMostSnapshotAddedBytes = std::uint64_t{1} << 30;
 
-enum class SnapshotReason { session, structure, move, trash, emptyTrash, changeset, restore, import_, externalChange, manual };
+enum class SnapshotReason {
+  session,
+  structure,
+  move,
+  trash,
+  emptyTrash,
+  changeset,
+  restore,
+  import_,
+  externalChange,
+  manual
+};
 
 // The stored name ("session", ..., "import_", ...).
 std::string_view snapshotReasonWire(SnapshotReason reason);

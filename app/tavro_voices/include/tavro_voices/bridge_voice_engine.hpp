@@ -38,8 +38,7 @@ class BridgeVoiceEngine final : public VoiceEngine, public LoadStateVoiceEngine 
 
   platform::Task<VoiceAudio> speak(std::string text, VoiceReference reference, int seed, std::string language,
                                    std::optional<VoiceCancel> cancel) override;
-  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text,
-                                    std::string language) override;
+  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text, std::string language) override;
   platform::Task<void> releaseDesign() override;
   // Stops the child, fails its waiting requests with VoiceEngineCancelled
   // and deletes the request folder.

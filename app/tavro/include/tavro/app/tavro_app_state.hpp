@@ -1,33 +1,27 @@
 #pragma once
 
-#include <tavro/ui/write/character_voice_section.hpp>
-#include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro/bloc/voices/voice_screen_studio.hpp>
+#include <tavro/ui/write/character_voice_section.hpp>
+#include <tavro/ui/write/project_title_button.hpp>
 
 #include "tavro/app/editor_port_adapters.hpp"
 
+#include <tavro/ai/ai_fallthrough.hpp>
 #include <tavro/ai/ai_root.hpp>
 #include <tavro/ai/app_workflow_tasks.hpp>
 #include <tavro/ai/editor_bloc_ai_port.hpp>
+#include <tavro/audio/engines/basic_voice.hpp>
+#include <tavro/audio/engines/desktop_voice_host.hpp>
+#include <tavro/audio/engines/device_read_engine.hpp>
+#include <tavro/audio/read_aloud/read_aloud_voices.hpp>
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/workflow_cubit.hpp>
+#include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/audio/prerenderer_for_screens.hpp>
 #include <tavro/bloc/audio/speech_rendering.hpp>
 #include <tavro/bloc/audiobook/audiobook_cubit.hpp>
-#include <tavro/ui/sheets/audiobook_progress.hpp>
-#include <tavro/bloc/speech/ming_install_cubit.hpp>
-#include <tavro/bloc/speech/speech_here.hpp>
-#include <tavro/bloc/voices/voices_cubit.hpp>
-#include <tavro/audio/engines/device_read_engine.hpp>
-#include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
-#include <tavro/bloc/shared/voice_studio.hpp>
-#include <tavro/data/ai_history.hpp>
-#include <tavro/bloc/app_shell_cubit.hpp>
-#include <tavro/audio/engines/desktop_voice_host.hpp>
-#include <tavro/audio/engines/basic_voice.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
-#include <tavro/ai/ai_fallthrough.hpp>
 #include <tavro/bloc/dictation/app_voice_target.hpp>
 #include <tavro/bloc/dictation/dictation_bloc.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
@@ -40,29 +34,35 @@
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/plan/steps_cubit.hpp>
+#include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
 #include <tavro/bloc/settings/api_keys_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
+#include <tavro/bloc/shared/voice_studio.hpp>
+#include <tavro/bloc/speech/ming_install_cubit.hpp>
+#include <tavro/bloc/speech/speech_here.hpp>
+#include <tavro/bloc/voices/voices_cubit.hpp>
 #include <tavro/data/ai_commands_repository.hpp>
+#include <tavro/data/ai_history.hpp>
 #include <tavro/data/backup_service.hpp>
+#include <tavro/data/binder_repository.hpp>
 #include <tavro/data/export_service.hpp>
 #include <tavro/data/import_service.hpp>
-#include <tavro/data/writing_rules_repository.hpp>
-#include <tavro/data/steps_repository.hpp>
-#include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/data/plan_repository.hpp>
 #include <tavro/data/scrivener_import_service.hpp>
+#include <tavro/data/steps_repository.hpp>
+#include <tavro/data/writing_rules_repository.hpp>
 #include <tavro/editor/ai_marks_repository.hpp>
 #include <tavro/editor/changeset_applier.hpp>
 #include <tavro/editor/changeset_session_port.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro/services/command_feedback.hpp>
-#include <tavro/audio/read_aloud/read_aloud_voices.hpp>
 #include <tavro/services/gated_tts_service.hpp>
 #include <tavro/services/key_store_relay_secrets.hpp>
+#include <tavro/ui/sheets/audiobook_progress.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 #include <tavro_platform/ui/provider.hpp>
@@ -79,7 +79,7 @@
 namespace tavro::ui {
 class HomeShell;
 class AiHost;
-}
+}  // namespace tavro::ui
 namespace tavro::ui::speech {
 struct SpeechScreenLinks;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tavro/audio/playback/audio_out.hpp"
 #include "tavro/audio/engines/basic_voice.hpp"
 #include "tavro/audio/engines/desktop_voice_host.hpp"
 #include "tavro/audio/engines/http_model_downloader.hpp"
-#include "tavro/audio/voices/voice_library.hpp"
 #include "tavro/audio/engines/voice_packs.hpp"
 #include "tavro/audio/engines/voice_speed.hpp"
 #include "tavro/audio/engines/voice_studio.hpp"
+#include "tavro/audio/playback/audio_out.hpp"
+#include "tavro/audio/voices/voice_library.hpp"
 
 #include <tavro/services/preferences_store.hpp>
 #include <tavro/services/secure_api_key_store.hpp>

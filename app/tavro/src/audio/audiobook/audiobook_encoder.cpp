@@ -5,12 +5,12 @@
 #include <tavro_voices/mp3_stream.hpp>
 #include <tavro_voices/opus_stream.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <span>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace tavro::audio {
 
@@ -220,9 +220,8 @@ void AudiobookEncoder::send(std::vector<float> block) {
   if (ended_ || block.empty()) return;
   samples_ += static_cast<std::int64_t>(block.size());
   // Not awaited: the job never throws, and the thread keeps the order.
-  auto sent = worker_->run([session = session_, block = std::move(block)](const platform::CancellationToken&) {
-    session->add(block);
-  });
+  auto sent = worker_->run(
+      [session = session_, block = std::move(block)](const platform::CancellationToken&) { session->add(block); });
 }
 
 platform::Task<void> AudiobookEncoder::finish(voices::AudioTags tags) {

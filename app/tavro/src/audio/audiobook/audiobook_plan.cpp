@@ -1,7 +1,7 @@
 #include "tavro/audio/audiobook/audiobook_plan.hpp"
 
-#include "tavro/audio/rendered/audio_segments.hpp"
 #include "tavro/audio/read_aloud/pronunciations.hpp"
+#include "tavro/audio/rendered/audio_segments.hpp"
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/project_folder.hpp>
@@ -152,9 +152,9 @@ class AudiobookPlanner {
   AudiobookSection opening(const std::string& title, const std::string& author) const {
     AudiobookSection section{title, {}};
     const std::string spokenTitle = pronunciations_.apply(title) + ".";
-    section.lines.push_back(
-        narrated(spokenTitle, std::nullopt, author.empty() ? kLonePause : kTitlePauseBeforeAuthor));
-    if (!author.empty()) section.lines.push_back(narrated("By " + pronunciations_.apply(author) + ".", std::nullopt, kLonePause));
+    section.lines.push_back(narrated(spokenTitle, std::nullopt, author.empty() ? kLonePause : kTitlePauseBeforeAuthor));
+    if (!author.empty())
+      section.lines.push_back(narrated("By " + pronunciations_.apply(author) + ".", std::nullopt, kLonePause));
     return section;
   }
 
@@ -168,8 +168,7 @@ class AudiobookPlanner {
 
 }  // namespace
 
-platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, Cast cast,
-                                                            bool titlesOnly) {
+platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, Cast cast, bool titlesOnly) {
   if (!session.current()) throw data::NoProjectOpen();
   const data::OpenProject project = *session.current();
   data::PronunciationRepository repository(session);

@@ -24,9 +24,8 @@ void refuseUnwritable(const AudiobookRequest& request) {
   if (request.format == AudiobookFormat::mp3 && request.layout == AudiobookLayout::single &&
       request.sections.size() > kMaxMp3Chapters) {
     throw AudiobookException("An MP3 file can hold at most " + std::to_string(kMaxMp3Chapters) +
-                             " chapters, and this book has " + std::to_string(request.sections.size()) +
-                             ". Choose “" + audiobookLayoutLabel(AudiobookLayout::perChapter) +
-                             "” or another format.");
+                             " chapters, and this book has " + std::to_string(request.sections.size()) + ". Choose “" +
+                             audiobookLayoutLabel(AudiobookLayout::perChapter) + "” or another format.");
   }
 }
 
@@ -99,9 +98,9 @@ platform::Task<AudiobookResult> AudiobookRenderer::render(AudiobookRequest reque
       const auto& section = request.sections[static_cast<std::size_t>(index)];
       throwIfRenderCancelled(cancel);
       if (request.layout == AudiobookLayout::perChapter) {
-        auto starting = AudiobookEncoder::start(
-            request.format, libDir_, rate,
-            chapterAudiobookFile(request.folder, index, count, section.title, request.format));
+        auto starting =
+            AudiobookEncoder::start(request.format, libDir_, rate,
+                                    chapterAudiobookFile(request.folder, index, count, section.title, request.format));
         chapter = co_await starting;
       }
       AudiobookEncoder& encoder = book ? *book : *chapter;
@@ -116,10 +115,10 @@ platform::Task<AudiobookResult> AudiobookRenderer::render(AudiobookRequest reque
         std::vector<float> speech = audio.samples();
         if (request.speed > kStretchAbove && !speech.empty()) {
           if (!stretcher) stretcher = std::make_unique<platform::Worker>("audiobook stretch");
-          auto stretching = stretcher->run([speech = std::move(speech), rate, speed = request.speed](
-                                               const platform::CancellationToken&) {
-            return voices::timeStretch(speech, rate, speed);
-          });
+          auto stretching = stretcher->run(
+              [speech = std::move(speech), rate, speed = request.speed](const platform::CancellationToken&) {
+                return voices::timeStretch(speech, rate, speed);
+              });
           speech = co_await stretching;
         }
         samples += static_cast<std::int64_t>(speech.size() + silence.size());
@@ -193,7 +192,7 @@ platform::Task<voices::VoiceAudio> AudiobookRenderer::speakLive(const AudiobookL
 }
 
 platform::Task<std::optional<voices::VoiceReference>> AudiobookRenderer::referenceFor(std::optional<std::string> voice,
-                                                                                       VoiceCache& voices) {
+                                                                                      VoiceCache& voices) {
   if (const auto known = voices.find(voice); known != voices.end()) co_return known->second;
   auto looking = referenceOf_(voice);
   auto reference = co_await looking;

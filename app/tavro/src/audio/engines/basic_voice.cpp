@@ -14,15 +14,15 @@ namespace tavro::audio {
 namespace {
 
 constexpr std::array<std::string_view, 34> kFemaleWords{
-    "woman",  "women", "female", "feminine", "girl",    "girls",   "girlish", "lady",    "ladies",
-    "she",    "her",   "hers",   "mother",   "mum",     "mom",     "grandmother", "granny", "grandma",
-    "aunt",   "sister", "daughter", "wife",  "queen",   "princess", "actress", "soprano", "alto",
-    "mezzo",  "matron", "widow", "nun",      "witch",   "heroine", "gal"};
+    "woman", "women",  "female",   "feminine", "girl",  "girls",    "girlish",     "lady",    "ladies",
+    "she",   "her",    "hers",     "mother",   "mum",   "mom",      "grandmother", "granny",  "grandma",
+    "aunt",  "sister", "daughter", "wife",     "queen", "princess", "actress",     "soprano", "alto",
+    "mezzo", "matron", "widow",    "nun",      "witch", "heroine",  "gal"};
 constexpr std::array<std::string_view, 33> kMaleWords{
-    "man",    "men",    "male",    "masculine", "boy",   "boys",  "boyish", "gentleman", "gentlemen",
-    "he",     "him",    "his",     "father",    "dad",   "grandfather", "grandpa", "uncle", "brother",
-    "son",    "husband", "king",   "prince",    "actor", "baritone", "bass", "tenor", "guy",
-    "lad",    "monk",   "wizard",  "hero",      "sir",   "bloke"};
+    "man", "men",     "male",   "masculine", "boy",   "boys",        "boyish",  "gentleman", "gentlemen",
+    "he",  "him",     "his",    "father",    "dad",   "grandfather", "grandpa", "uncle",     "brother",
+    "son", "husband", "king",   "prince",    "actor", "baritone",    "bass",    "tenor",     "guy",
+    "lad", "monk",    "wizard", "hero",      "sir",   "bloke"};
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& words, std::string_view word) {
@@ -55,15 +55,17 @@ platform::Task<bool> BasicVoice::available() {
       tinyvoca::TinyVocaEngineConfig config;
       config.assets = [root = assetsRoot_] { return tinyvoca::TinyVocaVoiceEngine::readAssets(root); };
       config.defaultVoice = *tinyvoca::TinyVocaVoice::byId(voice_);
-      config.voiceResolver = [descriptions = descriptions_, voice = voice_](const voices::VoiceReference& reference)
-          -> platform::Task<std::optional<tinyvoca::TinyVocaVoice>> {
+      config.voiceResolver =
+          [descriptions = descriptions_, voice = voice_](
+              const voices::VoiceReference& reference) -> platform::Task<std::optional<tinyvoca::TinyVocaVoice>> {
         const DescriptionLookup lookup = *descriptions;
         if (!lookup) co_return std::nullopt;
         platform::Task<std::optional<std::string>> asking = lookup(reference.id.substr(0, reference.id.find(':')));
         const std::optional<std::string> description = co_await asking;
         co_return tinyvoca::TinyVocaVoice::byId(forDescription(description, voice));
       };
-      config.threads = tinyvoca::TinyVocaVoiceEngine::defaultThreads(static_cast<int>(std::thread::hardware_concurrency()));
+      config.threads =
+          tinyvoca::TinyVocaVoiceEngine::defaultThreads(static_cast<int>(std::thread::hardware_concurrency()));
       if (libDir_) config.runtimeLibrary = *libDir_ + "/libonnxruntime.so.1";
       engine_ = std::make_shared<tinyvoca::TinyVocaVoiceEngine>(std::move(config));
     }

@@ -52,9 +52,8 @@ void onDfOutput(GObject* source, GAsyncResult* result, gpointer data) {
 // Runs "df -Pk folder"; its standard output when it exits with 0.
 platform::Task<std::optional<std::string>> runDf(std::string program, std::string folder) {
   const gchar* argv[] = {program.c_str(), "-Pk", folder.c_str(), nullptr};
-  GSubprocess* process = g_subprocess_newv(argv, GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                                                  G_SUBPROCESS_FLAGS_STDERR_SILENCE),
-                                           nullptr);
+  GSubprocess* process = g_subprocess_newv(
+      argv, GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), nullptr);
   if (process == nullptr) co_return std::nullopt;
   auto* run = new DfRun;
   platform::Task<std::optional<std::string>> output = run->reply.task();

@@ -1,10 +1,10 @@
 #include "tavro/audio/engines/device_read_engine.hpp"
 
+#include <sys/wait.h>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace tavro::audio {
 
@@ -13,7 +13,9 @@ namespace {
 DeviceReadEngine* currentReadEngine = nullptr;
 
 constexpr std::array<std::pair<std::string_view, VoicePack>, 4> kSpeakPackEngines{
-    {{"qwen", VoicePack::natural}, {"qwen-q4", VoicePack::natural4}, {"qwen-light", VoicePack::light},
+    {{"qwen", VoicePack::natural},
+     {"qwen-q4", VoicePack::natural4},
+     {"qwen-light", VoicePack::light},
      {"qwen-light-q4", VoicePack::light4}}};
 
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
@@ -139,7 +141,9 @@ std::optional<std::string> DeviceReadEngine::pickReadingEngine(const std::set<st
 
 voices::VoiceEngineKindId DeviceReadEngine::pickDesignEngine(const std::vector<voices::VoiceEngineKindId>& kinds,
                                                              std::optional<std::int64_t> gpuMb) {
-  const auto has = [&](voices::VoiceEngineKindId kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); };
+  const auto has = [&](voices::VoiceEngineKindId kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  };
   if (has(voices::VoiceEngineKindId::voxcpm) && roomFor("voxcpm", gpuMb)) return voices::VoiceEngineKindId::voxcpm;
   if (has(voices::VoiceEngineKindId::qwen)) return voices::VoiceEngineKindId::qwen;
   if (!kinds.empty()) return kinds.front();

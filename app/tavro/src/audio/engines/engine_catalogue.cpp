@@ -13,8 +13,8 @@ constexpr const char* kNotHereYet = "not available on this device yet";
 constexpr const char* kTooSlowCaution = "too slow to read live on this device: renders in the background";
 constexpr std::int64_t kMingDownload = 2'970'486'893;
 constexpr std::int64_t kSharedCodecBytes = 291'150'624;
-constexpr std::array<std::string_view, 9> kReadingRank{"system",     "tinyvoca", "zezuz", "qwen-light-q4", "qwen-light",
-                                                       "qwen-q4",    "qwen",     "ming",  "voxcpm"};
+constexpr std::array<std::string_view, 9> kReadingRank{"system",  "tinyvoca", "zezuz", "qwen-light-q4", "qwen-light",
+                                                       "qwen-q4", "qwen",     "ming",  "voxcpm"};
 
 using Kind = voices::VoiceEngineKindId;
 
@@ -24,8 +24,7 @@ int readingRank(std::string_view id) {
 }
 
 EngineInfo packRow(VoiceStudio& studio, std::string id, std::string label, std::string model, VoicePack pack,
-                   std::set<EngineRole> roles, std::optional<std::string> reason,
-                   std::optional<std::string> caution) {
+                   std::set<EngineRole> roles, std::optional<std::string> reason, std::optional<std::string> caution) {
   // A talker pack runs only with the talker's libraries in the library
   // folder; without them it is neither offered nor shown as in use.
   const bool talker = pack != VoicePack::zezuz;
@@ -132,7 +131,7 @@ std::string moonshineEngineId(const std::string& modelId) { return "moonshine-" 
 EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std::optional<std::int64_t> onDisk) {
   EngineInfo row;
   row.id = moonshineEngineId(model.id);
-  row.label = model.id == "medium" ? "Heavy \u00B7 most accurate"
+  row.label = model.id == "medium"  ? "Heavy \u00B7 most accurate"
               : model.id == "small" ? "Balanced"
               : model.id == "tiny"  ? "Light \u00B7 fastest"
                                     : model.label;
@@ -148,9 +147,9 @@ EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std:
 std::vector<EngineInfo> speechEngines(VoiceStudio& studio,
                                       const std::optional<std::vector<DictationModelState>>& dictation,
                                       bool elevenLabsKey) {
-  const std::optional<std::string> caution =
-      studio.liveSpeed().fit(DeviceProfile{}) == VoiceFit::tooSlow ? std::optional<std::string>(kTooSlowCaution)
-                                                                   : std::nullopt;
+  const std::optional<std::string> caution = studio.liveSpeed().fit(DeviceProfile{}) == VoiceFit::tooSlow
+                                                 ? std::optional<std::string>(kTooSlowCaution)
+                                                 : std::nullopt;
   const std::set<EngineRole> reads{EngineRole::reads};
   const std::set<EngineRole> makes{EngineRole::makesVoices};
   std::vector<EngineInfo> speech;
@@ -178,8 +177,8 @@ std::vector<EngineInfo> speechEngines(VoiceStudio& studio,
   }
   speech.push_back(plainRow("elevenlabs", "Cloud", "ElevenLabs", makes, Kind::elevenlabs,
                             elevenLabsKey ? EngineState::keyAdded : EngineState::needsKey));
-  speech.push_back(plainRow("system", "System voice", "this device\u2019s own", reads, std::nullopt,
-                            EngineState::builtIn));
+  speech.push_back(
+      plainRow("system", "System voice", "this device\u2019s own", reads, std::nullopt, EngineState::builtIn));
   std::vector<EngineInfo> rows;
   appendRunnableFirst(rows, speech);
   if (dictation) {
@@ -205,7 +204,8 @@ std::int64_t downloadedBytes(const std::vector<EngineInfo>& rows) {
 }
 
 std::string downloadsSummary(const std::vector<EngineInfo>& rows) {
-  const auto count = std::count_if(rows.begin(), rows.end(), [](const EngineInfo& row) { return row.onDisk.has_value(); });
+  const auto count =
+      std::count_if(rows.begin(), rows.end(), [](const EngineInfo& row) { return row.onDisk.has_value(); });
   if (count == 0) return "Nothing downloaded";
   return std::to_string(count) + " installed \u00B7 " + engineSize(downloadedBytes(rows));
 }

@@ -3,11 +3,11 @@
 #include <tavro_ai/llm/key_safety.hpp>
 #include <tavro_format/sha256.hpp>
 
-#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 
 namespace tavro::audio {
 
@@ -89,18 +89,18 @@ platform::Task<std::string> HttpModelDownloader::download(std::string url, std::
   } catch (const platform::CancelledError&) {
     watchdog.reset();
     if (*stalled) {
-      throw platform::HttpError(platform::HttpError::Kind::timeout,
-                                "The download stopped: nothing arrived for " +
-                                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(stallLimit_).count()) +
-                                    " seconds from " + url + ".");
+      throw platform::HttpError(
+          platform::HttpError::Kind::timeout,
+          "The download stopped: nothing arrived for " +
+              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(stallLimit_).count()) + " seconds from " +
+              url + ".");
     }
     throw DownloadCancelled();
   }
   watchdog.reset();
   if (cancel.isCancelled()) throw DownloadCancelled();
   if (response->status != 200) {
-    throw platform::HttpError(platform::HttpError::Kind::other,
-                              "HTTP " + std::to_string(response->status));
+    throw platform::HttpError(platform::HttpError::Kind::other, "HTTP " + std::to_string(response->status));
   }
   if (out->error != 0) {
     throw std::system_error(out->error, std::generic_category(), "Tavro could not write " + file.string());

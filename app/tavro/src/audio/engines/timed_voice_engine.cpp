@@ -18,9 +18,8 @@ TimedVoiceEngine::TimedVoiceEngine(std::shared_ptr<voices::VoiceEngine> inner, V
                                    platform::Clock& clock)
     : inner_(std::move(inner)), measuring_(std::make_shared<Measuring>(voiceSpeed, clock)) {}
 
-platform::Task<voices::VoiceAudio> TimedVoiceEngine::speak(std::string text, voices::VoiceReference reference,
-                                                           int seed, std::string,
-                                                           std::optional<voices::VoiceCancel> cancel) {
+platform::Task<voices::VoiceAudio> TimedVoiceEngine::speak(std::string text, voices::VoiceReference reference, int seed,
+                                                           std::string, std::optional<voices::VoiceCancel> cancel) {
   auto measuring = measuring_;
   bool alone = measuring->busy == 0;
   ++measuring->busy;
@@ -36,7 +35,8 @@ platform::Task<voices::VoiceAudio> TimedVoiceEngine::speak(std::string text, voi
   }
   if (alone && measuring->busy == 1) {
     auto samples = static_cast<std::int64_t>(audio->samples().size());
-    measuring->speed.record(timedElapsedMicros(measuring->clock, start), timedAudioMicros(samples, audio->sampleRate()));
+    measuring->speed.record(timedElapsedMicros(measuring->clock, start),
+                            timedAudioMicros(samples, audio->sampleRate()));
   }
   --measuring->busy;
   co_return std::move(*audio);
@@ -45,50 +45,50 @@ platform::Task<voices::VoiceAudio> TimedVoiceEngine::speak(std::string text, voi
 platform::Stream<voices::VoiceAudio> TimedVoiceEngine::speakParts(std::string text, voices::VoiceReference reference,
                                                                   int, std::string,
                                                                   std::optional<voices::VoiceCancel> cancel) {
-  return platform::Stream<voices::VoiceAudio>([inner = inner_, measuring = measuring_, text = std::move(text),
-                                               reference = std::move(reference),
-                                               cancel = std::move(cancel)](
-                                                  platform::StreamHandlers<voices::VoiceAudio> out) {
-    struct Call {
-      bool alone;
-      platform::TimePoint start;
-      std::int64_t samples = 0;
-      int sampleRate = 24'000;
-      bool ended = false;
-    };
-    auto call = std::make_shared<Call>(Call{measuring->busy == 0, measuring->clock.now()});
-    ++measuring->busy;
-    auto end = [measuring, call] {
-      if (call->ended) return false;
-      call->ended = true;
-      --measuring->busy;
-      return true;
-    };
-    platform::Subscription parts = voices::speakInParts(inner, text, reference, cancel)
-                                       .listen(
-                                           [call, onData = out.onData](const voices::VoiceAudio& part) {
-                                             call->samples += static_cast<std::int64_t>(part.samples().size());
-                                             call->sampleRate = part.sampleRate();
-                                             onData(part);
-                                           },
-                                           [end, onError = out.onError](std::exception_ptr error) {
-                                             end();
-                                             onError(error);
-                                           },
-                                           [measuring, call, end, onDone = out.onDone] {
-                                             if (!call->ended && call->alone && measuring->busy == 1) {
-                                               measuring->speed.record(timedElapsedMicros(measuring->clock, call->start),
-                                                                       timedAudioMicros(call->samples, call->sampleRate));
-                                             }
-                                             end();
-                                             onDone();
-                                           });
-    auto held = std::make_shared<platform::Subscription>(std::move(parts));
-    return platform::Subscription([held, end] {
-      end();
-      held->cancel();
-    });
-  });
+  return platform::Stream<voices::VoiceAudio>(
+      [inner = inner_, measuring = measuring_, text = std::move(text), reference = std::move(reference),
+       cancel = std::move(cancel)](platform::StreamHandlers<voices::VoiceAudio> out) {
+        struct Call {
+          bool alone;
+          platform::TimePoint start;
+          std::int64_t samples = 0;
+          int sampleRate = 24'000;
+          bool ended = false;
+        };
+        auto call = std::make_shared<Call>(Call{measuring->busy == 0, measuring->clock.now()});
+        ++measuring->busy;
+        auto end = [measuring, call] {
+          if (call->ended) return false;
+          call->ended = true;
+          --measuring->busy;
+          return true;
+        };
+        platform::Subscription parts =
+            voices::speakInParts(inner, text, reference, cancel)
+                .listen(
+                    [call, onData = out.onData](const voices::VoiceAudio& part) {
+                      call->samples += static_cast<std::int64_t>(part.samples().size());
+                      call->sampleRate = part.sampleRate();
+                      onData(part);
+                    },
+                    [end, onError = out.onError](std::exception_ptr error) {
+                      end();
+                      onError(error);
+                    },
+                    [measuring, call, end, onDone = out.onDone] {
+                      if (!call->ended && call->alone && measuring->busy == 1) {
+                        measuring->speed.record(timedElapsedMicros(measuring->clock, call->start),
+                                                timedAudioMicros(call->samples, call->sampleRate));
+                      }
+                      end();
+                      onDone();
+                    });
+        auto held = std::make_shared<platform::Subscription>(std::move(parts));
+        return platform::Subscription([held, end] {
+          end();
+          held->cancel();
+        });
+      });
 }
 
 platform::Task<voices::VoiceAudio> TimedVoiceEngine::design(std::string description, int seed, std::string text,

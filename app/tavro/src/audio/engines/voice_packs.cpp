@@ -24,8 +24,8 @@ std::int64_t sizeOnDisk(const std::filesystem::path& path) {
 // The ".part" files of a folder: what an interrupted or refused download left.
 void removeUnfinished(const std::filesystem::path& folder) {
   std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(folder, error); !error && it != std::filesystem::directory_iterator();
-       it.increment(error)) {
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     std::error_code ignored;
     if (it->path().extension() == ".part") std::filesystem::remove(it->path(), ignored);
   }
@@ -112,9 +112,9 @@ std::vector<VoicePackFile> VoicePacksRepository::missingFiles(VoicePack pack) co
 
 std::int64_t VoicePacksRepository::bytesHereUnfinished(VoicePack pack) const {
   if (isInstalled(pack)) return 0;
-  const std::vector<VoicePackFile> own =
-      pack == VoicePack::zezuz ? std::vector{files_.backbone, files_.speakerEncoder, files_.fullDecoder, files_.decoder8}
-                               : std::vector{files_.models.at(pack)};
+  const std::vector<VoicePackFile> own = pack == VoicePack::zezuz ? std::vector{files_.backbone, files_.speakerEncoder,
+                                                                                files_.fullDecoder, files_.decoder8}
+                                                                  : std::vector{files_.models.at(pack)};
   std::int64_t sum = 0;
   for (const auto& file : own) {
     if (has(file)) sum += file.size;

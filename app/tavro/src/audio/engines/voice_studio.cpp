@@ -5,10 +5,10 @@
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_voices/native_libraries.hpp>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace tavro::audio {
 
@@ -68,9 +68,7 @@ std::optional<VoicePack> VoiceStudio::speakPack() const {
 
 VoiceFit VoiceStudio::fitNow() const { return parts_.liveSpeed->fit(deviceProfile_.value_or(DeviceProfile{})); }
 
-bool VoiceStudio::readsWithZezuz() {
-  return zezuzReady() && (fitNow() == VoiceFit::tooSlow || !speakPack());
-}
+bool VoiceStudio::readsWithZezuz() { return zezuzReady() && (fitNow() == VoiceFit::tooSlow || !speakPack()); }
 
 bool VoiceStudio::offersZezuz() {
   return zezuzAvailable() && (fitNow() == VoiceFit::tooSlow || parts_.voicePacks->isInstalled(VoicePack::zezuz));
@@ -240,8 +238,8 @@ VoicePacksRepository::DecoderPreparer VoiceStudio::decoderPreparer(const std::op
   if (!libDir) return nullptr;
   return [dir = *libDir, &clock](std::string full, std::string decoder8,
                                  std::function<void(double)> onProgress) -> platform::Task<void> {
-    platform::Task<void> converting =
-        voices::ZezuzVoiceEngine::quantizeDecoder(std::move(full), dir, std::move(onProgress), std::move(decoder8), clock);
+    platform::Task<void> converting = voices::ZezuzVoiceEngine::quantizeDecoder(
+        std::move(full), dir, std::move(onProgress), std::move(decoder8), clock);
     co_await converting;
   };
 }

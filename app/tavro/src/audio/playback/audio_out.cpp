@@ -39,8 +39,8 @@ platform::Task<voices::VoiceAudio> joinParts(platform::Stream<voices::VoiceAudio
 voices::VoiceAudio cutAudioAt(const voices::VoiceAudio& audio, Micros from) {
   if (from.count() <= 0) return audio;
   const auto& samples = audio.samples();
-  const std::int64_t index = std::clamp<std::int64_t>(
-      from.count() * audio.sampleRate() / 1'000'000, 0, static_cast<std::int64_t>(samples.size()));
+  const std::int64_t index = std::clamp<std::int64_t>(from.count() * audio.sampleRate() / 1'000'000, 0,
+                                                      static_cast<std::int64_t>(samples.size()));
   return voices::VoiceAudio(std::vector<float>(samples.begin() + index, samples.end()), audio.sampleRate());
 }
 

@@ -5,15 +5,15 @@
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_voices/time_stretch.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace tavro::audio {
 
@@ -33,8 +33,8 @@ bool usableOwnFolder(const std::string& path) {
 platform::Task<voices::VoiceAudio> spedUp(voices::VoiceAudio audio, double speed) {
   if (speed <= 1.001) co_return audio;
   auto worker = std::make_shared<platform::Worker>("tavro-stretch");
-  platform::Task<std::vector<float>> stretching = worker->run(
-      [samples = audio.samples(), rate = audio.sampleRate(), speed](const platform::CancellationToken&) {
+  platform::Task<std::vector<float>> stretching =
+      worker->run([samples = audio.samples(), rate = audio.sampleRate(), speed](const platform::CancellationToken&) {
         return voices::timeStretch(samples, rate, speed);
       });
   std::vector<float> stretched = co_await stretching;
@@ -97,9 +97,9 @@ platform::Task<void> ProcessAudioOut::play(std::vector<std::uint8_t> wav) {
   // A player that fails on its own is no silence to pass over: the caller
   // hears of it and can let another voice speak.
   if (code != 0 && !running->stopped) {
-    throw AudioPlayerError(program, "The audio player " + program + " stopped with an error (exit code " +
-                                        std::to_string(code) + ").",
-                           code);
+    throw AudioPlayerError(
+        program, "The audio player " + program + " stopped with an error (exit code " + std::to_string(code) + ").",
+        code);
   }
 }
 

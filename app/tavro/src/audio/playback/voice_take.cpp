@@ -92,15 +92,16 @@ platform::Task<void> VoiceTake::replayTo(std::shared_ptr<VoiceTake> take,
 }
 
 platform::Stream<voices::VoiceAudio> VoiceTake::replay() {
-  return platform::Stream<voices::VoiceAudio>([self = shared_from_this()](platform::StreamHandlers<voices::VoiceAudio> out) {
-    auto listening = std::make_shared<bool>(true);
-    platform::Task<void> replaying = replayTo(self, std::move(out), listening);
-    (void)replaying;
-    return platform::Subscription([listening, self] {
-      *listening = false;
-      self->waiters_.wake();
-    });
-  });
+  return platform::Stream<voices::VoiceAudio>(
+      [self = shared_from_this()](platform::StreamHandlers<voices::VoiceAudio> out) {
+        auto listening = std::make_shared<bool>(true);
+        platform::Task<void> replaying = replayTo(self, std::move(out), listening);
+        (void)replaying;
+        return platform::Subscription([listening, self] {
+          *listening = false;
+          self->waiters_.wake();
+        });
+      });
 }
 
 }  // namespace tavro::audio

@@ -24,7 +24,8 @@ std::unique_ptr<editor::EditorOps> pageOps(const format::DocumentText& text, con
   return std::make_unique<editor::EditorOps>(editor::EditorOps::createEditor(std::move(document)), sceneSeparator);
 }
 
-platform::Task<std::unique_ptr<editor::EditorOps>> storedPageOps(data::ProjectSession& session, format::BinderNode node) {
+platform::Task<std::unique_ptr<editor::EditorOps>> storedPageOps(data::ProjectSession& session,
+                                                                 format::BinderNode node) {
   if (!node.file) co_return nullptr;
   if (!session.current()) throw format::StateException("No project open");
   const std::u16string separator = platform::toUtf16(session.current()->meta.sceneSeparator);

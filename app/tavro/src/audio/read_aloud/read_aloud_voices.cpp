@@ -19,8 +19,8 @@ platform::Task<std::optional<std::string>> builtinVoiceOf(ReadAloudVoices::Voice
 }  // namespace
 
 ReadAloudVoices::ReadAloudVoices(VoiceStudio& studio, VoiceLibraries& libraries, services::TtsService& systemVoice,
-                                 services::SpeechGate& gate, std::function<Settings()> settings,
-                                 platform::Clock& clock, ReadAloudNotices notices)
+                                 services::SpeechGate& gate, std::function<Settings()> settings, platform::Clock& clock,
+                                 ReadAloudNotices notices)
     : studio_(studio),
       libraries_(libraries),
       systemVoice_(systemVoice),
@@ -29,9 +29,7 @@ ReadAloudVoices::ReadAloudVoices(VoiceStudio& studio, VoiceLibraries& libraries,
       clock_(clock),
       notices_(std::move(notices)) {}
 
-std::string ReadAloudVoices::readerName() const {
-  return studio_.basicReads() ? kBasicVoiceName : "the system voice";
-}
+std::string ReadAloudVoices::readerName() const { return studio_.basicReads() ? kBasicVoiceName : "the system voice"; }
 
 platform::Duration ReadAloudVoices::firstWait(const std::string& text) const {
   platform::Duration wait = VoiceTtsService::defaultFirstWait(text);

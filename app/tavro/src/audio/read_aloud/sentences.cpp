@@ -37,14 +37,14 @@ const platform::Regex& lowercaseStart() {
 
 // The words that may stand before a full stop without ending a sentence.
 constexpr std::array<std::u16string_view, 95> kAbbreviations{
-    u"Mr",   u"Mrs",  u"No",    u"pp",    u"St",   u"no",   u"Sr",    u"Jr",    u"Bros", u"etc",  u"vs",   u"esp",
-    u"Fig",  u"fig",  u"Jan",   u"Feb",   u"Mar",  u"Apr",  u"Jun",   u"Jul",   u"Aug",  u"Sep",  u"Sept", u"Oct",
-    u"Okt",  u"Nov",  u"Dec",   u"Ph.D",  u"PhD",  u"al",   u"cf",    u"Inc",   u"Ms",   u"Gen",  u"Sen",  u"Prof",
-    u"Dr",   u"Corp", u"Co",    u"Adj",   u"Adm",  u"Adv",  u"Asst",  u"Bart",  u"Bldg", u"Brig", u"Capt", u"Cmdr",
-    u"Col",  u"Comdr", u"Con",  u"Cpl",   u"DR",   u"Drs",  u"Ens",   u"Gov",   u"Hon",  u"Hr",   u"Hosp", u"Insp",
-    u"Lt",   u"MM",   u"MR",    u"MRS",   u"MS",   u"Maj",  u"Messrs", u"Mlle", u"Mme",  u"Msgr", u"Op",   u"Ord",
-    u"Pfc",  u"Ph",   u"Pvt",   u"Rep",   u"Reps", u"Res",  u"Rev",   u"Rt",    u"Sens", u"Sfc",  u"Sgt",  u"Supt",
-    u"Surg", u"v",    u"i.e",   u"rev",   u"e.g",  u"Nos",  u"Nr",    u"a.m",   u"p.m",  u"A.M",  u"P.M"};
+    u"Mr",   u"Mrs",   u"No",  u"pp",   u"St",   u"no",  u"Sr",     u"Jr",   u"Bros", u"etc",  u"vs",   u"esp",
+    u"Fig",  u"fig",   u"Jan", u"Feb",  u"Mar",  u"Apr", u"Jun",    u"Jul",  u"Aug",  u"Sep",  u"Sept", u"Oct",
+    u"Okt",  u"Nov",   u"Dec", u"Ph.D", u"PhD",  u"al",  u"cf",     u"Inc",  u"Ms",   u"Gen",  u"Sen",  u"Prof",
+    u"Dr",   u"Corp",  u"Co",  u"Adj",  u"Adm",  u"Adv", u"Asst",   u"Bart", u"Bldg", u"Brig", u"Capt", u"Cmdr",
+    u"Col",  u"Comdr", u"Con", u"Cpl",  u"DR",   u"Drs", u"Ens",    u"Gov",  u"Hon",  u"Hr",   u"Hosp", u"Insp",
+    u"Lt",   u"MM",    u"MR",  u"MRS",  u"MS",   u"Maj", u"Messrs", u"Mlle", u"Mme",  u"Msgr", u"Op",   u"Ord",
+    u"Pfc",  u"Ph",    u"Pvt", u"Rep",  u"Reps", u"Res", u"Rev",    u"Rt",   u"Sens", u"Sfc",  u"Sgt",  u"Supt",
+    u"Surg", u"v",     u"i.e", u"rev",  u"e.g",  u"Nos", u"Nr",     u"a.m",  u"p.m",  u"A.M",  u"P.M"};
 
 bool isSpeechSpaceAt(std::u16string_view text, std::size_t at) {
   return text::isEcmaScriptWhiteSpace(text::decodeUtf16(text, at).codePoint);
@@ -67,15 +67,12 @@ bool isSpacedClauseMark(char32_t c) {
     case U'\u00B7':  // middle dot, as Greek's ano teleia is typed
     case U'\u0387':  // Greek ano teleia
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 // An ideographic or full-width clause mark, which ends a piece as it stands.
-bool isUnspacedClauseMark(char32_t c) {
-  return c == U'\u3001' || c == U'\uFF0C' || c == U'\uFF1B' || c == U'\uFF1A';
-}
+bool isUnspacedClauseMark(char32_t c) { return c == U'\u3001' || c == U'\uFF0C' || c == U'\uFF1B' || c == U'\uFF1A'; }
 
 bool isCloser(char32_t c) {
   switch (c) {
@@ -88,10 +85,8 @@ bool isCloser(char32_t c) {
     case U'\u00BB':
     case U'\u300D':
     case U'\u300F':
-    case U'\uFF09':
-      return true;
-    default:
-      return false;
+    case U'\uFF09': return true;
+    default: return false;
   }
 }
 

@@ -147,7 +147,8 @@ platform::Task<bool> VoiceTtsService::speakWithEngine(std::u16string text, std::
       progress_.add(services::TtsProgress{.waiting = true});
       const platform::Duration limit = i == 0 ? voice_.firstWait(sentence) : kLaterWait;
       waitingOn_ = take;
-      platform::Task<bool> waiting = take->ready(amount, limit, [this, generation] { return generation_ != generation; });
+      platform::Task<bool> waiting =
+          take->ready(amount, limit, [this, generation] { return generation_ != generation; });
       const bool inTime = co_await waiting;
       waitingOn_.reset();
       if (generation_ != generation) co_return true;

@@ -144,14 +144,13 @@ std::vector<AudioSegment> segmentsOfPage(editor::EditorOps& ops, const ReadingEn
                                          const std::optional<std::string>& narratorVoice,
                                          const Pronunciations& pronunciations, const SpeakerVoiceLookup& voiceOf) {
   const auto sentences = keepMarksWhole(ops, sentencesOf(ops));
-  const auto pieces = voicedPieces<std::string>(ops, sentences, narratorVoice.value_or(""), engines,
-                                                pronunciations, voiceOf);
+  const auto pieces =
+      voicedPieces<std::string>(ops, sentences, narratorVoice.value_or(""), engines, pronunciations, voiceOf);
   std::vector<AudioSegment> segments;
   for (const auto& entry : groupPieces(pieces, sentences)) {
     const auto& last = pieces[entry.pieces.back()];
     segments.push_back(AudioSegment{sentences[last.sentence].nodeId, segmentText(pieces, entry),
-                                    last.voice.empty() ? std::nullopt : std::optional(last.voice),
-                                    entry.pauseAfter});
+                                    last.voice.empty() ? std::nullopt : std::optional(last.voice), entry.pauseAfter});
   }
   return segments;
 }
@@ -160,8 +159,7 @@ std::vector<AudioSegment> segmentsOf(const format::DocumentText& text, const Rea
                                      const std::optional<std::string>& narratorVoice,
                                      const Pronunciations& pronunciations, const std::u16string& sceneSeparator,
                                      const std::vector<editor::SpeakerSpan>& speakers,
-                                     const std::vector<editor::SpokenSpan>& spoken,
-                                     const SpeakerVoiceLookup& voiceOf) {
+                                     const std::vector<editor::SpokenSpan>& spoken, const SpeakerVoiceLookup& voiceOf) {
   if (trimmedSpoken(text.plainText()).empty()) return {};
   const auto ops = pageOps(text, sceneSeparator, speakers, spoken);
   return segmentsOfPage(*ops, engines, narratorVoice, pronunciations, voiceOf);

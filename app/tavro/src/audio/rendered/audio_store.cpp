@@ -66,12 +66,12 @@ void AudioStore::load() {
   std::unordered_map<std::string, Entry> entries;
   bool damaged = false;
   const auto json =
-      bytes ? platform::tryReadOrderedJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
-            : std::optional<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+      bytes
+          ? platform::tryReadOrderedJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+          : std::optional<nlohmann::ordered_json>(nlohmann::ordered_json::object());
   if (!json || !json->is_object()) {
     damaged = true;
-  } else if (const auto segments = json->find("segments");
-             segments != json->end() && segments->is_object()) {
+  } else if (const auto segments = json->find("segments"); segments != json->end() && segments->is_object()) {
     const format::UtcTime readAt = now();
     for (const auto& [key, member] : segments->items()) {
       const auto takes = member.is_object() ? member.find("takes") : member.end();
@@ -142,32 +142,33 @@ platform::Task<void> AudioStore::save() {
   std::string text = nlohmann::ordered_json{{"version", 1}, {"segments", std::move(segments)}}.dump();
   const bool keepAside = std::exchange(damaged_, false);
   const std::string aside = std::string(kStoreIndexName) + ".bad-" + compactUtcTime(clock_.wallNow());
-  return worker_.run([folder = audioFolder(), text = std::move(text), keepAside, aside](const platform::CancellationToken&) {
-    std::filesystem::create_directories(folder);
-    const auto index = folder / kStoreIndexName;
-    if (keepAside) {
-      // What could not be read stays, so the takes listed after the damage
-      // can be found again.
-      if (const auto old = readFileNoFollow(index, kStoreIndexLimit)) writeFileNoFollow(folder / aside, *old);
-    }
-    const auto temporary = folder / (std::string(kStoreIndexName) + ".tmp");
-    writeFileNoFollow(temporary, bytesOf(text));
-    if (std::rename(temporary.c_str(), index.c_str()) != 0) {
-      throw std::system_error(errno, std::generic_category(), "Tavro could not replace " + index.string());
-    }
-  });
+  return worker_.run(
+      [folder = audioFolder(), text = std::move(text), keepAside, aside](const platform::CancellationToken&) {
+        std::filesystem::create_directories(folder);
+        const auto index = folder / kStoreIndexName;
+        if (keepAside) {
+          // What could not be read stays, so the takes listed after the damage
+          // can be found again.
+          if (const auto old = readFileNoFollow(index, kStoreIndexLimit)) writeFileNoFollow(folder / aside, *old);
+        }
+        const auto temporary = folder / (std::string(kStoreIndexName) + ".tmp");
+        writeFileNoFollow(temporary, bytesOf(text));
+        if (std::rename(temporary.c_str(), index.c_str()) != 0) {
+          throw std::system_error(errno, std::generic_category(), "Tavro could not replace " + index.string());
+        }
+      });
 }
 
 platform::Task<int> AudioStore::add(std::string key, voices::VoiceAudio audio, long long seed, bool choose) {
   load();
   const std::string file = key + "-" + std::to_string(seed) + ".opus";
   if (!isTakeFileName(file)) throw std::invalid_argument("An audio segment key names no file.");
-  platform::Task<void> writing = worker_.run(
-      [libraries = libraries_, folder = audioFolder(), file, audio = std::move(audio)](const platform::CancellationToken&) {
-        const auto bytes = voices::encodeOggOpus(libraries, audio.samples(), audio.sampleRate());
-        std::filesystem::create_directories(folder);
-        writeFileNoFollow(folder / file, bytes);
-      });
+  platform::Task<void> writing = worker_.run([libraries = libraries_, folder = audioFolder(), file,
+                                              audio = std::move(audio)](const platform::CancellationToken&) {
+    const auto bytes = voices::encodeOggOpus(libraries, audio.samples(), audio.sampleRate());
+    std::filesystem::create_directories(folder);
+    writeFileNoFollow(folder / file, bytes);
+  });
   co_await writing;
 
   Entry* entry = entryOf(key);
@@ -204,8 +205,8 @@ platform::Task<void> AudioStore::choose(std::string key, int index) {
 }
 
 platform::Task<std::optional<voices::VoiceAudio>> AudioStore::decodeTake(const AudioTake& take) {
-  return worker_.run([libraries = libraries_, path = takePath(take)](
-                         const platform::CancellationToken&) -> std::optional<voices::VoiceAudio> {
+  return worker_.run([libraries = libraries_,
+                      path = takePath(take)](const platform::CancellationToken&) -> std::optional<voices::VoiceAudio> {
     const auto bytes = readFileNoFollow(path, kTakeFileLimit);
     if (!bytes) return std::nullopt;
     return voices::VoiceAudio(voices::decodeOggOpus(libraries, *bytes), 24000);
@@ -217,7 +218,8 @@ platform::Task<std::optional<voices::VoiceAudio>> AudioStore::audio(std::string 
   const Entry* entry = entryOf(key);
   if (entry == nullptr || entry->takes.empty()) co_return std::nullopt;
   const int index = std::clamp(entry->chosen, 0, static_cast<int>(entry->takes.size()) - 1);
-  platform::Task<std::optional<voices::VoiceAudio>> decoding = decodeTake(entry->takes[static_cast<std::size_t>(index)]);
+  platform::Task<std::optional<voices::VoiceAudio>> decoding =
+      decodeTake(entry->takes[static_cast<std::size_t>(index)]);
   co_return co_await decoding;
 }
 
@@ -225,7 +227,8 @@ platform::Task<std::optional<voices::VoiceAudio>> AudioStore::takeAudio(std::str
   load();
   const Entry* entry = entryOf(key);
   if (entry == nullptr || index < 0 || index >= static_cast<int>(entry->takes.size())) co_return std::nullopt;
-  platform::Task<std::optional<voices::VoiceAudio>> decoding = decodeTake(entry->takes[static_cast<std::size_t>(index)]);
+  platform::Task<std::optional<voices::VoiceAudio>> decoding =
+      decodeTake(entry->takes[static_cast<std::size_t>(index)]);
   co_return co_await decoding;
 }
 

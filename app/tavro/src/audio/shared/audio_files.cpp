@@ -2,14 +2,14 @@
 
 #include <tavro_format/utc_time.hpp>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <random>
-#include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <random>
+#include <string>
+#include <system_error>
 
 namespace tavro::audio {
 

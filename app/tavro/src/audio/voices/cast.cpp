@@ -117,7 +117,8 @@ Narration Cast::at(const std::optional<std::string>& documentId) const {
   const std::optional<std::string> wanted = narrating != nullptr ? narrating->voice : meta.narratorVoice;
   narration.narratorVoice = isOwn(wanted) ? wanted : builtinFallback;
   for (const auto& entry : codex) {
-    const bool ownVoice = isOwn(entry.voice) && entry.voice != narration.narratorVoice && entry.id != narration.narrator;
+    const bool ownVoice =
+        isOwn(entry.voice) && entry.voice != narration.narratorVoice && entry.id != narration.narrator;
     narration.voices[entry.id] = ownVoice ? entry.voice : std::nullopt;
   }
 
@@ -132,7 +133,8 @@ Narration Cast::at(const std::optional<std::string>& documentId) const {
   narration.engines.narratorEngine = engine;
   for (const auto& entry : codex) {
     std::optional<std::string> own = engine;
-    if (entry.voice) own = BuiltinVoices::isBuiltin(*entry.voice) ? std::optional<std::string>(kBuiltinEngine) : entry.voiceEngine;
+    if (entry.voice)
+      own = BuiltinVoices::isBuiltin(*entry.voice) ? std::optional<std::string>(kBuiltinEngine) : entry.voiceEngine;
     narration.engines.characters[entry.id] = own;
   }
   narration.engines.defaultEngine = lineEngine;

@@ -127,8 +127,8 @@ platform::Task<std::optional<std::string>> SpeakerVoices::use(VoiceSubject speak
         co_await renaming;
       }
     } else {
-      platform::Task<SavedVoice> copying =
-          library->copyFrom(saved->voice, *saved->library, nameFor(saved->voice.name), [ownReadBy] { return ownReadBy; });
+      platform::Task<SavedVoice> copying = library->copyFrom(saved->voice, *saved->library, nameFor(saved->voice.name),
+                                                             [ownReadBy] { return ownReadBy; });
       newId = (co_await copying).id;
     }
   } else {
@@ -159,7 +159,8 @@ platform::Task<std::optional<SavedVoice>> SpeakerVoices::saveToShelf(VoiceSource
                                                                      std::optional<std::string> readBy) {
   VoiceLibrary& shelf = libraries_.shelf();
   if (const auto* saved = std::get_if<SavedSource>(&source)) {
-    platform::Task<SavedVoice> copying = shelf.copyFrom(saved->voice, *saved->library, name, [readBy] { return readBy; });
+    platform::Task<SavedVoice> copying =
+        shelf.copyFrom(saved->voice, *saved->library, name, [readBy] { return readBy; });
     co_return co_await copying;
   }
   if (auto* fresh = std::get_if<NewSource>(&source)) {

@@ -33,10 +33,8 @@ struct ClipFormat {
 
 double clipValue(std::span<const std::uint8_t> b, std::size_t at, const ClipFormat& format) {
   switch (format.bits) {
-    case 8:
-      return (static_cast<int>(b[at]) - 128) / 128.0;
-    case 16:
-      return static_cast<std::int16_t>(clipU16(b, at)) / 32768.0;
+    case 8: return (static_cast<int>(b[at]) - 128) / 128.0;
+    case 16: return static_cast<std::int16_t>(clipU16(b, at)) / 32768.0;
     case 24: {
       std::int32_t value = static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16);
       if (value & 0x800000) value -= 0x1000000;
@@ -51,7 +49,8 @@ double clipValue(std::span<const std::uint8_t> b, std::size_t at, const ClipForm
       }
       return static_cast<std::int32_t>(clipU32(b, at)) / 2147483648.0;
     default: {
-      std::uint64_t raw = static_cast<std::uint64_t>(clipU32(b, at)) | static_cast<std::uint64_t>(clipU32(b, at + 4)) << 32;
+      std::uint64_t raw = static_cast<std::uint64_t>(clipU32(b, at)) | static_cast<std::uint64_t>(clipU32(b, at + 4))
+                                                                           << 32;
       double value;
       std::memcpy(&value, &raw, 8);
       return value;
@@ -92,9 +91,9 @@ DecodedWav decodeAnyWav(std::span<const std::uint8_t> bytes) {
   if (format->tag != 1 && format->tag != 3) {
     throw voices::AudioFormatError("That WAV file is compressed; save it as plain PCM.");
   }
-  const bool supported = format->tag == 1 ? (format->bits == 8 || format->bits == 16 || format->bits == 24 ||
-                                             format->bits == 32)
-                                          : (format->bits == 32 || format->bits == 64);
+  const bool supported = format->tag == 1
+                             ? (format->bits == 8 || format->bits == 16 || format->bits == 24 || format->bits == 32)
+                             : (format->bits == 32 || format->bits == 64);
   if (!supported) throw voices::AudioFormatError(std::to_string(format->bits) + "-bit WAV files are not supported.");
   if (format->rate <= 0) throw voices::AudioFormatError("That WAV file has no format description.");
   const std::size_t width = static_cast<std::size_t>(format->bits / 8);

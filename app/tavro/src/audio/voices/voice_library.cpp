@@ -15,13 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/random.h>
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
-#include <sys/random.h>
 
 namespace tavro::audio {
 
@@ -156,9 +156,8 @@ auto VoiceLibrary::locked(F operation) -> decltype(operation()) {
 
 platform::Task<std::vector<SavedVoice>> VoiceLibrary::all() {
   std::vector<SavedVoice> voices = readIndex().voices;
-  std::stable_sort(voices.begin(), voices.end(), [](const SavedVoice& a, const SavedVoice& b) {
-    return sortingName(a.name) < sortingName(b.name);
-  });
+  std::stable_sort(voices.begin(), voices.end(),
+                   [](const SavedVoice& a, const SavedVoice& b) { return sortingName(a.name) < sortingName(b.name); });
   co_return voices;
 }
 
@@ -179,8 +178,9 @@ platform::Task<SavedVoice> VoiceLibrary::save(std::string name, std::string desc
     std::filesystem::create_directories(folder_);
     const auto wav = voices::normaliseVoice(audio).toWav();
     writeFileNoFollow(clipFile(id), wav);
-    SavedVoice voice{id, name, description, transcript, seed,
-                     std::chrono::time_point_cast<std::chrono::microseconds>(clock_.wallNow()), readBy};
+    SavedVoice voice{id,         name, description,
+                     transcript, seed, std::chrono::time_point_cast<std::chrono::microseconds>(clock_.wallNow()),
+                     readBy};
     std::vector<SavedVoice> voices = readIndex().voices;
     voices.push_back(voice);
     write(voices);
@@ -201,7 +201,11 @@ platform::Task<SavedVoice> VoiceLibrary::copyFrom(SavedVoice voice, VoiceLibrary
     if (auto embedding = readFileNoFollow(from.embeddingFile(voice.id), 1u << 20)) {
       writeFileNoFollow(embeddingFile(id), *embedding);
     }
-    SavedVoice copy{id,   name, voice.description, voice.transcript, voice.seed,
+    SavedVoice copy{id,
+                    name,
+                    voice.description,
+                    voice.transcript,
+                    voice.seed,
                     std::chrono::time_point_cast<std::chrono::microseconds>(clock_.wallNow()),
                     readBy ? readBy() : std::nullopt};
     std::vector<SavedVoice> voices = readIndex().voices;

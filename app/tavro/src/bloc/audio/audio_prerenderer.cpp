@@ -1,8 +1,8 @@
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
 
-#include "tavro/audio/shared/audio_files.hpp"
-#include "tavro/audio/read_aloud/pronunciations.hpp"
 #include "tavro/audio/engines/voice_studio.hpp"
+#include "tavro/audio/read_aloud/pronunciations.hpp"
+#include "tavro/audio/shared/audio_files.hpp"
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/sha256.hpp>
@@ -11,8 +11,8 @@
 #include <tavro_voices/routing_voice_engine.hpp>
 #include <tavro_voices/speech_markup.hpp>
 
-#include <algorithm>
 #include <sys/stat.h>
+#include <algorithm>
 
 namespace tavro::bloc {
 
@@ -207,8 +207,8 @@ bool AudioPrerenderer::canStartNow() const {
   if (s.live || s.paused) return false;
   if (s.waiting) return true;
   return !s.scene && std::any_of(s.scenes.begin(), s.scenes.end(), [](const auto& entry) {
-           return entry.second.total >= 1 && entry.second.done != entry.second.total;
-         });
+    return entry.second.total >= 1 && entry.second.done != entry.second.total;
+  });
 }
 
 int AudioPrerenderer::renderNow(const std::vector<std::string>& sceneIds, std::optional<std::string> from) {
@@ -340,7 +340,8 @@ std::vector<format::BinderNode> AudioPrerenderer::pages() const {
   std::vector<format::BinderNode> list;
   if (!session_.current()) return list;
   const format::Structure& structure = session_.current()->structure;
-  for (const auto kind : {format::NodeKind::frontMatterRoot, format::NodeKind::draftRoot, format::NodeKind::backMatterRoot}) {
+  for (const auto kind :
+       {format::NodeKind::frontMatterRoot, format::NodeKind::draftRoot, format::NodeKind::backMatterRoot}) {
     for (const auto& root : structure.roots()) {
       if (root.kind != kind) continue;
       for (const auto& flat : structure.flatten(&root)) {
@@ -394,7 +395,8 @@ platform::Task<std::vector<AudioPrerenderer::Keyed>> AudioPrerenderer::keyedSegm
   std::vector<Keyed> keyed;
   for (const auto& segment : segments) {
     platform::Task<std::optional<ResolvedVoice>> resolving = resolve(segment.voice);
-    if (const auto voice = co_await resolving) keyed.push_back(Keyed{segment, audio::keyOf(segment.text, voice->voiceKey)});
+    if (const auto voice = co_await resolving)
+      keyed.push_back(Keyed{segment, audio::keyOf(segment.text, voice->voiceKey)});
   }
   segmentCache_[page.id] = {stamp, keyed};
   co_return keyed;
@@ -421,7 +423,8 @@ platform::Task<std::optional<AudioPrerenderer::Choice>> AudioPrerenderer::choose
     }
   }
   if (readingDocument_) {
-    const auto reading = std::find_if(all.begin(), all.end(), [&](const auto& page) { return page.id == *readingDocument_; });
+    const auto reading =
+        std::find_if(all.begin(), all.end(), [&](const auto& page) { return page.id == *readingDocument_; });
     for (auto it = reading; it != all.end() && it - reading < 3; ++it) {
       if (!inFront(it->id)) front.push_back(*it);
     }
@@ -429,7 +432,8 @@ platform::Task<std::optional<AudioPrerenderer::Choice>> AudioPrerenderer::choose
   std::vector<format::BinderNode> candidates = front;
   candidates.insert(candidates.end(), all.begin(), all.end());
   std::set<std::string> seen;
-  const auto wallNow = std::chrono::duration_cast<std::chrono::microseconds>(clock_.wallNow().time_since_epoch()).count();
+  const auto wallNow =
+      std::chrono::duration_cast<std::chrono::microseconds>(clock_.wallNow().time_since_epoch()).count();
   const std::filesystem::path folder = session_.current()->summary.path;
 
   for (const auto& page : candidates) {
@@ -445,7 +449,8 @@ platform::Task<std::optional<AudioPrerenderer::Choice>> AudioPrerenderer::choose
     needed.insert(keys.begin(), keys.end());
     platform::Task<std::set<std::string>> asking = store->rendered(keys);
     const std::set<std::string> rendered = co_await asking;
-    const auto done = std::count_if(keyed.begin(), keyed.end(), [&](const Keyed& k) { return rendered.contains(k.key); });
+    const auto done =
+        std::count_if(keyed.begin(), keyed.end(), [&](const Keyed& k) { return rendered.contains(k.key); });
     setSceneAudio(page.id, SceneAudio{static_cast<int>(done), static_cast<int>(keyed.size())});
     if (!eligible) {
       if (static_cast<std::size_t>(done) < keyed.size()) freshWork_ = true;
@@ -458,7 +463,8 @@ platform::Task<std::optional<AudioPrerenderer::Choice>> AudioPrerenderer::choose
       start = readingParagraph_;
     }
     if (start) {
-      const auto first = std::find_if(keyed.begin(), keyed.end(), [&](const Keyed& k) { return k.segment.nodeId == *start; });
+      const auto first =
+          std::find_if(keyed.begin(), keyed.end(), [&](const Keyed& k) { return k.segment.nodeId == *start; });
       if (first != keyed.end()) std::rotate(keyed.begin(), first, keyed.end());
     }
     std::vector<Keyed> toRender;
@@ -539,9 +545,10 @@ platform::Task<void> AudioPrerenderer::pass() {
       for (const auto& entry : keyed) keys.push_back(entry.key);
       platform::Task<std::set<std::string>> asking = store->rendered(keys);
       const auto rendered = co_await asking;
-      setSceneAudio(page.id, SceneAudio{static_cast<int>(std::count_if(keys.begin(), keys.end(),
-                                                                        [&](const auto& k) { return rendered.contains(k); })),
-                                        static_cast<int>(keys.size())});
+      setSceneAudio(page.id,
+                    SceneAudio{static_cast<int>(std::count_if(keys.begin(), keys.end(),
+                                                              [&](const auto& k) { return rendered.contains(k); })),
+                               static_cast<int>(keys.size())});
     }
 
     std::set<std::string> needed;
@@ -648,8 +655,8 @@ platform::Task<void> AudioPrerenderer::pass() {
 
 // ---------------------------------------------------------------- single segments
 
-platform::Task<std::vector<SegmentAt>> AudioPrerenderer::documentSegmentsAt(
-    editor::EditorOps& ops, std::optional<std::string> documentId) {
+platform::Task<std::vector<SegmentAt>> AudioPrerenderer::documentSegmentsAt(editor::EditorOps& ops,
+                                                                            std::optional<std::string> documentId) {
   platform::Task<audio::Cast> gathering = audio::Cast::of(session_, libraries_, lineEngine_);
   const audio::Cast cast = co_await gathering;
   const audio::Narration narration = cast.at(documentId);
@@ -682,7 +689,8 @@ platform::Task<std::vector<SegmentAt>> AudioPrerenderer::documentSegmentsAt(
 }
 
 platform::Task<std::optional<SegmentAt>> AudioPrerenderer::segmentAt(editor::EditorOps& ops, std::string nodeId,
-                                                                     int offset, std::optional<std::string> documentId) {
+                                                                     int offset,
+                                                                     std::optional<std::string> documentId) {
   const auto current = store();
   if (!usable() || !current) co_return std::nullopt;
   platform::Task<std::vector<SegmentAt>> cutting = documentSegmentsAt(ops, documentId);
@@ -730,8 +738,8 @@ platform::Task<std::vector<RenderedSpan>> AudioPrerenderer::renderedSpans(editor
   co_return spans;
 }
 
-platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> AudioPrerenderer::perform(SegmentAt segment,
-                                                                                             voices::VoiceCancel cancel) {
+platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> AudioPrerenderer::perform(
+    SegmentAt segment, voices::VoiceCancel cancel) {
   platform::Task<std::optional<ResolvedVoice>> resolving = resolve(voiceOf(segment));
   const auto voice = co_await resolving;
   const auto engine = studio_.engine ? studio_.engine() : nullptr;

@@ -32,13 +32,17 @@ SpeechRendering::SpeechRendering(audio::VoiceLibraries& libraries, data::Project
     : session_(session), plan_(plan) {
   speakerVoices_ = std::make_unique<audio::SpeakerVoices>(
       libraries, session, plan,
-      [&settings] { return audio::VoiceAssignment{settings.state().appVoiceEngine, settings.state().appVoiceId}; },
+      [&settings] {
+        return audio::VoiceAssignment{settings.state().appVoiceEngine, settings.state().appVoiceId};
+      },
       [&settings](audio::VoiceAssignment assignment) {
         platform::detach(settings.setAppVoice(assignment.voice, assignment.readBy));
       });
   prerenderer_ = std::make_unique<AudioPrerenderer>(
       libraries, session,
-      [&settings] { return PrerenderSettings{settings.state().prerenderAudio, settings.state().playbackSpeed}; },
+      [&settings] {
+        return PrerenderSettings{settings.state().prerenderAudio, settings.state().playbackSpeed};
+      },
       std::move(studio));
   // The titles an audiobook of the open project would speak are made ahead too.
   prerenderer_->setSpokenTitles([&session](const audio::Cast& cast) { return audio::spokenTitles(session, cast); });
@@ -68,9 +72,8 @@ SpeechRendering::SpeechRendering(audio::VoiceLibraries& libraries, data::Project
     if (project && identity != narration_) prerenderer_->rescan();
     narration_ = identity;
   }));
-  subscriptions_.push_back(session.planChanges().listen([this](const platform::Unit&) {
-    platform::detach(checkCharacterVoices());
-  }));
+  subscriptions_.push_back(
+      session.planChanges().listen([this](const platform::Unit&) { platform::detach(checkCharacterVoices()); }));
 }
 
 SpeechRendering::~SpeechRendering() = default;

@@ -143,13 +143,8 @@ platform::Task<void> AudiobookCubit::run(std::string folder, audio::AudiobookFor
         engine, view,
         [this, narrator](std::optional<std::string> voice) { return libraries_.reference(voice ? voice : narrator); },
         libDir ? std::optional(voices::LibraryFolder{*libDir, false}) : std::nullopt);
-    audio::AudiobookRequest request{std::move(plan),
-                                    meta.author,
-                                    title,
-                                    bookFolder(folder, title),
-                                    settings_().playbackSpeed,
-                                    format,
-                                    layout};
+    audio::AudiobookRequest request{std::move(plan),           meta.author, title, bookFolder(folder, title),
+                                    settings_().playbackSpeed, format,      layout};
     platform::Task<audio::AudiobookResult> rendering =
         renderer.render(std::move(request), cancel, [this](int done, int total, const std::string& step) {
           if (isClosed() || state().stopping) return;

@@ -16,7 +16,8 @@ std::u16string pronouncedKey(const std::string& word) {
 
 platform::Task<bool> storePronunciation(data::PronunciationRepository& repository, std::optional<std::string> oldWord,
                                         std::string word, std::string say) {
-  if (audio::trimmedForSpeech(platform::toUtf16(word)).empty() || audio::trimmedForSpeech(platform::toUtf16(say)).empty()) {
+  if (audio::trimmedForSpeech(platform::toUtf16(word)).empty() ||
+      audio::trimmedForSpeech(platform::toUtf16(say)).empty()) {
     co_return false;
   }
   if (oldWord && pronouncedKey(*oldWord) != pronouncedKey(word)) {

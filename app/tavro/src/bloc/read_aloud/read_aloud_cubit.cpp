@@ -1,7 +1,7 @@
 #include "tavro/bloc/read_aloud/read_aloud_cubit.hpp"
 
-#include <tavro/audio/rendered/audio_segments.hpp>
 #include <tavro/audio/read_aloud/read_aloud_text.hpp>
+#include <tavro/audio/rendered/audio_segments.hpp>
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_text/offsets.hpp>
@@ -157,9 +157,9 @@ platform::Task<void> ReadAloudCubit::read(std::shared_ptr<editor::EditorOps> ops
     if (own == narration->voices.end() || !own->second) return std::nullopt;
     return Who{characterId, &links_.voiceFor(characterId), own->second};
   };
-  reading->pieces = audio::voicedPieces<Who>(*ops, reading->sentences, narrator,
-                                             narration ? narration->engines : audio::ReadingEngines{},
-                                             pronunciations, speakerVoice);
+  reading->pieces =
+      audio::voicedPieces<Who>(*ops, reading->sentences, narrator,
+                               narration ? narration->engines : audio::ReadingEngines{}, pronunciations, speakerVoice);
   for (const auto& piece : reading->pieces) {
     reading->keyed.push_back(audio::VoicedPiece<std::string>{piece.sentence, piece.text, piece.voice.key()});
   }
@@ -309,8 +309,8 @@ platform::Task<void> ReadAloudCubit::speakLive(std::shared_ptr<Reading> reading,
 platform::Task<void> ReadAloudCubit::pause(double seconds) {
   platform::Completer<void> over;
   platform::Task<void> waiting = over.task();
-  const auto timer = links_.clock.startTimer(wholeMillis(seconds * 1000.0 / state().rate),
-                                             [over]() mutable { over.complete(); });
+  const auto timer =
+      links_.clock.startTimer(wholeMillis(seconds * 1000.0 / state().rate), [over]() mutable { over.complete(); });
   co_await waiting;
 }
 

@@ -45,9 +45,7 @@ std::optional<std::string> styleEngineOf(const std::optional<std::string>& kind)
 
 }  // namespace
 
-bool VoiceScreenCubit::voicesReadHere() {
-  return links_.studio->engineGraphHere();
-}
+bool VoiceScreenCubit::voicesReadHere() { return links_.studio->engineGraphHere(); }
 
 std::vector<audio::EngineInfo> VoiceScreenCubit::ready(audio::EngineRole role) {
   // Every engine but the built-in voices' is reached through the engine
@@ -60,8 +58,7 @@ std::vector<audio::EngineInfo> VoiceScreenCubit::ready(audio::EngineRole role) {
   for (auto& row : links_.studio->catalogue(elevenLabsKey_)) {
     const bool usable = row.state == audio::EngineState::builtIn || row.state == audio::EngineState::installed ||
                         row.state == audio::EngineState::keyAdded;
-    const bool packHere =
-        !row.pack || *row.pack == audio::VoicePack::zezuz || row.pack == speak || row.pack == design;
+    const bool packHere = !row.pack || *row.pack == audio::VoicePack::zezuz || row.pack == speak || row.pack == design;
     const bool reached = graphHere || row.id == kBuiltinEngineId;
     if (usable && reached && row.roles.contains(role) && row.kind && packHere &&
         !rowsHaveKind(kept, engineKindIdOf(row))) {

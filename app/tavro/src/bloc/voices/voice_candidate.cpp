@@ -14,8 +14,7 @@ namespace tavro::bloc {
 namespace {
 
 bool separatesVoiceNameWords(char c) {
-  return c == ',' || c == ';' || c == '.' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
-         c == '\v';
+  return c == ',' || c == ';' || c == '.' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 }  // namespace
@@ -24,44 +23,41 @@ std::string SavedCandidate::key() const { return library->folder().string() + "/
 
 FreshCandidate FreshCandidate::take(const VoiceTake& take) {
   const std::string number = std::to_string(take.number);
-  return FreshCandidate{"take:" + number + ":" + std::to_string(take.seed), "Take " + number + ": " + take.description,
-                        audio::NewSource{voiceNameFrom(take.description), take.description, take.line, take.audio,
-                                         take.seed}};
+  return FreshCandidate{
+      "take:" + number + ":" + std::to_string(take.seed), "Take " + number + ": " + take.description,
+      audio::NewSource{voiceNameFrom(take.description), take.description, take.line, take.audio, take.seed}};
 }
 
 std::string candidateKey(const VoiceCandidate& candidate) {
   return std::visit(Overloaded{[](const SavedCandidate& saved) { return saved.key(); },
-                                     [](const BuiltinCandidate& builtin) { return builtin.id; },
-                                     [](const FreshCandidate& fresh) { return fresh.key; }},
+                               [](const BuiltinCandidate& builtin) { return builtin.id; },
+                               [](const FreshCandidate& fresh) { return fresh.key; }},
                     candidate);
 }
 
 std::string candidateName(const VoiceCandidate& candidate) {
-  return std::visit(
-      Overloaded{[](const SavedCandidate& saved) { return saved.voice.name; },
-                       [](const BuiltinCandidate& builtin) { return audio::BuiltinVoices::nameOf(builtin.id); },
-                       [](const FreshCandidate& fresh) { return fresh.name; }},
-      candidate);
+  return std::visit(Overloaded{[](const SavedCandidate& saved) { return saved.voice.name; },
+                               [](const BuiltinCandidate& builtin) { return audio::BuiltinVoices::nameOf(builtin.id); },
+                               [](const FreshCandidate& fresh) { return fresh.name; }},
+                    candidate);
 }
 
 std::string candidateDescription(const VoiceCandidate& candidate) {
   return std::visit(Overloaded{[](const SavedCandidate& saved) { return saved.voice.description; },
-                                     [](const BuiltinCandidate&) {
-                                       return std::string("vezu-ruvu \u00b7 built in \u00b7 the same on every device");
-                                     },
-                                     [](const FreshCandidate& fresh) { return fresh.source.description; }},
+                               [](const BuiltinCandidate&) {
+                                 return std::string("vezu-ruvu \u00b7 built in \u00b7 the same on every device");
+                               },
+                               [](const FreshCandidate& fresh) { return fresh.source.description; }},
                     candidate);
 }
 
 audio::VoiceSource sourceOf(const VoiceCandidate& candidate) {
   return std::visit(
       Overloaded{[](const SavedCandidate& saved) -> audio::VoiceSource {
-                         return audio::SavedSource{saved.voice, saved.library};
-                       },
-                       [](const BuiltinCandidate& builtin) -> audio::VoiceSource {
-                         return audio::BuiltinSource{builtin.id};
-                       },
-                       [](const FreshCandidate& fresh) -> audio::VoiceSource { return fresh.source; }},
+                   return audio::SavedSource{saved.voice, saved.library};
+                 },
+                 [](const BuiltinCandidate& builtin) -> audio::VoiceSource { return audio::BuiltinSource{builtin.id}; },
+                 [](const FreshCandidate& fresh) -> audio::VoiceSource { return fresh.source; }},
       candidate);
 }
 

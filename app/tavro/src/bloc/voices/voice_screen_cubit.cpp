@@ -32,8 +32,7 @@ std::string lowerCasedVoiceName(std::string_view text) {
 
 // Computes the speaker embedding of a new or copied voice in the background;
 // without one the engines simply work from the clip.
-platform::Task<void> embedSavedVoice(audio::VoiceLibraries& libraries, VoiceScreenStudio& studio,
-                                     std::string voiceId) {
+platform::Task<void> embedSavedVoice(audio::VoiceLibraries& libraries, VoiceScreenStudio& studio, std::string voiceId) {
   try {
     platform::Task<std::optional<voices::VoiceReference>> finding = libraries.reference(voiceId);
     std::optional<voices::VoiceReference> reference = co_await finding;
@@ -86,8 +85,7 @@ platform::Task<void> VoiceScreenCubit::load() {
 
     std::string line = kSampleSentence;
     if (const auto* character = std::get_if<audio::CharacterVoice>(&subject_)) {
-      platform::Task<std::vector<std::string>> gathering =
-          audio::characterLines(*links_.project, character->entryId);
+      platform::Task<std::vector<std::string>> gathering = audio::characterLines(*links_.project, character->entryId);
       const std::vector<std::string> lines = co_await gathering;
       if (!*alive) co_return;
       if (auto picked = audio::lineToHear(lines)) line = *picked;
@@ -314,30 +312,29 @@ void VoiceScreenCubit::confirmWords(const std::string& words) {
 
 std::string VoiceScreenCubit::title() const {
   const auto& who = state().who;
-  return std::visit(Overloaded{[&](const audio::ShelfVoice&) { return who.value_or("New voice"); },
-                                       [](const audio::TavroVoice&) { return std::string("Tavro\u2019s voice"); },
-                                       [](const audio::NarratorVoice&) { return std::string("Narrator\u2019s voice"); },
-                                       [&](const audio::CharacterVoice&) {
-                                         return who ? *who + "\u2019s voice" : std::string("Voice");
-                                       }},
-                    subject_);
+  return std::visit(
+      Overloaded{[&](const audio::ShelfVoice&) { return who.value_or("New voice"); },
+                 [](const audio::TavroVoice&) { return std::string("Tavro\u2019s voice"); },
+                 [](const audio::NarratorVoice&) { return std::string("Narrator\u2019s voice"); },
+                 [&](const audio::CharacterVoice&) { return who ? *who + "\u2019s voice" : std::string("Voice"); }},
+      subject_);
 }
 
 std::string VoiceScreenCubit::useLabel() const {
   const auto& who = state().who;
   return std::visit(Overloaded{[](const audio::ShelfVoice&) { return std::string("Save"); },
-                                       [](const audio::TavroVoice&) { return std::string("Use for Tavro"); },
-                                       [](const audio::NarratorVoice&) { return std::string("Use for the narrator"); },
-                                       [&](const audio::CharacterVoice&) { return "Use for " + who.value_or("them"); }},
+                               [](const audio::TavroVoice&) { return std::string("Use for Tavro"); },
+                               [](const audio::NarratorVoice&) { return std::string("Use for the narrator"); },
+                               [&](const audio::CharacterVoice&) { return "Use for " + who.value_or("them"); }},
                     subject_);
 }
 
 std::string VoiceScreenCubit::hearLabel() const {
   const auto& who = state().who;
   return std::visit(Overloaded{[](const audio::ShelfVoice&) { return std::string("Hear"); },
-                                       [](const audio::TavroVoice&) { return std::string("Hear Tavro"); },
-                                       [](const audio::NarratorVoice&) { return std::string("Hear the narrator"); },
-                                       [&](const audio::CharacterVoice&) { return "Hear " + who.value_or("them"); }},
+                               [](const audio::TavroVoice&) { return std::string("Hear Tavro"); },
+                               [](const audio::NarratorVoice&) { return std::string("Hear the narrator"); },
+                               [&](const audio::CharacterVoice&) { return "Hear " + who.value_or("them"); }},
                     subject_);
 }
 

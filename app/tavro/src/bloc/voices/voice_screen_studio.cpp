@@ -1,8 +1,8 @@
 #include "tavro/bloc/voices/voice_screen_studio.hpp"
 
-#include <tavro/audio/voices/cast.hpp>
 #include <tavro/audio/engines/device_read_engine.hpp>
 #include <tavro/audio/engines/voice_studio.hpp>
+#include <tavro/audio/voices/cast.hpp>
 
 namespace tavro::bloc {
 

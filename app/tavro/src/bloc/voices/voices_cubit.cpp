@@ -103,8 +103,9 @@ platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
   if (pack != audio::VoicePack::zezuz && !studio_.talkerAvailable()) {
     // Nothing is fetched that could not speak here.
     VoicesState next = state();
-    next.error = "These voices need the Qwen3-TTS engine library (libqwen.so), which this copy of Tavro lacks, so "
-                 "nothing was downloaded.";
+    next.error =
+        "These voices need the Qwen3-TTS engine library (libqwen.so), which this copy of Tavro lacks, so "
+        "nothing was downloaded.";
     emit(std::move(next));
     co_return;
   }

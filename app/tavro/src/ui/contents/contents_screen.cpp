@@ -4,12 +4,12 @@
 
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/prompt_text.hpp"
-#include "tavro/ui/write/dictation_actions.hpp"
-#include "tavro/ui/write/read_aloud_bar.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
-#include "tavro/ui/shared/sheet_entry.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/sheet_entry.hpp"
+#include "tavro/ui/write/dictation_actions.hpp"
+#include "tavro/ui/write/read_aloud_bar.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/motion.hpp>
@@ -310,8 +310,8 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (focusedAt < places_.size() && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
   // The hint follows the draft's row while the draft is empty.
-  const bool hint = draftPlace && *draftPlace < places_.size() && state.structure->draft().children.empty() &&
-                    !state.moveMode;
+  const bool hint =
+      draftPlace && *draftPlace < places_.size() && state.structure->draft().children.empty() && !state.moveMode;
   const std::optional<std::size_t> hintAfter = hint ? draftPlace : std::nullopt;
   if (hintAfter == hintAfter_) return;
   if (emptyDraft_) list_.remove(*emptyDraft_);  // managed: removing destroys it
@@ -386,8 +386,9 @@ void ContentsScreen::showMessage(const bloc::BinderState& state) {
   links_.messenger.clear();
   SnackBar bar(state.message->text, kPlainFor);
   if (state.message->undoable) {
-    bar = SnackBar(state.message->text, "Undo", [binder = &links_.binder] { binder->add(bloc::BinderUndoRequested()); },
-                   kUndoableFor);
+    bar = SnackBar(
+        state.message->text, "Undo", [binder = &links_.binder] { binder->add(bloc::BinderUndoRequested()); },
+        kUndoableFor);
   }
   bar.key = "contents.snack";
   links_.messenger.show(std::move(bar));
@@ -409,8 +410,7 @@ void ContentsScreen::showDial(const bloc::BinderState& state) {
   }
   dial_.show();
   const TypeWords words = typeWordsOf(state);
-  const bool dictates =
-      links_.later.dictation && links_.later.voiceTarget && links_.settings.state().voiceOn;
+  const bool dictates = links_.later.dictation && links_.later.voiceTarget && links_.settings.state().voiceOn;
   dictateNew_.set_tooltip_text("Dictate new " + words.document + " here");
   dictateNew_.set_visible(dictates);
   std::string documentLabel = "New " + words.document;
@@ -474,8 +474,8 @@ void ContentsScreen::listenToPresses() {
   secondary_->signal_pressed().connect([this](int, double, double y) {
     auto* row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(y)));
     if (!row || row->look().moveMode || row->look().kind == format::NodeKind::trashRoot) return;
-    const GdkEvent* event = gtk_gesture_get_last_event(GTK_GESTURE(secondary_->gobj()),
-                                                       secondary_->get_current_sequence());
+    const GdkEvent* event =
+        gtk_gesture_get_last_event(GTK_GESTURE(secondary_->gobj()), secondary_->get_current_sequence());
     openMenu(row->look().id, *row, event);
   });
 }
@@ -565,7 +565,8 @@ Task<void> ContentsScreen::runMenu(std::string id, Gtk::Widget* anchor, GdkEvent
            (item.command == RowCommand::writeScene && !links_.starters);
   });
   std::vector<MenuEntry> entries;
-  for (const RowMenuItem& item : items) entries.push_back(MenuEntry{item.key, item.label, "", true, item.separatorBefore});
+  for (const RowMenuItem& item : items)
+    entries.push_back(MenuEntry{item.key, item.label, "", true, item.separatorBefore});
   if (entries.empty()) co_return;
   const bool pointer = event && event->type == GDK_BUTTON_PRESS;
   std::shared_ptr<bool> alive = alive_;
@@ -636,8 +637,8 @@ Task<void> ContentsScreen::chooseTemplate(std::string id) {
     heading->get_style_context()->add_class("card-title");
     column->pack_start(*heading, Gtk::PACK_SHRINK);
     for (const TemplateOption& option : options) {
-      auto* entry = sheetEntry(option.templateId ? "text-x-generic-symbolic" : "document-new-symbolic", option.label,
-                               option.key);
+      auto* entry =
+          sheetEntry(option.templateId ? "text-x-generic-symbolic" : "document-new-symbolic", option.label, option.key);
       entry->signal_clicked().connect([closer, chosen = option.templateId.value_or("")] { closer.close(chosen); });
       column->pack_start(*entry, Gtk::PACK_SHRINK);
       if (options.size() == 1) {
@@ -707,7 +708,8 @@ Task<void> ContentsScreen::rename(std::string id) {
   Gtk::Window* parent = window();
   if (!node || !parent) co_return;
   std::shared_ptr<bool> alive = alive_;
-  Task<std::optional<std::string>> asking = promptText(*parent, "Rename", "Title", "Rename", renameOptions(node->title));
+  Task<std::optional<std::string>> asking =
+      promptText(*parent, "Rename", "Title", "Rename", renameOptions(node->title));
   std::optional<std::string> title = co_await asking;
   if (!title || !*alive) co_return;
   links_.binder.add(bloc::BinderNodeUpdated(id, [title = *title](const format::BinderNode& old) {
@@ -738,11 +740,11 @@ Task<void> ContentsScreen::confirmEmptyTrash() {
   const std::size_t count = state.structure->trash().children.size();
   std::shared_ptr<bool> alive = alive_;
   Task<bool> asking = confirmDialog(*parent, ConfirmOptions{.key = "contents.emptyTrash.dialog",
-                                                                    .title = "Empty the Trash?",
-                                                                    .text = emptyTrashText(count),
-                                                                    .confirmLabel = "Empty trash",
-                                                                    .confirmKey = "contents.emptyTrash.confirm",
-                                                                    .destructive = true});
+                                                            .title = "Empty the Trash?",
+                                                            .text = emptyTrashText(count),
+                                                            .confirmLabel = "Empty trash",
+                                                            .confirmKey = "contents.emptyTrash.confirm",
+                                                            .destructive = true});
   const bool empty = co_await asking;
   if (empty && *alive) links_.binder.add(bloc::BinderEmptyTrashRequested());
 }
@@ -754,10 +756,10 @@ Task<void> ContentsScreen::offerPutBack(std::string id) {
   const std::string title = node->title;
   std::shared_ptr<bool> alive = alive_;
   const std::function<Gtk::Widget*(SheetCloser<bool>)> build = [title](SheetCloser<bool> closer) -> Gtk::Widget* {
-        auto* entry = sheetEntry("edit-undo-symbolic", "Put back \"" + title + "\"", "trash.putBack");
-        entry->signal_clicked().connect([closer] { closer.close(true); });
-        return entry;
-      };
+    auto* entry = sheetEntry("edit-undo-symbolic", "Put back \"" + title + "\"", "trash.putBack");
+    entry->signal_clicked().connect([closer] { closer.close(true); });
+    return entry;
+  };
   Task<std::optional<bool>> showing = showModalSheet<bool>(*parent, SheetOptions{.key = "trash.sheet"}, build);
   std::optional<bool> chosen = co_await showing;
   if (chosen && *alive) links_.binder.add(bloc::BinderPutBackRequested(id));
@@ -779,20 +781,20 @@ Task<void> ContentsScreen::chooseMoveTarget() {
   std::shared_ptr<bool> alive = alive_;
   const std::function<Gtk::Widget*(SheetCloser<std::string>)> build =
       [candidates](SheetCloser<std::string> closer) -> Gtk::Widget* {
-        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-        auto* heading = Gtk::make_managed<Gtk::Label>("Move to…");
-        heading->set_xalign(0);
-        heading->set_margin_start(16);
-        heading->get_style_context()->add_class("card-title");
-        column->pack_start(*heading, Gtk::PACK_SHRINK);
-        for (const Candidate& candidate : candidates) {
-          auto* entry = sheetEntry("folder-symbolic", candidate.title, "moveTo." + candidate.id,
-                                   18 * static_cast<int>(candidate.depth) + 16);
-          entry->signal_clicked().connect([closer, id = candidate.id] { closer.close(id); });
-          column->pack_start(*entry, Gtk::PACK_SHRINK);
-        }
-        return column;  // the sheet scrolls it
-      };
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    auto* heading = Gtk::make_managed<Gtk::Label>("Move to…");
+    heading->set_xalign(0);
+    heading->set_margin_start(16);
+    heading->get_style_context()->add_class("card-title");
+    column->pack_start(*heading, Gtk::PACK_SHRINK);
+    for (const Candidate& candidate : candidates) {
+      auto* entry = sheetEntry("folder-symbolic", candidate.title, "moveTo." + candidate.id,
+                               18 * static_cast<int>(candidate.depth) + 16);
+      entry->signal_clicked().connect([closer, id = candidate.id] { closer.close(id); });
+      column->pack_start(*entry, Gtk::PACK_SHRINK);
+    }
+    return column;  // the sheet scrolls it
+  };
   Task<std::optional<std::string>> showing =
       showModalSheet<std::string>(*parent, SheetOptions{.key = "moveTo.sheet"}, build);
   std::optional<std::string> target = co_await showing;

@@ -60,9 +60,10 @@ void MyVoicesScreen::redraw() {
   const bloc::VoicesState& state = links_.voices.state();
   clearBox(rows_);
   if (state.shelf.empty()) {
-    auto* empty = voiceNote("Voices you keep here can be given to any speaker, in any book. Each speaker gets a copy "
-                            "of their own, so changing or deleting a voice here never changes a book.",
-                            "myVoices.empty");
+    auto* empty = voiceNote(
+        "Voices you keep here can be given to any speaker, in any book. Each speaker gets a copy "
+        "of their own, so changing or deleting a voice here never changes a book.",
+        "myVoices.empty");
     rows_.pack_start(*empty, Gtk::PACK_SHRINK);
   }
   if (state.error) rows_.pack_start(*errorNote(*state.error, "myVoices.error"), Gtk::PACK_SHRINK);
@@ -115,7 +116,8 @@ platform::Task<void> MyVoicesScreen::showMenu(Gtk::Widget& anchor, audio::SavedV
   auto alive = alive_;
   const std::string key = "myVoices." + voice.id;
   platform::Task<std::optional<std::string>> choosing = showKeyedMenu(
-      anchor, {{key + ".rename", "Rename", "document-edit-symbolic"}, {key + ".delete", "Delete", "edit-delete-symbolic"}},
+      anchor,
+      {{key + ".rename", "Rename", "document-edit-symbolic"}, {key + ".delete", "Delete", "edit-delete-symbolic"}},
       MenuPlacement::atWidget());
   std::optional<std::string> chosen = co_await choosing;
   if (!*alive || !chosen) co_return;

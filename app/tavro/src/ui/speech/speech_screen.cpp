@@ -133,9 +133,8 @@ void SpeechScreen::buildDictation() {
     const bloc::SpeechHere here = bloc::speechHere(*links_.speech);
     dictationPicker_ = keyed(Gtk::make_managed<EnginePicker>(dictationEngines(here)), "speech.dictation.engine");
     dictationBody_.pack_start(*dictationPicker_, Gtk::PACK_SHRINK);
-    dictationNone_ = keyed(
-        settings::mutedText("Nothing here can take dictation yet. Voice engines has the downloads."),
-        "speech.dictation.none");
+    dictationNone_ = keyed(settings::mutedText("Nothing here can take dictation yet. Voice engines has the downloads."),
+                           "speech.dictation.none");
     dictationNone_->get_style_context()->remove_class("muted");
     dictationNone_->get_style_context()->add_class("error");
     dictationNone_->set_no_show_all(true);
@@ -151,13 +150,14 @@ void SpeechScreen::buildDictation() {
                             [this] { open("/settings/commands"); });
   commandWords_ = commands.subtitle;
   dictationBody_.pack_start(*commands.button, Gtk::PACK_SHRINK);
-  auto punctuation = switchRow("speech.autoPunctuation", "Automatic punctuation",
-                               "Off keeps only the punctuation you say",
-                               [this](bool on) { platform::detach(links_.settings.setAutomaticPunctuation(on)); });
+  auto punctuation =
+      switchRow("speech.autoPunctuation", "Automatic punctuation", "Off keeps only the punctuation you say",
+                [this](bool on) { platform::detach(links_.settings.setAutomaticPunctuation(on)); });
   automaticPunctuation_ = punctuation.control;
   dictationBody_.pack_start(*punctuation.box, Gtk::PACK_SHRINK);
-  auto sounds = switchRow("speech.earcons", "Sounds for commands", "A click when a command runs, for eyes-free dictation",
-                          [this](bool on) { platform::detach(links_.settings.setEarcons(on)); });
+  auto sounds =
+      switchRow("speech.earcons", "Sounds for commands", "A click when a command runs, for eyes-free dictation",
+                [this](bool on) { platform::detach(links_.settings.setEarcons(on)); });
   earcons_ = sounds.control;
   dictationBody_.pack_start(*sounds.box, Gtk::PACK_SHRINK);
   auto spoken = switchRow("speech.spokenConfirmation", "Say what happened", "Speaks each command result aloud",
@@ -172,8 +172,8 @@ Gtk::Widget* SpeechScreen::buildReadAloud() {
   readAloudHeading_ = keyed(sectionHeading("Read aloud"), "speech.section.readAloud");
   section->pack_start(*readAloudHeading_, Gtk::PACK_SHRINK);
   if (links_.speech) {
-    readPicker_ = keyed(Gtk::make_managed<EnginePicker>(readEngines(bloc::speechHere(*links_.speech))),
-                        "speech.read.engine");
+    readPicker_ =
+        keyed(Gtk::make_managed<EnginePicker>(readEngines(bloc::speechHere(*links_.speech))), "speech.read.engine");
     section->pack_start(*readPicker_, Gtk::PACK_SHRINK);
   }
 
@@ -183,9 +183,9 @@ Gtk::Widget* SpeechScreen::buildReadAloud() {
   speedTitle_ = keyed(Gtk::make_managed<Gtk::Label>(), "speech.read.speed.title");
   speedTitle_->set_xalign(0);
   speedRow->pack_start(*speedTitle_, Gtk::PACK_SHRINK);
-  speed_ = keyed(Gtk::make_managed<Gtk::Scale>(
-                     Gtk::Adjustment::create(kSlowest, kSlowest, kFastest, kSpeedStep, kSpeedStep, 0)),
-                 "speech.read.speed");
+  speed_ = keyed(
+      Gtk::make_managed<Gtk::Scale>(Gtk::Adjustment::create(kSlowest, kSlowest, kFastest, kSpeedStep, kSpeedStep, 0)),
+      "speech.read.speed");
   speed_->set_draw_value(false);
   speed_->set_digits(1);
   speed_->set_round_digits(1);
@@ -202,11 +202,10 @@ Gtk::Widget* SpeechScreen::buildReadAloud() {
 
   if (links_.prerender) section->pack_start(*Gtk::make_managed<PrerenderTile>(*links_.prerender), Gtk::PACK_SHRINK);
 
-  section->pack_start(
-      *buttonRow("speech.tavroVoice", "Tavro\u2019s voice", "For confirmations and reading back", true,
-                 [this] { open("/voice", audio::VoiceSubject{audio::TavroVoice{}}); })
-           .button,
-      Gtk::PACK_SHRINK);
+  section->pack_start(*buttonRow("speech.tavroVoice", "Tavro\u2019s voice", "For confirmations and reading back", true,
+                                 [this] { open("/voice", audio::VoiceSubject{audio::TavroVoice{}}); })
+                           .button,
+                      Gtk::PACK_SHRINK);
   return section;
 }
 
@@ -307,8 +306,9 @@ bool SpeechScreen::scrollTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
     scrollStart_ = now;
     scrollFrom_ = adjustment->get_value();
   }
-  const double to = std::clamp(static_cast<double>(y), adjustment->get_lower(),
-                               std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size()));
+  const double to =
+      std::clamp(static_cast<double>(y), adjustment->get_lower(),
+                 std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size()));
   const auto duration = platform::ui::Motion::of(*this, kScrollTime);
   const double done =
       duration.count() == 0 ? 1.0 : std::min(1.0, static_cast<double>(now - *scrollStart_) / 1000.0 / duration.count());

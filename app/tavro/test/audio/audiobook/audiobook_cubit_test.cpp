@@ -1,8 +1,8 @@
 #include <tavro/bloc/audiobook/audiobook_cubit.hpp>
 
 #include "../audio_test_support.hpp"
-#include "audiobook_doubles.hpp"
 #include "../fixture_book.hpp"
+#include "audiobook_doubles.hpp"
 #include "sound_tools.hpp"
 
 #include <tavro/audio/audiobook/audiobook_plan.hpp>
@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <sstream>
 #include <filesystem>
+#include <sstream>
 
 namespace tavro::bloc {
 namespace {
@@ -38,7 +38,7 @@ TEST(AudiobookClock, ReadsHoursMinutesOrSeconds) {
     platform::Duration duration;
     std::string text;
   } cases[] = {
-      {3725s, "1 h 02 min"}, {125s, "2 min 05 s"}, {42s, "42 s"},       {0s, "0 s"},
+      {3725s, "1 h 02 min"}, {125s, "2 min 05 s"},  {42s, "42 s"},     {0s, "0 s"},
       {60s, "1 min 00 s"},   {3600s, "1 h 00 min"}, {59999ms, "59 s"}, {36000s + 540s, "10 h 09 min"},
   };
   for (const auto& c : cases) EXPECT_EQ(clockOf(c.duration), c.text) << c.duration.count();
@@ -216,9 +216,8 @@ TEST_F(AudiobookHolder, WhyNotGivesTheFirstReasonThatApplies) {
     libDir = c.libDir;
     canSpeak = c.canSpeak;
     codecs = c.codecs;
-    setMeta([&](format::ProjectMeta& meta) {
-      meta.narratorVoice = c.narrator ? std::optional(maraVoice) : std::nullopt;
-    });
+    setMeta(
+        [&](format::ProjectMeta& meta) { meta.narratorVoice = c.narrator ? std::optional(maraVoice) : std::nullopt; });
     EXPECT_EQ(holder->whyNot(c.format), c.reason) << c.name;
   }
 }
@@ -368,7 +367,8 @@ TEST_F(AudiobookHolder, TheBookFolderIsOneNameInsideTheChosenFolder) {
   }
   std::set<std::string> inChosen;
   for (const auto& entry : fs::directory_iterator(folder.path())) inChosen.insert(entry.path().filename().string());
-  EXPECT_EQ(inChosen, (std::set<std::string>{"Untitled (audiobook)", ".. x .. y (audiobook)", "The Lantern (audiobook)"}));
+  EXPECT_EQ(inChosen,
+            (std::set<std::string>{"Untitled (audiobook)", ".. x .. y (audiobook)", "The Lantern (audiobook)"}));
 }
 
 TEST_F(AudiobookHolder, AnEngineFailureEndsTheRunWithItsText) {
@@ -410,7 +410,8 @@ std::string output(const std::string& command) {
 TEST_F(AudiobookHolder, MakesEveryFormatThroughTheRenderer) {
   TAVRO_REQUIRE_TOOL(haveAudiobookTools(), "flac, ffprobe and opusinfo check the audiobook's files");
   const auto plan = tavro::testing::awaitTask(audio::planAudiobook(
-      session, tavro::testing::awaitTask(audio::Cast::of(session, libraries, [] { return std::optional<std::string>(); }))));
+      session,
+      tavro::testing::awaitTask(audio::Cast::of(session, libraries, [] { return std::optional<std::string>(); }))));
 
   // One file per chapter in FLAC: each passes the decoder's test and their
   // lengths add up to the book's.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <tavro/audio/audiobook/audiobook_renderer.hpp>
 #include <tavro/audio/rendered/audio_segments.hpp>
 #include <tavro/audio/rendered/audio_store.hpp>
-#include <tavro/audio/audiobook/audiobook_renderer.hpp>
 
 #include <cmath>
 #include <functional>

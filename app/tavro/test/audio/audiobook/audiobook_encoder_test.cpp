@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 namespace tavro::audio {
 namespace {
@@ -21,9 +21,7 @@ using testing::await;
 using voices::testing::quoted;
 using voices::testing::run;
 
-bool haveEncodingTools() {
-  return run("which flac ffprobe opusinfo sox").status == 0;
-}
+bool haveEncodingTools() { return run("which flac ffprobe opusinfo sox").status == 0; }
 
 // The length of an audio file in seconds as ffprobe reads it.
 double encodedSeconds(const std::string& path) {

@@ -43,8 +43,8 @@ TEST(AudiobookFiles, NumberChaptersToTheWidthOfTheirCount) {
     std::string file;
   };
   const Case cases[] = {
-      {0, 1, "/out/00 Night.flac"},    {4, 5, "/out/04 Night.flac"},     {9, 10, "/out/09 Night.flac"},
-      {0, 100, "/out/000 Night.flac"}, {99, 100, "/out/099 Night.flac"}, {1200, 2000, "/out/1200 Night.flac"},
+      {0, 1, "/out/00 Night.flac"},     {4, 5, "/out/04 Night.flac"},     {9, 10, "/out/09 Night.flac"},
+      {0, 100, "/out/000 Night.flac"},  {99, 100, "/out/099 Night.flac"}, {1200, 2000, "/out/1200 Night.flac"},
       {7, 2000, "/out/007 Night.flac"},
   };
   for (const auto& [index, count, file] : cases) {

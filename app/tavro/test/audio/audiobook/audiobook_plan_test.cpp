@@ -2,8 +2,8 @@
 
 #include "audiobook_book.hpp"
 
-#include <tavro/audio/rendered/audio_segments.hpp>
 #include <tavro/audio/read_aloud/pronunciations.hpp>
+#include <tavro/audio/rendered/audio_segments.hpp>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 namespace tavro::audio {
 namespace {
 
-using testing::kZezuzMarker;
 using tavro::testing::awaitTask;
+using testing::kZezuzMarker;
 
 class AudiobookPlanning : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ TEST_F(AudiobookPlanning, MakesASectionPerTopLevelPartOpenedByItsHeading) {
   // Loose documents gather under the book's title; the excluded folder and
   // the folder of blank documents give no section.
   ASSERT_EQ(titlesOf(plan), (std::vector<std::string>{"The Lantern", "Dedication", "The Lantern", "Chapter 1: Aelith",
-                                                       "Chapter 2", "Chapter 3", "The Lantern"}));
+                                                      "Chapter 2", "Chapter 3", "The Lantern"}));
   const std::optional<std::string> mara = book.maraVoice;
   EXPECT_EQ(plan[0].lines, (std::vector<AudiobookLine>{{"The Lantern.", mara, 0.8}, {"By Ann Lee.", mara, 2.0}}));
   EXPECT_EQ(plan[1].lines.front(), (AudiobookLine{"Dedication", mara, 1.2}));
@@ -56,9 +56,8 @@ TEST_F(AudiobookPlanning, MakesASectionPerTopLevelPartOpenedByItsHeading) {
     }
   }
   EXPECT_EQ(std::vector<AudiobookLine>(one.begin() + 1, one.end() - 1), segments);
-  EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), [&](const AudiobookLine& line) {
-    return line.voice == book.tomVoice;
-  }));
+  EXPECT_TRUE(std::any_of(segments.begin(), segments.end(),
+                          [&](const AudiobookLine& line) { return line.voice == book.tomVoice; }));
 
   // Each heading is read by its own folder's narration: nobody's voice for
   // the chapter narrated from outside, Tom's voice and engine for his.
@@ -73,20 +72,20 @@ TEST_F(AudiobookPlanning, TitlesOnlyKeepsHeadingsAndOnePlaceholderPerDocument) {
   ASSERT_EQ(plan.size(), 7u);
   const AudiobookLine placeholder{"", std::nullopt, 0.35};
   const std::optional<std::string> mara = book.maraVoice;
-  EXPECT_EQ(plan[3].lines, (std::vector<AudiobookLine>{{"Chapter 1: Ay-lith", mara, 1.2},
-                                                       placeholder,
-                                                       placeholder,
-                                                       {"Notes on Ay-lith", mara, 1.2}}));
+  EXPECT_EQ(plan[3].lines,
+            (std::vector<AudiobookLine>{
+                {"Chapter 1: Ay-lith", mara, 1.2}, placeholder, placeholder, {"Notes on Ay-lith", mara, 1.2}}));
   EXPECT_EQ(plan[2].lines, std::vector<AudiobookLine>{placeholder});
 
   const auto titles = awaitTask(spokenTitles(session, book.cast()));
-  EXPECT_EQ(titles, (std::vector<std::pair<std::string, std::optional<std::string>>>{{"The Lantern.", mara},
-                                              {"By Ann Lee.", mara},
-                                              {"Dedication", mara},
-                                              {"Chapter 1: Ay-lith", mara},
-                                              {"Notes on Ay-lith", mara},
-                                              {"Chapter 2", std::nullopt},
-                                              {std::string(kZezuzMarker) + "Chapter 3", book.tomVoice}}));
+  EXPECT_EQ(titles, (std::vector<std::pair<std::string, std::optional<std::string>>>{
+                        {"The Lantern.", mara},
+                        {"By Ann Lee.", mara},
+                        {"Dedication", mara},
+                        {"Chapter 1: Ay-lith", mara},
+                        {"Notes on Ay-lith", mara},
+                        {"Chapter 2", std::nullopt},
+                        {std::string(kZezuzMarker) + "Chapter 3", book.tomVoice}}));
 }
 
 TEST_F(AudiobookPlanning, ABookWithoutAuthorOpensWithItsTitleAlone) {

@@ -1,8 +1,8 @@
 #include <tavro/audio/audiobook/audiobook_renderer.hpp>
 
 #include "../audio_test_support.hpp"
-#include "audiobook_doubles.hpp"
 #include "audiobook_book.hpp"
+#include "audiobook_doubles.hpp"
 
 #include <tavro/audio/audiobook/audiobook_plan.hpp>
 #include <tavro/bloc/audio/prerendered_audio.hpp>
@@ -32,10 +32,10 @@ using voices::testing::run;
 
 constexpr int kRate = 24000;
 
-std::int64_t speechSamples(const AudiobookLine& line) { return static_cast<std::int64_t>(line.text.size() * testing::kToneSamplesPerCharacter); }
-std::int64_t pauseSamples(const AudiobookLine& line, double speed) {
-  return std::llround(line.pause * kRate / speed);
+std::int64_t speechSamples(const AudiobookLine& line) {
+  return static_cast<std::int64_t>(line.text.size() * testing::kToneSamplesPerCharacter);
 }
+std::int64_t pauseSamples(const AudiobookLine& line, double speed) { return std::llround(line.pause * kRate / speed); }
 std::int64_t sectionSamples(const AudiobookSection& section) {
   std::int64_t total = 0;
   for (const auto& line : section.lines) total += speechSamples(line) + pauseSamples(line, 1.0);
@@ -118,11 +118,10 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
 
   const std::string out = (folder.path() / "book").string();
   EXPECT_EQ(result.folder, out);
-  EXPECT_EQ(result.files,
-            (std::vector<std::string>{out + "/00 The Lantern.flac", out + "/01 Dedication.flac",
-                                      out + "/02 The Lantern.flac", out + "/03 Chapter 1 Aelith.flac",
-                                      out + "/04 Chapter 2.flac", out + "/05 Chapter 3.flac",
-                                      out + "/06 The Lantern.flac"}));
+  EXPECT_EQ(result.files, (std::vector<std::string>{out + "/00 The Lantern.flac", out + "/01 Dedication.flac",
+                                                    out + "/02 The Lantern.flac", out + "/03 Chapter 1 Aelith.flac",
+                                                    out + "/04 Chapter 2.flac", out + "/05 Chapter 3.flac",
+                                                    out + "/06 The Lantern.flac"}));
   EXPECT_EQ(filesIn(out).size(), 7u);
   std::int64_t expected = 0;
   double probed = 0;
@@ -138,9 +137,10 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
   EXPECT_EQ(result.duration, durationOf(expected));
   EXPECT_NEAR(probed, static_cast<double>(result.duration.count()) / 1e6, 0.001 * result.files.size());
 
-  auto tags = output("ffprobe -v error -show_entries format_tags=title,album,artist,track,genre -of "
-                           "default=nw=1:nk=0 " +
-                           quoted(result.files[3]));
+  auto tags = output(
+      "ffprobe -v error -show_entries format_tags=title,album,artist,track,genre -of "
+      "default=nw=1:nk=0 " +
+      quoted(result.files[3]));
   // Vorbis comment names are read in whatever case they were written.
   for (auto& c : tags) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const char* tag :
@@ -171,9 +171,10 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
   ASSERT_EQ(result.files, (std::vector<std::string>{(folder.path() / "book" / "The Lantern.mp3").string()}));
   const std::string file = result.files[0];
 
-  const auto chapters = lines(output("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
-                                     "-of csv=p=0 " +
-                                     quoted(file)));
+  const auto chapters =
+      lines(output("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
+                   "-of csv=p=0 " +
+                   quoted(file)));
   const auto sections = plan;
   ASSERT_EQ(chapters.size(), sections.size()) << output("ffprobe -v error -show_chapters " + quoted(file));
   // A decoder gives each sample LAME's 576 samples and its own 529 later:
@@ -200,8 +201,7 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
   }
   const std::string decoded = (folder.path() / "decoded.wav").string();
   output("sox " + quoted(file) + " " + quoted(decoded));
-  EXPECT_NEAR(std::stod(output("soxi -D " + quoted(decoded))), static_cast<double>(result.duration.count()) / 1e6,
-              0.1);
+  EXPECT_NEAR(std::stod(output("soxi -D " + quoted(decoded))), static_cast<double>(result.duration.count()) / 1e6, 0.1);
 }
 
 TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
@@ -227,8 +227,7 @@ TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
 
   const std::string decoded = (folder.path() / "decoded.wav").string();
   output("opusdec --quiet " + quoted(file) + " " + quoted(decoded));
-  EXPECT_NEAR(std::stod(output("soxi -D " + quoted(decoded))), static_cast<double>(result.duration.count()) / 1e6,
-              0.1);
+  EXPECT_NEAR(std::stod(output("soxi -D " + quoted(decoded))), static_cast<double>(result.duration.count()) / 1e6, 0.1);
 }
 
 TEST_F(AudiobookRendering, TheSpeedShortensSpeechAndScalesPauses) {
@@ -276,7 +275,8 @@ TEST_F(AudiobookRendering, CancellingKeepsFinishedChaptersAndLeavesNoPartFile) {
 
 TEST_F(AudiobookRendering, AFailureLeavesNoUnfinishedFile) {
   engine->script = [](const ToneEngine::Call& call) {
-    if (call.text.ends_with("He opened the door and smiled.")) throw voices::VoiceEngineException("The engine ran out of memory.");
+    if (call.text.ends_with("He opened the door and smiled."))
+      throw voices::VoiceEngineException("The engine ran out of memory.");
   };
   for (const auto layout : {AudiobookLayout::perChapter, AudiobookLayout::single}) {
     auto book = renderer();

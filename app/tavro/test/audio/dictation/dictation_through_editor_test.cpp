@@ -158,10 +158,13 @@ class DictationThroughEditorTest : public EditorBlocTest {
   platform::testing::TempFolder modelsFolder;
   dictation::testing::MemoryPreferences preferences;
   NoDownloads downloads;
-  MoonshineModel model{"small", "small-streaming-en", moonshine::MoonshineArch::smallStreaming, {{"encoder.ort", 16}},
+  MoonshineModel model{"small",
+                       "small-streaming-en",
+                       moonshine::MoonshineArch::smallStreaming,
+                       {{"encoder.ort", 16}},
                        "Moonshine Small"};
-  dictation::VoiceModelsRepository models{modelsFolder.path().string(), preferences, downloads,
-                                          "https://models.example.org", {model}};
+  dictation::VoiceModelsRepository models{
+      modelsFolder.path().string(), preferences, downloads, "https://models.example.org", {model}};
   dictation::SpeechGate gate{clock};
   services::DesktopDictationHost host;
   std::deque<std::vector<float>> said;
@@ -424,7 +427,9 @@ TEST_F(HeardDictationTest, SpokenWordsThroughTheMicrophoneLandAtTheCaret) {
       model, models, host,
       [&] {
         return std::make_unique<dictation::ConfiguredMic>([&]() -> dictation::MicCapture& { return capture; },
-                                                          [] { return dictation::MicPreferences{std::nullopt, 1.0}; },
+                                                          [] {
+                                                            return dictation::MicPreferences{std::nullopt, 1.0};
+                                                          },
                                                           gate);
       },
       dictation::moonshineEngineFactory(platform::systemClock()));

@@ -78,7 +78,8 @@ TEST(BasicVoice, WithItsAssetsInTheDataFolderItsEngineReads) {
   BasicVoice basic(*prefs, data.path().string(), std::filesystem::path(TAVRO_ONNXRUNTIME).parent_path().string());
   EXPECT_TRUE(platform::testing::waitUntilDone(basic.available()));
   ASSERT_TRUE(basic.engine());
-  auto speaking = basic.engine()->speak("Hello world.", BasicVoice::reference(BasicVoice::female), 1, "en", std::nullopt);
+  auto speaking =
+      basic.engine()->speak("Hello world.", BasicVoice::reference(BasicVoice::female), 1, "en", std::nullopt);
   const voices::VoiceAudio audio = platform::testing::waitUntilDone(speaking, std::chrono::seconds(120));
   EXPECT_EQ(audio.sampleRate(), 24000);
   EXPECT_FALSE(audio.samples().empty());
@@ -133,15 +134,14 @@ TEST_F(BasicVoiceWarmStartTest, StartsTheWorkerEightSecondsAfterLaunchOnlyWhenTh
     platform::testing::TempFolder empty;
     auto basic = makeVoice(c.assets ? data_.path().string() : empty.path().string());
     int asked = 0;
-    auto warmStart = std::make_unique<BasicVoiceWarmStart>(
-        BasicVoiceWarmStart::Links{.basicVoice = basic.get(),
-                                   .descriptionOf = nullptr,
-                                   .shouldStart =
-                                       [&] {
-                                         ++asked;
-                                         return c.shouldStart;
-                                       }},
-        clock_);
+    auto warmStart = std::make_unique<BasicVoiceWarmStart>(BasicVoiceWarmStart::Links{.basicVoice = basic.get(),
+                                                                                      .descriptionOf = nullptr,
+                                                                                      .shouldStart =
+                                                                                          [&] {
+                                                                                            ++asked;
+                                                                                            return c.shouldStart;
+                                                                                          }},
+                                                           clock_);
     platform::testing::runUntilIdle();
     EXPECT_EQ(BuiltinVoices::here(), c.here);
     clock_.advance(BasicVoiceWarmStart::delay - std::chrono::milliseconds(1));
@@ -179,7 +179,7 @@ TEST_F(BasicVoiceWarmStartTest, OtherEnginesReferencesReadInTheVoiceTheirDescrip
   ASSERT_NE(engine, nullptr);
   const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> cases{
       {"narrator-7:sample.wav", "m2", "narrator-7"},
-      {"calm-2", "f2", "calm-2"},       // a tie keeps the voice chosen before
+      {"calm-2", "f2", "calm-2"},        // a tie keeps the voice chosen before
       {"unknown:x:y", "f2", "unknown"},  // no description: the same
       {"queen-1:clip", "f2", "queen-1"},
       {"tinyvoca:m2", "m2", std::nullopt},  // the built-in engine's own reference asks nobody

@@ -1,5 +1,5 @@
-#include <tavro/audio/speech_services.hpp>
 #include <tavro/audio/engines/voice_packs.hpp>
+#include <tavro/audio/speech_services.hpp>
 
 #include "../audio_test_support.hpp"
 #include "../fake_model_hub.hpp"
@@ -143,8 +143,9 @@ TEST_F(VoicePacksTest, AFileOfTheRightSizeThatIsNoModelIsRemovedAndNamed) {
   fs::create_directories(packs.zezuzDir());
   std::ofstream(packs.zezuzDir() / "other.gguf.part") << "left by a stopped download";
   const std::string failure = failureOf(VoicePack::zezuz);
-  EXPECT_EQ(failure, "The downloaded file zac-keep2.gguf is damaged, so Tavro removed it and installed nothing. Try "
-                     "again later.");
+  EXPECT_EQ(failure,
+            "The downloaded file zac-keep2.gguf is damaged, so Tavro removed it and installed nothing. Try "
+            "again later.");
   EXPECT_EQ(failure.find(support.path().string()), std::string::npos);
   EXPECT_FALSE(fs::exists(packs.pathOf(files.fullDecoder)));
   EXPECT_TRUE(partFiles().empty());
@@ -225,7 +226,8 @@ TEST(HttpModelDownloaderAddress, PlainHttpIsRefusedBeforeAnythingIsSentUnlessThe
   EXPECT_TRUE(fs::is_empty(folder.path()));
   Hub hub;
   hub.serve("near.bin", 10);
-  EXPECT_EQ(await(downloader.download(hub.base() + "/x/near.bin", folder.path() / "near.bin", {}, nullptr)).size(), 64u);
+  EXPECT_EQ(await(downloader.download(hub.base() + "/x/near.bin", folder.path() / "near.bin", {}, nullptr)).size(),
+            64u);
 }
 
 TEST_F(VoicePacksTest, CancellingKeepsFinishedFilesAndTheNextDownloadResumes) {

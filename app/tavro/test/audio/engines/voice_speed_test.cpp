@@ -109,8 +109,7 @@ class TimedVoiceEngineTest : public VoiceSpeedTest {
   std::shared_ptr<testing::HeldStreamingEngine> streaming = std::make_shared<testing::HeldStreamingEngine>();
 
   platform::Task<voices::VoiceAudio> speak(TimedVoiceEngine& engine, std::string language = "German") {
-    return engine.speak("Hello.", reference("narrator"), 7,
-                        std::move(language), std::nullopt);
+    return engine.speak("Hello.", reference("narrator"), 7, std::move(language), std::nullopt);
   }
 };
 
@@ -164,10 +163,9 @@ TEST_F(TimedVoiceEngineTest, PartsAreMeasuredOverTheWholeStream) {
   TimedVoiceEngine engine(streaming, speed, clock);
   std::vector<std::size_t> heard;
   bool done = false;
-  auto listening = engine
-                       .speakParts("Hello.", reference("narrator"), 9, "French", std::nullopt)
-                       .listen([&](const voices::VoiceAudio& part) { heard.push_back(part.samples().size()); },
-                               nullptr, [&] { done = true; });
+  auto listening = engine.speakParts("Hello.", reference("narrator"), 9, "French", std::nullopt)
+                       .listen([&](const voices::VoiceAudio& part) { heard.push_back(part.samples().size()); }, nullptr,
+                               [&] { done = true; });
   clock.advance(3s);
   streaming->parts.add(secondsOfAudio(0.5));
   streaming->parts.add(secondsOfAudio(1.5));
@@ -184,8 +182,8 @@ TEST_F(TimedVoiceEngineTest, PartsAreMeasuredOverTheWholeStream) {
 TEST_F(TimedVoiceEngineTest, PartsHeardOnlyInPartOrNoneAtAllMeasureNothing) {
   TimedVoiceEngine engine(streaming, speed, clock);
   {
-    auto listening = engine.speakParts("One.", reference(""), 1, "English", std::nullopt)
-                         .listen([](const voices::VoiceAudio&) {});
+    auto listening =
+        engine.speakParts("One.", reference(""), 1, "English", std::nullopt).listen([](const voices::VoiceAudio&) {});
     clock.advance(1s);
     streaming->parts.add(secondsOfAudio(2.0));
     runUntilIdle();
@@ -197,8 +195,8 @@ TEST_F(TimedVoiceEngineTest, PartsHeardOnlyInPartOrNoneAtAllMeasureNothing) {
 
   auto silent = std::make_shared<testing::HeldStreamingEngine>();
   TimedVoiceEngine quiet(silent, speed, clock);
-  auto listening = quiet.speakParts("Two.", reference(""), 1, "English", std::nullopt)
-                       .listen([](const voices::VoiceAudio&) {});
+  auto listening =
+      quiet.speakParts("Two.", reference(""), 1, "English", std::nullopt).listen([](const voices::VoiceAudio&) {});
   silent->parts.close();
   runUntilIdle();
   EXPECT_FALSE(speed.factor()) << "no parts is no audio to measure";
@@ -207,8 +205,10 @@ TEST_F(TimedVoiceEngineTest, PartsHeardOnlyInPartOrNoneAtAllMeasureNothing) {
 TEST_F(TimedVoiceEngineTest, PlainEnginesGiveOneMeasuredPart) {
   TimedVoiceEngine engine(plain, speed, clock);
   int parts = 0;
-  auto listening = engine.speakParts("Hello.", reference(""), 1, "English", std::nullopt)
-                       .listen([&](const voices::VoiceAudio&) { ++parts; });
+  auto listening =
+      engine.speakParts("Hello.", reference(""), 1, "English", std::nullopt).listen([&](const voices::VoiceAudio&) {
+        ++parts;
+      });
   clock.advance(1s);
   plain->replies[0].complete(secondsOfAudio(1.0));
   runUntilIdle();

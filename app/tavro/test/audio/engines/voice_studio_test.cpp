@@ -5,8 +5,8 @@
 #include "../audio_test_support.hpp"
 #include "../fake_voice_engines.hpp"
 
-#include <tavro_platform/testing/fake_clock.hpp>
 #include <gmock/gmock.h>
+#include <tavro_platform/testing/fake_clock.hpp>
 
 namespace tavro::audio {
 namespace {
@@ -213,7 +213,6 @@ TEST_F(VoiceStudioTest, ZezuzThreadsNeverOutnumberTheUsableCores) {
   }
 }
 
-
 TEST_F(VoiceStudioTest, TheAutomaticReadingEngineFollowsThePacksAndTheSpeed) {
   {
     auto nothing = studio();
@@ -304,8 +303,8 @@ TEST_F(VoiceStudioTest, TheCatalogueListsRunnableRowsFirst) {
   for (const auto& row : rows) {
     if (row.pack) {
       EXPECT_EQ(row.state, EngineState::cantRun);
-      EXPECT_EQ(row.cant, row.pack == VoicePack::zezuz ? "not available on this device yet"
-                                                       : VoiceStudio::talkerMissing);
+      EXPECT_EQ(row.cant,
+                row.pack == VoicePack::zezuz ? "not available on this device yet" : VoiceStudio::talkerMissing);
       EXPECT_FALSE(row.caution);
     }
   }
@@ -316,9 +315,11 @@ TEST_F(VoiceStudioTest, TheCatalogueListsRunnableRowsFirst) {
 TEST_F(VoiceStudioTest, ASlowMachineWarnsOnTheTalkerRowsAndInstalledPacksCountTheirFiles) {
   installZezuz();
   auto slow = studio(2.0);
-  auto rows = speechEngines(*slow, std::vector<DictationModelState>{{{"small", "Moonshine Small", 123'000'000}, false, {}},
-                                                                    {{"tiny", "Moonshine Tiny", 45'000'000}, true, 50'000'000}},
-                            true);
+  auto rows =
+      speechEngines(*slow,
+                    std::vector<DictationModelState>{{{"small", "Moonshine Small", 123'000'000}, false, {}},
+                                                     {{"tiny", "Moonshine Tiny", 45'000'000}, true, 50'000'000}},
+                    true);
   const auto row = [&](const std::string& id) {
     return *std::find_if(rows.begin(), rows.end(), [&](const EngineInfo& r) { return r.id == id; });
   };
@@ -361,7 +362,8 @@ TEST_F(VoiceStudioTest, WithoutTheTalkerLibrariesNoTalkerPackIsOfferedChosenOrHe
       EXPECT_EQ(row.cant, VoiceStudio::talkerMissing);
       EXPECT_THAT(row.subtitle(false), ::testing::HasSubstr("libqwen.so"));
     }
-    const auto light = std::find_if(rows.begin(), rows.end(), [](const EngineInfo& row) { return row.id == "qwen-light"; });
+    const auto light =
+        std::find_if(rows.begin(), rows.end(), [](const EngineInfo& row) { return row.id == "qwen-light"; });
     ASSERT_NE(light, rows.end());
     EXPECT_EQ(light->onDisk, files.installedBytes(VoicePack::light));  // still there to remove
     EXPECT_FALSE(betterReadEngine(rows, "system", *here));
@@ -401,9 +403,9 @@ TEST_F(VoiceStudioTest, APackRowShowsTheDownloadsSizeAndWhatIsHereApart) {
 }
 
 TEST(EngineCatalogue, SizesAndTheDownloadsSummary) {
-  const std::vector<std::pair<std::int64_t, std::string>> sizes{
-      {2'079'448'256, "2.1 GB"}, {1'000'000'000, "1.0 GB"}, {999'999'999, "1000 MB"},
-      {920'055'680, "920 MB"},   {500'000, "1 MB"},         {0, "0 MB"}};
+  const std::vector<std::pair<std::int64_t, std::string>> sizes{{2'079'448'256, "2.1 GB"}, {1'000'000'000, "1.0 GB"},
+                                                                {999'999'999, "1000 MB"},  {920'055'680, "920 MB"},
+                                                                {500'000, "1 MB"},         {0, "0 MB"}};
   for (const auto& [bytes, text] : sizes) EXPECT_EQ(engineSize(bytes), text) << bytes;
   EngineInfo light;
   light.id = "qwen-light-q4";

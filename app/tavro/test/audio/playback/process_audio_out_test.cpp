@@ -32,10 +32,12 @@ class ProcessAudioOutTest : public ::testing::Test {
   }
 
   void addPlayer(const std::string& name) {
-    programs.add(name, "printf '%s %s\\n' " + name + " \"$1\" >> \"$TAVRO_PLAYER_LOG\"\n"
-                       "cp \"$1\" \"$TAVRO_PLAYER_LOG.$(cat \"$TAVRO_PLAYER_LOG\" | while read l; do printf x; done)\"\n"
-                       "if [ -n \"$TAVRO_PLAYER_HANG\" ]; then exec sleep 60; fi\n"
-                       "exit ${TAVRO_PLAYER_EXIT:-0}");
+    programs.add(name,
+                 "printf '%s %s\\n' " + name +
+                     " \"$1\" >> \"$TAVRO_PLAYER_LOG\"\n"
+                     "cp \"$1\" \"$TAVRO_PLAYER_LOG.$(cat \"$TAVRO_PLAYER_LOG\" | while read l; do printf x; done)\"\n"
+                     "if [ -n \"$TAVRO_PLAYER_HANG\" ]; then exec sleep 60; fi\n"
+                     "exit ${TAVRO_PLAYER_EXIT:-0}");
   }
   std::vector<std::string> logLines() {
     std::vector<std::string> lines;
@@ -131,7 +133,8 @@ TEST_F(ProcessAudioOutTest, ProgressIsTheElapsedTimeTimesTheSpeed) {
   platform::testing::FakeClock clock;
   ProcessAudioOut timed(wavs.path(), clock);
   std::vector<Micros> reports;
-  auto playing = timed.playAudio(audioOf(48000), 1s, [&](Micros at) { reports.push_back(at); }, 1.5);
+  auto playing = timed.playAudio(
+      audioOf(48000), 1s, [&](Micros at) { reports.push_back(at); }, 1.5);
   ASSERT_TRUE(waitUntil([&] { return logLines().size() == 1; }, 30s));
   clock.advance(100ms);
   clock.advance(100ms);
@@ -206,9 +209,13 @@ TEST(JoinParts, JoinsInOrderAtTheLastRateAndPassesErrorsOn) {
 
 TEST(CutAudioAt, SkipsTheStartByTime) {
   const voices::VoiceAudio audio(std::vector<float>(24000, 0.5f), 24000);
-  const std::vector<std::pair<Micros, std::size_t>> cases{
-      {Micros(0), 24000}, {Micros(-5), 24000}, {250ms, 18000}, {Micros(41), 24000 - 0}, {Micros(42), 23999},
-      {1s, 0},            {5s, 0}};
+  const std::vector<std::pair<Micros, std::size_t>> cases{{Micros(0), 24000},
+                                                          {Micros(-5), 24000},
+                                                          {250ms, 18000},
+                                                          {Micros(41), 24000 - 0},
+                                                          {Micros(42), 23999},
+                                                          {1s, 0},
+                                                          {5s, 0}};
   for (const auto& [from, left] : cases) {
     EXPECT_EQ(cutAudioAt(audio, from).samples().size(), left) << from.count();
   }

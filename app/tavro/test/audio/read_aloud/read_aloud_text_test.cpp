@@ -34,8 +34,8 @@ SpeakerSpan speaker(const std::string& para, const std::u16string& text, const s
   return SpeakerSpan{para, start, end, who};
 }
 
-SpokenSpan spoken(const std::string& para, const std::u16string& text, const std::u16string& part,
-                  std::u16string say, std::optional<editor::SpeechEmotion> emotion = std::nullopt,
+SpokenSpan spoken(const std::string& para, const std::u16string& text, const std::u16string& part, std::u16string say,
+                  std::optional<editor::SpeechEmotion> emotion = std::nullopt,
                   std::optional<std::string> engine = std::nullopt) {
   const auto [start, end] = spanOf(text, part);
   return SpokenSpan{para, start, end, std::move(say), emotion, std::move(engine)};
@@ -89,8 +89,8 @@ TEST(KeepMarksWhole, AMarkOverThreeSentencesMergesAllThree) {
 
 TEST(VoicedPieces, AQuotationMarkedForACharacterIsSplitFromTheNarration) {
   const std::u16string text = u"\u201CRun!\u201D she cried.";
-  const auto ops = pageOps(documentOf({{"pa01", text}}), kSceneBreakText,
-                           {speaker("pa01", text, u"\u201CRun!\u201D", "ann")}, {});
+  const auto ops =
+      pageOps(documentOf({{"pa01", text}}), kSceneBreakText, {speaker("pa01", text, u"\u201CRun!\u201D", "ann")}, {});
   ASSERT_EQ(sentencesOf(*ops).size(), 1u);  // the lower-case continuation joins
   std::vector<PieceRange> ranges;
   const auto pieces = piecesOf(*ops, {}, {}, &ranges);
@@ -106,7 +106,10 @@ TEST(VoicedPieces, RunsAreCutDownOnlyWhenASentenceHasSeveral) {
     std::vector<Piece> expected;
   };
   const std::vector<Case> cases{
-      {"a single run keeps its quotes", u"  \u201CHello there.\u201D  ", {}, {{0, "\u201CHello there.\u201D", "narrator"}}},
+      {"a single run keeps its quotes",
+       u"  \u201CHello there.\u201D  ",
+       {},
+       {{0, "\u201CHello there.\u201D", "narrator"}}},
       {"a whole line in one voice keeps its quotes",
        u"\u201CHello there.\u201D",
        {{u"\u201CHello there.\u201D", "ann"}},
@@ -130,19 +133,18 @@ TEST(VoicedPieces, RunsAreCutDownOnlyWhenASentenceHasSeveral) {
 
 TEST(VoicedPieces, AStyledSpokenMarkCutsItsRunAndAPlainOneIsSpokenInPlace) {
   const std::u16string text = u"She said hello to him quietly.";
-  const auto ops =
-      pageOps(documentOf({{"pa01", text}, {"pa02", text}, {"pa03", u"He laughed."}}), kSceneBreakText, {},
-              {spoken("pa01", text, u"hello", u"HELLO", editor::SpeechEmotion::happy),
-               spoken("pa02", text, u"hello", u"hullo"),
-               spoken("pa03", u"He laughed.", u"laughed", u"[laugh]", editor::SpeechEmotion::happy)});
+  const auto ops = pageOps(
+      documentOf({{"pa01", text}, {"pa02", text}, {"pa03", u"He laughed."}}), kSceneBreakText, {},
+      {spoken("pa01", text, u"hello", u"HELLO", editor::SpeechEmotion::happy), spoken("pa02", text, u"hello", u"hullo"),
+       spoken("pa03", u"He laughed.", u"laughed", u"[laugh]", editor::SpeechEmotion::happy)});
   const std::string happy = "\uE000e=happy\uE001";
   EXPECT_EQ(piecesOf(*ops), (std::vector<Piece>{{0, "She said", "narrator"},
-                                                 {0, happy + "HELLO", "narrator"},
-                                                 {0, "to him quietly.", "narrator"},
-                                                 {1, "She said hullo to him quietly.", "narrator"},
-                                                 {2, "He", "narrator"},
-                                                 {2, happy + "[laugh]", "narrator"},
-                                                 {2, ".", "narrator"}}));
+                                                {0, happy + "HELLO", "narrator"},
+                                                {0, "to him quietly.", "narrator"},
+                                                {1, "She said hullo to him quietly.", "narrator"},
+                                                {2, "He", "narrator"},
+                                                {2, happy + "[laugh]", "narrator"},
+                                                {2, ".", "narrator"}}));
 }
 
 TEST(VoicedPieces, EnginesAndPronunciationsGoIntoThePieceText) {
@@ -152,17 +154,18 @@ TEST(VoicedPieces, EnginesAndPronunciationsGoIntoThePieceText) {
                            {spoken("pa01", text, u"Mara", u"Mara", std::nullopt, "ming")});
   ReadingEngines engines{"zezuz", "voxcpm", {{"ann", "ming"}}};
   const Pronunciations say(std::vector<data::Pronunciation>{{"Aelith", "Ay-lith"}});
-  EXPECT_EQ(piecesOf(*ops, engines, say),
-            (std::vector<Piece>{{0, "\uE000g=ming\uE001Ay-lith waits", "voiceann"},
-                                {0, "\uE000g=voxcpm\uE001said", "narrator"},
-                                {0, "\uE000g=ming\uE001Mara", "narrator"}}));
+  EXPECT_EQ(piecesOf(*ops, engines, say), (std::vector<Piece>{{0, "\uE000g=ming\uE001Ay-lith waits", "voiceann"},
+                                                              {0, "\uE000g=voxcpm\uE001said", "narrator"},
+                                                              {0, "\uE000g=ming\uE001Mara", "narrator"}}));
 }
 
 TEST(ReadingEnginesOf, FallsBackToTheDefaultAndOnlyNamesEnginesThatRead) {
-  const ReadingEngines engines{"zezuz", "ming", {{"ann", "voxcpm"}, {"bob", std::nullopt}, {"qin", "qwen"},
-                                                 {"eve", "elevenlabs"}, {"odd", "nosuch"}}};
+  const ReadingEngines engines{
+      "zezuz",
+      "ming",
+      {{"ann", "voxcpm"}, {"bob", std::nullopt}, {"qin", "qwen"}, {"eve", "elevenlabs"}, {"odd", "nosuch"}}};
   const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases{
-      {std::nullopt, "ming"}, {"ann", "voxcpm"}, {"bob", "zezuz"}, {"new", "zezuz"},
+      {std::nullopt, "ming"}, {"ann", "voxcpm"},     {"bob", "zezuz"},     {"new", "zezuz"},
       {"qin", std::nullopt},  {"eve", std::nullopt}, {"odd", std::nullopt}};
   for (const auto& [who, expected] : cases) EXPECT_EQ(engines.of(who), expected) << who.value_or("narrator");
   EXPECT_EQ(ReadingEngines{}.of(std::nullopt), std::nullopt);
@@ -170,12 +173,8 @@ TEST(ReadingEnginesOf, FallsBackToTheDefaultAndOnlyNamesEnginesThatRead) {
 
 TEST(SpokenPart, DropsQuotesAndCommasAndKeepsOnlyWhatHasWords) {
   const std::vector<std::pair<std::u16string, std::u16string>> cases{
-      {u"  \u201CWell,\u201D  ", u"Well"},
-      {u" \u2013 ", u""},
-      {u",\u201D", u""},
-      {u"'Yes', ", u"Yes"},
-      {u"\u00A0said he,\u3000", u"said he"},
-      {u"\"42\"", u"42"},
+      {u"  \u201CWell,\u201D  ", u"Well"},   {u" \u2013 ", u""}, {u",\u201D", u""}, {u"'Yes', ", u"Yes"},
+      {u"\u00A0said he,\u3000", u"said he"}, {u"\"42\"", u"42"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(spokenPart(text), expected) << platform::toUtf8(text);
 }

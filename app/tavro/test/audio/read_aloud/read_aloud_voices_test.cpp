@@ -40,8 +40,8 @@ class ReadAloudVoicesTest : public ::testing::Test {
     notices.log = [this](const std::string& event, const nlohmann::ordered_json& fields) {
       logged.push_back(event + " " + fields.dump());
     };
-    voices = std::make_unique<ReadAloudVoices>(*studio, *libraries, system, gate, [this] { return settings; },
-                                               clock, std::move(notices));
+    voices = std::make_unique<ReadAloudVoices>(
+        *studio, *libraries, system, gate, [this] { return settings; }, clock, std::move(notices));
   }
 
   std::optional<double> liveFactor;

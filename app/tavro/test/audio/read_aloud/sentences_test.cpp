@@ -146,9 +146,9 @@ TEST(FirstClauseCut, CutsALongSentenceAfterItsFirstClauseAndLosesNothing) {
 
 TEST(EndsInAbbreviation, ListedWordsAndSingleCapitalsOnly) {
   const std::vector<std::pair<std::u16string, bool>> cases{
-      {u"Ask Dr.", true},        {u"a P.M.", true},     {u"ask Ph.D.", true}, {u"by J.", true},
-      {u"ask dr.", false},       {u"He paid 3.", false}, {u"Done.", false},    {u"Dr", false},
-      {u"e.g.", true},           {u"by j.", false},     {u".", false},        {u"it is v.", true},
+      {u"Ask Dr.", true},  {u"a P.M.", true},      {u"ask Ph.D.", true}, {u"by J.", true},
+      {u"ask dr.", false}, {u"He paid 3.", false}, {u"Done.", false},    {u"Dr", false},
+      {u"e.g.", true},     {u"by j.", false},      {u".", false},        {u"it is v.", true},
   };
   for (const auto& [sentence, expected] : cases) {
     EXPECT_EQ(endsInAbbreviation(sentence), expected) << std::string(sentence.begin(), sentence.end());

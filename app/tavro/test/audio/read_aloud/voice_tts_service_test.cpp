@@ -54,8 +54,8 @@ class VoiceTtsServiceTest : public ::testing::Test {
 
 TEST_F(VoiceTtsServiceTest, SentencesArePlayedInTurnAtTheClampedRate) {
   engine->script = testing::speakAtOnce;
-  const std::vector<std::pair<std::optional<double>, double>> rates{{5.0, 3.0}, {0.5, 1.0}, {std::nullopt, 1.0},
-                                                                    {1.7, 1.7}};
+  const std::vector<std::pair<std::optional<double>, double>> rates{
+      {5.0, 3.0}, {0.5, 1.0}, {std::nullopt, 1.0}, {1.7, 1.7}};
   for (const auto& [rate, speed] : rates) {
     out.played.clear();
     auto speaking = start("One here. Two there.", rate);
@@ -248,11 +248,13 @@ TEST_F(VoiceTtsServiceTest, WhenTheRestOfACutSentenceFailsTheFallbackReadsFromTh
     }
     testing::speakAtOnce(call);
   };
-  auto speaking = start("The quick brown fox jumps over the lazy dog, and then it runs far away into the woods. It rests.");
+  auto speaking =
+      start("The quick brown fox jumps over the lazy dog, and then it runs far away into the woods. It rests.");
   ASSERT_TRUE(speaking.isDone());
   speaking.result();
   EXPECT_EQ(out.played.size(), 1u);
-  EXPECT_EQ(fallback.spoken, (std::vector<Spoken>{{"and then it runs far away into the woods. It rests.", std::nullopt}}));
+  EXPECT_EQ(fallback.spoken,
+            (std::vector<Spoken>{{"and then it runs far away into the woods. It rests.", std::nullopt}}));
 }
 
 TEST(VoiceTtsServiceFirstWait, GrowsWithTheWords) {

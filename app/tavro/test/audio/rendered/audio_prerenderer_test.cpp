@@ -5,8 +5,8 @@
 
 #include "../audio_test_support.hpp"
 #include "../fixture_book.hpp"
-#include "sound_tools.hpp"
 #include "../speech_doubles.hpp"
+#include "sound_tools.hpp"
 
 #include <tavro/audio/read_aloud/page_ops.hpp>
 #include <tavro/audio/voices/voice_clip.hpp>
@@ -142,8 +142,9 @@ class PrerendererTest : public ::testing::Test {
     const auto at = clock.wallNow() - age;
     const auto since = at.time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-    const timespec stamp{static_cast<time_t>(seconds.count()),
-                         static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count())};
+    const timespec stamp{
+        static_cast<time_t>(seconds.count()),
+        static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count())};
     const timespec times[2] = {stamp, stamp};
     const fs::path file = fs::path(book.library.projectPath()) / book.fileOf(id);
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
@@ -162,8 +163,11 @@ class PrerendererTest : public ::testing::Test {
   audio::testing::RecordingOut out;
   bool prerenderOn = true;
   std::unique_ptr<AudioPrerenderer> prerenderer = std::make_unique<AudioPrerenderer>(
-      libraries, *book.library.session, [this] { return PrerenderSettings{prerenderOn, 1.25}; }, studio(), clock,
-      [] { return std::optional<std::string>(); });
+      libraries, *book.library.session,
+      [this] {
+        return PrerenderSettings{prerenderOn, 1.25};
+      },
+      studio(), clock, [] { return std::optional<std::string>(); });
 };
 
 TEST_F(PrerendererTest, APageIsRenderedOnlyOnceItsTextHasRestedForThreeMinutes) {
@@ -171,8 +175,11 @@ TEST_F(PrerendererTest, APageIsRenderedOnlyOnceItsTextHasRestedForThreeMinutes) 
                      "espeak-ng and sox, to speak the segments");
   engine = std::make_shared<EspeakEngine>();
   prerenderer = std::make_unique<AudioPrerenderer>(
-      libraries, *book.library.session, [this] { return PrerenderSettings{prerenderOn, 1.0}; }, studio(), clock,
-      [] { return std::optional<std::string>(); });
+      libraries, *book.library.session,
+      [this] {
+        return PrerenderSettings{prerenderOn, 1.0};
+      },
+      studio(), clock, [] { return std::optional<std::string>(); });
   ageAllPages(179s);
   runTick();
   EXPECT_TRUE(engine->calls.empty());
@@ -187,9 +194,9 @@ TEST_F(PrerendererTest, APageIsRenderedOnlyOnceItsTextHasRestedForThreeMinutes) 
 
   // The stored take is the speech, back from Ogg Opus.
   const auto store = prerenderer->store();
-  const auto segments = awaitTask(audio::documentSegments(*book.library.session, *book.library.structure().find(book.scenes[3]),
-                                                          awaitTask(audio::narrationOf(*book.library.session, libraries, book.scenes[3])),
-                                                          {}));
+  const auto segments = awaitTask(
+      audio::documentSegments(*book.library.session, *book.library.structure().find(book.scenes[3]),
+                              awaitTask(audio::narrationOf(*book.library.session, libraries, book.scenes[3])), {}));
   ASSERT_EQ(segments.size(), 1u);
   const auto voice = awaitTask(prerenderer->resolve(segments[0].voice));
   ASSERT_TRUE(voice);
@@ -201,9 +208,9 @@ TEST_F(PrerendererTest, APageIsRenderedOnlyOnceItsTextHasRestedForThreeMinutes) 
 TEST_F(PrerendererTest, ReadingFromAMiddleParagraphRendersThatPageFromThereThenTheNextTwo) {
   prerenderer->readingAt(book.scenes[0], "ar02");
   runTick();
-  EXPECT_EQ(engine->texts(),
-            (std::vector<std::string>{"The lamps went out one by one.", "\u201CRun!\u201D she cried. Ay-lith was waiting.",
-                                      "Tom said", "We stay.", "It rained.", "Far, far away", "the river rose."}));
+  EXPECT_EQ(engine->texts(), (std::vector<std::string>{"The lamps went out one by one.",
+                                                       "\u201CRun!\u201D she cried. Ay-lith was waiting.", "Tom said",
+                                                       "We stay.", "It rained.", "Far, far away", "the river rose."}));
   // The page after those three has not rested and waits.
   EXPECT_EQ(prerenderer->state().scenes.at(book.scenes[3]), (SceneAudio{0, 1}));
   EXPECT_EQ(prerenderer->state().scenes.at(book.scenes[1]), (SceneAudio{3, 3}));

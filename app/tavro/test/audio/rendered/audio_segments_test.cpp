@@ -97,8 +97,8 @@ TEST(SegmentsOf, PausesFollowHowTheNextSegmentBegins) {
     const auto at = wide.find(part, static_cast<std::size_t>(from));
     return SpeakerSpan{"pa01", static_cast<int>(at), static_cast<int>(at + part.size()), "ann"};
   };
-  const auto segments = segmentsOfText({mixed, "Another paragraph."},
-                                       {marked(u"\u201CCome,\u201D"), marked(u"\u201Cnow.\u201D")});
+  const auto segments =
+      segmentsOfText({mixed, "Another paragraph."}, {marked(u"\u201CCome,\u201D"), marked(u"\u201Cnow.\u201D")});
   ASSERT_EQ(segments.size(), 5u);
   EXPECT_EQ(segments[0], (AudioSegment{"pa01", "Come", "voiceann", 0.15}));
   EXPECT_EQ(segments[1], (AudioSegment{"pa01", "she said", "narrator", 0.15}));
@@ -110,9 +110,9 @@ TEST(SegmentsOf, PausesFollowHowTheNextSegmentBegins) {
 TEST(SegmentsOf, AnotherEngineStartsASegmentAndBlankTextHasNone) {
   const std::string text = "He spoke softly and then loudly.";
   const auto at = text.find("softly");
-  const auto segments =
-      segmentsOfText({text}, {}, {SpokenSpan{"pa01", static_cast<int>(at), static_cast<int>(at + 6), u"softly",
-                                             std::nullopt, "ming"}});
+  const auto segments = segmentsOfText(
+      {text}, {},
+      {SpokenSpan{"pa01", static_cast<int>(at), static_cast<int>(at + 6), u"softly", std::nullopt, "ming"}});
   ASSERT_EQ(segments.size(), 3u);
   EXPECT_EQ(segments[1].text, "\uE000g=ming\uE001softly");
   EXPECT_EQ(segments[0].voice, segments[1].voice);
@@ -171,7 +171,8 @@ TEST(DocumentSegments, ReadTheStoredPageWithItsMarksAndPronunciations) {
                                                  {"ar02", "The lamps went out one by one.", "narrator00", 1.5}}));
 
   // A folder has no file and so no segments; without a project there is nothing to read.
-  EXPECT_TRUE(tavro::testing::awaitTask(documentSegments(session, *structure.find(book.excluded), narration, {})).empty());
+  EXPECT_TRUE(
+      tavro::testing::awaitTask(documentSegments(session, *structure.find(book.excluded), narration, {})).empty());
   const format::BinderNode page = *structure.find(book.scenes[0]);
   session.close();
   EXPECT_THROW(tavro::testing::awaitTask(documentSegments(session, page, narration, {})), format::StateException);

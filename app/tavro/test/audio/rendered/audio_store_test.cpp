@@ -13,9 +13,9 @@
 namespace tavro::audio {
 namespace {
 
+using testing::await;
 using testing::readText;
 using testing::writeText;
-using testing::await;
 namespace fs = std::filesystem;
 
 const std::string kKey = "0123456789abcdef0123";
@@ -97,8 +97,8 @@ TEST_F(AudioStoreTest, TheIndexIsCompactJsonThatReadsBack) {
   const std::string text = readText(audio() / "index.json");
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text.rfind("{\"version\":1,\"segments\":{\"" + kKey + "\":{\"takes\":[{\"file\":", 0), 0u) << text;
-  const auto checked = voices::testing::run("python3 -m json.tool " +
-                                            voices::testing::quoted((audio() / "index.json").string()));
+  const auto checked =
+      voices::testing::run("python3 -m json.tool " + voices::testing::quoted((audio() / "index.json").string()));
   EXPECT_EQ(checked.status, 0) << checked.output;
   EXPECT_FALSE(fs::exists(audio() / "index.json.tmp"));
 
@@ -113,8 +113,10 @@ TEST_F(AudioStoreTest, ClearDeletesOnlyTakeFilesInTheAudioFolder) {
   writeText(outside, "keep me");
   writeText(audio() / "notes.opus", "keep me too");
   auto json = index();
-  json["segments"]["aaaaaaaaaaaaaaaaaaaa"] = {{"takes", {{{"file", "../../x"}, {"seed", 0}, {"at", "2026-01-01T00:00:00.000Z"}},
-                                                           {{"file", "notes.opus"}, {"seed", 0}, {"at", "2026-01-01T00:00:00.000Z"}}}}};
+  json["segments"]["aaaaaaaaaaaaaaaaaaaa"] = {
+      {"takes",
+       {{{"file", "../../x"}, {"seed", 0}, {"at", "2026-01-01T00:00:00.000Z"}},
+        {{"file", "notes.opus"}, {"seed", 0}, {"at", "2026-01-01T00:00:00.000Z"}}}}};
   writeText(audio() / "index.json", json.dump());
   reopen();
   EXPECT_FALSE(await(store->has("aaaaaaaaaaaaaaaaaaaa")));  // neither name is a take
@@ -161,8 +163,9 @@ TEST_F(AudioStoreTest, ADamagedIndexKeepsWhatWasReadAndACopyOfTheWhole) {
 TEST_F(AudioStoreTest, AValueOfTheWrongTypeLeavesTheIndexUnreadUntilItIsMended) {
   writeText(audio() / "index.json", R"({"version":1,"segments":{"0123456789abcdef0123":{"chosen":0}}})");
   EXPECT_THROW(await(store->has(kKey)), std::runtime_error);
-  writeText(audio() / "index.json",
-            R"({"segments":{"0123456789abcdef0123":{"takes":[{"file":"0123456789abcdef0123-1.opus","seed":1,"at":"2026-01-01T00:00:00Z"}]}}})");
+  writeText(
+      audio() / "index.json",
+      R"({"segments":{"0123456789abcdef0123":{"takes":[{"file":"0123456789abcdef0123-1.opus","seed":1,"at":"2026-01-01T00:00:00Z"}]}}})");
   EXPECT_TRUE(await(store->has(kKey)));
 }
 
@@ -181,9 +184,9 @@ TEST(TakeFileNames, OnlyKeyAndSeedNamesAreTakes) {
   for (const char* name : {"0123456789abcdef0123-0.opus", "0123456789abcdef0123-1073741823.opus"}) {
     EXPECT_TRUE(isTakeFileName(name)) << name;
   }
-  for (const char* name : {"../../x", "0123456789ABCDEF0123-1.opus", "0123456789abcdef0123-.opus",
-                           "0123456789abcdef012-1.opus", "0123456789abcdef0123-1.opus/..", "0123456789abcdef0123-1.wav",
-                           "0123456789abcdef0123--1.opus", ""}) {
+  for (const char* name :
+       {"../../x", "0123456789ABCDEF0123-1.opus", "0123456789abcdef0123-.opus", "0123456789abcdef012-1.opus",
+        "0123456789abcdef0123-1.opus/..", "0123456789abcdef0123-1.wav", "0123456789abcdef0123--1.opus", ""}) {
     EXPECT_FALSE(isTakeFileName(name)) << name;
   }
 }

@@ -7,8 +7,8 @@
 
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/data/plan_repository.hpp>
-#include <tavro/services/preferences_store.hpp>
 #include <tavro/services/app_settings.hpp>
+#include <tavro/services/preferences_store.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,7 +135,8 @@ class SpeechRenderingTest : public ::testing::Test {
     return parts;
   }
   bool settled(std::size_t calls) {
-    return tavro::testing::eventually([&] { return engine->texts.size() == calls && !rendering->prerenderer().passRunning(); });
+    return tavro::testing::eventually(
+        [&] { return engine->texts.size() == calls && !rendering->prerenderer().passRunning(); });
   }
 
   audio::testing::FixtureBook book;
@@ -143,7 +144,8 @@ class SpeechRenderingTest : public ::testing::Test {
   audio::VoiceLibraries libraries{support.path(), *book.library.session, platform::systemClock()};
   data::PlanRepository plan{*book.library.session};
   platform::testing::TempFolder preferences;
-  std::unique_ptr<services::PreferencesStore> store = awaitTask(services::PreferencesStore::open(preferences.path().string()));
+  std::unique_ptr<services::PreferencesStore> store =
+      awaitTask(services::PreferencesStore::open(preferences.path().string()));
   services::SettingsRepository settingsRepository{*store, false};
   SettingsCubit settings{settingsRepository};
   std::shared_ptr<CountingEngine> engine = std::make_shared<CountingEngine>();

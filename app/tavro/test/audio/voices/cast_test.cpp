@@ -45,7 +45,9 @@ class CastTest : public ::testing::Test {
         },
         "test"));
   }
-  Cast cast() { return awaitTask(Cast::of(*book.library.session, libraries, [] { return std::string("zezuz"); })); }
+  Cast cast() {
+    return awaitTask(Cast::of(*book.library.session, libraries, [] { return std::string("zezuz"); }));
+  }
 
   bool builtinHere = true;
   testing::FixtureBook book;
@@ -64,7 +66,7 @@ TEST_F(CastTest, TheNarratorIsTheNearestAcceptedNarratedBy) {
   EXPECT_EQ(narrator(book.scenes[2]), std::nullopt);  // a folder narrated by "outside"
   EXPECT_EQ(narrator(book.scenes[3]), book.tom);      // its own names a place: the folder decides
   EXPECT_EQ(narrator(std::nullopt), book.mara);
-  EXPECT_EQ(narrator("_titles:1"), book.mara);       // not a binder id
+  EXPECT_EQ(narrator("_titles:1"), book.mara);  // not a binder id
 }
 
 TEST_F(CastTest, VoicesAreOwnOnlyWhenTheyExistAndDifferFromTheNarrators) {
@@ -78,7 +80,8 @@ TEST_F(CastTest, VoicesAreOwnOnlyWhenTheyExistAndDifferFromTheNarrators) {
   EXPECT_EQ(arrival.narratorVoice, maraVoice);
   EXPECT_EQ(arrival.voices.at(book.mara), std::nullopt);  // the narrator reads her own lines
   EXPECT_EQ(arrival.voices.at(book.tom), tomVoice);
-  EXPECT_EQ(arrival.engines, (ReadingEngines{"zezuz", "ming", {{book.mara, "ming"}, {book.tom, "voxcpm"}, {book.inn, "ming"}}}));
+  EXPECT_EQ(arrival.engines,
+            (ReadingEngines{"zezuz", "ming", {{book.mara, "ming"}, {book.tom, "voxcpm"}, {book.inn, "ming"}}}));
 
   // Nobody narrates: the project's narrator voice, which is Tom's, so Tom reads as the narrator.
   const Narration elsewhere = gathered.at(book.scenes[2]);
@@ -132,8 +135,9 @@ TEST_F(CastTest, CharacterLinesLeaveOutQuotesAndTrailingPunctuation) {
 }
 
 TEST(LineToHear, PrefersTheLongestLineOfSixToTwentyFiveWords) {
-  const std::string thirty = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
-                             "fifteen sixteen seventeen eighteen nineteen twenty a b c d e f g h i j";
+  const std::string thirty =
+      "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+      "fifteen sixteen seventeen eighteen nineteen twenty a b c d e f g h i j";
   const std::string six = "I will not go there again.";
   const std::string sixToo = "I shall go out there soon.";
   EXPECT_EQ(lineToHear({thirty, six}), six);

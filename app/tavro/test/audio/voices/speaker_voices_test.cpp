@@ -57,29 +57,29 @@ TEST_F(SpeakerVoicesTest, ACharacterGivenAShelfVoiceGetsACopyInTheProject) {
   EXPECT_TRUE(fs::exists(projectLibrary()->clipFile(*id)));
   const auto copy = awaitTask(projectLibrary()->find(*id));
   ASSERT_TRUE(copy);
-  EXPECT_EQ(copy->name, "Warm");     // a character's copy keeps the source's name
+  EXPECT_EQ(copy->name, "Warm");          // a character's copy keeps the source's name
   EXPECT_EQ(copy->readBy, std::nullopt);  // the engine is kept in the codex entry
   EXPECT_EQ(idsIn(libraries.shelf()), std::vector<std::string>{shelfVoice.id});
   EXPECT_EQ(awaitTask(speakers.of(CharacterVoice{mara})), (VoiceAssignment{"ming", *id}));
   EXPECT_EQ(awaitTask(speakers.nameOf(CharacterVoice{mara})), "Mara");
 
   // The same voice again copies and deletes nothing; only the engine changes.
-  const auto again = awaitTask(speakers.use(CharacterVoice{mara}, SavedSource{*copy, projectLibrary()}, std::nullopt,
-                                            "zezuz"));
+  const auto again =
+      awaitTask(speakers.use(CharacterVoice{mara}, SavedSource{*copy, projectLibrary()}, std::nullopt, "zezuz"));
   EXPECT_EQ(again, id);
   EXPECT_EQ(idsIn(*projectLibrary()), std::vector<std::string>{*id});
   EXPECT_EQ(entry(mara)->voiceEngine, "zezuz");
 }
 
 TEST_F(SpeakerVoicesTest, ABuiltInNarratorVoiceReplacesAndDeletesTheSavedOne) {
-  const auto saved = awaitTask(speakers.use(NarratorVoice{}, NewSource{"Deep", "low", "Once.", speakerClip(), 0},
-                                            std::nullopt, "zezuz"));
+  const auto saved = awaitTask(
+      speakers.use(NarratorVoice{}, NewSource{"Deep", "low", "Once.", speakerClip(), 0}, std::nullopt, "zezuz"));
   ASSERT_TRUE(saved);
   EXPECT_EQ(projects.session->current()->meta.narratorVoice, saved);
   EXPECT_EQ(projects.session->current()->meta.narratorEngine, "zezuz");
 
-  const auto builtin = awaitTask(speakers.use(NarratorVoice{}, BuiltinSource{BuiltinVoices::female}, std::nullopt,
-                                              "zezuz"));
+  const auto builtin =
+      awaitTask(speakers.use(NarratorVoice{}, BuiltinSource{BuiltinVoices::female}, std::nullopt, "zezuz"));
   EXPECT_EQ(builtin, "builtin:f2");
   EXPECT_EQ(awaitTask(speakers.of(NarratorVoice{})), (VoiceAssignment{std::nullopt, "builtin:f2"}));
   EXPECT_TRUE(idsIn(*projectLibrary()).empty());
@@ -115,7 +115,8 @@ TEST_F(SpeakerVoicesTest, AShelfVoiceReplacedKeepsItsNameUnderANewId) {
 }
 
 TEST_F(SpeakerVoicesTest, ClearingTheAppVoiceDeletesItsSavedVoice) {
-  const auto id = awaitTask(speakers.use(TavroVoice{}, NewSource{"Mine", "", "Hi.", speakerClip(), 0}, "unused", "zezuz"));
+  const auto id =
+      awaitTask(speakers.use(TavroVoice{}, NewSource{"Mine", "", "Hi.", speakerClip(), 0}, "unused", "zezuz"));
   ASSERT_TRUE(id);
   EXPECT_EQ(appVoice, (VoiceAssignment{"zezuz", id}));
   EXPECT_EQ(awaitTask(libraries.appVoice().find(*id))->name, "Mine");
@@ -135,9 +136,9 @@ TEST_F(SpeakerVoicesTest, WithoutAProjectTheNarratorAndCharactersHaveNoVoice) {
   EXPECT_EQ(speakers.libraryOf(NarratorVoice{}), nullptr);
   EXPECT_EQ(awaitTask(speakers.of(NarratorVoice{})), VoiceAssignment{});
   EXPECT_EQ(awaitTask(speakers.of(CharacterVoice{mara})), VoiceAssignment{});
-  EXPECT_EQ(awaitTask(speakers.use(CharacterVoice{mara}, BuiltinSource{BuiltinVoices::male}, std::nullopt,
-                                   std::nullopt)),
-            std::nullopt);
+  EXPECT_EQ(
+      awaitTask(speakers.use(CharacterVoice{mara}, BuiltinSource{BuiltinVoices::male}, std::nullopt, std::nullopt)),
+      std::nullopt);
   awaitTask(speakers.clear(NarratorVoice{}));
 }
 

@@ -13,9 +13,9 @@
 namespace tavro::audio {
 namespace {
 
+using tavro::testing::awaitTask;
 using testing::readText;
 using testing::writeText;
-using tavro::testing::awaitTask;
 namespace fs = std::filesystem;
 
 voices::VoiceAudio speech() { return voices::VoiceAudio(voices::testing::sine(24000, 200, 4800, 0.3), 24000); }
@@ -105,8 +105,8 @@ TEST_F(VoiceLibraryTest, AnEntryThatClimbsOutTouchesNothingOutsideTheFolder) {
 }
 
 TEST_F(VoiceLibraryTest, ADamagedIndexReadsAsEmptyAndSurvivesAsACopy) {
-  for (const std::string& damaged : {std::string("{ not json"),
-                                    std::string(R"({"voices": [{"id": "abcdefghij", "name": "n", "transcript": "t",
+  for (const std::string& damaged :
+       {std::string("{ not json"), std::string(R"({"voices": [{"id": "abcdefghij", "name": "n", "transcript": "t",
                                                    "createdAt": "yesterday"}]})")}) {
     fs::remove_all(library.folder());
     notices.clear();

@@ -31,8 +31,8 @@ class AudiobookEncoder {
   // MP3 and Opus need the native library folder. Fails with an
   // AudiobookException "The <label> encoder would not start: <error>".
   static platform::Task<std::unique_ptr<AudiobookEncoder>> start(AudiobookFormat format,
-                                                                  std::optional<voices::LibraryFolder> libDir,
-                                                                  int sampleRate, std::string outputPath);
+                                                                 std::optional<voices::LibraryFolder> libDir,
+                                                                 int sampleRate, std::string outputPath);
 
   ~AudiobookEncoder();
   AudiobookEncoder(const AudiobookEncoder&) = delete;

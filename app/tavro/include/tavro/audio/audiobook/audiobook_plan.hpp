@@ -32,6 +32,7 @@ platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession
 // Every line of the titles-only plan that has text, in order: the book's
 // title, the author line and the headings, as (text, voice) pairs the way
 // the renderer will ask for them.
-platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> spokenTitles(data::ProjectSession& session, Cast cast);
+platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> spokenTitles(
+    data::ProjectSession& session, Cast cast);
 
 }  // namespace tavro::audio

@@ -29,7 +29,7 @@ class AudiobookTakes {
   // The chosen take of the text in the voice (none: the narrator's), or
   // none when nothing is stored.
   virtual platform::Task<std::optional<voices::VoiceAudio>> find(std::string text,
-                                                                  std::optional<std::string> voice) = 0;
+                                                                 std::optional<std::string> voice) = 0;
   // Keeps audio spoken for the book as the chosen take.
   virtual platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio,
                                     long long seed) = 0;
@@ -45,7 +45,7 @@ using AudiobookProgress = std::function<void(int done, int total, const std::str
 
 struct AudiobookResult {
   std::string folder;
-  std::vector<std::string> files;   // the paths written, in order
+  std::vector<std::string> files;         // the paths written, in order
   std::chrono::microseconds duration{0};  // all files together
 
   bool operator==(const AudiobookResult&) const = default;

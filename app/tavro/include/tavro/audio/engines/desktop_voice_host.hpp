@@ -15,7 +15,7 @@ namespace tavro::audio {
 class DesktopVoiceHost {
  public:
   struct Options {
-    std::string systemRoot = "/";  // where "proc/meminfo" is read
+    std::string systemRoot = "/";            // where "proc/meminfo" is read
     std::optional<std::string> programPath;  // where "df" is looked up; the environment's PATH when none
   };
 

@@ -59,7 +59,8 @@ struct DictationModelState {
   std::optional<std::int64_t> onDisk;
 };
 
-std::vector<EngineInfo> speechEngines(VoiceStudio& studio, const std::optional<std::vector<DictationModelState>>& dictation,
+std::vector<EngineInfo> speechEngines(VoiceStudio& studio,
+                                      const std::optional<std::vector<DictationModelState>>& dictation,
                                       bool elevenLabsKey = false);
 EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std::optional<std::int64_t> onDisk);
 std::string moonshineEngineId(const std::string& modelId);

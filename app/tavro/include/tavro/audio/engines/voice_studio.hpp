@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tavro/audio/playback/audio_out.hpp"
 #include "tavro/audio/engines/basic_voice.hpp"
 #include "tavro/audio/engines/timed_voice_engine.hpp"
-#include "tavro/audio/voices/voice_library.hpp"
 #include "tavro/audio/engines/voice_packs.hpp"
 #include "tavro/audio/engines/voice_speed.hpp"
+#include "tavro/audio/playback/audio_out.hpp"
+#include "tavro/audio/voices/voice_library.hpp"
 
 #include <tavro/services/secure_api_key_store.hpp>
 #include <tavro_voices/routing_voice_engine.hpp>

@@ -41,8 +41,7 @@ class ProcessAudioOut : public AudioOut {
   ProcessAudioOut(std::filesystem::path tempDir, platform::Clock& clock);
 
   platform::Task<void> play(std::vector<std::uint8_t> wav) override;
-  platform::Task<void> playAudio(voices::VoiceAudio audio, Micros from, PlayProgress onProgress,
-                                 double speed) override;
+  platform::Task<void> playAudio(voices::VoiceAudio audio, Micros from, PlayProgress onProgress, double speed) override;
   platform::Task<void> playParts(platform::Stream<voices::VoiceAudio> parts, double speed) override;
   platform::Task<void> stop() override;
 

@@ -19,8 +19,7 @@ class StreamAudioOut : public AudioOut {
   StreamAudioOut(std::shared_ptr<voices::StreamPlayer> player, platform::Clock& clock);
 
   platform::Task<void> play(std::vector<std::uint8_t> wav) override;
-  platform::Task<void> playAudio(voices::VoiceAudio audio, Micros from, PlayProgress onProgress,
-                                 double speed) override;
+  platform::Task<void> playAudio(voices::VoiceAudio audio, Micros from, PlayProgress onProgress, double speed) override;
   platform::Task<void> playParts(platform::Stream<voices::VoiceAudio> parts, double speed) override;
   platform::Task<void> stop() override;
 

@@ -41,7 +41,8 @@ class VoiceTake : public std::enable_shared_from_this<VoiceTake> {
 
  private:
   explicit VoiceTake(platform::Clock& clock) : clock_(clock) {}
-  static platform::Task<void> replayTo(std::shared_ptr<VoiceTake> take, platform::StreamHandlers<voices::VoiceAudio> out,
+  static platform::Task<void> replayTo(std::shared_ptr<VoiceTake> take,
+                                       platform::StreamHandlers<voices::VoiceAudio> out,
                                        std::shared_ptr<bool> listening);
 
   platform::Clock& clock_;

@@ -28,6 +28,7 @@ std::unique_ptr<editor::EditorOps> pageOps(const format::DocumentText& text, con
 // A binder document of the open project as pageOps gives it, read with its
 // marks from the project folder; none for a node without a file. Fails with
 // format::StateException "No project open" without a project.
-platform::Task<std::unique_ptr<editor::EditorOps>> storedPageOps(data::ProjectSession& session, format::BinderNode node);
+platform::Task<std::unique_ptr<editor::EditorOps>> storedPageOps(data::ProjectSession& session,
+                                                                 format::BinderNode node);
 
 }  // namespace tavro::audio

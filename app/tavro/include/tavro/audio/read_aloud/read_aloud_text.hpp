@@ -99,11 +99,11 @@ std::vector<SpeakerStretch> speakerStretches(editor::EditorOps& ops, const Sente
 // narrator's where there is none or the lookup gives none). With ranges, the
 // place of every piece is appended in step.
 template <typename Voice>
-std::vector<VoicedPiece<Voice>> voicedPieces(
-    editor::EditorOps& ops, const std::vector<Sentence>& sentences, const Voice& narrator,
-    const ReadingEngines& engines, const Pronunciations& pronunciations,
-    const std::function<std::optional<Voice>(const std::string&)>& voiceOf,
-    std::vector<PieceRange>* ranges = nullptr) {
+std::vector<VoicedPiece<Voice>> voicedPieces(editor::EditorOps& ops, const std::vector<Sentence>& sentences,
+                                             const Voice& narrator, const ReadingEngines& engines,
+                                             const Pronunciations& pronunciations,
+                                             const std::function<std::optional<Voice>(const std::string&)>& voiceOf,
+                                             std::vector<PieceRange>* ranges = nullptr) {
   struct Run {
     int start;
     int end;
@@ -125,8 +125,8 @@ std::vector<VoicedPiece<Voice>> voicedPieces(
       }
     }
     for (const Run& run : runs) {
-      for (auto& cut : detail::cutsOfRun(ops, sentence.nodeId, run.start, run.end, run.engine, runs.size() == 1,
-                                         pronunciations)) {
+      for (auto& cut :
+           detail::cutsOfRun(ops, sentence.nodeId, run.start, run.end, run.engine, runs.size() == 1, pronunciations)) {
         pieces.push_back(VoicedPiece<Voice>{i, std::move(cut.text), run.voice});
         if (ranges != nullptr) ranges->push_back(PieceRange{sentence.nodeId, cut.start, cut.end});
       }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tavro/audio/voices/voice_libraries.hpp"
 #include "tavro/audio/engines/voice_studio.hpp"
+#include "tavro/audio/voices/voice_libraries.hpp"
 
 #include <tavro/services/gated_tts_service.hpp>
 #include <tavro/services/speech_gate.hpp>

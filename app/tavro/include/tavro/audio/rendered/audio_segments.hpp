@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tavro/audio/voices/narration.hpp"
 #include "tavro/audio/read_aloud/pronunciations.hpp"
 #include "tavro/audio/read_aloud/read_aloud_text.hpp"
+#include "tavro/audio/voices/narration.hpp"
 #include "tavro/editor/speaker_marks.hpp"
 #include "tavro/editor/spoken_marks.hpp"
 
@@ -29,8 +29,8 @@ class ProjectSession;
 namespace tavro::audio {
 
 struct AudioSegment {
-  std::string nodeId;  // the paragraph; empty for a title line
-  std::string text;    // exactly what the engine is given
+  std::string nodeId;                // the paragraph; empty for a title line
+  std::string text;                  // exactly what the engine is given
   std::optional<std::string> voice;  // none: the narrator's voice
   double pauseAfter = 0;             // seconds of silence after it
 
@@ -77,8 +77,7 @@ std::vector<AudioSegment> segmentsOf(const format::DocumentText& text, const Rea
                                      const std::optional<std::string>& narratorVoice,
                                      const Pronunciations& pronunciations, const std::u16string& sceneSeparator,
                                      const std::vector<editor::SpeakerSpan>& speakers,
-                                     const std::vector<editor::SpokenSpan>& spoken,
-                                     const SpeakerVoiceLookup& voiceOf);
+                                     const std::vector<editor::SpokenSpan>& spoken, const SpeakerVoiceLookup& voiceOf);
 
 // The segments of one binder document of the open project; none for a node
 // without a file. Fails with format::StateException "No project open".

@@ -34,8 +34,8 @@ class VoiceLibrary {
   // index cannot be read; entries whose id could not be a file name are left
   // out. Other malformed content fails.
   platform::Task<std::vector<SavedVoice>> all();
-  platform::Task<SavedVoice> save(std::string name, std::string description, std::string transcript,
-                                  long long seed, voices::VoiceAudio audio, std::optional<std::string> readBy);
+  platform::Task<SavedVoice> save(std::string name, std::string description, std::string transcript, long long seed,
+                                  voices::VoiceAudio audio, std::optional<std::string> readBy);
   platform::Task<SavedVoice> copyFrom(SavedVoice voice, VoiceLibrary& from, std::string name,
                                       std::function<std::optional<std::string>()> readBy);
   platform::Task<void> rename(std::string id, std::string name);

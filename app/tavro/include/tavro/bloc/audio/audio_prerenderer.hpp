@@ -187,8 +187,8 @@ class AudioPrerenderer : public platform::Cubit<PrerenderState> {
   void cancelJob();
   void endJob();
   void setSceneAudio(const std::string& id, SceneAudio audio);
-  platform::Task<std::vector<SegmentAt>> documentSegmentsAt(
-      editor::EditorOps& ops, std::optional<std::string> documentId);
+  platform::Task<std::vector<SegmentAt>> documentSegmentsAt(editor::EditorOps& ops,
+                                                            std::optional<std::string> documentId);
 
   audio::VoiceLibraries& libraries_;
   data::ProjectSession& session_;

@@ -48,8 +48,7 @@ class AudiobookCubit : public platform::Cubit<AudiobookState>, public AudiobookH
   platform::Stream<AudiobookState> states() const override { return stream(); }
   std::optional<std::string> whyNot(audio::AudiobookFormat format) const override;
   // Makes the book in "<folder>/<title> (audiobook)".
-  platform::Task<void> start(std::string folder, audio::AudiobookFormat format,
-                             audio::AudiobookLayout layout) override;
+  platform::Task<void> start(std::string folder, audio::AudiobookFormat format, audio::AudiobookLayout layout) override;
   void stop() override;
   void dismiss() override;
   // Cancels the run and waits for its end, so nothing of it outlives the holder.
@@ -64,8 +63,7 @@ class AudiobookCubit : public platform::Cubit<AudiobookState>, public AudiobookH
                                     ai::CancelToken cancel);
   // Two seconds, or less when the run is stopped meanwhile.
   platform::Task<void> pause();
-  void showRunning(std::string step, int done, int total, std::optional<platform::TimePoint> startedAt,
-                   int doneBefore);
+  void showRunning(std::string step, int done, int total, std::optional<platform::TimePoint> startedAt, int doneBefore);
 
   audio::VoiceLibraries& libraries_;
   PrerenderedGetter prerendered_;

@@ -31,7 +31,7 @@ class PerformanceTakes {
   // Speaks the segment once more with a fresh seed and stores the take
   // without choosing it; none when cancelled or nothing can speak it.
   virtual platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> perform(SegmentAt segment,
-                                                                                  voices::VoiceCancel cancel) = 0;
+                                                                                    voices::VoiceCancel cancel) = 0;
   virtual platform::Task<void> use(SegmentAt segment, int take) = 0;
   // Ends when the audio has played out or listening was stopped.
   virtual platform::Task<void> listen(voices::VoiceAudio audio, audio::Micros from, audio::PlayProgress progress) = 0;
@@ -49,7 +49,7 @@ class PrerendererTakes final : public PerformanceTakes {
   platform::Task<std::pair<std::vector<std::optional<voices::VoiceAudio>>, int>> performances(
       SegmentAt segment) override;
   platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> perform(SegmentAt segment,
-                                                                          voices::VoiceCancel cancel) override;
+                                                                            voices::VoiceCancel cancel) override;
   platform::Task<void> use(SegmentAt segment, int take) override;
   platform::Task<void> listen(voices::VoiceAudio audio, audio::Micros from, audio::PlayProgress progress) override;
   platform::Task<void> stopListening() override;

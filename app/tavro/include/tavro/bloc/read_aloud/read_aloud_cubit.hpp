@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/audio/voices/narration.hpp>
 #include <tavro/audio/read_aloud/pronunciations.hpp>
+#include <tavro/audio/voices/narration.hpp>
 #include <tavro/bloc/read_aloud/read_aloud_playback.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/services/tts_service.hpp>

@@ -17,8 +17,8 @@
 namespace tavro::bloc {
 
 struct MingInstallState {
-  bool installed = false;  // the model file has exactly its full size
-  bool partial = false;    // a download was left that can continue
+  bool installed = false;          // the model file has exactly its full size
+  bool partial = false;            // a download was left that can continue
   std::optional<double> progress;  // 0..1 while an install runs
   std::optional<std::string> error;
 

@@ -19,9 +19,7 @@ struct SavedCandidate {
 
   // The library's folder, "/" and the voice id.
   std::string key() const;
-  bool operator==(const SavedCandidate& other) const {
-    return key() == other.key() && voice.name == other.voice.name;
-  }
+  bool operator==(const SavedCandidate& other) const { return key() == other.key() && voice.name == other.voice.name; }
 };
 
 struct BuiltinCandidate {

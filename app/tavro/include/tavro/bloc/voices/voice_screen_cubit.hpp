@@ -48,7 +48,7 @@ struct VoiceScreenState {
   std::optional<std::string> readBy;
   std::string line;
   HearPhase hear = HearPhase::idle;
-  std::optional<int> hearSeconds;  // estimated wait for the audition
+  std::optional<int> hearSeconds;      // estimated wait for the audition
   std::optional<std::string> playing;  // key of the candidate whose sample plays
   std::vector<SavedCandidate> shelf;
   std::optional<RecordingClip> clip;

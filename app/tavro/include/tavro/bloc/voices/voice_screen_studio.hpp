@@ -1,8 +1,8 @@
 #pragma once
 
-#include <tavro/audio/playback/audio_out.hpp>
 #include <tavro/audio/engines/engine_catalogue.hpp>
 #include <tavro/audio/engines/voice_packs.hpp>
+#include <tavro/audio/playback/audio_out.hpp>
 #include <tavro_platform/async/task.hpp>
 #include <tavro_voices/voice_engine.hpp>
 #include <tavro_voices/voice_engine_kind.hpp>
@@ -60,8 +60,7 @@ class VoiceScreenStudio {
 class StudioForVoiceScreen final : public VoiceScreenStudio {
  public:
   // The device's read-aloud choice may be absent.
-  StudioForVoiceScreen(audio::VoiceStudio& studio, audio::VoiceSpeed& zezuzSpeed,
-                       audio::DeviceReadEngine* deviceRead);
+  StudioForVoiceScreen(audio::VoiceStudio& studio, audio::VoiceSpeed& zezuzSpeed, audio::DeviceReadEngine* deviceRead);
 
   platform::Task<bool> hasElevenLabsKey() override;
   bool zezuzReady() override;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <tavro/audio/voices/saved_voice.hpp>
-#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro/audio/engines/voice_packs.hpp>
 #include <tavro/audio/engines/voice_speed.hpp>
 #include <tavro/audio/engines/voice_studio.hpp>
+#include <tavro/audio/voices/saved_voice.hpp>
+#include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro/bloc/shared/voices_holder.hpp>
 #include <tavro_ai/llm/cancel_token.hpp>
 #include <tavro_platform/state/cubit.hpp>

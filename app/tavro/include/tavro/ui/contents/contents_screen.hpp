@@ -13,16 +13,16 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
-#include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/gesturemultipress.h>
-#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
 #include <gtkmm/overlay.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/audio/voices/saved_voice.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/async/task.hpp>
 
