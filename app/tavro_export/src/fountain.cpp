@@ -103,7 +103,7 @@ std::u16string actionLine(const std::u16string& line) {
 
 // Whether the line alone before dialogue reads as a cue without "@".
 bool readsAsCue(const std::u16string& text) {
-  return isAllCaps(text) && !actionForce().hasMatch(text) && !text.starts_with(u"@") &&
+  return isAllCaps(text) && !actionForce().hasMatch(text) && !text.starts_with(u'@') &&
          !sceneHeadingPrefix().hasMatch(text) && !text.ends_with(u"TO:") && !dualDialogueCaret().hasMatch(text);
 }
 
@@ -114,7 +114,7 @@ std::u16string sceneLine(std::u16string_view text) {
   if (sceneHeadingPrefix().hasMatch(line)) return line;
   // ".." starts action: a heading of its own that starts with a full stop
   // is forced with ". ".
-  return (line.starts_with(u".") ? u". " : u".") + line;
+  return (line.starts_with(u'.') ? u". " : u".") + line;
 }
 
 std::u16string centredLine(std::u16string_view text) { return u">" + trim(text) + u"<"; }
@@ -132,7 +132,7 @@ std::u16string withinElement(std::u16string line) { return line.empty() ? std::u
 std::u16string parentheticalLine(std::u16string_view text) {
   const std::u16string line = trim(text);
   const auto inBrackets = [](std::u16string_view part) {
-    return part.size() >= 2 && part.starts_with(u"(") && part.ends_with(u")");
+    return part.size() >= 2 && part.starts_with(u'(') && part.ends_with(u')');
   };
   if (inBrackets(line)) {
     const std::u16string_view inside = trimmedView(std::u16string_view(line).substr(1, line.size() - 2));
@@ -154,14 +154,14 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
     case ScriptElementKind::character:
       // A caret at a cue's end marks dual dialogue and is read off: a cue
       // that ends with one of its own gets a second.
-      return {(readsAsCue(text) ? text : u"@" + text) + (text.ends_with(u"^") ? u"^" : u"")};
+      return {(readsAsCue(text) ? text : u"@" + text) + (text.ends_with(u'^') ? u"^" : u"")};
     case ScriptElementKind::dialogue: {
       // A line of dialogue in brackets would read as a parenthetical: its
       // bracket is escaped.
       std::vector<std::u16string> lines;
       for (const std::u16string& raw : split(text, u"\n")) {
         std::u16string line = trim(raw);
-        if (line.starts_with(u"(") && line.ends_with(u")")) line.insert(0, u"\\");
+        if (line.starts_with(u'(') && line.ends_with(u')')) line.insert(0, u"\\");
         lines.push_back(withinElement(line));
       }
       return lines;
@@ -173,7 +173,7 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       // After ">", a text that ends with "<" reads as centred text: "<"
       // alone still reads as a transition written "><", and a longer one is
       // kept as action.
-      if (text.ends_with(u"<")) return {text == u"<" ? u"><" : u"!" + text};
+      if (text.ends_with(u'<')) return {text == u"<" ? u"><" : u"!" + text};
       return {u"> " + text};
     case ScriptElementKind::shot: {
       // A shot is a line in capitals; one that reads as capitals already
@@ -326,7 +326,7 @@ std::u16string markedText(const ScriptBlock& block) {
 }
 
 std::u16string stripForce(const std::u16string& line) {
-  return line.starts_with(u"!") || line.starts_with(u"~") ? line.substr(1) : line;
+  return line.starts_with(u'!') || line.starts_with(u'~') ? line.substr(1) : line;
 }
 
 class FountainReader {
@@ -367,8 +367,8 @@ class FountainReader {
     const bool blankBefore = blankBefore_;
     const bool blankAfter = !hasNext() || isBlankLine(nextLine());
     using K = ScriptElementKind;
-    if (t.empty() || (t.starts_with(u"=") && (pageBreak().hasMatch(t) || !t.starts_with(u"===")))) return;
-    if (t.starts_with(u"#")) {
+    if (t.empty() || (t.starts_with(u'=') && (pageBreak().hasMatch(t) || !t.starts_with(u"===")))) return;
+    if (t.starts_with(u'#')) {
       std::size_t depth = t.find_first_not_of(u'#');
       depth = depth == std::u16string::npos ? t.size() : depth;
       depth_ = static_cast<int>(depth);
@@ -376,16 +376,16 @@ class FountainReader {
       hasTitle_ = true;
       return;
     }
-    if (t.starts_with(u">") && t.ends_with(u"<") && t.size() >= 3) {
+    if (t.starts_with(u'>') && t.ends_with(u'<') && t.size() >= 3) {
       return add(K::actHeading, trim(t.substr(1, t.size() - 2)));
     }
-    if (t.starts_with(u">")) return add(K::transition, trim(t.substr(1)));
-    if (t.starts_with(u".") && !t.starts_with(u"..")) return scene(t.substr(1));
+    if (t.starts_with(u'>')) return add(K::transition, trim(t.substr(1)));
+    if (t.starts_with(u'.') && !t.starts_with(u"..")) return scene(t.substr(1));
     if (blankBefore && startsSceneHeading(t)) return scene(t);
-    const bool forcedAction = t.starts_with(u"!");
+    const bool forcedAction = t.starts_with(u'!');
     const bool allCaps = !forcedAction && isAllCaps(t);
     if (blankBefore && blankAfter && allCaps && t.ends_with(u"TO:")) return add(K::transition, t);
-    if (t.starts_with(u"@") || (blankBefore && !blankAfter && allCaps)) return speech(t);
+    if (t.starts_with(u'@') || (blankBefore && !blankAfter && allCaps)) return speech(t);
     if (blankBefore && blankAfter && allCaps) return add(K::shot, t);
     if (!hasNext() || isBlankLine(nextLine())) return add(K::action, stripForce(t));
     std::vector<std::u16string> action{stripForce(t)};
@@ -398,7 +398,7 @@ class FountainReader {
 
   void speech(const std::u16string& cue) {
     using K = ScriptElementKind;
-    std::u16string name = cue.starts_with(u"@") ? cue.substr(1) : cue;
+    std::u16string name = cue.starts_with(u'@') ? cue.substr(1) : cue;
     add(K::character, trim(dualDialogueCaret().replaceAll(name, u"")));
     std::vector<std::u16string> dialogue;
     auto closeDialogue = [&] {
@@ -408,7 +408,7 @@ class FountainReader {
     while (hasNext() && !isBlankLine(nextLine())) {
       advance();
       const std::u16string line = trim(line_);
-      if (line.starts_with(u"(") && line.ends_with(u")")) {
+      if (line.starts_with(u'(') && line.ends_with(u')')) {
         closeDialogue();
         add(K::parenthetical, trim(line.substr(1, line.size() - 2)));
       } else {

@@ -106,9 +106,33 @@ bool isAcceptedId(std::u16string_view id) {
 }
 
 void IdAssigner::note(std::optional<std::u16string_view> id) {
+  if (!id) {
+    ++fresh_;
+    return;
+  }
+  if (waitingCount_ == kWaiting) {
+    if (!taken_.insert(waiting_[waitingFirst_])) ++fresh_;
+    waitingFirst_ = (waitingFirst_ + 1) % kWaiting;
+    --waitingCount_;
+  }
   // An id the codecs accept is ASCII.
-  if (id && isAcceptedId(*id) && taken_.insert(std::string(id->begin(), id->end()))) return;
-  ++fresh_;
+  std::string& next = waiting_[(waitingFirst_ + waitingCount_++) % kWaiting];
+  next.assign(id->begin(), id->end());
+  taken_.prefetch(next);
+}
+
+void IdAssigner::settle() {
+  for (; waitingCount_ > 0; --waitingCount_, waitingFirst_ = (waitingFirst_ + 1) % kWaiting) {
+    if (!taken_.insert(waiting_[waitingFirst_])) ++fresh_;
+  }
+}
+
+std::size_t findLast(std::u16string_view text, std::u16string_view part) {
+  if (part.empty() || part.size() > text.size()) return part.empty() ? text.size() : std::u16string_view::npos;
+  for (std::size_t at = text.size() - part.size() + 1; at-- > 0;) {
+    if (text[at] == part[0] && text.substr(at, part.size()) == part) return at;
+  }
+  return std::u16string_view::npos;
 }
 
 std::string IdAssigner::assign(std::optional<std::u16string_view> id) {

@@ -3,6 +3,7 @@
 #include "tavro_format/document_text.hpp"
 #include "tavro_format/ids.hpp"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <set>
@@ -59,14 +60,25 @@ void readMarks(std::u16string_view text, const MarkSyntax& syntax, std::vector<R
 class IdAssigner {
  public:
   std::string assign(std::optional<std::u16string_view> id);
-  // The same count as assign, for a reader that needs no ids: none is made.
+  // The same count as assign, for a reader that needs no ids: none is
+  // made. The id is one the codecs split off, which they accept.
   void note(std::optional<std::u16string_view> id);
   // How many ids were new: missing, unusable or taken already.
-  std::size_t freshCount() const { return fresh_; }
+  std::size_t freshCount() { settle(); return fresh_; }
 
  private:
+  // Noted ids are looked up a few ids later, in the order noted, their
+  // places fetched meanwhile.
+  void settle();
+
   ParagraphIds taken_;
   std::size_t fresh_ = 0;
+  static constexpr std::size_t kWaiting = 8;
+  std::array<std::string, kWaiting> waiting_;
+  std::size_t waitingFirst_ = 0, waitingCount_ = 0;
 };
+
+// Where part last starts in text, or npos.
+std::size_t findLast(std::u16string_view text, std::u16string_view part);
 
 }  // namespace tavro::format::codec

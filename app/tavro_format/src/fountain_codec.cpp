@@ -50,8 +50,8 @@ bool isLineTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u
 // The kind and text of a line outside a dialogue block.
 Element classify(std::u16string_view line) {
   if (line == u"===") return {Kind::sceneBreak, u""};
-  if (line.starts_with(u"!")) return {Kind::action, std::u16string(line.substr(1))};
-  if (line.starts_with(u".") && !line.starts_with(u"..")) return {Kind::sceneHeading, std::u16string(line.substr(1))};
+  if (line.starts_with(u'!')) return {Kind::action, std::u16string(line.substr(1))};
+  if (line.starts_with(u'.') && !line.starts_with(u"..")) return {Kind::sceneHeading, std::u16string(line.substr(1))};
   if (isSceneHeading(line)) return {Kind::sceneHeading, std::u16string(line)};
   if (line.starts_with(u"> ")) return {Kind::transition, std::u16string(line.substr(2))};
   if (line.ends_with(u"TO:") && platform::toUpperCase(line) == line) return {Kind::transition, std::u16string(line)};
@@ -99,8 +99,8 @@ bool needsActionForcing(std::u16string_view text) {
   if (text.empty()) return false;
   if (isShouted(text) || isSceneHeading(text)) return true;
   // An ellipsis is action in Fountain too; a single "." forces a heading.
-  bool headingDot = text.starts_with(u".") && !text.starts_with(u"..");
-  if (headingDot || text.starts_with(u">") || text.starts_with(u"#") || text.starts_with(u"@")) {
+  bool headingDot = text.starts_with(u'.') && !text.starts_with(u"..");
+  if (headingDot || text.starts_with(u'>') || text.starts_with(u'#') || text.starts_with(u'@')) {
     return true;
   }
   const Element read = classify(text);
@@ -111,7 +111,7 @@ bool needsActionForcing(std::u16string_view text) {
 // their own, unless what reading takes them off from is in brackets too,
 // as "((beat))" would lose a pair at each writing. Only a whole bracketing
 // counts, so that "(beat" still reads back as a parenthetical.
-bool inBrackets(std::u16string_view text) { return text.size() >= 2 && text.starts_with(u"(") && text.ends_with(u")"); }
+bool inBrackets(std::u16string_view text) { return text.size() >= 2 && text.starts_with(u'(') && text.ends_with(u')'); }
 bool keepsOwnBrackets(std::u16string_view text) {
   return inBrackets(text) && !inBrackets(text.substr(1, text.size() - 2));
 }
@@ -163,7 +163,7 @@ std::vector<Line> dialogueBlock(std::span<const Paragraph* const> block) {
     if (block[i]->kind() == Kind::parenthetical) {
       lines.push_back({bracketed(text)});
     } else {
-      bool looksParenthetical = text.starts_with(u"(") && text.ends_with(u")");
+      bool looksParenthetical = text.starts_with(u'(') && text.ends_with(u')');
       lines.push_back({text, looksParenthetical ? std::optional(Kind::dialogue) : std::nullopt});
     }
   }
@@ -183,7 +183,7 @@ bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 NotedLine splitNote(std::u16string_view line) {
   NotedLine result{line, std::nullopt, std::nullopt};
   if (!line.ends_with(u"]]")) return result;
-  std::size_t open = line.rfind(u" [[p:");
+  std::size_t open = codec::findLast(line, u" [[p:");
   if (open == std::u16string_view::npos) return result;
   std::u16string_view inside = line.substr(open + 5, line.size() - 2 - (open + 5));
   std::size_t space = inside.find(u' ');
@@ -213,8 +213,8 @@ bool isBlank(std::u16string_view line) {
 bool startsDialogueBlock(const std::vector<NotedLine>& lines) {
   if (lines.size() < 2 || lines[0].kindName) return false;
   std::u16string_view first = lines[0].text;
-  return (first.starts_with(u"@") || isShouted(first)) && !isSceneHeading(first) && !first.starts_with(u"!") &&
-         !first.starts_with(u".");
+  return (first.starts_with(u'@') || isShouted(first)) && !isSceneHeading(first) && !first.starts_with(u'!') &&
+         !first.starts_with(u'.');
 }
 
 Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock) {
@@ -223,8 +223,8 @@ Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock)
     return {kind.value_or(Kind::action), std::u16string(line.text)};
   }
   if (!inDialogueBlock) return classify(line.text);
-  if (firstOfBlock) return {Kind::character, std::u16string(line.text.substr(line.text.starts_with(u"@") ? 1 : 0))};
-  bool bracketed = line.text.starts_with(u"(") && line.text.ends_with(u")");
+  if (firstOfBlock) return {Kind::character, std::u16string(line.text.substr(line.text.starts_with(u'@') ? 1 : 0))};
+  bool bracketed = line.text.starts_with(u'(') && line.text.ends_with(u')');
   return {bracketed ? Kind::parenthetical : Kind::dialogue, std::u16string(line.text)};
 }
 

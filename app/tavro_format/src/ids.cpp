@@ -125,6 +125,12 @@ bool ParagraphIds::insertNumber(long number) {
   return true;
 }
 
+void ParagraphIds::prefetch(std::string_view id) const {
+  if (bits_.empty()) return;
+  const long number = sixDigitNumber(id);
+  if (number >= 0) __builtin_prefetch(&bits_[static_cast<std::size_t>(number) / 64]);
+}
+
 bool ParagraphIds::contains(std::string_view id) const {
   const long number = bits_.empty() ? -1 : sixDigitNumber(id);
   if (number < 0) return others_.contains(std::string(id));

@@ -114,7 +114,7 @@ struct IdComment {
 // Splits " <!-- p:<id> -->" off the end of a block.
 IdComment splitIdComment(std::u16string_view block) {
   if (block.ends_with(idClose)) {
-    std::size_t open = block.rfind(idOpen);
+    std::size_t open = codec::findLast(block, idOpen);
     if (open != std::u16string_view::npos && (open == 0 || block[open - 1] == u' ')) {
       std::size_t idStart = open + idOpen.size();
       std::size_t idEnd = block.size() - idClose.size();
@@ -151,12 +151,15 @@ void readParagraphs(std::string_view text, Take&& take) {
 }  // namespace
 
 std::string encodeBlock(const Paragraph& paragraph) {
-  // The id comment is ASCII: it is written as it is, after the line's text.
-  std::string out = platform::toUtf8(lineContent(paragraph));
-  out += " <!-- p:";
-  out += paragraph.id();
-  out += " -->";
+  std::string out;
+  appendBlock(out, paragraph);
   return out;
+}
+
+void appendBlock(std::string& out, const Paragraph& paragraph) {
+  // The id comment is ASCII: it is written as it is, after the line's text.
+  out += platform::toUtf8(lineContent(paragraph));
+  out.append(" <!-- p:").append(paragraph.id()).append(" -->");
 }
 
 std::string encode(const DocumentText& document) {

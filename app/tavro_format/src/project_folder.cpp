@@ -423,7 +423,7 @@ void TextEncoder::add(Paragraph paragraph) {
   if (!fountain_) {
     std::string& bytes = piece();
     if (!empty_) bytes += "\n\n";
-    bytes += markdown::encodeBlock(paragraph);
+    markdown::appendBlock(bytes, paragraph);
   } else {
     if (!block_.empty() && !fountain::joinsPrevious(block_.back().kind(), paragraph.kind())) endBlock();
     block_.push_back(std::move(paragraph));

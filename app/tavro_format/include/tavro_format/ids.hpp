@@ -29,6 +29,9 @@ class ParagraphIds {
   bool contains(std::string_view id) const;
   // A new six-digit id, taken by the call.
   std::string fresh();
+  // Starts fetching id's place among the taken ids, for an insert of it a
+  // little later: a long document's ids are spread over 2 MB.
+  void prefetch(std::string_view id) const;
 
   static constexpr std::size_t kSetLimit = 4096;
 

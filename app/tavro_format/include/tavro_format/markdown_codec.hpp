@@ -14,6 +14,8 @@ namespace tavro::format::markdown {
 std::string encode(const DocumentText& document);
 // One paragraph's block, as encode writes it.
 std::string encodeBlock(const Paragraph& paragraph);
+// The same added to the end of out.
+void appendBlock(std::string& out, const Paragraph& paragraph);
 // Never fails; paragraphs without a usable id get new ones.
 DocumentText decode(std::string_view text);
 // decode a paragraph at a time, each handed to take as it is read and none
