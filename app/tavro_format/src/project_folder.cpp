@@ -375,14 +375,18 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText docume
 // whole while it is checked. A file that would not read the same each time
 // (two paragraphs with one id, or one with none, get fresh ids) is refused:
 // it does read the same each time when all its ids come from the file.
-Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded) {
+Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded, platform::CancellationToken cancel) {
   requireDocumentPath(path);
   auto expected = std::make_shared<const std::u16string>(std::move(encoded.readBack));
-  Task<void> pending = writeVerified(path, std::move(encoded.bytes), [path, expected](const std::string& back) {
+  Task<void> pending = writeVerified(path, std::move(encoded.bytes), [path, expected, cancel](const std::string& back) {
     const std::u16string_view want = *expected;
-    std::size_t at = 0;
+    std::size_t at = 0, read = 0;
     bool first = true, same = true;
+    // The check of a long file is most of its write: a stop is seen within
+    // a few thousand paragraphs.
+    cancel.throwIfCancelled();
     const auto compare = [&](const std::vector<Run>& runs) {
+      if (++read % 4096 == 0) cancel.throwIfCancelled();
       if (!same) return;
       if (!first) {
         same = at < want.size() && want[at] == u'\n';

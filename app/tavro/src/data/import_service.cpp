@@ -182,7 +182,7 @@ Task<void> writeDocuments(format::ProjectFolder& folder, std::vector<EncodedDocu
   for (auto& document : documents) {
     cancel.throwIfCancelled();
     done += document.text.bytes.size();
-    Task<void> writing = folder.writeEncodedText(*document.node.file, std::move(document.text));
+    Task<void> writing = folder.writeEncodedText(*document.node.file, std::move(document.text), cancel);
     co_await writing;
     written.files.push_back(*document.node.file);
     written.nodes.push_back(std::move(document.node));

@@ -101,24 +101,40 @@ TEST(ImportParsingTest, BlocksBecomeParagraphs) {
   EXPECT_EQ(text.ids().size(), 5u);
 }
 
+// What the tests see of a folder's text writes: each staged copy, and how
+// many were put in place.
+struct TextWrites {
+  std::function<void()> staged;
+  int placed = 0;
+};
+
 // A folder whose text writes fail once `failing` is set.
 class FailingBackend final : public format::LocalFsBackend {
  public:
-  FailingBackend(std::string root, std::shared_ptr<bool> failing) : LocalFsBackend(std::move(root)), failing_(failing) {}
+  FailingBackend(std::string root, std::shared_ptr<bool> failing, std::shared_ptr<TextWrites> writes)
+      : LocalFsBackend(std::move(root)), failing_(failing), writes_(writes) {}
   platform::Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
     if (*failing_ && path.starts_with("text/")) throw std::runtime_error("the disk is full");
-    return LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
+    const bool text = path.starts_with("text/");
+    std::string staged = co_await LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
+    if (text && writes_->staged) writes_->staged();
+    co_return staged;
+  }
+  platform::Task<void> commitStaged(std::string stagedPath, std::string path) override {
+    if (path.starts_with("text/")) ++writes_->placed;
+    return LocalFsBackend::commitStaged(std::move(stagedPath), std::move(path));
   }
 
  private:
   std::shared_ptr<bool> failing_;
+  std::shared_ptr<TextWrites> writes_;
 };
 
 class ImportServiceTest : public ::testing::Test {
  protected:
   ImportService service() {
-    return ImportService(*library.session, *library.projects, [failing = failing](const std::string& path) {
-      return std::make_shared<FailingBackend>(path, failing);
+    return ImportService(*library.session, *library.projects, [failing = failing, writes = writes](const std::string& path) {
+      return std::make_shared<FailingBackend>(path, failing, writes);
     });
   }
   std::vector<std::string> projectFolders() {
@@ -131,6 +147,7 @@ class ImportServiceTest : public ::testing::Test {
 
   testing::GeneratedLibrary library;
   std::shared_ptr<bool> failing = std::make_shared<bool>(false);
+  std::shared_ptr<TextWrites> writes = std::make_shared<TextWrites>();
 };
 
 TEST_F(ImportServiceTest, ANewProjectHoldsExactlyTheFilesDocuments) {
@@ -211,15 +228,18 @@ std::string longChapters() {
 }
 
 // A stopped import leaves nothing of itself, whenever it is stopped: no
-// project folder or row, no document, no change to the open project.
+// project folder or row, no document, no change to the open project. One
+// stopped while a document's written copy is checked puts none in place.
 TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
   struct Case {
     const char* when;
     std::function<bool(double)> stopsAt;  // given each progress report
+    bool whileChecked = false;            // stopped once the first document is staged
   };
   const Case cases[] = {
       {"before it starts", nullptr},
       {"while the file is read", [](double done) { return done < 0.5; }},
+      {"while the first document is checked", nullptr, true},
       {"once the first document is written", [](double done) { return done >= 0.5; }},
   };
   library.create("Existing", format::ProjectType::novel);
@@ -234,12 +254,17 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
   };
   for (const Case& c : cases) {
     for (const bool intoCurrent : {false, true}) {
+      // The open project's writes go through the session's own folder,
+      // which tells nothing of its staging.
+      if (c.whileChecked && intoCurrent) continue;
       SCOPED_TRACE(std::string(c.when) + (intoCurrent ? ", into the open project" : ", as a new project"));
       const auto folders = projectFolders();
       const auto draft = library.structure().draft();
       const auto textsBefore = texts();
       platform::CancellationSource stop;
-      if (!c.stopsAt) stop.cancel();
+      if (!c.stopsAt && !c.whileChecked) stop.cancel();
+      writes->placed = 0;
+      writes->staged = c.whileChecked ? std::function<void()>([&] { stop.cancel(); }) : nullptr;
       std::vector<double> reported;
       ImportProgress progress = [&](double done) {
         reported.push_back(done);
@@ -259,8 +284,10 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
       EXPECT_EQ(awaitTask(library.projects->list()).size(), 1u);
       EXPECT_EQ(library.structure().draft(), draft);
       EXPECT_EQ(texts(), textsBefore);
+      if (c.whileChecked) EXPECT_EQ(writes->placed, 0);
     }
   }
+  writes->staged = nullptr;
 }
 
 TEST_F(ImportServiceTest, ProgressRisesToTheWholeAsTheFileIsReadAndWritten) {

@@ -10,6 +10,7 @@
 #include "tavro_format/structure.hpp"
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/async/cancellation.hpp>
 
 #include <functional>
 #include <memory>
@@ -87,8 +88,10 @@ class ProjectFolder {
   // writeText with the document's bytes encoded already (encodeText's, or a
   // BlockEncoder's); what is read back is checked against the document.
   Task<void> writeEncodedText(std::string path, DocumentText document, std::string encoded);
-  // The same for a TextEncoder's document.
-  Task<void> writeEncodedText(std::string path, EncodedText encoded);
+  // The same for a TextEncoder's document. Cancelled while it is checked,
+  // the write throws platform::CancelledError before the file is replaced,
+  // and leaves nothing staged.
+  Task<void> writeEncodedText(std::string path, EncodedText encoded, platform::CancellationToken cancel = {});
   Task<std::optional<std::string>> readRaw(std::string path);
   // Sorted by lower-case name; an entry that cannot be read is left out.
   Task<std::vector<CodexEntry>> readCodex();
