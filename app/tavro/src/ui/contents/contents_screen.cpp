@@ -333,7 +333,8 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
 void ContentsScreen::passLater(bool afterFrame) {
   if (placesPending_) return;
   placesPending_ = true;
-  GdkFrameClock* frames = afterFrame && list_.get_mapped() ? gtk_widget_get_frame_clock(GTK_WIDGET(list_.gobj())) : nullptr;
+  GdkFrameClock* frames =
+      afterFrame && list_.get_mapped() ? gtk_widget_get_frame_clock(GTK_WIDGET(list_.gobj())) : nullptr;
   if (!frames) {
     morePlaces_ = Glib::signal_idle().connect(
         [this] {

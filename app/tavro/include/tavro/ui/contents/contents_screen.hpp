@@ -170,8 +170,8 @@ class ContentsScreen : public Gtk::Box {
   std::optional<std::size_t> hintAfter_;
   Gtk::ListBoxRow* dropMark_ = nullptr;
   std::size_t rowsBuilt_ = 0;
-  sigc::connection morePlaces_;  // the next pass of a long list
-  sigc::connection frameLate_;   // the next pass if no frame comes
+  sigc::connection morePlaces_;      // the next pass of a long list
+  sigc::connection frameLate_;       // the next pass if no frame comes
   GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
   gulong framePainted_ = 0;
   bool placesPending_ = false;
