@@ -45,7 +45,9 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 // Where the search for the match after span goes on: at its end, or one
 // character later after an empty match; past the end when none is left.
 std::size_t nextSearchStart(std::u16string_view text, TextSpan span) {
-  if (span.length() > 0) return span.end;
+  // A match of one code unit (\C) can end inside a surrogate pair; the
+  // search goes on after the pair, as a start inside it moves back to it.
+  if (span.length() > 0) return span.end + (span.end > 0 && characterLength(text, span.end - 1) == 2 ? 1 : 0);
   return span.end < text.size() ? span.end + characterLength(text, span.end) : text.size() + 1;
 }
 

@@ -118,6 +118,7 @@ TEST(Regex, CountsTheMatchesThatAllMatchesFinds) {
       {u"(?<![\\p{L}\\p{N}])cat(?![\\p{L}\\p{N}])", {.caseInsensitive = true}, u"Cat cats cat. concat CAT2 cat", 3},
       {u"q", {}, u"", 0},
       {u"\\C", {}, u"\u00e9a", 2},
+      {u"\\C", {}, u"\U0001F600a", 2},
       {u"\u212Aelvin|\u00e9t\u00e9", {.caseInsensitive = true}, u"KELVIN kelvin \u00c9T\u00c9 \u00e9t\u00e9\U0001F600", 4},
       {u"\\s+", {}, u"a\u00a0\u2028 b\u3000c", 2},
       {u"(?<=\u00e9)x|^\u00e9|\u00e9$", {}, u"\u00e9x\u00e9xx\u00e9", 4},
