@@ -67,24 +67,25 @@ struct Regex::Compiled {
   mutable bool utf8Jit = false;
 };
 
-
 Regex::Regex(std::u16string_view pattern, RegexOptions options) {
   const CompileContext context(pcre2_compile_context_create(nullptr));
   if (!context) throw std::bad_alloc();
   pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANY);
   pcre2_set_compile_extra_options(context.get(), PCRE2_EXTRA_ALT_BSUX);
 
-  std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS |
-                        PCRE2_DOLLAR_ENDONLY;
+  std::uint32_t flags =
+      PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY;
   if (options.caseInsensitive) flags |= PCRE2_CASELESS;
   if (options.multiline) flags |= PCRE2_MULTILINE;
 
   const std::u16string translated = toPcrePattern(pattern);
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code = pcre2_compile(units(translated), translated.size(), flags, &errorCode, &errorOffset, context.get());
+  pcre2_code* code =
+      pcre2_compile(units(translated), translated.size(), flags, &errorCode, &errorOffset, context.get());
   if (!code) {
-    throw RegexError("The pattern \"" + toUtf8(pattern) + "\" is not a valid regular expression: " + errorText(errorCode) + ".");
+    throw RegexError("The pattern \"" + toUtf8(pattern) +
+                     "\" is not a valid regular expression: " + errorText(errorCode) + ".");
   }
   auto compiled = std::make_shared<Compiled>();
   compiled->code.reset(code);
