@@ -13,8 +13,10 @@
 //   CPU per key of the main thread and of the whole process over the keys
 //   and two seconds after (the journal and the save), and the resident set.
 // - opening a 150,000-word novel of 400 scenes, the program started on its
-//   first scene, until that scene shows, beside the plain text view below
-//   started on the same text as one file, until its window shows;
+//   first scene, until its window shows (once it has drawn its first frame)
+//   and until the scene is read through the accessibility bus, beside the
+//   plain text view below started on the same text as one file, until its
+//   window shows;
 // Each key-to-pixels figure is printed beside its peer's in the same run: a
 // plain GTK text view, in a process of its own (this program started again),
 // holding the scene's text as one string, as a plain text editor shows a
@@ -585,6 +587,8 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
     const auto started = Clock::now();
     Program program(home);
     while (program.windows().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The program shows its window once it has drawn its first frame.
+    const double windowMs = millisecondsSince(started);
     program.waitFor(Query::byIdPrefix("doc-"));
     const double shownMs = millisecondsSince(started);
     program.close();
@@ -595,13 +599,18 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
     const double peerShownMs = millisecondsSince(peerStarted);
     kill(peer, SIGTERM);
     waitpid(peer, nullptr, 0);
-    std::fprintf(stderr, "[ open     ] %zu bytes: first scene shown after %.0f ms, the plain view's window after %.0f ms\n",
-                 whole.size(), shownMs, peerShownMs);
+    std::fprintf(stderr,
+                 "[ open     ] %zu bytes: window after %.0f ms, first scene read through the accessibility bus after "
+                 "%.0f ms, the plain view's window after %.0f ms\n",
+                 whole.size(), windowMs, shownMs, peerShownMs);
     state.SetIterationTime(shownMs / 1e3);
+    keepLongest(state, "window_shown_ms", windowMs);
     keepLongest(state, "scene_shown_ms", shownMs);
     keepLongest(state, "plain_view_shown_ms", peerShownMs);
     state.counters["against_plain_view"] = static_cast<double>(state.counters["scene_shown_ms"]) /
                                            static_cast<double>(state.counters["plain_view_shown_ms"]);
+    state.counters["window_against_plain_view"] = static_cast<double>(state.counters["window_shown_ms"]) /
+                                                  static_cast<double>(state.counters["plain_view_shown_ms"]);
   }
 }
 BENCHMARK(BM_OpenNovelToFirstScene)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
