@@ -23,6 +23,7 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
+#include <gtkmm/settings.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -337,16 +338,28 @@ TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
   // The window keeps the keyboard and the pointer rests off the tree, so no
-  // row changes its look for either.
+  // row changes its look for either, and no fading look goes on restyling
+  // the row the pointer left.
+  struct StillLooks {
+    Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    const bool animated = settings->property_gtk_enable_animations();
+    StillLooks() { settings->property_gtk_enable_animations() = false; }
+    ~StillLooks() { settings->property_gtk_enable_animations() = animated; }
+  } stillLooks;
   ui::testing::activate(*window_);
   ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
   settle();
   auto sceneAt = [&](std::size_t at) { return structure(state).find(chapter)->children.at(at).id; };
+  // A row restyled as its state changes (the focus or the pointer coming or
+  // going) is GTK's doing; a row restyled in the same state is the screen's.
   std::vector<std::string> restyled;
   std::vector<sigc::connection> listening;
   for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
     if (auto* row = dynamic_cast<ContentsRow*>(child)) {
-      listening.push_back(row->signal_style_updated().connect([&restyled, row] { restyled.push_back(row->look().id); }));
+      listening.push_back(row->signal_style_updated().connect(
+          [&restyled, row, state = row->get_state_flags()]() mutable {
+            if (std::exchange(state, row->get_state_flags()) == row->get_state_flags()) restyled.push_back(row->look().id);
+          }));
     }
   }
   struct Step {
