@@ -36,14 +36,6 @@ inline std::vector<std::u16string> bodyTexts(const std::vector<ImportedDocument>
     for (const ExportBlock& block : document.blocks) {
       if (!std::holds_alternative<ParagraphBlock>(block) && !std::holds_alternative<ScriptBlock>(block)) continue;
       std::u16string text = trim(plainText(block));
-      // A parenthetical is written in one pair of brackets, its own when it
-      // holds them, and reading takes one pair off: "(())" read as "()"
-      // reads back as "", as the project's own script files have it.
-      const auto* script = std::get_if<ScriptBlock>(&block);
-      if (script && script->kind == ScriptElementKind::parenthetical && text.size() >= 2 && text.starts_with(u"(") &&
-          text.ends_with(u")")) {
-        text = trim(std::u16string_view(text).substr(1, text.size() - 2));
-      }
       if (!text.empty()) texts.push_back(std::move(text));
     }
   }

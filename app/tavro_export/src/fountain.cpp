@@ -127,8 +127,8 @@ std::u16string withinElement(std::u16string line) { return line.empty() ? std::u
 // A parenthetical in one pair of brackets, the author's own when they
 // bracketed it. Reading takes one pair off and trims what is left, so the
 // author's pair holds their text trimmed; a text whose trimmed inside is
-// in brackets too gets a pair of its own, as it would lose one at each
-// writing.
+// empty ("()", which an empty parenthetical is written as) or in brackets
+// too gets a pair of its own, as it would lose one at each writing.
 std::u16string parentheticalLine(std::u16string_view text) {
   const std::u16string line = trim(text);
   const auto inBrackets = [](std::u16string_view part) {
@@ -136,7 +136,7 @@ std::u16string parentheticalLine(std::u16string_view text) {
   };
   if (inBrackets(line)) {
     const std::u16string_view inside = trimmedView(std::u16string_view(line).substr(1, line.size() - 2));
-    if (!inBrackets(inside)) return u"(" + std::u16string(inside) + u")";
+    if (!inside.empty() && !inBrackets(inside)) return u"(" + std::u16string(inside) + u")";
   }
   return u"(" + line + u")";
 }

@@ -303,7 +303,7 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
       u"(a)H",         u">>TO:",         u". .",           u"___[_[_]]",  u"*r****r*r***", u"_e_**[**",
       u"**_**_e_",     u"SHE\n*a*__b__",  u"@\r>",          u"@\n@",       u"@\n(x)",
       u"@\n\u00e0\n\n@\nc", u"\\=C",        u"E\nv\n()\nv",     u"E\n\\()",       u"M^^\n~",
-      u"><",          u"ANNA\n((()))",  u"ANNA\n(whispering (softly))", u"ANNA\n(( (x) ))"};
+      u"><",          u"ANNA\n((()))",  u"ANNA\n(whispering (softly))", u"ANNA\n(( (x) ))", u"S\n(())"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");

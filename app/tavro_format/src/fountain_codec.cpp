@@ -108,12 +108,13 @@ bool needsActionForcing(std::u16string_view text) {
 }
 
 // A parenthetical goes in brackets once: one the author bracketed keeps
-// their own, unless what reading takes them off from is in brackets too,
-// as "((beat))" would lose a pair at each writing. Only a whole bracketing
-// counts, so that "(beat" still reads back as a parenthetical.
+// their own, unless what reading takes them off from is empty ("()" is an
+// empty parenthetical) or in brackets too, as "((beat))" would lose a pair
+// at each writing. Only a whole bracketing counts, so that "(beat" still
+// reads back as a parenthetical.
 bool inBrackets(std::u16string_view text) { return text.size() >= 2 && text.starts_with(u'(') && text.ends_with(u')'); }
 bool keepsOwnBrackets(std::u16string_view text) {
-  return inBrackets(text) && !inBrackets(text.substr(1, text.size() - 2));
+  return inBrackets(text) && text.size() > 2 && !inBrackets(text.substr(1, text.size() - 2));
 }
 std::u16string bracketed(const std::u16string& text) { return keepsOwnBrackets(text) ? text : u"(" + text + u")"; }
 

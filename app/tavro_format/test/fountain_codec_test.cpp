@@ -71,7 +71,8 @@ TEST(FountainEncode, BracketsAParentheticalOnce) {
       {u"(whispering (softly))", "(whispering (softly)) [[p:cccc]]", u"whispering (softly)"},
       {u"((()))", "(((()))) [[p:cccc]]", u"((()))"},
       {u"(())", "((())) [[p:cccc]]", u"(())"},
-      {u"()", "() [[p:cccc]]", u""},
+      {u"()", "(()) [[p:cccc]]", u"()"},
+      {u"", "() [[p:cccc]]", u""},
   };
   for (const Case& c : cases) {
     DocumentText inBlock({para("aaaa", u"ANNA", K::character), para("cccc", c.text, K::parenthetical),
