@@ -37,7 +37,7 @@ TEST(AccessibleNamesJourney, ARenamedSceneAndTheExportSwitchAreNamedAsTheyShow) 
 
   // The switch for chapter breaks is named as its label reads.
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.export")));
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
   EXPECT_EQ(program.waitFor(Query::byId("export.breaks")).name(), "Start chapters on a new page");
   input::press("Escape");
   program.waitUntilGone(Query::byId("export.sheet"));

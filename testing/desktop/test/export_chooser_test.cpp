@@ -42,7 +42,7 @@ void waitForMessage(Program& program, const std::string& message) {
 
 void exportDocx(Program& program) {
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.export")));
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
   input::click(program.waitFor(Query::byId("export.format.docx")));
   program.waitUntil([&] { return program.waitFor(Query::byId("export.format.docx")).checked(); }, "DOCX chosen");
   input::click(program.waitFor(Query::byId("export.save")));
@@ -118,7 +118,7 @@ TEST(ExportThroughTheChooser, ADocxAndABackupAreSavedWhereTheAuthorTypesAndTheCh
 
   // The backup saves through the same chooser, which opens where the
   // author saved last.
-  input::click(again.waitFor(Query::byId("manage.backup")));
+  again.clickInView(Query::byId("manage.backup"), "manage.screen");
   input::click(again.waitFor(Query::byId("backup.project")));
   waitForChooser(again);
   input::press("ctrl+a");

@@ -26,7 +26,7 @@ std::string storedBackupFolder(const LibraryProject& library) {
 // Flips the automatic backup's switch on the backup sheet.
 void flipAutomaticBackup(Program& program) {
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.backup")));
+  program.clickInView(Query::byId("manage.backup"), "manage.screen");
   input::click(program.waitFor(Query::byId("backup.auto")));
 }
 

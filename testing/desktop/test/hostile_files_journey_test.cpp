@@ -95,7 +95,7 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
   }
 
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.import")));
+  program.clickInView(Query::byId("manage.import"), "manage.screen");
   input::click(program.waitFor(Query::byId("import.new")));
   program.waitFor(Query::byRole("file chooser"));
   input::type(notes + "\n");

@@ -35,7 +35,7 @@ std::string outputOf(const std::string& command) {
 // and gives the editor of the document the import opens.
 Element importAsNewProject(Program& program, const std::string& path, const std::string& shown) {
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.import")));
+  program.clickInView(Query::byId("manage.import"), "manage.screen");
   input::click(program.waitFor(Query::byId("import.new")));
   program.waitFor(Query::byRole("file chooser"));
   input::type(path + "\n");
@@ -83,7 +83,7 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
 
   // Exported to PDF through the chooser: the marks are gone, the faces are there.
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.export")));
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
   input::click(program.waitFor(Query::byId("export.format.pdf")));
   program.waitUntil([&] { return program.waitFor(Query::byId("export.format.pdf")).checked(); }, "PDF chosen");
   input::click(program.waitFor(Query::byId("export.save")));
@@ -140,7 +140,7 @@ TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLe
 
   const auto startImport = [&] {
     input::press("alt+1");
-    input::click(program.waitFor(Query::byId("manage.import")));
+    program.clickInView(Query::byId("manage.import"), "manage.screen");
     input::click(program.waitFor(Query::byId("import.new")));
     program.waitFor(Query::byRole("file chooser"));
     input::type(path + "\n");

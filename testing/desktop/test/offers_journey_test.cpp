@@ -131,7 +131,7 @@ TEST_F(OffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanReadIt) {
                                           << "data" << le(data, 4) << std::string(data, '\0');
   }
   input::press("alt+1");
-  input::click(program().waitFor(Query::byId("manage.settings")));
+  program().clickInView(Query::byId("manage.settings"), "manage.screen");
   Element voice = program().waitFor(Query::byId("settings.voice"));
   input::click(voice);
   program().waitUntil([&] { return voice.checked(); }, "the voice features on");

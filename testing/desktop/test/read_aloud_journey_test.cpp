@@ -144,7 +144,7 @@ TEST(ReadAloudJourney, TheSwitchThatHidesReadAloudSaysSoAndTurnsItOn) {
   EXPECT_FALSE(program.application().find(Query::byId("write.readAloud")));
 
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.settings")));
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
   Element voice = program.waitFor(Query::byId("settings.voice"));
   EXPECT_FALSE(voice.checked());
   const std::string beside = program.waitFor(Query::byId("settings.voice.subtitle")).name();

@@ -84,7 +84,7 @@ TEST(RecordingPlayback, WithNoSoundServerItSaysSoAndOnceOneComesTheRecordingIsHe
 
   // Tavro's voice, its Recording tab, and the tone chosen as the recording.
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.settings")));
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
   input::click(program.waitFor(Query::byId("settings.speech")));
   input::click(program.waitFor(Query::byId("speech.tavroVoice")));
   input::click(program.waitFor(Query::byId("voice.tabs.recording")));

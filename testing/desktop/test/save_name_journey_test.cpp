@@ -61,7 +61,7 @@ TEST_F(SaveNameJourney, ATypedNameIsKeptAndANameWithoutTheExtensionGetsIt) {
   Program program(home);
   program.activate();
   input::press("alt+1");
-  input::click(program.waitFor(Query::byId("manage.export")));
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
   input::click(program.waitFor(Query::byId("export.format.docx")));
   program.waitUntil([&] { return program.waitFor(Query::byId("export.format.docx")).checked(); }, "DOCX chosen");
 
@@ -79,7 +79,7 @@ TEST_F(SaveNameJourney, ATypedNameIsKeptAndANameWithoutTheExtensionGetsIt) {
   program.waitUntilGone(Query::byId("export.sheet"));
 
   // The backup's chooser the same, for its zip.
-  input::click(program.waitFor(Query::byId("manage.backup")));
+  program.clickInView(Query::byId("manage.backup"), "manage.screen");
   input::click(program.waitFor(Query::byId("backup.project")));
   typeIntoTheChooser(program, "harbour");
   const std::string backup = documents + "/harbour.zip";

@@ -50,7 +50,7 @@ std::unique_ptr<Program> VoiceRoads::program_;
 
 TEST_F(VoiceRoads, WithoutTheTalkerLibraryNoTalkerPackIsOfferedAndEachSaysWhy) {
   input::press("alt+1");
-  input::click(program().waitFor(Query::byId("manage.settings")));
+  program().clickInView(Query::byId("manage.settings"), "manage.screen");
   input::click(program().waitFor(Query::byId("settings.speech")));
   input::click(program().waitFor(Query::byId("speech.engines")));
   Element screen = program().waitFor(Query::byId("speech.engines.screen"));
@@ -77,7 +77,7 @@ TEST_F(VoiceRoads, WithoutTheTalkerLibraryNoTalkerPackIsOfferedAndEachSaysWhy) {
 TEST_F(VoiceRoads, TheReadAloudBarOffersNoVoiceItCannotPlay) {
   // Reading aloud is offered once voice is on, at the top of Settings.
   input::press("alt+1");
-  input::click(program().waitFor(Query::byId("manage.settings")));
+  program().clickInView(Query::byId("manage.settings"), "manage.screen");
   Element voice = program().waitFor(Query::byId("settings.voice"));
   input::click(voice);
   program().waitUntil([&] { return voice.checked(); }, "voice turned on");

@@ -291,7 +291,7 @@ TEST_F(ComingBackToWrite, FromManageAndFromSettings) {
   program->waitForText(editor, "Abc");
 
   input::press("alt+1");
-  input::click(program->waitFor(Query::byId("manage.settings")));
+  program->clickInView(Query::byId("manage.settings"), "manage.screen");
   program->waitFor(Query::byId("settings.screen"));
   input::click(program->waitFor(Query::byName("Back").withRole("push button")));
   program->waitUntilGone(Query::byId("settings.screen"));
