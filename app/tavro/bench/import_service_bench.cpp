@@ -62,7 +62,7 @@ void BM_ImportOfShortParagraphsAsFountain(benchmark::State& state) {
   importEach(state, "short.fountain", repeated("a\n\n", static_cast<std::size_t>(state.range(0))));
 }
 void BM_ImportOfShortParagraphsAsPlainText(benchmark::State& state) {
-  importEach(state, "short.txt", repeated("a\n\n", data::ImportService::kMaxTextBytes));
+  importEach(state, "short.txt", repeated("a\n\n", static_cast<std::size_t>(state.range(0))));
 }
 // 16 MB of prose paragraphs of about 600 bytes.
 void BM_ImportOfProseAsMarkdown(benchmark::State& state) {
@@ -94,6 +94,6 @@ void BM_ImportOfARepeatedFootnote(benchmark::State& state) {
 
 BENCHMARK(BM_ImportOfShortParagraphsAsMarkdown)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfShortParagraphsAsFountain)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ImportOfShortParagraphsAsPlainText)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOfShortParagraphsAsPlainText)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfProseAsMarkdown)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfARepeatedFootnote)->Unit(benchmark::kMillisecond)->Iterations(1);

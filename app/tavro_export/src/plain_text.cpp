@@ -10,14 +10,6 @@ using platform::Regex;
 
 namespace {
 
-const Regex& blankLine() {
-  static const Regex re(u"\\n[ \\t]*\\n");
-  return re;
-}
-const Regex& blockSeparator() {
-  static const Regex re(u"\\n[ \\t]*\\n+");
-  return re;
-}
 const Regex& tooManyLineFeeds() {
   static const Regex re(u"\\n{4,}");
   return re;
@@ -35,16 +27,75 @@ const Regex& chapterHeading() {
 
 constexpr std::size_t kMaxHeadingLength = 80;
 
-// Splits at every match of the pattern.
-std::vector<std::u16string> splitAt(const Regex& separator, std::u16string_view text) {
-  std::vector<std::u16string> parts;
-  std::size_t start = 0;
-  for (const auto& match : separator.allMatches(text)) {
-    parts.emplace_back(text.substr(start, match.span.start - start));
-    start = match.span.end;
+// Hands the builder each block of the text: the lines between blank lines
+// (of spaces and tabs only), or each line when the text has no blank line.
+// The blocks are taken one at a time from the text, so that a long file of
+// short paragraphs is never held a second time as millions of strings.
+void readPlainText(std::u16string_view source, ImportBuilder& builder) {
+  std::u16string normalised;
+  std::u16string_view text = source;
+  if (source.find(u'\r') != std::u16string_view::npos) {
+    normalised = normalizeNewlines(source);
+    text = normalised;
   }
-  parts.emplace_back(text.substr(start));
-  return parts;
+  text = trimmedView(text);
+  if (text.empty()) return;
+  constexpr std::size_t npos = std::u16string_view::npos;
+  // Where the blank line after the line feed at `at` ends, or npos.
+  const auto blankLineAfter = [&](std::size_t at) {
+    const std::size_t after = text.find_first_not_of(u" \t", at + 1);
+    return after != npos && text[after] == u'\n' ? after : npos;
+  };
+  bool byBlankLines = false;
+  for (std::size_t at = text.find(u'\n'); at != npos && !byBlankLines; at = text.find(u'\n', at + 1)) {
+    byBlankLines = blankLineAfter(at) != npos;
+  }
+  bool seenPartOrBook = false;
+  std::vector<std::u16string> lines;
+  const auto readBlock = [&](std::u16string_view block) {
+    lines.clear();
+    for (std::size_t at = 0; at <= block.size();) {
+      const std::size_t end = std::min(block.find(u'\n', at), block.size());
+      const std::u16string_view line = trimmedView(block.substr(at, end - at));
+      if (!line.empty()) lines.emplace_back(line);
+      at = end + 1;
+    }
+    if (lines.empty()) return;
+    if (lines.size() == 1 && isSceneBreakLine(lines[0])) {
+      if (!builder.currentIsEmpty()) builder.add(kSceneBreak);
+      return;
+    }
+    if (lines[0].size() <= kMaxHeadingLength) {
+      if (auto heading = chapterHeading().firstMatch(lines[0])) {
+        const bool partOrBook = heading->groups[0] && lines[0][heading->groups[0]->start] != u'c' &&
+                                lines[0][heading->groups[0]->start] != u'C';
+        builder.startDocument(lines[0], !partOrBook && seenPartOrBook ? 2 : 1);
+        seenPartOrBook = seenPartOrBook || partOrBook;
+        lines.erase(lines.begin());
+        if (lines.empty()) return;
+      }
+    }
+    builder.add(ParagraphBlock{{ExportRun{lines.size() == 1 ? std::move(lines[0]) : join(lines, u" ")}}});
+  };
+  std::size_t start = 0, blocks = 0;
+  for (bool more = true; more;) {
+    std::size_t end = text.find(u'\n', start), next = npos;
+    if (byBlankLines) {
+      // A block ends at a blank line; the empty lines after it go with it.
+      for (; end != npos; end = text.find(u'\n', end + 1)) {
+        if (const std::size_t blank = blankLineAfter(end); blank != npos) {
+          next = std::min(text.find_first_not_of(u'\n', blank), text.size());
+          break;
+        }
+      }
+    } else if (end != npos) {
+      next = end + 1;
+    }
+    more = end != npos;
+    readBlock(text.substr(start, (more ? end : text.size()) - start));
+    start = next;
+    if (++blocks % 4096 == 0) builder.reached(start, text.size());
+  }
 }
 
 }  // namespace
@@ -78,36 +129,15 @@ std::u16string exportPlainText(const ExportManuscript& manuscript) {
 }
 
 std::vector<ImportedDocument> importPlainText(std::u16string_view source, std::u16string_view fallbackTitle) {
-  const std::u16string text = trim(normalizeNewlines(source));
-  if (text.empty()) return {};
-  const std::vector<std::u16string> blocks =
-      blankLine().hasMatch(text) ? splitAt(blockSeparator(), text) : split(text, u"\n");
   ImportBuilder builder{std::u16string(fallbackTitle)};
-  bool seenPartOrBook = false;
-  for (const std::u16string& block : blocks) {
-    std::vector<std::u16string> lines;
-    for (const std::u16string& line : split(block, u"\n")) {
-      std::u16string trimmed = trim(line);
-      if (!trimmed.empty()) lines.push_back(std::move(trimmed));
-    }
-    if (lines.empty()) continue;
-    if (lines.size() == 1 && isSceneBreakLine(lines[0])) {
-      if (!builder.currentIsEmpty()) builder.add(kSceneBreak);
-      continue;
-    }
-    if (lines[0].size() <= kMaxHeadingLength) {
-      if (auto heading = chapterHeading().firstMatch(lines[0])) {
-        const bool partOrBook = heading->groups[0] && lines[0][heading->groups[0]->start] != u'c' &&
-                                lines[0][heading->groups[0]->start] != u'C';
-        builder.startDocument(lines[0], !partOrBook && seenPartOrBook ? 2 : 1);
-        seenPartOrBook = seenPartOrBook || partOrBook;
-        lines.erase(lines.begin());
-        if (lines.empty()) continue;
-      }
-    }
-    builder.add(ParagraphBlock{{ExportRun{join(lines, u" ")}}});
-  }
+  readPlainText(source, builder);
   return std::move(builder).build();
+}
+
+void importPlainTextTo(std::u16string_view source, std::u16string_view fallbackTitle, ImportSink& sink) {
+  ImportBuilder builder{std::u16string(fallbackTitle), &sink};
+  readPlainText(source, builder);
+  std::move(builder).build();
 }
 
 }  // namespace tavro::exporting

@@ -211,7 +211,8 @@ const std::vector<std::string>& importExtensions() {
 void ImportService::read(const std::string& name, std::vector<std::uint8_t> bytes, exporting::ImportSink& sink) {
   const std::string extension = services::extensionOf(name);
   const bool markdown = extension == "md" || extension == "markdown";
-  if (!markdown && extension != "fountain") {
+  const bool plain = extension == "txt";
+  if (!markdown && !plain && extension != "fountain") {
     for (ImportedDocument& document : parse(name, bytes)) {
       sink.begin(std::move(document.title), document.level);
       for (ExportBlock& block : document.blocks) sink.add(std::move(block));
@@ -230,6 +231,8 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
   const std::u16string fallback = platform::toUtf16(stem(name));
   if (markdown) {
     exporting::importMarkdownTo(source, fallback, sink);
+  } else if (plain) {
+    exporting::importPlainTextTo(source, fallback, sink);
   } else {
     exporting::importFountainTo(source, fallback, sink);
   }

@@ -217,11 +217,12 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
   EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::import_);
 }
 
-// A file of chapters long enough for its reading to report progress.
-std::string longChapters() {
+// A file of chapters long enough for its reading to report progress, in
+// Markdown or, by its name, in plain text.
+std::string longChapters(std::string_view name = "Long.md") {
   std::string text;
   for (int chapter = 0; chapter < 3; ++chapter) {
-    text += "# Chapter " + std::to_string(chapter) + "\n\n";
+    text += (name.ends_with(".txt") ? "Chapter " : "# Chapter ") + std::to_string(chapter) + "\n\n";
     for (int line = 0; line < 6000; ++line) text += "Rain on the glass.\n\n";
   }
   return text;
@@ -243,7 +244,6 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
       {"once the first document is written", [](double done) { return done >= 0.5; }},
   };
   library.create("Existing", format::ProjectType::novel);
-  const std::vector<std::uint8_t> file = bytesOf(longChapters());
   const auto texts = [&] {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(fs::path(library.session->current()->summary.path) / "text")) {
@@ -252,53 +252,59 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
     std::sort(names.begin(), names.end());
     return names;
   };
-  for (const Case& c : cases) {
-    for (const bool intoCurrent : {false, true}) {
-      // The open project's writes go through the session's own folder,
-      // which tells nothing of its staging.
-      if (c.whileChecked && intoCurrent) continue;
-      SCOPED_TRACE(std::string(c.when) + (intoCurrent ? ", into the open project" : ", as a new project"));
-      const auto folders = projectFolders();
-      const auto draft = library.structure().draft();
-      const auto textsBefore = texts();
-      platform::CancellationSource stop;
-      if (!c.stopsAt && !c.whileChecked) stop.cancel();
-      writes->placed = 0;
-      writes->staged = c.whileChecked ? std::function<void()>([&] { stop.cancel(); }) : nullptr;
-      std::vector<double> reported;
-      ImportProgress progress = [&](double done) {
-        reported.push_back(done);
-        if (c.stopsAt && c.stopsAt(done)) stop.cancel();
-      };
-      ImportService imports = service();
-      if (intoCurrent) {
-        EXPECT_THROW(awaitTask(imports.importIntoCurrent("Long.md", file, stop.token(), progress)),
-                     platform::CancelledError);
-      } else {
-        EXPECT_THROW(awaitTask(imports.importAsNewProject("Long.md", file, format::ProjectType::novel, stop.token(),
-                                                          progress)),
-                     platform::CancelledError);
+  for (const std::string name : {"Long.md", "Long.txt"}) {
+    const std::vector<std::uint8_t> file = bytesOf(longChapters(name));
+    for (const Case& c : cases) {
+      for (const bool intoCurrent : {false, true}) {
+        // The open project's writes go through the session's own folder,
+        // which tells nothing of its staging.
+        if (c.whileChecked && intoCurrent) continue;
+        SCOPED_TRACE(name + ", " + c.when + (intoCurrent ? ", into the open project" : ", as a new project"));
+        const auto folders = projectFolders();
+        const auto draft = library.structure().draft();
+        const auto textsBefore = texts();
+        platform::CancellationSource stop;
+        if (!c.stopsAt && !c.whileChecked) stop.cancel();
+        writes->placed = 0;
+        writes->staged = c.whileChecked ? std::function<void()>([&] { stop.cancel(); }) : nullptr;
+        std::vector<double> reported;
+        ImportProgress progress = [&](double done) {
+          reported.push_back(done);
+          if (c.stopsAt && c.stopsAt(done)) stop.cancel();
+        };
+        ImportService imports = service();
+        if (intoCurrent) {
+          EXPECT_THROW(awaitTask(imports.importIntoCurrent(name, file, stop.token(), progress)),
+                       platform::CancelledError);
+        } else {
+          EXPECT_THROW(awaitTask(imports.importAsNewProject(name, file, format::ProjectType::novel, stop.token(),
+                                                            progress)),
+                       platform::CancelledError);
+        }
+        if (c.stopsAt) EXPECT_TRUE(std::any_of(reported.begin(), reported.end(), c.stopsAt));
+        EXPECT_EQ(projectFolders(), folders);
+        EXPECT_EQ(awaitTask(library.projects->list()).size(), 1u);
+        EXPECT_EQ(library.structure().draft(), draft);
+        EXPECT_EQ(texts(), textsBefore);
+        if (c.whileChecked) EXPECT_EQ(writes->placed, 0);
       }
-      if (c.stopsAt) EXPECT_TRUE(std::any_of(reported.begin(), reported.end(), c.stopsAt));
-      EXPECT_EQ(projectFolders(), folders);
-      EXPECT_EQ(awaitTask(library.projects->list()).size(), 1u);
-      EXPECT_EQ(library.structure().draft(), draft);
-      EXPECT_EQ(texts(), textsBefore);
-      if (c.whileChecked) EXPECT_EQ(writes->placed, 0);
     }
   }
   writes->staged = nullptr;
 }
 
 TEST_F(ImportServiceTest, ProgressRisesToTheWholeAsTheFileIsReadAndWritten) {
-  std::vector<double> reported;
-  awaitTask(service().importAsNewProject("Long.md", bytesOf(longChapters()), format::ProjectType::novel, {},
-                                         [&](double done) { reported.push_back(done); }));
-  ASSERT_FALSE(reported.empty());
-  EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
-  EXPECT_GT(reported.front(), 0.0);
-  EXPECT_LT(reported.front(), 0.5);  // the reading reports too
-  EXPECT_EQ(reported.back(), 1.0);
+  for (const std::string name : {"Long.md", "Long.txt"}) {
+    SCOPED_TRACE(name);
+    std::vector<double> reported;
+    awaitTask(service().importAsNewProject(name, bytesOf(longChapters(name)), format::ProjectType::novel, {},
+                                           [&](double done) { reported.push_back(done); }));
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_GT(reported.front(), 0.0);
+    EXPECT_LT(reported.front(), 0.5);  // the reading reports too
+    EXPECT_EQ(reported.back(), 1.0);
+  }
 }
 
 // A script of every element that may run over several lines, as other
