@@ -166,19 +166,11 @@ bool addPlainHitsIn(const SearchDocument& document, std::string_view bytes, cons
   if (const std::size_t room = hits.size() + lines.size(); room > hits.capacity()) {
     hits.reserve(std::max(room, 2 * hits.capacity()));
   }
-  // The lines are matched in one go: the text between them, " <!-- p:id
-  // -->" and a blank line, puts no letter or digit beside a line.
-  thread_local std::vector<platform::TextSpan> spans;
-  thread_local std::vector<std::size_t> counts;
-  spans.clear();
-  for (const format::markdown::PlainLine& line : lines) spans.push_back({line.start, line.start + line.length});
-  regex.countMatchesInSpansUtf8(bytes, spans, counts);
   // The hits keep the bytes read, which go back to be read into again once
   // the last of them goes.
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const format::markdown::PlainLine& line = lines[i];
+  for (const format::markdown::PlainLine& line : lines) {
     const std::string_view text = bytes.substr(line.start, line.length);
-    const std::size_t count = counts[i];
+    const std::size_t count = regex.countMatchesUtf8(text);
     if (count > 0) {
       hits.emplace_back(document.id, document.path, document.title, document.kind,
                         HitParagraph(files, text, std::string(line.id)), count);

@@ -8,8 +8,6 @@
 
 #include <tavro_text/utf.hpp>
 
-#include <algorithm>
-#include <iterator>
 #include <mutex>
 
 namespace tavro::platform {
@@ -53,50 +51,6 @@ std::size_t nextSearchStart(std::u16string_view text, TextSpan span) {
   return span.end < text.size() ? span.end + characterLength(text, span.end) : text.size() + 1;
 }
 
-// Whether the matches of an ECMAScript pattern in a span of a text are
-// those in the span alone, with the text around it no letter or digit:
-// nothing in it looks at a text's ends or at characters outside a match,
-// but for lookarounds refusing one letter or digit. Anything not plainly
-// so counts as looking.
-bool readsOnlyItsMatch(std::u16string_view pattern) {
-  constexpr std::u16string_view guards[] = {u"(?<![\\p{L}\\p{N}])", u"(?![\\p{L}\\p{N}])"};
-  bool inClass = false;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char16_t c = pattern[i];
-    if (c == u'\\') {
-      if (++i == pattern.size()) return false;
-      if (std::u16string_view(u"bBAzZGK").find(pattern[i]) != std::u16string_view::npos) return false;
-    } else if (inClass) {
-      inClass = c != u']';
-    } else if (c == u'[') {
-      inClass = true;
-      // "]" first closes the class at once ("[]"), or after "^" ("[^]").
-      if (i + 1 < pattern.size() && pattern[i + 1] == u'^') ++i;
-      if (i + 1 < pattern.size() && pattern[i + 1] == u']') {
-        ++i;
-        inClass = false;
-      }
-    } else if (c == u'^' || c == u'$') {
-      return false;
-    } else if (c == u'(' && i + 1 < pattern.size() && (pattern[i + 1] == u'?' || pattern[i + 1] == u'*')) {
-      const std::u16string_view rest = pattern.substr(i);
-      const auto guard = std::find_if(std::begin(guards), std::end(guards),
-                                      [&](std::u16string_view g) { return rest.starts_with(g); });
-      if (guard != std::end(guards)) {
-        i += guard->size() - 1;
-      } else if (!rest.starts_with(u"(?:")) {
-        return false;
-      }
-    }
-  }
-  return !inClass;
-}
-
-bool isLetterOrDigitByte(char c) {
-  return static_cast<unsigned char>(c) >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-         (c >= 'A' && c <= 'Z');
-}
-
 }  // namespace
 
 struct Regex::Compiled {
@@ -111,7 +65,6 @@ struct Regex::Compiled {
   mutable std::once_flag utf8Once;
   mutable Code8 utf8Code;
   mutable bool utf8Jit = false;
-  bool readsOnlyItsMatch = false;
 };
 
 Regex::Regex(std::u16string_view pattern, RegexOptions options) {
@@ -138,7 +91,6 @@ Regex::Regex(std::u16string_view pattern, RegexOptions options) {
   compiled->code.reset(code);
   compiled->translated = translated;
   compiled->flags = flags;
-  compiled->readsOnlyItsMatch = readsOnlyItsMatch(pattern);
   // Without JIT the interpreter runs the same pattern, only slower.
   compiled->jitCompiled = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
   std::uint32_t captures = 0;
@@ -241,67 +193,6 @@ std::size_t Regex::countMatchesUtf8(std::string_view utf8) const {
     from = ovector[0] != end ? end : end < utf8.size() ? end + text::decodeUtf8(utf8, end).length : utf8.size() + 1;
   }
   return count;
-}
-
-void Regex::countMatchesInSpansUtf8(std::string_view utf8, const std::vector<TextSpan>& spans,
-                                    std::vector<std::size_t>& counts) const {
-  counts.assign(spans.size(), 0);
-  if (spans.empty()) return;
-  std::call_once(compiled_->utf8Once, compileUtf8, std::cref(*compiled_));
-  const auto alone = [&](std::size_t i) { return countMatchesUtf8(utf8.substr(spans[i].start, spans[i].length())); };
-  if (!compiled_->utf8Code || !compiled_->readsOnlyItsMatch) {
-    for (std::size_t i = 0; i < spans.size(); ++i) counts[i] = alone(i);
-    return;
-  }
-  // A span whose neighbour a lookaround could take for a letter or digit is
-  // matched alone.
-  const auto quietEdges = [&](std::size_t i) {
-    return (spans[i].start == 0 || !isLetterOrDigitByte(utf8[spans[i].start - 1])) &&
-           (spans[i].end == utf8.size() || !isLetterOrDigitByte(utf8[spans[i].end]));
-  };
-  thread_local const MatchData8 data(pcre2_match_data_create_8(1, nullptr));
-  if (!data) throw std::bad_alloc();
-  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data.get());
-  const auto match = compiled_->utf8Jit ? pcre2_jit_match_8 : pcre2_match_8;
-  const auto subject = reinterpret_cast<PCRE2_SPTR8>(utf8.data());
-  // Nothing past the last span is matched, so it ends the subject.
-  const std::size_t length = spans.back().end;
-  std::size_t i = 0;  // the span the search is in, or in the gap before
-  std::size_t from = spans[0].start;
-  while (i < spans.size()) {
-    if (!quietEdges(i)) {
-      counts[i] = alone(i);
-      if (++i < spans.size()) from = spans[i].start;
-      continue;
-    }
-    const int result = from > length ? PCRE2_ERROR_NOMATCH
-                                     : match(compiled_->utf8Code.get(), subject, length, from, 0, data.get(), nullptr);
-    if (result < 0 && result != PCRE2_ERROR_NOMATCH) {
-      throw RegexError("The regular expression could not be matched: " + errorText(result) + ".");
-    }
-    const std::size_t start = result == PCRE2_ERROR_NOMATCH ? utf8.size() + 1 : ovector[0];
-    const std::size_t end = result == PCRE2_ERROR_NOMATCH ? start : ovector[1];
-    // The spans before the match have no more matches, but for those to be
-    // matched alone.
-    while (i < spans.size() && start > spans[i].end) {
-      if (!quietEdges(i)) counts[i] = alone(i);
-      ++i;
-    }
-    if (i == spans.size()) break;
-    const TextSpan& span = spans[i];
-    if (!quietEdges(i) || (start < span.start ? end > span.start : end > span.end)) {
-      // Over an edge, where the span alone may match otherwise.
-      counts[i] = alone(i);
-      if (++i < spans.size()) from = spans[i].start;
-    } else if (start < span.start) {
-      from = span.start;  // a match between spans
-    } else {
-      ++counts[i];
-      // As countMatchesUtf8 goes on, to the next span once past this one.
-      from = start != end ? end : end < utf8.size() ? end + text::decodeUtf8(utf8, end).length : utf8.size() + 1;
-      if (from > span.end && ++i < spans.size()) from = spans[i].start;
-    }
-  }
 }
 
 std::u16string Regex::replaceAll(std::u16string_view text,

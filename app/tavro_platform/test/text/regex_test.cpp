@@ -132,52 +132,6 @@ TEST(Regex, CountsTheMatchesThatAllMatchesFinds) {
   }
 }
 
-// Lines counted in one go over the text that holds them must count as each
-// line alone: matches at a line's edges, anchors and lookarounds there,
-// empty matches, case folding to a character of another length, and
-// matches that run over a line's edge or lie between lines.
-TEST(Regex, CountsInSpansWhatEachSpanAloneCounts) {
-  struct Case {
-    const char16_t* pattern;
-    RegexOptions options;
-    std::vector<std::u16string> lines;
-    std::vector<std::size_t> counts;
-    std::u16string between = u" <!-- p:aaaa -->\n\n";
-  };
-  const char16_t* const wholeCat = u"(?<![\\p{L}\\p{N}])cat(?![\\p{L}\\p{N}])";
-  const std::vector<Case> cases{
-      {u"cat", {.caseInsensitive = true}, {u"Cat sat", u"the cat", u"CAT"}, {1, 1, 1}},
-      {wholeCat, {.caseInsensitive = true}, {u"cat cats", u"concat cat", u"cat"}, {1, 1, 1}},
-      {wholeCat, {}, {u"cat", u"cat", u"cat"}, {1, 1, 1}, u"x"},
-      {u"^cat", {}, {u"cat cat", u"a cat", u"cat"}, {1, 0, 1}},
-      {u"cat$", {.multiline = true}, {u"cat cat", u"cat a", u"cat"}, {1, 0, 1}},
-      {u"(?<=\\n)cat|\\bat", {}, {u"cat", u"cat at"}, {0, 1}},
-      {u"a*", {}, {u"baa", u"b"}, {3, 2}},
-      {u"x*", {}, {u"\U0001F600", u"\u00e9"}, {2, 2}},
-      {u"\u212Aelvin|stra\u00dfe", {.caseInsensitive = true}, {u"KELVIN kelvin", u"\u212Aelvin STRA\u1E9EE"}, {2, 2}},
-      {u"a <|a", {}, {u"xaa", u"a"}, {2, 1}},
-      {u"t <!-- p:aaaa -->\n\nc", {}, {u"cat", u"cat"}, {0, 0}},
-      {u"p:|-->", {}, {u"a", u"b"}, {0, 0}},
-      {u"aa", {}, {u"aaa", u"aa"}, {1, 1}, u""},
-  };
-  for (const Case& c : cases) {
-    std::string text;
-    std::vector<TextSpan> lines;
-    for (const std::u16string& line : c.lines) {
-      if (!lines.empty()) text += toUtf8(c.between);
-      lines.push_back({text.size(), text.size() + toUtf8(line).size()});
-      text += toUtf8(line);
-    }
-    const Regex regex(c.pattern, c.options);
-    std::vector<std::size_t> counts{99};
-    regex.countMatchesInSpansUtf8(text, lines, counts);
-    EXPECT_EQ(counts, c.counts) << toUtf8(c.pattern);
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      EXPECT_EQ(regex.countMatchesUtf8(toUtf8(c.lines[i])), c.counts[i]) << toUtf8(c.pattern) << " line " << i;
-    }
-  }
-}
-
 TEST(Regex, LoneSurrogatesInTheTextAreNeverPartOfAMatch) {
   const std::u16string text{u'a', char16_t(0xD83D), u'b', char16_t(0xDE00)};
   EXPECT_EQ(spans(Regex(u".").allMatches(text)), (std::vector<TextSpan>{{0, 1}, {2, 3}}));

@@ -71,15 +71,6 @@ class Regex {
   // the UTF-8 bytes themselves, which must be valid UTF-8: text read from
   // files need not be converted to be counted.
   std::size_t countMatchesUtf8(std::string_view utf8) const;
-  // For each span of bytes of utf8, in order and not overlapping, what
-  // countMatchesUtf8 gives for those bytes alone, put in counts. The text
-  // is matched in one go where the pattern allows, which costs far less
-  // than a call a span when the spans are many and short: where a pattern
-  // reads nothing beyond a match (no anchors, no \b, and no lookaround but
-  // one that refuses a letter or digit, which a span's neighbour must then
-  // not be), and for every span that a match runs over an edge of.
-  void countMatchesInSpansUtf8(std::string_view utf8, const std::vector<TextSpan>& spans,
-                               std::vector<std::size_t>& counts) const;
   bool hasMatch(std::u16string_view text) const { return firstMatch(text).has_value(); }
 
   // Replaces every match by the replacement, in which $& is the match, $1 to
