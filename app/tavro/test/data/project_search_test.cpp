@@ -229,7 +229,11 @@ TEST_F(ProjectSearchTest, HitsMatchedInTheFilesBytesAreWhatDecodingGives) {
                                   format::SnapshotReason::structure));
     await(session.folder().backend().write(*node.file, format::bytesOf(files[i])));
   }
-  for (const std::string query : {"cat", "CAT", "\u00e9cat", "kat", "cat\u2019s", "t \u65e5", "cat-"}) {
+  // Beside those inside lines: one that runs on into a line's id comment,
+  // ones found only in the ids between lines, and a character folding to
+  // one of another length.
+  for (const std::string query : {"cat", "CAT", "\u00e9cat", "kat", "cat\u2019s", "t \u65e5", "cat-", "cat <!--",
+                                  "p:aaaa", "-->\n\ncat", "\u212Aat"}) {
     for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
                                         SearchOptions{false, true}, SearchOptions{true, true}}) {
       const platform::Regex regex = ProjectSearch::pattern(query, options);
