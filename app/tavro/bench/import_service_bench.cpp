@@ -92,8 +92,20 @@ void BM_ImportOfARepeatedFootnote(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImportOfShortParagraphsAsMarkdown)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ImportOfShortParagraphsAsFountain)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ImportOfShortParagraphsAsPlainText)->Arg(1 << 21)->Arg(data::ImportService::kMaxTextBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOfShortParagraphsAsMarkdown)
+    ->Arg(1 << 21)
+    ->Arg(data::ImportService::kMaxTextBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ImportOfShortParagraphsAsFountain)
+    ->Arg(1 << 21)
+    ->Arg(data::ImportService::kMaxTextBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ImportOfShortParagraphsAsPlainText)
+    ->Arg(1 << 21)
+    ->Arg(data::ImportService::kMaxTextBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ImportOfProseAsMarkdown)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfARepeatedFootnote)->Unit(benchmark::kMillisecond)->Iterations(1);

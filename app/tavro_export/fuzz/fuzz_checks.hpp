@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -89,8 +89,8 @@ std::optional<std::vector<ImportedDocument>> checkTextReader(const std::uint8_t*
 template <typename Reader, typename Writer>
 void checkTextRoundTrip(const std::uint8_t* data, std::size_t size, Reader read, Writer write, bool titlesAsHeadings) {
   if (const auto documents = checkTextReader(data, size, read)) {
-    checkRoundTrip(*documents, [&](std::u16string_view written) { return read(written, u"fuzz"); }, write,
-                   titlesAsHeadings);
+    checkRoundTrip(
+        *documents, [&](std::u16string_view written) { return read(written, u"fuzz"); }, write, titlesAsHeadings);
   }
 }
 

@@ -142,10 +142,10 @@ class LinkFinder {
 
 // The whole character that starts at index, or ends just before it.
 std::u16string_view characterAt(std::u16string_view text, std::size_t index) {
-  std::size_t length = index + 1 < text.size() && platform::isHighSurrogate(text[index]) &&
-                               platform::isLowSurrogate(text[index + 1])
-                           ? 2
-                           : 1;
+  std::size_t length =
+      index + 1 < text.size() && platform::isHighSurrogate(text[index]) && platform::isLowSurrogate(text[index + 1])
+          ? 2
+          : 1;
   return text.substr(index, length);
 }
 
@@ -167,8 +167,7 @@ bool isPunctuation(std::u16string_view character) {
 }
 
 bool isAsciiPunctuation(char16_t c) {
-  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-         (c >= 0x7B && c <= 0x7E);
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
 }
 
 enum Mark : std::uint8_t { italicMark = 1, boldMark = 2 };
@@ -221,8 +220,8 @@ void pairDelimiters(std::vector<Token>& tokens) {
       std::size_t opener = previous[closer];
       for (; opener != kNone && opener + 1 > floor; opener = previous[opener]) {
         const Delim& o = *delims[opener];
-        const bool ruleOfThree = (o.canClose || c.canOpen) && (o.length + c.length) % 3 == 0 &&
-                                 !(o.length % 3 == 0 && c.length % 3 == 0);
+        const bool ruleOfThree =
+            (o.canClose || c.canOpen) && (o.length + c.length) % 3 == 0 && !(o.length % 3 == 0 && c.length % 3 == 0);
         if (o.character == c.character && o.canOpen && !ruleOfThree) break;
       }
       if (opener == kNone || opener + 1 <= floor) {
@@ -258,7 +257,8 @@ std::vector<ExportRun> resolve(std::vector<Token>& tokens) {
     }
     const Delim& delim = std::get<Delim>(token);
     for (Mark mark : delim.closes) apply(mark, -1);
-    if (delim.left > 0) runs.push_back({std::u16string(static_cast<std::size_t>(delim.left), delim.character), italics > 0, bolds > 0});
+    if (delim.left > 0)
+      runs.push_back({std::u16string(static_cast<std::size_t>(delim.left), delim.character), italics > 0, bolds > 0});
     for (auto mark = delim.opens.rbegin(); mark != delim.opens.rend(); ++mark) apply(*mark, +1);
   }
   return normalizeRuns(std::move(runs));
@@ -295,8 +295,7 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax sy
       std::size_t runEnd = i;
       while (runEnd < text.size() && text[runEnd] == u'`') ++runEnd;
       const std::u16string fence(runEnd - i, u'`');
-      std::size_t close =
-          unclosedFences.contains(fence.size()) ? std::u16string_view::npos : text.find(fence, runEnd);
+      std::size_t close = unclosedFences.contains(fence.size()) ? std::u16string_view::npos : text.find(fence, runEnd);
       if (close == std::u16string_view::npos) {
         unclosedFences.insert(fence.size());
         buffer += fence;

@@ -61,8 +61,8 @@ const Regex& titlePageKey() {
 }
 
 bool isTitlePageKey(const std::u16string& key) {
-  static const std::u16string keys[] = {u"title",   u"credit",  u"author",    u"authors", u"source",  u"draft date",
-                                        u"date",    u"contact", u"copyright", u"notes",   u"revision"};
+  static const std::u16string keys[] = {u"title", u"credit",  u"author",    u"authors", u"source",  u"draft date",
+                                        u"date",  u"contact", u"copyright", u"notes",   u"revision"};
   const std::u16string normal = trim(toLowerCase(key));
   for (const std::u16string& candidate : keys) {
     if (normal == candidate) return true;
@@ -144,8 +144,7 @@ std::u16string parentheticalLine(std::u16string_view text) {
 std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_view rawText) {
   const std::u16string text = trim(rawText);
   switch (kind) {
-    case ScriptElementKind::sceneHeading:
-      return {sceneLine(text)};
+    case ScriptElementKind::sceneHeading: return {sceneLine(text)};
     case ScriptElementKind::action: {
       std::vector<std::u16string> lines;
       for (const std::u16string& line : split(text, u"\n")) lines.push_back(withinElement(actionLine(trimRight(line))));
@@ -166,8 +165,7 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       }
       return lines;
     }
-    case ScriptElementKind::parenthetical:
-      return {parentheticalLine(text)};
+    case ScriptElementKind::parenthetical: return {parentheticalLine(text)};
     case ScriptElementKind::transition:
       if (isAllCaps(text) && text.ends_with(u"TO:") && !actionForce().hasMatch(text)) return {text};
       // After ">", a text that ends with "<" reads as centred text: "<"
@@ -184,8 +182,7 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       // is escaped: the line still reads as a shot.
       return {actionForce().hasMatch(upper) ? u"\\" + upper : upper};
     }
-    case ScriptElementKind::actHeading:
-      return {centredLine(text)};
+    case ScriptElementKind::actHeading: return {centredLine(text)};
   }
   return {};
 }
@@ -255,7 +252,8 @@ std::u16string removeAsides(std::u16string text, const Regex& aside, std::u16str
     while (lineStart > copied && isSpaceOrTab(text[lineStart - 1])) --lineStart;
     std::size_t lineEnd = end;
     while (lineEnd < text.size() && isSpaceOrTab(text[lineEnd])) ++lineEnd;
-    const bool alone = (lineStart == 0 || text[lineStart - 1] == u'\n') && (lineEnd == text.size() || text[lineEnd] == u'\n');
+    const bool alone =
+        (lineStart == 0 || text[lineStart - 1] == u'\n') && (lineEnd == text.size() || text[lineEnd] == u'\n');
     std::u16string replacement = blankInside ? u"\n\n" : u"";
     if (alone) {
       start = lineStart;
@@ -302,8 +300,9 @@ std::u16string escapeMarks(std::u16string_view text) {
 // A line's emphasis as marks that read back as written, and that never
 // open a boneyard ("/*").
 std::u16string markedLine(const std::vector<ExportRun>& runs) {
-  return renderEmphasisReadingBack(runs, escapeMarks, {.codeAndLinks = false},
-                                   [](std::u16string_view line) { return line.find(u"/*") == std::u16string_view::npos; });
+  return renderEmphasisReadingBack(runs, escapeMarks, {.codeAndLinks = false}, [](std::u16string_view line) {
+    return line.find(u"/*") == std::u16string_view::npos;
+  });
 }
 
 // The element's text with its emphasis marked line by line, and every
@@ -331,8 +330,7 @@ std::u16string stripForce(const std::u16string& line) {
 
 class FountainReader {
  public:
-  FountainReader(std::u16string_view fallbackTitle, ImportSink* sink)
-      : builder_(std::u16string(fallbackTitle), sink) {}
+  FountainReader(std::u16string_view fallbackTitle, ImportSink* sink) : builder_(std::u16string(fallbackTitle), sink) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
     text_ = removeAsides(removeAsides(normalizeNewlines(source), boneyard(), u"/*"), note(), u"[[");
@@ -430,9 +428,9 @@ class FountainReader {
 
   ImportBuilder builder_;
   std::u16string text_;
-  std::size_t at_ = 0;           // where line_ starts in text_
-  std::u16string_view line_;     // into text_
-  bool blankBefore_ = true;      // the first line has none before it
+  std::size_t at_ = 0;        // where line_ starts in text_
+  std::u16string_view line_;  // into text_
+  bool blankBefore_ = true;   // the first line has none before it
   int depth_ = 0;
   bool hasTitle_ = false;  // whether the current document was opened by a heading
 };
@@ -445,8 +443,8 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
   lines.emplace_back();
   for (const ExportDocument& document : manuscript.documents) {
     const ScriptBlock* previous = nullptr;
-    const ScriptBlock* emptyCue = nullptr;    // the empty cue just left out, if any
-    bool emptyAside = false;                  // an empty parenthetical just left out of a speech
+    const ScriptBlock* emptyCue = nullptr;  // the empty cue just left out, if any
+    bool emptyAside = false;                // an empty parenthetical just left out of a speech
     for (const ExportBlock& block : document.blocks) {
       if (const auto* script = std::get_if<ScriptBlock>(&block)) {
         const std::u16string text = markedText(*script);

@@ -85,19 +85,19 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
 // Enter after the last line of dialogue leaves an empty cue; empty
 // headings, transitions and the like write nothing either.
 TEST(ExportFountain, AnEmptyCueOrHeadingWritesNothing) {
-  EXPECT_EQ(fountainBody(oneDocument({script(K::character, u"A"), script(K::dialogue, u"One."),
-                                      script(K::character, u"")})),
-            u"A\nOne.\n");
-  EXPECT_EQ(fountainBody(oneDocument({script(K::action, u"Rain."), script(K::sceneHeading, u" "),
-                                      script(K::transition, u""), script(K::parenthetical, u""),
-                                      script(K::shot, u""), script(K::actHeading, u""), script(K::character, u" "),
-                                      script(K::action, u"Sun.")})),
-            u"Rain.\n\nSun.\n");
+  EXPECT_EQ(
+      fountainBody(oneDocument({script(K::character, u"A"), script(K::dialogue, u"One."), script(K::character, u"")})),
+      u"A\nOne.\n");
+  EXPECT_EQ(
+      fountainBody(oneDocument({script(K::action, u"Rain."), script(K::sceneHeading, u" "), script(K::transition, u""),
+                                script(K::parenthetical, u""), script(K::shot, u""), script(K::actHeading, u""),
+                                script(K::character, u" "), script(K::action, u"Sun.")})),
+      u"Rain.\n\nSun.\n");
 }
 
 TEST(ExportFountain, SceneBreakBetweenDialogueAddsNothing) {
-  EXPECT_EQ(fountainBody(oneDocument({script(K::character, u"A"), script(K::dialogue, u"One."), kSceneBreak,
-                              script(K::dialogue, u"Two.")})),
+  EXPECT_EQ(fountainBody(oneDocument(
+                {script(K::character, u"A"), script(K::dialogue, u"One."), kSceneBreak, script(K::dialogue, u"Two.")})),
             u"A\nOne.\nTwo.\n");
 }
 
@@ -109,18 +109,28 @@ TEST(ImportFountain, TitlePageSectionsAndScenes) {
       u".roof\n\n@mcCoy\nYes.\n\n~sung line\n";
   const std::vector<ImportedDocument> docs = importFountain(source, u"f");
   ASSERT_EQ(docs.size(), 3u);
-  EXPECT_EQ(docs[0], (ImportedDocument{u"Act One", {script(K::sceneHeading, u"INT. HOUSE - DAY #12#"),
-                                                    script(K::action, u"She waits.\nStill.")}, 1}));
-  const std::vector<ExportBlock> hall{
-      script(K::sceneHeading, u"INT. HALL - NIGHT"), script(K::character, u"ANNA"),
-      script(K::parenthetical, u"softly"), script(K::dialogue, u"Hello.\nThere."), script(K::parenthetical, u"beat"),
-      script(K::action, u"CUT TO:"), script(K::transition, u"CUT TO:"), script(K::shot, u"CLOSE ON ANNA"),
-      script(K::actHeading, u"THE END"), script(K::transition, u"FADE OUT"), script(K::transition, u"<")};
+  EXPECT_EQ(docs[0], (ImportedDocument{
+                         u"Act One",
+                         {script(K::sceneHeading, u"INT. HOUSE - DAY #12#"), script(K::action, u"She waits.\nStill.")},
+                         1}));
+  const std::vector<ExportBlock> hall{script(K::sceneHeading, u"INT. HALL - NIGHT"),
+                                      script(K::character, u"ANNA"),
+                                      script(K::parenthetical, u"softly"),
+                                      script(K::dialogue, u"Hello.\nThere."),
+                                      script(K::parenthetical, u"beat"),
+                                      script(K::action, u"CUT TO:"),
+                                      script(K::transition, u"CUT TO:"),
+                                      script(K::shot, u"CLOSE ON ANNA"),
+                                      script(K::actHeading, u"THE END"),
+                                      script(K::transition, u"FADE OUT"),
+                                      script(K::transition, u"<")};
   EXPECT_EQ(docs[1].title, u"INT. HALL - NIGHT");
   EXPECT_EQ(docs[1].level, 2);
   EXPECT_EQ(docs[1].blocks, hall);
-  EXPECT_EQ(docs[2], (ImportedDocument{u"roof", {script(K::sceneHeading, u"roof"), script(K::character, u"mcCoy"),
-                                                 script(K::dialogue, u"Yes."), script(K::action, u"sung line")}, 2}));
+  EXPECT_EQ(docs[2], (ImportedDocument{u"roof",
+                                       {script(K::sceneHeading, u"roof"), script(K::character, u"mcCoy"),
+                                        script(K::dialogue, u"Yes."), script(K::action, u"sung line")},
+                                       2}));
 }
 
 TEST(ImportFountain, SceneHeadingNeedsABlankLineBefore) {
@@ -146,12 +156,15 @@ TEST(Fountain, ExportThenImportKeepsElements) {
   ASSERT_EQ(docs.size(), 3u);
   EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{script(K::actHeading, u"Act One")});
   const std::vector<ExportBlock> kitchen{script(K::sceneHeading, u"int. kitchen - night"),
-                                         script(K::action, u"Rain on the window."), script(K::character, u"Anna"),
-                                         script(K::parenthetical, u"quietly"), script(K::dialogue, u"Is anyone there?"),
+                                         script(K::action, u"Rain on the window."),
+                                         script(K::character, u"Anna"),
+                                         script(K::parenthetical, u"quietly"),
+                                         script(K::dialogue, u"Is anyone there?"),
                                          script(K::transition, u"cut to:")};
   EXPECT_EQ(docs[1].blocks, kitchen);
-  const std::vector<ExportBlock> yard{script(K::sceneHeading, u"EXT. YARD - DAY"), script(K::shot, u"CLOSE ON THE DOOR"),
-                                      script(K::character, u"TOM"), script(K::dialogue, u"Only me.")};
+  const std::vector<ExportBlock> yard{script(K::sceneHeading, u"EXT. YARD - DAY"),
+                                      script(K::shot, u"CLOSE ON THE DOOR"), script(K::character, u"TOM"),
+                                      script(K::dialogue, u"Only me.")};
   EXPECT_EQ(docs[2].blocks, yard);
   const std::vector<ImportedDocument> prose =
       importFountain(exportFountain(oneDocument({ParagraphBlock{{plain(u"It was "), italic(u"late")}}})), u"f");
@@ -199,7 +212,8 @@ const FountainFixture kFixtures[] = {
     {"action-one-line.fountain", {{u"f", {script(K::action, u"She waits.")}, 1}}},
     {"action-lines.fountain",
      {{u"f",
-       {script(K::action, u"He runs.\nHe falls.\n\nHe rises."), script(K::action, u"BANG! GOES THE DOOR.\nThen nothing.")},
+       {script(K::action, u"He runs.\nHe falls.\n\nHe rises."),
+        script(K::action, u"BANG! GOES THE DOOR.\nThen nothing.")},
        1}}},
     {"dialogue-lines.fountain",
      {{u"f", {script(K::character, u"PING"), script(K::dialogue, u"line one\nline two")}, 1}}},
@@ -251,8 +265,7 @@ const FountainFixture kFixtures[] = {
         scriptBlock(K::action, {plain(u"She "), italic(u"waits"), plain(u", "), bold(u"long"), plain(u", "),
                                 italic(u"underlined"), plain(u", "), ExportRun{u"both", true, true}, plain(u".")}),
         script(K::character, u"ANNA"), scriptBlock(K::parenthetical, {italic(u"softly")}),
-        scriptBlock(K::dialogue,
-                    {plain(u"It is "), italic(u"you"), plain(u". Two * stars*, 5 * 3 and snake_case.")})},
+        scriptBlock(K::dialogue, {plain(u"It is "), italic(u"you"), plain(u". Two * stars*, 5 * 3 and snake_case.")})},
        1}}},
     {"shot-and-line-ends.fountain",
      {{u"f", {script(K::shot, u"CLOSE ON THE DOOR")}, 1},
@@ -291,19 +304,41 @@ TEST(FountainEmphasis, PrintsStyledInDocx) {
 
 std::vector<ExportBlock> allBlocks(const std::vector<ImportedDocument>& documents) {
   std::vector<ExportBlock> blocks;
-  for (const ImportedDocument& document : documents) blocks.insert(blocks.end(), document.blocks.begin(), document.blocks.end());
+  for (const ImportedDocument& document : documents)
+    blocks.insert(blocks.end(), document.blocks.begin(), document.blocks.end());
   return blocks;
 }
 
 // A script read, written and read again reads as it did the first time,
 // and written again gives the same file.
 TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
-  const std::u16string sources[] = {
-      u"/_/_/",        u"/__/__",        u"@!T",           u"l\n! _",     u"g\n!\vn",      u"x\n~\fy",
-      u"(a)H",         u">>TO:",         u". .",           u"___[_[_]]",  u"*r****r*r***", u"_e_**[**",
-      u"**_**_e_",     u"SHE\n*a*__b__",  u"@\r>",          u"@\n@",       u"@\n(x)",
-      u"@\n\u00e0\n\n@\nc", u"\\=C",        u"E\nv\n()\nv",     u"E\n\\()",       u"M^^\n~",
-      u"><",          u"ANNA\n((()))",  u"ANNA\n(whispering (softly))", u"ANNA\n(( (x) ))", u"S\n(())"};
+  const std::u16string sources[] = {u"/_/_/",
+                                    u"/__/__",
+                                    u"@!T",
+                                    u"l\n! _",
+                                    u"g\n!\vn",
+                                    u"x\n~\fy",
+                                    u"(a)H",
+                                    u">>TO:",
+                                    u". .",
+                                    u"___[_[_]]",
+                                    u"*r****r*r***",
+                                    u"_e_**[**",
+                                    u"**_**_e_",
+                                    u"SHE\n*a*__b__",
+                                    u"@\r>",
+                                    u"@\n@",
+                                    u"@\n(x)",
+                                    u"@\n\u00e0\n\n@\nc",
+                                    u"\\=C",
+                                    u"E\nv\n()\nv",
+                                    u"E\n\\()",
+                                    u"M^^\n~",
+                                    u"><",
+                                    u"ANNA\n((()))",
+                                    u"ANNA\n(whispering (softly))",
+                                    u"ANNA\n(( (x) ))",
+                                    u"S\n(())"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");
@@ -326,7 +361,8 @@ TEST_P(FountainFixtures, ReadsEveryElement) {
 TEST_P(FountainFixtures, ExportedAndImportedAgainKeepsTheElements) {
   ExportManuscript m = manuscript({}, u"T", std::nullopt);
   m.projectType = "screenplay";
-  for (const ImportedDocument& document : GetParam().documents) m.documents.push_back({document.title, false, 0, document.blocks});
+  for (const ImportedDocument& document : GetParam().documents)
+    m.documents.push_back({document.title, false, 0, document.blocks});
   const std::u16string exported = exportFountain(m);
   EXPECT_EQ(allBlocks(importFountain(exported, u"f")), allBlocks(GetParam().documents)) << platform::toUtf8(exported);
 }

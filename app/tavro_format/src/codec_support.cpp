@@ -1,7 +1,7 @@
 #include "codec_support.hpp"
 
-#include "tavro_format/ids.hpp"
 #include "codec_text.hpp"
+#include "tavro_format/ids.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/text/word_characters.hpp>
@@ -77,8 +77,7 @@ std::vector<std::u16string_view> splitBlocks(std::u16string_view text) {
   return blocks;
 }
 
-void forEachBlock(std::string_view utf8, const std::function<void(std::u16string_view)>& each,
-                  std::size_t pieceBytes) {
+void forEachBlock(std::string_view utf8, const std::function<void(std::u16string_view)>& each, std::size_t pieceBytes) {
   // A cut just before "x" of "\n\nx" is where splitBlocks ends a block and
   // starts the next at "x" whatever came before, so that each piece splits
   // as the whole text would.
@@ -190,7 +189,9 @@ void readMarks(std::u16string_view text, const MarkSyntax& syntax, std::vector<R
   const auto flush = [&] {
     if (!buffer.empty()) runs.push_back(Run{std::exchange(buffer, {}), italic, bold});
   };
-  const auto isMark = [&](char16_t c) { return c < 0x80 && marks.find(static_cast<char>(c)) != std::string_view::npos; };
+  const auto isMark = [&](char16_t c) {
+    return c < 0x80 && marks.find(static_cast<char>(c)) != std::string_view::npos;
+  };
   for (std::size_t i = 0; i < text.size();) {
     // Text up to the next mark goes over whole.
     const std::size_t plainEnd = text::findAsciiUnit(text, i, marks);

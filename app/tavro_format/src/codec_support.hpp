@@ -64,7 +64,10 @@ class IdAssigner {
   // made. The id is one the codecs split off, which they accept.
   void note(std::optional<std::u16string_view> id);
   // How many ids were new: missing, unusable or taken already.
-  std::size_t freshCount() { settle(); return fresh_; }
+  std::size_t freshCount() {
+    settle();
+    return fresh_;
+  }
 
  private:
   // Noted ids are looked up a few ids later, in the order noted, their

@@ -33,8 +33,8 @@ bool isShouted(std::u16string_view text) { return hasAsciiCapital(text) && platf
 char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 bool isSceneHeading(std::u16string_view text) {
-  static constexpr std::array<std::u16string_view, 6> prefixes = {u"INT./EXT", u"INT/EXT", u"INT", u"EXT", u"EST",
-                                                                   u"I/E"};
+  static constexpr std::array<std::u16string_view, 6> prefixes = {u"INT./EXT", u"INT/EXT", u"INT",
+                                                                  u"EXT",      u"EST",     u"I/E"};
   for (std::u16string_view prefix : prefixes) {
     if (text.size() <= prefix.size()) continue;
     bool same = true;
@@ -68,7 +68,6 @@ Element classify(std::u16string_view line) {
 }
 
 bool isDialogueKind(Kind kind) { return kind == Kind::dialogue || kind == Kind::parenthetical; }
-
 
 struct Line {
   Line(std::u16string text, std::optional<Kind> statedKind = std::nullopt)
@@ -126,10 +125,8 @@ Line standaloneLine(const Paragraph& paragraph) {
   const std::u16string text = textOf(paragraph);
   const auto readsBack = [&](const std::u16string& line) { return classify(line) == Element{kind, text}; };
   switch (kind) {
-    case Kind::sceneBreak:
-      return {u"==="};
-    case Kind::action:
-      return {needsActionForcing(text) ? u"!" + text : text};
+    case Kind::sceneBreak: return {u"==="};
+    case Kind::action: return {needsActionForcing(text) ? u"!" + text : text};
     case Kind::sceneHeading:
       if (readsBack(text)) return {text};
       if (readsBack(u"." + text)) return {u"." + text};
@@ -145,8 +142,7 @@ Line standaloneLine(const Paragraph& paragraph) {
       if (readsBack(line)) return {line};
       return {text, kind};
     }
-    case Kind::parenthetical:
-      return {bracketed(text), kind};
+    case Kind::parenthetical: return {bracketed(text), kind};
     default:  // body, shot, and a cue or dialogue outside a dialogue block
       return {text, kind};
   }

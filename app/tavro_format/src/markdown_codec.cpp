@@ -27,15 +27,20 @@ std::u16string escape(std::u16string_view text) {
   out.reserve(text.size());
   for (char16_t c : text) {
     switch (c) {
-      case u'\\': case u'*': case u'_': case u'#': case u'<': case u'[': case u']': case u'`':
+      case u'\\':
+      case u'*':
+      case u'_':
+      case u'#':
+      case u'<':
+      case u'[':
+      case u']':
+      case u'`':
         out += u'\\';
         out += c;
         break;
-      case u'\n': case lineSeparator:
-        out += u"<br>";
-        break;
-      default:
-        out += c;
+      case u'\n':
+      case lineSeparator: out += u"<br>"; break;
+      default: out += c;
     }
   }
   return out;

@@ -1,5 +1,6 @@
 #include "tavro_format/project_folder.hpp"
 
+#include "codec_text.hpp"
 #include "json_fields.hpp"
 #include "tavro_format/deterministic_json.hpp"
 #include "tavro_format/fountain_codec.hpp"
@@ -7,7 +8,6 @@
 #include "tavro_format/markdown_codec.hpp"
 #include "tavro_format/paths.hpp"
 #include "tavro_format/sha256.hpp"
-#include "codec_text.hpp"
 
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_text/utf.hpp>
@@ -33,13 +33,14 @@ const std::string codexFolder = "codex";
 const std::string localFolder = ".tavro/local";
 // Every folder that the project's files, its record and its snapshots are
 // written into; "audio/" belongs to the audio store.
-const std::vector<std::string> writtenFolders = {"",     "text", "notes",        "plan",           "plan/notes",
+const std::vector<std::string> writtenFolders = {"",      "text", "notes",        "plan",           "plan/notes",
                                                  "codex", "meta", ".tavro/local", ".tavro/objects", ".tavro/snapshots"};
 
 FileHashes hashesFromJson(const json& object) {
   FileHashes record;
   for (const auto& [path, hash] : object.items()) {
-    if (!hash.is_string()) throw FormatException(std::string(ProjectFolder::writtenRecordPath) + " holds a value that is no hash.");
+    if (!hash.is_string())
+      throw FormatException(std::string(ProjectFolder::writtenRecordPath) + " holds a value that is no hash.");
     record[path] = hash.get<std::string>();
   }
   return record;
@@ -73,7 +74,8 @@ PlanNoteRef PlanNoteRef::fromJson(const json& object) {
   PlanNoteRef note{fields::requiredString(object, "id"), fields::requiredString(object, "title"),
                    fields::requiredString(object, "file"),
                    fields::optionalBool(object, "styleReference").value_or(false)};
-  if (!isDocumentPath(note.file)) throw FormatException("The plan note " + note.id + " names a file outside the notes.");
+  if (!isDocumentPath(note.file))
+    throw FormatException("The plan note " + note.id + " names a file outside the notes.");
   return note;
 }
 
@@ -110,8 +112,9 @@ std::string ProjectFolder::metaJsonPath(const std::string& name) { return "meta/
 namespace {
 
 bool sameBytes(const Bytes& back, const std::string& written) {
-  return back.size() == written.size() && std::equal(back.begin(), back.end(), written.begin(),
-                                                     [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+  return back.size() == written.size() &&
+         std::equal(back.begin(), back.end(), written.begin(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
 
 // The end of the queue of one folder: completes when the last queued
@@ -162,9 +165,10 @@ Task<void> ProjectFolder::exclusive(std::function<Task<void>()> operation) {
 
 Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Check check) {
   // The operation runs once: its text is moved on, not copied.
-  Task<void> pending = exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)]() mutable {
-    return writeVerifiedNow(std::move(path), std::move(text), std::move(check));
-  });
+  Task<void> pending =
+      exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)]() mutable {
+        return writeVerifiedNow(std::move(path), std::move(text), std::move(check));
+      });
   co_await pending;
 }
 
@@ -212,7 +216,8 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
     co_await backend_->commitStaged(staged, path);
     replaced = true;
     std::optional<Bytes> back = co_await backend_->read(path);
-    Task<bool> comparing = computed(*backend_, [bytes, back = std::move(back)] { return back && sameBytes(*back, *bytes); });
+    Task<bool> comparing =
+        computed(*backend_, [bytes, back = std::move(back)] { return back && sameBytes(*back, *bytes); });
     if (!co_await comparing) throw WriteVerificationException(path, "read-back bytes differ");
     co_await backend_->commitStaged(*stagedRecord, writtenPath);
   } catch (...) {
@@ -251,8 +256,8 @@ Task<void> ProjectFolder::recoverInterruptedWrite() {
         auto recorded = staged.find(path);
         Task<std::optional<FileDigest>> hashing = backend_->digest(path);
         std::optional<FileDigest> file = co_await hashing;
-        bool matches = recorded == staged.end() ? !file
-                                                : file && !file->sha256.empty() && file->sha256 == recorded->second;
+        bool matches =
+            recorded == staged.end() ? !file : file && !file->sha256.empty() && file->sha256 == recorded->second;
         complete = complete && matches;
       }
     } catch (const FormatException&) {
@@ -273,8 +278,8 @@ Task<void> ProjectFolder::recoverInterruptedWrite() {
 Task<FileHashes> ProjectFolder::written() {
   std::optional<Bytes> bytes = co_await backend_->read(writtenPath);
   if (!bytes) co_return FileHashes{};
-  Task<FileHashes> parsing =
-      computed(*backend_, [bytes = std::move(*bytes)] { return hashesFromJson(parseJsonObject(stringOf(bytes), writtenPath)); });
+  Task<FileHashes> parsing = computed(
+      *backend_, [bytes = std::move(*bytes)] { return hashesFromJson(parseJsonObject(stringOf(bytes), writtenPath)); });
   co_return co_await parsing;
 }
 
@@ -286,7 +291,8 @@ Task<void> ProjectFolder::saveWritten(FileHashes record) {
 Task<json> ProjectFolder::readJson(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) throw FormatException("Missing " + path);
-  Task<json> parsing = computed(*backend_, [path, bytes = std::move(*bytes)] { return parseJsonObject(stringOf(bytes), path); });
+  Task<json> parsing =
+      computed(*backend_, [path, bytes = std::move(*bytes)] { return parseJsonObject(stringOf(bytes), path); });
   co_return co_await parsing;
 }
 
@@ -295,9 +301,10 @@ Task<void> ProjectFolder::writeJson(std::string path, json object, std::function
   auto shared = std::make_shared<const json>(std::move(object));
   Task<std::string> encoding = computed(*backend_, [shared] { return encodeDeterministicJson(*shared); });
   std::string text = co_await encoding;
-  Task<void> pending = writeVerified(path, std::move(text), [path, matches = std::move(matches), reason](const std::string& back) {
-    if (!matches(parseJsonObject(back, path))) throw WriteVerificationException(path, reason);
-  });
+  Task<void> pending =
+      writeVerified(path, std::move(text), [path, matches = std::move(matches), reason](const std::string& back) {
+        if (!matches(parseJsonObject(back, path))) throw WriteVerificationException(path, reason);
+      });
   co_await pending;
 }
 
@@ -310,8 +317,9 @@ Task<ProjectMeta> ProjectFolder::readMeta() {
 
 Task<void> ProjectFolder::writeMeta(ProjectMeta meta) {
   json object = meta.toJson();
-  Task<void> pending = writeJson(metaPath, std::move(object),
-                     [meta](const json& back) { return ProjectMeta::fromJson(back) == meta; }, "meta mismatch");
+  Task<void> pending = writeJson(
+      metaPath, std::move(object), [meta](const json& back) { return ProjectMeta::fromJson(back) == meta; },
+      "meta mismatch");
   co_await pending;
 }
 
@@ -329,9 +337,10 @@ Task<void> ProjectFolder::writeStructure(Structure structure) {
     return Prepared{withMatter, withMatter->toJson()};
   });
   Prepared prepared = co_await preparing;
-  Task<void> pending = writeJson(structurePath, std::move(prepared.second),
-                     [withMatter = prepared.first](const json& back) { return Structure::fromJson(back) == *withMatter; },
-                     "structure mismatch");
+  Task<void> pending = writeJson(
+      structurePath, std::move(prepared.second),
+      [withMatter = prepared.first](const json& back) { return Structure::fromJson(back) == *withMatter; },
+      "structure mismatch");
   co_await pending;
 }
 
@@ -399,7 +408,8 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded
         at += run.text.size();
       }
     };
-    const std::size_t fresh = isFountain(path) ? fountain::readEachText(back, compare) : markdown::readEachText(back, compare);
+    const std::size_t fresh =
+        isFountain(path) ? fountain::readEachText(back, compare) : markdown::readEachText(back, compare);
     if (fresh > 0) throw WriteVerificationException(path, "parse mismatch");
     if (!same || at != want.size()) throw WriteVerificationException(path, "text mismatch");
   });
@@ -487,8 +497,8 @@ Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
     if (!bytes) continue;  // gone since the listing
     // Decoded here, outside any wait: an entry is a few lines.
     try {
-      entries.push_back(
-          CodexEntry::decode(rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))));
+      entries.push_back(CodexEntry::decode(
+          rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))));
     } catch (const FormatException& unreadable) {
       read.skipped.push_back(path + ": " + unreadable.what());
     }
@@ -556,9 +566,9 @@ Task<void> ProjectFolder::writeMindMap(std::optional<MindMapNode> root) {
     co_return;
   }
   json object = root->toJson();
-  Task<void> pending = writeJson(mindMapPath, std::move(object),
-                     [map = *root](const json& back) { return MindMapNode::fromJson(back) == map; },
-                     "mind map mismatch");
+  Task<void> pending = writeJson(
+      mindMapPath, std::move(object), [map = *root](const json& back) { return MindMapNode::fromJson(back) == map; },
+      "mind map mismatch");
   co_await pending;
 }
 
@@ -656,8 +666,8 @@ Task<void> ProjectFolder::acknowledgeExternalChanges() {
   co_await pending;
 }
 
-Task<CreatedProject> ProjectFolder::create(std::shared_ptr<StorageBackend> backend, std::string title,
-                                           ProjectType type, SnapshotStore::WallClock clock) {
+Task<CreatedProject> ProjectFolder::create(std::shared_ptr<StorageBackend> backend, std::string title, ProjectType type,
+                                           SnapshotStore::WallClock clock) {
   UtcTime now = clock();
   auto folder = std::make_unique<ProjectFolder>(std::move(backend), std::move(clock));
   ProjectMeta meta = ProjectMeta::createNew(newId(12), std::move(title), type, now);

@@ -1,5 +1,5 @@
-#include "document_generator.hpp"
 #include "tavro_format/fountain_codec.hpp"
+#include "document_generator.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -143,7 +143,8 @@ TEST(FountainEncode, MarksEmphasisAndEscapesLiteralMarks) {
     EXPECT_EQ(fountain::decode(fountain::encode(document)), document) << c.line;
     EXPECT_EQ(fountain::decode(fountain::encode(document)).plainText(), fountain::readBackText(document)) << c.line;
   }
-  DocumentText speech({para("aaaa", {bold(u"ANNA")}, K::character), para("bbbb", {italic(u"(softly)")}, K::parenthetical),
+  DocumentText speech({para("aaaa", {bold(u"ANNA")}, K::character),
+                       para("bbbb", {italic(u"(softly)")}, K::parenthetical),
                        para("cccc", {plain(u"It is "), italic(u"you")}, K::dialogue)});
   EXPECT_EQ(fountain::encode(speech), "@**ANNA** [[p:aaaa]]\n(*(softly)*) [[p:bbbb]]\nIt is *you* [[p:cccc]]\n");
   EXPECT_EQ(fountain::decode(fountain::encode(speech)), speech);
@@ -161,16 +162,18 @@ TEST(FountainDecode, ReadsFountainEmphasis) {
 
 TEST(FountainRoundTrip, EveryGeneratedScriptReadsBackTheSame) {
   DocumentGenerator generator(1912);
-  const std::vector<K> kinds = {K::body,         K::heading1, K::heading2,  K::heading3, K::sceneBreak, K::sceneHeading,
-                                K::action,       K::character, K::dialogue, K::parenthetical, K::transition, K::shot,
-                                K::character,    K::dialogue};
+  const std::vector<K> kinds = {K::body,         K::heading1, K::heading2,  K::heading3, K::sceneBreak,
+                                K::sceneHeading, K::action,   K::character, K::dialogue, K::parenthetical,
+                                K::transition,   K::shot,     K::character, K::dialogue};
   for (int i = 0; i < 4000; ++i) {
     DocumentText document = generator.document(kinds, true);
     std::vector<Paragraph> expected;
     for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterMarkedRoundTrip(p, true));
     std::string encoded = fountain::encode(document);
     DocumentText decoded = fountain::decode(encoded);
-    ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));
+    ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n"
+                                               << describe(decoded) << "expected:\n"
+                                               << describe(DocumentText(expected));
   }
 }
 

@@ -1,5 +1,5 @@
-#include "document_generator.hpp"
 #include "tavro_format/markdown_codec.hpp"
+#include "document_generator.hpp"
 #include "test_support.hpp"
 
 #include <tavro_text/utf.hpp>
@@ -16,8 +16,8 @@ std::string encodeOne(const Paragraph& paragraph) { return markdown::encode(Docu
 
 TEST(MarkdownEncode, WritesOneLinePerParagraphWithItsIdComment) {
   EXPECT_EQ(markdown::encode(DocumentText()), "");
-  EXPECT_EQ(markdown::encode(DocumentText({para("a1b2c3", {plain(u"Hello "), italic(u"world")}),
-                                           para("d4e5f6", Runs{}, K::sceneBreak)})),
+  EXPECT_EQ(markdown::encode(DocumentText(
+                {para("a1b2c3", {plain(u"Hello "), italic(u"world")}), para("d4e5f6", Runs{}, K::sceneBreak)})),
             "Hello *world* <!-- p:a1b2c3 -->\n\n\u2042 <!-- p:d4e5f6 -->\n");
 }
 
@@ -78,7 +78,8 @@ void expectPlainLinesAsDecoded(std::string_view file) {
   const DocumentText decoded = markdown::decode(file);
   ASSERT_EQ(lines.size(), decoded.paragraphs().size()) << file;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Paragraph read(std::string(lines[i].id), {Run{text::utf8ToUtf16(file.substr(lines[i].start, lines[i].length))}});
+    const Paragraph read(std::string(lines[i].id),
+                         {Run{text::utf8ToUtf16(file.substr(lines[i].start, lines[i].length))}});
     EXPECT_EQ(read, decoded.paragraphs()[i]) << file;
   }
 }
@@ -97,17 +98,17 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
   };
   for (const std::string& file : accepted) expectPlainLinesAsDecoded(file);
   const std::string refused[] = {
-      "One. <!-- p:aaaa -->\r\n",                                // a "\r"
+      "One. <!-- p:aaaa -->\r\n",  // a "\r"
       "One.\r <!-- p:aaaa -->\n",
-      "Two\nlines <!-- p:aaaa -->\n",                             // lines of one block
-      "One. <!-- p:aaaa -->\n\n\nTwo. <!-- p:bbbb -->\n",         // blocks further apart
+      "Two\nlines <!-- p:aaaa -->\n",                      // lines of one block
+      "One. <!-- p:aaaa -->\n\n\nTwo. <!-- p:bbbb -->\n",  // blocks further apart
       "One. <!-- p:aaaa -->\nTwo. <!-- p:bbbb -->\n",
       "One. <!-- p:aaaa -->\n\n",
-      "*One.* <!-- p:aaaa -->\n",                                 // marks and escapes
+      "*One.* <!-- p:aaaa -->\n",  // marks and escapes
       "a_b <!-- p:aaaa -->\n",
       "a\\*b <!-- p:aaaa -->\n",
       "one<br>two <!-- p:aaaa -->\n",
-      "# Heading <!-- p:aaaa -->\n",                              // headings, breaks, lists
+      "# Heading <!-- p:aaaa -->\n",  // headings, breaks, lists
       "--- <!-- p:aaaa -->\n",
       "\u2042 <!-- p:aaaa -->\n",
       " lead <!-- p:aaaa -->\n",
@@ -115,14 +116,14 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
       "\u3000lead <!-- p:aaaa -->\n",
       "\u2028lead <!-- p:aaaa -->\n",
       "\xef\xbb\xbfOne. <!-- p:aaaa -->\n",
-      "One. <!-- p:aaaa -->\n\nTwo. <!-- p:aaaa -->\n",         // ids repeated, missing or unusable
+      "One. <!-- p:aaaa -->\n\nTwo. <!-- p:aaaa -->\n",  // ids repeated, missing or unusable
       "One.\n",
       "One. <!-- p:aaa -->\n",
       "One. <!-- p:AAAA -->\n",
       "One.<!-- p:aaaa -->\n",
       "<!-- p:aaaa -->\n",
       "One. <!-- p:aaaa --> \n",
-      "a \xff b <!-- p:aaaa -->\n",                               // not UTF-8
+      "a \xff b <!-- p:aaaa -->\n",  // not UTF-8
       "a \xc3 <!-- p:aaaa -->\n",
       "a \xed\xa0\x80 <!-- p:aaaa -->\n",
   };
@@ -151,14 +152,16 @@ TEST(MarkdownRoundTrip, EveryGeneratedDocumentReadsBackTheSame) {
     for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterMarkedRoundTrip(p, false));
     std::string encoded = markdown::encode(document);
     DocumentText decoded = markdown::decode(encoded);
-    ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));
+    ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n"
+                                               << describe(decoded) << "expected:\n"
+                                               << describe(DocumentText(expected));
   }
 }
 
 TEST(MarkdownRoundTrip, LinesThatWouldReadAsSomethingElse) {
-  const std::u16string texts[] = {u"---",   u"--- ",  u"- - -", u"#",     u"# not a heading", u"> quote",
-                                  u"  lead", u"\u2042", u"\u2042 ", u"* * *", u"1984. It was",   u"- item",
-                                  u"+",     u"\t",    u"a\u2028b", u"\\",  u"x <!-- p:abcd -->"};
+  const std::u16string texts[] = {u"---",    u"--- ",   u"- - -",    u"#",     u"# not a heading",  u"> quote",
+                                  u"  lead", u"\u2042", u"\u2042 ",  u"* * *", u"1984. It was",     u"- item",
+                                  u"+",      u"\t",     u"a\u2028b", u"\\",    u"x <!-- p:abcd -->"};
   for (const std::u16string& text : texts) {
     for (K kind : {K::body, K::heading1, K::heading2}) {
       DocumentText document({para("abcd", text, kind)});

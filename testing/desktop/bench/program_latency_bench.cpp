@@ -29,27 +29,27 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fontconfig/fontconfig.h>
-#include <gtk/gtk.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <fontconfig/fontconfig.h>
+#include <gtk/gtk.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
-#include <signal.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -187,8 +187,13 @@ void BM_OpenLongSceneHold(benchmark::State& state) {
     scene.program->close();
   }
 }
-BENCHMARK(BM_OpenLongSceneHold)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->UseManualTime();
+BENCHMARK(BM_OpenLongSceneHold)
+    ->Arg(1'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // The program started on the scene, from its window's first showing.
 void BM_StartOnLongSceneHold(benchmark::State& state) {
@@ -211,14 +216,18 @@ void BM_StartOnLongSceneHold(benchmark::State& state) {
     scene.program->close();
   }
 }
-BENCHMARK(BM_StartOnLongSceneHold)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->UseManualTime();
+BENCHMARK(BM_StartOnLongSceneHold)
+    ->Arg(1'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // Sends one key and waits for the first damage to the window that meets the
 // box (in the window's coordinates); the time between, in milliseconds. The
 // area of the damage until then is added to drawn.
-double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key, const XRectangle& box,
-                   double& drawn) {
+double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key, const XRectangle& box, double& drawn) {
   XSync(display, False);
   while (XPending(display) > 0) {
     XEvent stale;
@@ -431,7 +440,8 @@ unsigned long windowTitled(const std::string& title) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display, DefaultRootWindow(display), clients, 0, 1024, False, XA_WINDOW, &type, &format,
-                           &count, &after, &data) == Success && data != nullptr) {
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
       const auto* windows = reinterpret_cast<const Window*>(data);
       for (unsigned long i = 0; i < count && found == 0; ++i) {
         char* name = nullptr;
@@ -515,9 +525,8 @@ void BM_KeyToPixels(benchmark::State& state) {
     const TypingCost ours = typeInto(static_cast<pid_t>(scene.program->pid()), window, editor.box(), kKeys);
     std::vector<double> taken = ours.keys.toPixels;
     const std::vector<std::string> files = filesBelow(scene.home.path() + "/Tavro", ".md");
-    const auto sceneFile = std::ranges::find_if(files, [&](const std::string& path) {
-      return path.find(scene.sceneId) != std::string::npos;
-    });
+    const auto sceneFile = std::ranges::find_if(
+        files, [&](const std::string& path) { return path.find(scene.sceneId) != std::string::npos; });
     if (sceneFile == files.end()) return state.SkipWithError("the scene's file is not there");
     scene.program->close();
 
@@ -531,13 +540,15 @@ void BM_KeyToPixels(benchmark::State& state) {
     state.counters["main_cpu_ms_per_key"] = ours.mainThreadMsPerKey;
     state.counters["process_cpu_ms_per_key"] = ours.processMsPerKey;
     state.counters["rss_mb"] = ours.residentMb;
-    std::fprintf(stderr, "[ keys     ] %zu words, ours: %.1f ms to pixels, %.0f px drawn, %.2f ms main / %.2f ms process CPU a key, %.0f MB\n",
+    std::fprintf(stderr,
+                 "[ keys     ] %zu words, ours: %.1f ms to pixels, %.0f px drawn, %.2f ms main / %.2f ms process CPU a "
+                 "key, %.0f MB\n",
                  static_cast<std::size_t>(state.range(0)), median, ours.keys.drawnPerKey, ours.mainThreadMsPerKey,
                  ours.processMsPerKey, ours.residentMb);
 
     // The same keys into each peer, and what ours costs against it.
-    for (const auto& [look, name] : {std::pair{kPlainLook, std::string("plain_view")},
-                                     std::pair{kSameLook, std::string("same_look_view")}}) {
+    for (const auto& [look, name] :
+         {std::pair{kPlainLook, std::string("plain_view")}, std::pair{kSameLook, std::string("same_look_view")}}) {
       const pid_t peer = startPlainTextView(*sceneFile, look);
       const unsigned long peerWindow = windowTitled(kPeerTitle);
       readAsAssistiveToolsDo(kPeerTitle);
@@ -558,16 +569,22 @@ void BM_KeyToPixels(benchmark::State& state) {
       state.counters[name + "_process_cpu_ms_per_key"] = plain.processMsPerKey;
       state.counters["process_cpu_against_" + name] = ours.processMsPerKey / plain.processMsPerKey;
       state.counters[name + "_rss_mb"] = plain.residentMb;
-      std::fprintf(stderr,
-                   "[ keys     ] %zu words, %s: %.1f ms to pixels (ours %.2fx), %.0f px drawn, %.2f ms main (ours %.2fx) / "
-                   "%.2f ms process CPU a key (ours %.2fx), %.0f MB\n",
-                   static_cast<std::size_t>(state.range(0)), name.c_str(), peerMedian, median / peerMedian,
-                   plain.keys.drawnPerKey, plain.mainThreadMsPerKey, ours.mainThreadMsPerKey / plain.mainThreadMsPerKey,
-                   plain.processMsPerKey, ours.processMsPerKey / plain.processMsPerKey, plain.residentMb);
+      std::fprintf(
+          stderr,
+          "[ keys     ] %zu words, %s: %.1f ms to pixels (ours %.2fx), %.0f px drawn, %.2f ms main (ours %.2fx) / "
+          "%.2f ms process CPU a key (ours %.2fx), %.0f MB\n",
+          static_cast<std::size_t>(state.range(0)), name.c_str(), peerMedian, median / peerMedian,
+          plain.keys.drawnPerKey, plain.mainThreadMsPerKey, ours.mainThreadMsPerKey / plain.mainThreadMsPerKey,
+          plain.processMsPerKey, ours.processMsPerKey / plain.processMsPerKey, plain.residentMb);
     }
   }
 }
-BENCHMARK(BM_KeyToPixels)->Arg(1'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(BM_KeyToPixels)
+    ->Arg(1'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseManualTime();
 
 // The program started on the first scene of a 400-scene, 150,000-word
@@ -580,7 +597,8 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
     const std::vector<std::string> scenes = fillDraft(project, 20, 20, "novel", 375);
     resumeAt(project, scenes.front());
     std::string whole;
-    for (const std::string& file : filesBelow(home.path() + "/Tavro", ".md")) whole += readFile(file).value_or("") + "\n";
+    for (const std::string& file : filesBelow(home.path() + "/Tavro", ".md"))
+      whole += readFile(file).value_or("") + "\n";
     const std::string oneFile = home.path() + "/novel.txt";
     std::ofstream(oneFile) << whole;
 

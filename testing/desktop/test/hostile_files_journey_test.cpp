@@ -134,8 +134,8 @@ TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneL
   EXPECT_EQ(program.waitFor(Query::byId("codex.c1")).name(), "Mara");
   EXPECT_EQ(program.waitFor(Query::byId("codex.p1")).name(), "The Mill");
   program.waitFor(Query::byId("plan.codex.skipped"));
-  program.waitFor(Query::byName(
-      "One codex entry could not be read and is left out: codex/ilse.md: Not a colour: #zzzzzz."));
+  program.waitFor(
+      Query::byName("One codex entry could not be read and is left out: codex/ilse.md: Not a colour: #zzzzzz."));
   EXPECT_FALSE(program.application().find(Query::byId("codex.c2").anywhere()));
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(readFile(codex + "/ilse.md"), damaged);

@@ -126,9 +126,9 @@ TEST_F(OffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanReadIt) {
       return out;
     };
     const std::uint32_t data = 3 * 24000 * 2;
-    std::ofstream(clip, std::ios::binary) << "RIFF" << le(36 + data, 4) << "WAVEfmt " << le(16, 4) << le(1, 2)
-                                          << le(1, 2) << le(24000, 4) << le(48000, 4) << le(2, 2) << le(16, 2)
-                                          << "data" << le(data, 4) << std::string(data, '\0');
+    std::ofstream(clip, std::ios::binary)
+        << "RIFF" << le(36 + data, 4) << "WAVEfmt " << le(16, 4) << le(1, 2) << le(1, 2) << le(24000, 4) << le(48000, 4)
+        << le(2, 2) << le(16, 2) << "data" << le(data, 4) << std::string(data, '\0');
   }
   input::press("alt+1");
   program().clickInView(Query::byId("manage.settings"), "manage.screen");

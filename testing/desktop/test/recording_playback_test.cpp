@@ -120,8 +120,8 @@ TEST(RecordingPlayback, AMicrophoneOfASoundServerThatStartsWhileSpeechIsOpenIsLi
   ScratchHome home;
   const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
   std::ofstream(project.supportFolder + "/preferences.json", std::ios::trunc)
-      << R"({"onboardingDone": true, "voiceOn": true, "micDevice": "Desk microphone", "projectsRoot": ")"
-      << home.path() << R"(/Tavro"})";
+      << R"({"onboardingDone": true, "voiceOn": true, "micDevice": "Desk microphone", "projectsRoot": ")" << home.path()
+      << R"(/Tavro"})";
   StartOptions start(home.path());
   start.environment = sound.clientEnvironment();
   ASSERT_FALSE(start.environment.empty());

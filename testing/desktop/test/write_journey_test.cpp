@@ -3,9 +3,9 @@
 // project's files keep it.
 #include <gtest/gtest.h>
 
+#include "one_program_suite.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
-#include "one_program_suite.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -25,7 +25,6 @@ bool aSceneFileHolds(const std::string& home, const std::string& text) {
 // from an empty scene with the keyboard in it.
 class WriteJourney : public OneProgramSuite<WriteJourney> {
  protected:
-
   void SetUp() override {
     editor = program->waitFor(Query::byIdPrefix("doc-"));
     input::click(editor);
@@ -106,8 +105,11 @@ TEST_F(WriteJourney, ADoubleClickPastTheEndOfAWrappedParagraphSelectsItsLastWord
   ASSERT_GT(end.y, start.y) << "the first paragraph wraps";
   const Box shown = editor.box();
   input::doubleClick({std::min(end.x + end.width + 60, shown.x + shown.width - 4), end.y + end.height / 2});
-  program->waitUntil([&] { return editor.selection() == Range{stop - 5, stop}; },
-                     "\"glass\" selected by the double click past the paragraph's end");
+  program->waitUntil(
+      [&] {
+        return editor.selection() == Range{stop - 5, stop};
+      },
+      "\"glass\" selected by the double click past the paragraph's end");
 }
 
 TEST_F(WriteJourney, ARightClickOpensTheMenuOfTheClickedParagraph) {
@@ -413,9 +415,9 @@ TEST(ReopenedScene, ALongSceneLeftAtItsEndShowsTheCaretAndEachCaretMoveScrollsTo
   const std::string sceneId = fillDraft(makeLibraryWithProject(home.path(), "Harbour Lights"), 1, 1, "novel", 4000)[0];
   const auto caretInView = [](Program& program, Element& editor, int caret, const std::string& when) {
     const Element view = program.waitFor(Query::byId("write.editor"));
-    program.waitUntil([&] {
-      return editor.caret() == caret && inside(editor.characterBox(std::max(caret - 1, 0)), view.box());
-    }, "the caret at " + std::to_string(caret) + " and its line in view " + when);
+    program.waitUntil(
+        [&] { return editor.caret() == caret && inside(editor.characterBox(std::max(caret - 1, 0)), view.box()); },
+        "the caret at " + std::to_string(caret) + " and its line in view " + when);
   };
   int end = 0;
   {
@@ -446,7 +448,8 @@ TEST(ReopenedScene, ALongSceneLeftAtItsEndShowsTheCaretAndEachCaretMoveScrollsTo
   const Element view = again.waitFor(Query::byId("write.editor"));
   const Box shown = view.box();
   for (int turn = 0; turn < 12; ++turn) input::click({shown.x + shown.width / 2, shown.y + shown.height / 2}, 4);
-  again.waitUntil([&] { return !inside(editor.characterBox(end - 1), view.box()); }, "the caret's line wheeled out of view");
+  again.waitUntil([&] { return !inside(editor.characterBox(end - 1), view.box()); },
+                  "the caret's line wheeled out of view");
   input::press("ctrl+End");
   caretInView(again, editor, end, "after Ctrl+End with the caret already at the end");
 }

@@ -8,8 +8,8 @@
 #include <tavro_format/ids.hpp>
 #include <tavro_format/paths.hpp>
 
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,8 +116,7 @@ class ProjectFileSource {
 
   zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
     switch (command) {
-      case ZIP_SOURCE_SUPPORTS:
-        return ZIP_SOURCE_SUPPORTS_READABLE;
+      case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_READABLE;
       case ZIP_SOURCE_STAT: {
         auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
         if (!stat) return -1;
@@ -157,23 +156,16 @@ class ProjectFileSource {
         }
         return n;
       }
-      case ZIP_SOURCE_CLOSE:
-        drop();
-        return 0;
-      case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&error_, data, length);
-      case ZIP_SOURCE_FREE:
-        delete this;
-        return 0;
-      default:
-        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
+      case ZIP_SOURCE_CLOSE: drop(); return 0;
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_FREE: delete this; return 0;
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
   }
 
   Entry entry_;
   std::exception_ptr& failure_;
-  int& kept_;          // how many sources keep a file opened for its size
+  int& kept_;           // how many sources keep a file opened for its size
   bool keeps_ = false;  // this one does, in file_
   zip_error_t error_;
   format::beneath::FileDescriptor file_;
@@ -193,7 +185,8 @@ std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes) {
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
            const platform::CancellationToken& cancel, const Progress& progress) {
   const fs::path targetPath(target);
-  const std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".partial")).string();
+  const std::string temporary =
+      (targetPath.parent_path() / ("." + targetPath.filename().string() + ".partial")).string();
   int kept = 0;  // outlives the archive, whose sources count on it until they are freed
   int error = 0;
   ZipHandle archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
@@ -312,8 +305,8 @@ Plan plan(zip_t* archive, const std::string& fileName, const Bounds& bounds) {
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
-        !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
+    if (zip_stat_index(archive, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE) ||
+        !(stat.valid & ZIP_STAT_COMP_SIZE)) {
       throw BackupException(unreadable(fileName));
     }
     std::string name = stat.name;
@@ -431,7 +424,8 @@ Extraction extract(const std::string& archivePath, const std::string& fileName, 
   std::uint64_t done = 0;
   auto advanced = [&](std::size_t bytes) {
     done += bytes;
-    if (progress && checked.totalBytes > 0) progress(static_cast<double>(done) / static_cast<double>(checked.totalBytes));
+    if (progress && checked.totalBytes > 0)
+      progress(static_cast<double>(done) / static_cast<double>(checked.totalBytes));
   };
   std::vector<std::string> staged;
   try {
@@ -448,7 +442,8 @@ Extraction extract(const std::string& archivePath, const std::string& fileName, 
       }
       std::optional<format::ProjectMeta> meta;
       try {
-        if (jsonSize <= kMaxProjectJson) meta = format::ProjectMeta::fromJson(format::parseJsonObject(text, "project.json"));
+        if (jsonSize <= kMaxProjectJson)
+          meta = format::ProjectMeta::fromJson(format::parseJsonObject(text, "project.json"));
       } catch (const std::exception&) {
       }
       if (!meta) {

@@ -191,7 +191,6 @@ Task<void> writeDocuments(format::ProjectFolder& folder, std::vector<EncodedDocu
   cancel.throwIfCancelled();
 }
 
-
 }  // namespace
 
 ImportService::ImportService(ProjectSession& session, ProjectRepository& projects,

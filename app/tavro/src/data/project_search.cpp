@@ -73,12 +73,11 @@ Task<std::vector<SearchDocument>> ProjectSearch::documents(SearchScope scope, st
       break;
     case SearchScope::chapter:
       if (currentDocId && structure.find(*currentDocId)) {
-        if (auto parent = structure.parentOf(*currentDocId)) addDocumentsUnder(structure, *structure.find(*parent), found);
+        if (auto parent = structure.parentOf(*currentDocId))
+          addDocumentsUnder(structure, *structure.find(*parent), found);
       }
       break;
-    case SearchScope::draft:
-      addDocumentsUnder(structure, structure.draft(), found);
-      break;
+    case SearchScope::draft: addDocumentsUnder(structure, structure.draft(), found); break;
     case SearchScope::everything: {
       addDocumentsUnder(structure, structure.draft(), found);
       addDocumentsUnder(structure, structure.research(), found);
@@ -152,7 +151,8 @@ void addHitsIn(const SearchDocument& document, format::DocumentText text, const 
     const std::vector<format::Run>& runs = paragraph.runs();
     const std::size_t count =
         runs.size() == 1 ? regex.countMatches(runs.front().text) : regex.countMatches(paragraph.plainText());
-    if (count > 0) hits.emplace_back(document.id, document.path, document.title, document.kind, std::move(paragraph), count);
+    if (count > 0)
+      hits.emplace_back(document.id, document.path, document.title, document.kind, std::move(paragraph), count);
   }
 }
 
@@ -246,7 +246,8 @@ struct ProjectSearch::RunPool {
   void keep(std::size_t batch, format::FileRun run) {
     const std::lock_guard lock(mutex);
     if (batch >= spare.size()) spare.resize(batch + 1);
-    if (spare[batch].capacity() >= run.capacity() || kept + run.capacity() - spare[batch].capacity() > keptBytes) return;
+    if (spare[batch].capacity() >= run.capacity() || kept + run.capacity() - spare[batch].capacity() > keptBytes)
+      return;
     kept += run.capacity() - spare[batch].capacity();
     spare[batch] = std::move(run);
   }
@@ -283,8 +284,9 @@ Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::size_t batch, std::
   std::shared_ptr<const format::FileRun> files = RunPool::share(std::move(read), batch, runs_);
   Task<std::size_t> taking = threads.take();
   const std::size_t thread = co_await taking;
-  Task<std::vector<SearchHit>> matching = threads_[thread]->run(
-      [documents = std::move(documents), files = std::move(files), matcher](const platform::CancellationToken&) mutable {
+  Task<std::vector<SearchHit>> matching =
+      threads_[thread]->run([documents = std::move(documents), files = std::move(files),
+                             matcher](const platform::CancellationToken&) mutable {
         std::vector<SearchHit> hits;
         for (std::size_t i = 0; i < documents.size(); ++i) {
           const SearchDocument& document = documents[i];
@@ -324,8 +326,7 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   Task<std::vector<SearchDocument>> listing = documents(scope, std::move(currentDocId));
   const std::vector<SearchDocument> found = co_await listing;
   if (found.empty()) co_return hits;
-  const std::size_t threadCount =
-      std::min<std::size_t>({found.size(), maxSearchThreads, usableCores()});
+  const std::size_t threadCount = std::min<std::size_t>({found.size(), maxSearchThreads, usableCores()});
   const std::vector<std::size_t> starts = batchStarts(found.size(), threadCount);
   std::vector<std::vector<SearchHit>> batches;
   while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
@@ -363,8 +364,7 @@ std::u16string ProjectSearch::matchCase(std::u16string_view matched, std::u16str
 }
 
 std::vector<format::Run> ProjectSearch::replaceInRuns(const std::vector<format::Run>& runs,
-                                                      const platform::Regex& pattern,
-                                                      std::u16string_view replacement) {
+                                                      const platform::Regex& pattern, std::u16string_view replacement) {
   std::u16string text;
   std::vector<std::size_t> owner;  // the run each code unit comes from
   for (std::size_t r = 0; r < runs.size(); ++r) {

@@ -183,11 +183,16 @@ const Rgb* roleColour(const TavroColors& c, const std::string& role) {
     const Rgb TavroColors::*field;
   };
   static const Role roles[] = {
-      {"page", &TavroColors::page},       {"raised", &TavroColors::raised},
-      {"ink", &TavroColors::ink},         {"inkMuted", &TavroColors::inkMuted},
-      {"rule", &TavroColors::rule},       {"red", &TavroColors::red},
-      {"blue", &TavroColors::blue},       {"green", &TavroColors::green},
-      {"amber", &TavroColors::amber},     {"muted", &TavroColors::muted},
+      {"page", &TavroColors::page},
+      {"raised", &TavroColors::raised},
+      {"ink", &TavroColors::ink},
+      {"inkMuted", &TavroColors::inkMuted},
+      {"rule", &TavroColors::rule},
+      {"red", &TavroColors::red},
+      {"blue", &TavroColors::blue},
+      {"green", &TavroColors::green},
+      {"amber", &TavroColors::amber},
+      {"muted", &TavroColors::muted},
       {"inverseSurface", &TavroColors::inverseSurface},
       {"onInverseSurface", &TavroColors::onInverseSurface},
       {"tint", &TavroColors::tint},

@@ -2,11 +2,11 @@
 // chapters, move mode by long press, drags of a handle through the X server,
 // trashing with undo, emptying the trash and the row menus; and the screen
 // over the doubles of the AI, reading, rendering and dictation holders.
-#include "app_start_fixture.hpp"
 #include "../bloc/recording_ai_requests.hpp"
 #include "../bloc/recording_holders.hpp"
 #include "../ui/keyboard_walk.hpp"
 #include "../ui/pointer_input.hpp"
+#include "app_start_fixture.hpp"
 
 #include "../ui/both_looks.hpp"
 #include "../ui/row_description.hpp"
@@ -88,7 +88,9 @@ class ContentsTab : public AppStart {
   }
 
   // The middle of a keyed widget on the screen.
-  static std::pair<int, int> centreOf(const std::string& key) { return ui::testing::screenPointOf(*findInAnyWindow(key)); }
+  static std::pair<int, int> centreOf(const std::string& key) {
+    return ui::testing::screenPointOf(*findInAnyWindow(key));
+  }
   // Drags a row's handle to the middle of another row.
   void dragHandle(const std::string& id, const std::string& ontoId) {
     const auto from = centreOf("row.drag." + id);
@@ -248,7 +250,8 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
   auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
   for (int i = 0; i < 50; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 51; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 51; }, kLimit));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
   settle();
@@ -281,8 +284,7 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
        [&] { return sceneAt(2) != focused && structure(state).find(chapter)->children.size() == 51; }},
       {"move mode off", [&] { state.binder().add(bloc::BinderMoveModeExited()); },
        [&] { return !binder(state).moveMode; }},
-      {"scene added",
-       [&] { services::testing::await(repository.createDocument(chapter, std::nullopt)); },
+      {"scene added", [&] { services::testing::await(repository.createDocument(chapter, std::nullopt)); },
        [&] { return structure(state).find(chapter)->children.size() == 52; }},
       {"scene trashed", [&] { state.binder().add(bloc::BinderTrashRequested(std::vector<std::string>{sceneAt(51)})); },
        [&] { return structure(state).find(chapter)->children.size() == 51; }},
@@ -334,7 +336,8 @@ TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
   for (int i = 0; i < 30; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 31; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 31; }, kLimit));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
   // The window keeps the keyboard and the pointer rests off the tree, so no
@@ -356,9 +359,10 @@ TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   std::vector<sigc::connection> listening;
   for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
     if (auto* row = dynamic_cast<ContentsRow*>(child)) {
-      listening.push_back(row->signal_style_updated().connect(
-          [&restyled, row, state = row->get_state_flags()]() mutable {
-            if (std::exchange(state, row->get_state_flags()) == row->get_state_flags()) restyled.push_back(row->look().id);
+      listening.push_back(
+          row->signal_style_updated().connect([&restyled, row, state = row->get_state_flags()]() mutable {
+            if (std::exchange(state, row->get_state_flags()) == row->get_state_flags())
+              restyled.push_back(row->look().id);
           }));
     }
   }
@@ -395,7 +399,8 @@ TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
     // another than an unticked row's.
     auto mostOf = [&](const std::filesystem::path& png, const std::string& id) {
       const std::map<std::uint32_t, int> pixels = ui::testing::pixelsIn(png, *window_, *findInAnyWindow("row." + id));
-      return std::max_element(pixels.begin(), pixels.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+      return std::max_element(pixels.begin(), pixels.end(), [](auto& a, auto& b) { return a.second < b.second; })
+          ->first;
     };
     if (!screen.rowOf(first)) continue;
     const std::filesystem::path png = ui::testing::savePng(*window_, "contents-ticked-rows");
@@ -452,7 +457,8 @@ TEST_F(ContentsTab, AMoveRedrawsOnlyTheRowsThatChangedPlacesAndTheFocusFollowsTh
   settle();
   const std::vector<Gtk::Widget*> rows = list->get_children();
   std::size_t draftAt = 0;
-  while (draftAt < rows.size() && platform::ui::keyOf(*rows[draftAt]) != "row." + structure(state).draft().id) ++draftAt;
+  while (draftAt < rows.size() && platform::ui::keyOf(*rows[draftAt]) != "row." + structure(state).draft().id)
+    ++draftAt;
   ASSERT_LT(draftAt + 1, rows.size());
   EXPECT_EQ(platform::ui::keyOf(*rows[draftAt + 1]), "contents.emptyDraft");
   state.binder().add(bloc::BinderUndoRequested());
@@ -478,7 +484,8 @@ TEST_F(ContentsTab, TheKeyboardAloneReachesEveryControl) {
     EXPECT_TRUE(focusable.count("row." + scenes[2]));
     const std::set<std::string> reached =
         ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow("row." + structure(state).draft().id));
-    for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+    for (const std::string& key : focusable)
+      EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
   }
 }
 
@@ -495,8 +502,8 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   };
   auto trashThree = [&] {
     click("move.trash");
-    ASSERT_TRUE(platform::testing::waitUntil(
-        [&] { return state.messenger().showing() == "Moved 3 items to Trash"; }, kLimit));
+    ASSERT_TRUE(
+        platform::testing::waitUntil([&] { return state.messenger().showing() == "Moved 3 items to Trash"; }, kLimit));
     waitFor("contents.snack.action");
   };
   selectThree();
@@ -733,7 +740,8 @@ TEST_F(ContentsFeatures, RowsOfferOnlyTheAiRequestsThatRunAndTheirRequestsGoToTh
   ui::testing::collect(*findInAnyWindow("row.menu.writeScene." + scene), icons);
   ASSERT_EQ(icons.size(), 1u) << "the sparkle is drawn as its icon";
   EXPECT_EQ(icons.front()->property_icon_name().get_value(), "starred-symbolic");
-  ui::testing::savePngsInBothLooks(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu-ai");
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(),
+                                   "contents-row-menu-ai");
   choose("row.menu.writeScene." + scene);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 1; }, kLimit));
   EXPECT_EQ(ai_.started[0].command->id, "writeScene");
@@ -795,7 +803,8 @@ TEST_F(ContentsFeatures, RowsShowTheirAudioAndRenderItFirstWhileRenderingIsOn) {
     const std::string last = structure(state).find(chapter)->children.back().id;
     services::testing::await(state.provider().read<data::BinderRepository>().createDocument(std::nullopt, last));
   }
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 3; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 3; }, kLimit));
   std::vector<std::string> scenes;
   for (const auto& node : structure(state).find(chapter)->children) scenes.push_back(node.id);
   bloc::PrerenderState renderer;

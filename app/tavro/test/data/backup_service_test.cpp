@@ -16,16 +16,16 @@
 #include <functional>
 #include <future>
 #include <map>
-#include <regex>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace tavro::data::testing {
 namespace {
@@ -169,7 +169,8 @@ TEST_F(BackupFixture, ProjectArchiveHasTheManifestFirstAndOnlyRegular0644Files) 
   const CommandRun test = run("unzip -t -q " + quoted(archive));
   EXPECT_EQ(test.status, 0) << test.output;
 
-  const nlohmann::json manifest = nlohmann::json::parse(run("unzip -p " + quoted(archive) + " tavro-backup.json").output);
+  const nlohmann::json manifest =
+      nlohmann::json::parse(run("unzip -p " + quoted(archive) + " tavro-backup.json").output);
   EXPECT_EQ(manifest["kind"], "project");
   EXPECT_EQ(manifest["projects"], nlohmann::json::parse(R"([{"id":")" + project.id + R"(","title":"Night Train"}])"));
   EXPECT_TRUE(std::regex_match(manifest["created"].get<std::string>(),
@@ -189,7 +190,7 @@ TEST_F(BackupFixture, RestoresIntoAnEmptyLibraryThenAsACopyBesideIt) {
   EXPECT_TRUE(first[0].backedUp());
   EXPECT_EQ(withoutLocalState(filesUnder(first[0].path)), withoutLocalState(filesUnder(project.path)));
   const CommandRun row = run("sqlite3 " + quoted(other.folder.path() / "tavro.sqlite") +
-                      " \"select id,title,last_backup_at is not null from projects\"");
+                             " \"select id,title,last_backup_at is not null from projects\"");
   EXPECT_EQ(row.output, project.id + "|Night Train|1\n");
   format::ProjectFolder restored(std::make_shared<format::LocalFsBackend>(first[0].path));
   EXPECT_TRUE(awaitTask(restored.externalChanges()).empty());
@@ -223,7 +224,8 @@ TEST_F(BackupFixture, RestoresArchivesMadeByOtherZipTools) {
   for (const auto& [label, tool] : tools) {
     SCOPED_TRACE(label);
     const fs::path archive = out.path() / (label + ".zip");
-    const CommandRun made = run("cd " + quoted(staging) + " && " + tool + " " + quoted(archive) + " tavro-backup.json project");
+    const CommandRun made =
+        run("cd " + quoted(staging) + " && " + tool + " " + quoted(archive) + " tavro-backup.json project");
     ASSERT_EQ(made.status, 0) << made.output;
     EmptyLibrary other;
     const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), label + ".zip"));
@@ -246,7 +248,8 @@ TEST_F(BackupFixture, ARestoreLeavesOutTheLocalStateAnArchiveCarries) {
   std::ofstream(staging / "project/text/draft.md.tavro-tmp") << "half a write\n";
   std::ofstream(staging / "tavro-backup.json") << R"({"kind":"project","projects":[]})" << '\n';
   const fs::path archive = out.path() / "carried.zip";
-  const CommandRun made = run("cd " + quoted(staging) + " && zip -r -q " + quoted(archive) + " tavro-backup.json project");
+  const CommandRun made =
+      run("cd " + quoted(staging) + " && zip -r -q " + quoted(archive) + " tavro-backup.json project");
   ASSERT_EQ(made.status, 0) << made.output;
 
   EmptyLibrary other;
@@ -268,7 +271,8 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
   const std::string projectJson = "  z.writestr('project/project.json', open(sys.argv[2]).read())\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"parent segment", manifest + projectJson + "  z.writestr('project/../x', 'x')\n"},
-      {"parent in a library group", manifest + "  z.writestr('projects/0/project.json', '{}')\n  z.writestr('projects/0/../../x', 'x')\n"},
+      {"parent in a library group",
+       manifest + "  z.writestr('projects/0/project.json', '{}')\n  z.writestr('projects/0/../../x', 'x')\n"},
       {"absolute name", manifest + projectJson + "  z.writestr('/tmp/tavro-absolute-x', 'x')\n"},
       {"backslash", manifest + projectJson + "  z.writestr('project\\\\..\\\\x', 'x')\n"},
       {"no manifest", projectJson + "  z.writestr('project/structure.json', '{}')\n"},
@@ -281,8 +285,8 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
        manifest + projectJson +
            "  link = zipfile.ZipInfo('project/autostart')\n  link.external_attr = 0o120777 << 16\n"
            "  z.writestr(link, sys.argv[3])\n  z.writestr('project/autostart/evil.desktop', 'x')\n"},
-      {"a file, then a file inside it", manifest + projectJson +
-                                            "  z.writestr('project/text', 'x')\n  z.writestr('project/text/a.md', 'x')\n"},
+      {"a file, then a file inside it",
+       manifest + projectJson + "  z.writestr('project/text', 'x')\n  z.writestr('project/text/a.md', 'x')\n"},
       {"a link alone", manifest + projectJson +
                            "  link = zipfile.ZipInfo('project/notes')\n  link.external_attr = 0o120777 << 16\n"
                            "  z.writestr(link, sys.argv[3])\n"},
@@ -303,7 +307,8 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
   fs::create_directories(outside);
   std::vector<std::string> scripts;
   for (const auto& [label, entries] : cases) {
-    scripts.push_back("import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" + entries);
+    scripts.push_back("import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" +
+                      entries);
   }
   const CommandRun made = makeArchives(out.path(), scripts, {meta, outside});
   ASSERT_EQ(made.status, 0) << made.output;
@@ -335,14 +340,17 @@ TEST_F(BackupFixture, AProjectFileThatIsNoProjectFailsThatProjectAndLeavesNoFold
   };
   std::vector<std::string> scripts;
   for (const auto& [label, text] : cases) {
-    scripts.push_back("import os, zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                      "  z.writestr('tavro-backup.json', '{}')\n"
-                      "  for folder, _, names in os.walk(sys.argv[2]):\n"
-                      "    for name in names:\n"
-                      "      path = os.path.join(folder, name)\n"
-                      "      z.write(path, 'projects/0/' + os.path.relpath(path, sys.argv[2]))\n"
-                      "  z.writestr('projects/1/project.json', " + text + ")\n"
-                      "  z.writestr('projects/1/text/a.md', 'a')\n");
+    scripts.push_back(
+        "import os, zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "  z.writestr('tavro-backup.json', '{}')\n"
+        "  for folder, _, names in os.walk(sys.argv[2]):\n"
+        "    for name in names:\n"
+        "      path = os.path.join(folder, name)\n"
+        "      z.write(path, 'projects/0/' + os.path.relpath(path, sys.argv[2]))\n"
+        "  z.writestr('projects/1/project.json', " +
+        text +
+        ")\n"
+        "  z.writestr('projects/1/text/a.md', 'a')\n");
   }
   const CommandRun made = makeArchives(out.path(), scripts, {fs::path(project.path)});
   ASSERT_EQ(made.status, 0) << made.output;
@@ -409,7 +417,8 @@ TEST_F(BackupFixture, ACancelledBackupKeepsTheEarlierArchive) {
   awaitTask(library.projects->markChanged(project.id));
   platform::CancellationSource cancel;
   cancel.cancel();
-  EXPECT_THROW(awaitTask(backups.backupProject(project.id, archive.string(), cancel.token())), platform::CancelledError);
+  EXPECT_THROW(awaitTask(backups.backupProject(project.id, archive.string(), cancel.token())),
+               platform::CancelledError);
   const auto files = filesUnder(out.path());
   EXPECT_EQ(files.size(), 1u);
   EXPECT_EQ(files.at(archive.filename().string()), before);
@@ -435,7 +444,8 @@ TEST(BackupArchiveTest, AFileSwappedForAPipeOrALinkIsRefusedAndLeavesNoArchive) 
   } cases[] = {
       {"a pipe", [](const fs::path& place, const fs::path&) { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); },
        [](const std::exception& e) { return dynamic_cast<const format::NotAFileException*>(&e) != nullptr; }},
-      {"a link", [](const fs::path& place, const fs::path& outside) { fs::create_symlink(outside / "diary.md", place); },
+      {"a link",
+       [](const fs::path& place, const fs::path& outside) { fs::create_symlink(outside / "diary.md", place); },
        [](const std::exception& e) { return dynamic_cast<const format::SymbolicLinkException*>(&e) != nullptr; }},
   };
   for (const auto& c : cases) {
@@ -451,7 +461,8 @@ TEST(BackupArchiveTest, AFileSwappedForAPipeOrALinkIsRefusedAndLeavesNoArchive) 
     c.plant(place, outside.path());
 
     const fs::path target = archives.path() / "Moon.tavro.zip";
-    auto writing = std::async(std::launch::async, [&] { backup_archive::write(target.string(), "{}\n", entries, {}, {}); });
+    auto writing =
+        std::async(std::launch::async, [&] { backup_archive::write(target.string(), "{}\n", entries, {}, {}); });
     if (writing.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       ADD_FAILURE() << c.what << ": the backup waited on it";
       ::close(::open(place.c_str(), O_WRONLY | O_NONBLOCK));  // lets a reader held on the pipe go
@@ -522,7 +533,8 @@ TEST(BackupArchiveTest, AKilledWriteLeavesTheEarlierArchiveWhole) {
     // Kill it once its temporary file has appeared, mid-write.
     auto temporaries = [&] {
       std::size_t count = 0;
-      for (const auto& entry : fs::directory_iterator(folder.path())) count += entry.path().filename().string().starts_with(".");
+      for (const auto& entry : fs::directory_iterator(folder.path()))
+        count += entry.path().filename().string().starts_with(".");
       return count;
     };
     while (temporaries() == 0) std::this_thread::yield();

@@ -133,9 +133,10 @@ class FailingBackend final : public format::LocalFsBackend {
 class ImportServiceTest : public ::testing::Test {
  protected:
   ImportService service() {
-    return ImportService(*library.session, *library.projects, [failing = failing, writes = writes](const std::string& path) {
-      return std::make_shared<FailingBackend>(path, failing, writes);
-    });
+    return ImportService(*library.session, *library.projects,
+                         [failing = failing, writes = writes](const std::string& path) {
+                           return std::make_shared<FailingBackend>(path, failing, writes);
+                         });
   }
   std::vector<std::string> projectFolders() {
     std::vector<std::string> names;
@@ -152,8 +153,8 @@ class ImportServiceTest : public ::testing::Test {
 
 TEST_F(ImportServiceTest, ANewProjectHoldsExactlyTheFilesDocuments) {
   library.create("Existing", format::ProjectType::novel);
-  ProjectSummary made = awaitTask(service().importAsNewProject("Road.md", bytesOf(kThreeChapters),
-                                                               format::ProjectType::novel));
+  ProjectSummary made =
+      awaitTask(service().importAsNewProject("Road.md", bytesOf(kThreeChapters), format::ProjectType::novel));
   EXPECT_EQ(made.title, "Road");
   EXPECT_TRUE(made.lastDocId.has_value());
 
@@ -189,8 +190,8 @@ TEST_F(ImportServiceTest, AFailedNewProjectLeavesNoFolderAndNoRow) {
   library.create("Existing", format::ProjectType::novel);
   auto before = projectFolders();
   *failing = true;
-  EXPECT_ANY_THROW(awaitTask(service().importAsNewProject("Road.md", bytesOf(kThreeChapters),
-                                                          format::ProjectType::novel)));
+  EXPECT_ANY_THROW(
+      awaitTask(service().importAsNewProject("Road.md", bytesOf(kThreeChapters), format::ProjectType::novel)));
   EXPECT_EQ(projectFolders(), before);
   auto rows = awaitTask(library.projects->list());
   ASSERT_EQ(rows.size(), 1u);
@@ -277,9 +278,9 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
           EXPECT_THROW(awaitTask(imports.importIntoCurrent(name, file, stop.token(), progress)),
                        platform::CancelledError);
         } else {
-          EXPECT_THROW(awaitTask(imports.importAsNewProject(name, file, format::ProjectType::novel, stop.token(),
-                                                            progress)),
-                       platform::CancelledError);
+          EXPECT_THROW(
+              awaitTask(imports.importAsNewProject(name, file, format::ProjectType::novel, stop.token(), progress)),
+              platform::CancelledError);
         }
         if (c.stopsAt) EXPECT_TRUE(std::any_of(reported.begin(), reported.end(), c.stopsAt));
         EXPECT_EQ(projectFolders(), folders);
@@ -358,15 +359,21 @@ TEST_F(ImportServiceTest, FountainEmphasisIsKeptAndExportedAgain) {
   const format::DocumentText stored = awaitTask(library.folder().readText(*node->file));
   ASSERT_EQ(stored.paragraphs().size(), 5u);
   using R = format::Run;
-  EXPECT_EQ(stored.paragraphs()[1].runs(),
-            (std::vector<R>{{u"She "}, {u"waits", true}, {u", "}, {u"long", false, true}, {u", "},
-                            {u"underlined", true}, {u", "}, {u"both", true, true}, {u"."}}));
+  EXPECT_EQ(stored.paragraphs()[1].runs(), (std::vector<R>{{u"She "},
+                                                           {u"waits", true},
+                                                           {u", "},
+                                                           {u"long", false, true},
+                                                           {u", "},
+                                                           {u"underlined", true},
+                                                           {u", "},
+                                                           {u"both", true, true},
+                                                           {u"."}}));
   EXPECT_EQ(stored.paragraphs()[3].runs(), (std::vector<R>{{u"softly", true}}));
   ExportService exports(*library.session, PdfFontSource{}, [] { return std::chrono::system_clock::from_time_t(0); });
   const std::string imported = library.structure().draft().children.back().id;
   const std::string fountain = awaitTask(exports.exportFile(ExportFormat::fountain, false, {imported}));
-  for (const char* line : {"INT. **HOUSE** - DAY\n", "She *waits*, **long**, *underlined*, ***both***.\n", "(*softly*)\n",
-                           "It is *you*. Two \\* stars\\*, 5 \\* 3 and snake\\_case.\n"}) {
+  for (const char* line : {"INT. **HOUSE** - DAY\n", "She *waits*, **long**, *underlined*, ***both***.\n",
+                           "(*softly*)\n", "It is *you*. Two \\* stars\\*, 5 \\* 3 and snake\\_case.\n"}) {
     EXPECT_NE(fountain.find(line), std::string::npos) << line << "\n" << fountain;
   }
 }
@@ -399,7 +406,8 @@ class ImportReadingTest : public ImportServiceTest {
         platform::Task<ImportResult> importing = imports.importIntoCurrent(c.name, bytesOf(c.bytes));
         const ImportResult result = co_await importing;
         for (const auto& folder : library.structure().draft().children) {
-          if (!folder.children.empty() && folder.children.front().id == result.nodeIds.at(0)) co_return titlesIn(folder);
+          if (!folder.children.empty() && folder.children.front().id == result.nodeIds.at(0))
+            co_return titlesIn(folder);
         }
         co_return "no folder holds the imported documents";
       }
@@ -442,7 +450,8 @@ TEST_F(ImportReadingTest, ReadsTheFileOnTheWorkerItIsGiven) {
   };
   const auto reader = std::make_shared<platform::Worker>("import-test");
   std::promise<void> release;
-  auto holding = reader->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  auto holding =
+      reader->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
   ImportService imports(*library.session, *library.projects, {}, reader);
   std::vector<platform::Task<std::string>> outcomes;
   for (const Case& c : cases) outcomes.push_back(outcomeOf(imports, c));

@@ -38,10 +38,10 @@ TEST(ProjectSearchPatternTest, MatchesLiterallyAndWholeWordsOnlyWhenAsked) {
     std::size_t count;
   };
   const Case cases[] = {
-      {"cat", true, u"the cat.", 1},      {"cat", true, u"cat's tail", 1}, {"cat", true, u"cats", 0},
-      {"cat", true, u"concat", 0},        {"cat", true, u"cat2", 0},       {"cat", true, u"\u00e9cat", 0},
-      {"cat", false, u"concat cats", 2},  {"CAT", false, u"Cat cAt", 2},   {"a.b", false, u"axb a.b", 1},
-      {"[x](", false, u"[x]( x", 1},      {"ö", false, u"Ö ö", 2},
+      {"cat", true, u"the cat.", 1},     {"cat", true, u"cat's tail", 1}, {"cat", true, u"cats", 0},
+      {"cat", true, u"concat", 0},       {"cat", true, u"cat2", 0},       {"cat", true, u"\u00e9cat", 0},
+      {"cat", false, u"concat cats", 2}, {"CAT", false, u"Cat cAt", 2},   {"a.b", false, u"axb a.b", 1},
+      {"[x](", false, u"[x]( x", 1},     {"ö", false, u"Ö ö", 2},
   };
   for (const Case& c : cases) {
     SearchOptions options{false, c.wholeWords};
@@ -99,7 +99,8 @@ class ProjectSearchTest : public ::testing::Test {
     addNode("bbbb0004", s.draft().id, u"trashed cat");
     await(session.mutateStructure([](const format::Structure& st) { return st.trashNode("bbbb0004"); },
                                   format::SnapshotReason::trash));
-    await(session.folder().writeNotesIndex({format::PlanNoteRef{"n0000001", "Ideas", "plan/notes/n0000001.md", false}}));
+    await(
+        session.folder().writeNotesIndex({format::PlanNoteRef{"n0000001", "Ideas", "plan/notes/n0000001.md", false}}));
     await(session.folder().writeText("plan/notes/n0000001.md", doc(u"note cat")));
     format::CodexEntry entry;
     entry.id = "c0000001";
@@ -195,15 +196,16 @@ TEST_F(ProjectSearchTest, FindsExactlyWhatReadingEveryDocumentInFullFinds) {
     }
     return hits;
   };
-  for (const std::string query : {"lantern", "LANTERN", "tern", "\u00fcber", "kelvin", "cat", "zebra", "b_c [",
-                                  "\\escaped\u2028line", "n a"}) {
+  for (const std::string query :
+       {"lantern", "LANTERN", "tern", "\u00fcber", "kelvin", "cat", "zebra", "b_c [", "\\escaped\u2028line", "n a"}) {
     for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
                                         SearchOptions{false, true}, SearchOptions{true, true}}) {
       EXPECT_EQ(await(search.find(query, SearchScope::everything, std::nullopt, options)), expected(query, options))
           << query << (options.caseSensitive ? " case-sensitive" : "") << (options.wholeWords ? " whole words" : "");
     }
   }
-  EXPECT_EQ(await(search.find("lantern", SearchScope::draft, std::nullopt, {})).size(), 7u) << "seven documents hold it";
+  EXPECT_EQ(await(search.find("lantern", SearchScope::draft, std::nullopt, {})).size(), 7u)
+      << "seven documents hold it";
 }
 
 // Files of plain lines are matched in their bytes and their hits' paragraphs
@@ -213,8 +215,10 @@ TEST_F(ProjectSearchTest, HitsMatchedInTheFilesBytesAreWhatDecodingGives) {
   const std::string draft = session.current()->structure.draft().id;
   const std::string files[] = {
       // plain lines: multi-byte characters before, in and after a match
-      "Caf\u00e9 cat \u65e5\u672c\u8a9e cat\U0001F600cat <!-- p:aaaa -->\n\n\u00c9CAT \u00e9cat cat\u00e9 <!-- p:bbbb -->\n",
-      "The \u212Aat cat\u2019s cat-flap, a\u00a0cat. <!-- p:aaaa -->\n\nno match here <!-- p:bbbb -->\n\ncat <!-- p:cccc -->",
+      "Caf\u00e9 cat \u65e5\u672c\u8a9e cat\U0001F600cat <!-- p:aaaa -->\n\n\u00c9CAT \u00e9cat cat\u00e9 <!-- p:bbbb "
+      "-->\n",
+      "The \u212Aat cat\u2019s cat-flap, a\u00a0cat. <!-- p:aaaa -->\n\nno match here <!-- p:bbbb -->\n\ncat <!-- "
+      "p:cccc -->",
       // what must be decoded: marks, line ends, breaks, headings, ids given again
       "The *cat* sat on a c_a_t. <!-- p:aaaa -->\n\nA cat\\_ <!-- p:bbbb -->\n",
       "A cat\r\nsat with a cat. <!-- p:aaaa -->\r\n\r\ncat <!-- p:bbbb -->\r\n",
@@ -242,11 +246,13 @@ TEST_F(ProjectSearchTest, HitsMatchedInTheFilesBytesAreWhatDecodingGives) {
         const DocumentText text = await(session.folder().readText(document.path));
         for (const Paragraph& paragraph : text.paragraphs()) {
           const std::size_t count = regex.countMatches(paragraph.plainText());
-          if (count > 0) expected.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
+          if (count > 0)
+            expected.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
         }
       }
       const std::vector<SearchHit> found = await(search.find(query, SearchScope::draft, std::nullopt, options));
-      SCOPED_TRACE(query + (options.caseSensitive ? " case-sensitive" : "") + (options.wholeWords ? " whole words" : ""));
+      SCOPED_TRACE(query + (options.caseSensitive ? " case-sensitive" : "") +
+                   (options.wholeWords ? " whole words" : ""));
       ASSERT_EQ(found.size(), expected.size());
       for (std::size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].docId, expected[i].docId);

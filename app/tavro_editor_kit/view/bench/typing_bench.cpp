@@ -145,8 +145,9 @@ Document novel(int paragraphs) {
   std::vector<Node> nodes;
   nodes.reserve(static_cast<std::size_t>(paragraphs));
   for (int i = 0; i < paragraphs; ++i) {
-    AttributedText text(u"The river ran quiet under the old stone bridge while the lantern swung above the harbour "
-                        u"and the salt wind came in.");
+    AttributedText text(
+        u"The river ran quiet under the old stone bridge while the lantern swung above the harbour "
+        u"and the salt wind came in.");
     if (i % 7 == 0) text.addAttribution(styles::italics(), 4, 14);
     nodes.push_back(Node::paragraph("p" + std::to_string(i), std::move(text)));
   }
@@ -160,7 +161,8 @@ double longestStepUntilIdle() {
   for (;;) {
     const auto started = std::chrono::steady_clock::now();
     if (!g_main_context_iteration(nullptr, FALSE)) break;
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    longest = std::max(longest,
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
   return longest;
 }
@@ -431,7 +433,6 @@ BENCHMARK(BM_KeystrokeInNovel)->Arg(7'500)->Arg(50'000)->Unit(benchmark::kMicros
 BENCHMARK(BM_KeystrokeRightAfterOpen)->Arg(7'500)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_OpenLongDocument)->Arg(20'000)->Arg(50'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 
 }  // namespace
 }  // namespace tavro::editor_kit::view

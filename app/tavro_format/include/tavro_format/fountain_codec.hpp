@@ -2,8 +2,8 @@
 
 #include "tavro_format/document_text.hpp"
 
-#include <span>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>

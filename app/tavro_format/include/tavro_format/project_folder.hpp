@@ -136,8 +136,8 @@ class ProjectFolder {
 
   Task<void> writeVerified(std::string path, std::string text, Check check);
   Task<void> writeVerifiedNow(std::string path, std::string text, Check check);
-  Task<void> writeJson(std::string path, nlohmann::json object,
-                       std::function<bool(const nlohmann::json&)> matches, std::string reason);
+  Task<void> writeJson(std::string path, nlohmann::json object, std::function<bool(const nlohmann::json&)> matches,
+                       std::string reason);
   Task<nlohmann::json> readJson(std::string path);
   Task<void> deleteFileNow(std::string path);
   Task<void> recoverInterruptedWrite();

@@ -16,7 +16,8 @@ const std::u16string kCorpus = u"\U0001F600 Zoë met \U0001D4D0nna at 9:30; \U00
 
 std::vector<std::u16string> matchedTexts(const Regex& regex, std::u16string_view text) {
   std::vector<std::u16string> found;
-  for (const auto& match : regex.allMatches(text)) found.emplace_back(text.substr(match.span.start, match.span.length()));
+  for (const auto& match : regex.allMatches(text))
+    found.emplace_back(text.substr(match.span.start, match.span.length()));
   return found;
 }
 
@@ -119,7 +120,10 @@ TEST(Regex, CountsTheMatchesThatAllMatchesFinds) {
       {u"q", {}, u"", 0},
       {u"\\C", {}, u"\u00e9a", 2},
       {u"\\C", {}, u"\U0001F600a", 2},
-      {u"\u212Aelvin|\u00e9t\u00e9", {.caseInsensitive = true}, u"KELVIN kelvin \u00c9T\u00c9 \u00e9t\u00e9\U0001F600", 4},
+      {u"\u212Aelvin|\u00e9t\u00e9",
+       {.caseInsensitive = true},
+       u"KELVIN kelvin \u00c9T\u00c9 \u00e9t\u00e9\U0001F600",
+       4},
       {u"\\s+", {}, u"a\u00a0\u2028 b\u3000c", 2},
       {u"(?<=\u00e9)x|^\u00e9|\u00e9$", {}, u"\u00e9x\u00e9xx\u00e9", 4},
   };
@@ -157,9 +161,8 @@ TEST(Regex, ReplacementTemplates) {
 
 TEST(Regex, ReplacementByFunctionSeesEachMatch) {
   const Regex word(u"\\p{L}+");
-  const std::u16string replaced = word.replaceAll(kCorpus, [](const RegexMatch& match) {
-    return std::u16string(match.span.length(), u'_');
-  });
+  const std::u16string replaced =
+      word.replaceAll(kCorpus, [](const RegexMatch& match) { return std::u16string(match.span.length(), u'_'); });
   EXPECT_EQ(replaced, u"\U0001F600 ___ ___ _____ __ 9:30; \U0001F600\U0001F600 _____ ____ “__”.");
 }
 

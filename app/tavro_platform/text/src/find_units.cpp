@@ -51,8 +51,7 @@ Units8 equalLanes(const Units8& step, const Units8 (&wanted)[unitsCompared]) {
 // eight units. Fewer than eight units at the end are left to look at one
 // by one: then found is false and the offset returned is where they start.
 template <std::size_t Count>
-std::size_t findInSteps(std::u16string_view text, std::size_t at, const Units8 (&wanted)[unitsCompared],
-                        bool& found) {
+std::size_t findInSteps(std::u16string_view text, std::size_t at, const Units8 (&wanted)[unitsCompared], bool& found) {
   found = true;
   for (; at + 16 <= text.size(); at += 16) {
     const Units8 low = equalLanes<Count>(unitsAt(text, at), wanted);
@@ -103,8 +102,8 @@ std::size_t findBytesInSteps(std::string_view text, std::size_t at, const Bytes1
                              bool& found) {
   found = true;
   for (; at + 32 <= text.size(); at += 32) {
-    const unsigned bits = equalByteBits<Count, NonAscii>(text, at, wanted) |
-                          equalByteBits<Count, NonAscii>(text, at + 16, wanted) << 16;
+    const unsigned bits =
+        equalByteBits<Count, NonAscii>(text, at, wanted) | equalByteBits<Count, NonAscii>(text, at + 16, wanted) << 16;
     if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
   }
   for (; at + 16 <= text.size(); at += 16) {

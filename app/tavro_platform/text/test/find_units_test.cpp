@@ -12,7 +12,8 @@ namespace tavro::text {
 namespace {
 
 TEST(FindAsciiUnit, FindsWhatFindFirstOfFinds) {
-  static constexpr char16_t pool[] = {u'a', u'*', u'_', u'\\', u'<', u'\n', u' ', 0x012A, 0x2A2A, 0x015C, 0xD83D, 0xDE00};
+  static constexpr char16_t pool[] = {u'a', u'*',   u'_',   u'\\',  u'<',   u'\n',
+                                      u' ', 0x012A, 0x2A2A, 0x015C, 0xD83D, 0xDE00};
   const std::string unitSets[] = {"*", "\n", "\\<*_", "", "a\n", "ab*_<"};
   std::mt19937 random(3);
   for (int round = 0; round < 3000; ++round) {
@@ -28,8 +29,8 @@ TEST(FindAsciiUnit, FindsWhatFindFirstOfFinds) {
 }
 
 TEST(FindAsciiByte, FindsWhatFindFirstOfFinds) {
-  static constexpr std::string_view pool[] = {"a", "*", "_", "\\", "<", "\n", "\r", " ", "\xc4\xaa", "\xe2\xa8\xaa",
-                                              "\xf0\x9f\x98\x80"};
+  static constexpr std::string_view pool[] = {
+      "a", "*", "_", "\\", "<", "\n", "\r", " ", "\xc4\xaa", "\xe2\xa8\xaa", "\xf0\x9f\x98\x80"};
   const std::string byteSets[] = {"*", "\n", "\\<*_", "", "a\n", "ab*_<", "\n\r\\<*_", "\n\r\\<*_#ab", "<*_\r\n"};
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {

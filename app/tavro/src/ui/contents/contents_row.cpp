@@ -58,7 +58,8 @@ int buttonHeight() {
 // The button's icon, tooltip and the name a screen reader says for it.
 void dressIconButton(Gtk::Widget& widget, const char* iconName, const std::string& tooltip) {
   auto& button = dynamic_cast<Gtk::Button&>(widget);
-  if (auto* image = dynamic_cast<Gtk::Image*>(button.get_image())) image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  if (auto* image = dynamic_cast<Gtk::Image*>(button.get_image()))
+    image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   button.set_tooltip_text(tooltip);
   platform::ui::setAccessibleName(button, tooltip);
 }
@@ -100,8 +101,8 @@ void showText(Gtk::Label& label, const std::string& text) {
 
 }  // namespace
 
-RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state,
-               const std::optional<std::string>& openDocId, bool inTrash) {
+RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state, const std::optional<std::string>& openDocId,
+               bool inTrash) {
   const format::BinderNode& node = *row.node;
   RowLook look;
   look.id = node.id;
@@ -166,8 +167,8 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   synopsis_.get_style_context()->add_class("contents-synopsis");
   status_.get_style_context()->add_class("contents-status");
   // Shown by the look alone, whatever shows the list.
-  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&dot_), static_cast<Gtk::Widget*>(&synopsis_),
-                            static_cast<Gtk::Widget*>(&status_)}) {
+  for (Gtk::Widget* part :
+       {static_cast<Gtk::Widget*>(&dot_), static_cast<Gtk::Widget*>(&synopsis_), static_cast<Gtk::Widget*>(&status_)}) {
     part->set_no_show_all(true);
   }
   title_.show();
