@@ -15,16 +15,7 @@
 namespace tavro::exporting {
 
 std::vector<ExportRun> normalizeRuns(const std::vector<ExportRun>& runs) {
-  std::vector<ExportRun> out;
-  for (const ExportRun& run : runs) {
-    if (run.text.empty()) continue;
-    if (!out.empty() && out.back().italic == run.italic && out.back().bold == run.bold) {
-      out.back().text += run.text;
-    } else {
-      out.push_back(run);
-    }
-  }
-  return out;
+  return normalizeRuns(std::vector<ExportRun>(runs));
 }
 
 std::vector<ExportRun> normalizeRuns(std::vector<ExportRun>&& runs) {
