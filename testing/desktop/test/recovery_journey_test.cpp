@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,19 +59,26 @@ Element focusedEditor(Program& program) {
 }
 
 // A library whose scene has text only the journal holds: typed, then the
-// program killed after the journal took it and before the autosave, which
-// comes 1.2 s after the last key, 0.9 s after the journal. Nothing else is
-// waited for between the keys and the kill: a look at the editor over the
-// accessibility bus could take longer than that on a busy machine.
+// program killed after the journal took it. The autosave comes 0.9 s after
+// the journal, less than a busy machine can keep a driver waiting, so the
+// project's text folder is put aside while the keys are typed: every save
+// fails, as on a full or failing disk, and the journal alone holds the text
+// until the kill. The folder is back before the next start.
 class RecoveryJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     Program first(home);
     first.activate();
     focusedEditor(first);
+    const std::filesystem::path text = library.projectFolder + "/text";
+    const std::filesystem::path aside = library.projectFolder + "/text.aside";
+    std::filesystem::rename(text, aside);
+    std::ofstream(text.string()).flush();
     input::type(before);
     first.waitUntil([&] { return holds(unsavedJournal(database), before); }, "the journal to hold the typed text");
     first.kill();
+    std::filesystem::remove(text);
+    std::filesystem::rename(aside, text);
     ASSERT_FALSE(holds(manuscript(library), before)) << "saved before the kill: nothing was left to recover";
   }
 
