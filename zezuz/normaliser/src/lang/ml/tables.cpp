@@ -1,6 +1,7 @@
 #include "lang/ml/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/ml/embedded_tables.h"
 #include "lang/ml/number.h"
 #include "text/utf8.h"
@@ -12,20 +13,10 @@
 namespace tavro::normaliser::ml {
 namespace {
 
-using TableText = std::string_view (*)();
-
-template <TableText text>
-const WordTable& table()
-{
-    static const BuiltOnce<WordTable> built(+[] { return load_tsv_table(text()); });
-    return built.get();
-}
-
 std::array<std::string_view, 90> build_two_digit_words()
 {
-    static const BuiltOnce<WordTable> source(+[] { return load_tsv_table(tables::two_digit_words_tsv()); });
     std::array<std::string_view, 90> words{};
-    for (const WordTableEntry& entry : source.get().entries) {
+    for (const WordTableEntry& entry : embedded_word_table<tables::two_digit_words_tsv>().entries) {
         std::string_view key = entry.written;
         if (key.starts_with('+'))
             key.remove_prefix(1);
@@ -73,24 +64,23 @@ const std::array<std::string_view, 90>& ml_two_digit_words()
     return words.get();
 }
 
-const WordTable& ml_unit_words() { return table<tables::units_tsv>(); }
-const WordTable& ml_scale_word_table() { return table<tables::scale_words_tsv>(); }
-const WordTable& ml_fraction_table() { return table<tables::fractions_tsv>(); }
-const WordTable& ml_ordinal_table() { return table<tables::ordinals_tsv>(); }
-const WordTable& ml_ordinal_adjective_table() { return table<tables::ordinal_adjectives_tsv>(); }
-const WordTable& ml_month_words() { return table<tables::months_tsv>(); }
-const WordTable& ml_era_words() { return table<tables::eras_tsv>(); }
-const WordTable& ml_month_number_words() { return table<tables::month_numbers_tsv>(); }
-const WordTable& ml_hour_words() { return table<tables::hours_tsv>(); }
-const WordTable& ml_minute_words() { return table<tables::minutes_tsv>(); }
-const WordTable& ml_abbreviation_words() { return table<tables::abbreviations_tsv>(); }
-const WordTable& ml_roman_words() { return table<tables::roman_numerals_tsv>(); }
-const WordTable& ml_currency_words() { return table<tables::currencies_tsv>(); }
+const WordTable& ml_unit_words() { return embedded_word_table<tables::units_tsv>(); }
+const WordTable& ml_scale_word_table() { return embedded_word_table<tables::scale_words_tsv>(); }
+const WordTable& ml_fraction_table() { return embedded_word_table<tables::fractions_tsv>(); }
+const WordTable& ml_ordinal_table() { return embedded_word_table<tables::ordinals_tsv>(); }
+const WordTable& ml_ordinal_adjective_table() { return embedded_word_table<tables::ordinal_adjectives_tsv>(); }
+const WordTable& ml_month_words() { return embedded_word_table<tables::months_tsv>(); }
+const WordTable& ml_era_words() { return embedded_word_table<tables::eras_tsv>(); }
+const WordTable& ml_month_number_words() { return embedded_word_table<tables::month_numbers_tsv>(); }
+const WordTable& ml_hour_words() { return embedded_word_table<tables::hours_tsv>(); }
+const WordTable& ml_minute_words() { return embedded_word_table<tables::minutes_tsv>(); }
+const WordTable& ml_abbreviation_words() { return embedded_word_table<tables::abbreviations_tsv>(); }
+const WordTable& ml_roman_words() { return embedded_word_table<tables::roman_numerals_tsv>(); }
+const WordTable& ml_currency_words() { return embedded_word_table<tables::currencies_tsv>(); }
 
 const std::vector<TsvRow>& ml_currency_units()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows(+[] { return read_tsv_rows(tables::currency_units_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::currency_units_tsv>();
 }
 
 const std::vector<char32_t>& ml_unit_final_chars()

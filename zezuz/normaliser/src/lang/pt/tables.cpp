@@ -1,19 +1,13 @@
 #include "lang/pt/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/pt/embedded_tables.h"
 
 namespace tavro::normaliser::pt {
 namespace {
 
 using TableText = std::string_view (*)();
-
-template <TableText text>
-const WordTable& word_table()
-{
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(text()); });
-    return table.get();
-}
 
 template <TableText text>
 const std::vector<TsvRow>& pair_rows()
@@ -38,27 +32,27 @@ const WordTable& reversed_table()
 
 } // namespace
 
-const WordTable& pt_number_zero() { return word_table<tables::number_zero_tsv>(); }
-const WordTable& pt_number_units() { return word_table<tables::number_units_tsv>(); }
-const WordTable& pt_number_teens() { return word_table<tables::number_teens_tsv>(); }
-const WordTable& pt_number_tens() { return word_table<tables::number_tens_tsv>(); }
-const WordTable& pt_number_hundreds() { return word_table<tables::number_hundreds_tsv>(); }
-const WordTable& pt_decimal_quantities() { return word_table<tables::decimal_quantities_tsv>(); }
-const WordTable& pt_fraction_word_swaps() { return word_table<tables::fraction_word_swaps_tsv>(); }
-const WordTable& pt_thousandth() { return word_table<tables::thousandth_tsv>(); }
-const WordTable& pt_currency_names() { return word_table<tables::currency_names_tsv>(); }
-const WordTable& pt_currency_plurals() { return word_table<tables::currency_plurals_tsv>(); }
-const WordTable& pt_currency_minor_names() { return word_table<tables::currency_minor_names_tsv>(); }
-const WordTable& pt_currency_minor_plurals() { return word_table<tables::currency_minor_plurals_tsv>(); }
-const WordTable& pt_units_singular() { return word_table<tables::units_singular_tsv>(); }
-const WordTable& pt_units_plural() { return word_table<tables::units_plural_tsv>(); }
-const WordTable& pt_phone_context_words() { return word_table<tables::phone_context_words_tsv>(); }
-const WordTable& pt_ip_context_words() { return word_table<tables::ip_context_words_tsv>(); }
-const WordTable& pt_feminine_ordinals() { return word_table<tables::feminine_ordinals_tsv>(); }
-const WordTable& pt_domain_endings() { return word_table<tables::domain_endings_tsv>(); }
-const WordTable& pt_mail_providers() { return word_table<tables::mail_providers_tsv>(); }
-const WordTable& pt_common_address_words() { return word_table<tables::common_address_words_tsv>(); }
-const WordTable& pt_electronic_symbol_words() { return word_table<tables::electronic_symbols_tsv>(); }
+const WordTable& pt_number_zero() { return embedded_word_table<tables::number_zero_tsv>(); }
+const WordTable& pt_number_units() { return embedded_word_table<tables::number_units_tsv>(); }
+const WordTable& pt_number_teens() { return embedded_word_table<tables::number_teens_tsv>(); }
+const WordTable& pt_number_tens() { return embedded_word_table<tables::number_tens_tsv>(); }
+const WordTable& pt_number_hundreds() { return embedded_word_table<tables::number_hundreds_tsv>(); }
+const WordTable& pt_decimal_quantities() { return embedded_word_table<tables::decimal_quantities_tsv>(); }
+const WordTable& pt_fraction_word_swaps() { return embedded_word_table<tables::fraction_word_swaps_tsv>(); }
+const WordTable& pt_thousandth() { return embedded_word_table<tables::thousandth_tsv>(); }
+const WordTable& pt_currency_names() { return embedded_word_table<tables::currency_names_tsv>(); }
+const WordTable& pt_currency_plurals() { return embedded_word_table<tables::currency_plurals_tsv>(); }
+const WordTable& pt_currency_minor_names() { return embedded_word_table<tables::currency_minor_names_tsv>(); }
+const WordTable& pt_currency_minor_plurals() { return embedded_word_table<tables::currency_minor_plurals_tsv>(); }
+const WordTable& pt_units_singular() { return embedded_word_table<tables::units_singular_tsv>(); }
+const WordTable& pt_units_plural() { return embedded_word_table<tables::units_plural_tsv>(); }
+const WordTable& pt_phone_context_words() { return embedded_word_table<tables::phone_context_words_tsv>(); }
+const WordTable& pt_ip_context_words() { return embedded_word_table<tables::ip_context_words_tsv>(); }
+const WordTable& pt_feminine_ordinals() { return embedded_word_table<tables::feminine_ordinals_tsv>(); }
+const WordTable& pt_domain_endings() { return embedded_word_table<tables::domain_endings_tsv>(); }
+const WordTable& pt_mail_providers() { return embedded_word_table<tables::mail_providers_tsv>(); }
+const WordTable& pt_common_address_words() { return embedded_word_table<tables::common_address_words_tsv>(); }
+const WordTable& pt_electronic_symbol_words() { return embedded_word_table<tables::electronic_symbols_tsv>(); }
 const WordTable& pt_ordinal_units() { return reversed_table<tables::ordinal_units_tsv>(); }
 const WordTable& pt_ordinal_teens() { return reversed_table<tables::ordinal_teens_tsv>(); }
 const WordTable& pt_ordinal_tens() { return reversed_table<tables::ordinal_tens_tsv>(); }

@@ -1,6 +1,7 @@
 #include "lang/sv/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/sv/embedded_tables.h"
 #include "lang/sv/number_words.h"
 #include "lang/sv/text_chars.h"
@@ -13,13 +14,6 @@ namespace tavro::normaliser::sv {
 namespace {
 
 using TableText = std::string_view (*)();
-
-template <TableText text>
-const WordTable& word_table()
-{
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(text()); });
-    return table.get();
-}
 
 template <TableText text>
 const SvRowsByFirstChar& rows_by_first_char()
@@ -79,7 +73,7 @@ WordTable spoken_as_keys(const WordTable& source)
 
 const WordTable& sv_month_numbers()
 {
-    return word_table<tables::month_numbers_tsv>();
+    return embedded_word_table<tables::month_numbers_tsv>();
 }
 
 const WordTable& sv_month_names()
@@ -90,17 +84,17 @@ const WordTable& sv_month_names()
 
 const WordTable& sv_month_abbreviations()
 {
-    return word_table<tables::month_abbreviations_tsv>();
+    return embedded_word_table<tables::month_abbreviations_tsv>();
 }
 
 const WordTable& sv_era_variants()
 {
-    return word_table<tables::era_variants_tsv>();
+    return embedded_word_table<tables::era_variants_tsv>();
 }
 
 const WordTable& sv_era_spoken()
 {
-    return word_table<tables::era_spoken_tsv>();
+    return embedded_word_table<tables::era_spoken_tsv>();
 }
 
 const WordTable& sv_era_names()
@@ -124,32 +118,32 @@ const WordTable& sv_day_ordinals()
 
 const WordTable& sv_currency_symbols()
 {
-    return word_table<tables::currency_symbols_tsv>();
+    return embedded_word_table<tables::currency_symbols_tsv>();
 }
 
 const WordTable& sv_neuter_currency_symbols()
 {
-    return word_table<tables::neuter_currency_symbols_tsv>();
+    return embedded_word_table<tables::neuter_currency_symbols_tsv>();
 }
 
 const WordTable& sv_currency_plurals()
 {
-    return word_table<tables::currency_plurals_tsv>();
+    return embedded_word_table<tables::currency_plurals_tsv>();
 }
 
 const WordTable& sv_minor_units()
 {
-    return word_table<tables::minor_units_tsv>();
+    return embedded_word_table<tables::minor_units_tsv>();
 }
 
 const WordTable& sv_minor_units_plural()
 {
-    return word_table<tables::minor_units_plural_tsv>();
+    return embedded_word_table<tables::minor_units_plural_tsv>();
 }
 
 const WordTable& sv_per_unit_suffixes()
 {
-    return word_table<tables::per_unit_suffixes_tsv>();
+    return embedded_word_table<tables::per_unit_suffixes_tsv>();
 }
 
 const WordTable& sv_currency_symbols_plural()
@@ -194,97 +188,97 @@ bool sv_currency_name_start(char32_t c)
 
 const WordTable& sv_abbreviations()
 {
-    return word_table<tables::abbreviations_tsv>();
+    return embedded_word_table<tables::abbreviations_tsv>();
 }
 
 const WordTable& sv_magnitude_words()
 {
-    return word_table<tables::magnitude_words_tsv>();
+    return embedded_word_table<tables::magnitude_words_tsv>();
 }
 
 const WordTable& sv_magnitude_abbreviations()
 {
-    return word_table<tables::magnitude_abbreviations_tsv>();
+    return embedded_word_table<tables::magnitude_abbreviations_tsv>();
 }
 
 const WordTable& sv_time_suffixes()
 {
-    return word_table<tables::time_suffixes_tsv>();
+    return embedded_word_table<tables::time_suffixes_tsv>();
 }
 
 const WordTable& sv_time_zones()
 {
-    return word_table<tables::time_zones_tsv>();
+    return embedded_word_table<tables::time_zones_tsv>();
 }
 
 const WordTable& sv_service_numbers()
 {
-    return word_table<tables::service_numbers_tsv>();
+    return embedded_word_table<tables::service_numbers_tsv>();
 }
 
 const WordTable& sv_phone_words()
 {
-    return word_table<tables::phone_words_tsv>();
+    return embedded_word_table<tables::phone_words_tsv>();
 }
 
 const WordTable& sv_call_phrases()
 {
-    return word_table<tables::call_phrases_tsv>();
+    return embedded_word_table<tables::call_phrases_tsv>();
 }
 
 const WordTable& sv_ip_phrases()
 {
-    return word_table<tables::ip_phrases_tsv>();
+    return embedded_word_table<tables::ip_phrases_tsv>();
 }
 
 const WordTable& sv_ssn_phrases()
 {
-    return word_table<tables::ssn_phrases_tsv>();
+    return embedded_word_table<tables::ssn_phrases_tsv>();
 }
 
 const WordTable& sv_operators()
 {
-    return word_table<tables::operators_tsv>();
+    return embedded_word_table<tables::operators_tsv>();
 }
 
 const WordTable& sv_units()
 {
-    return word_table<tables::units_tsv>();
+    return embedded_word_table<tables::units_tsv>();
 }
 
 const WordTable& sv_neuter_units()
 {
-    return word_table<tables::neuter_units_tsv>();
+    return embedded_word_table<tables::neuter_units_tsv>();
 }
 
 const WordTable& sv_unit_plurals()
 {
-    return word_table<tables::unit_plurals_tsv>();
+    return embedded_word_table<tables::unit_plurals_tsv>();
 }
 
 const WordTable& sv_greek_lower()
 {
-    return word_table<tables::greek_lower_tsv>();
+    return embedded_word_table<tables::greek_lower_tsv>();
 }
 
 const WordTable& sv_greek_upper()
 {
-    return word_table<tables::greek_upper_tsv>();
+    return embedded_word_table<tables::greek_upper_tsv>();
 }
 
 const WordTable& sv_domain_suffixes()
 {
-    return word_table<tables::domain_suffixes_tsv>();
+    return embedded_word_table<tables::domain_suffixes_tsv>();
 }
 
 const WordTable& sv_domain_words()
 {
-    return word_table<tables::domain_words_tsv>();
+    return embedded_word_table<tables::domain_words_tsv>();
 }
 
 const WordTable& sv_punctuation_words()
 {
-    return word_table<tables::punctuation_words_tsv>();
+    return embedded_word_table<tables::punctuation_words_tsv>();
 }
 
 const SvRowsByFirstChar& sv_roman_context_words()

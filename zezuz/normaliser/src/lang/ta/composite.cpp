@@ -1,7 +1,7 @@
 #include "lang/common/last_code_point.h"
 #include "lang/ta/identifiers.h"
 
-#include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/number.h"
 #include "lang/ta/ordinal.h"
@@ -18,8 +18,7 @@ namespace {
 // The words of the signs read in codes, keyed by their ASCII character.
 const std::vector<TsvRow>& symbol_rows()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows([] { return read_tsv_rows(tables::composite_symbols_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::composite_symbols_tsv>();
 }
 
 std::optional<std::string> symbol_word(char32_t c)

@@ -1,10 +1,10 @@
 #include "lang/ta/verbalize.h"
 
+#include "lang/common/embedded_table.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/number.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/text.h"
-#include "built_once.h"
 #include "text/word_table.h"
 #include "lang/common/spaces.h"
 
@@ -78,8 +78,7 @@ bool is_flag(const FieldCursor& cursor, std::string_view key)
 
 const std::vector<TsvRow>& symbol_names()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows([] { return read_tsv_rows(tables::symbol_names_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::symbol_names_tsv>();
 }
 
 std::optional<std::string_view> symbol_name(char32_t c)
