@@ -1,6 +1,8 @@
 #include "lang/ml/chars.h"
 #include "lang/ml/telephone.h"
 
+#include "lang/common/every_code_point.h"
+
 #include "lang/ml/lexical.h"
 #include "lang/ml/number.h"
 #include "lang/ml/numeric.h"
@@ -17,22 +19,10 @@ constexpr std::size_t fewest_digits = 7;
 bool is_separator(char32_t c) { return c == ' ' || c == '-' || c == '.'; }
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-template <class Test>
-bool every_char(std::string_view text, Test test)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 0;
-        if (!test(decode_at(text, i, length)))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 std::size_t digit_count(std::string_view text)
 {
     std::size_t count = 0;
-    every_char(text, [&](char32_t c) {
+    every_code_point(text, [&](char32_t c) {
         count += ml_is_digit(c);
         return true;
     });
@@ -60,7 +50,7 @@ std::optional<std::size_t> grouped_digits(std::string_view text)
 std::vector<std::size_t> group_lengths(std::string_view text)
 {
     std::vector<std::size_t> lengths{0};
-    every_char(text, [&](char32_t c) {
+    every_code_point(text, [&](char32_t c) {
         if (is_separator(c))
             lengths.push_back(0);
         else
@@ -81,7 +71,7 @@ void push_number(std::string_view text, MalayalamReadings& out)
 // name, which is no telephone token.
 void plus_readings(std::string_view rest, bool with_plus_number, MalayalamReadings& out)
 {
-    const bool plain = every_char(rest, [](char32_t c) {
+    const bool plain = every_code_point(rest, [](char32_t c) {
         return is_ascii_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-' || c == '.';
     });
     std::size_t ascii_digits = 0;
@@ -131,7 +121,7 @@ bool all_labels(std::string_view text)
         const std::size_t dot = text.find('.', begin);
         const std::string_view label = text.substr(begin, dot == std::string_view::npos ? text.npos : dot - begin);
         if (label.empty() ||
-            !every_char(label, [](char32_t c) { return ml_is_digit(c) || ml_is_ascii_letter(c) || c == '-' || c == '_'; }))
+            !every_code_point(label, [](char32_t c) { return ml_is_digit(c) || ml_is_ascii_letter(c) || c == '-' || c == '_'; }))
             return false;
         if (dot == std::string_view::npos)
             return true;
@@ -188,7 +178,7 @@ void ml_electronic_readings(std::string_view text, MalayalamReadings& out)
         const std::string_view user = text.substr(0, at);
         const std::string_view domain = text.substr(at + 1);
         if (!user.empty() &&
-            every_char(user, [](char32_t c) {
+            every_code_point(user, [](char32_t c) {
                 return ml_is_digit(c) || ml_is_ascii_letter(c) || c == '+' || c == '-' || c == '.' || c == '_';
             }) &&
             ml_is_domain(domain))
@@ -257,14 +247,14 @@ bool ml_is_domain(std::string_view text)
     if (dot == std::string_view::npos)
         return false;
     const std::string_view ending = text.substr(dot + 1);
-    if (ending.size() < 2 || !every_char(ending, ml_is_ascii_letter))
+    if (ending.size() < 2 || !every_code_point(ending, ml_is_ascii_letter))
         return false;
     return all_labels(text.substr(0, dot));
 }
 
 bool ml_is_url_text(std::string_view text)
 {
-    return every_char(text, [](char32_t c) {
+    return every_code_point(text, [](char32_t c) {
         return ml_is_digit(c) || ml_is_ascii_letter(c) || std::u32string_view(U"#%&-./:=?_~").find(c) != std::u32string_view::npos;
     });
 }

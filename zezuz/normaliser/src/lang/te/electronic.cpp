@@ -4,6 +4,7 @@
 // span is offered with the weight of its kind.
 
 #include "built_once.h"
+#include "lang/common/every_code_point.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tables/shared_rows.h"
@@ -84,39 +85,27 @@ bool separator_allowed(char32_t c, SeparatorKind kind)
     return (kinds & kind) != 0;
 }
 
-template <class Test>
-bool all_chars(std::string_view text, Test test)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 0;
-        if (!test(decode_at(text, i, length)))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 bool unix_pair_ok(std::string_view first, std::string_view rest)
 {
     const auto allowed = [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); };
-    return !first.empty() && first.find('/') == std::string_view::npos && all_chars(first, allowed) &&
-           all_chars(rest, allowed);
+    return !first.empty() && first.find('/') == std::string_view::npos && every_code_point(first, allowed) &&
+           every_code_point(rest, allowed);
 }
 
 bool is_path(std::string_view text)
 {
     if (text.size() > 3 && te_is_ascii_letter(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
-        text[2] == '\\' && all_chars(text.substr(3), [](char32_t c) {
+        text[2] == '\\' && every_code_point(text.substr(3), [](char32_t c) {
             return is_word_char(c) || c == U' ' || separator_allowed(c, kind_windows);
         }))
         return true;
-    if (text.size() >= 2 && text[0] == '\\' && all_chars(text.substr(1), [](char32_t c) {
+    if (text.size() >= 2 && text[0] == '\\' && every_code_point(text.substr(1), [](char32_t c) {
             return is_word_char(c) || c == U' ' || c == U'\\' || (c != U'/' && separator_allowed(c, kind_unix));
         }))
         return true;
     if (text.starts_with('/'))
         return text.size() > 1 &&
-               all_chars(text.substr(1), [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); });
+               every_code_point(text.substr(1), [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); });
     const std::size_t slash = text.find('/');
     return slash != std::string_view::npos && unix_pair_ok(text.substr(0, slash), text.substr(slash + 1));
 }
@@ -126,9 +115,9 @@ bool is_email(std::string_view text)
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos || at == 0 || at + 1 == text.size())
         return false;
-    return all_chars(text.substr(0, at),
+    return every_code_point(text.substr(0, at),
                      [](char32_t c) { return is_ascii_alnum(c) || separator_allowed(c, kind_email); }) &&
-           all_chars(text.substr(at + 1), [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; });
+           every_code_point(text.substr(at + 1), [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; });
 }
 
 bool is_ipv4(std::string_view text)
@@ -150,7 +139,7 @@ bool is_ipv4(std::string_view text)
 
 bool is_label(std::string_view label)
 {
-    return !label.empty() && all_chars(label, [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; });
+    return !label.empty() && every_code_point(label, [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; });
 }
 
 bool is_domain(std::string_view text)
@@ -175,7 +164,7 @@ bool is_file_name(std::string_view text)
     const std::size_t stop = text.rfind('.');
     if (stop == std::string_view::npos || stop == 0 || !is_file_extension(text.substr(stop + 1)))
         return false;
-    return all_chars(text.substr(0, stop), [](char32_t c) { return is_ascii_alnum(c) || c == U'_' || c == U'-'; });
+    return every_code_point(text.substr(0, stop), [](char32_t c) { return is_ascii_alnum(c) || c == U'_' || c == U'-'; });
 }
 
 // Marks every byte position a chemical symbol at pos reaches.
@@ -229,7 +218,7 @@ void te_electronic_tagger(std::string_view span, std::uint32_t end, ReadingSink&
         if (!span.starts_with(prefix.written) || span.size() == prefix.written.size())
             continue;
         const std::string_view rest = span.substr(prefix.written.size());
-        if (!all_chars(rest, [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_url); }))
+        if (!every_code_point(rest, [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_url); }))
             continue;
         sink.emit(end, first_web_prefix_weight + prefix.weight_over_first, class_electronic, [&] {
             return te_token("electronic", false, {{"protocol", prefix.protocol_key}, {"domain", rest}});
