@@ -74,6 +74,24 @@ void put(std::string& out, Chars text)
         append_utf8(out, ch);
 }
 
+// Appends the value of key: "v" when it comes next.
+bool put_field(TokenCursor& c, std::string& out, Chars key)
+{
+    const auto value = field(c, key);
+    if (value)
+        put(out, *value);
+    return value.has_value();
+}
+
+// Appends the value of key: with any whitespace before it, when it comes next.
+bool put_key_value(TokenCursor& c, std::string& out, Chars key)
+{
+    const auto value = key_value(c, key);
+    if (value)
+        put(out, *value);
+    return value.has_value();
+}
+
 bool only_of(Chars v, char32_t c)
 {
     if (v.empty())
@@ -106,13 +124,10 @@ bool cardinal_body(TokenCursor& c, std::string& out)
         out += "负";
         zh_skip_whitespace(c);
     }
-    const auto integer = field(c, U"integer");
-    if (!integer)
+    if (!put_field(c, out, U"integer"))
         return a.fail();
-    put(out, *integer);
     zh_skip_whitespace(c);
-    if (const auto quantity = field(c, U"quantity"))
-        put(out, *quantity);
+    put_field(c, out, U"quantity");
     return true;
 }
 
@@ -142,43 +157,27 @@ bool decimal_body(TokenCursor& c, std::string& out)
         return a.fail();
     put(out, *fraction);
     zh_skip_whitespace(c);
-    if (const auto quantity = key_value(c, U"quantity"))
-        put(out, *quantity);
+    put_key_value(c, out, U"quantity");
     return true;
 }
 
 bool fraction_body(TokenCursor& c, std::string& out)
 {
     Attempt a(c, out);
-    if (const auto whole = key_value(c, U"integer_part")) {
-        put(out, *whole);
+    // A whole part comes first and is spoken first; without one, the
+    // numerator may be written as an integer part.
+    const bool whole = put_key_value(c, out, U"integer_part");
+    if (whole) {
         out += "又";
         zh_skip_whitespace(c);
-        const auto denominator = key_value(c, U"denominator");
-        if (!denominator)
-            return a.fail();
-        put(out, *denominator);
-        zh_skip_whitespace(c);
-        out += "分之";
-        const auto numerator = key_value(c, U"numerator");
-        if (!numerator)
-            return a.fail();
-        put(out, *numerator);
-        return true;
     }
-    const auto denominator = key_value(c, U"denominator");
-    if (!denominator)
+    if (!put_key_value(c, out, U"denominator"))
         return a.fail();
-    put(out, *denominator);
     zh_skip_whitespace(c);
     out += "分之";
-    auto numerator = key_value(c, U"numerator");
-    if (!numerator)
-        numerator = field(c, U"integer_part");
-    if (!numerator)
-        return a.fail();
-    put(out, *numerator);
-    return true;
+    if (put_key_value(c, out, U"numerator") || (!whole && put_field(c, out, U"integer_part")))
+        return true;
+    return a.fail();
 }
 
 bool signed_fraction_body(TokenCursor& c, std::string& out)
@@ -194,14 +193,7 @@ bool signed_fraction_body(TokenCursor& c, std::string& out)
     return fraction_body(c, out) || a.fail();
 }
 
-bool ordinal_integer(TokenCursor& c, std::string& out)
-{
-    const auto v = key_value(c, U"integer");
-    if (!v)
-        return false;
-    put(out, *v);
-    return true;
-}
+bool ordinal_integer(TokenCursor& c, std::string& out) { return put_key_value(c, out, U"integer"); }
 
 // 从 and 到 as written; the dashes and 至 as the connectors they read.
 bool range_word(TokenCursor& c, std::string& out)
@@ -261,39 +253,26 @@ bool measure_piece(TokenCursor& c, std::string& out)
     if (!number)
         return a.fail();
     zh_skip_whitespace(c);
-    const auto units = field(c, U"units");
-    if (!units)
-        return a.fail();
-    put(out, *units);
-    return true;
+    return put_field(c, out, U"units") || a.fail();
 }
 
 bool money_pairs(TokenCursor& c, std::string& out)
 {
     for (;;) {
         Attempt pair(c, out);
-        const auto amount = field(c, U"integer_part");
-        if (!amount)
+        if (!put_field(c, out, U"integer_part"))
             break;
-        put(out, *amount);
         zh_skip_whitespace(c);
-        auto unit = field(c, U"currency");
-        if (!unit)
-            unit = field(c, U"currency_maj");
-        if (!unit)
-            unit = field(c, U"currency_min");
-        if (!unit) {
+        if (!put_field(c, out, U"currency") && !put_field(c, out, U"currency_maj") &&
+            !put_field(c, out, U"currency_min")) {
             pair.fail();
             break;
         }
-        put(out, *unit);
         zh_skip_whitespace(c);
     }
     // A bare amount after the path: 三元五.
-    if (const auto amount = field(c, U"integer_part")) {
-        put(out, *amount);
+    if (put_field(c, out, U"integer_part"))
         zh_skip_whitespace(c);
-    }
     return c.pos < c.chars.size() && c.chars[c.pos] == U'}';
 }
 
@@ -302,30 +281,18 @@ bool money_decimal(TokenCursor& c, std::string& out)
     if (!decimal_body(c, out))
         return false;
     zh_skip_whitespace(c);
-    const auto currency = field(c, U"currency");
-    if (!currency)
-        return false;
-    put(out, *currency);
-    return true;
+    return put_field(c, out, U"currency");
 }
 
 bool money_quantity(TokenCursor& c, std::string& out)
 {
-    const auto amount = field(c, U"integer_part");
-    if (!amount)
+    if (!put_field(c, out, U"integer_part"))
         return false;
-    put(out, *amount);
     zh_skip_whitespace(c);
-    const auto quantity = field(c, U"quantity");
-    if (!quantity)
+    if (!put_field(c, out, U"quantity"))
         return false;
-    put(out, *quantity);
     zh_skip_whitespace(c);
-    const auto currency = field(c, U"currency");
-    if (!currency)
-        return false;
-    put(out, *currency);
-    return true;
+    return put_field(c, out, U"currency");
 }
 
 // Whether the suffix is made of am and pm markers, one after another.
@@ -521,13 +488,7 @@ bool zh_name_char(TokenCursor& c, std::string& out)
 
 bool zh_name_or_erhua(TokenCursor& c, std::string& out)
 {
-    if (literal(c, U"erhua: \"儿\""))
-        return true;
-    const auto v = field(c, U"name");
-    if (!v)
-        return false;
-    put(out, *v);
-    return true;
+    return literal(c, U"erhua: \"儿\"") || put_field(c, out, U"name");
 }
 
 } // namespace tavro::normaliser::zh
