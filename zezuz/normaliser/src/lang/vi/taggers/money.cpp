@@ -258,9 +258,34 @@ private:
         return MoneyFields().add("currency_maj", word_).add("integer_part", integer_words).take();
     }
 
-    std::string with_cents(std::string_view integer_words, std::string_view cents) const
+    // The amount with the cents written in fraction, where the currency has
+    // a minor unit.
+    template <class Words>
+    void cents_after(std::size_t end, const Words& words, std::span<const char32_t> fraction, std::int64_t w)
     {
-        return money_with_cents_fields(integer_words, word_, cents, *minor_);
+        if (!minor_)
+            return;
+        const auto cents = vi_minor_amount(fraction);
+        if (cents)
+            run_.close(end, w, [&] {
+                return money_with_cents_fields(words(), word_, vi_number_words({*cents, false}), *minor_);
+            });
+    }
+
+    // A magnitude abbreviation at pos ("$5tr", "$1,5tr"), after the digits
+    // of fraction when there are any.
+    template <class Words>
+    void magnitudes_after(std::size_t pos, const Words& words, std::span<const char32_t> fraction, std::int64_t w)
+    {
+        run_.magnitudes(pos, [&](std::size_t end, std::string_view quantity) {
+            run_.close(end, w, [&] {
+                MoneyFields fields;
+                fields.add("currency_maj", word_).add("integer_part", words());
+                if (!fraction.empty())
+                    fields.add("fractional_part", money_digit_words(fraction));
+                return fields.add("quantity", quantity).take();
+            });
+        });
     }
 
     // "$5 triệu", "$1,5": the decimal readings of the amount.
@@ -289,20 +314,10 @@ private:
                 const std::size_t end = pos + 1 + count;
                 if (count <= 2 && std::all_of(fraction.begin(), fraction.end(), [](char32_t c) { return c == U'0'; }))
                     run_.close(end, w, [&] { return major_integer(words()); });
-                const auto cents = vi_minor_amount(fraction);
-                if (cents && minor_)
-                    run_.close(end, w, [&] { return with_cents(words(), vi_number_words({*cents, false})); });
+                cents_after(end, words, fraction, w);
             }
         }
-        run_.magnitudes(pos, [&](std::size_t end, std::string_view quantity) {
-            run_.close(end, w, [&] {
-                return MoneyFields()
-                    .add("currency_maj", word_)
-                    .add("integer_part", words())
-                    .add("quantity", quantity)
-                    .take();
-            });
-        });
+        magnitudes_after(pos, words, {}, w);
         if (pos + 1 < n_ && (text_[pos] == U'.' || text_[pos] == U','))
             fraction_then_magnitude(pos, words, w);
     }
@@ -310,19 +325,8 @@ private:
     template <class Words>
     void fraction_then_magnitude(std::size_t sep, const Words& words, std::int64_t w)
     {
-        for (std::size_t count = 1; sep + count < n_ && vi_is_digit(text_[sep + count]); ++count) {
-            const auto fraction = text_.subspan(sep + 1, count);
-            run_.magnitudes(sep + 1 + count, [&](std::size_t end, std::string_view quantity) {
-                run_.close(end, w, [&] {
-                    return MoneyFields()
-                        .add("currency_maj", word_)
-                        .add("integer_part", words())
-                        .add("fractional_part", money_digit_words(fraction))
-                        .add("quantity", quantity)
-                        .take();
-                });
-            });
-        }
+        for (std::size_t count = 1; sep + count < n_ && vi_is_digit(text_[sep + count]); ++count)
+            magnitudes_after(sep + 1 + count, words, text_.subspan(sep + 1, count), w);
     }
 
     // "$0,50": cents alone.
@@ -364,14 +368,9 @@ private:
             run_.close(p, w + money_comma_group_cost, [&] { return major_integer(words()); });
             if (vi_text_has(text_, p, U".00"))
                 run_.close(p + 3, w, [&] { return major_integer(words()); });
-            if (p < n_ && text_[p] == U'.' && minor_) {
-                for (std::size_t count = 1; count <= 2 && p + count < n_ && vi_is_digit(text_[p + count]); ++count) {
-                    const auto cents = vi_minor_amount(text_.subspan(p + 1, count));
-                    if (cents)
-                        run_.close(p + 1 + count, w,
-                                   [&] { return with_cents(words(), vi_number_words({*cents, false})); });
-                }
-            }
+            if (p < n_ && text_[p] == U'.')
+                for (std::size_t count = 1; count <= 2 && p + count < n_ && vi_is_digit(text_[p + count]); ++count)
+                    cents_after(p + 1 + count, words, text_.subspan(p + 1, count), w);
         }
     }
 
@@ -396,35 +395,15 @@ private:
                 run_.close(e + 2, w, plain);
             if (separator && vi_text_has(text_, e + 1, U"00"))
                 run_.close(e + 3, w, plain);
-            run_.magnitudes(e, [&](std::size_t end, std::string_view quantity) {
-                run_.close(end, w, [&] {
-                    return MoneyFields()
-                        .add("currency_maj", word_)
-                        .add("integer_part", words())
-                        .add("quantity", quantity)
-                        .take();
-                });
-            });
+            magnitudes_after(e, words, {}, w);
             if (!separator || e + 1 >= n_)
                 continue;
             for (std::size_t count = 1; e + count < n_ && vi_is_digit(text_[e + count]); ++count) {
                 const auto fraction = text_.subspan(e + 1, count);
                 const std::size_t f = e + 1 + count;
-                if ((comma || count < 3) && minor_) {
-                    const auto cents = vi_minor_amount(fraction);
-                    if (cents)
-                        run_.close(f, w, [&] { return with_cents(words(), vi_number_words({*cents, false})); });
-                }
-                run_.magnitudes(f, [&](std::size_t end, std::string_view quantity) {
-                    run_.close(end, w, [&] {
-                        return MoneyFields()
-                            .add("currency_maj", word_)
-                            .add("integer_part", words())
-                            .add("fractional_part", money_digit_words(fraction))
-                            .add("quantity", quantity)
-                            .take();
-                    });
-                });
+                if (comma || count < 3)
+                    cents_after(f, words, fraction, w);
+                magnitudes_after(f, words, fraction, w);
             }
         }
     }
