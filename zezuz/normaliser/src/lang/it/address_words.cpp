@@ -1,6 +1,7 @@
 #include "lang/it/address_words.h"
 
 #include "built_once.h"
+#include "lang/common/cheapest_spelling.h"
 #include "lang/it/embedded_tables.h"
 #include "shared_tables.h"
 #include "text/utf8.h"
@@ -68,20 +69,6 @@ std::array<bool, 128> build_address_chars()
     return table;
 }
 
-struct Node {
-    bool set = false;
-    std::int64_t cost = 0;
-    std::size_t previous = 0;
-    const WordTableEntry* entry = nullptr; // none: a single character
-};
-
-void offer(std::vector<Node>& nodes, std::size_t at, std::int64_t cost, std::size_t previous,
-           const WordTableEntry* entry)
-{
-    if (!nodes[at].set || cost < nodes[at].cost)
-        nodes[at] = {true, cost, previous, entry};
-}
-
 } // namespace
 
 bool it_address_char(char32_t c)
@@ -115,37 +102,8 @@ std::optional<std::string> it_spell_chars(std::string_view value, bool digits_as
 
 std::string it_read_domain(std::string_view value)
 {
-    const CodePoints c = to_code_points(value);
-    const std::size_t n = c.size();
-    std::vector<Node> nodes(n + 1);
-    nodes[0].set = true;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const std::int64_t k = nodes[i - 1].cost;
-        offer(nodes, i, k + 100, i - 1, nullptr);
-        for (const WordTable* table : {&mail_hosts(), &domain_endings()}) {
-            PrefixWalk walk = word_table_prefix_walk(*table, c, i - 1);
-            while (const auto match = word_table_prefix_next(walk))
-                offer(nodes, i - 1 + match->consumed, k, i - 1, match->entry);
-        }
-    }
-    std::vector<std::string> pieces;
-    for (std::size_t at = n; at > 0; at = nodes[at].previous) {
-        std::string piece;
-        if (nodes[at].entry != nullptr) {
-            for (const char32_t ch : to_code_points(nodes[at].entry->spoken))
-                it_append_char_reading(ch, true, piece);
-        } else {
-            it_append_char_reading(c[at - 1], true, piece);
-        }
-        pieces.push_back(std::move(piece));
-    }
-    std::string out;
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        if (!out.empty())
-            out += ' ';
-        out += *it;
-    }
-    return out;
+    return spell_cheapest_cut(to_code_points(value), {&mail_hosts(), &domain_endings()}, 100,
+                              [](char32_t c, std::string& out) { it_append_char_reading(c, true, out); });
 }
 
 } // namespace tavro::normaliser::it

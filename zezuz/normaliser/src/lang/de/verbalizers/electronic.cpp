@@ -1,3 +1,4 @@
+#include "lang/common/cheapest_spelling.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/verbalizers/verbalizers.h"
@@ -37,56 +38,14 @@ std::string de_spell_text(std::string_view text)
     return out;
 }
 
-struct Cell {
-    bool set = false;
-    std::int64_t cost = 0;
-    std::size_t start = 0;
-    const WordTableEntry* piece = nullptr; // none: one spelled character
-};
-
 // The domain cut into table words, endings and spelled characters at the
 // lowest cost: every spelled character costs 100.
 std::optional<std::string> de_speak_domain(std::string_view domain)
 {
     const CodePoints chars = to_code_points(domain);
-    const std::size_t n = chars.size();
-    if (n == 0)
+    if (chars.empty())
         return std::nullopt;
-    std::vector<Cell> cells(n + 1);
-    cells[0] = {true, 0, 0, nullptr};
-    const auto offer = [&](std::size_t to, Cell cell) {
-        if (!cells[to].set || cell.cost < cells[to].cost)
-            cells[to] = cell;
-    };
-    for (std::size_t p = 0; p < n; ++p) {
-        if (!cells[p].set)
-            continue;
-        const std::int64_t c = cells[p].cost;
-        offer(p + 1, {true, c + spelled_cost, p, nullptr});
-        for (const WordTable* table : {&de_domain_word_table(), &de_domain_suffix_table()}) {
-            PrefixWalk walk = word_table_prefix_walk(*table, chars, p);
-            while (const auto match = word_table_prefix_next(walk))
-                offer(p + match->consumed, {true, c, p, match->entry});
-        }
-    }
-    std::vector<std::string> pieces;
-    for (std::size_t at = n; at > 0; at = cells[at].start) {
-        std::string piece;
-        if (cells[at].piece == nullptr) {
-            de_spell_char(chars[cells[at].start], piece);
-        } else {
-            for (char32_t c : to_code_points(cells[at].piece->spoken))
-                de_spell_char(c, piece);
-        }
-        pieces.push_back(std::move(piece));
-    }
-    std::string out;
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        if (!out.empty())
-            out += ' ';
-        out += *it;
-    }
-    return out;
+    return spell_cheapest_cut(chars, {&de_domain_word_table(), &de_domain_suffix_table()}, spelled_cost, de_spell_char);
 }
 
 } // namespace
