@@ -1,6 +1,7 @@
 #include "lang/sv/verbalise.h"
 
 #include "lang/common/direct_first_sentence.h"
+#include "lang/common/empty_field.h"
 #include "lang/common/span_matcher.h"
 #include "lang/sv/address_speech.h"
 #include "lang/sv/number_words.h"
@@ -58,21 +59,6 @@ std::optional<std::string_view> take_sign(FieldCursor& cursor)
     if (negative.error || (negative.value && *negative.value != "true"))
         return std::nullopt;
     return negative.value ? minus : std::string_view();
-}
-
-// The quoted value, empty values allowed, when clean.
-std::optional<std::string_view> take_maybe_empty(FieldCursor& cursor, std::string_view key)
-{
-    if (cursor.index >= cursor.fields->size())
-        return std::nullopt;
-    const TokenField& field = (*cursor.fields)[cursor.index];
-    if (field.key != key)
-        return std::nullopt;
-    if (field.kind == TokenField::Kind::empty) {
-        ++cursor.index;
-        return std::string_view();
-    }
-    return next_string_field(cursor, key);
 }
 
 void append_spaced(std::string& out, std::string_view text)
@@ -230,8 +216,8 @@ std::optional<std::string> sv_verbalize_fraction(const FieldList& fields)
     if (!sign)
         return std::nullopt;
     const Optional integer = take_optional(cursor, "integer_part");
-    const auto numerator = integer.error ? std::nullopt : take_maybe_empty(cursor, "numerator");
-    const auto denominator = numerator ? take_maybe_empty(cursor, "denominator") : std::nullopt;
+    const auto numerator = integer.error ? std::nullopt : next_string_or_empty_field(cursor, "numerator");
+    const auto denominator = numerator ? next_string_or_empty_field(cursor, "denominator") : std::nullopt;
     if (!denominator || !at_end(cursor))
         return std::nullopt;
     const std::string words = *numerator == "ett" || *numerator == "en"

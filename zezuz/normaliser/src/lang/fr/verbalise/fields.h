@@ -1,7 +1,7 @@
 #pragma once
-// Reading the French token fields: a string field may be empty ("integer:
-// \"\"" is the empty text), which the core's cursor helpers refuse.
+// Reading the French token fields, whose string values may be empty.
 
+#include "lang/common/empty_field.h"
 #include "tag/token_text.h"
 
 #include <optional>
@@ -9,28 +9,13 @@
 
 namespace tavro::normaliser::fr {
 
-// The quoted value of the next field when its key is key, and steps over it.
-inline std::optional<std::string_view> fr_string_field(FieldCursor& cursor, std::string_view key)
-{
-    if (cursor.index >= cursor.fields->size())
-        return std::nullopt;
-    const TokenField& field = (*cursor.fields)[cursor.index];
-    if (field.key != key)
-        return std::nullopt;
-    if (field.kind == TokenField::Kind::empty) {
-        ++cursor.index;
-        return std::string_view();
-    }
-    return next_string_field(cursor, key);
-}
-
 // An optional string field: absent when the next key differs, an error when
 // the key matches but holds no quoted value.
 inline OptionalFieldValue fr_optional_string_field(FieldCursor& cursor, std::string_view key)
 {
     if (cursor.index >= cursor.fields->size() || (*cursor.fields)[cursor.index].key != key)
         return {OptionalField::absent, {}};
-    const auto value = fr_string_field(cursor, key);
+    const auto value = next_string_or_empty_field(cursor, key);
     return value ? OptionalFieldValue{OptionalField::present, *value} : OptionalFieldValue{OptionalField::error, {}};
 }
 

@@ -25,9 +25,9 @@ std::optional<std::string> fr_verbalize_fraction(const FieldList& fields)
         prefix += whole.value;
         prefix += " et ";
     }
-    const auto numerator = fr_string_field(cursor, "numerator");
-    const auto denominator = fr_string_field(cursor, "denominator");
-    const auto ending = fr_string_field(cursor, "morphosyntactic_features");
+    const auto numerator = next_string_or_empty_field(cursor, "numerator");
+    const auto denominator = next_string_or_empty_field(cursor, "denominator");
+    const auto ending = next_string_or_empty_field(cursor, "morphosyntactic_features");
     if (!numerator || !denominator || !ending || !fr_fields_done(cursor))
         return std::nullopt;
 

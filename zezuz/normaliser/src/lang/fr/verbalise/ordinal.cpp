@@ -53,8 +53,8 @@ std::optional<std::string> fr_lowest_reading(const std::vector<FrReading>& readi
 std::optional<std::string> fr_verbalize_ordinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto words = fr_string_field(cursor, "integer");
-    const auto ending = fr_string_field(cursor, "morphosyntactic_features");
+    const auto words = next_string_or_empty_field(cursor, "integer");
+    const auto ending = next_string_or_empty_field(cursor, "morphosyntactic_features");
     if (!words || !ending || !fr_fields_done(cursor))
         return std::nullopt;
     return fr_lowest_reading(fr_ordinal_readings(*words, *ending));

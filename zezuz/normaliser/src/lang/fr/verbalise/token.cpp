@@ -12,7 +12,7 @@ std::optional<std::string> verbalize_cardinal(const FieldList& fields)
     std::optional<std::string> out;
     if (sign)
         out = std::string(*sign);
-    const auto integer = fr_string_field(cursor, "integer");
+    const auto integer = next_string_or_empty_field(cursor, "integer");
     if (!out || !integer || !fr_fields_done(cursor))
         return std::nullopt;
     *out += *integer;
@@ -26,7 +26,7 @@ std::optional<std::string> verbalize_decimal(const FieldList& fields)
     std::optional<std::string> out;
     if (sign)
         out = std::string(*sign);
-    const auto integer = fr_string_field(cursor, "integer_part");
+    const auto integer = next_string_or_empty_field(cursor, "integer_part");
     if (!out || !integer)
         return std::nullopt;
     *out += *integer;
@@ -68,8 +68,8 @@ std::optional<std::string> fr_verbalize_date(const FieldList& fields)
     };
     const std::string& first = fields[0].key;
     if (first == "day") {
-        const auto day = fr_string_field(cursor, "day");
-        const auto month = fr_string_field(cursor, "month");
+        const auto day = next_string_or_empty_field(cursor, "day");
+        const auto month = next_string_or_empty_field(cursor, "month");
         if (!day || !month)
             return std::nullopt;
         join(*day);
@@ -80,14 +80,14 @@ std::optional<std::string> fr_verbalize_date(const FieldList& fields)
         if (year.outcome == OptionalField::present)
             join(year.value);
     } else if (first == "month") {
-        const auto month = fr_string_field(cursor, "month");
-        const auto year = fr_string_field(cursor, "year");
+        const auto month = next_string_or_empty_field(cursor, "month");
+        const auto year = next_string_or_empty_field(cursor, "year");
         if (!month || !year)
             return std::nullopt;
         join(*month);
         join(*year);
     } else if (first == "year") {
-        const auto year = fr_string_field(cursor, "year");
+        const auto year = next_string_or_empty_field(cursor, "year");
         if (!year)
             return std::nullopt;
         join(*year);
