@@ -2,6 +2,7 @@
 
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
+#include "text/ascii.h"
 #include "text/split.h"
 
 #include <array>
@@ -38,13 +39,6 @@ constexpr std::array<Scheme, 2> schemes{{
 constexpr std::array<std::string_view, 9> bare_domains{"ai", "io", "gr", "dev", "com", "org", "net", "edu", "gov"};
 
 bool is_segment_char(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9'); }
-bool all_letters(std::string_view text)
-{
-    for (const char c : text)
-        if (!is_ascii_letter(c))
-            return false;
-    return !text.empty();
-}
 
 // Non-empty segments of ASCII letters and digits apart by single
 // delimiters from the given set; no delimiter at either end.
@@ -121,12 +115,12 @@ Words el_recognize_electronic(std::string_view span)
         const std::string_view domain = span.substr(at + 1);
         const std::size_t dot = domain.find('.');
         if (!segments(span.substr(0, at), "-._") || dot == std::string_view::npos ||
-            !all_letters(domain.substr(0, dot)) || !all_letters(domain.substr(dot + 1)))
+            !is_ascii_word(domain.substr(0, dot)) || !is_ascii_word(domain.substr(dot + 1)))
             return std::nullopt;
         return accepted([&] { return spelt(span); });
     }
     const std::size_t dot = span.find('.');
-    if (dot == std::string_view::npos || !all_letters(span.substr(0, dot)))
+    if (dot == std::string_view::npos || !is_ascii_word(span.substr(0, dot)))
         return std::nullopt;
     const std::string_view domain = span.substr(dot + 1);
     for (const std::string_view known : bare_domains)

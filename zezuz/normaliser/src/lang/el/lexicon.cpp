@@ -5,6 +5,7 @@
 #include "lang/el/tables.h"
 
 #include "built_once.h"
+#include "text/ascii.h"
 #include "text/split.h"
 
 #include <array>
@@ -16,14 +17,6 @@ namespace {
 
 constexpr std::array<std::string_view, 11> power_words{
     "", "", "δευτέρα", "τρίτη", "τετάρτη", "πέμπτη", "έκτη", "εβδόμη", "ογδόη", "ενάτη", "δεκάτη"};
-
-bool all_ascii_letters(std::string_view text)
-{
-    for (const char c : text)
-        if (!is_ascii_letter(c))
-            return false;
-    return !text.empty();
-}
 
 const ElWrittenSpoken* row_of(const std::vector<ElWrittenSpoken>& table, std::string_view written)
 {
@@ -78,7 +71,7 @@ Words before_space(std::string_view span)
         return std::nullopt;
     const std::string_view head = span.substr(0, space);
     const std::string_view rest = span.substr(space + 1);
-    if (all_ascii_letters(rest))
+    if (is_ascii_word(rest))
         if (const ElWrittenSpoken* title = row_of(el_title_table(), head))
             return accepted([&] { return joined(title->spoken, rest); });
     return version(head, rest);
@@ -137,8 +130,8 @@ Words number_and_letter(std::string_view span)
 Words designation(std::string_view span)
 {
     const std::vector<std::string_view> pieces = split_all(span, '-');
-    if (pieces.size() != 3 || pieces[0].size() > 3 || pieces[2].size() > 3 || !all_ascii_letters(pieces[0]) ||
-        !all_ascii_letters(pieces[2]))
+    if (pieces.size() != 3 || pieces[0].size() > 3 || pieces[2].size() > 3 || !is_ascii_word(pieces[0]) ||
+        !is_ascii_word(pieces[2]))
         return std::nullopt;
     const Words number = el_number_words(pieces[1]);
     if (!number)
@@ -154,7 +147,7 @@ Words power(std::string_view span)
     const std::string_view exponent = span.substr(caret + 1);
     if (base.empty())
         return std::nullopt;
-    if (all_ascii_letters(base)) {
+    if (is_ascii_word(base)) {
         if (exponent != "2" && exponent != "3")
             return std::nullopt;
         return accepted([&] { return joined(base, exponent == "2" ? "στο τετράγωνο" : "στον κύβο"); });

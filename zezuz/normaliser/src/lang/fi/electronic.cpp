@@ -5,6 +5,7 @@
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/ascii.h"
 #include "text/split.h"
 
 #include <vector>
@@ -17,16 +18,6 @@ bool is_ascii_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool all_letters(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!is_ascii_letter(c))
-            return false;
-    return true;
-}
-
 std::optional<std::string> read_name_and_domain(std::string_view text)
 {
     const std::size_t at = text.find('.');
@@ -34,7 +25,7 @@ std::optional<std::string> read_name_and_domain(std::string_view text)
         return std::nullopt;
     const std::string_view before = text.substr(0, at);
     const std::string_view after = text.substr(at + 1);
-    if (!all_letters(before) || after.size() < 2 || !all_letters(after))
+    if (!is_ascii_word(before) || after.size() < 2 || !is_ascii_word(after))
         return std::nullopt;
     return std::string(before) + " piste " + std::string(after);
 }
@@ -44,7 +35,7 @@ std::optional<std::string> read_name_and_domain(std::string_view text)
 std::optional<std::string> read_name_and_version(std::string_view text)
 {
     const std::size_t at = text.find(' ');
-    if (at == std::string_view::npos || !all_letters(text.substr(0, at)))
+    if (at == std::string_view::npos || !is_ascii_word(text.substr(0, at)))
         return std::nullopt;
     const std::string_view rest = text.substr(at + 1);
     if (fi_spell_time_expression(rest) || fi_spell_date(rest))
@@ -76,7 +67,7 @@ std::optional<std::string> read_mail_address(std::string_view text)
         return std::nullopt;
     const std::string_view domain = host.substr(0, stop);
     const std::string_view ending = host.substr(stop + 1);
-    if (ending.size() < 2 || !all_letters(ending) || fi_has_non_address_char(local) || fi_has_non_address_char(domain))
+    if (ending.size() < 2 || !is_ascii_word(ending) || fi_has_non_address_char(local) || fi_has_non_address_char(domain))
         return std::nullopt;
     const auto local_words = fi_spell_address_chars(local);
     const auto domain_words = fi_spell_address_chars(domain);

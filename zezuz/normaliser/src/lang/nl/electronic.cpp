@@ -1,6 +1,7 @@
 #include "lang/nl/electronic.h"
 
 #include "lang/nl/tables.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <optional>
@@ -91,16 +92,6 @@ std::optional<std::string> first_spoken_form(std::string_view text)
     return std::move(out.front());
 }
 
-bool ascii_letters_only(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!is_ascii_letter(c))
-            return false;
-    return true;
-}
-
 // The user name of a mail address spelled, or none when a character has
 // no spoken form there.
 std::optional<std::string> user_name_words(std::string_view user)
@@ -156,7 +147,7 @@ Readings nl_electronic_readings(std::string_view text)
                 if (!domain.ends_with(ending[0]))
                     continue;
                 const std::string_view name = domain.substr(0, domain.size() - ending[0].size());
-                if (ascii_letters_only(name)) {
+                if (is_ascii_word(name)) {
                     out.push_back({*user + " apenstaartje " + std::string(name) + " punt " + ending[1], mail_address});
                     break;
                 }
@@ -187,7 +178,7 @@ Readings nl_electronic_readings(std::string_view text)
         out.push_back({*spelled, with_prefix_or_ending});
     for (const TsvRow& ending : nl_domain_endings()) {
         const std::string_view before = text.substr(0, text.size() - std::min(text.size(), ending[0].size()));
-        if (text.ends_with(ending[0]) && ascii_letters_only(before)) {
+        if (text.ends_with(ending[0]) && is_ascii_word(before)) {
             out.push_back({std::string(before) + " punt " + ending[1], plain_host});
             break;
         }
