@@ -10,26 +10,6 @@
 namespace tavro::normaliser::en::test {
 namespace {
 
-std::string suffix_for(std::int64_t n)
-{
-    if (n % 100 >= 11 && n % 100 <= 13)
-        return "th";
-    switch (n % 10) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
-    }
-}
-
-std::string with_commas(std::int64_t n)
-{
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ',');
-    return digits;
-}
-
 bool reads_whole(const std::string& written)
 {
     const CodePoints chars = to_code_points(written);
@@ -42,10 +22,10 @@ bool reads_whole(const std::string& written)
 TEST(OrdinalSuffix, OnlyTheSuffixTheLastDigitsCallForReads)
 {
     int failures = 0;
-    for (std::int64_t n = 1; n <= 10000 && failures < 20; ++n)
+    for (std::uint64_t n = 1; n <= 10000 && failures < 20; ++n)
         for (const std::string& written : {std::to_string(n), with_commas(n)})
             for (const char* suffix : {"st", "nd", "rd", "th"}) {
-                const bool right = suffix == suffix_for(n);
+                const bool right = suffix == ordinal_suffix(n);
                 if (reads_whole(written + suffix) != right) {
                     ++failures;
                     ADD_FAILURE() << written << suffix << (right ? " was not read" : " was read");

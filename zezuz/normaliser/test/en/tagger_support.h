@@ -49,6 +49,29 @@ inline std::vector<SpanCandidate> member_spans(const Tagger& tagger, std::span<c
     return out;
 }
 
+// The suffix a written ordinal takes after the last digits of n: "st" for
+// 1 and 21, "th" for 11 to 13.
+inline std::string ordinal_suffix(std::uint64_t n)
+{
+    if (n % 100 >= 11 && n % 100 <= 13)
+        return "th";
+    switch (n % 10) {
+    case 1: return "st";
+    case 2: return "nd";
+    case 3: return "rd";
+    default: return "th";
+    }
+}
+
+// The digits of n with thousands commas ("1,001").
+inline std::string with_commas(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 // A golden case: the token text of the span the member proposes in text
 // mode from the input's start up to the end of span, or none there.
 struct SpanCase {
@@ -80,6 +103,5 @@ inline void check_table(std::size_t index, std::span<const SpanCase> cases)
         }
     }
 }
-
 
 } // namespace tavro::normaliser::en::test

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,5 +90,87 @@ std::optional<std::string> chosen_whole_reading(const Tagger& tagger, const std:
     });
     return spoken_candidate(tagger, chars, chosen, verbalize);
 }
+
+// How a language's checks read one written number: the words for the
+// whole text, or none.
+using Reader = std::function<std::optional<std::string>(const std::string&)>;
+using Speller = std::function<std::optional<std::string>(std::uint64_t)>;
+
+// The speller of a number written as its digits between a prefix and a
+// suffix ("5", "5.", "ke-5"), read by read.
+inline Speller written_digits(Reader read, std::string prefix = {}, std::string suffix = {})
+{
+    return [read = std::move(read), prefix = std::move(prefix), suffix = std::move(suffix)](std::uint64_t n) {
+        return read(prefix + std::to_string(n) + suffix);
+    };
+}
+
+// The speller of a number written in groups of three apart by separator.
+inline Speller written_grouped(Reader read, std::string separator)
+{
+    return [read = std::move(read), separator = std::move(separator)](std::uint64_t n) {
+        return read(grouped_digits(n, separator));
+    };
+}
+
+// The digits of n in a script of its own, whose digits follow its zero
+// (U+0966 for Devanagari).
+inline std::string script_digits(std::uint64_t n, char32_t zero)
+{
+    std::string written;
+    for (const char digit : std::to_string(n))
+        append_utf8(written, zero + static_cast<char32_t>(digit - '0'));
+    return written;
+}
+
+// The speller of a number written in a script's own digits.
+inline Speller written_in_script(Reader read, char32_t zero)
+{
+    return [read = std::move(read), zero](std::uint64_t n) { return read(script_digits(n, zero)); };
+}
+
+// The words before an ending the reading must end in ("en million" before
+// " kilogram"); none when they do not end so.
+inline std::optional<std::string> without_ending(std::optional<std::string> words, std::string_view ending)
+{
+    if (!words || !words->ends_with(ending))
+        return std::nullopt;
+    words->resize(words->size() - ending.size());
+    return words;
+}
+
+// The words after a start the reading must begin with; none when they do
+// not begin so.
+inline std::optional<std::string> without_start(std::optional<std::string> words, std::string_view start)
+{
+    if (!words || !words->starts_with(start))
+        return std::nullopt;
+    return words->substr(start.size());
+}
+
+// A tagger that keeps only the candidates whose rank lies in [from, to),
+// so that a text with several readings ("3." a plain word and an ordinal)
+// is read as the one compared.
+class RanksOnly final : public Tagger {
+public:
+    RanksOnly(const Tagger& tagger, std::int32_t from, std::int32_t to) : tagger_(tagger), from_(from), to_(to) {}
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
+    {
+        std::vector<SpanCandidate> all;
+        tagger_.propose(chars, pos, all);
+        for (SpanCandidate& c : all)
+            if (c.rank >= from_ && c.rank < to_)
+                out.push_back(std::move(c));
+    }
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
+    {
+        tagger_.render(chars, start, candidate);
+    }
+
+private:
+    const Tagger& tagger_;
+    std::int32_t from_;
+    std::int32_t to_;
+};
 
 } // namespace tavro::normaliser::harness

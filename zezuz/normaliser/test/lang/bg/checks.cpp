@@ -19,48 +19,16 @@ constexpr std::uint64_t largest_cardinal = 999'999'999;
 // "тристатен" for the ordinal "тристотен".
 constexpr std::uint64_t largest_icu_compared = 99;
 
-// The Bulgarian tagger with only the candidates of one kind.
-class OneKind final : public Tagger {
-public:
-    explicit OneKind(std::int32_t kind) : kind_(kind) {}
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
-    {
-        std::vector<SpanCandidate> all;
-        bg::bg_tagger().propose(chars, pos, all);
-        for (SpanCandidate& c : all)
-            if (c.rank == kind_)
-                out.push_back(std::move(c));
-    }
-    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
-    {
-        bg::bg_tagger().render(chars, start, candidate);
-    }
-
-private:
-    std::int32_t kind_;
-};
-
-std::optional<std::string> read_as(std::int32_t kind, const std::string& written)
+// The Bulgarian tagger's readings of one kind only.
+Reader read_as(std::int32_t kind)
 {
-    return harness::whole_reading(OneKind(kind), written, bg::bg_verbalize_token);
+    return [kind](const std::string& written) {
+        return whole_reading(RanksOnly(bg::bg_tagger(), kind, kind + 1), written, bg::bg_verbalize_token);
+    };
 }
 
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read_as(bg::bg_kind::cardinal, std::to_string(n));
-}
-
-// "5-ти": the masculine ordinal (the ending need not agree with the number).
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return read_as(bg::bg_kind::ordinal, std::to_string(n) + "-ти");
-}
-
-// "5-та": the feminine ordinal.
-std::optional<std::string> feminine_ordinal(std::uint64_t n)
-{
-    return read_as(bg::bg_kind::ordinal, std::to_string(n) + "-та");
-}
+const Reader cardinals = read_as(bg::bg_kind::cardinal);
+const Reader ordinals = read_as(bg::bg_kind::ordinal);
 
 } // namespace
 
@@ -71,9 +39,13 @@ const LanguageChecks& language_checks()
         bg::bg_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-neuter"},
-                {"written-ordinal", written_ordinal, 1, largest_icu_compared, "%spellout-ordinal-masculine"},
-                {"feminine-ordinal", feminine_ordinal, 1, largest_icu_compared, "%spellout-ordinal-feminine"},
+                {"cardinal", written_digits(cardinals), 0, largest_icu_compared, "%spellout-cardinal-neuter"},
+                // "5-ти": the masculine ordinal (the ending need not agree with the number).
+                {"written-ordinal", written_digits(ordinals, "", "-ти"), 1, largest_icu_compared,
+                 "%spellout-ordinal-masculine"},
+                // "5-та": the feminine ordinal.
+                {"feminine-ordinal", written_digits(ordinals, "", "-та"), 1, largest_icu_compared,
+                 "%spellout-ordinal-feminine"},
             },
             largest_cardinal,
             "bg",

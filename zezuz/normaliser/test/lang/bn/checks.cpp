@@ -15,21 +15,7 @@ constexpr std::uint64_t largest_cardinal = 9'999'999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(bn::bn_tagger(), written, bn::bn_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// The same number in Bengali digits.
-std::optional<std::string> bengali_cardinal(std::uint64_t n)
-{
-    std::string digits;
-    for (char c : std::to_string(n))
-        digits += std::string_view("০১২৩৪৫৬৭৮৯").substr(static_cast<std::size_t>(c - '0') * 3, 3);
-    return read(digits);
+    return whole_reading(bn::bn_tagger(), written, bn::bn_verbalize_token);
 }
 
 } // namespace
@@ -41,8 +27,10 @@ const LanguageChecks& language_checks()
         bn::bn_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
-                {"cardinal-bengali-digits", bengali_cardinal, 0, largest_cardinal, "%spellout-numbering"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+                // The same number in Bengali digits.
+                {"cardinal-bengali-digits", written_in_script(read, U'\u09E6'), 0, largest_cardinal,
+                 "%spellout-numbering"},
             },
             largest_cardinal,
             "bn",

@@ -22,31 +22,15 @@ constexpr std::uint64_t largest_common_compared = 999'999;
 // thousand, where the thousands hold no "enog" and one fragment rule says it.
 constexpr std::uint64_t largest_ordinal_compared = 9'999;
 
-std::optional<std::string> whole_reading(const std::string& written)
+std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(da::da_tagger(), written, verbalize_plain_word);
-}
-
-// A number alone reads as a neuter cardinal ("et").
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n));
+    return whole_reading(da::da_tagger(), written, verbalize_plain_word);
 }
 
 // The common gender ("en") as the integer part of a decimal reads it.
 std::optional<std::string> common_cardinal(std::uint64_t n)
 {
-    constexpr std::string_view fraction = " komma nul";
-    auto words = whole_reading(std::to_string(n) + ",0");
-    if (!words || words->size() < fraction.size() || words->substr(words->size() - fraction.size()) != fraction)
-        return std::nullopt;
-    words->resize(words->size() - fraction.size());
-    return words;
-}
-
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n) + ".");
+    return without_ending(read(std::to_string(n) + ",0"), " komma nul");
 }
 
 } // namespace
@@ -58,9 +42,11 @@ const LanguageChecks& language_checks()
         da::da_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-neuter"},
+                // A number alone reads as a neuter cardinal ("et").
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal-neuter"},
                 {"cardinal-common", common_cardinal, 0, largest_common_compared, "%spellout-cardinal-common"},
-                {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-common"},
+                {"written-ordinal", written_digits(read, "", "."), 1, largest_ordinal_compared,
+                 "%spellout-ordinal-common"},
             },
             largest_cardinal,
             "da",

@@ -17,6 +17,8 @@ namespace {
 using en::test::member;
 using en::test::member_spans;
 using en::test::ordinal_member;
+using en::test::ordinal_suffix;
+using en::test::with_commas;
 
 constexpr std::uint64_t largest_cardinal = 999'999'999'999'999; // fifteen digits
 
@@ -53,27 +55,10 @@ std::optional<std::string> year(std::uint64_t n)
     return years[0].words;
 }
 
-std::string suffix_for(std::uint64_t n)
-{
-    if (n % 100 >= 11 && n % 100 <= 13)
-        return "th";
-    switch (n % 10) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
-    }
-}
-
-std::string with_commas(std::uint64_t n)
-{
-    return grouped_digits(n, ",");
-}
-
 // The ordinal tagger's words for the whole written ordinal, or none.
 std::optional<std::string> written_ordinal(const std::string& digits, std::uint64_t n)
 {
-    const CodePoints chars = to_code_points(digits + suffix_for(n));
+    const CodePoints chars = to_code_points(digits + ordinal_suffix(n));
     const std::string prefix = "ordinal { integer: \"";
     for (const SpanCandidate& s : member_spans(member(ordinal_member), chars, 0, false))
         if (s.end == chars.size() && s.text.starts_with(prefix) && s.text.ends_with("\" }"))

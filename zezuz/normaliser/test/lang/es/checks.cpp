@@ -19,16 +19,17 @@ constexpr std::uint64_t largest_ordinal_compared = 999;
 
 // What a member says for the whole written text: the rendered candidate
 // that spans all of it, verbalised; none when no candidate spans it.
-std::optional<std::string> whole_reading(es::EsMember member, const std::string& written)
+std::optional<std::string> read_as(es::EsMember member, const std::string& written)
 {
-    return harness::whole_reading(*es::es_tagger().member(static_cast<std::size_t>(member)).tagger, written, es::es_verbalize_token);
+    return whole_reading(*es::es_tagger().member(static_cast<std::size_t>(member)).tagger, written,
+                         es::es_verbalize_token);
 }
 
 // A number said alone ends in "uno" ("veintiuno"), as the Node and Python
 // oracles write it; inside a sentence the reader writes the short form.
 std::optional<std::string> cardinal(std::uint64_t n)
 {
-    const auto words = whole_reading(es::EsMember::cardinal, std::to_string(n));
+    const auto words = read_as(es::EsMember::cardinal, std::to_string(n));
     if (!words)
         return std::nullopt;
     return es::es_full_uno(*words);
@@ -36,12 +37,12 @@ std::optional<std::string> cardinal(std::uint64_t n)
 
 std::optional<std::string> cardinal_short(std::uint64_t n)
 {
-    return whole_reading(es::EsMember::cardinal, std::to_string(n));
+    return read_as(es::EsMember::cardinal, std::to_string(n));
 }
 
 std::optional<std::string> written_ordinal(std::uint64_t n)
 {
-    return whole_reading(es::EsMember::ordinal, std::to_string(n) + "º");
+    return read_as(es::EsMember::ordinal, std::to_string(n) + "º");
 }
 
 } // namespace

@@ -25,50 +25,21 @@ constexpr std::uint64_t largest_icu_compared = 1'000'000;
 // The Finnish tagger, keeping only the candidates of one order, so that a
 // text with several readings ("3." is a plain word and an ordinal) is read
 // as the one compared.
-class OneOrder final : public Tagger {
-public:
-    explicit OneOrder(std::uint32_t order) : order_(static_cast<std::int32_t>(order)) {}
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
-    {
-        std::vector<SpanCandidate> all;
-        tagger_.propose(chars, pos, all);
-        for (SpanCandidate& c : all)
-            if (c.rank == order_)
-                out.push_back(std::move(c));
-    }
-    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
-    {
-        tagger_.render(chars, start, candidate);
-    }
-
-private:
-    fi::FiTagger tagger_;
-    std::int32_t order_;
-};
-
 std::optional<std::string> read_as(std::uint32_t order, const std::string& written)
 {
-    return harness::whole_reading(OneOrder(order), written, fi::fi_verbalize_token);
+    static const fi::FiTagger tagger;
+    const auto rank = static_cast<std::int32_t>(order);
+    return whole_reading(RanksOnly(tagger, rank, rank + 1), written, fi::fi_verbalize_token);
 }
 
-std::optional<std::string> cardinal(std::uint64_t n)
+std::optional<std::string> read_cardinal(const std::string& written)
 {
-    return read_as(fi::order::cardinal, std::to_string(n));
+    return read_as(fi::order::cardinal, written);
 }
 
-std::string grouped(std::uint64_t n)
+std::optional<std::string> read_ordinal(const std::string& written)
 {
-    return grouped_digits(n, " ");
-}
-
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    return read_as(fi::order::cardinal, grouped(n));
-}
-
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return read_as(fi::order::ordinal, std::to_string(n) + ".");
+    return read_as(fi::order::ordinal, written);
 }
 
 // A number with the ending Finnish writes after its colon, read by the
@@ -99,9 +70,10 @@ const LanguageChecks& language_checks()
         fi::fi_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal"},
-                {"written-ordinal", written_ordinal, 1, 99, "%spellout-ordinal"},
+                {"cardinal", written_digits(read_cardinal), 0, largest_icu_compared, "%spellout-cardinal"},
+                {"cardinal-grouped", written_grouped(read_cardinal, " "), 1000, largest_icu_compared,
+                 "%spellout-cardinal"},
+                {"written-ordinal", written_digits(read_ordinal, "", "."), 1, 99, "%spellout-ordinal"},
                 case_form("genitive", cardinal_form, {{1, "n"}, {2, "n"}, {3, "n"}, {4, "n"}, {5, "n"}},
                           "%spellout-cardinal-genitive"),
                 case_form("inessive", cardinal_form, {{2, "ssa"}, {3, "ssa"}}, "%spellout-cardinal-inessive"),

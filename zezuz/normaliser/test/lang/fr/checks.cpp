@@ -27,38 +27,26 @@ const fr::FrenchTaggerGroup& group()
 
 // What a member says for the whole written text: the rendered candidate
 // that spans all of it, verbalised; none when no candidate spans it.
-std::optional<std::string> whole_reading(std::size_t member, const std::string& written)
+Reader read_as(std::size_t member)
 {
-    return harness::whole_reading(*group().member(member).tagger, written, fr::fr_verbalize_token);
+    return [member](const std::string& written) {
+        return whole_reading(*group().member(member).tagger, written, fr::fr_verbalize_token);
+    };
 }
 
-std::string grouped(std::uint64_t n)
-{
-    return grouped_digits(n, " ");
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return whole_reading(cardinal_member, std::to_string(n));
-}
-
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    return whole_reading(cardinal_member, grouped(n));
-}
+const Reader cardinals = read_as(cardinal_member);
+const Reader fractions = read_as(fraction_member);
+const Reader ordinals = read_as(ordinal_member);
 
 std::optional<std::string> written_ordinal(std::uint64_t n)
 {
-    return whole_reading(ordinal_member, std::to_string(n) + (n == 1 ? "er" : "e"));
+    return ordinals(std::to_string(n) + (n == 1 ? "er" : "e"));
 }
 
 // "1/n" says "un" and the denominator's word; the word alone is compared.
 std::optional<std::string> fraction_denominator(std::uint64_t n)
 {
-    auto words = whole_reading(fraction_member, "1/" + std::to_string(n));
-    if (!words || !words->starts_with("un "))
-        return std::nullopt;
-    return words->substr(3);
+    return without_start(fractions("1/" + std::to_string(n)), "un ");
 }
 
 } // namespace
@@ -70,8 +58,9 @@ const LanguageChecks& language_checks()
         fr::fr_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal", written_digits(cardinals), 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", written_grouped(cardinals, " "), 0, largest_cardinal,
+                 "%spellout-cardinal-masculine"},
                 // Below a million: above it ICU's ordinals write "million" and
                 // "milliard" singular inside the number, where the ordinal
                 // keeps the cardinal's plural nouns.

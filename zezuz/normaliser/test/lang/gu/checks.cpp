@@ -25,20 +25,6 @@ std::optional<std::string> cheapest(const std::string& written)
         ->words;
 }
 
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return cheapest(std::to_string(n));
-}
-
-// The same number in Gujarati digits (U+0AE6 to U+0AEF).
-std::optional<std::string> gujarati_cardinal(std::uint64_t n)
-{
-    std::string written;
-    for (const char digit : std::to_string(n))
-        written += gu::gu_utf8(std::u32string(1, static_cast<char32_t>(gu::gujarati_zero + (digit - '0'))));
-    return cheapest(written);
-}
-
 } // namespace
 
 const LanguageChecks& language_checks()
@@ -48,8 +34,10 @@ const LanguageChecks& language_checks()
         gu::gu_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-gujarati", gujarati_cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal", written_digits(cheapest), 0, largest_cardinal, "%spellout-cardinal"},
+                // The same number in Gujarati digits (U+0AE6 to U+0AEF).
+                {"cardinal-gujarati", written_in_script(cheapest, gu::gujarati_zero), 0, largest_cardinal,
+                 "%spellout-cardinal"},
             },
             largest_cardinal,
             "gu",

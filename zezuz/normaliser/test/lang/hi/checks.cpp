@@ -16,22 +16,9 @@ constexpr std::uint64_t largest_cardinal = 9'999'999'999'999'999'999u;
 // the Hindi words go on with "नील", "पद्म" and "शंख": compared below 10^13.
 constexpr std::uint64_t largest_icu_compared = 9'999'999'999'999;
 
-std::optional<std::string> whole_reading(const std::string& written)
+std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(hi::hi_tagger(), written, hi::hi_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n));
-}
-
-std::optional<std::string> devanagari_cardinal(std::uint64_t n)
-{
-    std::string written;
-    for (char digit : std::to_string(n))
-        written += hi::to_text(std::u32string(1, static_cast<char32_t>(0x0966 + (digit - '0'))));
-    return whole_reading(written);
+    return whole_reading(hi::hi_tagger(), written, hi::hi_verbalize_token);
 }
 
 } // namespace
@@ -43,8 +30,9 @@ const LanguageChecks& language_checks()
         hi::hi_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-devanagari", devanagari_cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
+                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+                {"cardinal-devanagari", written_in_script(read, U'\u0966'), 0, largest_icu_compared,
+                 "%spellout-cardinal"},
             },
             largest_cardinal,
             "hi",

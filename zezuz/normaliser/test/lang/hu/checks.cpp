@@ -18,25 +18,7 @@ constexpr std::uint64_t largest_icu_compared = 999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(hu::hu_tagger(), written, hu::hu_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// Groups of three apart by spaces, as Hungarian numbers are written.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, " ");
-    return read(digits);
-}
-
-// An ordinal is written with a full stop after its digits.
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return read(std::to_string(n) + ".");
+    return whole_reading(hu::hu_tagger(), written, hu::hu_verbalize_token);
 }
 
 } // namespace
@@ -48,9 +30,11 @@ const LanguageChecks& language_checks()
         hu::hu_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal"},
-                {"written-ordinal", written_ordinal, 1, largest_icu_compared, "%spellout-ordinal"},
+                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+                // Groups of three apart by spaces, as Hungarian numbers are written.
+                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_icu_compared, "%spellout-cardinal"},
+                // An ordinal is written with a full stop after its digits.
+                {"written-ordinal", written_digits(read, "", "."), 1, largest_icu_compared, "%spellout-ordinal"},
             },
             largest_cardinal,
             "hu",

@@ -11,29 +11,9 @@
 namespace tavro::normaliser::harness {
 namespace {
 
-std::optional<std::string> spoken(const std::string& written)
+std::optional<std::string> read(const std::string& written)
 {
     return whole_reading(id::id_tagger(), written, id::id_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return spoken(std::to_string(n));
-}
-
-std::string grouped(std::uint64_t n)
-{
-    return grouped_digits(n, ".");
-}
-
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    return spoken(grouped(n));
-}
-
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return spoken("ke-" + std::to_string(n));
 }
 
 } // namespace
@@ -45,9 +25,9 @@ const LanguageChecks& language_checks()
         id::id_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, id::id_largest_number, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, id::id_largest_number, "%spellout-cardinal"},
-                {"written-ordinal", written_ordinal, 1, id::id_largest_number, "%spellout-ordinal"},
+                {"cardinal", written_digits(read), 0, id::id_largest_number, "%spellout-cardinal"},
+                {"cardinal-grouped", written_grouped(read, "."), 1000, id::id_largest_number, "%spellout-cardinal"},
+                {"written-ordinal", written_digits(read, "ke-"), 1, id::id_largest_number, "%spellout-ordinal"},
             },
             id::id_largest_number,
             "id",

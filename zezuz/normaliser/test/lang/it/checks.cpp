@@ -19,14 +19,9 @@ constexpr std::size_t time_member = 1;
 
 // What a member says for the whole written text: the candidate that spans
 // all of it, rendered and verbalised; none when no candidate spans it.
-std::optional<std::string> whole_reading(std::size_t member, const std::string& written)
+std::optional<std::string> read_as(std::size_t member, const std::string& written)
 {
-    return harness::whole_reading(*it::it_tagger_group().member(member).tagger, written, it::it_verbalize_token);
-}
-
-std::string grouped(std::uint64_t n)
-{
-    return grouped_digits(n, ".");
+    return whole_reading(*it::it_tagger_group().member(member).tagger, written, it::it_verbalize_token);
 }
 
 // The cardinal reader leaves one digit and 10 to 24 (but 21) to the time
@@ -34,13 +29,13 @@ std::string grouped(std::uint64_t n)
 std::optional<std::string> cardinal(std::uint64_t n)
 {
     if (n < 10 || (n <= 24 && n != 21))
-        return whole_reading(time_member, std::to_string(n));
-    return whole_reading(cardinal_member, std::to_string(n));
+        return read_as(time_member, std::to_string(n));
+    return read_as(cardinal_member, std::to_string(n));
 }
 
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
+std::optional<std::string> read_cardinal(const std::string& written)
 {
-    return whole_reading(cardinal_member, grouped(n));
+    return read_as(cardinal_member, written);
 }
 
 } // namespace
@@ -56,7 +51,8 @@ const LanguageChecks& language_checks()
                 // allowed.tsv; above it its accent on a final "tre" depends
                 // on the thousands before it, which no fragment rule states.
                 {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-numbering"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-numbering"},
+                {"cardinal-grouped", written_grouped(read_cardinal, "."), 1000, largest_icu_compared,
+                 "%spellout-numbering"},
             },
             largest_cardinal,
             "it",

@@ -16,21 +16,9 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
 // written with a case marker they are compared below a thousand.
 constexpr std::uint64_t largest_ordinal = 999;
 
-std::optional<std::string> whole_reading(const std::string& written)
+std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(ka::ka_tagger(), written, ka::ka_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n));
-}
-
-// The same value written in groups of three apart by spaces.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, " ");
-    return whole_reading(digits);
+    return whole_reading(ka::ka_tagger(), written, ka::ka_verbalize_token);
 }
 
 } // namespace
@@ -42,8 +30,9 @@ const LanguageChecks& language_checks()
         ka::ka_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+                // The same value written in groups of three apart by spaces.
+                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal, "%spellout-cardinal"},
             },
             largest_cardinal,
             "ka",

@@ -15,20 +15,9 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999ULL;
 // Ordinals are read with their ending up to seven digits.
 constexpr std::uint64_t largest_ordinal = 9'999'999;
 
-std::optional<std::string> whole_reading(const std::string& written)
+std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(kn::kn_tagger(), written, kn::kn_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n) { return whole_reading(std::to_string(n)); }
-
-// The same value in Kannada digits.
-std::optional<std::string> kannada_digit_cardinal(std::uint64_t n)
-{
-    std::string written;
-    for (const char digit : std::to_string(n))
-        written += std::string_view("೦೧೨೩೪೫೬೭೮೯").substr(static_cast<std::size_t>(digit - '0') * 3, 3);
-    return whole_reading(written);
+    return whole_reading(kn::kn_tagger(), written, kn::kn_verbalize_token);
 }
 
 // The same value with Indian grouping commas: the last three digits, then twos.
@@ -42,10 +31,8 @@ std::optional<std::string> indian_grouped_cardinal(std::uint64_t n)
             at = at > 2 ? at - 2 : 0;
         }
     }
-    return whole_reading(digits);
+    return read(digits);
 }
-
-std::optional<std::string> ordinal(std::uint64_t n) { return whole_reading(std::to_string(n) + "ನೇ"); }
 
 } // namespace
 
@@ -56,10 +43,11 @@ const LanguageChecks& language_checks()
         kn::kn_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-kannada-digits", kannada_digit_cardinal, 0, largest_cardinal, ""},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+                // The same value in Kannada digits.
+                {"cardinal-kannada-digits", written_in_script(read, U'\u0CE6'), 0, largest_cardinal, ""},
                 {"cardinal-indian-grouped", indian_grouped_cardinal, 1000, largest_cardinal, ""},
-                {"ordinal", ordinal, 1, largest_ordinal, ""},
+                {"ordinal", written_digits(read, "", "ನೇ"), 1, largest_ordinal, ""},
             },
             largest_cardinal,
             "kn",

@@ -15,21 +15,7 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(ml::ml_matcher(), written, ml::ml_verbalize_fields);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// The same number in Malayalam digits.
-std::optional<std::string> malayalam_cardinal(std::uint64_t n)
-{
-    std::string digits;
-    for (char c : std::to_string(n))
-        digits += std::string_view("൦൧൨൩൪൫൬൭൮൯").substr(static_cast<std::size_t>(c - '0') * 3, 3);
-    return read(digits);
+    return whole_reading(ml::ml_matcher(), written, ml::ml_verbalize_fields);
 }
 
 } // namespace
@@ -41,8 +27,10 @@ const LanguageChecks& language_checks()
         ml::ml_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
-                {"cardinal-malayalam-digits", malayalam_cardinal, 0, largest_cardinal, "%spellout-numbering"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+                // The same number in Malayalam digits.
+                {"cardinal-malayalam-digits", written_in_script(read, U'\u0D66'), 0, largest_cardinal,
+                 "%spellout-numbering"},
             },
             largest_cardinal,
             "ml",

@@ -16,23 +16,7 @@ constexpr std::uint64_t largest_cardinal = 9'999'999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(mr::mr_tagger(), written, mr::mr_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// The same number in Devanagari digits (U+0966 to U+096F).
-std::optional<std::string> devanagari_cardinal(std::uint64_t n)
-{
-    std::string written;
-    for (const char digit : std::to_string(n)) {
-        written += "\xE0\xA5";
-        written += static_cast<char>(0xA6 + (digit - '0'));
-    }
-    return read(written);
+    return whole_reading(mr::mr_tagger(), written, mr::mr_verbalize_token);
 }
 
 } // namespace
@@ -44,8 +28,9 @@ const LanguageChecks& language_checks()
         mr::mr_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-devanagari", devanagari_cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+                // The same number in Devanagari digits (U+0966 to U+096F).
+                {"cardinal-devanagari", written_in_script(read, U'\u0966'), 0, largest_cardinal, "%spellout-cardinal"},
             },
             largest_cardinal,
             "mr",

@@ -20,24 +20,7 @@ constexpr std::uint64_t largest_icu_compared = 999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(ms::ms_tagger(), written, ms::ms_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// Groups of three apart by commas, as Malay numbers are written.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, ",");
-    return read(digits);
-}
-
-std::optional<std::string> ordinal(std::uint64_t n)
-{
-    return read("ke-" + std::to_string(n));
+    return whole_reading(ms::ms_tagger(), written, ms::ms_verbalize_token);
 }
 
 } // namespace
@@ -49,9 +32,10 @@ const LanguageChecks& language_checks()
         ms::ms_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal"},
-                {"ordinal", ordinal, 1, largest_icu_compared, "%spellout-ordinal"},
+                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+                // Groups of three apart by commas, as Malay numbers are written.
+                {"cardinal-grouped", written_grouped(read, ","), 1000, largest_icu_compared, "%spellout-cardinal"},
+                {"ordinal", written_digits(read, "ke-"), 1, largest_icu_compared, "%spellout-ordinal"},
             },
             largest_cardinal,
             "ms",

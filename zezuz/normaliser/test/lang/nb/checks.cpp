@@ -20,26 +20,15 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
 // "én" before "millioner" where the speller's neuter flag reaches every
 // group ("sekstiett millioner"); no fragment rule states a number's start.
 constexpr std::uint64_t largest_icu_compared = 999'999;
-constexpr std::string_view neuter_unit = " kilogram";
-
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(*nb::nb_language().taggers().front(), written, basic_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
+    return whole_reading(*nb::nb_language().taggers().front(), written, basic_verbalize_token);
 }
 
 // A neuter noun's count: the number before "kg", read without the unit.
 std::optional<std::string> neuter_cardinal(std::uint64_t n)
 {
-    auto words = read(std::to_string(n) + " kg");
-    if (!words || !words->ends_with(neuter_unit))
-        return std::nullopt;
-    words->resize(words->size() - neuter_unit.size());
-    return words;
+    return without_ending(read(std::to_string(n) + " kg"), " kilogram");
 }
 
 } // namespace
@@ -51,7 +40,7 @@ const LanguageChecks& language_checks()
         nb::nb_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
                 {"cardinal-neuter", neuter_cardinal, 0, largest_icu_compared, "%spellout-cardinal-neuter"},
             },
             largest_cardinal,

@@ -21,32 +21,11 @@ std::optional<std::string> cardinal(std::uint64_t n)
     return whole_reading(*nl::nl_language().taggers().front(), std::to_string(n), basic_verbalize_token);
 }
 
-std::string grouped(std::uint64_t n)
-{
-    return grouped_digits(n, ".");
-}
-
 // A grouped number has cheaper and dearer readings over the same text (a
 // decimal, a code): the cheapest, as the lattice takes it for the token.
 std::optional<std::string> grouped_cardinal(std::uint64_t n)
 {
-    const Tagger& tagger = *nl::nl_language().taggers().front();
-    const CodePoints chars = to_code_points(grouped(n));
-    std::vector<SpanCandidate> proposed;
-    tagger.propose(chars, 0, proposed);
-    const SpanCandidate* cheapest = nullptr;
-    for (const SpanCandidate& c : proposed)
-        if (c.end == chars.size() && (cheapest == nullptr || c.weight < cheapest->weight ||
-                                      (c.weight == cheapest->weight && c.rank < cheapest->rank)))
-            cheapest = &c;
-    if (cheapest == nullptr)
-        return std::nullopt;
-    SpanCandidate chosen = *cheapest;
-    tagger.render(chars, 0, chosen);
-    const auto items = parse_token_text("tokens { " + chosen.text + " }");
-    if (!items || items->size() != 1 || items->front().size() != 1)
-        return std::nullopt;
-    return basic_verbalize_token(items->front().front().children);
+    return chosen_whole_reading(*nl::nl_language().taggers().front(), grouped_digits(n, "."), basic_verbalize_token);
 }
 
 } // namespace

@@ -19,20 +19,6 @@ std::optional<std::string> read(const std::string& written)
     return chosen_whole_reading(odia::or_tagger(), written, basic_verbalize_token);
 }
 
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// The same number in Odia digits.
-std::optional<std::string> odia_cardinal(std::uint64_t n)
-{
-    std::string digits;
-    for (char c : std::to_string(n))
-        digits += std::string_view("୦୧୨୩୪୫୬୭୮୯").substr(static_cast<std::size_t>(c - '0') * 3, 3);
-    return read(digits);
-}
-
 } // namespace
 
 const LanguageChecks& language_checks()
@@ -42,8 +28,10 @@ const LanguageChecks& language_checks()
         odia::or_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
-                {"cardinal-odia-digits", odia_cardinal, 0, largest_cardinal, "%spellout-numbering"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+                // The same number in Odia digits.
+                {"cardinal-odia-digits", written_in_script(read, U'\u0B66'), 0, largest_cardinal,
+                 "%spellout-numbering"},
             },
             largest_cardinal,
             "or",

@@ -17,25 +17,15 @@ constexpr std::uint64_t largest_feminine = 999'999;
 // The genitive words end below 2,000.
 constexpr std::uint64_t largest_genitive = 1999;
 
-std::optional<std::string> whole_reading(pl::PlMember member, const std::string& written)
+std::optional<std::string> read_as(pl::PlMember member, const std::string& written)
 {
-    return harness::whole_reading(*pl::pl_tagger().member(static_cast<std::size_t>(member)).tagger, written,
-                                  basic_verbalize_token);
+    return whole_reading(*pl::pl_tagger().member(static_cast<std::size_t>(member)).tagger, written,
+                         basic_verbalize_token);
 }
 
-std::optional<std::string> cardinal(std::uint64_t n)
+std::optional<std::string> read_number(const std::string& written)
 {
-    return whole_reading(pl::PlMember::number, std::to_string(n));
-}
-
-std::string spaced(std::uint64_t n)
-{
-    return grouped_digits(n, " ");
-}
-
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    return whole_reading(pl::PlMember::number, spaced(n));
+    return read_as(pl::PlMember::number, written);
 }
 
 // The words before the last one.
@@ -52,17 +42,13 @@ std::optional<std::string> without_last_word(std::optional<std::string> words)
 // A feminine unit takes the feminine cardinal: "2 h" is "dwie godziny".
 std::optional<std::string> feminine_cardinal(std::uint64_t n)
 {
-    return without_last_word(whole_reading(pl::PlMember::measure, std::to_string(n) + " h"));
+    return without_last_word(read_as(pl::PlMember::measure, std::to_string(n) + " h"));
 }
 
 // The right side of a range is genitive: "0-5" is "zero do pięciu".
 std::optional<std::string> genitive_cardinal(std::uint64_t n)
 {
-    constexpr std::string_view from_zero = "zero do ";
-    auto words = whole_reading(pl::PlMember::number, "0-" + std::to_string(n));
-    if (!words || !words->starts_with(from_zero))
-        return std::nullopt;
-    return words->substr(from_zero.size());
+    return without_start(read_number("0-" + std::to_string(n)), "zero do ");
 }
 
 } // namespace
@@ -74,8 +60,9 @@ const LanguageChecks& language_checks()
         pl::pl_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal", written_digits(read_number), 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", written_grouped(read_number, " "), 1000, largest_cardinal,
+                 "%spellout-cardinal-masculine"},
                 {"cardinal-feminine", feminine_cardinal, 0, largest_feminine, "%spellout-cardinal-feminine"},
                 {"cardinal-genitive", genitive_cardinal, 0, largest_genitive, "%spellout-cardinal-masculine-genitive"},
             },

@@ -24,30 +24,16 @@ constexpr std::uint64_t largest_icu_compared = 999'999;
 
 // What a tagger says for the whole written text: its candidate that spans
 // all of it, verbalised; none when no candidate spans it.
-std::optional<std::string> whole_reading(pt::PtMember member, const std::string& written)
+Reader read_as(pt::PtMember member)
 {
-    return harness::whole_reading(*pt::pt_tagger().member(static_cast<std::size_t>(member)).tagger, written, pt::pt_verbalize_token);
+    return [member](const std::string& written) {
+        return whole_reading(*pt::pt_tagger().member(static_cast<std::size_t>(member)).tagger, written,
+                             pt::pt_verbalize_token);
+    };
 }
 
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return whole_reading(pt::PtMember::cardinal, std::to_string(n));
-}
-
-std::string grouped(std::uint64_t n)
-{
-    return grouped_digits(n, ".");
-}
-
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    return whole_reading(pt::PtMember::cardinal, grouped(n));
-}
-
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return whole_reading(pt::PtMember::ordinal, std::to_string(n) + "º");
-}
+const Reader cardinals = read_as(pt::PtMember::cardinal);
+const Reader ordinals = read_as(pt::PtMember::ordinal);
 
 } // namespace
 
@@ -58,9 +44,11 @@ const LanguageChecks& language_checks()
         pt::pt_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
-                {"written-ordinal", written_ordinal, 1, largest_ordinal, "%spellout-ordinal-masculine"},
+                {"cardinal", written_digits(cardinals), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", written_grouped(cardinals, "."), 1000, largest_icu_compared,
+                 "%spellout-cardinal-masculine"},
+                {"written-ordinal", written_digits(ordinals, "", "º"), 1, largest_ordinal,
+                 "%spellout-ordinal-masculine"},
             },
             largest_cardinal,
             "pt",

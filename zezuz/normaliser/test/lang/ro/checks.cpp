@@ -20,21 +20,14 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999;
 // milioane".
 constexpr std::uint64_t largest_icu_compared = 999'999;
 
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return harness::whole_reading(ro::ro_tagger(), std::to_string(n), basic_verbalize_token);
-}
-
-// Groups of three apart by full stops, as Romanian numbers are written.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, ".");
-    return harness::whole_reading(ro::ro_tagger(), digits, basic_verbalize_token);
-}
-
 std::optional<std::string> feminine_cardinal(std::uint64_t n)
 {
     return ro::ro_number_words(std::to_string(n), ro::feminine);
+}
+
+std::optional<std::string> read(const std::string& written)
+{
+    return whole_reading(ro::ro_tagger(), written, basic_verbalize_token);
 }
 
 } // namespace
@@ -46,8 +39,10 @@ const LanguageChecks& language_checks()
         ro::ro_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                // Groups of three apart by full stops, as Romanian numbers are written.
+                {"cardinal-grouped", written_grouped(read, "."), 1000, largest_icu_compared,
+                 "%spellout-cardinal-masculine"},
                 {"cardinal-feminine", feminine_cardinal, 0, largest_icu_compared, "%spellout-cardinal-feminine"},
             },
             largest_cardinal,

@@ -18,19 +18,7 @@ constexpr std::uint64_t largest_icu_compared = 999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(sk::sk_tagger(), written, basic_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// Groups of three apart by spaces, as Slovak numbers are written.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, " ");
-    return read(digits);
+    return whole_reading(sk::sk_tagger(), written, basic_verbalize_token);
 }
 
 } // namespace
@@ -42,8 +30,10 @@ const LanguageChecks& language_checks()
         sk::sk_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                // Groups of three apart by spaces, as Slovak numbers are written.
+                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_icu_compared,
+                 "%spellout-cardinal-masculine"},
             },
             largest_cardinal,
             "sk",

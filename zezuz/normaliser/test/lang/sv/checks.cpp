@@ -20,14 +20,9 @@ constexpr std::uint64_t largest_icu_compared = 999'999;
 // thousands from 2 to 99 has no ordinal), where ICU says "tvåtusende".
 constexpr std::uint64_t largest_ordinal = 1999;
 
-std::optional<std::string> whole_reading(const std::string& written)
+std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(sv::sv_tagger(), written, sv::sv_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n));
+    return whole_reading(sv::sv_tagger(), written, sv::sv_verbalize_token);
 }
 
 // The common gender ("en") as a number before a common-gender unit reads
@@ -35,17 +30,7 @@ std::optional<std::string> cardinal(std::uint64_t n)
 // a lone million is "en miljon", as ICU's common gender says it.
 std::optional<std::string> common_cardinal(std::uint64_t n)
 {
-    constexpr std::string_view unit = " kilometer";
-    auto words = whole_reading(std::to_string(n) + " km");
-    if (!words || !words->ends_with(unit))
-        return std::nullopt;
-    words->resize(words->size() - unit.size());
-    return words;
-}
-
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n) + ".");
+    return without_ending(read(std::to_string(n) + " km"), " kilometer");
 }
 
 } // namespace
@@ -57,9 +42,9 @@ const LanguageChecks& language_checks()
         sv::sv_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-neuter"},
+                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-neuter"},
                 {"cardinal-common", common_cardinal, 0, largest_cardinal, "%spellout-cardinal-reale"},
-                {"written-ordinal", written_ordinal, 1, largest_ordinal, "%spellout-ordinal-neuter"},
+                {"written-ordinal", written_digits(read, "", "."), 1, largest_ordinal, "%spellout-ordinal-neuter"},
             },
             largest_cardinal,
             "sv",

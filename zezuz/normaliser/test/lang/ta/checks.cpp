@@ -20,32 +20,9 @@ constexpr std::uint64_t largest_icu_compared = 999;
 // A written ordinal has at most nine digits.
 constexpr std::uint64_t largest_ordinal = 999'999'999;
 
-std::optional<std::string> whole_reading(const std::string& written)
+std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(ta::ta_tagger(), written, ta::ta_verbalize_token);
-}
-
-std::string tamil_digits(std::uint64_t n)
-{
-    std::string written;
-    for (char digit : std::to_string(n))
-        append_utf8(written, static_cast<char32_t>(0x0BE6 + (digit - '0')));
-    return written;
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n));
-}
-
-std::optional<std::string> tamil_digit_cardinal(std::uint64_t n)
-{
-    return whole_reading(tamil_digits(n));
-}
-
-std::optional<std::string> ordinal(std::uint64_t n)
-{
-    return whole_reading(std::to_string(n) + "வது");
+    return whole_reading(ta::ta_tagger(), written, ta::ta_verbalize_token);
 }
 
 } // namespace
@@ -57,10 +34,11 @@ const LanguageChecks& language_checks()
         ta::ta_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, ""},
-                {"cardinal-below-thousand", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-tamil-digits", tamil_digit_cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
-                {"ordinal", ordinal, 1, largest_ordinal, "%spellout-ordinal"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, ""},
+                {"cardinal-below-thousand", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+                {"cardinal-tamil-digits", written_in_script(read, U'\u0BE6'), 0, largest_icu_compared,
+                 "%spellout-cardinal"},
+                {"ordinal", written_digits(read, "", "வது"), 1, largest_ordinal, "%spellout-ordinal"},
             },
             largest_cardinal,
             "ta",

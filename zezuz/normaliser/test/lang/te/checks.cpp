@@ -15,21 +15,7 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(te::te_tagger(), written, te::te_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// The same number in Telugu digits.
-std::optional<std::string> telugu_cardinal(std::uint64_t n)
-{
-    std::string digits;
-    for (char c : std::to_string(n))
-        digits += std::string_view("౦౧౨౩౪౫౬౭౮౯").substr(static_cast<std::size_t>(c - '0') * 3, 3);
-    return read(digits);
+    return whole_reading(te::te_tagger(), written, te::te_verbalize_token);
 }
 
 } // namespace
@@ -41,8 +27,10 @@ const LanguageChecks& language_checks()
         te::te_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
-                {"cardinal-telugu-digits", telugu_cardinal, 0, largest_cardinal, "%spellout-numbering"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+                // The same number in Telugu digits.
+                {"cardinal-telugu-digits", written_in_script(read, U'\u0C66'), 0, largest_cardinal,
+                 "%spellout-numbering"},
             },
             largest_cardinal,
             "te",

@@ -15,28 +15,7 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(th::th_tagger(), written, basic_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// Groups of three apart by commas.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, ",");
-    return read(digits);
-}
-
-// The same number in Thai digits.
-std::optional<std::string> thai_digit_cardinal(std::uint64_t n)
-{
-    std::string written;
-    for (const char d : std::to_string(n))
-        written += std::string("\xE0\xB9") + static_cast<char>(0x90 + (d - '0'));
-    return read(written);
+    return whole_reading(th::th_tagger(), written, basic_verbalize_token);
 }
 
 } // namespace
@@ -48,9 +27,11 @@ const LanguageChecks& language_checks()
         th::th_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-thai-digits", thai_digit_cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+                // Groups of three apart by commas.
+                {"cardinal-grouped", written_grouped(read, ","), 1000, largest_cardinal, "%spellout-cardinal"},
+                // The same number in Thai digits.
+                {"cardinal-thai-digits", written_in_script(read, U'\u0E50'), 0, largest_cardinal, "%spellout-cardinal"},
             },
             largest_cardinal,
             "th",

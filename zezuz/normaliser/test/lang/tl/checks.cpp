@@ -15,19 +15,7 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(tl::tl_tagger(), written, tl::tl_verbalize_token);
-}
-
-std::optional<std::string> cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// Groups of three apart by commas.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, ",");
-    return read(digits);
+    return whole_reading(tl::tl_tagger(), written, tl::tl_verbalize_token);
 }
 
 } // namespace
@@ -39,8 +27,9 @@ const LanguageChecks& language_checks()
         tl::tl_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+                // Groups of three apart by commas.
+                {"cardinal-grouped", written_grouped(read, ","), 1000, largest_cardinal, "%spellout-cardinal"},
             },
             largest_cardinal,
             "fil",

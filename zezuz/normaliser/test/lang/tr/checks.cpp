@@ -16,26 +16,7 @@ constexpr std::uint64_t largest_ordinal = 999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(tr::tr_tagger(), written, basic_verbalize_token);
-}
-
-// The cardinal words of a number, as the tagger reads its digits.
-std::optional<std::string> tr_spell_cardinal(std::uint64_t n)
-{
-    return read(std::to_string(n));
-}
-
-// Groups of three apart by spaces, as Turkish numbers are also written.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, " ");
-    return read(digits);
-}
-
-// An ordinal written with its full stop ("5.").
-std::optional<std::string> written_ordinal(std::uint64_t n)
-{
-    return read(std::to_string(n) + ".");
+    return whole_reading(tr::tr_tagger(), written, basic_verbalize_token);
 }
 
 } // namespace
@@ -47,9 +28,12 @@ const LanguageChecks& language_checks()
         tr::tr_language,
         OracleAdapter{
             {
-                {"cardinal", tr_spell_cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal"},
-                {"written-ordinal", written_ordinal, 0, largest_ordinal, "%spellout-ordinal"},
+                // The cardinal words of a number, as the tagger reads its digits.
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+                // Groups of three apart by spaces, as Turkish numbers are also written.
+                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal, "%spellout-cardinal"},
+                // An ordinal written with its full stop ("5.").
+                {"written-ordinal", written_digits(read, "", "."), 0, largest_ordinal, "%spellout-ordinal"},
             },
             largest_cardinal,
             "tr",

@@ -15,32 +15,10 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
 
 // The Ukrainian tagger with only the candidates of the number kinds: the
 // plain integer it reads itself and the number-shaped readings.
-class NumberKinds final : public Tagger {
-public:
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
-    {
-        std::vector<SpanCandidate> all;
-        uk::uk_tagger().propose(chars, pos, all);
-        for (SpanCandidate& c : all)
-            if (c.rank >= uk::uk_integer_kind && c.rank < uk::uk_integer_kind + 1000)
-                out.push_back(std::move(c));
-    }
-    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
-    {
-        uk::uk_tagger().render(chars, start, candidate);
-    }
-};
-
-std::optional<std::string> cardinal(std::uint64_t n)
+std::optional<std::string> read(const std::string& written)
 {
-    return harness::whole_reading(NumberKinds(), std::to_string(n), basic_verbalize_token);
-}
-
-// Groups of three apart by spaces, as Ukrainian numbers are written.
-std::optional<std::string> grouped_cardinal(std::uint64_t n)
-{
-    std::string digits = grouped_digits(n, " ");
-    return harness::whole_reading(NumberKinds(), digits, basic_verbalize_token);
+    return whole_reading(RanksOnly(uk::uk_tagger(), uk::uk_integer_kind, uk::uk_integer_kind + 1000), written,
+                         basic_verbalize_token);
 }
 
 } // namespace
@@ -52,8 +30,10 @@ const LanguageChecks& language_checks()
         uk::uk_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                // Groups of three apart by spaces, as Ukrainian numbers are written.
+                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal,
+                 "%spellout-cardinal-masculine"},
             },
             largest_cardinal,
             "uk",
