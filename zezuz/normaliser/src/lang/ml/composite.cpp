@@ -1,5 +1,6 @@
 #include "lang/ml/composite.h"
 
+#include "lang/common/one_space.h"
 #include "lang/ml/datetime.h"
 #include "lang/ml/number.h"
 #include "lang/ml/numeric.h"
@@ -42,16 +43,6 @@ std::optional<NumberReading> read_short_integer(std::string_view text)
     if (chars < 1 || chars > most_composite_chars || !ml_all_digits(text))
         return std::nullopt;
     return ml_read_integer(text);
-}
-
-std::string_view without_trailing_space(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view without_leading_space(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
 }
 
 struct ClockWords {
@@ -99,7 +90,7 @@ void signed_number(std::string_view text, std::string_view sign, std::string_vie
 {
     if (!text.starts_with(sign))
         return;
-    if (const auto n = read_short_integer(without_leading_space(text.substr(sign.size()))))
+    if (const auto n = read_short_integer(drop_one_leading_space(text.substr(sign.size()))))
         push_name(std::string(word) + " " + n->words, n->cost, out);
 }
 
@@ -109,8 +100,8 @@ void number_ranges(std::string_view text, MalayalamReadings& out)
         const std::size_t at = text.find(separator);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view left = without_trailing_space(text.substr(0, at));
-        const std::string_view right = without_leading_space(text.substr(at + separator.size()));
+        const std::string_view left = drop_one_trailing_space(text.substr(0, at));
+        const std::string_view right = drop_one_leading_space(text.substr(at + separator.size()));
         const auto a = read_short_integer(left);
         const auto b = read_short_integer(right);
         if (a && b)
@@ -150,14 +141,14 @@ void arithmetic(std::string_view text, MalayalamReadings& out)
         const std::size_t at = text.find(op.sign);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view left = without_trailing_space(text.substr(0, at));
-        const std::string_view rest = without_leading_space(text.substr(at + op.sign.size()));
+        const std::string_view left = drop_one_trailing_space(text.substr(0, at));
+        const std::string_view rest = drop_one_leading_space(text.substr(at + op.sign.size()));
         for (std::string_view equals : {"=", "സമം"}) {
             const std::size_t mark = rest.find(equals);
             if (mark == std::string_view::npos)
                 continue;
-            const std::string_view middle = without_trailing_space(rest.substr(0, mark));
-            const std::string_view result = without_leading_space(rest.substr(mark + equals.size()));
+            const std::string_view middle = drop_one_trailing_space(rest.substr(0, mark));
+            const std::string_view result = drop_one_leading_space(rest.substr(mark + equals.size()));
             if (!digits_only(left) || !digits_only(middle) || !digits_only(result))
                 continue;
             const auto a = ml_read_integer(left);

@@ -3,6 +3,7 @@
 // rate. The singular rupee word reads the amount one, 1,000 cheaper.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -71,11 +72,6 @@ NumberReadings amount_readings(std::string_view text)
         readings.push_back(std::move(reading));
     }
     return readings;
-}
-
-std::string_view without_leading_space(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
 }
 
 void push_range(const MoneyFrame& frame, const CurrencyUse& currency, std::string_view left, std::string_view right)
@@ -181,14 +177,14 @@ void amount_candidates(const MoneyFrame& frame, const CurrencyUse& currency, std
         for (const std::string_view separator : range_separators) {
             const std::size_t at = amount.find(separator);
             if (at != std::string_view::npos)
-                push_range(frame, currency, mr_without_trailing_space(amount.substr(0, at)),
-                           without_leading_space(amount.substr(at + separator.size())));
+                push_range(frame, currency, drop_one_trailing_space(amount.substr(0, at)),
+                           drop_one_leading_space(amount.substr(at + separator.size())));
         }
     }
     const auto scaled = [&](std::string_view written, std::string_view scale) {
         if (!amount.ends_with(written) || currency.singular)
             return;
-        push_scaled(frame, currency, mr_without_trailing_space(amount.substr(0, amount.size() - written.size())),
+        push_scaled(frame, currency, drop_one_trailing_space(amount.substr(0, amount.size() - written.size())),
                     scale);
     };
     for (const TsvRow& row : mr_scale_words().rows())
@@ -211,7 +207,7 @@ void mr_money_candidates(std::string_view text, std::uint32_t end, Candidates& o
     MoneyFrame frame{sign_fragment, std::nullopt, end, &out};
     for (const TsvRow& row : mr_per_units().rows()) {
         if (rest.ends_with(row[0])) {
-            rest = mr_without_trailing_space(rest.substr(0, rest.size() - row[0].size()));
+            rest = drop_one_trailing_space(rest.substr(0, rest.size() - row[0].size()));
             frame.per_unit = row[1];
             break;
         }
@@ -224,15 +220,15 @@ void mr_money_candidates(std::string_view text, std::uint32_t end, Candidates& o
         if (!rest.starts_with(written))
             continue;
         const CurrencyUse currency{(*row)[1], false, true};
-        const std::string_view after = without_leading_space(rest.substr(written.size()));
+        const std::string_view after = drop_one_leading_space(rest.substr(written.size()));
         for (const std::string_view separator : range_separators) {
             const std::size_t at = after.find(separator);
             if (at == std::string_view::npos)
                 continue;
-            const std::string_view right = without_leading_space(after.substr(at + separator.size()));
+            const std::string_view right = drop_one_leading_space(after.substr(at + separator.size()));
             if (right.starts_with(written))
-                push_range(frame, currency, mr_without_trailing_space(after.substr(0, at)),
-                           without_leading_space(right.substr(written.size())));
+                push_range(frame, currency, drop_one_trailing_space(after.substr(0, at)),
+                           drop_one_leading_space(right.substr(written.size())));
         }
     }
     for (const bool singular : {false, true})
@@ -240,13 +236,13 @@ void mr_money_candidates(std::string_view text, std::uint32_t end, Candidates& o
             if (rest.starts_with((*row)[0]))
                 amount_candidates(frame, {(*row)[singular ? 2 : 1], singular, true},
                                   rest.size() == (*row)[0].size() ? std::string_view()
-                                                                  : without_leading_space(rest.substr((*row)[0].size())));
+                                                                  : drop_one_leading_space(rest.substr((*row)[0].size())));
     const auto last_rows = mr_currency_by_last().bucket(last_code_point(rest));
     for (const bool singular : {false, true})
         for (const TsvRow* row : last_rows)
             if (rest.ends_with((*row)[0]))
                 amount_candidates(frame, {(*row)[singular ? 2 : 1], singular, false},
-                                  mr_without_trailing_space(rest.substr(0, rest.size() - (*row)[0].size())));
+                                  drop_one_trailing_space(rest.substr(0, rest.size() - (*row)[0].size())));
 }
 
 bool mr_money_may_end_at(std::string_view text, std::size_t position)

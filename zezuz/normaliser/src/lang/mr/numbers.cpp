@@ -1,6 +1,7 @@
 #include "lang/mr/numbers.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/common/reading_sink.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -342,14 +343,9 @@ bool mr_holds_fraction_mark(std::string_view text)
     return false;
 }
 
-std::string_view mr_without_trailing_space(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
 std::string_view mr_before_ending(std::string_view text, std::string_view ending)
 {
-    return mr_without_trailing_space(text.substr(0, text.size() - ending.size()));
+    return drop_one_trailing_space(text.substr(0, text.size() - ending.size()));
 }
 
 std::string_view mr_trim_white(std::string_view text)

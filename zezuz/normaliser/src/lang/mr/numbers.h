@@ -72,8 +72,6 @@ bool mr_all_digits(std::string_view text);
 bool mr_is_vulgar_fraction(char32_t c);
 // Whether a text holds "/" or a vulgar fraction character.
 bool mr_holds_fraction_mark(std::string_view text);
-// The text without one space at its end.
-std::string_view mr_without_trailing_space(std::string_view text);
 // The text before an ending it has, without one space right before that.
 std::string_view mr_before_ending(std::string_view text, std::string_view ending);
 // The text without tabs, line feeds, carriage returns and spaces at its ends.

@@ -3,6 +3,7 @@
 // copied into the token as written.
 
 #include "lang/mr/readers.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
 
@@ -173,11 +174,6 @@ std::string_view without_trailing_white(std::string_view text)
     return text.substr(0, end);
 }
 
-std::string_view without_first_space(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
-}
-
 // What a candidate of one span shares: the copied cue text must hold no
 // double quote, which would end the field's value.
 class PhoneSink {
@@ -243,7 +239,7 @@ void mobile(std::string_view before, std::optional<std::string_view> code, std::
         if (!cue_after(after, cues))
             continue;
         const auto fields = [&] {
-            const std::string spoken = spoken_digits(number) + ' ' + std::string(without_first_space(after));
+            const std::string spoken = spoken_digits(number) + ' ' + std::string(drop_one_leading_space(after));
             if (code)
                 return mr_field("country_code", std::string(before) + "प्लस " + spoken_digits(*code) + ' ') + ' ' +
                        mr_field("number_part", spoken);
@@ -268,7 +264,7 @@ void mobile(std::string_view before, std::optional<std::string_view> code, std::
                 sink.push(mobile_weight, {before, after, after_extension}, [&] {
                     return fields() + ' ' +
                            mr_field("extension", spoken_digits(extension) + ' ' +
-                                                     std::string(without_first_space(after_extension)));
+                                                     std::string(drop_one_leading_space(after_extension)));
                 });
             }
         }
@@ -341,7 +337,7 @@ void landline(std::string_view before, std::string_view rest, bool in_parenthese
             sink.push(landline_weight, {before, after}, [&] {
                 return mr_field("number_part", std::string(before) + "शून्य " + spoken_digits(code) + ' ' +
                                                    spoken_digits(subscriber) + ' ' +
-                                                   std::string(without_first_space(after)));
+                                                   std::string(drop_one_leading_space(after)));
             });
         }
     }
@@ -382,7 +378,7 @@ void digit_code(std::string_view before, std::string_view rest, const Cues& cues
         return;
     sink.push(static_cast<std::int64_t>(std::lround((factor + 1.1) * 1000000)), {before, after}, [&] {
         return mr_field("number_part", std::string(before) + spoken_digits(rest.substr(0, run_end)) + ' ' +
-                                           std::string(without_first_space(after)));
+                                           std::string(drop_one_leading_space(after)));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "lang/mr/verbalise.h"
 
 #include "lang/common/direct_first_sentence.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "tag/fields.h"
 
@@ -229,10 +230,10 @@ std::optional<std::string> verbalize_telephone(const FieldList& fields)
         return std::nullopt;
     std::string out;
     if (*country)
-        out += std::string(mr_without_trailing_space(**country)) + ' ';
-    out += mr_without_trailing_space(*number);
+        out += std::string(drop_one_trailing_space(**country)) + ' ';
+    out += drop_one_trailing_space(*number);
     if (*extension)
-        out += ' ' + std::string(mr_without_trailing_space(**extension));
+        out += ' ' + std::string(drop_one_trailing_space(**extension));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "lang/nb/basic.h"
 
+#include "lang/common/one_space.h"
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
@@ -123,7 +124,7 @@ Texts nb_percent_readings(std::string_view text)
         const std::string word(sign_word);
         if (!ends_with(text, sign) || text.size() == sign.size())
             continue;
-        std::string_view number = drop_trailing_space(text.substr(0, text.size() - sign.size()));
+        std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - sign.size()));
         std::string_view prefix;
         if (number.size() > 1 && starts_with(number, "\u00B1")) {
             prefix = "pluss minus ";
@@ -185,7 +186,7 @@ Readings nb_fraction_readings(std::string_view text)
         const Readings fractions = nb_fraction_words(rest.substr(o));
         if (fractions.empty())
             continue;
-        const auto whole = nb_spell_cardinal(drop_trailing_space(rest.substr(0, o)));
+        const auto whole = nb_spell_cardinal(drop_one_trailing_space(rest.substr(0, o)));
         if (!whole)
             continue;
         for (const Reading& fraction : fractions)

@@ -1,5 +1,6 @@
 #include "lang/nb/basic.h"
 
+#include "lang/common/one_space.h"
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
@@ -115,7 +116,7 @@ Texts nb_time_readings(std::string_view text)
     for (const TsvRow& suffix : nb_time_suffixes().rows)
         if (ends_with(text, suffix[0]))
             for (const std::string& reading :
-                 clock_or_hour(drop_trailing_space(text.substr(0, text.size() - suffix[0].size()))))
+                 clock_or_hour(drop_one_trailing_space(text.substr(0, text.size() - suffix[0].size()))))
                 out.push_back(reading + " " + suffix[1]);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "lang/nb/date.h"
 
+#include "lang/common/one_space.h"
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
@@ -139,7 +140,7 @@ Readings nb_date_readings(std::string_view text)
     for (const TsvRow& era : nb_eras().rows) {
         if (!ends_with(text, era[0]))
             continue;
-        if (const auto number = nb_spell_cardinal(drop_trailing_space(text.substr(0, text.size() - era[0].size()))))
+        if (const auto number = nb_spell_cardinal(drop_one_trailing_space(text.substr(0, text.size() - era[0].size()))))
             out.push_back({*number + " " + era[1], 0.0});
     }
     return out;

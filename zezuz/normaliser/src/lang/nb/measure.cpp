@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/nb/basic.h"
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
@@ -30,7 +31,7 @@ UnitIndex build_unit_index()
 // The number before a unit that ends the text, less one space before it.
 std::string_view number_before(std::string_view text, std::string_view unit)
 {
-    return drop_trailing_space(text.substr(0, text.size() - unit.size()));
+    return drop_one_trailing_space(text.substr(0, text.size() - unit.size()));
 }
 
 // Halves of neuter units: "ett halvt", "en og ett halvt".
@@ -48,7 +49,7 @@ void neuter_halves(std::string_view n, Readings& out)
             if (n.size() >= 5 && ends_with(integer, " "))
                 integer.remove_suffix(1);
         } else {
-            integer = drop_trailing_space(integer);
+            integer = drop_one_trailing_space(integer);
         }
         if (const auto words = nb_spell_cardinal(integer))
             out.push_back({*words + " og ett halvt", 0.0});

@@ -1,6 +1,7 @@
 #include "lang/nb/money.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
@@ -110,14 +111,14 @@ std::optional<std::string_view> after_prefix(std::string_view text, std::string_
 {
     if (!starts_with(text, prefix))
         return std::nullopt;
-    return drop_leading_space(text.substr(prefix.size()));
+    return drop_one_leading_space(text.substr(prefix.size()));
 }
 
 std::optional<std::string_view> before_suffix(std::string_view text, std::string_view suffix)
 {
     if (!ends_with(text, suffix))
         return std::nullopt;
-    return drop_trailing_space(text.substr(0, text.size() - suffix.size()));
+    return drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
 }
 
 // The amounts of the text in kroner, dollar and euro, prefixes before

@@ -2,6 +2,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/nb/basic.h"
 #include "lang/nb/measure.h"
 #include "lang/nb/money.h"
@@ -64,7 +65,7 @@ std::optional<std::string> money(std::string_view text)
         const std::size_t digit = rest.find_first_of("0123456789");
         if (digit == std::string_view::npos)
             return std::nullopt;
-        currency = drop_trailing_space(rest.substr(0, digit));
+        currency = drop_one_trailing_space(rest.substr(0, digit));
         std::size_t run = digit;
         while (run < rest.size() && amount_byte(rest[run]))
             ++run;
@@ -74,7 +75,7 @@ std::optional<std::string> money(std::string_view text)
         while (run < rest.size() && amount_byte(rest[run]))
             ++run;
         amount = rest.substr(0, run);
-        currency = drop_leading_space(rest.substr(run));
+        currency = drop_one_leading_space(rest.substr(run));
     }
     std::optional<std::string> reading;
     if (currency.empty() || currency == "kr" || currency == "kr." || currency == "NOK" || currency == "kroner")
@@ -96,8 +97,8 @@ std::optional<std::string> measure(std::string_view text)
     std::size_t start = 0;
     while (start < text.size() && (is_ascii_digit(text[start]) || text[start] == ' '))
         ++start;
-    const std::string_view number = drop_trailing_space(text.substr(0, start));
-    const std::string_view unit = drop_leading_space(text.substr(number.size()));
+    const std::string_view number = drop_one_trailing_space(text.substr(0, start));
+    const std::string_view unit = drop_one_leading_space(text.substr(number.size()));
     if (unit.empty())
         return std::nullopt;
     const NbUnitRows* rows = nb_units_ending_with(last_code_point(unit));

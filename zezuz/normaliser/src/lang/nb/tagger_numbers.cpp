@@ -4,6 +4,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/nb/date.h"
 #include "lang/nb/measure.h"
 #include "lang/nb/money.h"
@@ -57,7 +58,7 @@ MeasureLook look_for_measure(std::string_view text)
     std::size_t start = 0;
     while (start < text.size() && (is_ascii_digit(text[start]) || text[start] == ' '))
         ++start;
-    if (!nb_parse_grouped_digits(drop_trailing_space(text.substr(0, start))))
+    if (!nb_parse_grouped_digits(drop_one_trailing_space(text.substr(0, start))))
         return {};
     const std::string_view unit = text.substr(start);
     for (const std::string_view mark : {",", ".", "\u00BD", "-", "/", "~", "\u2013", "\u2014", "\u2212"})
@@ -137,9 +138,9 @@ std::optional<int> simple_money(std::string_view text)
     if (!p.empty()) {
         if (run != text.size())
             return std::nullopt;
-        c = drop_trailing_space(p);
+        c = drop_one_trailing_space(p);
     } else {
-        c = drop_leading_space(text.substr(run));
+        c = drop_one_leading_space(text.substr(run));
     }
     for (const std::string_view bad : {"-", "/", " ", ",", "\u2013", "\u2014"})
         if (c.find(bad) != std::string_view::npos)
@@ -166,10 +167,10 @@ std::optional<int> fallback_money(std::string_view text)
     const std::string_view r = text.substr(digit, run - digit);
     std::string_view s;
     if (!p.empty()) {
-        if (run != text.size() || !one_of(drop_trailing_space(p), {"$", "kr", "kr.", "NOK", "US$", "USD", "\u20AC", "EUR"}))
+        if (run != text.size() || !one_of(drop_one_trailing_space(p), {"$", "kr", "kr.", "NOK", "US$", "USD", "\u20AC", "EUR"}))
             return std::nullopt;
     } else {
-        s = drop_leading_space(text.substr(run));
+        s = drop_one_leading_space(text.substr(run));
         if (!s.empty() && !one_of(s, {"$", "kr", "kr.", "NOK", "USD", "\u20AC", "EUR", "euro", "kroner", "dollar"}))
             return std::nullopt;
     }

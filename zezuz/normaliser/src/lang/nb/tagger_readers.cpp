@@ -4,6 +4,7 @@
 // found so far.
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/nb/basic.h"
 #include "lang/nb/date.h"
 #include "lang/nb/electronic.h"
@@ -90,7 +91,7 @@ void zone_readings(std::string_view text, Texts& readings)
                     continue;
                 offset = " " + std::string(sign_word) + " " + *words;
             }
-            for (const std::string& time : nb_time_readings(drop_trailing_space(text.substr(0, at))))
+            for (const std::string& time : nb_time_readings(drop_one_trailing_space(text.substr(0, at))))
                 readings.push_back(time + " " + zone[1] + offset);
         }
     }

@@ -3,6 +3,7 @@
 // Roman numeral.
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/nb/number.h"
 #include "lang/nb/span.h"
 #include "lang/nb/tables.h"
@@ -105,7 +106,7 @@ void abbreviation_readings(Span& span)
                                          std::pair<std::string_view, std::string_view>{"\u00A9", "copyright "}}) {
             if (text.size() <= sign.size() || !starts_with(text, sign))
                 continue;
-            if (const auto number = nb_spell_cardinal(drop_leading_space(text.substr(sign.size()))))
+            if (const auto number = nb_spell_cardinal(drop_one_leading_space(text.substr(sign.size()))))
                 readings.push_back(std::string(word) + *number);
         }
     for (const std::string& reading : readings)

@@ -4,6 +4,7 @@
 // the signs and dashes every reader treats alike.
 
 #include "lang/common/minus_sign.h"
+#include "lang/common/one_space.h"
 
 #include <optional>
 #include <string>
@@ -33,24 +34,12 @@ inline bool is_ascii_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The text less one space at its end, if there is one.
-inline std::string_view drop_trailing_space(std::string_view text)
-{
-    return ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
-
-// The text less one space at its start, if there is one.
-inline std::string_view drop_leading_space(std::string_view text)
-{
-    return starts_with(text, " ") ? text.substr(1) : text;
-}
-
 // The parts on either side of a mark of `length` bytes at `at`, each less
 // the one space next to the mark.
 inline std::pair<std::string_view, std::string_view> split_around(std::string_view text, std::size_t at,
                                                                   std::size_t length)
 {
-    return {drop_trailing_space(text.substr(0, at)), drop_leading_space(text.substr(at + length))};
+    return {drop_one_trailing_space(text.substr(0, at)), drop_one_leading_space(text.substr(at + length))};
 }
 
 // The length of the range dash ("-", "–", "—") at byte i, or 0.

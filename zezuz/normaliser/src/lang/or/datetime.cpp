@@ -1,5 +1,6 @@
 #include "lang/or/datetime.h"
 
+#include "lang/common/one_space.h"
 #include "lang/or/graph_utils.h"
 #include "lang/or/numbers.h"
 #include "text/utf8.h"
@@ -179,7 +180,7 @@ void era_dates(std::string_view span, std::vector<OrDateReading>& readings)
     for (const Era& era : eras) {
         if (!span.ends_with(era.suffix))
             continue;
-        if (const auto number = or_number_words(or_drop_trailing_space(span.substr(0, span.size() - era.suffix.size()))))
+        if (const auto number = or_number_words(drop_one_trailing_space(span.substr(0, span.size() - era.suffix.size()))))
             add_spoken(readings, words_of({era.word, *number}), 0);
     }
 }

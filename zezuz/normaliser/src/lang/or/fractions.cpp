@@ -1,5 +1,6 @@
 #include "lang/or/fractions.h"
 
+#include "lang/common/one_space.h"
 #include "lang/or/graph_utils.h"
 
 #include <array>
@@ -49,7 +50,7 @@ constexpr std::array<FractionSuffix, 9> fraction_suffixes{{
 std::string_view before_suffix(std::string_view text, std::string_view suffix)
 {
     const std::string_view number = text.substr(0, text.size() - suffix.size());
-    return number.empty() ? number : or_drop_trailing_space(number);
+    return number.empty() ? number : drop_one_trailing_space(number);
 }
 
 std::optional<std::string> counting_form(std::string_view text, const FractionSuffix& suffix)

@@ -1,5 +1,6 @@
 #include "lang/or/graph_utils.h"
 
+#include "lang/common/one_space.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::odia {
@@ -51,16 +52,6 @@ std::size_t or_char_count(std::string_view text)
     return n;
 }
 
-std::string_view or_drop_trailing_space(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view or_drop_leading_space(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
-}
-
 std::vector<OrSplit> or_dash_splits(std::string_view text, std::size_t from, bool trim)
 {
     std::vector<OrSplit> splits;
@@ -75,7 +66,7 @@ std::vector<OrSplit> or_dash_splits(std::string_view text, std::size_t from, boo
         const std::string_view left = text.substr(0, i);
         const std::string_view right = text.substr(i + width);
         if (trim)
-            splits.emplace_back(or_drop_trailing_space(left), or_drop_leading_space(right));
+            splits.emplace_back(drop_one_trailing_space(left), drop_one_leading_space(right));
         else
             splits.emplace_back(left, right);
         i += width - 1;
@@ -88,7 +79,7 @@ std::optional<OrSplit> or_to_split(std::string_view text)
     const std::size_t at = text.find(" to ");
     if (at == std::string_view::npos)
         return std::nullopt;
-    return OrSplit{or_drop_trailing_space(text.substr(0, at)), or_drop_leading_space(text.substr(at + 4))};
+    return OrSplit{drop_one_trailing_space(text.substr(0, at)), drop_one_leading_space(text.substr(at + 4))};
 }
 
 std::string or_join(std::string_view left, std::string_view middle, std::string_view right)

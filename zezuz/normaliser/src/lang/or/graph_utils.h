@@ -45,9 +45,6 @@ bool or_is_boundary_char(char32_t c);
 // The number of code points of a UTF-8 text.
 std::size_t or_char_count(std::string_view text);
 
-// The text less one plain space at its end, or at its start.
-std::string_view or_drop_trailing_space(std::string_view text);
-std::string_view or_drop_leading_space(std::string_view text);
 
 // Left and right side of a text cut at one place.
 using OrSplit = std::pair<std::string_view, std::string_view>;

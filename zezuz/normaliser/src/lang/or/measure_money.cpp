@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/or/embedded_tables.h"
 #include "lang/or/graph_utils.h"
 #include "text/utf8.h"
@@ -98,7 +99,7 @@ constexpr std::array<Rate, 6> rates{{
 std::string_view before(std::string_view text, std::size_t suffix_size)
 {
     const std::string_view rest = text.substr(0, text.size() - suffix_size);
-    return rest.empty() ? rest : or_drop_trailing_space(rest);
+    return rest.empty() ? rest : drop_one_trailing_space(rest);
 }
 
 void add_all(OrReadings& readings, const OrReadings& more)
@@ -227,7 +228,7 @@ OrReadings or_money_readings(std::string_view text)
         if (row.symbol.size() > t.size())
             continue;
         if (t.starts_with(row.symbol))
-            add_amount(or_drop_leading_space(t.substr(row.symbol.size())), row);
+            add_amount(drop_one_leading_space(t.substr(row.symbol.size())), row);
         if (t.ends_with(row.symbol))
             add_amount(before(t, row.symbol.size()), row);
     }
@@ -269,8 +270,8 @@ OrReadings or_measure_candidate_readings(std::string_view span, bool with_ranges
             width = 2;
         if (width == 0)
             continue;
-        add_pairs(readings, or_signed_number_readings(or_drop_trailing_space(span.substr(0, i))), " ବାଇ ",
-                  or_signed_number_readings(or_drop_leading_space(span.substr(i + width))));
+        add_pairs(readings, or_signed_number_readings(drop_one_trailing_space(span.substr(0, i))), " ବାଇ ",
+                  or_signed_number_readings(drop_one_leading_space(span.substr(i + width))));
         i += width - 1;
     }
     return readings;

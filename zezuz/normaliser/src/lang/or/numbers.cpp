@@ -1,6 +1,7 @@
 #include "lang/or/numbers.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/or/embedded_tables.h"
 #include "lang/or/fractions.h"
 #include "lang/or/graph_utils.h"
@@ -262,7 +263,7 @@ std::optional<std::string> or_decimal_words(std::string_view text)
             suffix = 1;
     std::string_view number = text.substr(0, text.size() - suffix);
     if (scale && suffix != text.size())
-        number = or_drop_trailing_space(number);
+        number = drop_one_trailing_space(number);
 
     std::string words;
     const std::size_t point = number.find_last_of(".,");

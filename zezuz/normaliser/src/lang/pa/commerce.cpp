@@ -1,5 +1,6 @@
 #include "lang/pa/commerce.h"
 
+#include "lang/common/spaces.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
@@ -59,7 +60,7 @@ Amount read_amount(std::string_view amount, Body& body)
         const AffixEntry& magnitude = pa_magnitude_table().entries[index];
         if (!pa_ends_with(amount, magnitude.written))
             continue;
-        const std::string_view number = pa_trim_end_spaces(amount.substr(0, amount.size() - magnitude.written.size()));
+        const std::string_view number = trim_trailing_spaces(amount.substr(0, amount.size() - magnitude.written.size()));
         std::string words;
         PaCost cost;
         if (const std::size_t point = number.find('.'); point != std::string_view::npos) {
@@ -156,7 +157,7 @@ PaCost single_amount(std::string_view text, std::string* out)
             per_unit = "ਪ੍ਰਤੀ ਕਿਲੋਗ੍ਰਾਮ";
         else
             return std::nullopt;
-        rest = pa_trim_end_spaces(rest.substr(0, slash));
+        rest = trim_trailing_spaces(rest.substr(0, slash));
     }
     const AffixTable& currencies = pa_currency_table();
     for (std::size_t index : pa_currency_entries_around(rest)) {
@@ -177,7 +178,7 @@ PaCost single_amount(std::string_view text, std::string* out)
                 std::find(rupee_forms.begin(), rupee_forms.end(), currency.written) != rupee_forms.end())
                 body.currency = singular_rupee;
         } else if (pa_ends_with(rest, currency.written)) {
-            amount = pa_trim_end_spaces(rest.substr(0, rest.size() - currency.written.size()));
+            amount = trim_trailing_spaces(rest.substr(0, rest.size() - currency.written.size()));
             if (amount.empty())
                 continue;
         } else {
@@ -235,7 +236,7 @@ private:
         for (const Dash& dash : dashes_) {
             if (dash.at <= begin || dash.at + dash.length > end)
                 continue;
-            const std::size_t left_end = begin + pa_trim_end_spaces(text_.substr(begin, dash.at - begin)).size();
+            const std::size_t left_end = begin + trim_trailing_spaces(text_.substr(begin, dash.at - begin)).size();
             std::size_t right_begin = dash.at + dash.length;
             while (right_begin < end && text_[right_begin] == ' ')
                 ++right_begin;
@@ -318,7 +319,7 @@ PaCost measure_with_unit(std::string_view rest, std::string_view sign, std::stri
         if (!pa_ends_with(rest, unit.written))
             continue;
         const std::string_view before = rest.substr(0, rest.size() - unit.written.size());
-        const std::string_view number = pa_trim_end_spaces(before);
+        const std::string_view number = trim_trailing_spaces(before);
         if (number.empty())
             continue;
         if (unit.written == "s" && !pa_ends_with(before, " ") && decade_like(number))
@@ -524,7 +525,7 @@ bool pa_money_viable(std::string_view text)
     }
     if (number == 0)
         return false;
-    const std::string_view after = pa_trim_start_spaces(rest.substr(number));
+    const std::string_view after = trim_leading_spaces(rest.substr(number));
     return after.empty() || affix_viable(pa_magnitude_table(), after) || affix_viable(pa_currency_table(), after);
 }
 

@@ -1,6 +1,7 @@
 #include "lang/pa/graph_utils.h"
 
 #include "built_once.h"
+#include "lang/common/spaces.h"
 #include "lang/pa/affix_tables.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -181,20 +182,6 @@ char32_t pa_last_char(std::string_view text)
 {
     std::size_t length = 0;
     return decode_at(text, pa_last_char_start(text), length);
-}
-
-std::string_view pa_trim_end_spaces(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view pa_trim_start_spaces(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
 }
 
 std::string_view pa_trim_white(std::string_view text)

@@ -2,6 +2,8 @@
 // Character tests of the Punjabi readers: digits in both scripts, signs,
 // word separators and token boundaries, and a few whole-text tests.
 
+#include "lang/common/spaces.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -126,8 +128,6 @@ inline bool pa_ends_with(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
-std::string_view pa_trim_end_spaces(std::string_view text);   // U+0020 at the end
-std::string_view pa_trim_start_spaces(std::string_view text); // U+0020 at the start
-std::string_view pa_trim_white(std::string_view text);        // Unicode whitespace at both ends
+std::string_view pa_trim_white(std::string_view text); // Unicode whitespace at both ends
 
 } // namespace tavro::normaliser::pa

@@ -1,5 +1,6 @@
 #include "lang/pa/numeric.h"
 
+#include "lang/common/spaces.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
 #include "lang/pa/table_lines.h"
@@ -210,7 +211,7 @@ PaCost fraction_parts(std::string_view rest, std::string* out)
     std::string text(rest);
     if (!text.empty())
         if (const auto form = slash_form(pa_last_char(text))) {
-            const std::string before(pa_trim_end_spaces(std::string_view(text).substr(0, pa_last_char_start(text))));
+            const std::string before(trim_trailing_spaces(std::string_view(text).substr(0, pa_last_char_start(text))));
             text = before + (before.empty() ? "" : " ") + std::string(*form);
         }
     replace_all(text, " / ", "/");

@@ -1,5 +1,6 @@
 #include "lang/pa/verbalize.h"
 
+#include "lang/common/spaces.h"
 #include "lang/common/span_matcher.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/graph_utils.h"
@@ -316,7 +317,7 @@ std::optional<std::string> telephone(FieldCursor& cursor)
     if (!extension.ok)
         return std::nullopt;
     std::string text;
-    for (const auto& part : {country.value, std::optional(pa_trim_end_spaces(*number)), extension.value})
+    for (const auto& part : {country.value, std::optional(trim_trailing_spaces(*number)), extension.value})
         if (part) {
             if (!text.empty())
                 text += ' ';

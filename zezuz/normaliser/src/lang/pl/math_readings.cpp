@@ -1,5 +1,6 @@
 #include "lang/pl/math_readings.h"
 
+#include "lang/common/one_space.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
@@ -45,13 +46,6 @@ constexpr std::array<Operator, 5> operators{{
 std::optional<std::string> nominative(std::string_view text)
 {
     return pl_grouped_cardinal_words(text, false, false, true);
-}
-
-std::string_view without_space_before(std::string_view text)
-{
-    if (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
 }
 
 // Splits at the first occurrence of a separator: (before, after).
@@ -127,7 +121,7 @@ Readings pl_fraction_readings(std::string_view span)
         }
         if (rest.size() <= written.size() || !rest.ends_with(written))
             continue;
-        const auto whole = nominative(without_space_before(rest.substr(0, rest.size() - written.size())));
+        const auto whole = nominative(drop_one_trailing_space(rest.substr(0, rest.size() - written.size())));
         if (!whole)
             continue;
         if (written == "½" || written == "1/2")
@@ -147,7 +141,7 @@ Readings pl_decimal_percent_readings(std::string_view span)
     for (const auto& [written, spoken] : percents) {
         if (!rest.ends_with(written))
             continue;
-        const std::string_view number = without_space_before(rest.substr(0, rest.size() - written.size()));
+        const std::string_view number = drop_one_trailing_space(rest.substr(0, rest.size() - written.size()));
         if (const auto words = nominative(number))
             out.push_back({signed_head + *words + " " + std::string(spoken), 0});
         if (const auto decimal = pl_decimal_words(number))

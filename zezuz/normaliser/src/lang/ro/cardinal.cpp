@@ -3,6 +3,7 @@
 
 #include "lang/ro/readers.h"
 
+#include "lang/common/one_space.h"
 #include "text/utf8.h"
 
 #include <array>

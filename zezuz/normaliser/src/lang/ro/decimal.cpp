@@ -1,6 +1,7 @@
 // Decimal numbers with an optional sign and percent or per-mille sign.
 
 #include "lang/ro/readers.h"
+#include "lang/common/one_space.h"
 
 #include <algorithm>
 

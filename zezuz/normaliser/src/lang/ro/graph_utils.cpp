@@ -232,16 +232,6 @@ bool all_ascii_digits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string_view drop_one_trailing_space(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view drop_one_leading_space(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
-}
-
 bool is_span_white(char32_t c)
 {
     return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;

@@ -3,6 +3,8 @@
 // share. Everything works on UTF-8 with byte positions; words are lower
 // case and apart by single spaces.
 
+#include "lang/common/one_space.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,9 +50,6 @@ std::string_view ro_digit_word(unsigned digit);
 
 // Small tests on UTF-8 text.
 bool all_ascii_digits(std::string_view text);
-// The text without one space directly at its end (or start).
-std::string_view drop_one_trailing_space(std::string_view text);
-std::string_view drop_one_leading_space(std::string_view text);
 bool is_span_white(char32_t c);
 // The byte length of the range dash at a byte of the text ("-", "–", "—"
 // and, with the minus sign, "−"), or 0.

@@ -1,6 +1,7 @@
 // Quantities with a unit of measure or a percent sign.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/ro/readers.h"
 
 #include "lang/ro/tables.h"

@@ -2,6 +2,7 @@
 // rates, ranges and the "k" and "m" shorthands.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/ro/readers.h"
 
 #include "lang/ro/tables.h"

@@ -6,20 +6,6 @@
 
 namespace tavro::normaliser::sk {
 
-std::string_view sk_drop_one_leading_space(std::string_view text)
-{
-    if (text.starts_with(' '))
-        text.remove_prefix(1);
-    return text;
-}
-
-std::string_view sk_drop_one_trailing_space(std::string_view text)
-{
-    if (text.ends_with(' '))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool sk_is_letter(char32_t c)
 {
     static constexpr std::u32string_view accented = U"áäčďéíĺľňóôŕšťúýžÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ";

@@ -30,8 +30,6 @@ void add_alternative(Alternatives& list, double weight, Build&& build)
 }
 
 // Text helpers the class readers share: spaces are U+0020 only.
-std::string_view sk_drop_one_leading_space(std::string_view text);
-std::string_view sk_drop_one_trailing_space(std::string_view text);
 // An ASCII letter or one of the 34 Slovak accented letters.
 bool sk_is_letter(char32_t c);
 // Non-empty, ASCII letters and the Slovak accented letters only.

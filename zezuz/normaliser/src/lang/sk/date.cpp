@@ -1,6 +1,7 @@
 // Dates, years, year ranges, eras and decades; ISO dates.
 
 #include "lang/sk/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
 #include "tag/fields.h"
 
@@ -76,8 +77,8 @@ void numeric_date(Alternatives& list, std::string_view text)
         if (second == std::string_view::npos)
             continue;
         const auto day = small_number(text.substr(0, first), 31);
-        const auto month = small_number(sk_drop_one_leading_space(text.substr(first + 1, second - first - 1)), 12);
-        const CleanYear year = clean_year(sk_drop_one_leading_space(text.substr(second + 1)));
+        const auto month = small_number(drop_one_leading_space(text.substr(first + 1, second - first - 1)), 12);
+        const CleanYear year = clean_year(drop_one_leading_space(text.substr(second + 1)));
         const auto year_words = sk_number_words(year.year);
         if (!day || !month || !year_words || !(year.year.size() == 2 || year.year.size() == 4 || year.dropped))
             continue;

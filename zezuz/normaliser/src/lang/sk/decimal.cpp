@@ -2,6 +2,7 @@
 // "celá"; whole numbers with a scale word.
 
 #include "lang/sk/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ std::optional<std::string> sk_fraction_words(std::string_view text)
                 return std::nullopt;
             whole.remove_suffix(1);
         } else {
-            whole = sk_drop_one_trailing_space(whole);
+            whole = drop_one_trailing_space(whole);
         }
         const auto value = unsigned_value(whole);
         if (!value)
@@ -108,7 +109,7 @@ std::optional<std::string> sk_decimal_words(std::string_view text)
     for (const Unit& candidate : sk_decimal_scales()) {
         for (const std::string& suffix : candidate.forms)
             if (text.ends_with(suffix)) {
-                text = sk_drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
+                text = drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
                 scale = &candidate;
                 break;
             }

@@ -2,6 +2,7 @@
 // amount, "okolo" and ranges.
 
 #include "lang/sk/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
 
 namespace tavro::normaliser::sk {
@@ -60,7 +61,7 @@ Alternatives sk_measure_alternatives(std::string_view text)
         for (std::string_view lead : {std::string_view("okolo"), std::string_view("Okolo")}) {
             if (!text.starts_with(lead))
                 continue;
-            if (const auto reading = sk_measure_reading(sk_drop_one_leading_space(text.substr(5)), true))
+            if (const auto reading = sk_measure_reading(drop_one_leading_space(text.substr(5)), true))
                 add_alternative(list, 0.0, [&] { return "okolo " + *reading; });
         }
     }

@@ -3,6 +3,7 @@
 // or before a century; telephone numbers.
 
 #include "lang/sk/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
 #include "text/utf8.h"
 
@@ -39,8 +40,8 @@ void ranges_and_colons(Alternatives& list, std::string_view text)
                 add_alternative(list, weight_colon, [&] { return *left + " dvojbodka " + *right; });
             continue;
         }
-        const auto left = sk_cardinal_words(sk_drop_one_trailing_space(text.substr(0, i)));
-        const auto right = sk_cardinal_words(sk_drop_one_leading_space(text.substr(i + length)));
+        const auto left = sk_cardinal_words(drop_one_trailing_space(text.substr(0, i)));
+        const auto right = sk_cardinal_words(drop_one_leading_space(text.substr(i + length)));
         if (left && right)
             add_alternative(list, weight_range, [&] { return *left + " až " + *right; });
     }
@@ -53,7 +54,7 @@ void comma_list(Alternatives& list, std::string_view text)
     std::vector<std::string> words;
     bool first = true;
     for (std::string_view piece : sk_split_at(text, ',')) {
-        const auto piece_words = sk_cardinal_words(first ? piece : sk_drop_one_leading_space(piece));
+        const auto piece_words = sk_cardinal_words(first ? piece : drop_one_leading_space(piece));
         if (!piece_words)
             return;
         words.push_back(*piece_words);

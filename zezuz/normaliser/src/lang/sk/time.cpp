@@ -1,6 +1,7 @@
 // Clock times with optional seconds and zone, and ranges of them.
 
 #include "lang/sk/classes.h"
+#include "lang/common/one_space.h"
 
 #include <array>
 
@@ -81,8 +82,8 @@ Alternatives sk_time_alternatives(std::string_view text)
     if (const auto reading = sk_time_reading(text))
         add_alternative(list, weight_clock, [&] { return *reading; });
     for (std::size_t dash : sk_dash_positions(text, U"-\u2013")) {
-        const auto left = sk_time_reading(sk_drop_one_trailing_space(text.substr(0, dash)));
-        const auto right = sk_time_reading(sk_drop_one_leading_space(text.substr(dash + sk_char_length(text, dash))));
+        const auto left = sk_time_reading(drop_one_trailing_space(text.substr(0, dash)));
+        const auto right = sk_time_reading(drop_one_leading_space(text.substr(dash + sk_char_length(text, dash))));
         if (left && right)
             add_alternative(list, weight_clock_range, [&] { return *left + " až " + *right; });
     }

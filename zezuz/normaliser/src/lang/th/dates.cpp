@@ -1,5 +1,6 @@
 #include "lang/th/dates.h"
 
+#include "lang/common/one_space.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "tag/fields.h"
@@ -174,7 +175,7 @@ void day_with_month(std::string_view text, Readings& out)
                 continue;
             }
             const bool space_after = rest.starts_with(' ');
-            const std::string_view year_text = drop_leading_space(rest);
+            const std::string_view year_text = drop_one_leading_space(rest);
             auto year = say_era_year(year_text);
             if (!year)
                 year = say_nonzero(year_text);
@@ -230,7 +231,7 @@ Readings date_readings(std::string_view text)
                                       text.find("\u2014") != std::string_view::npos))
         year_ranges(text, out);
     if (text.starts_with(day_word))
-        if (const auto day = say_day_number(drop_leading_space(text.substr(day_word.size()))))
+        if (const auto day = say_day_number(drop_one_leading_space(text.substr(day_word.size()))))
             add_spoken(out, std::string(day_word) + *day, 1030000);
     if (digit_last || thai_last)
         day_with_month(text, out);

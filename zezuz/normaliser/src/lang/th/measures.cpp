@@ -1,6 +1,7 @@
 #include "lang/th/measures.h"
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "text/utf8.h"
@@ -37,7 +38,7 @@ std::optional<Split> split_unit_suffix(std::string_view text)
     const Unit* unit = unit_ending(text, last_code_point(text));
     if (!unit)
         return std::nullopt;
-    return Split{drop_trailing_space(text.substr(0, text.size() - unit->written.size())), unit->spoken};
+    return Split{drop_one_trailing_space(text.substr(0, text.size() - unit->written.size())), unit->spoken};
 }
 
 struct Spoken {
@@ -79,7 +80,7 @@ void approximate(std::string_view text, Readings& out)
     } else {
         return;
     }
-    rest = drop_leading_space(rest);
+    rest = drop_one_leading_space(rest);
     if (const auto measure = measure_with_cost(rest))
         out.push_back({std::string(prefix) + measure->words, 1040000 + measure->cost});
     else if (const auto decimal = say_signed_decimal(rest))
@@ -96,8 +97,8 @@ void ranges(std::string_view text, Readings& out)
         const bool dash = c == '-' || c == '~' || c == 0x2013 || c == 0x2014 || c == 0xFF5E || c == 0x301C;
         if (!dash || is_continuation_byte(text[i]))
             continue;
-        const std::string_view left = drop_trailing_space(text.substr(0, i));
-        const std::string_view right = drop_leading_space(text.substr(i + length));
+        const std::string_view left = drop_one_trailing_space(text.substr(0, i));
+        const std::string_view right = drop_one_leading_space(text.substr(i + length));
         if (const auto split = split_unit_suffix(right)) {
             const auto l = say_number(left);
             const auto r = say_number(split->number);
@@ -127,7 +128,7 @@ std::optional<std::string> say_fraction(std::string_view text)
         if (character != last)
             continue;
         std::string whole;
-        const std::string_view integer = drop_trailing_space(text.substr(0, text.size() - utf8_length(last)));
+        const std::string_view integer = drop_one_trailing_space(text.substr(0, text.size() - utf8_length(last)));
         if (!integer.empty()) {
             auto words = say_nonzero(integer);
             if (!words)

@@ -1,6 +1,7 @@
 #include "lang/th/money.h"
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "text/utf8.h"
@@ -95,7 +96,7 @@ bool commas_group_thousands(std::string_view text)
 
 std::string_view before_suffix(std::string_view text, std::string_view suffix)
 {
-    return drop_trailing_space(text.substr(0, text.size() - suffix.size()));
+    return drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
 }
 
 struct Match {

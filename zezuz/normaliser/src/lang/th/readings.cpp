@@ -1,5 +1,6 @@
 #include "lang/th/readings.h"
 
+#include "lang/common/one_space.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::th {
@@ -38,24 +39,14 @@ std::vector<std::string_view> split_at(std::string_view text, std::string_view s
     return parts;
 }
 
-std::string_view drop_leading_space(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
-}
-
-std::string_view drop_trailing_space(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
 std::string_view left_of(std::string_view text, DashAt dash)
 {
-    return drop_trailing_space(text.substr(0, dash.at));
+    return drop_one_trailing_space(text.substr(0, dash.at));
 }
 
 std::string_view right_of(std::string_view text, DashAt dash)
 {
-    return drop_leading_space(text.substr(dash.at + dash.length));
+    return drop_one_leading_space(text.substr(dash.at + dash.length));
 }
 
 } // namespace tavro::normaliser::th

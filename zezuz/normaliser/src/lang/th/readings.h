@@ -28,8 +28,5 @@ std::string_view right_of(std::string_view text, DashAt dash);
 std::size_t char_count(std::string_view text);
 // The pieces between any of the separators; two in a row give an empty one.
 std::vector<std::string_view> split_at(std::string_view text, std::string_view separators);
-// text without one leading or trailing space.
-std::string_view drop_leading_space(std::string_view text);
-std::string_view drop_trailing_space(std::string_view text);
 
 } // namespace tavro::normaliser::th

@@ -3,6 +3,7 @@
 // runs the class steps whose gates open at every span end.
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/th/chars.h"
 #include "lang/th/dates.h"
 #include "lang/th/mod.h"
@@ -133,7 +134,7 @@ std::optional<std::string> ordinal_reading(std::string_view span)
 {
     std::optional<std::string> words;
     if (span.starts_with(ordinal_word)) {
-        words = say_nonzero(drop_leading_space(span.substr(ordinal_word.size())));
+        words = say_nonzero(drop_one_leading_space(span.substr(ordinal_word.size())));
     } else if (span.size() >= 2) {
         for (const std::string_view suffix : {"st", "nd", "rd", "th"})
             if (span.ends_with(suffix)) {

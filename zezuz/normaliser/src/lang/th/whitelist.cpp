@@ -1,5 +1,6 @@
 #include "lang/th/whitelist.h"
 
+#include "lang/common/one_space.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "text/utf8.h"
@@ -94,7 +95,7 @@ void numbered(std::string_view text, Readings& out)
     for (const std::string_view prefix : number_prefixes) {
         if (!text.starts_with(prefix))
             continue;
-        if (const auto words = say_nonzero(drop_leading_space(text.substr(prefix.size()))))
+        if (const auto words = say_nonzero(drop_one_leading_space(text.substr(prefix.size()))))
             out.push_back({"หมายเลข" + *words, 40000});
     }
 }
@@ -104,7 +105,7 @@ void sign(std::string_view text, Readings& out)
     for (const auto& [sign, word] : signs) {
         if (!text.starts_with(sign))
             continue;
-        const std::string_view rest = drop_leading_space(text.substr(sign.size()));
+        const std::string_view rest = drop_one_leading_space(text.substr(sign.size()));
         if (rest.empty())
             out.push_back({std::string(word), 40000});
         else if (const auto words = say_nonzero(rest))

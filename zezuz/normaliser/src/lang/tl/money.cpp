@@ -1,6 +1,7 @@
 #include "lang/tl/money.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "tag/fields.h"
@@ -65,20 +66,6 @@ constexpr std::array<std::string_view, 5> cents_signs_after{"\u20AC", "$", "USD"
 constexpr std::string_view amount_chars = "0123456789.,-\xE2\x80\x93";
 
 bool money_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view drop_leading_space(std::string_view text)
-{
-    if (text.starts_with(' '))
-        text.remove_prefix(1);
-    return text;
-}
-
-std::string_view drop_trailing_space(std::string_view text)
-{
-    if (text.ends_with(' '))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Two digits after "0." or "0,", not both zero, read as a number of cents.
 std::optional<std::string> cents_words(std::string_view amount)
@@ -196,7 +183,7 @@ std::optional<std::string> tl_money_body(std::string_view amount, std::string_vi
         if (!quantity.empty() || !amount.ends_with(key))
             return;
         amount.remove_suffix(key.size());
-        amount = drop_trailing_space(amount);
+        amount = drop_one_trailing_space(amount);
         quantity = word;
     };
     for (const auto &[key, word] : tl_quantity_words())
@@ -296,7 +283,7 @@ std::vector<std::string> tl_money_candidates(std::string_view text)
     if (slash != std::string_view::npos)
         for (const auto &[suffix, spoken] : per_unit_suffixes)
             if (text.size() - slash == suffix.size() && text.ends_with(suffix)) {
-                text = drop_trailing_space(text.substr(0, text.size() - suffix.size()));
+                text = drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
                 frame.per_unit = spoken;
                 break;
             }
@@ -307,11 +294,11 @@ std::vector<std::string> tl_money_candidates(std::string_view text)
         const bool lead = j == trailing.size() || (i < leading.size() && leading[i] <= trailing[j]);
         const auto &[written, spoken] = tl_currencies()[lead ? leading[i++] : trailing[j++]];
         if (lead && text.starts_with(written))
-            if (auto body = tl_money_body(drop_leading_space(text.substr(written.size())), spoken, true))
+            if (auto body = tl_money_body(drop_one_leading_space(text.substr(written.size())), spoken, true))
                 texts.push_back(frame.wrap(*body));
         if (!lead && text.ends_with(written))
             if (auto body =
-                    tl_money_body(drop_trailing_space(text.substr(0, text.size() - written.size())), spoken, false))
+                    tl_money_body(drop_one_trailing_space(text.substr(0, text.size() - written.size())), spoken, false))
                 texts.push_back(frame.wrap(*body));
     }
     const auto add_cents = [&](std::string_view words) {
@@ -320,11 +307,11 @@ std::vector<std::string> tl_money_candidates(std::string_view text)
     };
     for (const std::string_view sign : cents_signs_before)
         if (text.starts_with(sign))
-            if (auto words = cents_words(drop_leading_space(text.substr(sign.size()))))
+            if (auto words = cents_words(drop_one_leading_space(text.substr(sign.size()))))
                 add_cents(*words);
     for (const std::string_view sign : cents_signs_after)
         if (text.ends_with(sign))
-            if (auto words = cents_words(drop_trailing_space(text.substr(0, text.size() - sign.size()))))
+            if (auto words = cents_words(drop_one_trailing_space(text.substr(0, text.size() - sign.size()))))
                 add_cents(*words);
     if (text.ends_with(cent_sign))
         if (auto words = tl_say_digit_string(text.substr(0, text.size() - cent_sign.size())))
@@ -343,10 +330,10 @@ std::vector<std::string> tl_money_range_texts(std::string_view text)
             dash_length = tl_en_dash.size();
         else
             continue;
-        const auto lefts = tl_money_candidates(drop_trailing_space(text.substr(0, at)));
+        const auto lefts = tl_money_candidates(drop_one_trailing_space(text.substr(0, at)));
         if (lefts.empty())
             continue;
-        const auto rights = tl_money_candidates(drop_leading_space(text.substr(at + dash_length)));
+        const auto rights = tl_money_candidates(drop_one_leading_space(text.substr(at + dash_length)));
         for (const std::string &left : lefts)
             for (const std::string &right : rights)
                 texts.push_back(join_tokens(std::array<std::string, 3>{left, "name: \"hanggang\"", right}));

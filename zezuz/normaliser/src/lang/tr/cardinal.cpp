@@ -2,6 +2,7 @@
 // suffix after an apostrophe, and ranges.
 
 #include "lang/tr/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "text/utf8.h"
 
@@ -106,8 +107,8 @@ void tr_cardinal_readings(std::string_view text, Readings& out)
             std::string_view right = text.substr(i + dash.size());
             const bool colon = dash == ":";
             if (!colon) {
-                left = drop_trailing_space(left);
-                right = drop_leading_space(right);
+                left = drop_one_trailing_space(left);
+                right = drop_one_leading_space(right);
             }
             if (tr_is_cardinal(left) && tr_is_cardinal(right))
                 out.add([&] {

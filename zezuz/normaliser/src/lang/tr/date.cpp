@@ -2,6 +2,7 @@
 // ranges.
 
 #include "lang/tr/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 
@@ -102,7 +103,7 @@ void tr_date_readings(std::string_view text, Readings& out)
     std::string_view bare = text;
     if (ends_with(bare, ".")) {
         bare.remove_suffix(1);
-        bare = drop_trailing_space(bare);
+        bare = drop_one_trailing_space(bare);
     }
     if (const std::size_t dot = bare.find('.'); dot != std::string_view::npos) {
         const std::string_view day = bare.substr(0, dot), month = bare.substr(dot + 1);

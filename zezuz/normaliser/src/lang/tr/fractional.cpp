@@ -1,6 +1,7 @@
 // Ordinals, decimal numbers (also before a scale word) and fractions.
 
 #include "lang/tr/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 
@@ -116,7 +117,7 @@ void tr_fraction_readings(std::string_view text, Readings& out)
         }
         if (!ends_with(rest, row.written))
             continue;
-        const std::string_view whole = drop_trailing_space(rest.substr(0, rest.size() - row.written.size()));
+        const std::string_view whole = drop_one_trailing_space(rest.substr(0, rest.size() - row.written.size()));
         if (whole.empty() || !tr_is_cardinal(whole))
             continue;
         out.add([&] {

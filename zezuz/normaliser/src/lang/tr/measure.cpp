@@ -1,6 +1,7 @@
 // A number, or a range of numbers, followed by a unit of measure.
 
 #include "lang/tr/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 
@@ -71,7 +72,7 @@ void tr_measure_readings(std::string_view text, Readings& out)
     for (const WordRow& row : tr_units_by_last_byte()[static_cast<unsigned char>(text.back())]) {
         if (!ends_with(text, row.written))
             continue;
-        const std::string_view number = drop_trailing_space(text.substr(0, text.size() - row.written.size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - row.written.size()));
         if (!may_be_number(number))
             continue;
         Readings numbers = out.part();

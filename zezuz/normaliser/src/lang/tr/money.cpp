@@ -2,6 +2,7 @@
 // and ranges of amounts.
 
 #include "lang/tr/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 
@@ -52,7 +53,7 @@ void money_readings(std::string_view text, Readings& out)
     for (const WordRow& row : tr_symbols_by_first_byte()[static_cast<unsigned char>(t.front())]) {
         if (!starts_with(t, row.written))
             continue;
-        const std::string_view amount = drop_leading_space(t.substr(row.written.size()));
+        const std::string_view amount = drop_one_leading_space(t.substr(row.written.size()));
         amount_readings(amount, row, sign, out);
         if (!sign.empty())
             continue;
@@ -64,7 +65,7 @@ void money_readings(std::string_view text, Readings& out)
             // The number as written, then without the space before the suffix.
             const std::size_t tries = ends_with(number, " ") ? 2 : 1;
             for (std::size_t k = 0; k < tries; ++k) {
-                const std::string_view n = k == 0 ? number : drop_trailing_space(number);
+                const std::string_view n = k == 0 ? number : drop_one_trailing_space(number);
                 if (tr_is_cardinal(n))
                     out.add([&] { return words(n) + tail(); });
                 Readings decimals = out.part();
@@ -76,7 +77,7 @@ void money_readings(std::string_view text, Readings& out)
     for (const WordRow& row : tr_codes_by_last_byte()[static_cast<unsigned char>(t.back())]) {
         if (!ends_with(t, row.written))
             continue;
-        const std::string_view amount = drop_trailing_space(t.substr(0, t.size() - row.written.size()));
+        const std::string_view amount = drop_one_trailing_space(t.substr(0, t.size() - row.written.size()));
         amount_readings(amount, row, sign, out);
     }
     for (const UsDollarForm& form : us_dollar_forms) {
@@ -94,8 +95,8 @@ void tr_money_class_readings(std::string_view text, Readings& out)
 {
     money_readings(text, out);
     if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
-        const std::string_view left = drop_trailing_space(text.substr(0, slash));
-        const std::string_view right = drop_leading_space(text.substr(slash + 1));
+        const std::string_view left = drop_one_trailing_space(text.substr(0, slash));
+        const std::string_view right = drop_one_leading_space(text.substr(slash + 1));
         if (const auto unit = tr_lookup(tr_money_unit_rows(), right)) {
             Readings lefts = out.part();
             money_readings(left, lefts);
@@ -113,7 +114,7 @@ void tr_money_class_readings(std::string_view text, Readings& out)
         for (const WordRow& row : tr_codes_by_last_byte()[static_cast<unsigned char>(right.back())]) {
             if (!ends_with(right, row.written))
                 continue;
-            const std::string_view amount = drop_trailing_space(right.substr(0, right.size() - row.written.size()));
+            const std::string_view amount = drop_one_trailing_space(right.substr(0, right.size() - row.written.size()));
             if (tr_is_cardinal(left) && tr_is_cardinal(amount))
                 out.add([&] { return words(left) + " ila " + words(amount) + " " + row.spoken; });
         }

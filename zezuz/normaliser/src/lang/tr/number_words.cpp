@@ -189,16 +189,6 @@ bool ends_with(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string_view drop_trailing_space(std::string_view text)
-{
-    return ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view drop_leading_space(std::string_view text)
-{
-    return starts_with(text, " ") ? text.substr(1) : text;
-}
-
 bool strip_minus(std::string_view& text)
 {
     for (const std::string_view minus : {std::string_view("-"), std::string_view("\u2212")})

@@ -2,6 +2,8 @@
 // Turkish number words: grouped digit strings, cardinals, digits one by
 // one and ordinals, and the small text tests every class shares.
 
+#include "lang/common/one_space.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,9 +35,6 @@ std::optional<std::string> tr_spell_ordinal(std::string_view text);
 // Small text helpers.
 bool starts_with(std::string_view text, std::string_view prefix);
 bool ends_with(std::string_view text, std::string_view suffix);
-// The text without one space at its end / start.
-std::string_view drop_trailing_space(std::string_view text);
-std::string_view drop_leading_space(std::string_view text);
 // The text without a leading "-" or U+2212; whether one was there.
 bool strip_minus(std::string_view& text);
 // The value of 1 to max_digits ASCII digits, else none.
@@ -58,7 +57,7 @@ void for_each_dash(std::string_view text, Split&& split)
     for (std::size_t i = text.find_first_of("-\xE2"); i != std::string_view::npos; i = text.find_first_of("-\xE2", i + 1))
         for (const std::string_view dash : dashes)
             if (text.substr(i, dash.size()) == dash)
-                split(drop_trailing_space(text.substr(0, i)), drop_leading_space(text.substr(i + dash.size())));
+                split(drop_one_trailing_space(text.substr(0, i)), drop_one_leading_space(text.substr(i + dash.size())));
 }
 
 } // namespace tavro::normaliser::tr

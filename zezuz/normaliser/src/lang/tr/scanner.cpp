@@ -4,6 +4,7 @@
 // its count of readings, one candidate each.
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/classes.h"
 #include "lang/tr/mod.h"
 #include "lang/tr/number_words.h"
@@ -356,7 +357,7 @@ bool final_check(unsigned cls, std::string_view text, const Walk& walk, char32_t
         if (starts_with(rest, "US $") || starts_with(rest, "USD $") || ends_with_code(rest))
             return true;
         const std::size_t slash = rest.find('/');
-        return slash != std::string_view::npos && ends_with_code(drop_trailing_space(rest.substr(0, slash)));
+        return slash != std::string_view::npos && ends_with_code(drop_one_trailing_space(rest.substr(0, slash)));
     }
     case roman_class: {
         const std::size_t space = core.rfind(' ');

@@ -4,6 +4,7 @@
 // digit costs more.
 
 #include "lang/tr/classes.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 
@@ -118,7 +119,7 @@ private:
         const std::string_view area = s.substr(1, close - 1);
         if (area.empty() || area.size() > 4 || !tr_is_ascii_digits(area))
             return;
-        const std::string_view rest = drop_leading_space(s.substr(close + 1));
+        const std::string_view rest = drop_one_leading_space(s.substr(close + 1));
         std::array<GroupReading, 2> readings;
         const std::size_t count = group_readings(area, readings);
         for (std::size_t r = 0; r < count; ++r)
@@ -134,7 +135,7 @@ private:
             const std::string_view code = s.substr(1, length);
             if (!tr_is_ascii_digits(code) || (length > 1 && code[0] == '0'))
                 continue;
-            const std::string_view rest = drop_leading_space(s.substr(1 + length));
+            const std::string_view rest = drop_one_leading_space(s.substr(1 + length));
             area_code(rest, true, text_ ? lead + "artı " + *tr_cardinal_words(code) + " " : std::string());
         }
     }

@@ -3,6 +3,7 @@
 // letter-number-letter codes.
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/tr/classes.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
@@ -60,8 +61,8 @@ void math_readings(std::string_view text, unsigned depth, Readings& out)
         for (const auto& [written, spoken] : operators) {
             if (text.substr(i, written.size()) != written)
                 continue;
-            const std::string_view left = drop_trailing_space(text.substr(0, i));
-            const std::string_view right = drop_leading_space(text.substr(i + written.size()));
+            const std::string_view left = drop_one_trailing_space(text.substr(0, i));
+            const std::string_view right = drop_one_leading_space(text.substr(i + written.size()));
             Readings lefts = out.part();
             tr_number_readings(left, lefts);
             if (lefts.empty())

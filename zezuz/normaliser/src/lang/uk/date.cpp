@@ -2,6 +2,7 @@
 // dates, and dates with a month name; the first rule that reads wins.
 
 #include "lang/uk/number_words.h"
+#include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ std::optional<std::string> era_reading(std::string_view text)
 {
     for (const TsvRow& era : uk_era_rows())
         if (era.size() == 2 && uk_ends_with(text, era[0]))
-            if (const auto words = uk_grouped_cardinal_words(uk_drop_space_end(text.substr(0, text.size() - era[0].size()))))
+            if (const auto words = uk_grouped_cardinal_words(drop_one_trailing_space(text.substr(0, text.size() - era[0].size()))))
                 return *words + " " + era[1];
     return std::nullopt;
 }
@@ -112,13 +113,13 @@ std::optional<std::string> month_name_date(std::string_view text, bool suffixed,
         const std::size_t at = text.substr(0, longest_day + month[0].size()).find(month[0]);
         if (at == std::string_view::npos)
             continue;
-        const auto day = uk_day_ordinal(uk_drop_space_end(text.substr(0, at)));
+        const auto day = uk_day_ordinal(drop_one_trailing_space(text.substr(0, at)));
         if (!day)
             continue;
         const std::string_view after = text.substr(at + month[0].size());
         if (!suffixed && after.empty())
             return *day + " " + month[0];
-        const auto year = date_year(uk_drop_space_start(after));
+        const auto year = date_year(drop_one_leading_space(after));
         if (year)
             return *day + " " + month[0] + " " + *year + std::string(suffix);
     }

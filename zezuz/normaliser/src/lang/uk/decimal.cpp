@@ -2,6 +2,7 @@
 // currency.
 
 #include "lang/uk/number_words.h"
+#include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
 
 namespace tavro::normaliser::uk {
@@ -34,18 +35,18 @@ void uk_decimal_readings(std::string_view text, WeightedTexts& out)
     for (const TsvRow& quantity : uk_decimal_quantity_rows()) {
         if (quantity.size() != 3 || !uk_ends_with(text, quantity[0]))
             continue;
-        const std::string_view number = uk_drop_space_end(text.substr(0, text.size() - quantity[0].size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - quantity[0].size()));
         if (const auto words = uk_decimal_words(number))
             out.push_back({*words + " " + quantity[1], 107 + std::stoi(quantity[2])});
     }
     for (const TsvRow& currency : uk_decimal_currency_rows()) {
         if (!uk_ends_with(text, currency[0]))
             continue;
-        const std::string_view rest = uk_drop_space_end(text.substr(0, text.size() - currency[0].size()));
+        const std::string_view rest = drop_one_trailing_space(text.substr(0, text.size() - currency[0].size()));
         for (const TsvRow& scale : uk_decimal_scale_rows()) {
             if (!uk_ends_with(rest, scale[0]))
                 continue;
-            const std::string_view number = uk_drop_space_end(rest.substr(0, rest.size() - scale[0].size()));
+            const std::string_view number = drop_one_trailing_space(rest.substr(0, rest.size() - scale[0].size()));
             if (const auto words = uk_decimal_words(number))
                 out.push_back({*words + " " + scale[1] + " " + currency[1], 112});
         }

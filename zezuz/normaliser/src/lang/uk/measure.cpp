@@ -2,6 +2,7 @@
 // signed and plain amounts, and the bare signs.
 
 #include "lang/uk/number_words.h"
+#include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
 
 #include <array>
@@ -23,7 +24,7 @@ std::optional<std::string> approximate(std::string_view text)
     for (const TsvRow& unit : uk_approximate_unit_rows()) {
         if (unit.size() != 3 || !rest.ends_with(unit[0]))
             continue;
-        const std::string_view number = uk_drop_space_end(rest.substr(0, rest.size() - unit[0].size()));
+        const std::string_view number = drop_one_trailing_space(rest.substr(0, rest.size() - unit[0].size()));
         if (number == "1" && unit[2] == "t")
             return std::string("близько однієї тонни");
         if (const auto words = uk_grouped_cardinal_words(number, Gender::masculine, Case::genitive))
@@ -42,7 +43,7 @@ bool fixed_tonne_range(std::string_view text)
     for (std::string_view range : {"10-21", "10 до 21"}) {
         if (!text.starts_with(range))
             continue;
-        const std::string_view unit = uk_drop_space_start(text.substr(range.size()));
+        const std::string_view unit = drop_one_leading_space(text.substr(range.size()));
         return unit == "т" || unit == "т." || unit == "t";
     }
     return false;
@@ -50,14 +51,14 @@ bool fixed_tonne_range(std::string_view text)
 
 std::optional<WeightedText> quantity(std::string_view text, const CountedNoun& unit, const std::string& symbol)
 {
-    std::string_view number = uk_drop_space_end(text.substr(0, text.size() - symbol.size()));
+    std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - symbol.size()));
     std::string lead;
     std::int32_t rank = 10;
     for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"~", "приблизно "}, {"±", "плюс-мінус "}})
         if (number.starts_with(sign)) {
             lead = word;
             rank = 7;
-            number = uk_drop_space_start(number.substr(sign.size()));
+            number = drop_one_leading_space(number.substr(sign.size()));
             break;
         }
     if (lead.empty()) {

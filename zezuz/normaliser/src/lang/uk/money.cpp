@@ -2,6 +2,7 @@
 // hryvnias with kopecks, and an amount with its currency sign.
 
 #include "lang/uk/number_words.h"
+#include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
 
 #include <algorithm>
@@ -23,9 +24,9 @@ std::string_view trim(std::string_view text)
 std::optional<std::string_view> amount_beside(std::string_view text, std::string_view symbol)
 {
     if (uk_starts_with(text, symbol))
-        return uk_drop_space_start(text.substr(symbol.size()));
+        return drop_one_leading_space(text.substr(symbol.size()));
     if (uk_ends_with(text, symbol))
-        return uk_drop_space_end(text.substr(0, text.size() - symbol.size()));
+        return drop_one_trailing_space(text.substr(0, text.size() - symbol.size()));
     return std::nullopt;
 }
 
@@ -150,8 +151,8 @@ std::optional<std::string> hryvnias_and_kopecks(std::string_view body)
         const std::size_t at = body.find(symbol);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view hryvnias = uk_drop_space_end(body.substr(0, at));
-        const std::string_view rest = uk_drop_space_start(body.substr(at + symbol.size()));
+        const std::string_view hryvnias = drop_one_trailing_space(body.substr(0, at));
+        const std::string_view rest = drop_one_leading_space(body.substr(at + symbol.size()));
         std::string_view kopecks;
         if (rest.ends_with("коп."))
             kopecks = rest.substr(0, rest.size() - std::string_view("коп.").size());
@@ -159,7 +160,7 @@ std::optional<std::string> hryvnias_and_kopecks(std::string_view body)
             kopecks = rest.substr(0, rest.size() - std::string_view("коп").size());
         else
             continue;
-        kopecks = uk_drop_space_end(kopecks);
+        kopecks = drop_one_trailing_space(kopecks);
         if (!uk_all_digits(hryvnias) || !uk_all_digits(kopecks))
             continue;
         const auto major = uk_money_words(hryvnias, uk_currencies().at(0));

@@ -3,6 +3,7 @@
 // dotted digits and codes that mix letters and digits.
 
 #include "lang/uk/number_words.h"
+#include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
 #include "text/utf8.h"
 
@@ -73,7 +74,7 @@ void scale_abbreviations(std::string_view text, WeightedTexts& out)
     for (const TsvRow& row : uk_scale_abbreviation_rows()) {
         if (row.size() != 5 || !uk_ends_with(text, row[0]))
             continue;
-        const std::string_view number = uk_drop_space_end(text.substr(0, text.size() - row[0].size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - row[0].size()));
         if (number.empty())
             continue;
         const auto words = uk_cardinal_words(number, row[4] == "f" ? Gender::feminine : Gender::masculine);

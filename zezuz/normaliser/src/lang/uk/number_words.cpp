@@ -1,5 +1,6 @@
 #include "lang/uk/number_words.h"
 
+#include "lang/common/one_space.h"
 #include "lang/common/reading_sink.h"
 #include "lang/uk/tables.h"
 
@@ -129,7 +130,7 @@ NumberLead uk_number_lead(std::string_view text)
         if (uk_starts_with(lead.rest, sign)) {
             lead.words = word;
             lead.rank = -10;
-            lead.rest = uk_drop_space_start(lead.rest.substr(sign.size()));
+            lead.rest = drop_one_leading_space(lead.rest.substr(sign.size()));
             break;
         }
     if (uk_take_minus(lead.rest))
@@ -150,20 +151,6 @@ bool uk_all_digits(std::string_view text)
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-std::string_view uk_drop_space_end(std::string_view text)
-{
-    if (text.ends_with(' '))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view uk_drop_space_start(std::string_view text)
-{
-    if (text.starts_with(' '))
-        text.remove_prefix(1);
-    return text;
 }
 
 int uk_count_form(std::string_view number)

@@ -27,9 +27,6 @@ inline bool uk_ends_with(std::string_view text, std::string_view sign)
 {
     return sign.empty() || (!text.empty() && text.back() == sign.back() && text.ends_with(sign));
 }
-// The text without one space at its end (or start), if it has one.
-std::string_view uk_drop_space_end(std::string_view text);
-std::string_view uk_drop_space_start(std::string_view text);
 // The pieces of a text between every separator, empty ones kept. A reader
 // that takes at most most_parts pieces stops the split there: one piece
 // more tells it there are too many.
