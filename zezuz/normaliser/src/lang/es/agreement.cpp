@@ -1,6 +1,6 @@
 #include "lang/es/agreement.h"
 
-#include "lang/common/counted_noun.h"
+#include "lang/common/feminine_agreement.h"
 
 #include <array>
 
@@ -27,27 +27,12 @@ constexpr std::array<std::string_view, 12> not_counted = {"a", "la", "las", "par
 constexpr std::array<std::string_view, 16> not_counting = {"al", "a", "en", "de", "del", "y", "o", "con",
                                                             "para", "por", "contra", "que", "frente", "e", "u", "ni"};
 
-bool feminine(std::string_view written)
-{
-    const std::string word = ascii_lower_first(written);
-    if (is_listed(not_counted, word))
-        return false;
-    if (is_listed(feminine_others, word))
-        return true;
-    if (is_listed(masculine_in_a, word))
-        return false;
-    return ends_with_any(word, {"a", "as", "ción", "ciones", "sión", "siones", "dad", "dades", "tad", "tades", "tud",
-                                "tudes", "umbre", "umbres"});
-}
+// Endings of feminine nouns.
+constexpr std::array<std::string_view, 14> feminine_endings = {"a",   "as",    "ción",  "ciones", "sión",  "siones", "dad",
+                                                               "dades", "tad", "tades", "tud",   "tudes", "umbre", "umbres"};
 
 // Plural words after a scale word that are not what it counts.
 constexpr std::array<std::string_view, 6> not_counted_plurals = {"más", "menos", "pues", "después", "además", "antes"};
-
-// Whether the word after "millones" is the plural noun it counts.
-bool counts_through_de(std::string_view noun)
-{
-    return noun.ends_with("s") && !is_listed(not_counted_plurals, ascii_lower_first(noun));
-}
 
 bool scale(std::string_view word)
 {
@@ -61,6 +46,17 @@ std::optional<std::string> feminine_hundreds(std::string_view word)
     return std::nullopt;
 }
 
+// "veintiún", "treinta y un" stay as they are read before feminine nouns
+// too; one alone is "una".
+void feminine_one(std::string& number)
+{
+    if (number == "un")
+        number = "una";
+}
+
+constexpr FeminineAgreement agreement{not_counted,         feminine_others, masculine_in_a, feminine_endings,
+                                      not_counted_plurals, scale,           feminine_hundreds, feminine_one};
+
 std::optional<std::string> counted_form(std::string_view number, std::string_view noun)
 {
     // Nothing counted: the full form of a final one ("tres a uno", "uno y dos").
@@ -70,29 +66,14 @@ std::optional<std::string> counted_form(std::string_view number, std::string_vie
             return std::nullopt;
         return std::string(number.substr(0, number.size() - last.size())) + (last == "un" ? "uno" : "veintiuno");
     }
-    // "dos millones de personas": a scale word counts its noun through "de".
-    if (scale(last_word(number)))
-        return counts_through_de(noun) ? std::optional<std::string>(std::string(number) + " de") : std::nullopt;
-    if (!feminine(noun))
-        return std::nullopt;
-    std::optional<std::string> changed = change_words(number, words_after_scale(number, scale), feminine_hundreds);
-    std::string out = changed ? *changed : std::string(number);
-    // "veintiún", "treinta y un" stay as they are read before feminine nouns
-    // too; one alone is "una".
-    if (out == "un")
-        out = "una";
-    if (out == number)
-        return std::nullopt;
-    return out;
+    return feminine_counted_form(agreement, number, noun);
 }
 
 } // namespace
 
 std::optional<std::string> es_verbalize_sentence(const Language& language, const TokenItems& items)
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, counted_form))
-        return verbalize_sentence_shared(language, *agreed);
-    return verbalize_sentence_shared(language, items);
+    return verbalize_agreeing_sentence(language, items, counted_form);
 }
 
 } // namespace tavro::normaliser::es

@@ -1,6 +1,6 @@
 #include "lang/fr/french.h"
 
-#include "lang/common/counted_noun.h"
+#include "lang/common/feminine_agreement.h"
 
 #include "built_once.h"
 #include "lang/common/roman_context.h"
@@ -181,9 +181,7 @@ std::optional<std::string> fr_counted_form(std::string_view number, std::string_
 
 std::optional<std::string> FrenchLanguage::verbalize_sentence(const TokenItems& items) const
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, fr_counted_form))
-        return verbalize_sentence_shared(*this, *agreed);
-    return verbalize_sentence_shared(*this, items);
+    return verbalize_agreeing_sentence(*this, items, fr_counted_form);
 }
 
 std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> chars) const
