@@ -1,5 +1,6 @@
 #include "lang/nb/mod.h"
 
+#include "lang/common/token_items_sentence.h"
 #include "lang/common/verbalisers.h"
 #include "lang/nb/tagger.h"
 #include "make_language.h"
@@ -32,22 +33,16 @@ bool single_name(const FieldList& fields)
 
 std::optional<std::string> nb_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    std::string out;
-    out.reserve(reserved_per_item * items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const FieldList& item = items[i];
-        if (item.size() != 1 || item[0].key != field_key::tokens || item[0].kind != TokenField::Kind::nested)
-            return std::nullopt;
-        if (i > 0)
-            out += ' ';
-        const FieldList& fields = item[0].children;
-        const auto spoken =
-            single_name(fields) ? verbalize_plain_word(fields) : permute_verbalize(fields, basic_verbalize_token);
+    const auto name = [](const FieldList& fields, std::string& out) {
+        if (!single_name(fields))
+            return TokenShortcut::not_spoken;
+        const auto spoken = verbalize_plain_word(fields);
         if (!spoken)
-            return std::nullopt;
+            return TokenShortcut::no_reading;
         out += *spoken;
-    }
-    return out;
+        return TokenShortcut::spoken;
+    };
+    return verbalize_token_items(items, " ", reserved_per_item, name, basic_verbalize_token);
 }
 
 const Language& nb_language() { return built_language<describe_nb>(); }

@@ -2,6 +2,7 @@
 
 #include "lang/common/spaces.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/token_items_sentence.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
@@ -451,25 +452,16 @@ std::optional<std::string> pa_verbalize_token(const FieldList& fields)
 
 std::optional<std::string> pa_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    std::string text;
-    text.reserve(16 * items.size());
-    for (const FieldList& item : items) {
-        if (item.size() != 1 || item[0].key != "tokens" || item[0].kind != TokenField::Kind::nested)
-            return std::nullopt;
-        if (&item != &items.front())
-            text += ' ';
-        const FieldList& fields = item[0].children;
-        if (fields.size() == 1 && fields[0].key == "name" && fields[0].kind != TokenField::Kind::nested &&
-            fields[0].value.find(' ') == std::string::npos) {
-            split_on_nbsp(text, fields[0].value);
-            continue;
-        }
-        const auto spoken = permute_verbalize(fields, pa_verbalize_token);
-        if (!spoken)
-            return std::nullopt;
-        text += *spoken;
-    }
-    return text;
+    // A single name without a plain space is spoken as written; any other
+    // token through its field orders.
+    const auto name = [](const FieldList& fields, std::string& text) {
+        if (fields.size() != 1 || fields[0].key != "name" || fields[0].kind == TokenField::Kind::nested ||
+            fields[0].value.find(' ') != std::string::npos)
+            return TokenShortcut::not_spoken;
+        split_on_nbsp(text, fields[0].value);
+        return TokenShortcut::spoken;
+    };
+    return verbalize_token_items(items, " ", 16, name, pa_verbalize_token);
 }
 
 } // namespace tavro::normaliser::pa

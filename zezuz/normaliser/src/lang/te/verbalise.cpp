@@ -4,6 +4,7 @@
 
 #include "lang/te/verbalise.h"
 
+#include "lang/common/token_items_sentence.h"
 #include "permute.h"
 #include "tag/fields.h"
 
@@ -138,33 +139,19 @@ std::optional<std::string> te_verbalize_token(const FieldList& fields)
 
 std::optional<std::string> te_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    std::string out;
-    out.reserve(48 * items.size());
-    bool first = true;
-    for (const FieldList& item : items) {
-        if (item.size() != 1 || item.front().key != "tokens" || item.front().kind != TokenField::Kind::nested)
-            return std::nullopt;
-        if (!first)
-            out += ' ';
-        first = false;
-        const FieldList& token = item.front().children;
-        if (token.size() == 1) {
-            const TokenField& field = token.front();
-            if (field.key == "name" && field.kind == TokenField::Kind::text) {
-                if (field.value.empty() || field.value.find(' ') != std::string::npos)
-                    return std::nullopt;
-                out += field.value;
-                continue;
-            }
-            if (shortcut(field, out))
-                continue;
+    const auto single_field = [](const FieldList& token, std::string& out) {
+        if (token.size() != 1)
+            return TokenShortcut::not_spoken;
+        const TokenField& field = token.front();
+        if (field.key == "name" && field.kind == TokenField::Kind::text) {
+            if (field.value.empty() || field.value.find(' ') != std::string::npos)
+                return TokenShortcut::no_reading;
+            out += field.value;
+            return TokenShortcut::spoken;
         }
-        const std::optional<std::string> text = permute_verbalize(token, te_verbalize_token);
-        if (!text)
-            return std::nullopt;
-        out += *text;
-    }
-    return out;
+        return shortcut(field, out) ? TokenShortcut::spoken : TokenShortcut::not_spoken;
+    };
+    return verbalize_token_items(items, " ", 48, single_field, te_verbalize_token);
 }
 
 } // namespace tavro::normaliser::te

@@ -1,6 +1,7 @@
 #include "lang/th/mod.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/token_items_sentence.h"
 #include "lang/common/verbalisers.h"
 #include "lang/th/measures.h"
 #include "lang/th/money.h"
@@ -72,25 +73,9 @@ void ThTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 std::optional<std::string> th_verbalize_sentence(const Language& language, const TokenItems& items)
 {
-    std::string out;
-    out.reserve(24 * items.size());
-    for (const FieldList& item : items) {
-        if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].key != field_key::tokens)
-            return std::nullopt;
-        const FieldList& fields = item[0].children;
-        if (fields.size() == 1 && fields[0].key == field_key::name && fields[0].kind == TokenField::Kind::text) {
-            if (fields[0].value.find(' ') != std::string::npos)
-                return std::nullopt;
-            split_on_nbsp(out, fields[0].value);
-            continue;
-        }
-        const auto spoken =
-            permute_verbalize(fields, [&](const FieldList& f) { return language.verbalize_token(f); });
-        if (!spoken)
-            return std::nullopt;
-        out += *spoken;
-    }
-    return out;
+    // The spoken items are joined without spaces, as Thai is written.
+    return verbalize_token_items(items, "", 24, speak_single_name,
+                                 [&](const FieldList& f) { return language.verbalize_token(f); });
 }
 
 const Tagger& th_tagger() { return first_tagger(th_language()); }

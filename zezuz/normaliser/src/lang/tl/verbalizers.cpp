@@ -1,6 +1,7 @@
 #include "lang/tl/verbalizers.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/token_items_sentence.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "permute.h"
@@ -430,26 +431,7 @@ std::optional<std::string> tl_verbalize_token(const FieldList& fields)
 
 std::optional<std::string> tl_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    std::string out;
-    out.reserve(16 * items.size());
-    for (const FieldList& item : items) {
-        if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].key != field_key::tokens)
-            return std::nullopt;
-        if (&item != &items.front())
-            out += ' ';
-        const FieldList& fields = item[0].children;
-        if (fields.size() == 1 && fields[0].key == field_key::name && fields[0].kind == TokenField::Kind::text) {
-            if (fields[0].value.find(' ') != std::string::npos)
-                return std::nullopt;
-            split_on_nbsp(out, fields[0].value);
-            continue;
-        }
-        const auto spoken = permute_verbalize(fields, tl_verbalize_token);
-        if (!spoken)
-            return std::nullopt;
-        out += *spoken;
-    }
-    return out;
+    return verbalize_token_items(items, " ", 16, speak_single_name, tl_verbalize_token);
 }
 
 } // namespace tavro::normaliser::tl

@@ -3,6 +3,7 @@
 // around brackets and punctuation mended afterwards.
 
 #include "lang/vi/verbalizers/shape.h"
+#include "lang/common/token_items_sentence.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 
 #include "permute.h"
@@ -86,27 +87,14 @@ bool opens(char c) { return c == '(' || c == '[' || c == '{'; }
 
 std::optional<std::string> vi_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    std::string out;
-    out.reserve(items.size() * 16);
-    bool first = true;
-    for (const FieldList& item : items) {
-        if (item.size() != 1 || item[0].key != "tokens" || item[0].kind != TokenField::Kind::nested)
-            return std::nullopt;
-        if (!first)
-            out += ' ';
-        first = false;
-        const FieldList& children = item[0].children;
-        if (children.size() == 1 && children[0].key == "name" && vi_is_quoted(children[0]) &&
-            children[0].value.empty())
-            return std::nullopt;
-        if (children.size() == 1 && fast_path(children[0], out))
-            continue;
-        const std::optional<std::string> text = permute_verbalize(children, vi_verbalize_fields);
-        if (!text)
-            return std::nullopt;
-        out += *text;
-    }
-    return out;
+    const auto single_field = [](const FieldList& children, std::string& out) {
+        if (children.size() != 1)
+            return TokenShortcut::not_spoken;
+        if (children[0].key == "name" && vi_is_quoted(children[0]) && children[0].value.empty())
+            return TokenShortcut::no_reading;
+        return fast_path(children[0], out) ? TokenShortcut::spoken : TokenShortcut::not_spoken;
+    };
+    return verbalize_token_items(items, " ", 16, single_field, vi_verbalize_fields);
 }
 
 std::string vi_postprocess(std::string text)
