@@ -29,6 +29,16 @@ struct LanguageChecks {
 
 const LanguageChecks& language_checks();
 
+// The checks of a language whose ICU locale is its code and which compares
+// the adapter's count of random numbers: its code, its object, the largest
+// number its cardinal speller spells, and its readings.
+inline LanguageChecks checks_of(std::string code, const Language& (*language)(), std::uint64_t largest,
+                                std::vector<Reading> readings)
+{
+    OracleAdapter oracles{std::move(readings), largest, code};
+    return {std::move(code), language, std::move(oracles)};
+}
+
 
 // The digits of n in groups of three from the right with separator between
 // them, as a grouped number is written ("1 234 567", "1.234.567").

@@ -30,19 +30,10 @@ std::optional<std::string> definite_ordinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ar",
-        ar::ar_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, ar::largest_spoken_number, "%spellout-cardinal-masculine"},
-                {"ordinal", definite_ordinal, 1, 999, "%spellout-ordinal-masculine"},
-            },
-            ar::largest_spoken_number,
-            "ar",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ar", ar::ar_language, ar::largest_spoken_number, {
+        {"cardinal", cardinal, 0, ar::largest_spoken_number, "%spellout-cardinal-masculine"},
+        {"ordinal", definite_ordinal, 1, 999, "%spellout-ordinal-masculine"},
+    });
     return checks;
 }
 

@@ -34,24 +34,15 @@ const Reader ordinals = read_as(bg::bg_kind::ordinal);
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "bg",
-        bg::bg_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(cardinals), 0, largest_icu_compared, "%spellout-cardinal-neuter"},
-                // "5-ти": the masculine ordinal (the ending need not agree with the number).
-                {"written-ordinal", written_digits(ordinals, "", "-ти"), 1, largest_icu_compared,
-                 "%spellout-ordinal-masculine"},
-                // "5-та": the feminine ordinal.
-                {"feminine-ordinal", written_digits(ordinals, "", "-та"), 1, largest_icu_compared,
-                 "%spellout-ordinal-feminine"},
-            },
-            largest_cardinal,
-            "bg",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("bg", bg::bg_language, largest_cardinal, {
+        {"cardinal", written_digits(cardinals), 0, largest_icu_compared, "%spellout-cardinal-neuter"},
+        // "5-ти": the masculine ordinal (the ending need not agree with the number).
+        {"written-ordinal", written_digits(ordinals, "", "-ти"), 1, largest_icu_compared,
+         "%spellout-ordinal-masculine"},
+        // "5-та": the feminine ordinal.
+        {"feminine-ordinal", written_digits(ordinals, "", "-та"), 1, largest_icu_compared,
+         "%spellout-ordinal-feminine"},
+    });
     return checks;
 }
 

@@ -22,21 +22,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "bn",
-        bn::bn_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
-                // The same number in Bengali digits.
-                {"cardinal-bengali-digits", written_in_script(read, U'\u09E6'), 0, largest_cardinal,
-                 "%spellout-numbering"},
-            },
-            largest_cardinal,
-            "bn",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("bn", bn::bn_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+        // The same number in Bengali digits.
+        {"cardinal-bengali-digits", written_in_script(read, U'\u09E6'), 0, largest_cardinal, "%spellout-numbering"},
+    });
     return checks;
 }
 

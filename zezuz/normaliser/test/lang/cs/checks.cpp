@@ -32,20 +32,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "cs",
-        cs::cs_language,
-        OracleAdapter{
-            {
-                // Written as Czech prints numbers: groups of three apart by no-break
-                // spaces (nine plain digits would be a telephone number).
-                {"cardinal", written_grouped(read, "\u00A0"), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-            },
-            largest_cardinal,
-            "cs",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("cs", cs::cs_language, largest_cardinal, {
+        // Written as Czech prints numbers: groups of three apart by no-break
+        // spaces (nine plain digits would be a telephone number).
+        {"cardinal", written_grouped(read, "\u00A0"), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+    });
     return checks;
 }
 

@@ -37,22 +37,12 @@ std::optional<std::string> common_cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "da",
-        da::da_language,
-        OracleAdapter{
-            {
-                // A number alone reads as a neuter cardinal ("et").
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal-neuter"},
-                {"cardinal-common", common_cardinal, 0, largest_common_compared, "%spellout-cardinal-common"},
-                {"written-ordinal", written_digits(read, "", "."), 1, largest_ordinal_compared,
-                 "%spellout-ordinal-common"},
-            },
-            largest_cardinal,
-            "da",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("da", da::da_language, largest_cardinal, {
+        // A number alone reads as a neuter cardinal ("et").
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal-neuter"},
+        {"cardinal-common", common_cardinal, 0, largest_common_compared, "%spellout-cardinal-common"},
+        {"written-ordinal", written_digits(read, "", "."), 1, largest_ordinal_compared, "%spellout-ordinal-common"},
+    });
     return checks;
 }
 

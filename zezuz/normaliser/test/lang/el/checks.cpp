@@ -46,21 +46,12 @@ std::optional<std::string> masculine_ordinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "el",
-        el::el_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-neuter"},
-                {"feminine", feminine, 0, largest_cardinal, "%spellout-cardinal-feminine"},
-                {"masculine", masculine, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"ordinal", masculine_ordinal, 1, largest_ordinal, "%spellout-ordinal-masculine"},
-            },
-            largest_cardinal,
-            "el",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("el", el::el_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-neuter"},
+        {"feminine", feminine, 0, largest_cardinal, "%spellout-cardinal-feminine"},
+        {"masculine", masculine, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+        {"ordinal", masculine_ordinal, 1, largest_ordinal, "%spellout-ordinal-masculine"},
+    });
     return checks;
 }
 

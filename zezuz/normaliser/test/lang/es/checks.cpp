@@ -49,20 +49,11 @@ std::optional<std::string> written_ordinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "es",
-        es::es_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
-                {"cardinal-short", cardinal_short, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-masculine"},
-            },
-            largest_cardinal,
-            "es",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("es", es::es_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
+        {"cardinal-short", cardinal_short, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+        {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-masculine"},
+    });
     return checks;
 }
 

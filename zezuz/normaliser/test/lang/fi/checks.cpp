@@ -65,40 +65,30 @@ const LanguageChecks& language_checks()
 {
     const std::uint32_t cardinal_form = fi::order::cardinal;
     const std::uint32_t ordinal_form = fi::order::ordinal;
-    static const LanguageChecks checks{
-        "fi",
-        fi::fi_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read_cardinal), 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-grouped", written_grouped(read_cardinal, " "), 1000, largest_icu_compared,
-                 "%spellout-cardinal"},
-                {"written-ordinal", written_digits(read_ordinal, "", "."), 1, 99, "%spellout-ordinal"},
-                case_form("genitive", cardinal_form, {{1, "n"}, {2, "n"}, {3, "n"}, {4, "n"}, {5, "n"}},
-                          "%spellout-cardinal-genitive"),
-                case_form("inessive", cardinal_form, {{2, "ssa"}, {3, "ssa"}}, "%spellout-cardinal-inessive"),
-                case_form("adessive", cardinal_form, {{3, "lla"}}, "%spellout-cardinal-adessive"),
-                case_form("allative", cardinal_form, {{3, "lle"}}, "%spellout-cardinal-allative"),
-                case_form("elative", cardinal_form, {{3, "sta"}}, "%spellout-cardinal-elative"),
-                case_form("illative", cardinal_form, {{3, "een"}}, "%spellout-cardinal-illative"),
-                case_form("illative-five", cardinal_form, {{5, "een"}}, "%spellout-cardinal-illative"),
-                case_form("illative-ten", cardinal_form, {{10, "een"}}, "%spellout-cardinal-illative"),
-                case_form("ordinal-genitive", ordinal_form,
-                          {{1, "nnen"}, {2, "sen"}, {3, "nnen"}, {4, "nnen"}, {5, "nnen"}},
-                          "%spellout-ordinal-genitive"),
-                case_form("ordinal-illative", ordinal_form, {{1, "een"}, {2, "een"}, {3, "teen"}},
-                          "%spellout-ordinal-illative"),
-                case_form("ordinal-partitive-first", ordinal_form, {{1, "ntä"}}, "%spellout-ordinal-partitive"),
-                case_form("ordinal-partitive", ordinal_form, {{3, "tta"}, {4, "ttä"}, {5, "ttä"}},
-                          "%spellout-ordinal-partitive"),
-                case_form("ordinal-translative", ordinal_form, {{1, "ksi"}, {2, "ksi"}, {3, "ksi"}},
-                          "%spellout-ordinal-translative"),
-            },
-            largest_cardinal,
-            "fi",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("fi", fi::fi_language, largest_cardinal, {
+        {"cardinal", written_digits(read_cardinal), 0, largest_icu_compared, "%spellout-cardinal"},
+        {"cardinal-grouped", written_grouped(read_cardinal, " "), 1000, largest_icu_compared, "%spellout-cardinal"},
+        {"written-ordinal", written_digits(read_ordinal, "", "."), 1, 99, "%spellout-ordinal"},
+        case_form("genitive", cardinal_form, {{1, "n"}, {2, "n"}, {3, "n"}, {4, "n"}, {5, "n"}},
+                  "%spellout-cardinal-genitive"),
+        case_form("inessive", cardinal_form, {{2, "ssa"}, {3, "ssa"}}, "%spellout-cardinal-inessive"),
+        case_form("adessive", cardinal_form, {{3, "lla"}}, "%spellout-cardinal-adessive"),
+        case_form("allative", cardinal_form, {{3, "lle"}}, "%spellout-cardinal-allative"),
+        case_form("elative", cardinal_form, {{3, "sta"}}, "%spellout-cardinal-elative"),
+        case_form("illative", cardinal_form, {{3, "een"}}, "%spellout-cardinal-illative"),
+        case_form("illative-five", cardinal_form, {{5, "een"}}, "%spellout-cardinal-illative"),
+        case_form("illative-ten", cardinal_form, {{10, "een"}}, "%spellout-cardinal-illative"),
+        case_form("ordinal-genitive", ordinal_form,
+                  {{1, "nnen"}, {2, "sen"}, {3, "nnen"}, {4, "nnen"}, {5, "nnen"}},
+                  "%spellout-ordinal-genitive"),
+        case_form("ordinal-illative", ordinal_form, {{1, "een"}, {2, "een"}, {3, "teen"}},
+                  "%spellout-ordinal-illative"),
+        case_form("ordinal-partitive-first", ordinal_form, {{1, "ntä"}}, "%spellout-ordinal-partitive"),
+        case_form("ordinal-partitive", ordinal_form, {{3, "tta"}, {4, "ttä"}, {5, "ttä"}},
+                  "%spellout-ordinal-partitive"),
+        case_form("ordinal-translative", ordinal_form, {{1, "ksi"}, {2, "ksi"}, {3, "ksi"}},
+                  "%spellout-ordinal-translative"),
+    });
     return checks;
 }
 

@@ -53,27 +53,16 @@ std::optional<std::string> fraction_denominator(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "fr",
-        fr::fr_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(cardinals), 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", written_grouped(cardinals, " "), 0, largest_cardinal,
-                 "%spellout-cardinal-masculine"},
-                // Below a million: above it ICU's ordinals write "million" and
-                // "milliard" singular inside the number, where the ordinal
-                // keeps the cardinal's plural nouns.
-                {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-masculine"},
-                // 1/2 to 1/4 have words of their own ("demi", "tiers", "quart").
-                {"fraction-denominator", fraction_denominator, 5, largest_ordinal_compared,
-                 "%spellout-ordinal-masculine"},
-            },
-            largest_cardinal,
-            "fr",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("fr", fr::fr_language, largest_cardinal, {
+        {"cardinal", written_digits(cardinals), 0, largest_cardinal, "%spellout-cardinal-masculine"},
+        {"cardinal-grouped", written_grouped(cardinals, " "), 0, largest_cardinal, "%spellout-cardinal-masculine"},
+        // Below a million: above it ICU's ordinals write "million" and
+        // "milliard" singular inside the number, where the ordinal
+        // keeps the cardinal's plural nouns.
+        {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-masculine"},
+        // 1/2 to 1/4 have words of their own ("demi", "tiers", "quart").
+        {"fraction-denominator", fraction_denominator, 5, largest_ordinal_compared, "%spellout-ordinal-masculine"},
+    });
     return checks;
 }
 

@@ -29,21 +29,12 @@ std::optional<std::string> cheapest(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "gu",
-        gu::gu_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(cheapest), 0, largest_cardinal, "%spellout-cardinal"},
-                // The same number in Gujarati digits (U+0AE6 to U+0AEF).
-                {"cardinal-gujarati", written_in_script(cheapest, gu::gujarati_zero), 0, largest_cardinal,
-                 "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "gu",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("gu", gu::gu_language, largest_cardinal, {
+        {"cardinal", written_digits(cheapest), 0, largest_cardinal, "%spellout-cardinal"},
+        // The same number in Gujarati digits (U+0AE6 to U+0AEF).
+        {"cardinal-gujarati", written_in_script(cheapest, gu::gujarati_zero), 0, largest_cardinal,
+         "%spellout-cardinal"},
+    });
     return checks;
 }
 

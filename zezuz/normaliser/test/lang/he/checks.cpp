@@ -46,20 +46,11 @@ std::optional<std::string> written_ordinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "he",
-        he::he_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-feminine"},
-                {"cardinal-masculine", masculine_cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"written-ordinal", written_ordinal, 1, largest_written_ordinal, "%spellout-ordinal-masculine"},
-            },
-            largest_cardinal,
-            "he",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("he", he::he_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-feminine"},
+        {"cardinal-masculine", masculine_cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+        {"written-ordinal", written_ordinal, 1, largest_written_ordinal, "%spellout-ordinal-masculine"},
+    });
     return checks;
 }
 

@@ -25,20 +25,10 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "hi",
-        hi::hi_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-devanagari", written_in_script(read, U'\u0966'), 0, largest_icu_compared,
-                 "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "hi",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("hi", hi::hi_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+        {"cardinal-devanagari", written_in_script(read, U'\u0966'), 0, largest_icu_compared, "%spellout-cardinal"},
+    });
     return checks;
 }
 

@@ -25,22 +25,13 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "hu",
-        hu::hu_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
-                // Groups of three apart by spaces, as Hungarian numbers are written.
-                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_icu_compared, "%spellout-cardinal"},
-                // An ordinal is written with a full stop after its digits.
-                {"written-ordinal", written_digits(read, "", "."), 1, largest_icu_compared, "%spellout-ordinal"},
-            },
-            largest_cardinal,
-            "hu",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("hu", hu::hu_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+        // Groups of three apart by spaces, as Hungarian numbers are written.
+        {"cardinal-grouped", written_grouped(read, " "), 1000, largest_icu_compared, "%spellout-cardinal"},
+        // An ordinal is written with a full stop after its digits.
+        {"written-ordinal", written_digits(read, "", "."), 1, largest_icu_compared, "%spellout-ordinal"},
+    });
     return checks;
 }
 

@@ -20,20 +20,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "id",
-        id::id_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, id::id_largest_number, "%spellout-cardinal"},
-                {"cardinal-grouped", written_grouped(read, "."), 1000, id::id_largest_number, "%spellout-cardinal"},
-                {"written-ordinal", written_digits(read, "ke-"), 1, id::id_largest_number, "%spellout-ordinal"},
-            },
-            id::id_largest_number,
-            "id",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("id", id::id_language, id::id_largest_number, {
+        {"cardinal", written_digits(read), 0, id::id_largest_number, "%spellout-cardinal"},
+        {"cardinal-grouped", written_grouped(read, "."), 1000, id::id_largest_number, "%spellout-cardinal"},
+        {"written-ordinal", written_digits(read, "ke-"), 1, id::id_largest_number, "%spellout-ordinal"},
+    });
     return checks;
 }
 

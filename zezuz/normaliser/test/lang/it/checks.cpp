@@ -42,23 +42,13 @@ std::optional<std::string> read_cardinal(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "it",
-        it::it_language,
-        OracleAdapter{
-            {
-                // Below 21,000 ICU differs only in the reviewed ways of
-                // allowed.tsv; above it its accent on a final "tre" depends
-                // on the thousands before it, which no fragment rule states.
-                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-numbering"},
-                {"cardinal-grouped", written_grouped(read_cardinal, "."), 1000, largest_icu_compared,
-                 "%spellout-numbering"},
-            },
-            largest_cardinal,
-            "it",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("it", it::it_language, largest_cardinal, {
+        // Below 21,000 ICU differs only in the reviewed ways of
+        // allowed.tsv; above it its accent on a final "tre" depends
+        // on the thousands before it, which no fragment rule states.
+        {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-numbering"},
+        {"cardinal-grouped", written_grouped(read_cardinal, "."), 1000, largest_icu_compared, "%spellout-numbering"},
+    });
     return checks;
 }
 

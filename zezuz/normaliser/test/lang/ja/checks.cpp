@@ -24,18 +24,9 @@ std::optional<std::string> cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ja",
-        ja::ja_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "ja",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ja", ja::ja_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+    });
     return checks;
 }
 

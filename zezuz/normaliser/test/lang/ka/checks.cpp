@@ -25,20 +25,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ka",
-        ka::ka_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
-                // The same value written in groups of three apart by spaces.
-                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal, "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "ka",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ka", ka::ka_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+        // The same value written in groups of three apart by spaces.
+        {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal, "%spellout-cardinal"},
+    });
     return checks;
 }
 

@@ -38,22 +38,13 @@ std::optional<std::string> indian_grouped_cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "kn",
-        kn::kn_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
-                // The same value in Kannada digits.
-                {"cardinal-kannada-digits", written_in_script(read, U'\u0CE6'), 0, largest_cardinal, ""},
-                {"cardinal-indian-grouped", indian_grouped_cardinal, 1000, largest_cardinal, ""},
-                {"ordinal", written_digits(read, "", "ನೇ"), 1, largest_ordinal, ""},
-            },
-            largest_cardinal,
-            "kn",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("kn", kn::kn_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+        // The same value in Kannada digits.
+        {"cardinal-kannada-digits", written_in_script(read, U'\u0CE6'), 0, largest_cardinal, ""},
+        {"cardinal-indian-grouped", indian_grouped_cardinal, 1000, largest_cardinal, ""},
+        {"ordinal", written_digits(read, "", "ನೇ"), 1, largest_ordinal, ""},
+    });
     return checks;
 }
 

@@ -21,18 +21,9 @@ std::optional<std::string> cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ko",
-        ko::ko_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-sinokorean"},
-            },
-            largest_cardinal,
-            "ko",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ko", ko::ko_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-sinokorean"},
+    });
     return checks;
 }
 

@@ -22,21 +22,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ml",
-        ml::ml_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
-                // The same number in Malayalam digits.
-                {"cardinal-malayalam-digits", written_in_script(read, U'\u0D66'), 0, largest_cardinal,
-                 "%spellout-numbering"},
-            },
-            largest_cardinal,
-            "ml",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ml", ml::ml_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+        // The same number in Malayalam digits.
+        {"cardinal-malayalam-digits", written_in_script(read, U'\u0D66'), 0, largest_cardinal, "%spellout-numbering"},
+    });
     return checks;
 }
 

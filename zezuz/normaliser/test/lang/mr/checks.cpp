@@ -23,20 +23,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "mr",
-        mr::mr_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
-                // The same number in Devanagari digits (U+0966 to U+096F).
-                {"cardinal-devanagari", written_in_script(read, U'\u0966'), 0, largest_cardinal, "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "mr",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("mr", mr::mr_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+        // The same number in Devanagari digits (U+0966 to U+096F).
+        {"cardinal-devanagari", written_in_script(read, U'\u0966'), 0, largest_cardinal, "%spellout-cardinal"},
+    });
     return checks;
 }
 

@@ -27,21 +27,12 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ms",
-        ms::ms_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
-                // Groups of three apart by commas, as Malay numbers are written.
-                {"cardinal-grouped", written_grouped(read, ","), 1000, largest_icu_compared, "%spellout-cardinal"},
-                {"ordinal", written_digits(read, "ke-"), 1, largest_icu_compared, "%spellout-ordinal"},
-            },
-            largest_cardinal,
-            "ms",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ms", ms::ms_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+        // Groups of three apart by commas, as Malay numbers are written.
+        {"cardinal-grouped", written_grouped(read, ","), 1000, largest_icu_compared, "%spellout-cardinal"},
+        {"ordinal", written_digits(read, "ke-"), 1, largest_icu_compared, "%spellout-ordinal"},
+    });
     return checks;
 }
 

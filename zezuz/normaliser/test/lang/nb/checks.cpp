@@ -35,19 +35,10 @@ std::optional<std::string> neuter_cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "nb",
-        nb::nb_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-                {"cardinal-neuter", neuter_cardinal, 0, largest_icu_compared, "%spellout-cardinal-neuter"},
-            },
-            largest_cardinal,
-            "nb",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("nb", nb::nb_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+        {"cardinal-neuter", neuter_cardinal, 0, largest_icu_compared, "%spellout-cardinal-neuter"},
+    });
     return checks;
 }
 

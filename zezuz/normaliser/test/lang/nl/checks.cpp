@@ -32,23 +32,14 @@ std::optional<std::string> grouped_cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "nl",
-        nl::nl_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                // From a million only: below it a grouped number is read
-                // as the same digits, which the plain sweep has compared,
-                // and reading every span of a million of them took most
-                // of the check's time.
-                {"cardinal-grouped", grouped_cardinal, 1'000'000, largest_cardinal, "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "nl",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("nl", nl::nl_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+        // From a million only: below it a grouped number is read
+        // as the same digits, which the plain sweep has compared,
+        // and reading every span of a million of them took most
+        // of the check's time.
+        {"cardinal-grouped", grouped_cardinal, 1'000'000, largest_cardinal, "%spellout-cardinal"},
+    });
     return checks;
 }
 

@@ -23,21 +23,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "or",
-        odia::or_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
-                // The same number in Odia digits.
-                {"cardinal-odia-digits", written_in_script(read, U'\u0B66'), 0, largest_cardinal,
-                 "%spellout-numbering"},
-            },
-            largest_cardinal,
-            "or",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("or", odia::or_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+        // The same number in Odia digits.
+        {"cardinal-odia-digits", written_in_script(read, U'\u0B66'), 0, largest_cardinal, "%spellout-numbering"},
+    });
     return checks;
 }
 

@@ -16,21 +16,12 @@ constexpr std::uint64_t largest_cardinal = 9'999'999'999'999;
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "pa",
-        pa::pa_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(pa::pa_number_text), 0, largest_cardinal, "%spellout-cardinal"},
-                // The same number in Gurmukhi digits (U+0A66 to U+0A6F).
-                {"cardinal-gurmukhi", written_in_script(pa::pa_number_text, U'\u0A66'), 0, largest_cardinal,
-                 "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "pa",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("pa", pa::pa_language, largest_cardinal, {
+        {"cardinal", written_digits(pa::pa_number_text), 0, largest_cardinal, "%spellout-cardinal"},
+        // The same number in Gurmukhi digits (U+0A66 to U+0A6F).
+        {"cardinal-gurmukhi", written_in_script(pa::pa_number_text, U'\u0A66'), 0, largest_cardinal,
+         "%spellout-cardinal"},
+    });
     return checks;
 }
 

@@ -55,22 +55,12 @@ std::optional<std::string> genitive_cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "pl",
-        pl::pl_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read_number), 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", written_grouped(read_number, " "), 1000, largest_cardinal,
-                 "%spellout-cardinal-masculine"},
-                {"cardinal-feminine", feminine_cardinal, 0, largest_feminine, "%spellout-cardinal-feminine"},
-                {"cardinal-genitive", genitive_cardinal, 0, largest_genitive, "%spellout-cardinal-masculine-genitive"},
-            },
-            largest_cardinal,
-            "pl",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("pl", pl::pl_language, largest_cardinal, {
+        {"cardinal", written_digits(read_number), 0, largest_cardinal, "%spellout-cardinal-masculine"},
+        {"cardinal-grouped", written_grouped(read_number, " "), 1000, largest_cardinal, "%spellout-cardinal-masculine"},
+        {"cardinal-feminine", feminine_cardinal, 0, largest_feminine, "%spellout-cardinal-feminine"},
+        {"cardinal-genitive", genitive_cardinal, 0, largest_genitive, "%spellout-cardinal-masculine-genitive"},
+    });
     return checks;
 }
 

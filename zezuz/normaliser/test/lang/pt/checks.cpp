@@ -39,22 +39,12 @@ const Reader ordinals = read_as(pt::PtMember::ordinal);
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "pt",
-        pt::pt_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(cardinals), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", written_grouped(cardinals, "."), 1000, largest_icu_compared,
-                 "%spellout-cardinal-masculine"},
-                {"written-ordinal", written_digits(ordinals, "", "º"), 1, largest_ordinal,
-                 "%spellout-ordinal-masculine"},
-            },
-            largest_cardinal,
-            "pt",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("pt", pt::pt_language, largest_cardinal, {
+        {"cardinal", written_digits(cardinals), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+        {"cardinal-grouped", written_grouped(cardinals, "."), 1000, largest_icu_compared,
+         "%spellout-cardinal-masculine"},
+        {"written-ordinal", written_digits(ordinals, "", "º"), 1, largest_ordinal, "%spellout-ordinal-masculine"},
+    });
     return checks;
 }
 

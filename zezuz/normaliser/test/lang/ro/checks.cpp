@@ -34,22 +34,12 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ro",
-        ro::ro_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-                // Groups of three apart by full stops, as Romanian numbers are written.
-                {"cardinal-grouped", written_grouped(read, "."), 1000, largest_icu_compared,
-                 "%spellout-cardinal-masculine"},
-                {"cardinal-feminine", feminine_cardinal, 0, largest_icu_compared, "%spellout-cardinal-feminine"},
-            },
-            largest_cardinal,
-            "ro",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ro", ro::ro_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+        // Groups of three apart by full stops, as Romanian numbers are written.
+        {"cardinal-grouped", written_grouped(read, "."), 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+        {"cardinal-feminine", feminine_cardinal, 0, largest_icu_compared, "%spellout-cardinal-feminine"},
+    });
     return checks;
 }
 

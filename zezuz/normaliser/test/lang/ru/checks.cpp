@@ -34,27 +34,16 @@ const Reader ordinals = read_as(ordinal_band);
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ru",
-        ru::ru_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(cardinals), 0, 999'999'999, "%spellout-cardinal-masculine"},
-                // Groups of three apart by spaces, as Russian numbers are written.
-                {"cardinal-grouped", written_grouped(cardinals, " "), 1000, 999'999'999,
-                 "%spellout-cardinal-masculine"},
-                // "5-й": the masculine nominative ordinal.
-                {"written-ordinal", written_digits(ordinals, "", "-й"), 1, largest_ordinal,
-                 "%spellout-ordinal-masculine"},
-                // "5-го": the masculine genitive ordinal.
-                {"genitive-ordinal", written_digits(ordinals, "", "-го"), 1, largest_ordinal,
-                 "%spellout-ordinal-masculine-genitive"},
-            },
-            largest_cardinal,
-            "ru",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ru", ru::ru_language, largest_cardinal, {
+        {"cardinal", written_digits(cardinals), 0, 999'999'999, "%spellout-cardinal-masculine"},
+        // Groups of three apart by spaces, as Russian numbers are written.
+        {"cardinal-grouped", written_grouped(cardinals, " "), 1000, 999'999'999, "%spellout-cardinal-masculine"},
+        // "5-й": the masculine nominative ordinal.
+        {"written-ordinal", written_digits(ordinals, "", "-й"), 1, largest_ordinal, "%spellout-ordinal-masculine"},
+        // "5-го": the masculine genitive ordinal.
+        {"genitive-ordinal", written_digits(ordinals, "", "-го"), 1, largest_ordinal,
+         "%spellout-ordinal-masculine-genitive"},
+    });
     return checks;
 }
 

@@ -25,21 +25,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "sk",
-        sk::sk_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
-                // Groups of three apart by spaces, as Slovak numbers are written.
-                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_icu_compared,
-                 "%spellout-cardinal-masculine"},
-            },
-            largest_cardinal,
-            "sk",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("sk", sk::sk_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+        // Groups of three apart by spaces, as Slovak numbers are written.
+        {"cardinal-grouped", written_grouped(read, " "), 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+    });
     return checks;
 }
 

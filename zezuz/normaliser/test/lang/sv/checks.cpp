@@ -37,20 +37,11 @@ std::optional<std::string> common_cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "sv",
-        sv::sv_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-neuter"},
-                {"cardinal-common", common_cardinal, 0, largest_cardinal, "%spellout-cardinal-reale"},
-                {"written-ordinal", written_digits(read, "", "."), 1, largest_ordinal, "%spellout-ordinal-neuter"},
-            },
-            largest_cardinal,
-            "sv",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("sv", sv::sv_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal-neuter"},
+        {"cardinal-common", common_cardinal, 0, largest_cardinal, "%spellout-cardinal-reale"},
+        {"written-ordinal", written_digits(read, "", "."), 1, largest_ordinal, "%spellout-ordinal-neuter"},
+    });
     return checks;
 }
 

@@ -29,22 +29,12 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ta",
-        ta::ta_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, ""},
-                {"cardinal-below-thousand", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
-                {"cardinal-tamil-digits", written_in_script(read, U'\u0BE6'), 0, largest_icu_compared,
-                 "%spellout-cardinal"},
-                {"ordinal", written_digits(read, "", "வது"), 1, largest_ordinal, "%spellout-ordinal"},
-            },
-            largest_cardinal,
-            "ta",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ta", ta::ta_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, ""},
+        {"cardinal-below-thousand", written_digits(read), 0, largest_icu_compared, "%spellout-cardinal"},
+        {"cardinal-tamil-digits", written_in_script(read, U'\u0BE6'), 0, largest_icu_compared, "%spellout-cardinal"},
+        {"ordinal", written_digits(read, "", "வது"), 1, largest_ordinal, "%spellout-ordinal"},
+    });
     return checks;
 }
 

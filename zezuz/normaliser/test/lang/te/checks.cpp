@@ -22,21 +22,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "te",
-        te::te_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
-                // The same number in Telugu digits.
-                {"cardinal-telugu-digits", written_in_script(read, U'\u0C66'), 0, largest_cardinal,
-                 "%spellout-numbering"},
-            },
-            largest_cardinal,
-            "te",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("te", te::te_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-numbering"},
+        // The same number in Telugu digits.
+        {"cardinal-telugu-digits", written_in_script(read, U'\u0C66'), 0, largest_cardinal, "%spellout-numbering"},
+    });
     return checks;
 }
 

@@ -22,22 +22,13 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "th",
-        th::th_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
-                // Groups of three apart by commas.
-                {"cardinal-grouped", written_grouped(read, ","), 1000, largest_cardinal, "%spellout-cardinal"},
-                // The same number in Thai digits.
-                {"cardinal-thai-digits", written_in_script(read, U'\u0E50'), 0, largest_cardinal, "%spellout-cardinal"},
-            },
-            largest_cardinal,
-            "th",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("th", th::th_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+        // Groups of three apart by commas.
+        {"cardinal-grouped", written_grouped(read, ","), 1000, largest_cardinal, "%spellout-cardinal"},
+        // The same number in Thai digits.
+        {"cardinal-thai-digits", written_in_script(read, U'\u0E50'), 0, largest_cardinal, "%spellout-cardinal"},
+    });
     return checks;
 }
 

@@ -23,23 +23,14 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "tr",
-        tr::tr_language,
-        OracleAdapter{
-            {
-                // The cardinal words of a number, as the tagger reads its digits.
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
-                // Groups of three apart by spaces, as Turkish numbers are also written.
-                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal, "%spellout-cardinal"},
-                // An ordinal written with its full stop ("5.").
-                {"written-ordinal", written_digits(read, "", "."), 0, largest_ordinal, "%spellout-ordinal"},
-            },
-            largest_cardinal,
-            "tr",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("tr", tr::tr_language, largest_cardinal, {
+        // The cardinal words of a number, as the tagger reads its digits.
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal"},
+        // Groups of three apart by spaces, as Turkish numbers are also written.
+        {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal, "%spellout-cardinal"},
+        // An ordinal written with its full stop ("5.").
+        {"written-ordinal", written_digits(read, "", "."), 0, largest_ordinal, "%spellout-ordinal"},
+    });
     return checks;
 }
 

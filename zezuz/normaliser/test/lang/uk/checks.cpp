@@ -25,21 +25,11 @@ std::optional<std::string> read(const std::string& written)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "uk",
-        uk::uk_language,
-        OracleAdapter{
-            {
-                {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                // Groups of three apart by spaces, as Ukrainian numbers are written.
-                {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal,
-                 "%spellout-cardinal-masculine"},
-            },
-            largest_cardinal,
-            "uk",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("uk", uk::uk_language, largest_cardinal, {
+        {"cardinal", written_digits(read), 0, largest_cardinal, "%spellout-cardinal-masculine"},
+        // Groups of three apart by spaces, as Ukrainian numbers are written.
+        {"cardinal-grouped", written_grouped(read, " "), 1000, largest_cardinal, "%spellout-cardinal-masculine"},
+    });
     return checks;
 }
 

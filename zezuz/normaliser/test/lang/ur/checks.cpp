@@ -22,18 +22,9 @@ std::optional<std::string> cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "ur",
-        ur::ur_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
-            },
-            largest_cardinal,
-            "ur",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("ur", ur::ur_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
+    });
     return checks;
 }
 

@@ -31,19 +31,10 @@ std::optional<std::string> ordinal(std::uint64_t n) { return vietnamese()("thứ
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "vi",
-        vi::vi_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_icu_spells, "%spellout-cardinal"},
-                {"ordinal", ordinal, 1, largest_ordinal, "%spellout-ordinal"},
-            },
-            largest_compared,
-            "vi",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("vi", vi::vi_language, largest_compared, {
+        {"cardinal", cardinal, 0, largest_icu_spells, "%spellout-cardinal"},
+        {"ordinal", ordinal, 1, largest_ordinal, "%spellout-ordinal"},
+    });
     return checks;
 }
 

@@ -23,19 +23,10 @@ std::optional<std::string> cardinal(std::uint64_t n)
 
 const LanguageChecks& language_checks()
 {
-    static const LanguageChecks checks{
-        "zh",
-        zh::zh_language,
-        OracleAdapter{
-            {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-liang", cardinal, 0, largest_cardinal, "%spellout-cardinal-alternate2"},
-            },
-            largest_cardinal,
-            "zh",
-            20000,
-        },
-    };
+    static const LanguageChecks checks = checks_of("zh", zh::zh_language, largest_cardinal, {
+        {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+        {"cardinal-liang", cardinal, 0, largest_cardinal, "%spellout-cardinal-alternate2"},
+    });
     return checks;
 }
 
