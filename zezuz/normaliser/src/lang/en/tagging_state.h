@@ -70,6 +70,26 @@ bool wanted_end_allows(std::uint32_t end);
 
 void log_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end, std::int64_t weight,
                        std::uint8_t form, const TagPayload& payload);
+// Logs the reading of the span from start to end and proposes it at the
+// weight with rank 0; its text, text(), is built only outside propose mode.
+template <class Text>
+void propose_logged(std::vector<SpanCandidate>& out, std::uint8_t kind, std::size_t start, std::size_t end,
+                    std::int64_t weight, std::uint8_t form, const TagPayload& payload, const Text& text)
+{
+    const auto end32 = static_cast<std::uint32_t>(end);
+    log_span_proposal(kind, static_cast<std::uint32_t>(start), end32, weight, form, payload);
+    out.push_back({in_propose_mode() ? std::string() : text(), end32, weight, 0});
+}
+
+// The payload of a match under the tagger's own tag, packed by the match.
+template <class Match>
+TagPayload packed_payload(std::uint16_t tag, const Match& match)
+{
+    TagPayload payload{tag, {}};
+    match.pack(payload.values.data());
+    return payload;
+}
+
 // The first record of the kind for exactly this span and weight, or null.
 const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end,
                                          std::int64_t weight);
@@ -120,5 +140,21 @@ struct BestPerEnd {
         entries.push_back({end, cost, std::move(text), std::move(payload)});
     }
 };
+
+// Proposes every reading found that the wanted end allows and that ends at
+// a boundary, logged with its form and payload, weighing base_weight more
+// than its cost; its token is token(the reading's text).
+template <class Found>
+void propose_found(std::vector<SpanCandidate>& out, std::span<const char32_t> chars, std::uint8_t kind,
+                   std::size_t pos, std::int64_t base_weight, const BestPerEnd<Found>& found,
+                   std::string (*token)(const std::string& text))
+{
+    for (const auto& c : found.entries) {
+        if (!wanted_end_allows(c.end) || !en_is_boundary(chars, c.end))
+            continue;
+        propose_logged(out, kind, pos, c.end, c.cost + base_weight, c.payload.form, c.payload.payload,
+                       [&] { return token(c.text); });
+    }
+}
 
 } // namespace tavro::normaliser::en

@@ -425,10 +425,8 @@ void DateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate
         if (!wanted_end_allows(r.end) || !en_is_boundary(chars, r.end) || r.end <= pos)
             continue;
         const std::int64_t weight = r.cost + date_weight;
-        TagPayload payload{date_payload_tag, {}};
-        r.payload.reading.pack(payload.values.data());
-        log_span_proposal(date_kind, u32(pos), r.end, weight, r.payload.form, payload);
-        out.push_back({in_propose_mode() ? std::string() : date_token_text(r.text), r.end, weight, 0});
+        propose_logged(out, date_kind, pos, r.end, weight, r.payload.form,
+                       packed_payload(date_payload_tag, r.payload.reading), [&] { return date_token_text(r.text); });
     }
 }
 

@@ -195,11 +195,8 @@ void DecimalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
         if (!wanted_end_allows(r.end) || !en_is_boundary(chars, r.end))
             continue;
         const std::int64_t weight = r.cost + decimal_base_weight;
-        TagPayload payload{decimal_payload_tag, {}};
-        r.payload.pack(payload.values.data());
-        log_span_proposal(decimal_kind, static_cast<std::uint32_t>(pos), r.end, weight, 0, payload);
-        std::string text = in_propose_mode() ? std::string() : decimal_token_text(chars, pos, r.payload);
-        out.push_back({std::move(text), r.end, weight, 0});
+        propose_logged(out, decimal_kind, pos, r.end, weight, 0, packed_payload(decimal_payload_tag, r.payload),
+                       [&] { return decimal_token_text(chars, pos, r.payload); });
     }
 }
 

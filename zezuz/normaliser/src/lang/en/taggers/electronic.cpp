@@ -251,13 +251,7 @@ void ElectronicTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCan
         return;
     BestPerEnd<Found> found;
     ElectronicForms(chars, pos, found).run();
-    for (auto& c : found.entries) {
-        if (!wanted_end_allows(c.end) || (c.end < chars.size() && !en_is_boundary(chars, c.end)))
-            continue;
-        const std::int64_t weight = c.cost + electronic_base_weight;
-        log_span_proposal(electronic_kind, u32(pos), c.end, weight, c.payload.form, c.payload.payload);
-        out.push_back({in_propose_mode() ? std::string() : electronic_token(c.text), c.end, weight, 0});
-    }
+    propose_found(out, chars, electronic_kind, pos, electronic_base_weight, found, electronic_token);
 }
 
 void ElectronicTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const

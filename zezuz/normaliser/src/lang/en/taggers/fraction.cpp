@@ -201,11 +201,8 @@ void FractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandi
     for (const auto& r : readings.entries) {
         if (!wanted_end_allows(r.end) || !en_is_boundary(chars, r.end))
             continue;
-        TagPayload payload{fraction_payload_tag, {}};
-        r.payload.pack(payload.values.data());
-        log_span_proposal(fraction_kind, u32(pos), r.end, fraction_weight, 0, payload);
-        out.push_back({in_propose_mode() ? std::string() : fraction_token_text(chars, r.payload), r.end,
-                       fraction_weight, 0});
+        propose_logged(out, fraction_kind, pos, r.end, fraction_weight, 0, packed_payload(fraction_payload_tag, r.payload),
+                       [&] { return fraction_token_text(chars, r.payload); });
     }
 }
 

@@ -364,13 +364,7 @@ void MeasureTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
 {
     BestPerEnd<Detail> found;
     MeasureForms(chars, pos, found).run();
-    for (auto& c : found.entries) {
-        if (!wanted_end_allows(c.end) || !en_is_boundary(chars, c.end))
-            continue;
-        const std::int64_t weight = c.cost + measure_base_weight;
-        log_span_proposal(measure_kind, u32(pos), c.end, weight, c.payload.form, c.payload.payload);
-        out.push_back({in_propose_mode() ? std::string() : measure_token_text(c.text), c.end, weight, 0});
-    }
+    propose_found(out, chars, measure_kind, pos, measure_base_weight, found, measure_token_text);
 }
 
 void MeasureTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const

@@ -32,14 +32,7 @@ void MoneyTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidat
 {
     BestPerEnd<MoneyFound> amounts;
     en_money_amounts(chars, pos, amounts);
-    for (const auto& a : amounts.entries) {
-        if (!wanted_end_allows(a.end) || !en_is_boundary(chars, a.end))
-            continue;
-        const std::int64_t weight = a.cost + money_base_weight;
-        log_span_proposal(money_kind, static_cast<std::uint32_t>(pos), a.end, weight, a.payload.form,
-                          a.payload.payload);
-        out.push_back({in_propose_mode() ? std::string() : money_token_text(a.text), a.end, weight, 0});
-    }
+    propose_found(out, chars, money_kind, pos, money_base_weight, amounts, money_token_text);
 }
 
 void MoneyTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const

@@ -224,22 +224,30 @@ private:
 
     std::string integer_text(std::size_t e) const { return ascii_text(chars_, key_end_, e); }
 
+    // What reading the integer up to e costs: nothing for "1" (read with the
+    // singular name), else the cost of its words; none when it has none.
+    std::optional<std::int64_t> integer_weight(std::size_t e) const
+    {
+        const std::string digits = integer_text(e);
+        if (digits == "1")
+            return 0;
+        const auto read = en_cardinal_words_with_and(digits);
+        if (!read)
+            return std::nullopt;
+        return read->cost;
+    }
+
     void whole()
     {
         for (std::size_t e : integer_ends_) {
-            const std::string digits = integer_text(e);
-            std::int64_t weight = 0;
-            if (digits != "1") {
-                const auto read = en_cardinal_words_with_and(digits);
-                if (!read)
-                    continue;
-                weight = read->cost;
-            }
+            const std::optional<std::int64_t> weight = integer_weight(e);
+            if (!weight)
+                continue;
             const std::array<std::uint32_t, 7> v{static_cast<std::uint32_t>(MoneyKind::whole), u32(key_end_), u32(e)};
-            insert(e, weight, 1, v);
+            insert(e, *weight, 1, v);
             if (peek(chars_, e) == '.' && e + 1 < chars_.size())
                 for (std::size_t z = e + 1; peek(chars_, z) == '0'; ++z)
-                    insert(z + 1, weight, 1, v);
+                    insert(z + 1, *weight, 1, v);
         }
     }
 
@@ -308,14 +316,10 @@ private:
             const std::string digits = integer_text(e);
             if (digits == "0" || (digits.find(',') != std::string::npos && digits[0] == '0'))
                 continue;
-            std::int64_t weight = 0;
-            if (digits != "1") {
-                const auto read = en_cardinal_words_with_and(digits);
-                if (!read)
-                    continue;
-                weight = read->cost;
-            }
-            add_cents(e, true, weight, 4);
+            const std::optional<std::int64_t> weight = integer_weight(e);
+            if (!weight)
+                continue;
+            add_cents(e, true, *weight, 4);
         }
     }
 

@@ -82,13 +82,11 @@ void OrdinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
     if (!is_digit(peek(chars, pos)))
         return;
     en_match_ordinal(chars, pos, [&](std::size_t end, std::size_t digits_end, const std::string& words) {
-        const auto end32 = static_cast<std::uint32_t>(end);
-        if (!wanted_end_allows(end32) || !en_is_boundary(chars, end))
+        if (!wanted_end_allows(static_cast<std::uint32_t>(end)) || !en_is_boundary(chars, end))
             return;
         TagPayload payload{ordinal_payload_tag, {}};
         payload.values[0] = static_cast<std::uint32_t>(digits_end);
-        log_span_proposal(ordinal_kind, static_cast<std::uint32_t>(pos), end32, ordinal_weight, 0, payload);
-        out.push_back({in_propose_mode() ? std::string() : ordinal_token_text(words), end32, ordinal_weight, 0});
+        propose_logged(out, ordinal_kind, pos, end, ordinal_weight, 0, payload, [&] { return ordinal_token_text(words); });
     });
 }
 

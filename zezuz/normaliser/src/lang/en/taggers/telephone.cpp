@@ -170,9 +170,8 @@ private:
     {
         if (!en_span_end_ok(chars_, end))
             return;
-        log_span_proposal(telephone_kind, u32(pos_), u32(end), telephone_weight, 0, r.pack());
-        out_.push_back({in_propose_mode() ? std::string() : phone_text(chars_, end, r), u32(end), telephone_weight,
-                        0});
+        propose_logged(out_, telephone_kind, pos_, end, telephone_weight, 0, r.pack(),
+                       [&] { return phone_text(chars_, end, r); });
     }
 
     // Calls read at pos when digits start there, else after every phrase of

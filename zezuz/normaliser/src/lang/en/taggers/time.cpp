@@ -207,12 +207,8 @@ void TimeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate
 {
     en_time_scan(chars, pos, [chars](std::size_t p) { return en_span_end_ok(chars, p); },
                  [&](std::size_t end, const TimeParse& r) {
-                     TagPayload payload{time_payload_tag, {}};
-                     r.pack(payload.values.data());
-                     const auto end32 = static_cast<std::uint32_t>(end);
-                     log_span_proposal(time_kind, static_cast<std::uint32_t>(pos), end32, time_weight, 0, payload);
-                     out.push_back({in_propose_mode() ? std::string() : time_token_text(chars, r), end32,
-                                    time_weight, 0});
+                     propose_logged(out, time_kind, pos, end, time_weight, 0, packed_payload(time_payload_tag, r),
+                                    [&] { return time_token_text(chars, r); });
                  });
 }
 

@@ -110,9 +110,8 @@ private:
     {
         if (!en_span_end_ok(chars_, end) || !quotable(whitelist_value(chars_, pos_, r)))
             return;
-        log_span_proposal(whitelist_kind, u32(pos_), u32(end), whitelist_weight, 0, r.pack());
-        out_.push_back({in_propose_mode() ? std::string() : whitelist_reading_text(chars_, pos_, r), u32(end),
-                        whitelist_weight, 0});
+        propose_logged(out_, whitelist_kind, pos_, end, whitelist_weight, 0, r.pack(),
+                       [&] { return whitelist_reading_text(chars_, pos_, r); });
     }
 
     template <class MakeReading>
