@@ -1,6 +1,7 @@
 #pragma once
-// A text cut at every occurrence of a separator.
+// A text cut at every occurrence of a separator, or of any of several.
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,34 @@ inline std::vector<std::string_view> split_all(std::string_view text, std::strin
 inline std::vector<std::string_view> split_all(std::string_view text, char separator)
 {
     return split_all(text, std::string_view(&separator, 1));
+}
+
+// The parts of split_all, for a reader that takes at most most_parts of
+// them: the split stops at most_parts + 1 parts, the one more telling the
+// reader there are too many.
+inline std::vector<std::string_view> split_all(std::string_view text, char separator, std::size_t most_parts)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0; parts.size() <= most_parts;) {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return parts;
+        from = at + 1;
+    }
+    return parts;
+}
+
+// The parts between any two of the separator bytes, empty ones kept, in
+// order (one part more than there are separators).
+inline std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators)
+{
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find_first_of(separators, from)) != std::string_view::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
 }
 
 } // namespace tavro::normaliser

@@ -1,9 +1,8 @@
 #pragma once
-// Character classes and text cuts the Malayalam readers share.
+// Character classes and range separators the Malayalam readers share.
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace tavro::normaliser::ml {
 
@@ -17,19 +16,5 @@ inline bool ml_is_malayalam_letter(char32_t c)
 
 // The separators of a range of two numbers, in the order they are tried.
 inline constexpr std::array<std::string_view, 4> ml_range_separators{" - ", " \u2013 ", "-", "\u2013"};
-
-// The pieces of text between every two separators, empty ones included.
-inline std::vector<std::string_view> ml_split(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, begin);
-        parts.push_back(text.substr(begin, at == std::string_view::npos ? text.npos : at - begin));
-        if (at == std::string_view::npos)
-            return parts;
-        begin = at + separator.size();
-    }
-}
 
 } // namespace tavro::normaliser::ml

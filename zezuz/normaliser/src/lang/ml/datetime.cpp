@@ -6,6 +6,7 @@
 #include "lang/ml/tables.h"
 #include "tag/fields.h"
 #include "lang/common/spaces.h"
+#include "text/split.h"
 
 #include <array>
 #include <vector>
@@ -69,7 +70,7 @@ void numeric_dates(std::string_view text, MalayalamReadings& out)
     for (std::string_view separator : {"/", "-", "."}) {
         if (text.find(separator) == std::string_view::npos)
             continue;
-        const auto parts = ml_split(text, separator);
+        const auto parts = split_all(text, separator);
         if (parts.size() != 3)
             continue;
         const auto month = month_of_number(parts[1]);
@@ -129,7 +130,7 @@ void dates_with_words(std::string_view text, MalayalamReadings& out)
 {
     if (text.find(' ') == std::string_view::npos)
         return;
-    const auto words = ml_split(text, " ");
+    const auto words = split_all(text, " ");
     for (std::string_view word : words)
         if (word.empty())
             return;
@@ -231,7 +232,7 @@ void ml_time_readings(std::string_view text, MalayalamReadings& out)
             return;
         fields.push_back(field("day_period", day_period(value, *afternoon)));
     }
-    const auto parts = ml_split(time, ":");
+    const auto parts = split_all(time, ":");
     if (afternoon ? parts.size() > 2 : parts.size() < 2 || parts.size() > 3)
         return;
     const auto hours = ml_table_find_digits(ml_hour_words(), parts[0]);

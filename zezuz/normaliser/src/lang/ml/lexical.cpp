@@ -4,6 +4,7 @@
 #include "lang/ml/number.h"
 #include "lang/ml/numeric.h"
 #include "lang/ml/tables.h"
+#include "text/split.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
 
@@ -54,7 +55,7 @@ bool is_malayalam_letter_or_sign(char32_t c)
 
 void initialism(std::string_view text, std::string_view separator, MalayalamReadings& out)
 {
-    const auto parts = ml_split(text, separator);
+    const auto parts = split_all(text, separator);
     if (parts.size() <= 2)
         return;
     std::string letters;
@@ -184,7 +185,7 @@ void dotted_reading(std::string_view text, MalayalamReadings& out)
         prefix = std::string(1, text[0]) + " ";
         rest = text.substr(1);
     }
-    const auto parts = ml_split(rest, ".");
+    const auto parts = split_all(rest, ".");
     if (parts.size() < 2)
         return;
     std::string words = prefix;

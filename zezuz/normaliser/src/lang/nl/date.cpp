@@ -4,6 +4,7 @@
 #include "lang/nl/fields.h"
 #include "lang/nl/numeric.h"
 #include "lang/nl/tables.h"
+#include "text/split.h"
 
 namespace tavro::normaliser::nl {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "lang/nl/reading.h"
 #include "tag/fields.h"
+#include "text/split.h"
 
 namespace tavro::normaliser::nl {
 

@@ -2,6 +2,7 @@
 
 #include "lang/nl/cardinal.h"
 #include "lang/nl/tables.h"
+#include "text/split.h"
 
 namespace tavro::normaliser::nl {
 namespace {

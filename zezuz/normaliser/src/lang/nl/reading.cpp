@@ -108,20 +108,6 @@ std::optional<std::string_view> strip_minus(std::string_view text)
     return std::nullopt;
 }
 
-std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> pieces;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (separators.find(text[i]) != std::string_view::npos) {
-            pieces.push_back(text.substr(from, i - from));
-            from = i + 1;
-        }
-    }
-    pieces.push_back(text.substr(from));
-    return pieces;
-}
-
 std::vector<std::pair<std::string_view, std::string_view>> dash_splits(std::string_view text)
 {
     std::vector<std::pair<std::string_view, std::string_view>> out;

@@ -47,8 +47,6 @@ std::string_view trim_leading_whitespace(std::string_view text);
 // The text without one leading "-" or U+2212, when it has one.
 std::optional<std::string_view> strip_minus(std::string_view text);
 
-// The pieces between any of the ASCII separators, empty ones included.
-std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators);
 
 // The two sides of every "-", U+2013 and U+2014, in order: the left one
 // without trailing whitespace, the right one without leading whitespace.

@@ -3,6 +3,7 @@
 #include "lang/common/one_space.h"
 #include "lang/or/graph_utils.h"
 #include "lang/or/numbers.h"
+#include "text/split.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
 
@@ -53,20 +54,6 @@ constexpr std::array<Era, 11> eras{{
 
 constexpr std::array<std::string_view, 4> decade_suffixes{"s", "'s", " ଦଶକ", " ର ଦଶକ"};
 
-// Splits at every one of the separator characters (ASCII).
-std::vector<std::string_view> split_any(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t at = text.find_first_of(separators); at != std::string_view::npos;
-         at = text.find_first_of(separators, from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 struct ClockParts {
     std::vector<std::string_view> pieces;
     std::string_view zone; // empty: none
@@ -81,7 +68,7 @@ ClockParts clock_parts(std::string_view text)
         parts.zone = text.substr(space + 1);
         time = text.substr(0, space);
     }
-    parts.pieces = split_any(time, ":");
+    parts.pieces = split_at_any(time, ":");
     return parts;
 }
 
@@ -125,7 +112,7 @@ void numeric_dates(std::string_view span, std::vector<OrDateReading>& readings)
     const auto separators = std::count_if(span.begin(), span.end(), [](char c) { return c == '/' || c == '-' || c == '.'; });
     if (separators != 2)
         return;
-    const std::vector<std::string_view> parts = split_any(span, "/-.");
+    const std::vector<std::string_view> parts = split_at_any(span, "/-.");
     if (parts.size() != 3)
         return;
     const auto& months = or_month_names();
@@ -158,7 +145,7 @@ void day_and_month(std::string_view span, std::vector<OrDateReading>& readings)
     const auto spaces = std::count(span.begin(), span.end(), ' ');
     if (spaces != 1 && spaces != 2)
         return;
-    const std::vector<std::string_view> parts = split_any(span, " ");
+    const std::vector<std::string_view> parts = split_at_any(span, " ");
     if (parts.size() != 2 && parts.size() != 3)
         return;
     const auto& months = or_month_names();

@@ -5,6 +5,7 @@
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
 #include "lang/pa/table_lines.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -17,18 +18,6 @@ constexpr std::int64_t day_month_cost = 10000;
 constexpr std::int64_t clock_cost = 300000;
 constexpr std::string_view decade_words = " ਦਾ ਦਹਾਕਾ";
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    for (std::size_t at = 0;;) {
-        const std::size_t next = text.find(separator, at);
-        pieces.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-        if (next == std::string_view::npos)
-            return pieces;
-        at = next + 1;
-    }
-}
-
 std::string_view without_trailing_commas(std::string_view text)
 {
     while (!text.empty() && text.back() == ',')
@@ -39,7 +28,7 @@ std::string_view without_trailing_commas(std::string_view text)
 PaCost numeric_date(std::string_view text, std::string* out)
 {
     for (const char separator : {'-', '/', '.'}) {
-        const std::vector<std::string_view> pieces = split(text, separator);
+        const std::vector<std::string_view> pieces = split_all(text, separator);
         if (pieces.size() == 3) {
             const auto day = pa_lookup_word(table::day_numbers(), pieces[0]);
             const auto month = pa_lookup_word(table::month_numbers(), pieces[1]);
@@ -161,7 +150,7 @@ PaCost decade(std::string_view text, std::string* out)
 // Day and month words, with a year, after an era is taken off the end.
 PaCost word_date(std::string_view text, std::string_view era_field, bool has_era, std::string* out)
 {
-    const std::vector<std::string_view> pieces = split(text, ' ');
+    const std::vector<std::string_view> pieces = split_all(text, ' ');
     if (pieces.size() == 2 || pieces.size() == 3) {
         auto day = pa_lookup_word(table::day_numbers(), pieces[0]);
         if (!day)

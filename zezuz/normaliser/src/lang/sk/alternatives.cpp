@@ -27,20 +27,6 @@ bool sk_is_letter_word(std::string_view text)
     return true;
 }
 
-std::vector<std::string_view> sk_split_at(std::string_view text, char separator, std::size_t most_parts)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (parts.size() <= most_parts) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-    return parts;
-}
-
 namespace {
 
 // The first byte of the UTF-8 form of a code point.

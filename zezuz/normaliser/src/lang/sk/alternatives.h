@@ -34,11 +34,6 @@ void add_alternative(Alternatives& list, double weight, Build&& build)
 bool sk_is_letter(char32_t c);
 // Non-empty, ASCII letters and the Slovak accented letters only.
 bool sk_is_letter_word(std::string_view text);
-// The pieces of the text between every separator (empty pieces kept). A
-// reader that takes at most most_parts pieces stops the split there: one
-// piece more tells it there are too many.
-std::vector<std::string_view> sk_split_at(std::string_view text, char separator,
-                                          std::size_t most_parts = std::string_view::npos);
 // The byte positions of the dashes of the text, left to right.
 std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes);
 // The length in bytes of the character at i.

@@ -4,6 +4,7 @@
 
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "text/split.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ bool is_domain(std::string_view text)
     const std::string_view top = text.substr(last + 1);
     if (top.size() < 2 || !std::all_of(top.begin(), top.end(), is_ascii_letter))
         return false;
-    for (std::string_view label : sk_split_at(text.substr(0, last), '.'))
+    for (std::string_view label : split_all(text.substr(0, last), '.'))
         if (label.empty() || !std::all_of(label.begin(), label.end(),
                                           [](char c) { return is_ascii_letter(c) || is_ascii_digit_byte(c) || c == '-'; }))
             return false;
@@ -63,7 +64,7 @@ bool is_domain(std::string_view text)
 
 std::optional<std::string> dotted_digit_words(std::string_view text, std::size_t minimum)
 {
-    const auto pieces = sk_split_at(text, '.');
+    const auto pieces = split_all(text, '.');
     if (pieces.size() < minimum)
         return std::nullopt;
     std::string out;
@@ -119,7 +120,7 @@ Alternatives sk_electronic_readings(std::string_view text)
     if (is_domain(text))
         if (const auto domain = spell_address_part(text, domain_marks))
             add_alternative(list, 0.0, [&] { return *domain; });
-    const auto pieces = sk_split_at(text, '.', 4);
+    const auto pieces = split_all(text, '.', 4);
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), is_octet)) {
         if (const auto words = dotted_digit_words(text, 4))
             add_alternative(list, 0.0, [&] { return *words; });

@@ -5,6 +5,7 @@
 #include "lang/sk/classes.h"
 #include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::sk {
@@ -53,7 +54,7 @@ void comma_list(Alternatives& list, std::string_view text)
         return;
     std::vector<std::string> words;
     bool first = true;
-    for (std::string_view piece : sk_split_at(text, ',')) {
+    for (std::string_view piece : split_all(text, ',')) {
         const auto piece_words = sk_cardinal_words(first ? piece : drop_one_leading_space(piece));
         if (!piece_words)
             return;
@@ -72,7 +73,7 @@ void hyphen_compound(Alternatives& list, std::string_view text)
 {
     if (text.find('-') == std::string_view::npos)
         return;
-    const auto parts = sk_split_at(text, '-', 3);
+    const auto parts = split_all(text, '-', 3);
     if (parts.size() == 2 && sk_is_letter_word(parts[0])) {
         if (const auto words = sk_cardinal_words(parts[1]))
             add_alternative(list, weight_compound, [&] { return join_words(parts[0], *words); });

@@ -2,6 +2,7 @@
 
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "text/split.h"
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ Alternatives sk_whitelist_alternatives(std::string_view text)
             add_alternative(list, 0.0, [&] { return join_words(*words, text.substr(text.size() - 1)); });
     }
     if (text.find('-') != std::string_view::npos) {
-        const auto parts = sk_split_at(text, '-', 3);
+        const auto parts = split_all(text, '-', 3);
         if ((parts.size() == 2 || parts.size() == 3) && sk_is_letter_word(parts[0]) &&
             (parts.size() == 2 || sk_is_letter_word(parts[2]))) {
             if (const auto words = sk_number_words(parts[1]))

@@ -7,6 +7,7 @@
 #include "lang/ta/ordinal.h"
 #include "lang/ta/tagger.h"
 #include "lang/ta/text.h"
+#include "text/split.h"
 
 #include <vector>
 
@@ -33,16 +34,6 @@ bool is_short_year(std::string_view text)
 {
     const auto n = ta_parse_date_number(text, 4);
     return n && n->first_digit != 0;
-}
-
-std::vector<std::string_view> split_spaces(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(' ', start)) != std::string_view::npos; start = at + 1)
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
 }
 
 void date_rule(const SpanFacts& span, Offer& offer)
@@ -77,7 +68,7 @@ void date_rule(const SpanFacts& span, Offer& offer)
         if (is_year(year) && digit_of(last_code_point(year)) == 0)
             propose(1'030'000);
     }
-    const std::vector<std::string_view> parts = split_spaces(t);
+    const std::vector<std::string_view> parts = split_all(t, ' ');
     if (parts.size() < 2 || parts.size() > 4)
         return;
     for (std::string_view part : parts)

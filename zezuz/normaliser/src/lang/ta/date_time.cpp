@@ -4,6 +4,7 @@
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/number.h"
 #include "lang/ta/text.h"
+#include "text/split.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -110,16 +111,6 @@ ClockParts strip_zone_and_marker(std::string_view text)
             parts.rest = strip_suffix(parts.rest, " ");
         parts.marker = Marker{found[0] == 'p' || found[0] == 'P'};
     }
-    return parts;
-}
-
-std::vector<std::string_view> split_colons(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(':', start)) != std::string_view::npos; start = at + 1)
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
     return parts;
 }
 
@@ -232,7 +223,7 @@ std::optional<DateNumber> ta_parse_date_number(std::string_view text, unsigned m
 TimeShape ta_time_shape(std::string_view text)
 {
     const ClockParts parts = strip_zone_and_marker(text);
-    const std::vector<std::string_view> fields = split_colons(parts.rest);
+    const std::vector<std::string_view> fields = split_all(parts.rest, ':');
     if (fields.size() > 3)
         return {};
     const std::string_view hours = fields[0];
@@ -277,7 +268,7 @@ std::optional<Adjusted> ta_time_fields(std::string_view text, bool wrap)
     if (shape.code == 2)
         return std::nullopt;
     const ClockParts parts = strip_zone_and_marker(text);
-    const std::vector<std::string_view> fields = split_colons(parts.rest);
+    const std::vector<std::string_view> fields = split_all(parts.rest, ':');
     const auto hours_ascii = ta_ascii_digits(fields[0]);
     if (!hours_ascii)
         return std::nullopt;
@@ -314,7 +305,7 @@ std::optional<Adjusted> ta_time_fields(std::string_view text, bool wrap)
 
 std::optional<Adjusted> ta_duration_words(std::string_view text)
 {
-    const std::vector<std::string_view> parts = split_colons(text);
+    const std::vector<std::string_view> parts = split_all(text, ':');
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
     const std::size_t h = char_count(parts[0]);

@@ -7,6 +7,7 @@
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tag/fields.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -106,18 +107,6 @@ void push_piece(std::string& out, std::string_view piece, char32_t separator)
         append_utf8(out, separator);
 }
 
-std::vector<std::string_view> split_dots(std::string_view body)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t dot = body.find('.'); dot != std::string_view::npos; dot = body.find('.', start)) {
-        parts.push_back(body.substr(start, dot - start));
-        start = dot + 1;
-    }
-    parts.push_back(body.substr(start));
-    return parts;
-}
-
 // Parts apart by full stops, each a plain whole number.
 bool plain_integer_parts(std::string_view body, std::size_t fewest)
 {
@@ -139,7 +128,7 @@ bool version(std::string_view span, std::uint32_t end, ReadingSink& sink)
     const std::string_view body = lead ? span.substr(1) : span;
     if (!plain_integer_parts(body, lead ? 2 : 3))
         return false;
-    const std::vector<std::string_view> parts = split_dots(body);
+    const std::vector<std::string_view> parts = split_all(body, '.');
     if (te_serial_excluded(span))
         return false;
     sink.emit(end, version_weight, class_serial, [&] {

@@ -4,6 +4,7 @@
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "tag/fields.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void iso_date(std::string_view text, Readings& out)
 {
     if (std::count(text.begin(), text.end(), '-') != 2)
         return;
-    const auto parts = split_at(text, "-");
+    const auto parts = split_at_any(text, "-");
     if (char_count(parts[1]) != 2 || char_count(parts[2]) != 2)
         return;
     const auto year = say_year_number(parts[0]);
@@ -95,7 +96,7 @@ void numeric_dates(std::string_view text, Readings& out)
     for (const char separator : {'/', '.'}) {
         if (std::count(text.begin(), text.end(), separator) != 2)
             continue;
-        const auto parts = split_at(text, std::string_view(&separator, 1));
+        const auto parts = split_at_any(text, std::string_view(&separator, 1));
         const auto day = say_day_number(parts[0]);
         const auto month = month_name_for_number(parts[1]);
         const auto year = say_year_number(parts[2]);

@@ -1,6 +1,7 @@
 #include "lang/th/electronic.h"
 
 #include "lang/th/number_words.h"
+#include "text/split.h"
 
 #include <array>
 #include <optional>
@@ -76,7 +77,7 @@ std::vector<std::string> domain_readings(std::string_view domain)
         if (!name)
             continue;
         std::string spoken = *name;
-        for (const std::string_view piece : split_at(ending.substr(1), "."))
+        for (const std::string_view piece : split_at_any(ending.substr(1), "."))
             spoken += std::string(dot) + std::string(piece);
         out.push_back(std::move(spoken));
     }
@@ -94,8 +95,8 @@ std::optional<std::string> web_address(std::string_view text)
         out += " โคลอน สแลช สแลช ";
         const std::string_view rest = text.substr(scheme.size());
         const std::size_t slash = rest.find('/');
-        const auto pieces = split_at(rest.substr(0, slash), ":");
-        const auto labels = split_at(pieces[0], ".");
+        const auto pieces = split_at_any(rest.substr(0, slash), ":");
+        const auto labels = split_at_any(pieces[0], ".");
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const auto label = say_label(labels[i], false);
             if (!label)
@@ -108,7 +109,7 @@ std::optional<std::string> web_address(std::string_view text)
             out += " โคลอน " + *electronic_part(pieces[i]);
         }
         if (slash != std::string_view::npos) {
-            for (const std::string_view segment : split_at(rest.substr(slash + 1), "/")) {
+            for (const std::string_view segment : split_at_any(rest.substr(slash + 1), "/")) {
                 out += " สแลช ";
                 if (segment.size() == 2 && segment[0] == 'v' && is_digit(segment[1])) {
                     if (segment[1] == '0')
@@ -129,7 +130,7 @@ std::optional<std::string> web_address(std::string_view text)
 
 std::optional<std::string> numeric_address(std::string_view text)
 {
-    const auto parts = split_at(text, ".");
+    const auto parts = split_at_any(text, ".");
     if (parts.size() != 4)
         return std::nullopt;
     std::string out;

@@ -29,16 +29,6 @@ std::size_t char_count(std::string_view text)
     return count;
 }
 
-std::vector<std::string_view> split_at(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find_first_of(separators, from)) != std::string_view::npos; from = at + 1)
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 std::string_view left_of(std::string_view text, DashAt dash)
 {
     return drop_one_trailing_space(text.substr(0, dash.at));

@@ -26,7 +26,5 @@ std::vector<DashAt> dashes_after_first(std::string_view text);
 std::string_view left_of(std::string_view text, DashAt dash);
 std::string_view right_of(std::string_view text, DashAt dash);
 std::size_t char_count(std::string_view text);
-// The pieces between any of the separators; two in a row give an empty one.
-std::vector<std::string_view> split_at(std::string_view text, std::string_view separators);
 
 } // namespace tavro::normaliser::th

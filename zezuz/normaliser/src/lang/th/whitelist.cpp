@@ -3,6 +3,7 @@
 #include "lang/common/one_space.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -40,7 +41,7 @@ void version(std::string_view text, Readings& out)
             continue;
         std::string tail;
         bool parts_ok = true;
-        for (const std::string_view part : split_at(rest.substr(point + 1), ".")) {
+        for (const std::string_view part : split_at_any(rest.substr(point + 1), ".")) {
             std::size_t length = 0;
             const auto digit = part.empty() ? std::nullopt : digit_at(part, 0, length);
             if (!digit || length != part.size()) {
@@ -58,7 +59,7 @@ void version(std::string_view text, Readings& out)
 
 void code(std::string_view text, Readings& out)
 {
-    const auto parts = split_at(text, "-");
+    const auto parts = split_at_any(text, "-");
     if (parts.size() != 3 || !ascii_letters(parts[0], 1, 3) || !ascii_letters(parts[2], 1, 3))
         return;
     const std::size_t digits = char_count(parts[1]);
@@ -176,7 +177,7 @@ std::vector<std::string> telephone_readings(std::string_view text)
     if (!shaped)
         return out;
     std::string spoken;
-    for (const std::string_view group : split_at(text, " -"))
+    for (const std::string_view group : split_at_any(text, " -"))
         spoken += (spoken.empty() ? "" : " ") + *read_digits(group);
     out.push_back(std::move(spoken));
     return out;

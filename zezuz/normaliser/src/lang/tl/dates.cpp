@@ -2,6 +2,7 @@
 
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
+#include "text/split.h"
 
 #include <array>
 #include <cstdint>
@@ -69,23 +70,10 @@ std::string date_text(std::initializer_list<std::pair<std::string_view, std::str
     return out + " }";
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return pieces;
-        from = at + 1;
-    }
-}
-
 void numeric_dates(std::string_view text, std::vector<DateText>& out)
 {
     for (const char separator : {'/', '-', '.'}) {
-        const std::vector<std::string_view> p = split(text, separator);
+        const std::vector<std::string_view> p = split_all(text, separator);
         if (p.size() != 3)
             continue;
         const auto year = year_words(p[2]);
@@ -101,7 +89,7 @@ void numeric_dates(std::string_view text, std::vector<DateText>& out)
 
 void written_dates(std::string_view text, std::vector<DateText>& out)
 {
-    const std::vector<std::string_view> w = split(text, ' ');
+    const std::vector<std::string_view> w = split_all(text, ' ');
     if (w.size() != 2 && w.size() != 3)
         return;
     const std::optional<std::string> year = w.size() == 3 ? year_words(w[2]) : std::nullopt;

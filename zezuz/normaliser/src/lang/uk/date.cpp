@@ -4,6 +4,7 @@
 #include "lang/uk/number_words.h"
 #include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <array>
@@ -73,7 +74,7 @@ std::optional<std::string> iso_date(std::string_view text)
     for (char separator : {'-', '/'}) {
         if (text.find(separator) == std::string_view::npos)
             continue;
-        const auto parts = uk_split_at(text, separator);
+        const auto parts = split_all(text, separator);
         // The year leads with four digits: "12/05/23" is a day, a month and
         // a year, read as a numeric date.
         if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
@@ -92,7 +93,7 @@ std::optional<std::string> numeric_date(std::string_view text, std::string_view 
     for (char separator : {'.', '/'}) {
         if (text.find(separator) == std::string_view::npos)
             continue;
-        const auto parts = uk_split_at(text, separator);
+        const auto parts = split_all(text, separator);
         if (parts.size() != 3)
             continue;
         const auto day = uk_day_ordinal(parts[0]);

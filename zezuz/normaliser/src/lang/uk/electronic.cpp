@@ -3,6 +3,7 @@
 
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
+#include "text/split.h"
 
 #include <vector>
 
@@ -37,7 +38,7 @@ std::optional<DomainReading> read_domain(std::string_view text)
     if (top.size() == 3 && !top_word)
         return std::nullopt;
     std::string out;
-    for (std::string_view label : uk_split_at(text.substr(0, dot), '.')) {
+    for (std::string_view label : split_all(text.substr(0, dot), '.')) {
         const auto words = uk_spell_chars(label, "-");
         if (!words)
             return std::nullopt;
@@ -74,7 +75,7 @@ std::vector<std::string_view> dotted_digits(std::string_view text)
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos || text.front() == '.' ||
         text.back() == '.' || text.find("..") != std::string_view::npos)
         return {};
-    return uk_split_at(text, '.');
+    return split_all(text, '.');
 }
 
 // A version written without "v" is refused where it looks like a grouped
@@ -129,7 +130,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
                 out.push_back({prefix[1] + " " + *rest, 103});
     if (const auto domain = read_domain(text))
         out.push_back({domain->text, 103 + domain->rank});
-    if (const auto parts = uk_split_at(text, '.', 4); parts.size() == 4) {
+    if (const auto parts = split_all(text, '.', 4); parts.size() == 4) {
         std::string words;
         bool ok = true;
         for (std::string_view part : parts) {

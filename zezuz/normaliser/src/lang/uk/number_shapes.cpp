@@ -5,6 +5,7 @@
 #include "lang/uk/number_words.h"
 #include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void ranges_scores_lists(std::string_view text, WeightedTexts& out)
     if (std::count(text.begin(), text.end(), ',') < 2)
         return;
     std::string words;
-    for (std::string_view piece : uk_split_at(text, ',')) {
+    for (std::string_view piece : split_all(text, ',')) {
         const auto w = piece.size() <= 3 ? uk_grouped_cardinal_words(piece) : std::nullopt;
         if (!w)
             return;
@@ -146,7 +147,7 @@ void versions_and_dotted(std::string_view text, WeightedTexts& out)
     }
     if (text.find('.') == std::string_view::npos)
         return;
-    if (const auto pieces = uk_split_at(text, '.'); pieces.size() <= 5) {
+    if (const auto pieces = split_all(text, '.'); pieces.size() <= 5) {
         std::string words;
         for (std::string_view piece : pieces) {
             if (piece.size() != 1 || !uk_all_digits(piece))

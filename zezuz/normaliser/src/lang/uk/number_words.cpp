@@ -99,20 +99,6 @@ std::optional<unsigned> small_value(std::string_view text, unsigned least, unsig
 
 } // namespace
 
-std::vector<std::string_view> uk_split_at(std::string_view text, char separator, std::size_t most_parts)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        if (parts.size() > most_parts)
-            return parts;
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 bool uk_take_minus(std::string_view& text)
 {
     for (std::string_view minus : {std::string_view("-"), std::string_view("−")})

@@ -27,11 +27,6 @@ inline bool uk_ends_with(std::string_view text, std::string_view sign)
 {
     return sign.empty() || (!text.empty() && text.back() == sign.back() && text.ends_with(sign));
 }
-// The pieces of a text between every separator, empty ones kept. A reader
-// that takes at most most_parts pieces stops the split there: one piece
-// more tells it there are too many.
-std::vector<std::string_view> uk_split_at(std::string_view text, char separator,
-                                          std::size_t most_parts = std::string_view::npos);
 // Takes a leading "-" or "−" (U+2212) off the text; whether there was one.
 bool uk_take_minus(std::string_view& text);
 
