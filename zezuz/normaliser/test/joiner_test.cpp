@@ -1,23 +1,15 @@
 #include "moses.h"
 #include "punct_post.h"
+#include "support/text_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser {
 namespace {
 
-struct JoinCase {
-    const char* code;
-    const char* input;
-    const char* expected;
-};
+using testing::TextCase;
 
-void PrintTo(const JoinCase& c, std::ostream* os)
-{
-    *os << c.code << ": \"" << c.input << "\"";
-}
-
-class Detokenize : public ::testing::TestWithParam<JoinCase> {};
+class Detokenize : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(Detokenize, JoinsWordsIntoRunningText)
 {
@@ -26,18 +18,18 @@ TEST_P(Detokenize, JoinsWordsIntoRunningText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Detokenize,
-    ::testing::Values(JoinCase{"en", "Hello , world !", "Hello, world!"},
-                      JoinCase{"en", "It costs $ 5 .", "It costs $5."},
-                      JoinCase{"en", "( see page 4 )", "(see page 4)"}, JoinCase{"en", "do n't", "do n't"},
-                      JoinCase{"en", "John 's car", "John's car"}, JoinCase{"en", "he wrote \" yes \" .", "he wrote \"yes\"."},
-                      JoinCase{"en", "the boys ' toys", "the boys' toys"}, JoinCase{"en", "a '90s b", "a '90s b"},
-                      JoinCase{"en", "\" a \" b \" c", "\"a\" b \"c"}, JoinCase{"en", "„ a “ b", "„a“ b"},
-                      JoinCase{"en", "well @-@ known", "well-known"}, JoinCase{"en", ", start", ", start"},
-                      JoinCase{"en", "€ 5", "€5"}, JoinCase{"en", "( [ word", "([word"},
-                      JoinCase{"zh", "北京 大学", "北京大学"}, JoinCase{"ja", "北京 大学", "北京大学"},
-                      JoinCase{"ko", "한국 사람", "한국 사람"}, JoinCase{"zh", "가 \uAC00x", "가 \uAC00x"},
-                      JoinCase{"en", "  a   b  ", "a b"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(TextCase{"en", "Hello , world !", "Hello, world!"},
+                      TextCase{"en", "It costs $ 5 .", "It costs $5."},
+                      TextCase{"en", "( see page 4 )", "(see page 4)"}, TextCase{"en", "do n't", "do n't"},
+                      TextCase{"en", "John 's car", "John's car"}, TextCase{"en", "he wrote \" yes \" .", "he wrote \"yes\"."},
+                      TextCase{"en", "the boys ' toys", "the boys' toys"}, TextCase{"en", "a '90s b", "a '90s b"},
+                      TextCase{"en", "\" a \" b \" c", "\"a\" b \"c"}, TextCase{"en", "„ a “ b", "„a“ b"},
+                      TextCase{"en", "well @-@ known", "well-known"}, TextCase{"en", ", start", ", start"},
+                      TextCase{"en", "€ 5", "€5"}, TextCase{"en", "( [ word", "([word"},
+                      TextCase{"zh", "北京 大学", "北京大学"}, TextCase{"ja", "北京 大学", "北京大学"},
+                      TextCase{"ko", "한국 사람", "한국 사람"}, TextCase{"zh", "가 \uAC00x", "가 \uAC00x"},
+                      TextCase{"en", "  a   b  ", "a b"}),
+    testing::case_by_place);
 
 TEST(PunctRestore, SpacesMarksAsTheOriginal)
 {

@@ -1,3 +1,4 @@
+#include "support/text_cases.h"
 #include "text/utf8.h"
 #include "wrapper/math_words.h"
 #include "wrapper/text_steps.h"
@@ -7,22 +8,13 @@
 namespace tavro::normaliser {
 namespace {
 
-struct MathCase {
-    const char* code;
-    const char* input;
-    const char* expected;
-};
+using testing::TextCase;
 
-void PrintTo(const MathCase& c, std::ostream* os)
-{
-    *os << c.code << ": \"" << c.input << "\"";
-}
-
-class MathText : public ::testing::TestWithParam<MathCase> {};
+class MathText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(MathText, PreparesForTheTaggers)
 {
-    const MathCase& c = GetParam();
+    const TextCase& c = GetParam();
     const MathWords* words = math_words_for(c.code);
     ASSERT_NE(words, nullptr);
     EXPECT_EQ(prepare_math_text(c.input, c.code, *words), c.expected);
@@ -31,30 +23,30 @@ TEST_P(MathText, PreparesForTheTaggers)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MathText,
     ::testing::Values(
-        MathCase{"nl", "2+3=5", "2 plus 3 is gelijk aan 5"}, MathCase{"nl", "2 × 3", "2 maal 3"},
-        MathCase{"nl", "10 - 3 + 1", "10 min 3 plus 1"}, MathCase{"nl", "#5", "nummer 5"},
-        MathCase{"nl", "2^8", "2 tot de macht 8"}, MathCase{"nl", "geen tekens hier", "geen tekens hier"},
-        MathCase{"nl", "2+3cm", "2+3cm"}, MathCase{"nl", "2+3+4cm", "2 plus 3+4cm"},
-        MathCase{"nl", "1/2+1", "1/2+1"}, MathCase{"nl", "3.5*2", "3.5 maal 2"},
-        MathCase{"nl", "1,000+1", "1,000 plus 1"}, MathCase{"nl", "5-3 en 5 -3", "5-3 en 5 -3"},
-        MathCase{"nl", "10 - 3", "10 - 3"}, MathCase{"nl", "a2+3", "a2+3"}, MathCase{"nl", "x=2+3", "x=2 plus 3"},
-        MathCase{"nl", "#5+3", "nummer 5+3"}, MathCase{"nl", "&#39;s C#5", "&#39;s C#5"},
-        MathCase{"nl", "−5", "-5"}, MathCase{"nl", "x−5", "x−5"}, MathCase{"nl", "−US$20", "-US$20"},
-        MathCase{"nl", "−ABCD$1", "−ABCD$1"}, MathCase{"nl", "−Rs. 500", "-Rs. 500"},
-        MathCase{"nl", "5 − 3", "5 − 3"}, MathCase{"sv", "2+3=5", "2+3=5"}, MathCase{"sv", "2+3", "2 plus 3"},
-        MathCase{"hi", "2^10", "2^10"}, MathCase{"hi", "2 ^ 10", "2 की घात 10"},
-        MathCase{"hu", "2^5", "2 az 5. hatványon"}, MathCase{"hu", "2^3", "2 a 3. hatványon"},
-        MathCase{"hu", "2^10", "2 a 10. hatványon"}, MathCase{"ar", "٣٫٥", "3.5"},
-        MathCase{"ar", "١٬٠٠٠", "1000"}, MathCase{"cs", "Bylo to 5. května", "Bylo to 5. května"},
-        MathCase{"cs", "Přišlo 5. Pak", "Přišlo 5 . Pak"}, MathCase{"cs", "3.", "3."},
-        MathCase{"cs", "2020.", "2020 ."}, MathCase{"cs", "0999.", "0999."}, MathCase{"sv", "kapitel 3.", "kapitel 3 ."},
-        MathCase{"hu", "a 3.", "a 3."}, MathCase{"hu", "május 5.", "május 5."}, MathCase{"hu", "MÁJUS 5.", "MÁJUS 5."},
-        MathCase{"hu", "(5.", "(5 ."}, MathCase{"hu", "ez 1848. 15.", "ez 1848. 15."},
-        MathCase{"cs", "10 000. lidí", "10 000. lidí"}, MathCase{"cs", "1000 000. lidí", "1000 000 . lidí"},
-        MathCase{"cs", "5.\u201D Then", "5 .\u201D Then"}, MathCase{"cs", "5. IV. kapitola", "5. IV. kapitola"},
-        MathCase{"ru", "было 5. Потом", "было 5 . Потом"}, MathCase{"hi", "5।", "5 ।"},
-        MathCase{"ru", "5.5", "5.5"}, MathCase{"ru", "x\uE013y", "x.y"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+        TextCase{"nl", "2+3=5", "2 plus 3 is gelijk aan 5"}, TextCase{"nl", "2 × 3", "2 maal 3"},
+        TextCase{"nl", "10 - 3 + 1", "10 min 3 plus 1"}, TextCase{"nl", "#5", "nummer 5"},
+        TextCase{"nl", "2^8", "2 tot de macht 8"}, TextCase{"nl", "geen tekens hier", "geen tekens hier"},
+        TextCase{"nl", "2+3cm", "2+3cm"}, TextCase{"nl", "2+3+4cm", "2 plus 3+4cm"},
+        TextCase{"nl", "1/2+1", "1/2+1"}, TextCase{"nl", "3.5*2", "3.5 maal 2"},
+        TextCase{"nl", "1,000+1", "1,000 plus 1"}, TextCase{"nl", "5-3 en 5 -3", "5-3 en 5 -3"},
+        TextCase{"nl", "10 - 3", "10 - 3"}, TextCase{"nl", "a2+3", "a2+3"}, TextCase{"nl", "x=2+3", "x=2 plus 3"},
+        TextCase{"nl", "#5+3", "nummer 5+3"}, TextCase{"nl", "&#39;s C#5", "&#39;s C#5"},
+        TextCase{"nl", "−5", "-5"}, TextCase{"nl", "x−5", "x−5"}, TextCase{"nl", "−US$20", "-US$20"},
+        TextCase{"nl", "−ABCD$1", "−ABCD$1"}, TextCase{"nl", "−Rs. 500", "-Rs. 500"},
+        TextCase{"nl", "5 − 3", "5 − 3"}, TextCase{"sv", "2+3=5", "2+3=5"}, TextCase{"sv", "2+3", "2 plus 3"},
+        TextCase{"hi", "2^10", "2^10"}, TextCase{"hi", "2 ^ 10", "2 की घात 10"},
+        TextCase{"hu", "2^5", "2 az 5. hatványon"}, TextCase{"hu", "2^3", "2 a 3. hatványon"},
+        TextCase{"hu", "2^10", "2 a 10. hatványon"}, TextCase{"ar", "٣٫٥", "3.5"},
+        TextCase{"ar", "١٬٠٠٠", "1000"}, TextCase{"cs", "Bylo to 5. května", "Bylo to 5. května"},
+        TextCase{"cs", "Přišlo 5. Pak", "Přišlo 5 . Pak"}, TextCase{"cs", "3.", "3."},
+        TextCase{"cs", "2020.", "2020 ."}, TextCase{"cs", "0999.", "0999."}, TextCase{"sv", "kapitel 3.", "kapitel 3 ."},
+        TextCase{"hu", "a 3.", "a 3."}, TextCase{"hu", "május 5.", "május 5."}, TextCase{"hu", "MÁJUS 5.", "MÁJUS 5."},
+        TextCase{"hu", "(5.", "(5 ."}, TextCase{"hu", "ez 1848. 15.", "ez 1848. 15."},
+        TextCase{"cs", "10 000. lidí", "10 000. lidí"}, TextCase{"cs", "1000 000. lidí", "1000 000 . lidí"},
+        TextCase{"cs", "5.\u201D Then", "5 .\u201D Then"}, TextCase{"cs", "5. IV. kapitola", "5. IV. kapitola"},
+        TextCase{"ru", "было 5. Потом", "было 5 . Потом"}, TextCase{"hi", "5।", "5 ।"},
+        TextCase{"ru", "5.5", "5.5"}, TextCase{"ru", "x\uE013y", "x.y"}),
+    testing::case_by_place);
 
 TEST(MathWords, BelongToTheThirtyFourLanguages)
 {

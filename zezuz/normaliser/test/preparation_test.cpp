@@ -1,3 +1,4 @@
+#include "support/text_cases.h"
 #include "wrapper/text_steps.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"math spacing", math_punctuation_spacing, "a\u00A0b\u00A0\u00A0c", "a b  c"},
         StepCase{"math spacing", math_punctuation_spacing, "x \u0589 y", "x\u0589 y"},
         StepCase{"math spacing", math_punctuation_spacing, "x \u061F", "x\u061F"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    testing::case_by_place);
 
 TEST(Preparation, ChoosesStepsByLanguage)
 {

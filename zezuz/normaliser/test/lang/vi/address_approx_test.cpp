@@ -14,13 +14,7 @@
 namespace tavro::normaliser::vi {
 namespace {
 
-using probe::proposed;
-using probe::rendered;
-using probe::Span;
-using ::testing::Contains;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ::testing::Not;
+using namespace probe;
 
 constexpr std::int64_t address = 1'110'000;
 

@@ -11,24 +11,11 @@
 namespace tavro::normaliser::vi {
 namespace {
 
-using probe::proposed;
-using probe::rendered;
-using probe::Span;
-using ::testing::Contains;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ::testing::Not;
-
-constexpr std::int64_t base = 1'100'000;
-
-void expect_renders(std::initializer_list<probe::RenderCase> cases)
-{
-    probe::expect_renders<ViMeasureTagger>(base, cases);
-}
+using namespace probe;
 
 TEST(VietnameseMeasureTagger, UnitsAfterEachKindOfNumber)
 {
-    expect_renders({
+    expect_renders<ViMeasureTagger>({
         {"5 km", 4, 0, R"(measure { cardinal { integer: "năm" } units: "ki lô mét" })"},
         {"12 km", 5, 0, R"(measure { cardinal { integer: "mười hai" } units: "ki lô mét" })"},
         {"-5 °C", 5, -10'000, R"(measure { negative: "true" cardinal { integer: "năm" } units: "độ C" })"},

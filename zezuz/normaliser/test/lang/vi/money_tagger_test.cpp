@@ -12,24 +12,13 @@
 namespace tavro::normaliser::vi {
 namespace {
 
-using probe::proposed;
-using probe::rendered;
-using probe::Span;
-using ::testing::Contains;
-using ::testing::IsEmpty;
-using ::testing::Not;
+using namespace probe;
 
-constexpr std::int64_t base = 1'100'000;
 const std::string nbsp = "\u00A0";
-
-void expect_renders(std::initializer_list<probe::RenderCase> cases)
-{
-    probe::expect_renders<ViMoneyTagger>(base, cases);
-}
 
 TEST(VietnameseMoneyTagger, CurrencyFirst)
 {
-    expect_renders({
+    expect_renders<ViMoneyTagger>({
         {"$5", 2, 0, R"(money { currency_maj: "đô la" integer_part: "năm" })"},
         {"$ 5", 3, 0, R"(money { currency_maj: "đô la" integer_part: "năm" })"},
         {"-$5", 3, 0, R"(money { negative: "true" currency_maj: "đô la" integer_part: "năm" })"},
@@ -65,7 +54,7 @@ TEST(VietnameseMoneyTagger, CurrencyFirst)
 
 TEST(VietnameseMoneyTagger, GroupedAfterACurrencySign)
 {
-    expect_renders({
+    expect_renders<ViMoneyTagger>({
         {"$1.500", 6, -300'000, R"(money { currency_maj: "đô la" integer_part: "một nghìn năm trăm" })"},
         {"$1.000.000", 10, -300'000, R"(money { currency_maj: "đô la" integer_part: "một triệu" })"},
         {"$1.500,00", 9, -300'000, R"(money { currency_maj: "đô la" integer_part: "một nghìn năm trăm" })"},
@@ -84,7 +73,7 @@ TEST(VietnameseMoneyTagger, GroupedAfterACurrencySign)
 
 TEST(VietnameseMoneyTagger, AmountFirst)
 {
-    expect_renders({
+    expect_renders<ViMoneyTagger>({
         {"100đ", 4, 0, R"(money { integer_part: "một trăm" currency_maj: "đồng" })"},
         {"100đ", 4, 100'000, R"(money { integer_part: "một trăm" currency_maj: "đồng" })"},
         {"100 đô la", 9, 100'000, "money { integer_part: \"một trăm\" currency_maj: \"đô" + nbsp + "la\" }"},
@@ -151,7 +140,7 @@ TEST(VietnameseMoneyTagger, MinorAmounts)
 
 TEST(VietnameseMoneyTagger, PerUnitSuffixes)
 {
-    expect_renders({
+    expect_renders<ViMoneyTagger>({
         {"$5/giờ", 6, 0, R"(money { currency_maj: "đô la" integer_part: "năm" morphosyntactic_features: "trên giờ" })"},
         {"$5/h", 4, 0, R"(money { currency_maj: "đô la" integer_part: "năm" morphosyntactic_features: "trên giờ" })"},
         {"$5/m2", 4, 0, R"(money { currency_maj: "đô la" integer_part: "năm" morphosyntactic_features: "một mét" })"},

@@ -14,15 +14,7 @@
 namespace tavro::normaliser::vi {
 namespace {
 
-using probe::proposed;
-using probe::rendered;
-using probe::Span;
-using ::testing::Contains;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ::testing::Not;
-
-constexpr std::int64_t base = 1'100'000;
+using namespace probe;
 
 TEST(VietnameseCardinalTagger, ProposesGroupedThenPlainEnds)
 {

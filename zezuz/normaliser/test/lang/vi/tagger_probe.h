@@ -1,11 +1,13 @@
 #pragma once
 // Runs a Vietnamese tagger through the Tagger interface the way the
 // lattice does: what it proposes at a position, and the text it renders for
-// one of its candidates.
+// one of its candidates. A test takes the probe's words (and the matchers
+// they are checked with) by `using namespace probe`.
 
 #include "language.h"
 #include "text/utf8.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -15,6 +17,15 @@
 #include <vector>
 
 namespace tavro::normaliser::vi::probe {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+// The weight the number, measure and money taggers give a candidate of
+// their own; the tests state the others against it.
+inline constexpr std::int64_t base = 1'100'000;
 
 struct Span {
     std::uint32_t end;
@@ -64,7 +75,7 @@ struct RenderCase {
 
 // Each case rendered by a tagger of the given kind.
 template <class TaggerKind>
-void expect_renders(std::int64_t base, std::initializer_list<RenderCase> cases)
+void expect_renders(std::initializer_list<RenderCase> cases)
 {
     const TaggerKind tagger;
     for (const RenderCase& c : cases)
