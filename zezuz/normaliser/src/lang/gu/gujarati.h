@@ -116,6 +116,12 @@ GuReadings gu_cardinal_readings(std::string_view text, bool words);
 // Digits with optional Western or Indian comma groups; a leading zero adds
 // the digit-by-digit reading.
 GuReadings gu_number_readings(std::string_view text, bool words);
+// The quarter words' own readings of a whole number: "પોણા" with the next
+// number's word, three quarters short of it ("પોણા બે" is 1¾; none without
+// a next word), and the one word of a number and a half ("દોઢ" is 1½, "અઢી"
+// 2½; none for another number).
+std::optional<std::string> gu_three_quarters_short_of(std::string_view whole);
+std::optional<std::string_view> gu_and_a_half_word(std::string_view whole);
 // Fewer than four characters: the cardinal readings; four or more: the
 // digits one by one at weight 0.
 GuReadings gu_digit_group_readings(std::string_view text, bool words);

@@ -88,17 +88,25 @@ void dimensions(std::string_view text, GuSink& out)
     }
 }
 
+// The text before the unit written at its end, without its trailing
+// blanks; none when it does not end in the unit or is only the unit.
+std::optional<std::string_view> before_unit(std::string_view text, std::string_view written)
+{
+    if (text.size() <= written.size() || !gu_ends_with(text, written))
+        return std::nullopt;
+    return trim_trailing_blanks(text.substr(0, text.size() - written.size()));
+}
+
 void unit_measures(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> units,
                    GuSink& out)
 {
     const bool words = out.text();
     for (const auto& unit : units) {
         const std::string_view written = unit.first, spoken = unit.second;
-        if (text.size() <= written.size() || !gu_ends_with(text, written))
+        const std::optional<std::string_view> before = before_unit(text, written);
+        if (!before || before->empty())
             continue;
-        const std::string_view number = trim_trailing_blanks(text.substr(0, text.size() - written.size()));
-        if (number.empty())
-            continue;
+        const std::string_view number = *before;
         for (std::string_view dash : dashes) {
             const std::size_t at = number.find(dash);
             if (at == std::string_view::npos)
@@ -151,10 +159,11 @@ void time_fractions(std::string_view text, std::span<const std::pair<std::string
 {
     const bool words = out.text();
     for (const auto& unit : units) {
-        const std::string_view written = unit.first, spoken = unit.second;
-        if (text.size() <= written.size() || !gu_ends_with(text, written))
+        const std::string_view spoken = unit.second;
+        const std::optional<std::string_view> before = before_unit(text, unit.first);
+        if (!before)
             continue;
-        const GuSignSplit sign = gu_split_sign_prefix(trim_trailing_blanks(text.substr(0, text.size() - written.size())));
+        const GuSignSplit sign = gu_split_sign_prefix(*before);
         const auto push = [&](std::int64_t weight, const std::string& integer) {
             out.push(weight, class_measure, [&] {
                 return measure_text("cardinal { " + std::string(sign.field) + gu_field("integer", integer) + " }",
@@ -166,19 +175,16 @@ void time_fractions(std::string_view text, std::span<const std::pair<std::string
                 continue;
             const std::string_view whole = sign.rest.substr(0, sign.rest.size() - row.ending.size());
             if (row.word == "પોણા") {
-                if (auto next = gu_next_number_words().find(whole))
-                    push(600000, "પોણા " + std::string(*next));
+                if (const auto phrase = gu_three_quarters_short_of(whole))
+                    push(600000, *phrase);
                 continue;
             }
             if (gu_char_count(whole) <= 7)
                 for (const GuReading& g : gu_cardinal_readings(whole, words))
                     push(g.weight + row.base, words ? std::string(row.word) + " " + g.words : std::string());
-            if (row.word == "સાડા") {
-                if (whole == "1" || whole == "૧")
-                    push(900000, "દોઢ");
-                else if (whole == "2" || whole == "૨")
-                    push(900000, "અઢી");
-            }
+            if (row.word == "સાડા")
+                if (const auto word = gu_and_a_half_word(whole))
+                    push(900000, std::string(*word));
         }
     }
 }

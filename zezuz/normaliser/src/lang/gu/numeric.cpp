@@ -255,22 +255,35 @@ void read_quarters(std::string_view body, NumericWriter& write)
                        words ? gu_field("morphosyntactic_features", phrase) : std::string());
         };
         if (row.word == "પોણા") {
-            if (auto next = gu_next_number_words().find(before))
-                push(850000, "પોણા " + std::string(*next));
+            if (const auto phrase = gu_three_quarters_short_of(before))
+                push(850000, *phrase);
             continue;
         }
         for (const GuReading& r : gu_number_readings(before, words))
             push(r.weight + row.base, std::string(row.word) + " " + r.words);
-        if (row.word == "સાડા") {
-            if (before == "1" || before == "૧")
-                push(850000, "દોઢ");
-            else if (before == "2" || before == "૨")
-                push(850000, "અઢી");
-        }
+        if (row.word == "સાડા")
+            if (const auto word = gu_and_a_half_word(before))
+                push(850000, std::string(*word));
     }
 }
 
 } // namespace
+
+std::optional<std::string> gu_three_quarters_short_of(std::string_view whole)
+{
+    if (const auto next = gu_next_number_words().find(whole))
+        return "પોણા " + std::string(*next);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> gu_and_a_half_word(std::string_view whole)
+{
+    if (whole == "1" || whole == "૧")
+        return "દોઢ";
+    if (whole == "2" || whole == "૨")
+        return "અઢી";
+    return std::nullopt;
+}
 
 bool gu_is_numeric_char(char32_t c)
 {
