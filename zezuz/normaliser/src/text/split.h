@@ -1,7 +1,9 @@
 #pragma once
-// A text cut at every occurrence of a separator, or of any of several.
+// A text cut at every occurrence of a separator, at any of several, or at
+// its first.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +55,21 @@ inline std::vector<std::string_view> split_at_any(std::string_view text, std::st
         parts.push_back(text.substr(from, at - from));
     parts.push_back(text.substr(from));
     return parts;
+}
+
+// The text on either side of the first occurrence of a separator.
+struct SplitSides {
+    std::string_view before;
+    std::string_view after;
+};
+
+// None when the separator does not occur.
+inline std::optional<SplitSides> split_first(std::string_view text, std::string_view separator)
+{
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return SplitSides{text.substr(0, at), text.substr(at + separator.size())};
 }
 
 } // namespace tavro::normaliser

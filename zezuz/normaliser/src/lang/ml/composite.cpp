@@ -6,6 +6,7 @@
 #include "lang/ml/numeric.h"
 #include "lang/ml/verbalize.h"
 #include "tag/token_text.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <array>
@@ -97,11 +98,11 @@ void signed_number(std::string_view text, std::string_view sign, std::string_vie
 void number_ranges(std::string_view text, MalayalamReadings& out)
 {
     for (std::string_view separator : {"-", "\u2013", "\u2014"}) {
-        const std::size_t at = text.find(separator);
-        if (at == std::string_view::npos)
+        const auto sides = split_first(text, separator);
+        if (!sides)
             continue;
-        const std::string_view left = drop_one_trailing_space(text.substr(0, at));
-        const std::string_view right = drop_one_leading_space(text.substr(at + separator.size()));
+        const std::string_view left = drop_one_trailing_space(sides->before);
+        const std::string_view right = drop_one_leading_space(sides->after);
         const auto a = read_short_integer(left);
         const auto b = read_short_integer(right);
         if (a && b)

@@ -92,11 +92,11 @@ void numeric_dates(std::string_view text, MalayalamReadings& out)
 void year_ranges(std::string_view text, MalayalamReadings& out)
 {
     for (std::string_view separator : ml_range_separators) {
-        const std::size_t at = text.find(separator);
-        if (at == std::string_view::npos)
+        const auto sides = split_first(text, separator);
+        if (!sides)
             continue;
-        const auto left = ml_year_words(text.substr(0, at), true);
-        const auto right = ml_year_words(text.substr(at + separator.size()), true);
+        const auto left = ml_year_words(sides->before, true);
+        const auto right = ml_year_words(sides->after, true);
         if (left && right)
             push_date(out, {field("year", *left + " മുതൽ " + *right + " വരെ")}, year_range_extra);
     }

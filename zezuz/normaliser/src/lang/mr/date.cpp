@@ -4,6 +4,7 @@
 
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
+#include "text/split.h"
 #include "text/whitespace.h"
 
 #include <array>
@@ -85,19 +86,6 @@ NumberReadings era_year_readings(std::string_view text)
     return out;
 }
 
-struct Split {
-    std::string_view before;
-    std::string_view after;
-};
-
-std::optional<Split> split_at(std::string_view text, std::string_view separator)
-{
-    const std::size_t at = text.find(separator);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    return Split{text.substr(0, at), text.substr(at + separator.size())};
-}
-
 std::vector<std::string_view> words_of(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -138,8 +126,8 @@ void push_date_with(Candidates& out, std::uint32_t end, std::int64_t weight, Bui
 
 void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
 {
-    if (const auto iso = split_at(text, "-")) {
-        if (const auto rest = split_at(iso->after, "-")) {
+    if (const auto iso = split_first(text, "-")) {
+        if (const auto rest = split_first(iso->after, "-")) {
             const auto month = month_number_word(rest->before);
             const auto day = day_word(rest->after);
             if (month && day)
@@ -151,8 +139,8 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         }
     }
     for (const std::string_view separator : {"-", "/", "."}) {
-        const auto first = split_at(text, separator);
-        const auto second = first ? split_at(first->after, separator) : std::nullopt;
+        const auto first = split_first(text, separator);
+        const auto second = first ? split_first(first->after, separator) : std::nullopt;
         if (!second)
             continue;
         const auto day = day_word(first->before);
@@ -164,7 +152,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
                            mr_field("year", year.text);
                 });
     }
-    if (const auto pair = split_at(text, "-")) {
+    if (const auto pair = split_first(text, "-")) {
         const auto day = day_word(pair->before);
         const auto month = month_number_word(pair->after);
         if (day && month)
@@ -246,7 +234,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
                            [&] { return mr_field("year", year.text + std::string(suffix.spoken)); });
     }
     for (const std::string_view separator : {"\u2013", "-"}) {
-        const auto range = split_at(text, separator);
+        const auto range = split_first(text, separator);
         if (!range)
             continue;
         const std::string_view right = mr_trim_white(range->after);

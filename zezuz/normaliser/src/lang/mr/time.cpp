@@ -5,6 +5,7 @@
 #include "lang/common/numbers.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
+#include "text/split.h"
 
 #include <array>
 #include <cmath>
@@ -179,13 +180,13 @@ void mr_tag_time(std::string_view text, std::uint32_t end, Candidates& out)
         mr_push(out, end, single_time_weight + reading.score, kind::time,
                 [&] { return "time { " + reading.fields + " }"; });
     for (const std::string_view separator : {"\u2013", "-"}) {
-        const std::size_t at = text.find(separator);
-        if (at == std::string_view::npos)
+        const auto sides = split_first(text, separator);
+        if (!sides)
             continue;
-        const auto left = time_readings(mr_trim_white(text.substr(0, at)));
+        const auto left = time_readings(mr_trim_white(sides->before));
         if (left.empty())
             continue;
-        const auto right = time_readings(mr_trim_white(text.substr(at + separator.size())));
+        const auto right = time_readings(mr_trim_white(sides->after));
         for (const TimeReading& l : left)
             for (const TimeReading& r : right)
                 mr_push(out, end, l.score + time_range_weight + r.score, kind::time, [&] {

@@ -4,6 +4,7 @@
 #include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <array>
@@ -48,33 +49,24 @@ std::optional<std::string> nominative(std::string_view text)
     return pl_grouped_cardinal_words(text, false, false, true);
 }
 
-// Splits at the first occurrence of a separator: (before, after).
-std::optional<std::pair<std::string_view, std::string_view>> split_first(std::string_view text, std::string_view at)
-{
-    const auto found = text.find(at);
-    if (found == std::string_view::npos)
-        return std::nullopt;
-    return std::pair{text.substr(0, found), text.substr(found + at.size())};
-}
-
 void add_percent_ranges(Readings& out, std::string_view number, std::string_view spoken)
 {
     for (std::string_view dash : pl_dashes) {
         const auto sides = split_first(number, dash);
         if (!sides)
             continue;
-        std::string_view left = sides->first;
+        std::string_view left = sides->before;
         const bool own_percent = left.ends_with('%');
         if (own_percent)
             left.remove_suffix(1);
         const auto l = nominative(left);
-        const auto r = pl_grouped_cardinal_words(sides->second, false, true, true);
+        const auto r = pl_grouped_cardinal_words(sides->after, false, true, true);
         if (l && r)
             out.push_back({*l + (own_percent ? " procent" : "") + " do " + *r + " " + std::string(spoken), 0});
         if (own_percent)
             break;
         const auto dl = pl_decimal_words(left);
-        const auto dr = pl_decimal_words(sides->second);
+        const auto dr = pl_decimal_words(sides->after);
         if (dl && dr)
             out.push_back({dl->words + " do " + dr->words + " " + std::string(spoken), dl->cost + dr->cost});
     }
@@ -167,11 +159,11 @@ Readings pl_math_readings(std::string_view span)
             if (!sides)
                 continue;
             std::optional<std::string> right;
-            if (op.written == ":" && sides->second == "1")
+            if (op.written == ":" && sides->after == "1")
                 right = "jednego";
             else
-                right = pl_grouped_cardinal_words(sides->second, false, op.genitive_right, true);
-            const auto left = nominative(sides->first);
+                right = pl_grouped_cardinal_words(sides->after, false, op.genitive_right, true);
+            const auto left = nominative(sides->before);
             if (left && right)
                 out.push_back({*left + std::string(op.joined_by) + *right, op.cost});
         }
@@ -179,14 +171,14 @@ Readings pl_math_readings(std::string_view span)
             const auto sides = split_first(span, equals);
             if (!sides)
                 continue;
-            const auto left = nominative(sides->first);
-            const auto right = nominative(sides->second);
+            const auto left = nominative(sides->before);
+            const auto right = nominative(sides->after);
             if (left && right)
                 out.push_back({*left + " równa się " + *right, 0});
         }
         if (const auto sides = split_first(span, " do potęgi ")) {
-            const auto base = nominative(sides->first);
-            const auto ordinal = pl_ordinal_words(sides->second, true, true);
+            const auto base = nominative(sides->before);
+            const auto ordinal = pl_ordinal_words(sides->after, true, true);
             if (base && ordinal)
                 out.push_back({*base + " do potęgi " + *ordinal, 0});
         }

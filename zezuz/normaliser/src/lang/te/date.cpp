@@ -119,11 +119,11 @@ bool year_range(std::string_view text, std::uint32_t end, ReadingSink& sink)
 {
     for (const std::string_view separator : {std::string_view(" - "), std::string_view(" – "), std::string_view("–"),
                                              std::string_view("-")}) {
-        const std::size_t at = text.find(separator);
-        if (at == std::string_view::npos)
+        const auto sides = split_first(text, separator);
+        if (!sides)
             continue;
-        const std::string_view left = text.substr(0, at);
-        const std::string_view right = text.substr(at + separator.size());
+        const std::string_view left = sides->before;
+        const std::string_view right = sides->after;
         if (!year4(left) || !year4(right))
             continue;
         sink.emit(end, span_weight, class_date,

@@ -3,6 +3,7 @@
 #include "lang/common/numbers.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
+#include "text/split.h"
 
 #include <array>
 
@@ -64,19 +65,6 @@ QuantitySplit split_quantity(std::string_view text)
 std::string cardinal_layout(std::string_view words)
 {
     return "cardinal { integer: \"" + std::string(words) + "\" }";
-}
-
-struct Sides {
-    std::string_view left;
-    std::string_view right;
-};
-
-std::optional<Sides> split_at(std::string_view text, std::string_view separator)
-{
-    const std::size_t at = text.find(separator);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    return Sides{text.substr(0, at), text.substr(at + separator.size())};
 }
 
 bool whole_side(std::string_view side) { return starts_with_digit(side) && tl_is_whole_number(side); }
@@ -199,14 +187,14 @@ std::optional<std::string> tl_fraction_text(std::string_view text)
         numerator = tl_say_digit_string(vulgar->numerator);
         denominator = tl_say_digit_string(vulgar->denominator);
     } else {
-        std::optional<Sides> sides = split_at(rest, " / ");
+        std::optional<SplitSides> sides = split_first(rest, " / ");
         if (!sides)
-            sides = split_at(rest, "/");
+            sides = split_first(rest, "/");
         if (!sides)
-            sides = split_at(rest, "\u2044");
+            sides = split_first(rest, "\u2044");
         if (!sides)
             return std::nullopt;
-        std::string_view top = sides->left;
+        std::string_view top = sides->before;
         const std::size_t space = top.find(' ');
         if (space != std::string_view::npos) {
             whole = tl_say_grouped_number(top.substr(0, space));
@@ -215,7 +203,7 @@ std::optional<std::string> tl_fraction_text(std::string_view text)
             top = top.substr(space + 1);
         }
         numerator = tl_say_digit_string(top);
-        denominator = tl_say_digit_string(sides->right);
+        denominator = tl_say_digit_string(sides->after);
         if (!numerator || !denominator)
             return std::nullopt;
     }
@@ -269,17 +257,17 @@ std::vector<CardinalVariant> tl_cardinal_variants(std::string_view text)
     };
     for (const Joint& joint : {Joint{"-", " hanggang ", 1.1}, Joint{tl_en_dash, " hanggang ", 1.1},
                                Joint{":", " laban sa ", 1.2}}) {
-        const auto sides = split_at(text, joint.separator);
+        const auto sides = split_first(text, joint.separator);
         if (!sides)
             continue;
-        const auto left = tl_say_grouped_number(sides->left);
-        const auto right = tl_say_grouped_number(sides->right);
+        const auto left = tl_say_grouped_number(sides->before);
+        const auto right = tl_say_grouped_number(sides->after);
         if (left && right)
             variants.push_back({joint.score, cardinal_layout(*left + std::string(joint.word) + *right)});
     }
-    if (const auto sides = split_at(text, ":")) {
-        const auto left = tl_say_grouped_number(sides->left);
-        const auto right = tl_say_digits(sides->right);
+    if (const auto sides = split_first(text, ":")) {
+        const auto left = tl_say_grouped_number(sides->before);
+        const auto right = tl_say_digits(sides->after);
         if (left && right)
             variants.push_back({1.3, cardinal_layout(*left + " laban sa " + *right)});
     }
@@ -300,8 +288,8 @@ std::vector<std::int64_t> tl_cardinal_variant_costs(std::string_view text)
     if (!marked && !(text.size() >= 2 && (text.front() == '0' || text.size() >= 16)))
         return costs;
     const auto whole_sides = [&](std::string_view separator) {
-        const auto sides = split_at(text, separator);
-        return sides && whole_side(sides->left) && whole_side(sides->right);
+        const auto sides = split_first(text, separator);
+        return sides && whole_side(sides->before) && whole_side(sides->after);
     };
     if (whole_sides("-"))
         costs.push_back(1'100'000);
@@ -309,8 +297,8 @@ std::vector<std::int64_t> tl_cardinal_variant_costs(std::string_view text)
         costs.push_back(1'100'000);
     if (whole_sides(":"))
         costs.push_back(1'200'000);
-    if (const auto sides = split_at(text, ":"))
-        if (whole_side(sides->left) && !sides->right.empty() && tl_all_digits(sides->right))
+    if (const auto sides = split_first(text, ":"))
+        if (whole_side(sides->before) && !sides->after.empty() && tl_all_digits(sides->after))
             costs.push_back(1'300'000);
     if (digit_string_variant(text))
         costs.push_back(1'100'000);
