@@ -10,19 +10,6 @@
 namespace tavro::normaliser::sk {
 namespace {
 
-std::string_view remove_sign(std::string_view& text)
-{
-    if (text.starts_with('-')) {
-        text.remove_prefix(1);
-        return "mínus ";
-    }
-    if (text.starts_with("\u2212")) {
-        text.remove_prefix(3);
-        return "mínus ";
-    }
-    return {};
-}
-
 // "jedna celá", "dve celé", "päť celých"; zero only where a decimal allows it.
 std::optional<std::string> whole_phrase(unsigned value, std::string_view digits, bool zero_allowed)
 {
@@ -69,7 +56,7 @@ std::string numerator_words(unsigned value)
 
 std::optional<std::string> sk_fraction_words(std::string_view text)
 {
-    const std::string_view sign = remove_sign(text);
+    const std::string_view sign = sk_take_minus(text);
     for (const TsvRow& row : sk_fraction_rows()) {
         if (row.size() < 2)
             continue;
@@ -104,7 +91,7 @@ std::optional<std::string> sk_fraction_words(std::string_view text)
 
 std::optional<std::string> sk_decimal_words(std::string_view text)
 {
-    const std::string_view sign = remove_sign(text);
+    const std::string_view sign = sk_take_minus(text);
     const Unit* scale = nullptr;
     for (const Unit& candidate : sk_decimal_scales()) {
         for (const std::string& suffix : candidate.forms)

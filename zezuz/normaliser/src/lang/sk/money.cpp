@@ -252,14 +252,7 @@ Alternatives sk_money_readings(std::string_view text, std::uint64_t rows)
     if (rows == 0)
         return list;
     std::string_view core = text;
-    std::string_view sign;
-    if (core.starts_with('-')) {
-        core.remove_prefix(1);
-        sign = "mínus ";
-    } else if (core.starts_with("\u2212")) {
-        core.remove_prefix(3);
-        sign = "mínus ";
-    }
+    const std::string_view sign = sk_take_minus(core);
     std::string_view per_unit;
     for (const TsvRow& row : sk_per_unit_suffix_rows()) {
         if (row.size() >= 2 && core.size() >= 2 && core.ends_with(row[0])) {
@@ -301,14 +294,7 @@ std::optional<std::string> sk_money_alternative(std::string_view text, std::uint
     if (variant != 0)
         return nth();
     std::string_view rest = text;
-    std::string_view sign;
-    if (rest.starts_with('-')) {
-        rest.remove_prefix(1);
-        sign = "mínus ";
-    } else if (rest.starts_with("\u2212")) {
-        rest.remove_prefix(3);
-        sign = "mínus ";
-    }
+    const std::string_view sign = sk_take_minus(rest);
     const std::uint64_t mask = sk_currency_mask(rest);
     if (mask != 0 && (mask & (mask - 1)) == 0) {
         const Currency& r = sk_currencies()[static_cast<std::size_t>(std::countr_zero(mask))];

@@ -132,14 +132,7 @@ std::optional<std::string> sk_grouped_number_words(std::string_view text, std::u
 std::optional<std::string> sk_cardinal_words(std::string_view text)
 {
     std::string_view rest = text;
-    std::string_view prefix;
-    if (rest.starts_with('-')) {
-        rest.remove_prefix(1);
-        prefix = "mínus ";
-    } else if (rest.starts_with("\u2212")) {
-        rest.remove_prefix(3);
-        prefix = "mínus ";
-    }
+    const std::string_view prefix = sk_take_minus(rest);
     std::optional<std::string> words = sk_number_words(rest);
     if (!words && rest.starts_with('0')) {
         const std::size_t first = rest.find_first_not_of('0');

@@ -3,6 +3,8 @@
 // thread only proposes (ReadingMode::propose_only) the readers decide
 // exactly as when writing but give the empty string instead of the words.
 
+#include "lang/common/minus_sign.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,17 @@ namespace tavro::normaliser::sk {
 
 inline constexpr std::u32string_view sk_group_separators = U" \u00A0\u202F.";
 inline constexpr std::u32string_view sk_money_group_separators = U" \u00A0\u202F.,";
+
+// Takes a leading "-" or minus sign off the text: "mínus " for it, else
+// nothing.
+inline std::string_view sk_take_minus(std::string_view& text)
+{
+    const auto rest = after_minus(text);
+    if (!rest)
+        return {};
+    text = *rest;
+    return "mínus ";
+}
 
 // Whether the thread only proposes spans and builds no words.
 bool sk_recognise_only();
