@@ -73,15 +73,8 @@ std::optional<std::string> fraction_part_words(std::string_view digits)
 Words ro_decimal_readings(std::string_view text)
 {
     Words out;
-    std::string sign;
     std::string_view rest = text;
-    if (rest.starts_with('-')) {
-        sign = "minus ";
-        rest.remove_prefix(1);
-    } else if (rest.starts_with("−")) {
-        sign = "minus ";
-        rest.remove_prefix(std::string_view("−").size());
-    }
+    const std::string sign(ro_take_minus(rest));
     std::string suffix;
     if (rest.ends_with('%')) {
         rest = drop_one_trailing_space(rest.substr(0, rest.size() - 1));

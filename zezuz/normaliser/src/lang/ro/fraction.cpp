@@ -45,14 +45,7 @@ Words ro_fraction_words(std::string_view text)
 Words ro_fraction_readings(std::string_view text)
 {
     std::string_view rest = text;
-    bool negative = false;
-    if (rest.starts_with('-')) {
-        rest.remove_prefix(1);
-        negative = true;
-    } else if (rest.size() >= 3 && rest.starts_with("−")) {
-        rest.remove_prefix(3);
-        negative = true;
-    }
+    const bool negative = !ro_take_minus(rest).empty();
     Words out = ro_fraction_words(rest);
     std::size_t length = 1;
     for (std::size_t at = 0; at < rest.size(); at += length) {

@@ -3,6 +3,7 @@
 // share. Everything works on UTF-8 with byte positions; words are lower
 // case and apart by single spaces.
 
+#include "lang/common/minus_sign.h"
 #include "lang/common/one_space.h"
 
 #include <cstdint>
@@ -51,6 +52,16 @@ std::string_view ro_digit_word(unsigned digit);
 // Small tests on UTF-8 text.
 bool all_ascii_digits(std::string_view text);
 bool is_span_white(char32_t c);
+// Takes a leading "-" or minus sign off the text: "minus " for it, else
+// nothing.
+inline std::string_view ro_take_minus(std::string_view& text)
+{
+    const auto rest = after_minus(text);
+    if (!rest)
+        return {};
+    text = *rest;
+    return "minus ";
+}
 // The byte length of the range dash at a byte of the text ("-", "–", "—"
 // and, with the minus sign, "−"), or 0.
 std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign_too);

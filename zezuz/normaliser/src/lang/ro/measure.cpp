@@ -21,18 +21,9 @@ constexpr std::array<Percent, 2> percents{{{"%", "la sută"}, {"‰", "la mie"}}
 void add_unit_readings(Words& out, std::string_view text, const RoMeasureUnit& unit, std::string_view form)
 {
     const std::string_view amount = drop_one_trailing_space(text.substr(0, text.size() - form.size()));
-    std::string prefix;
     std::string_view number = amount;
-    bool signed_or_approximate = false;
-    if (number.starts_with('-')) {
-        number.remove_prefix(1);
-        prefix = "minus ";
-        signed_or_approximate = true;
-    } else if (number.size() >= 3 && number.starts_with("−")) {
-        number.remove_prefix(3);
-        prefix = "minus ";
-        signed_or_approximate = true;
-    }
+    std::string prefix(ro_take_minus(number));
+    bool signed_or_approximate = !prefix.empty();
     if (number.starts_with('~')) {
         number.remove_prefix(1);
         prefix += "aproximativ ";
@@ -66,12 +57,8 @@ void add_percent_readings(Words& out, std::string_view text, const Percent& perc
     if (number.size() >= 2 && number.starts_with("±")) {
         number.remove_prefix(std::string_view("±").size());
         prefix = "plus-minus ";
-    } else if (number.starts_with('-')) {
-        number.remove_prefix(1);
-        prefix = "minus ";
-    } else if (number.size() >= 3 && number.starts_with("−")) {
-        number.remove_prefix(3);
-        prefix = "minus ";
+    } else {
+        prefix = ro_take_minus(number);
     }
     const std::string tail = " " + std::string(percent.words);
     if (auto words = ro_number_words(number, masculine))

@@ -117,15 +117,8 @@ void add_shorthands(RoReadings& out, std::string_view text)
 RoReadings ro_amount_readings(std::string_view text)
 {
     RoReadings out;
-    std::string sign;
     std::string_view rest = text;
-    if (text.starts_with('-')) {
-        sign = "minus ";
-        rest = text.substr(1);
-    } else if (text.size() > 2 && text.starts_with("−")) {
-        sign = "minus ";
-        rest = text.substr(3);
-    }
+    const std::string sign(ro_take_minus(rest));
     const auto& table = ro_currency_table();
     for (unsigned row = 0; row < table.size(); ++row) {
         const RoCurrency& currency = table[row];
