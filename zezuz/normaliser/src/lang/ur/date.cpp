@@ -76,20 +76,9 @@ bool is_number_word(std::string_view word)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// The value of one or two digits, or none.
-std::optional<unsigned> small_value(std::span<const char32_t> digits)
-{
-    if (digits.empty() || digits.size() > 2 || ur_digit_run(digits, 0) != digits.size())
-        return std::nullopt;
-    unsigned value = 0;
-    for (const char32_t c : digits)
-        value = value * 10 + (c - U'0');
-    return value;
-}
-
 std::optional<std::string> day_word(std::span<const char32_t> digits)
 {
-    const auto value = small_value(digits);
+    const auto value = ur_small_value(digits);
     if (!value || *value == 0 || *value > 31)
         return std::nullopt;
     return std::string(*value < 10 ? ur_digit_word(*value) : ur_two_digit_word(*value));
@@ -97,7 +86,7 @@ std::optional<std::string> day_word(std::span<const char32_t> digits)
 
 std::optional<std::string> month_word(std::span<const char32_t> digits)
 {
-    const auto value = small_value(digits);
+    const auto value = ur_small_value(digits);
     if (!value || *value == 0 || *value > 12)
         return std::nullopt;
     return ur_month_names()[*value - 1];

@@ -3,6 +3,7 @@
 // cut where the span under test ends.
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,17 @@ inline std::size_t ur_digit_run(std::span<const char32_t> chars, std::size_t pos
     while (pos + n < chars.size() && chars[pos + n] >= U'0' && chars[pos + n] <= U'9')
         ++n;
     return n;
+}
+
+// The value of one or two ASCII digits, or none.
+inline std::optional<unsigned> ur_small_value(std::span<const char32_t> digits)
+{
+    if (digits.empty() || digits.size() > 2 || ur_digit_run(digits, 0) != digits.size())
+        return std::nullopt;
+    unsigned value = 0;
+    for (const char32_t c : digits)
+        value = value * 10 + (c - U'0');
+    return value;
 }
 
 } // namespace tavro::normaliser::ur

@@ -41,16 +41,6 @@ constexpr std::array<Zone, 16> zones = {{
 constexpr std::array<std::u32string_view, 4> am_markers = {U"a.m.", U"A.M.", U"am", U"AM"};
 constexpr std::array<std::u32string_view, 4> pm_markers = {U"p.m.", U"P.M.", U"pm", U"PM"};
 
-std::optional<unsigned> value_of(std::span<const char32_t> digits)
-{
-    if (digits.empty() || digits.size() > 2 || ur_digit_run(digits, 0) != digits.size())
-        return std::nullopt;
-    unsigned value = 0;
-    for (const char32_t c : digits)
-        value = value * 10 + (c - U'0');
-    return value;
-}
-
 std::string_view number_word(unsigned value)
 {
     return value < 10 ? ur_digit_word(value) : ur_two_digit_word(value);
@@ -59,7 +49,7 @@ std::string_view number_word(unsigned value)
 // Hours "0" to "24" and "00" to "09".
 std::optional<std::string_view> hour_word(std::span<const char32_t> digits)
 {
-    const auto value = value_of(digits);
+    const auto value = ur_small_value(digits);
     if (!value || *value > 24 || (digits.size() == 2 && digits[0] == U'0' && *value > 9) ||
         (digits.size() == 2 && digits[0] != U'0' && *value < 10))
         return std::nullopt;
@@ -69,7 +59,7 @@ std::optional<std::string_view> hour_word(std::span<const char32_t> digits)
 // Minutes and seconds "01" to "59".
 std::optional<std::string_view> minute_word(std::span<const char32_t> digits)
 {
-    const auto value = value_of(digits);
+    const auto value = ur_small_value(digits);
     if (!value || digits.size() != 2 || *value == 0 || *value > 59)
         return std::nullopt;
     return number_word(*value);
@@ -114,7 +104,7 @@ std::optional<ZoneRead> zone_at(std::span<const char32_t> chars, std::size_t e)
         if (sign < chars.size() && (chars[sign] == U'+' || chars[sign] == U'-')) {
             const std::size_t run = ur_digit_run(chars, sign + 1);
             const auto hours = run >= 1 && run <= 2 && chars[sign + 1] != U'0'
-                                   ? value_of(chars.subspan(sign + 1, run))
+                                   ? ur_small_value(chars.subspan(sign + 1, run))
                                    : std::nullopt;
             if (hours && *hours >= 1 && *hours <= 12) {
                 if (ur_render_on())
@@ -194,7 +184,7 @@ private:
         if (minutes_are(U"15") && !leading_zero)
             with_hour_words("سوا ", e);
         if (minutes_are(U"45") && (one_digit || !leading_zero)) {
-            const unsigned h = *value_of(hour_);
+            const unsigned h = *ur_small_value(hour_);
             emit(e, quarter_to_weight, {{"morphosyntactic_features", ur_wanted("پونے ") + ur_wanted(one_more_word(h))}});
         }
     }
@@ -232,7 +222,7 @@ private:
     void day_halves()
     {
         const auto hours = hour_word(hour_);
-        const unsigned h = *value_of(hour_);
+        const unsigned h = *ur_small_value(hour_);
         if (!hours || h < 1 || h > 12)
             return;
         marked(after_, h, {{"hours", ur_wanted(*hours)}});
