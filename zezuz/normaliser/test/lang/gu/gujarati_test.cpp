@@ -11,6 +11,8 @@
 #include "registry.h"
 #include "text/utf8.h"
 
+#include "support/written_candidates.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -309,24 +311,8 @@ TEST(GujaratiTagger, RendersEveryCandidateItProposesOnRandomSentences)
                                           "Dr.", "પટેલ", "શેરી", "x", "km", "IV", "મો", "A", "@", "a", "૧૨", ",",
                                           "લાખ", "+91", "ફોન", "s", "½", "~", "9876543210", "B"};
     std::mt19937 random(75);
-    const Tagger& tagger = gu_tagger();
-    for (int round = 0; round < 300; ++round) {
-        std::string text;
-        const int length = 1 + static_cast<int>(random() % 8);
-        for (int i = 0; i < length; ++i)
-            text += pieces[random() % pieces.size()];
-        const CodePoints chars = to_code_points(text);
-        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-            std::vector<SpanCandidate> proposed;
-            tagger.propose(chars, pos, proposed);
-            for (SpanCandidate candidate : proposed) {
-                EXPECT_TRUE(candidate.text.empty()) << text;
-                tagger.render(chars, pos, candidate);
-                EXPECT_FALSE(candidate.text.empty()) << text << " @" << pos << " rank " << candidate.rank;
-                EXPECT_TRUE(parse_token_text("tokens { " + candidate.text + " }").has_value()) << candidate.text;
-            }
-        }
-    }
+    for (int round = 0; round < 300; ++round)
+        testing::expect_writes_what_it_proposes(gu_tagger(), to_code_points(testing::random_pieces(random, pieces, 8)));
 }
 
 } // namespace

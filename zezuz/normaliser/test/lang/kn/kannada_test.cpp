@@ -17,6 +17,7 @@
 #include "text/utf8.h"
 
 #include "support/reader_cases.h"
+#include "support/written_candidates.h"
 
 #include <gtest/gtest.h>
 
@@ -478,19 +479,12 @@ TEST(KannadaTagger, EveryProposedCandidateRendersOnRandomSentences)
             text += pieces[(next() >> 8) % pieces.size()];
         }
         const CodePoints chars = to_code_points(text);
-        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-            std::vector<SpanCandidate> proposed;
-            kn_tagger().propose(chars, pos, proposed);
-            for (SpanCandidate candidate : proposed) {
-                SpanCandidate again = candidate;
-                kn_tagger().render(chars, pos, candidate);
+        rendered += testing::expect_writes_what_it_proposes(
+            kn_tagger(), chars, [&](const SpanCandidate& proposed, const SpanCandidate& written, std::size_t pos) {
+                SpanCandidate again = proposed;
                 kn_tagger().render(chars, pos, again);
-                ASSERT_FALSE(candidate.text.empty()) << text << " at " << pos << " to " << candidate.end;
-                EXPECT_EQ(candidate.text, again.text) << text;
-                EXPECT_TRUE(parse_token_text("tokens { " + candidate.text + " }").has_value()) << text << ": " << candidate.text;
-                ++rendered;
-            }
-        }
+                EXPECT_EQ(written.text, again.text) << text;
+            });
     }
     EXPECT_GT(rendered, 1000U);
 }

@@ -16,6 +16,8 @@
 #include "tag/token_text.h"
 #include "text/utf8.h"
 
+#include "support/written_candidates.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -371,15 +373,7 @@ TEST(MalayalamMatcher, EveryProposalRendersOnRandomText)
         const std::size_t length = 1 + random() % 24;
         for (std::size_t k = 0; k < length; ++k)
             chars.push_back(alphabet[random() % alphabet.size()]);
-        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-            std::vector<SpanCandidate> out;
-            ml_matcher().propose(chars, pos, out);
-            for (SpanCandidate candidate : out) {
-                ASSERT_TRUE(candidate.text.empty());
-                ml_matcher().render(chars, pos, candidate);
-                EXPECT_TRUE(parse_token_text("tokens { " + candidate.text + " }")) << to_utf8(chars) << " @" << pos;
-            }
-        }
+        testing::expect_writes_what_it_proposes(ml_matcher(), chars);
     }
 }
 

@@ -19,6 +19,8 @@
 #include "tag/token_text.h"
 #include "text/utf8.h"
 
+#include "support/written_candidates.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -559,26 +561,16 @@ TEST(OdiaTagger, WritesEveryCandidateItProposesOnRandomSentences)
     std::mt19937 random(50);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(1, 14);
-    const Tagger& tagger = or_tagger();
     std::size_t written = 0;
     for (int sentence = 0; sentence < 400; ++sentence) {
         std::u32string text;
         for (int k = length(random); k > 0; --k)
             text += pieces[piece(random)];
-        const std::span<const char32_t> chars(text.data(), text.size());
-        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-            std::vector<SpanCandidate> proposed;
-            tagger.propose(chars, pos, proposed);
-            for (SpanCandidate& candidate : proposed) {
-                ASSERT_GT(candidate.end, pos);
-                ASSERT_LE(candidate.end, chars.size());
-                ASSERT_NO_THROW(tagger.render(chars, pos, candidate)) << to_utf8(text) << " at " << pos;
-                ASSERT_FALSE(candidate.text.empty()) << to_utf8(text) << " at " << pos;
-                const auto items = parse_token_text("tokens { " + candidate.text + " }");
-                ASSERT_TRUE(items && items->size() == 1) << candidate.text;
-                ++written;
-            }
-        }
+        written += testing::expect_writes_what_it_proposes(
+            or_tagger(), text, [](const SpanCandidate&, const SpanCandidate& chosen, std::size_t) {
+                const auto items = parse_token_text("tokens { " + chosen.text + " }");
+                EXPECT_TRUE(items && items->size() == 1) << chosen.text;
+            });
     }
     EXPECT_GT(written, 1000u);
 }

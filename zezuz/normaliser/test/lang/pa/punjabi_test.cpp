@@ -17,6 +17,8 @@
 #include "text/utf8.h"
 #include "text/word_table.h"
 
+#include "support/written_candidates.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -250,24 +252,12 @@ TEST(PunjabiComposite, WritesEveryReadingItProposes)
     std::mt19937 random(76);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
     std::uniform_int_distribution<std::size_t> length(1, 8);
-    const Tagger& tagger = pa_tagger();
     std::size_t rendered = 0;
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         for (std::size_t n = length(random); n > 0; --n)
             text += pieces[piece(random)];
-        const CodePoints chars = to_code_points(text);
-        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-            std::vector<SpanCandidate> proposed;
-            tagger.propose(chars, pos, proposed);
-            for (SpanCandidate candidate : proposed) {
-                ASSERT_TRUE(candidate.text.empty());
-                ASSERT_NO_THROW(tagger.render(chars, pos, candidate)) << text << " at " << pos;
-                ASSERT_FALSE(candidate.text.empty()) << text << " at " << pos;
-                ASSERT_TRUE(parse_token_text("tokens { " + candidate.text + " }")) << candidate.text;
-                ++rendered;
-            }
-        }
+        rendered += testing::expect_writes_what_it_proposes(pa_tagger(), to_code_points(text));
     }
     EXPECT_GT(rendered, 5000u);
 }

@@ -16,6 +16,7 @@
 #include "text/utf8.h"
 
 #include "support/reader_cases.h"
+#include "support/written_candidates.h"
 
 #include <gtest/gtest.h>
 
@@ -388,21 +389,8 @@ TEST(TamilTagger, EveryProposedReadingIsWrittenAgain)
         "ஆகஸ்ட்", "கி.மு", "km/h", "PM", "5வது", "௫", "©", "§", "–", ",", ".", "தமிழ்", "%", " ", " ", " "};
     std::mt19937 random(58);
     const TamilTagger tagger;
-    for (int sentence = 0; sentence < 400; ++sentence) {
-        std::string text;
-        const int length = 1 + static_cast<int>(random() % 8);
-        for (int i = 0; i < length; ++i)
-            text += pieces[random() % pieces.size()];
-        const CodePoints chars = to_code_points(text);
-        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-            std::vector<SpanCandidate> proposed;
-            tagger.propose(chars, pos, proposed);
-            for (SpanCandidate& candidate : proposed) {
-                EXPECT_NO_THROW(tagger.render(chars, pos, candidate)) << text << " at " << pos;
-                EXPECT_FALSE(candidate.text.empty()) << text << " at " << pos;
-            }
-        }
-    }
+    for (int sentence = 0; sentence < 400; ++sentence)
+        testing::expect_writes_what_it_proposes(tagger, to_code_points(testing::random_pieces(random, pieces, 8)));
 }
 
 TEST(TamilTagger, AReadingNotFoundAgainIsAnInternalFault)
