@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/spaces.h"
 #include "lang/ml/collect.h"
 
 #include "lang/ml/amount.h"
@@ -76,10 +77,8 @@ void amount_ranges(std::string_view text, MalayalamReadings& out)
         for (std::size_t at = text.find(dash); at != std::string_view::npos; at = text.find(dash, at + 1)) {
             std::string_view left = text.substr(0, at);
             std::string_view right = text.substr(at + dash.size());
-            while (left.ends_with(' '))
-                left.remove_suffix(1);
-            while (right.starts_with(' '))
-                right.remove_prefix(1);
+            left = trim_trailing_spaces(left);
+            right = trim_leading_spaces(right);
             MalayalamReadings first(out.want_text());
             MalayalamReadings second(out.want_text());
             ml_money_readings(left, first);

@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/one_space.h"
 #include "lang/ml/datetime.h"
 
 #include "lang/ml/number.h"
@@ -191,8 +192,7 @@ std::optional<bool> take_marker(std::string_view& text)
     if (!marker)
         return std::nullopt;
     text.remove_suffix(marker->size());
-    if (text.ends_with(' '))
-        text.remove_suffix(1);
+    text = drop_one_trailing_space(text);
     return (*marker)[0] == 'p' || (*marker)[0] == 'P';
 }
 

@@ -5,6 +5,7 @@
 // builds no text: the chosen candidate is written by walking again.
 
 #include "lang/ml/chars.h"
+#include "lang/common/one_space.h"
 #include "lang/ml/mod.h"
 
 #include "lang/common/reading_sink.h"
@@ -412,8 +413,7 @@ bool Walk::unit_candidates(std::size_t end)
     if (digits >= 19 && !leading_zero)
         return false;
     std::string_view unit = rest.substr(digits_end);
-    if (unit.starts_with(' '))
-        unit.remove_prefix(1);
+    unit = drop_one_leading_space(unit);
     WordLookup lookup = word_table_get(ml_unit_words(), unit);
     const WordTableEntry* entry = lookup.next();
     if (!entry)
@@ -474,8 +474,7 @@ void Walk::approximations_at(std::size_t end)
         if (!std::string_view(word_).starts_with(approximation.sign))
             continue;
         std::string_view rest = std::string_view(word_).substr(approximation.sign.size());
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
         if (!rest.empty())
             propose_collection(rest, false, end, approximation.spoken);
     }

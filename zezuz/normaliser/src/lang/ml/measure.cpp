@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/one_space.h"
 #include "lang/ml/amount.h"
 
 #include "lang/ml/numeric.h"
@@ -65,8 +66,7 @@ void ml_measure_readings(std::string_view text, MalayalamReadings& out)
         if (!text.ends_with(row.written))
             continue;
         std::string_view number = text.substr(0, text.size() - row.written.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
+        number = drop_one_trailing_space(number);
         if (row.written == "s" && is_decade(number))
             continue;
         for (const NumberForm& form : number_forms(number, out.want_text())) {

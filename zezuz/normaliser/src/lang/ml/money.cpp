@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/one_space.h"
 #include "lang/ml/amount.h"
 
 #include "lang/ml/numeric.h"
@@ -118,8 +119,7 @@ void money_ranges(const MoneyShape& shape, const WordTableEntry& row, std::strin
             for (const WordTableEntry& other : ml_currency_words().entries)
                 if (other.spoken == row.spoken && right.starts_with(other.written)) {
                     std::string_view form = right.substr(other.written.size());
-                    if (form.starts_with(' '))
-                        form.remove_prefix(1);
+                    form = drop_one_leading_space(form);
                     right_forms.push_back(form);
                 }
         for (std::string_view form : right_forms) {
@@ -196,12 +196,10 @@ void ml_money_readings(std::string_view text, MalayalamReadings& out)
     std::optional<std::string_view> rate;
     if (const std::size_t slash = text.rfind('/'); slash != std::string_view::npos) {
         std::string_view code = text.substr(slash + 1);
-        if (code.starts_with(' '))
-            code.remove_prefix(1);
+        code = drop_one_leading_space(code);
         if ((rate = find_pair(rate_words, code))) {
             amount = text.substr(0, slash);
-            if (amount.ends_with(' '))
-                amount.remove_suffix(1);
+            amount = drop_one_trailing_space(amount);
         }
     }
     const bool negative = ml_take_sign(amount);
@@ -212,12 +210,10 @@ void ml_money_readings(std::string_view text, MalayalamReadings& out)
                 std::string_view number;
                 if (currency_first && amount.starts_with(row.written)) {
                     number = amount.substr(row.written.size());
-                    if (number.starts_with(' '))
-                        number.remove_prefix(1);
+                    number = drop_one_leading_space(number);
                 } else if (!currency_first && amount.ends_with(row.written)) {
                     number = amount.substr(0, amount.size() - row.written.size());
-                    if (number.ends_with(' '))
-                        number.remove_suffix(1);
+                    number = drop_one_trailing_space(number);
                 } else {
                     continue;
                 }
@@ -243,8 +239,7 @@ std::optional<NumberReading> ml_read_scaled_amount(std::string_view text)
     if (!scale)
         return std::nullopt;
     std::string_view number = text.substr(0, text.size() - 1);
-    if (number.ends_with(' '))
-        number.remove_suffix(1);
+    number = drop_one_trailing_space(number);
     const std::size_t dot = number.find('.');
     if (dot != std::string_view::npos) {
         const std::string_view integer = number.substr(0, dot);

@@ -3,6 +3,7 @@
 // them, decades ("1990s", "१९९०चे दशक") and ranges of years.
 
 #include "lang/mr/readers.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/split.h"
 #include "text/whitespace.h"
@@ -167,8 +168,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
             continue;
         era = row[1];
         stem = text.substr(0, text.size() - row[0].size());
-        if (stem.ends_with(' '))
-            stem.remove_suffix(1);
+        stem = drop_one_trailing_space(stem);
         break;
     }
     const auto era_part = [&] { return era ? ' ' + mr_field("era", *era) : std::string(); };

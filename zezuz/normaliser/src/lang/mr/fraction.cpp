@@ -3,6 +3,7 @@
 // other fraction as numerator over denominator with an optional whole part.
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 
@@ -135,8 +136,7 @@ void mr_tag_fraction(std::string_view text, std::uint32_t end, Candidates& out)
         if (!rest.starts_with(half.prefix))
             continue;
         std::string_view after = rest.substr(half.prefix.size());
-        if (after.starts_with(' '))
-            after.remove_prefix(1);
+        after = drop_one_leading_space(after);
         if (std::find(halves.begin(), halves.end(), after) != halves.end())
             push.push_words(half_number_weight, [&] { return std::string(half.word); });
     }

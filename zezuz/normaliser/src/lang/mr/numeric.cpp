@@ -2,6 +2,7 @@
 // scale words and ordinals, at 1,100,000 plus the readings' scores.
 
 #include "lang/mr/readers.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
 
@@ -68,8 +69,7 @@ void tag_decimal(std::string_view text, std::uint32_t end, Candidates& out)
         if (!sign.rest.ends_with(word) || sign.rest.size() <= word.size())
             continue;
         std::string_view number = sign.rest.substr(0, sign.rest.size() - word.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
+        number = drop_one_trailing_space(number);
         if (number.empty())
             continue;
         if (number.find('.') != std::string_view::npos) {

@@ -3,6 +3,7 @@
 // ranges of two times.
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "text/split.h"
@@ -159,8 +160,7 @@ std::vector<TimeReading> time_readings(std::string_view text)
             if (!clock.ends_with(marker))
                 continue;
             std::string_view left = clock.substr(0, clock.size() - marker.size());
-            if (left.ends_with(' '))
-                left.remove_suffix(1);
+            left = drop_one_trailing_space(left);
             variants[count++] = {left, meridiem, variants[i].zone};
             break;
         }

@@ -1,4 +1,5 @@
 #include "lang/ms/number.h"
+#include "lang/common/one_space.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
 
@@ -37,10 +38,8 @@ void add_joined_pairs(std::string_view text, Readings& out)
         std::string_view left = text.substr(0, at);
         std::string_view right = text.substr(at + joining.separator.size());
         if (joining.separator == "+" || joining.separator == "=") {
-            if (left.ends_with(' '))
-                left.remove_suffix(1);
-            if (right.starts_with(' '))
-                right.remove_prefix(1);
+            left = drop_one_trailing_space(left);
+            right = drop_one_leading_space(right);
         }
         const auto left_words = ms_spell_grouped_number(left);
         if (!left_words)
@@ -180,10 +179,8 @@ std::optional<DashSides> ms_split_at_dash(std::string_view text, std::string_vie
     if (at == std::string_view::npos)
         return std::nullopt;
     DashSides sides{text.substr(0, at), text.substr(at + dash.size())};
-    if (sides.left.ends_with(' '))
-        sides.left.remove_suffix(1);
-    if (sides.right.starts_with(' '))
-        sides.right.remove_prefix(1);
+    sides.left = drop_one_trailing_space(sides.left);
+    sides.right = drop_one_leading_space(sides.right);
     return sides;
 }
 
@@ -214,8 +211,7 @@ void ms_read_decimal(std::string_view text, Readings& out)
     std::vector<Split> splits{{sign.rest, {}}};
     for (const TsvRow* row : ms_rows_ending(ms_scale_words(), sign.rest)) {
         std::string_view number = sign.rest.substr(0, sign.rest.size() - row->front().size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
+        number = drop_one_trailing_space(number);
         splits.push_back({number, row->back()});
     }
     for (const Split& split : splits) {
@@ -306,8 +302,7 @@ void ms_read_telephone(std::string_view text, Readings& out)
             return;
         groups.push_back(rest.substr(1, close - 1));
         rest = rest.substr(close + 1);
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
     }
     std::size_t from = 0;
     while (from <= rest.size()) {

@@ -1,5 +1,6 @@
 #include "lang/nl/date.h"
 
+#include "lang/common/one_space.h"
 #include "lang/nl/cardinal.h"
 #include "lang/nl/fields.h"
 #include "lang/nl/numeric.h"
@@ -137,8 +138,7 @@ std::vector<DateReading> nl_read_date(std::string_view text)
         if (!text.ends_with(era[0]))
             continue;
         std::string_view year = text.substr(0, text.size() - era[0].size());
-        if (year.ends_with(' '))
-            year.remove_suffix(1);
+        year = drop_one_trailing_space(year);
         for (const Reading& r : nl_numeric_readings(year))
             push_name(out, r.text + " " + era[1], r.penalty + 0.98);
     }

@@ -1,6 +1,7 @@
 #include "lang/nl/measure.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/nl/cardinal.h"
 #include "lang/nl/numeric.h"
 #include "tables/abbreviation_maps.h"
@@ -40,8 +41,7 @@ double unit_bonus(std::string_view text)
 std::string_view amount_before(std::string_view text, std::string_view unit)
 {
     std::string_view amount = text.substr(0, text.size() - unit.size());
-    if (amount.ends_with(' '))
-        amount.remove_suffix(1);
+    amount = drop_one_trailing_space(amount);
     return amount;
 }
 
@@ -101,8 +101,7 @@ Readings nl_measure_readings(std::string_view text)
         if (!text.starts_with(sign))
             continue;
         std::string_view rest = text.substr(sign.size());
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
         const double bonus = unit_bonus(rest);
         for (const Reading& r : nl_unit_readings(rest))
             out.push_back({std::string(word) + " " + r.text, r.penalty + 0.94 - bonus});
@@ -147,8 +146,7 @@ std::optional<QuickMeasure> nl_quick_measure(std::string_view text)
     if (digits == 0 || digits > 3 || (digits > 1 && text[0] == '0'))
         return std::nullopt;
     std::string_view unit = text.substr(digits);
-    if (unit.starts_with(' '))
-        unit.remove_prefix(1);
+    unit = drop_one_leading_space(unit);
     const auto words = look_up(nl_unit_map(), unit);
     if (!words)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "lang/nl/money.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/nl/cardinal.h"
 #include "lang/nl/numeric.h"
 #include "lang/nl/tables.h"
@@ -102,8 +103,7 @@ Readings nl_money_readings(std::string_view text)
         }
         if (text.ends_with(written)) {
             std::string_view amount = text.substr(0, text.size() - written.size());
-            if (amount.ends_with(' '))
-                amount.remove_suffix(1);
+            amount = drop_one_trailing_space(amount);
             append_with_penalty(out, nl_money_amount_readings(amount, row[1], row[2], false, true), 0.0);
         }
     }
@@ -119,12 +119,10 @@ Readings nl_money_readings(std::string_view text)
         std::string_view amount;
         if (before.starts_with(written)) {
             amount = before.substr(written.size());
-            if (amount.starts_with(' '))
-                amount.remove_prefix(1);
+            amount = drop_one_leading_space(amount);
         } else if (before.ends_with(written)) {
             amount = before.substr(0, before.size() - written.size());
-            if (amount.ends_with(' '))
-                amount.remove_suffix(1);
+            amount = drop_one_trailing_space(amount);
         } else {
             continue;
         }

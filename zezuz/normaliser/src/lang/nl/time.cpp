@@ -1,5 +1,6 @@
 #include "lang/nl/time.h"
 
+#include "lang/common/one_space.h"
 #include "lang/nl/cardinal.h"
 #include "lang/nl/tables.h"
 #include "text/split.h"
@@ -131,8 +132,7 @@ Texts nl_clock_meridiem_readings(std::string_view text)
         if (!text.ends_with(row[0]))
             continue;
         std::string_view time = text.substr(0, text.size() - row[0].size());
-        if (time.ends_with(' '))
-            time.remove_suffix(1);
+        time = drop_one_trailing_space(time);
         for (const std::string& x : nl_clock_readings(time))
             out.push_back(x + " " + row[1]);
         for (const std::string& x : nl_clock_seconds_readings(time))
@@ -155,8 +155,7 @@ Readings nl_time_readings(std::string_view text)
         if (at == std::string_view::npos)
             continue;
         std::string_view time = text.substr(0, at);
-        if (time.ends_with(' '))
-            time.remove_suffix(1);
+        time = drop_one_trailing_space(time);
         const auto offset = zone_offset(text.substr(at + zone[0].size()));
         if (!offset)
             continue;

@@ -3,6 +3,7 @@
 
 #include "lang/ro/analysis.h"
 
+#include "lang/common/spaces.h"
 #include "lang/ro/readers.h"
 #include "lang/ro/tables.h"
 #include "tag/fields.h"
@@ -94,11 +95,9 @@ void add_money_ranges(Readings& readings, std::string_view text, bool build_text
         if (dash == 0)
             continue;
         std::string_view left = text.substr(0, at);
-        while (left.ends_with(' '))
-            left.remove_suffix(1);
+        left = trim_trailing_spaces(left);
         std::string_view right = text.substr(at + dash);
-        while (right.starts_with(' '))
-            right.remove_prefix(1);
+        right = trim_leading_spaces(right);
         const RoReadings lefts = ro_money_readings(left);
         if (lefts.empty())
             continue;

@@ -1,6 +1,7 @@
 // Fractions: "1/2", "3 1/4", "½", "2¾".
 
 #include "lang/ru/chars.h"
+#include "lang/common/one_space.h"
 #include "lang/ru/classes.h"
 #include "lang/ru/decimal.h"
 #include "lang/ru/number.h"
@@ -52,8 +53,7 @@ std::optional<FractionReading> read_fraction(std::string_view text)
         if (row.size() < 3 || !text.ends_with(row[0]))
             continue;
         std::string_view integer = text.substr(0, text.size() - row[0].size());
-        if (integer.ends_with(' '))
-            integer.remove_suffix(1);
+        integer = drop_one_trailing_space(integer);
         r.numerator = std::stoull(row[1]);
         r.denominator = std::stoull(row[2]);
         if (text == row[0])

@@ -6,6 +6,7 @@
 #include "lang/ru/measure.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
 #include "lang/ru/decimal.h"
@@ -134,8 +135,7 @@ std::optional<ScoredText> match(std::string_view text, const UnitEntry* per_unit
     } else if (rest.starts_with("±") || rest.starts_with('~')) {
         prefix = rest.starts_with('~') ? "приблизительно " : "плюс-минус ";
         rest.remove_prefix(first_char_size(rest));
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
     }
     if (per_unit != nullptr) {
         const ParsedNumber n = ru_read_number(rest, false);
@@ -211,8 +211,7 @@ std::optional<ApproxWord> ru_approx_word(std::string_view text)
 {
     if (text.starts_with('~')) {
         std::string_view rest = text.substr(1);
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
         return ApproxWord{"около", rest};
     }
     if (!is_cyrillic(first_code_point(text)))

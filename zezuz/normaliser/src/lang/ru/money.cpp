@@ -7,6 +7,7 @@
 // verbaliser turns into the agreeing noun.
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
 #include "lang/ru/decimal.h"
@@ -84,8 +85,7 @@ Sign take_sign(std::string_view& text)
 {
     const auto after_sign = [&text](std::size_t length) {
         text.remove_prefix(length);
-        if (text.starts_with(' '))
-            text.remove_prefix(1);
+        text = drop_one_leading_space(text);
     };
     if (text.starts_with('-')) {
         text.remove_prefix(1);
@@ -256,8 +256,7 @@ private:
                 two_digit(after_key(t, e.key), e.key, true, sign, rate);
             if (t.ends_with(e.key)) {
                 std::string_view a = t.substr(0, t.size() - e.key.size());
-                if (a.ends_with(' '))
-                    a.remove_suffix(1);
+                a = drop_one_trailing_space(a);
                 two_digit(a, e.key, false, sign, rate);
             }
             return true;
@@ -332,10 +331,8 @@ private:
                 continue;
             std::string_view left = a.substr(0, at);
             std::string_view right = a.substr(at + dash.size());
-            if (left.ends_with(' '))
-                left.remove_suffix(1);
-            if (right.starts_with(' '))
-                right.remove_prefix(1);
+            left = drop_one_trailing_space(left);
+            right = drop_one_leading_space(right);
             if (before && right.starts_with(c.key))
                 right = after_key(right, c.key);
             if (!ru_short_number(left) || !ru_short_number(right))
@@ -352,8 +349,7 @@ private:
     static std::string_view after_key(std::string_view text, std::string_view key)
     {
         std::string_view rest = text.substr(key.size());
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
         return rest;
     }
 

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/ru/char_trie.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/number.h"
@@ -155,8 +156,7 @@ std::optional<std::string> paragraph(std::string_view span)
     if (!span.starts_with(sign))
         return std::nullopt;
     std::string_view rest = span.substr(sign.size());
-    if (rest.starts_with(' '))
-        rest.remove_prefix(1);
+    rest = drop_one_leading_space(rest);
     if (reserved_single_letter(rest))
         return std::nullopt;
     const auto value = valid_up_to(rest, largest_numeral);

@@ -5,6 +5,7 @@
 // the count of readings before it as sub-code.
 
 #include "lang/ru/chars.h"
+#include "lang/common/spaces.h"
 #include "lang/ru/classes.h"
 #include "lang/ru/number.h"
 #include "lang/ru/unsigned_number.h"
@@ -79,8 +80,7 @@ void read_times(std::string_view text, const Report& report)
 {
     if (text.starts_with('~')) {
         std::string_view rest = text.substr(1);
-        while (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = trim_leading_spaces(rest);
         if (const auto hm = hours_minutes(rest, 0, 23, 0))
             report(time_weight, 4, [hm] {
                 std::string out = "около " + hours_words(hm->first, true);

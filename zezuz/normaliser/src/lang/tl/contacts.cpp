@@ -1,5 +1,6 @@
 #include "lang/tl/contacts.h"
 
+#include "lang/common/one_space.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "tag/fields.h"
@@ -105,8 +106,7 @@ std::optional<std::string> structured_telephone(std::string_view span)
         if (close == std::string_view::npos || close == 1 || !all_of(rest.substr(1, close - 1), is_digit))
             return std::nullopt;
         local = rest.substr(close + 1);
-        if (local.starts_with(' '))
-            local.remove_prefix(1);
+        local = drop_one_leading_space(local);
     }
     const std::string digits = digits_of(rest);
     if (!digit_groups(local) || digits.size() != structured_digits)

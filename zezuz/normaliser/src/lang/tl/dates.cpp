@@ -1,5 +1,6 @@
 #include "lang/tl/dates.h"
 
+#include "lang/common/one_space.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "text/split.h"
@@ -142,8 +143,7 @@ void eras(std::string_view text, std::vector<DateText>& out)
                     number.remove_suffix(1);
             } else if (group.may_lead && text.starts_with(marker)) {
                 number = text.substr(marker.size());
-                if (number.starts_with(' '))
-                    number.remove_prefix(1);
+                number = drop_one_leading_space(number);
             } else {
                 continue;
             }

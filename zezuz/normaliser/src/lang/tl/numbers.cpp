@@ -1,6 +1,7 @@
 #include "lang/tl/numbers.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "text/split.h"
@@ -102,8 +103,7 @@ SignSplit tl_split_sign(std::string_view text)
         return {text.substr(tl_minus_sign.size()), "true"};
     const auto approximate = [&](std::size_t mark, std::string_view word) {
         std::string_view rest = text.substr(mark);
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
         return SignSplit{rest, word};
     };
     if (text.starts_with('~'))

@@ -1,6 +1,7 @@
 #include "lang/tl/times.h"
 
 #include "built_once.h"
+#include "lang/common/spaces.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "text/utf8.h"
@@ -138,10 +139,8 @@ std::optional<RangeSides> range_sides(std::string_view text)
         return std::nullopt;
     std::string_view left = text.substr(0, dash);
     std::string_view right = text.substr(dash + width);
-    while (left.ends_with(' '))
-        left.remove_suffix(1);
-    while (right.starts_with(' '))
-        right.remove_prefix(1);
+    left = trim_trailing_spaces(left);
+    right = trim_leading_spaces(right);
     return RangeSides{left, right};
 }
 

@@ -1,6 +1,7 @@
 #include "lang/uk/analyser.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
 #include "text/utf8.h"
 
@@ -235,8 +236,7 @@ std::vector<SpanReading> uk_analyse_with_prefix(std::string_view text)
         if (!text.starts_with(sign))
             continue;
         std::string_view rest = text.substr(sign.size());
-        if (rest.starts_with(' '))
-            rest.remove_prefix(1);
+        rest = drop_one_leading_space(rest);
         for (SpanReading& reading : uk_analyse_span(rest))
             out.push_back({std::string(word) + uk_reading_separator + reading.text,
                            reading.weight - uk_sign_rest_lighter, reading.group + uk_sign_rest_groups_up});

@@ -3,6 +3,7 @@
 
 #include "lang/uk/number_words.h"
 #include "lang/common/one_space.h"
+#include "lang/common/spaces.h"
 #include "lang/uk/readers.h"
 
 #include <algorithm>
@@ -13,10 +14,8 @@ namespace {
 
 std::string_view trim(std::string_view text)
 {
-    while (text.starts_with(' '))
-        text.remove_prefix(1);
-    while (text.ends_with(' '))
-        text.remove_suffix(1);
+    text = trim_leading_spaces(text);
+    text = trim_trailing_spaces(text);
     return text;
 }
 

@@ -3,6 +3,7 @@
 // token verbaliser speaks day first).
 
 #include "lang/pl/datetime_words.h"
+#include "lang/common/one_space.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
@@ -146,8 +147,7 @@ Readings date_readings(std::string_view t)
         if (t.size() <= suffix.size() || !t.ends_with(suffix))
             continue;
         std::string_view number = t.substr(0, t.size() - suffix.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
+        number = drop_one_trailing_space(number);
         if (const auto words = pl_grouped_cardinal_words(number, false, false))
             out.push_back({*words + " " + std::string(spoken), 0});
     }

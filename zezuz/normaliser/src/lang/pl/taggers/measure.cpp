@@ -3,6 +3,7 @@
 // A plain whole number is proposed without its words, which render writes.
 
 #include "lang/pl/frame.h"
+#include "lang/common/one_space.h"
 #include "lang/pl/math_readings.h"
 #include "lang/pl/money_units.h"
 #include "lang/pl/number_readers.h"
@@ -23,8 +24,7 @@ std::optional<std::string_view> number_part(std::string_view t, std::string_view
     std::string_view number = t.substr(0, t.size() - symbol.size());
     if (symbol == "K" && !number.ends_with(' '))
         return std::nullopt;
-    if (number.ends_with(' '))
-        number.remove_suffix(1);
+    number = drop_one_trailing_space(number);
     return number;
 }
 

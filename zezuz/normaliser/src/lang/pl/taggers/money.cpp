@@ -4,6 +4,7 @@
 // other amount is read at once.
 
 #include "lang/pl/frame.h"
+#include "lang/common/one_space.h"
 #include "lang/pl/money_units.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/tables.h"
@@ -58,16 +59,14 @@ bool some_symbol_ends_with(char32_t c)
 std::string_view after_symbol(std::string_view amount, std::string_view symbol)
 {
     std::string_view rest = amount.substr(symbol.size());
-    if (rest.starts_with(' '))
-        rest.remove_prefix(1);
+    rest = drop_one_leading_space(rest);
     return rest;
 }
 
 std::string_view before_symbol(std::string_view amount, std::string_view symbol)
 {
     std::string_view rest = amount.substr(0, amount.size() - symbol.size());
-    if (rest.ends_with(' '))
-        rest.remove_suffix(1);
+    rest = drop_one_trailing_space(rest);
     return rest;
 }
 

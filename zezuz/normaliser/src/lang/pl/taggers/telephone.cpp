@@ -4,6 +4,7 @@
 // written in render, for the one the lattice keeps.
 
 #include "lang/pl/frame.h"
+#include "lang/common/one_space.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
@@ -69,8 +70,7 @@ std::optional<PhoneNumber> phone_number(std::string_view s)
         if (close == std::string_view::npos || close < 2 || !all_ascii_digits(rest.substr(1, close - 1)))
             return std::nullopt;
         groups = rest.substr(close + 1);
-        if (groups.starts_with(' '))
-            groups.remove_prefix(1);
+        groups = drop_one_leading_space(groups);
     }
     std::size_t from = 0;
     for (std::size_t i = 0; i <= groups.size(); ++i) {

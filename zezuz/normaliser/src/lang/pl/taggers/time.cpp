@@ -3,6 +3,7 @@
 // render writes; midnight has two readings, "północ" first.
 
 #include "lang/pl/datetime_words.h"
+#include "lang/common/one_space.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
@@ -39,10 +40,8 @@ Readings time_span_readings(std::string_view t)
             continue;
         std::string_view left = t.substr(0, at);
         std::string_view right = t.substr(at + dash.size());
-        if (left.ends_with(' '))
-            left.remove_suffix(1);
-        if (right.starts_with(' '))
-            right.remove_prefix(1);
+        left = drop_one_trailing_space(left);
+        right = drop_one_leading_space(right);
         const auto from = pl_clock_words(left, false);
         if (!from)
             continue;
