@@ -282,7 +282,12 @@ std::vector<ExportRun> readEmphasis(std::u16string_view text) {
   return normalizeRuns(std::move(runs));
 }
 
+// Whether the text holds a mark of emphasis or an escape: a text without
+// one, most lines of a script, reads as itself.
+bool holdsMarks(std::u16string_view text) { return text.find_first_of(u"\\*_") != std::u16string_view::npos; }
+
 std::u16string withoutEmphasis(std::u16string_view text) {
+  if (!holdsMarks(text)) return std::u16string(text);
   std::u16string plain;
   for (const ExportRun& run : readEmphasis(text)) plain += run.text;
   return plain;
@@ -324,8 +329,27 @@ std::u16string markedText(const ScriptBlock& block) {
   return join(lines, u"\n");
 }
 
-std::u16string stripForce(const std::u16string& line) {
+std::u16string_view stripForce(std::u16string_view line) {
   return line.starts_with(u'!') || line.starts_with(u'~') ? line.substr(1) : line;
+}
+
+// The element of a text read for its emphasis.
+ScriptBlock readElement(ScriptElementKind kind, std::u16string_view text) {
+  if (!holdsMarks(text)) return ScriptBlock{kind, std::u16string(text)};
+  return scriptBlock(kind, readEmphasis(text));
+}
+
+// "\r\n" and "\r" as "\n"; a text without them, as most are, is only copied.
+std::u16string withLineFeeds(std::u16string_view text) {
+  return text.find(u'\r') == std::u16string_view::npos ? std::u16string(text) : normalizeNewlines(text);
+}
+
+// A cue's name without the caret that marks dual dialogue.
+std::u16string_view cueName(std::u16string_view cue, std::u16string& held) {
+  const std::u16string_view name = cue.starts_with(u'@') ? cue.substr(1) : cue;
+  if (name.find(u'^') == std::u16string_view::npos) return trimmedView(name);
+  held = dualDialogueCaret().replaceAll(name, u"");
+  return trimmedView(held);
 }
 
 class FountainReader {
@@ -333,11 +357,13 @@ class FountainReader {
   FountainReader(std::u16string_view fallbackTitle, ImportSink* sink) : builder_(std::u16string(fallbackTitle), sink) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
-    text_ = removeAsides(removeAsides(normalizeNewlines(source), boneyard(), u"/*"), note(), u"[[");
+    text_ = removeAsides(removeAsides(withLineFeeds(source), boneyard(), u"/*"), note(), u"[[");
     const std::size_t start = scriptStart(text_);
     if (start == std::u16string_view::npos) return std::move(builder_).build();
     at_ = start;
     line_ = lineAt(text_, at_);
+    lineBlank_ = isBlankLine(line_);
+    lookAhead();
     for (std::size_t count = 1;; ++count) {
       readLine();
       if (!hasNext()) break;
@@ -349,35 +375,44 @@ class FountainReader {
 
  private:
   // The lines are read in order: the current one, whether the one before
-  // it was blank, and the one after it.
+  // it was blank, and the one after it. Each line is found and weighed
+  // once, when it comes next.
   bool hasNext() const { return at_ + line_.size() < text_.size(); }
-  std::u16string_view nextLine() const { return lineAt(text_, at_ + line_.size() + 1); }
+  // Whether the line after this one is blank, or there is none.
+  bool blankFollows() const { return !hasNext() || nextBlank_; }
+  void lookAhead() {
+    if (!hasNext()) return;
+    next_ = lineAt(text_, at_ + line_.size() + 1);
+    nextBlank_ = isBlankLine(next_);
+  }
   void advance() {
-    blankBefore_ = isBlankLine(line_);
+    blankBefore_ = lineBlank_;
     at_ += line_.size() + 1;
-    line_ = lineAt(text_, at_);
+    line_ = next_;
+    lineBlank_ = nextBlank_;
+    lookAhead();
   }
 
-  void add(ScriptElementKind kind, std::u16string_view text) { builder_.add(scriptBlock(kind, readEmphasis(text))); }
+  void add(ScriptElementKind kind, std::u16string_view text) { builder_.add(readElement(kind, text)); }
 
   void readLine() {
-    const std::u16string t = trim(line_);
-    const bool blankBefore = blankBefore_;
-    const bool blankAfter = !hasNext() || isBlankLine(nextLine());
+    const std::u16string_view t = trimmedView(line_);
     using K = ScriptElementKind;
     if (t.empty() || (t.starts_with(u'=') && (pageBreak().hasMatch(t) || !t.starts_with(u"===")))) return;
+    const bool blankBefore = blankBefore_;
+    const bool blankAfter = blankFollows();
     if (t.starts_with(u'#')) {
       std::size_t depth = t.find_first_not_of(u'#');
-      depth = depth == std::u16string::npos ? t.size() : depth;
+      depth = depth == std::u16string_view::npos ? t.size() : depth;
       depth_ = static_cast<int>(depth);
-      builder_.startDocument(withoutEmphasis(trim(t.substr(depth))), depth_);
+      builder_.startDocument(withoutEmphasis(trimmedView(t.substr(depth))), depth_);
       hasTitle_ = true;
       return;
     }
     if (t.starts_with(u'>') && t.ends_with(u'<') && t.size() >= 3) {
-      return add(K::actHeading, trim(t.substr(1, t.size() - 2)));
+      return add(K::actHeading, trimmedView(t.substr(1, t.size() - 2)));
     }
-    if (t.starts_with(u'>')) return add(K::transition, trim(t.substr(1)));
+    if (t.starts_with(u'>')) return add(K::transition, trimmedView(t.substr(1)));
     if (t.starts_with(u'.') && !t.starts_with(u"..")) return scene(t.substr(1));
     if (blankBefore && startsSceneHeading(t)) return scene(t);
     const bool forcedAction = t.starts_with(u'!');
@@ -385,32 +420,38 @@ class FountainReader {
     if (blankBefore && blankAfter && allCaps && t.ends_with(u"TO:")) return add(K::transition, t);
     if (t.starts_with(u'@') || (blankBefore && !blankAfter && allCaps)) return speech(t);
     if (blankBefore && blankAfter && allCaps) return add(K::shot, t);
-    if (!hasNext() || isBlankLine(nextLine())) return add(K::action, stripForce(t));
-    std::vector<std::u16string> action{stripForce(t)};
-    while (hasNext() && !isBlankLine(nextLine())) {
+    if (blankAfter) return add(K::action, stripForce(t));
+    std::u16string action(stripForce(t));
+    while (!blankFollows()) {
       advance();
-      action.push_back(stripForce(trim(line_)));
+      action += u'\n';
+      action += stripForce(trimmedView(line_));
     }
-    add(K::action, join(action, u"\n"));
+    add(K::action, action);
   }
 
-  void speech(const std::u16string& cue) {
+  void speech(std::u16string_view cue) {
     using K = ScriptElementKind;
-    std::u16string name = cue.starts_with(u'@') ? cue.substr(1) : cue;
-    add(K::character, trim(dualDialogueCaret().replaceAll(name, u"")));
-    std::vector<std::u16string> dialogue;
+    std::u16string held;
+    add(K::character, cueName(cue, held));
+    // The dialogue's lines so far, joined; a line of two spaces is one
+    // without text.
+    std::u16string dialogue;
+    std::size_t dialogueLines = 0;
     auto closeDialogue = [&] {
-      if (!dialogue.empty()) add(K::dialogue, join(dialogue, u"\n"));
+      if (dialogueLines > 0) add(K::dialogue, dialogue);
       dialogue.clear();
+      dialogueLines = 0;
     };
-    while (hasNext() && !isBlankLine(nextLine())) {
+    while (!blankFollows()) {
       advance();
-      const std::u16string line = trim(line_);
+      const std::u16string_view line = trimmedView(line_);
       if (line.starts_with(u'(') && line.ends_with(u')')) {
         closeDialogue();
-        add(K::parenthetical, trim(line.substr(1, line.size() - 2)));
+        add(K::parenthetical, trimmedView(line.substr(1, line.size() - 2)));
       } else {
-        dialogue.push_back(line);
+        if (dialogueLines++ > 0) dialogue += u'\n';
+        dialogue += line;
       }
     }
     closeDialogue();
@@ -418,18 +459,24 @@ class FountainReader {
 
   // The heading keeps its scene number ("#12#"); the document's title has none.
   void scene(std::u16string_view text) {
-    const std::u16string title = withoutEmphasis(trim(sceneNumber().replaceAll(text, u"")));
+    const std::u16string title =
+        text.find(u'#') == std::u16string_view::npos
+            ? withoutEmphasis(trimmedView(text))
+            : withoutEmphasis(trim(sceneNumber().replaceAll(text, u"")));
     if (!hasTitle_ || !builder_.currentIsEmpty()) {
       builder_.startDocument(title, depth_ + 1);
       hasTitle_ = true;
     }
-    add(ScriptElementKind::sceneHeading, trim(text));
+    add(ScriptElementKind::sceneHeading, trimmedView(text));
   }
 
   ImportBuilder builder_;
   std::u16string text_;
   std::size_t at_ = 0;        // where line_ starts in text_
   std::u16string_view line_;  // into text_
+  std::u16string_view next_;  // the line after line_, when there is one
+  bool lineBlank_ = false;    // whether line_ is blank
+  bool nextBlank_ = false;    // whether next_ is
   bool blankBefore_ = true;   // the first line has none before it
   int depth_ = 0;
   bool hasTitle_ = false;  // whether the current document was opened by a heading

@@ -14,9 +14,10 @@ namespace {
 
 using Kind = ParagraphKind;
 
+// A line's kind and text, a view into the line.
 struct Element {
   Kind kind;
-  std::u16string text;
+  std::u16string_view text;
   bool operator==(const Element&) const = default;
 };
 
@@ -27,8 +28,27 @@ bool hasAsciiCapital(std::u16string_view text) {
   return false;
 }
 
+bool isAscii(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether the text reads the same in upper case. Of ASCII, only a to z
+// change, in every locale's case mapping, so most lines are read by hand.
+bool isUpperCase(std::u16string_view text) {
+  if (isAscii(text)) {
+    for (char16_t c : text) {
+      if (c >= u'a' && c <= u'z') return false;
+    }
+    return true;
+  }
+  return platform::toUpperCase(text) == text;
+}
+
 // Would read as a character cue: all capitals, with a letter A to Z.
-bool isShouted(std::u16string_view text) { return hasAsciiCapital(text) && platform::toUpperCase(text) == text; }
+bool isShouted(std::u16string_view text) { return hasAsciiCapital(text) && isUpperCase(text); }
 
 char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
@@ -50,11 +70,11 @@ bool isLineTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u
 // The kind and text of a line outside a dialogue block.
 Element classify(std::u16string_view line) {
   if (line == u"===") return {Kind::sceneBreak, u""};
-  if (line.starts_with(u'!')) return {Kind::action, std::u16string(line.substr(1))};
-  if (line.starts_with(u'.') && !line.starts_with(u"..")) return {Kind::sceneHeading, std::u16string(line.substr(1))};
-  if (isSceneHeading(line)) return {Kind::sceneHeading, std::u16string(line)};
-  if (line.starts_with(u"> ")) return {Kind::transition, std::u16string(line.substr(2))};
-  if (line.ends_with(u"TO:") && platform::toUpperCase(line) == line) return {Kind::transition, std::u16string(line)};
+  if (line.starts_with(u'!')) return {Kind::action, line.substr(1)};
+  if (line.starts_with(u'.') && !line.starts_with(u"..")) return {Kind::sceneHeading, line.substr(1)};
+  if (isSceneHeading(line)) return {Kind::sceneHeading, line};
+  if (line.starts_with(u"> ")) return {Kind::transition, line.substr(2)};
+  if (line.ends_with(u"TO:") && isUpperCase(line)) return {Kind::transition, line};
   std::size_t hashes = 0;
   while (hashes < line.size() && line[hashes] == u'#') ++hashes;
   if (hashes >= 1 && hashes <= 3 && hashes < line.size() && line[hashes] == u' ') {
@@ -62,26 +82,32 @@ Element classify(std::u16string_view line) {
     bool singleLine = true;
     for (char16_t c : rest) singleLine = singleLine && !isLineTerminator(c);
     static constexpr Kind headings[] = {Kind::heading1, Kind::heading2, Kind::heading3};
-    if (singleLine) return {headings[hashes - 1], std::u16string(rest)};
+    if (singleLine) return {headings[hashes - 1], rest};
   }
-  return {Kind::action, std::u16string(line)};
+  return {Kind::action, line};
 }
 
 bool isDialogueKind(Kind kind) { return kind == Kind::dialogue || kind == Kind::parenthetical; }
 
+// How a paragraph's marked text is written on its line: between a prefix
+// and a suffix (Fountain's forcing marks, brackets), or not at all for a
+// scene break.
 struct Line {
-  Line(std::u16string text, std::optional<Kind> statedKind = std::nullopt)
-      : text(std::move(text)), statedKind(statedKind) {}
-  std::u16string text;
+  std::u16string_view prefix;
+  std::u16string_view suffix = {};
   // The kind named in the id note, for lines that would read otherwise.
-  std::optional<Kind> statedKind;
+  std::optional<Kind> statedKind = std::nullopt;
+  bool withText = true;
 };
 
 // Emphasis as Fountain marks it, "*italic*", "**bold**", with the marks and
 // the backslash escaped where they are the author's text.
 constexpr std::string_view kMarks = "\\*_";
 
+bool holdsMarks(std::u16string_view text) { return text.find_first_of(u"\\*_") != std::u16string_view::npos; }
+
 std::u16string escapeMarks(std::u16string_view text) {
+  if (!holdsMarks(text)) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {
@@ -91,8 +117,15 @@ std::u16string escapeMarks(std::u16string_view text) {
   return out;
 }
 
-// A paragraph's runs are normalised already.
-std::u16string textOf(const Paragraph& paragraph) { return codec::markRuns(paragraph.runs(), escapeMarks); }
+// A paragraph's text with its marks, in held unless it is the paragraph's
+// own: a plain run without marks, most paragraphs, is written as it is. The
+// runs are normalised already.
+std::u16string_view markedText(const Paragraph& paragraph, std::u16string& held) {
+  const std::vector<Run>& runs = paragraph.runs();
+  if (runs.size() == 1 && !runs[0].italic && !runs[0].bold && !holdsMarks(runs[0].text)) return runs[0].text;
+  held = codec::markRuns(runs, escapeMarks);
+  return held;
+}
 
 bool needsActionForcing(std::u16string_view text) {
   if (text.empty()) return false;
@@ -115,56 +148,59 @@ bool inBrackets(std::u16string_view text) { return text.size() >= 2 && text.star
 bool keepsOwnBrackets(std::u16string_view text) {
   return inBrackets(text) && text.size() > 2 && !inBrackets(text.substr(1, text.size() - 2));
 }
-std::u16string bracketed(const std::u16string& text) { return keepsOwnBrackets(text) ? text : u"(" + text + u")"; }
+Line bracketed(std::u16string_view text, std::optional<Kind> statedKind) {
+  return keepsOwnBrackets(text) ? Line{u"", u"", statedKind} : Line{u"(", u")", statedKind};
+}
 
-// One paragraph that stands alone in its block. Each element gets the plain
-// form when it reads back the same, else Fountain's forcing mark, else the
-// kind in its note.
-Line standaloneLine(const Paragraph& paragraph) {
-  const Kind kind = paragraph.kind();
-  const std::u16string text = textOf(paragraph);
-  const auto readsBack = [&](const std::u16string& line) { return classify(line) == Element{kind, text}; };
+// One paragraph of the given marked text that stands alone in its block.
+// Each element gets the plain form when it reads back the same, else
+// Fountain's forcing mark, else the kind in its note.
+Line standaloneLine(Kind kind, std::u16string_view text) {
+  const auto readsBack = [&](std::u16string_view line) { return classify(line) == Element{kind, text}; };
   switch (kind) {
-    case Kind::sceneBreak: return {u"==="};
-    case Kind::action: return {needsActionForcing(text) ? u"!" + text : text};
+    case Kind::sceneBreak: return {.prefix = u"===", .withText = false};
+    case Kind::action: return {needsActionForcing(text) ? u"!" : u""};
     case Kind::sceneHeading:
-      if (readsBack(text)) return {text};
-      if (readsBack(u"." + text)) return {u"." + text};
-      return {text, kind};
+      if (readsBack(text)) return {u""};
+      if (readsBack(u"." + std::u16string(text))) return {u"."};
+      return {u"", u"", kind};
     case Kind::transition:
       // Always forced: with the id note after it, "CUT TO:" no longer ends
       // its line, and other Fountain readers would take it for action.
-      return {u"> " + text};
+      return {u"> "};
     case Kind::heading1:
     case Kind::heading2:
     case Kind::heading3: {
-      std::u16string line = std::u16string(static_cast<std::size_t>(headingLevel(kind)), u'#') + u" " + text;
-      if (readsBack(line)) return {line};
-      return {text, kind};
+      static constexpr std::u16string_view prefixes[] = {u"# ", u"## ", u"### "};
+      const std::u16string_view prefix = prefixes[headingLevel(kind) - 1];
+      if (readsBack(std::u16string(prefix) + std::u16string(text))) return {prefix};
+      return {u"", u"", kind};
     }
-    case Kind::parenthetical: return {bracketed(text), kind};
+    case Kind::parenthetical: return bracketed(text, kind);
     default:  // body, shot, and a cue or dialogue outside a dialogue block
-      return {text, kind};
+      return {u"", u"", kind};
   }
 }
 
-// A cue followed by its dialogue and parentheticals.
-std::vector<Line> dialogueBlock(std::span<const Paragraph* const> block) {
-  std::vector<Line> lines;
-  lines.reserve(block.size());
+// One line of a cue's block: the cue, its dialogue and parentheticals.
+Line dialogueLine(Kind kind, std::u16string_view text, bool cue) {
   // Always forced with "@": the lower-case id note after it would keep
   // other Fountain readers from taking a plain line in capitals for a cue.
-  lines.push_back({u"@" + textOf(*block[0])});
-  for (std::size_t i = 1; i < block.size(); ++i) {
-    std::u16string text = textOf(*block[i]);
-    if (block[i]->kind() == Kind::parenthetical) {
-      lines.push_back({bracketed(text)});
-    } else {
-      bool looksParenthetical = text.starts_with(u'(') && text.ends_with(u')');
-      lines.push_back({text, looksParenthetical ? std::optional(Kind::dialogue) : std::nullopt});
-    }
+  if (cue) return {u"@"};
+  if (kind == Kind::parenthetical) return bracketed(text, std::nullopt);
+  const bool looksParenthetical = text.starts_with(u'(') && text.ends_with(u')');
+  return {u"", u"", looksParenthetical ? std::optional(Kind::dialogue) : std::nullopt};
+}
+
+// UTF-8 of text after out; ASCII, most of a script, goes over as it is.
+void appendUtf8(std::string& out, std::u16string_view text) {
+  if (!isAscii(text)) {
+    out += platform::toUtf8(text);
+    return;
   }
-  return lines;
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) out[at + i] = static_cast<char>(text[i]);
 }
 
 // Views into the decoded file.
@@ -217,12 +253,29 @@ bool startsDialogueBlock(const std::vector<NotedLine>& lines) {
 Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock) {
   if (line.kindName) {
     auto kind = paragraphKindFromName(platform::toUtf8(*line.kindName));
-    return {kind.value_or(Kind::action), std::u16string(line.text)};
+    return {kind.value_or(Kind::action), line.text};
   }
   if (!inDialogueBlock) return classify(line.text);
-  if (firstOfBlock) return {Kind::character, std::u16string(line.text.substr(line.text.starts_with(u'@') ? 1 : 0))};
+  if (firstOfBlock) return {Kind::character, line.text.substr(line.text.starts_with(u'@') ? 1 : 0)};
   bool bracketed = line.text.starts_with(u'(') && line.text.ends_with(u')');
-  return {bracketed ? Kind::parenthetical : Kind::dialogue, std::u16string(line.text)};
+  return {bracketed ? Kind::parenthetical : Kind::dialogue, line.text};
+}
+
+// The runs of a line's text as readMarks reads them; a text without marks
+// is one plain run.
+void readRuns(std::u16string_view text, std::vector<Run>& runs) {
+  if (holdsMarks(text)) {
+    codec::readMarks(text, {.marks = kMarks, .escapesAnything = false, .loneMarksAreText = true}, runs);
+    return;
+  }
+  if (text.empty()) {
+    runs.clear();
+    return;
+  }
+  runs.resize(1);
+  runs[0].text.assign(text);
+  runs[0].italic = false;
+  runs[0].bold = false;
 }
 
 // Each paragraph of the file handed to take as the id written with it, its
@@ -246,9 +299,10 @@ void readParagraphs(std::string_view text, Take&& take) {
       if (element.kind == Kind::parenthetical && inBrackets(element.text)) {
         element.text = element.text.substr(1, element.text.size() - 2);
       }
-      runs.clear();
-      if (element.kind != Kind::sceneBreak) {
-        codec::readMarks(element.text, {.marks = kMarks, .escapesAnything = false, .loneMarksAreText = true}, runs);
+      if (element.kind == Kind::sceneBreak) {
+        runs.clear();
+      } else {
+        readRuns(element.text, runs);
       }
       take(lines[i].id, element.kind, runs);
     }
@@ -261,30 +315,34 @@ bool joinsPrevious(ParagraphKind previous, ParagraphKind current) {
   return isDialogueKind(current) && (previous == Kind::character || isDialogueKind(previous));
 }
 
-std::string encodeBlock(std::span<const Paragraph* const> block) {
-  std::vector<Line> lines;
-  if (block[0]->kind() == Kind::character && block.size() >= 2) {
-    lines = dialogueBlock(block);
-  } else {
-    lines.reserve(block.size());
-    for (const Paragraph* paragraph : block) lines.push_back(standaloneLine(*paragraph));
+void appendBlock(std::string& out, std::span<const Paragraph* const> block) {
+  const bool speech = block[0]->kind() == Kind::character && block.size() >= 2;
+  std::u16string held;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    const Paragraph& paragraph = *block[i];
+    const std::u16string_view text = markedText(paragraph, held);
+    Line line = speech ? dialogueLine(paragraph.kind(), text, i == 0) : standaloneLine(paragraph.kind(), text);
     // Later lines of a block whose first line states its kind are read one
     // by one, so each states its own.
-    for (std::size_t i = 1; i < lines.size(); ++i) lines[i].statedKind = block[i]->kind();
-  }
-  // The id notes are ASCII: they are written as they are, after each line's text.
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!speech && i > 0) line.statedKind = paragraph.kind();
     if (i > 0) out += '\n';
-    out += platform::toUtf8(lines[i].text);
+    appendUtf8(out, line.prefix);
+    if (line.withText) appendUtf8(out, text);
+    appendUtf8(out, line.suffix);
+    // The id notes are ASCII: they are written as they are, after each line's text.
     out += " [[p:";
-    out += block[i]->id();
-    if (lines[i].statedKind) {
+    out += paragraph.id();
+    if (line.statedKind) {
       out += ' ';
-      out += paragraphKindName(*lines[i].statedKind);
+      out += paragraphKindName(*line.statedKind);
     }
     out += "]]";
   }
+}
+
+std::string encodeBlock(std::span<const Paragraph* const> block) {
+  std::string out;
+  appendBlock(out, block);
   return out;
 }
 
@@ -329,7 +387,8 @@ DocumentText decode(std::string_view text) {
 std::u16string readBackText(const Paragraph& paragraph) {
   // Reading takes off the brackets that the marked text stands in.
   std::u16string own = paragraph.plainText();
-  const bool bracketed = paragraph.kind() == Kind::parenthetical && keepsOwnBrackets(textOf(paragraph));
+  std::u16string held;
+  const bool bracketed = paragraph.kind() == Kind::parenthetical && keepsOwnBrackets(markedText(paragraph, held));
   return bracketed ? own.substr(1, own.size() - 2) : own;
 }
 

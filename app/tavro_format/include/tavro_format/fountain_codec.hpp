@@ -21,6 +21,8 @@ std::string encode(const DocumentText& document);
 bool joinsPrevious(ParagraphKind previous, ParagraphKind current);
 // One block's lines, as encode writes them: a paragraph and those that join it.
 std::string encodeBlock(std::span<const Paragraph* const> block);
+// The same after out, for a file's bytes made a block at a time.
+void appendBlock(std::string& out, std::span<const Paragraph* const> block);
 // Never fails; files of other tools read by the Fountain conventions.
 DocumentText decode(std::string_view text);
 // decode a paragraph at a time, each handed to take as it is read and none
