@@ -3,6 +3,7 @@
 // span; and how their tokens are spoken (digits and marks in Marathi words,
 // Latin letters as written, or named in formulas).
 
+#include "lang/common/address_symbols.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tables/shared_rows.h"
@@ -18,42 +19,9 @@ constexpr std::int64_t electronic_weight = 2100000;
 constexpr std::int64_t domain_weight = 2200000;
 constexpr std::int64_t formula_weight = 2300000;
 
-enum Category : std::uint8_t { email = 1, url = 2, unix_path = 4, windows_path = 8, chem = 16 };
-
-struct CharCategories {
-    char32_t c;
-    std::uint8_t bits;
-};
-constexpr std::array<CharCategories, 16> char_categories{{
-    {U'.', email | url | unix_path | windows_path},
-    {U'-', email | url | unix_path | windows_path | chem},
-    {U'_', email | url | unix_path | windows_path},
-    {U'/', url | unix_path},
-    {U'$', unix_path},
-    {U'\\', windows_path},
-    {U'(', windows_path | chem},
-    {U')', windows_path | chem},
-    {U'+', url | chem},
-    {0x2013, chem},
-    {U'#', url},
-    {U'?', url},
-    {U'&', url},
-    {U'=', url},
-    {U'%', url},
-    {U':', url | windows_path},
-}};
-
-std::uint8_t categories_of(char32_t c)
+bool has(char32_t c, std::uint8_t kind)
 {
-    for (const CharCategories& row : char_categories)
-        if (row.c == c)
-            return row.bits;
-    return 0;
-}
-
-bool has(char32_t c, Category category)
-{
-    return (categories_of(c) & category) != 0;
+    return (address_symbol_kinds(c) & kind) != 0;
 }
 
 bool ascii_letter(char32_t c)
@@ -89,9 +57,9 @@ void push_electronic(Candidates& out, std::uint32_t end, std::int64_t weight, co
 
 bool is_path(std::u32string_view s)
 {
-    const auto unix_char = [](char32_t c) { return word_char(c) || has(c, unix_path); };
+    const auto unix_char = [](char32_t c) { return word_char(c) || has(c, address_kind::unix_path); };
     if (s.size() >= 4 && ascii_letter(s[0]) && s[1] == U':' && s[2] == U'\\' &&
-        all_chars(s.substr(3), [](char32_t c) { return word_char(c) || c == U' ' || has(c, windows_path); }))
+        all_chars(s.substr(3), [](char32_t c) { return word_char(c) || c == U' ' || has(c, address_kind::windows_path); }))
         return true;
     if (s.size() >= 2 && s[0] == U'/' && all_chars(s.substr(1), unix_char))
         return true;
@@ -100,7 +68,7 @@ bool is_path(std::u32string_view s)
         all_chars(s.substr(slash + 1), unix_char))
         return true;
     return s.size() > 1 && s[0] == U'\\' && all_chars(s.substr(1), [](char32_t c) {
-               return word_char(c) || c == U' ' || c == U'\\' || (has(c, unix_path) && c != U'/');
+               return word_char(c) || c == U' ' || c == U'\\' || (has(c, address_kind::unix_path) && c != U'/');
            });
 }
 
@@ -119,7 +87,7 @@ std::vector<std::u32string_view> pieces(std::u32string_view s, char32_t separato
 bool is_formula(std::u32string_view s)
 {
     if (!std::any_of(s.begin(), s.end(), subscript_digit) ||
-        !all_chars(s, [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || has(c, chem); }))
+        !all_chars(s, [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || has(c, address_kind::formula); }))
         return false;
     if (!s.empty() && s.back() == U')' && s.find(U'(') == std::u32string_view::npos)
         return false;
@@ -129,7 +97,7 @@ bool is_formula(std::u32string_view s)
         append_utf8(one, c);
         if (is_chemical_symbol(one))
             symbol = true;
-        else if (has(c, chem))
+        else if (has(c, address_kind::formula))
             continue;
         else if (!symbol || !(ascii_digit(c) || subscript_digit(c)))
             return false;
@@ -182,9 +150,9 @@ std::size_t longest_of(const std::vector<std::string>& rows)
 void MrElectronicWalk::add(std::string_view text, char32_t c)
 {
     const std::size_t i = count_++;
-    const std::uint8_t bits = categories_of(c);
+    const std::uint8_t bits = address_symbol_kinds(c);
     const bool word = word_char(c);
-    const bool unix_char = word || (bits & unix_path) != 0;
+    const bool unix_char = word || (bits & address_kind::unix_path) != 0;
     const auto& prefixes = url_prefixes();
     // Bit p stands for prefix p; a prefix past the bits stays the reader's.
     const bool untracked_prefixes = prefixes.size() > 32;
@@ -194,7 +162,7 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
         const std::string& written = prefixes[p].written;
         const bool alive = text.size() <= written.size()
                                ? std::string_view(written).starts_with(text)
-                               : text.starts_with(written) && (word || (bits & url) != 0);
+                               : text.starts_with(written) && (word || (bits & address_kind::url) != 0);
         if (!alive)
             prefixes_ &= ~(1u << p);
     }
@@ -206,7 +174,7 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
     } else if (at_sign_) {
         email_ = email_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.');
     } else {
-        email_ = email_ && (ascii_digit(c) || ascii_letter(c) || (bits & email) != 0);
+        email_ = email_ && (ascii_digit(c) || ascii_letter(c) || (bits & address_kind::email) != 0);
     }
     // Labels of letters, digits and "-" apart by single dots, and at most a
     // "/" at the very end.
@@ -225,7 +193,7 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
         label_start_ = text.size();
     last_at_ = c == U'@';
     quad_ = quad_ && count_ <= 15 && (ascii_digit(c) || c == U'.');
-    formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || (bits & chem) != 0);
+    formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || (bits & address_kind::formula) != 0);
     others_ = prefixes_ != 0 || untracked_prefixes || email_ || host_ || file_ || quad_ || formula_;
     // Web addresses, dotted quads and formulas are left to the reader.
     undecided_ = prefixes_ != 0 || untracked_prefixes || quad_ || formula_;
@@ -237,13 +205,13 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
     else if (i == 2)
         windows_ = windows_ && c == U'\\';
     else
-        windows_ = windows_ && (word || c == U' ' || (bits & windows_path) != 0);
+        windows_ = windows_ && (word || c == U' ' || (bits & address_kind::windows_path) != 0);
     rooted_ = rooted_ && (i == 0 ? c == U'/' : unix_char);
     split_ = split_ && unix_char && !(i == 0 && (c == U'$' || c == U'/'));
     slash_seen_ = slash_seen_ || c == U'/';
     backslashed_ = backslashed_ && (i == 0 ? c == U'\\'
                                            : word || c == U' ' || c == U'\\' ||
-                                                 ((bits & unix_path) != 0 && c != U'/'));
+                                                 ((bits & address_kind::unix_path) != 0 && c != U'/'));
 }
 
 void MrElectronicWalk::propose(std::string_view text, std::uint32_t end, Candidates& out) const
@@ -287,7 +255,7 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
     const bool wants = mr_wants_text();
     const std::size_t at_sign = s.find(U'@');
     if (at_sign != std::u32string_view::npos && at_sign > 0 && at_sign + 1 < s.size() &&
-        all_chars(s.substr(0, at_sign), [](char32_t c) { return ascii_digit(c) || ascii_letter(c) || has(c, email); }) &&
+        all_chars(s.substr(0, at_sign), [](char32_t c) { return ascii_digit(c) || ascii_letter(c) || has(c, address_kind::email); }) &&
         all_chars(s.substr(at_sign + 1), [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.'; })) {
         const std::size_t byte = text.find('@');
         push_electronic(out, end, electronic_weight,
@@ -299,7 +267,7 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
         if (!text.starts_with(prefix.written) || text.size() == prefix.written.size())
             continue;
         const std::u32string rest = mr_code_points(text.substr(prefix.written.size()));
-        if (!all_chars(rest, [](char32_t c) { return word_char(c) || has(c, url); }))
+        if (!all_chars(rest, [](char32_t c) { return word_char(c) || has(c, address_kind::url); }))
             continue;
         push_electronic(out, end, first_prefix_weight + prefix.weight_over_first,
                         wants ? mr_field("protocol", prefix.protocol_key) + ' ' +

@@ -1,5 +1,6 @@
 #include "lang/ur/electronic.h"
 
+#include "lang/common/address_symbols.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
 #include "tables/shared_rows.h"
@@ -16,38 +17,9 @@ constexpr std::int64_t path_weight = 2'100'000;
 constexpr std::int64_t name_weight = 2'200'000;
 constexpr std::int64_t formula_weight = 2'300'000;
 
-enum Context : std::uint8_t { email = 1, url = 2, unix_path = 4, windows = 8, chem = 16 };
-
-struct SymbolContexts {
-    char32_t symbol;
-    std::uint8_t contexts;
-};
-
-constexpr std::array<SymbolContexts, 16> symbol_contexts = {{
-    {U'.', email | url | unix_path | windows},
-    {U'-', email | url | unix_path | windows | chem},
-    {U'_', email | url | unix_path | windows},
-    {U'/', url | unix_path},
-    {U'$', unix_path},
-    {U'\\', windows},
-    {U'(', windows | chem},
-    {U')', windows | chem},
-    {U'+', url | chem},
-    {U'\u2013', chem},
-    {U'#', url},
-    {U'?', url},
-    {U'&', url},
-    {U'=', url},
-    {U'%', url},
-    {U':', url | windows},
-}};
-
-bool allowed(char32_t c, Context context)
+bool allowed(char32_t c, std::uint8_t kind)
 {
-    for (const SymbolContexts& row : symbol_contexts)
-        if (row.symbol == c)
-            return (row.contexts & context) != 0;
-    return false;
+    return (address_symbol_kinds(c) & kind) != 0;
 }
 
 bool is_alnum(char32_t c)
@@ -104,7 +76,7 @@ bool is_formula(std::u32string_view word)
         const char32_t c = decode_at(bytes, i, length);
         const std::size_t j = i + length;
         if (flags[i] != 0) {
-            if (allowed(c, chem))
+            if (allowed(c, address_kind::formula))
                 flags[j] |= flags[i];
             else if ((flags[i] & 2) && ((c >= U'0' && c <= U'9') || is_subscript_digit(c)))
                 flags[j] |= 2;
@@ -121,8 +93,7 @@ bool is_formula(std::u32string_view word)
 
 bool ur_is_electronic_symbol(char32_t c)
 {
-    return std::any_of(symbol_contexts.begin(), symbol_contexts.end(),
-                       [c](const SymbolContexts& row) { return row.symbol == c; });
+    return address_symbol_kinds(c) != 0;
 }
 
 void ur_electronic_tagger(std::string_view text, std::size_t end, ReadingSink& sink)
@@ -143,7 +114,7 @@ void ur_electronic_tagger(std::u32string_view word, std::string_view text, std::
             continue;
         const std::string_view rest = text.substr(prefix.written.size());
         if (all_of(std::u32string_view(word).substr(to_code_points(prefix.written).size()),
-                   [](char32_t c) { return is_alnum(c) || allowed(c, url); }))
+                   [](char32_t c) { return is_alnum(c) || allowed(c, address_kind::url); }))
             emit(first_prefix_weight + prefix.weight_over_first,
                  [&] { return electronic_field("protocol", prefix.protocol_key) + " " + electronic_field("domain", rest); });
     }
@@ -152,7 +123,7 @@ void ur_electronic_tagger(std::u32string_view word, std::string_view text, std::
         const std::u32string_view user = word.substr(0, at);
         const std::u32string_view domain = word.substr(at + 1);
         if (!user.empty() && !domain.empty() &&
-            all_of(user, [](char32_t c) { return is_ascii_alnum(c) || allowed(c, email); }) &&
+            all_of(user, [](char32_t c) { return is_ascii_alnum(c) || allowed(c, address_kind::email); }) &&
             all_of(domain, [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; }))
             emit(path_weight, [&] { return electronic_field("username", utf8(user)) + " " + electronic_field("domain", utf8(domain)); });
     }
@@ -160,18 +131,18 @@ void ur_electronic_tagger(std::u32string_view word, std::string_view text, std::
     const auto path = [&] { return electronic_field("path", text); };
     if (text.size() >= 4 && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z')) &&
         text[1] == ':' && text[2] == '\\' &&
-        all_of(word.substr(3), [](char32_t c) { return is_alnum(c) || c == U' ' || allowed(c, windows); }))
+        all_of(word.substr(3), [](char32_t c) { return is_alnum(c) || c == U' ' || allowed(c, address_kind::windows_path); }))
         emit(path_weight, path);
     if (word.size() > 1 && word[0] == U'/' &&
-        all_of(word.substr(1), [](char32_t c) { return is_alnum(c) || allowed(c, unix_path); }))
+        all_of(word.substr(1), [](char32_t c) { return is_alnum(c) || allowed(c, address_kind::unix_path); }))
         emit(path_weight, path);
     if (const std::size_t slash = word.find(U'/'); slash != std::u32string_view::npos && slash > 0) {
-        const auto unix_char = [](char32_t c) { return is_alnum(c) || allowed(c, unix_path); };
+        const auto unix_char = [](char32_t c) { return is_alnum(c) || allowed(c, address_kind::unix_path); };
         if (all_of(word.substr(0, slash), unix_char) && all_of(word.substr(slash + 1), unix_char))
             emit(path_weight, path);
     }
     if (word.size() > 1 && word[0] == U'\\' && all_of(word.substr(1), [](char32_t c) {
-            return is_alnum(c) || (allowed(c, unix_path) && c != U'/') || c == U'\\' || c == U' ';
+            return is_alnum(c) || (allowed(c, address_kind::unix_path) && c != U'/') || c == U'\\' || c == U' ';
         }))
         emit(path_weight, path);
 
