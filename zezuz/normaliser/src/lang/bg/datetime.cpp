@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/bg/ordinal.h"
+#include "lang/common/one_space.h"
 #include "tag/fields.h"
 #include "text/split.h"
 #include "text/utf8.h"
@@ -101,10 +102,10 @@ std::string_view without_year_suffix(std::string_view span, bool& removed)
 {
     removed = true;
     if (span.size() >= 12 && bg_ends_with(span, "година"))
-        return bg_drop_space_back(span.substr(0, span.size() - std::string_view("година").size()));
+        return drop_one_trailing_space(span.substr(0, span.size() - std::string_view("година").size()));
     for (std::string_view suffix : {"г.", "г"})
         if (bg_ends_with(span, suffix))
-            return bg_drop_space_back(span.substr(0, span.size() - suffix.size()));
+            return drop_one_trailing_space(span.substr(0, span.size() - suffix.size()));
     removed = false;
     return span;
 }
@@ -151,14 +152,14 @@ void add_eras(std::string_view span, BgReadings& readings)
     for (const TsvRow& row : era_rows()) {
         if (!bg_ends_with(span, row[0]))
             continue;
-        const std::string_view year = bg_drop_space_back(span.substr(0, span.size() - row[0].size()));
+        const std::string_view year = drop_one_trailing_space(span.substr(0, span.size() - row[0].size()));
         if (auto words = bg_grouped_number_words(year, BgGender::masculine))
             readings.push_back({*words + " " + row[1], 1.0});
     }
     for (std::string_view prefix : {"AD", "A.D."}) {
         if (!bg_starts_with(span, prefix))
             continue;
-        if (auto words = bg_grouped_number_words(bg_drop_space_front(span.substr(prefix.size())), BgGender::masculine))
+        if (auto words = bg_grouped_number_words(drop_one_leading_space(span.substr(prefix.size())), BgGender::masculine))
             readings.push_back({*words + " след новата ера", 1.0});
         return;
     }
@@ -241,8 +242,8 @@ BgReadings bg_date_readers(std::string_view span)
             readings.push_back({*year + " година", 0.98});
     if (bg_has_dash(span))
         bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
-        auto from = year_words(bg_drop_space_back(before));
-        auto to = from ? year_words(bg_drop_space_front(after)) : std::nullopt;
+        auto from = year_words(drop_one_trailing_space(before));
+        auto to = from ? year_words(drop_one_leading_space(after)) : std::nullopt;
         if (to)
             readings.push_back({*from + " до " + *to, 0.99});
     });
@@ -267,7 +268,7 @@ void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanC
     for (const TsvRow& row : day_period_rows()) {
         if (!bg_ends_with(span, row[0]))
             continue;
-        const std::string_view rest = bg_drop_space_back(span.substr(0, span.size() - row[0].size()));
+        const std::string_view rest = drop_one_trailing_space(span.substr(0, span.size() - row[0].size()));
         if (auto words = time_without_seconds(rest))
             readings.push_back({*words + " " + row[1], 0.97});
     }
@@ -279,8 +280,8 @@ void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanC
             readings.push_back({*words + spaced, 0.98});
     }
     bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
-        auto from = time_without_seconds(bg_drop_space_back(before));
-        auto to = from ? time_without_seconds(bg_drop_space_front(after)) : std::nullopt;
+        auto from = time_without_seconds(drop_one_trailing_space(before));
+        auto to = from ? time_without_seconds(drop_one_leading_space(after)) : std::nullopt;
         if (to)
             readings.push_back({*from + " до " + *to, 0.95});
     });

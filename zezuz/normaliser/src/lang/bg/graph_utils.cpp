@@ -68,16 +68,6 @@ bool bg_all_digits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string_view bg_drop_space_back(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view bg_drop_space_front(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
-}
-
 char32_t bg_last_char(std::string_view text)
 {
     std::size_t at = text.size();

@@ -57,9 +57,6 @@ bool bg_is_money_start(char32_t c);
 bool bg_starts_with(std::string_view text, std::string_view prefix);
 bool bg_ends_with(std::string_view text, std::string_view suffix);
 bool bg_all_digits(std::string_view text);
-// The text without one space at its end, or at its start.
-std::string_view bg_drop_space_back(std::string_view text);
-std::string_view bg_drop_space_front(std::string_view text);
 // The last code point of UTF-8 text; 0 for an empty text.
 char32_t bg_last_char(std::string_view text);
 // Whether the text holds "-", U+2013 or U+2014.

@@ -4,6 +4,7 @@
 #include "lang/bg/embedded_tables.h"
 #include "lang/bg/ordinal.h"
 #include "lang/common/embedded_table.h"
+#include "lang/common/one_space.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -87,11 +88,11 @@ BgReadings bg_lexical_readers(std::string_view span)
         if (!bg_starts_with(span, prefix))
             continue;
         const bool paragraph = prefix == "§";
-        if (auto words = bg_grouped_number_words(bg_drop_space_front(span.substr(prefix.size())), BgGender::neuter))
+        if (auto words = bg_grouped_number_words(drop_one_leading_space(span.substr(prefix.size())), BgGender::neuter))
             readings.push_back({std::string(paragraph ? "параграф " : "номер ") + *words, paragraph ? 0.95 : 0.96});
     }
     if (bg_starts_with(span, "©"))
-        if (auto year = bg_ordinal_words(bg_drop_space_front(span.substr(std::string_view("©").size())), BgGender::feminine))
+        if (auto year = bg_ordinal_words(drop_one_leading_space(span.substr(std::string_view("©").size())), BgGender::feminine))
             readings.push_back({"авторско право " + *year, 0.95});
     return readings;
 }
@@ -107,17 +108,17 @@ BgReadings bg_roman_readers(std::string_view span)
     for (const ContextWord& context : ordinal_context_words) {
         if (!bg_starts_with(span, context.word))
             continue;
-        if (auto words = bg_roman_ordinal_words(bg_drop_space_front(span.substr(context.word.size())), context.gender))
+        if (auto words = bg_roman_ordinal_words(drop_one_leading_space(span.substr(context.word.size())), context.gender))
             readings.push_back({std::string(context.word) + " " + *words, 0.0});
     }
     constexpr std::string_view century = "век";
     if (span.size() >= 6 && bg_ends_with(span, century))
-        if (auto words = bg_roman_ordinal_words(bg_drop_space_back(span.substr(0, span.size() - century.size())),
+        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - century.size())),
                                                 BgGender::masculine))
             readings.push_back({*words + " век", 0.0});
     constexpr std::string_view short_century = "в.";
     if (bg_ends_with(span, short_century))
-        if (auto words = bg_roman_ordinal_words(bg_drop_space_back(span.substr(0, span.size() - short_century.size())),
+        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - short_century.size())),
                                                 BgGender::masculine))
             readings.push_back({*words + " в.", 0.0});
     return readings;
@@ -156,7 +157,7 @@ BgReadings bg_telephone_reader(std::string_view span)
         if (close == std::string_view::npos)
             return readings;
         groups.push_back(rest.substr(1, close - 1));
-        const std::string_view after = bg_drop_space_front(rest.substr(close + 1));
+        const std::string_view after = drop_one_leading_space(rest.substr(close + 1));
         if (std::count_if(after.begin(), after.end(), is_separator) != 1)
             return readings;
         split_groups(after);

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/decimal.h"
 #include "lang/bg/embedded_tables.h"
+#include "lang/common/one_space.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -76,7 +77,7 @@ std::vector<std::string> unit_readings(std::string_view text)
     for (const Unit& unit : *units) {
         if (!text.ends_with(unit.written))
             continue;
-        const std::string_view number = bg_drop_space_back(text.substr(0, text.size() - unit.written.size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - unit.written.size()));
         if (auto words = bg_grouped_number_words(number, unit.gender))
             add_counted(number, *words, unit.singular, unit.count, out);
         if (unit.gender == BgGender::feminine)
@@ -103,7 +104,7 @@ std::vector<std::string> percent_readings(std::string_view text)
     for (const Percent& percent : percents) {
         if (!text.ends_with(percent.sign))
             continue;
-        const std::string_view number = bg_drop_space_back(text.substr(0, text.size() - percent.sign.size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - percent.sign.size()));
         if (auto words = bg_grouped_number_words(number, BgGender::masculine))
             add_counted(number, *words, percent.singular, percent.count, out);
         if (percent.sign == "%")
@@ -128,7 +129,7 @@ std::optional<std::pair<std::string_view, std::string_view>> split_plain(std::st
     while (digits < span.size() && bg_is_ascii_digit(static_cast<unsigned char>(span[digits])))
         ++digits;
     const std::string_view number = span.substr(0, digits);
-    const std::string_view unit = bg_drop_space_front(span.substr(digits));
+    const std::string_view unit = drop_one_leading_space(span.substr(digits));
     if (digits == 0 || unit.empty() || !bg_number_words(number, BgGender::neuter))
         return std::nullopt;
     return std::make_pair(number, unit);
@@ -167,8 +168,8 @@ BgReadings measure_readings(std::string_view span)
         std::size_t length = 0;
         const char32_t c = decode_at(span, i, length);
         if (c == U'-' || c == U'\u2013' || c == U'\u2014') {
-            if (auto left = bg_grouped_number_words(bg_drop_space_back(span.substr(0, i)), BgGender::masculine)) {
-                const std::string_view right = bg_drop_space_front(span.substr(i + length));
+            if (auto left = bg_grouped_number_words(drop_one_trailing_space(span.substr(0, i)), BgGender::masculine)) {
+                const std::string_view right = drop_one_leading_space(span.substr(i + length));
                 add_all(unit_readings(right), *left + " до ", "", 0.96, readings);
                 add_all(percent_readings(right), *left + " до ", "", 0.96, readings);
             }

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "lang/common/spaces.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
@@ -174,12 +175,12 @@ void add_decimal_amounts(std::string_view text, BgReadings& readings)
         for (std::string_view prefix : written) {
             if (!bg_starts_with(text, prefix))
                 continue;
-            const std::string_view after_prefix = bg_drop_space_front(text.substr(prefix.size()));
+            const std::string_view after_prefix = drop_one_leading_space(text.substr(prefix.size()));
             for (std::string_view suffix : written) {
                 if (!bg_ends_with(after_prefix, suffix))
                     continue;
                 const std::string_view amount =
-                    bg_drop_space_back(after_prefix.substr(0, after_prefix.size() - suffix.size()));
+                    drop_one_trailing_space(after_prefix.substr(0, after_prefix.size() - suffix.size()));
                 for (std::size_t at = 0; at < amount.size(); ++at) {
                     if ((amount[at] != '.' && amount[at] != ',') || amount.size() - at - 1 != 2)
                         continue;
@@ -206,9 +207,9 @@ BgReadings money_readings(std::string_view text)
         if ((!row.before || row.first != first) && (!row.after || row.last != last))
             continue;
         if (row.before && text.size() > row.written.size() && bg_starts_with(text, row.written))
-            add_amount_readings(bg_drop_space_front(text.substr(row.written.size())), row, readings);
+            add_amount_readings(drop_one_leading_space(text.substr(row.written.size())), row, readings);
         if (row.after && bg_ends_with(text, row.written))
-            add_amount_readings(bg_drop_space_back(text.substr(0, text.size() - row.written.size())), row, readings);
+            add_amount_readings(drop_one_trailing_space(text.substr(0, text.size() - row.written.size())), row, readings);
     }
     if (std::any_of(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; }))
         add_decimal_amounts(text, readings);
@@ -248,7 +249,7 @@ void add_per_unit(std::string_view span, BgReadings& readings)
     for (const auto& [suffix, words] : units) {
         if (!bg_ends_with(span, suffix))
             continue;
-        const std::string_view amount = bg_drop_space_back(span.substr(0, span.size() - suffix.size()));
+        const std::string_view amount = drop_one_trailing_space(span.substr(0, span.size() - suffix.size()));
         for (const BgReading& reading : plain_money_readings(amount))
             readings.push_back({reading.text + " " + std::string(words), reading.cost + 0.96});
     }
@@ -270,7 +271,7 @@ void add_scaled(std::string_view span, BgReadings& readings)
     for (const auto& [sign, currency] : signs) {
         if (!bg_starts_with(span, sign))
             continue;
-        const std::string_view rest = bg_drop_space_front(span.substr(sign.size()));
+        const std::string_view rest = drop_one_leading_space(span.substr(sign.size()));
         for (const Scale& scale : scales) {
             if (!bg_ends_with(rest, scale.suffix))
                 continue;
@@ -279,7 +280,7 @@ void add_scaled(std::string_view span, BgReadings& readings)
                 readings.push_back({*words + " " + std::string(scale.word) + " " + std::string(currency), 0.95});
             if (scale.word != "милиона")
                 continue;
-            const std::string_view spaced = bg_drop_space_back(amount);
+            const std::string_view spaced = drop_one_trailing_space(amount);
             const std::size_t point = spaced.find_first_of(".,");
             if (point == std::string_view::npos || spaced.size() - point - 1 != 1)
                 continue;
@@ -306,8 +307,8 @@ bool euro_sided(std::string_view right)
 void add_money_ranges(std::string_view span, BgReadings& readings)
 {
     bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
-        const std::string_view left = bg_drop_space_back(before);
-        const std::string_view right = bg_drop_space_front(after);
+        const std::string_view left = drop_one_trailing_space(before);
+        const std::string_view right = drop_one_leading_space(after);
         if (bg_starts_with(left, "$") && bg_starts_with(right, "$") && !right.empty()) {
             auto from = bg_grouped_number_words(left.substr(1), BgGender::masculine);
             auto to = from ? bg_grouped_number_words(right.substr(1), BgGender::masculine) : std::nullopt;
@@ -362,7 +363,7 @@ std::optional<std::pair<std::string, BgCurrency>> bg_quick_money(std::string_vie
         ++digits;
     if (digits == 0 || digits > 12 || (digits > 1 && span[0] == '0'))
         return std::nullopt;
-    const std::string_view unit = bg_drop_space_front(span.substr(digits));
+    const std::string_view unit = drop_one_leading_space(span.substr(digits));
     BgCurrency code = BgCurrency::none;
     for (std::string_view lev : {"лв", "лв.", "лев", "лева", "BGN"})
         if (unit == lev)

@@ -1,5 +1,6 @@
 #include "lang/bg/numeric.h"
 
+#include "lang/common/one_space.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -103,8 +104,8 @@ void add_ranges(std::string_view span, BgReadings& readings)
             std::string_view left = span.substr(0, i);
             std::string_view right = span.substr(i + length);
             if (dash) {
-                left = bg_drop_space_back(left);
-                right = bg_drop_space_front(right);
+                left = drop_one_trailing_space(left);
+                right = drop_one_leading_space(right);
             }
             auto left_words = grouped_neuter(left);
             auto right_words = left_words ? grouped_neuter(right) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "lang/cs/datetime.h"
 
+#include "lang/common/one_space.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/numbers.h"
 #include "lang/cs/tables.h"
@@ -72,13 +73,13 @@ std::optional<std::string> numeric_dotted_date(std::string_view token)
     if (second == std::string_view::npos)
         return std::nullopt;
     const auto day = small_number(token.substr(0, first), 1, 31);
-    std::string_view month_text = without_leading_space(token.substr(first + 1, second - first - 1));
+    std::string_view month_text = drop_one_leading_space(token.substr(first + 1, second - first - 1));
     if (second + 1 == token.size())
-        month_text = without_trailing_space(month_text);
+        month_text = drop_one_trailing_space(month_text);
     const auto month = small_number(month_text, 1, 12);
     if (!day || !month)
         return std::nullopt;
-    const std::string_view rest = without_leading_space(token.substr(second + 1));
+    const std::string_view rest = drop_one_leading_space(token.substr(second + 1));
     if (rest.empty())
         return day_month(*day, *month);
     const auto year = cs_signed_cardinal(rest);
@@ -118,7 +119,7 @@ bool starts_with_hour_and_minutes(std::string_view text)
 
 std::optional<std::string> clock_plus_zone_offset(std::string_view after)
 {
-    after = without_leading_space(after);
+    after = drop_one_leading_space(after);
     std::string sign;
     if (after.starts_with('+')) {
         sign = "plus";
@@ -147,7 +148,7 @@ std::optional<std::string> cs_text_date(std::string_view text, bool year_require
     const auto day = small_number(text.substr(0, point), 1, 31);
     if (!day)
         return std::nullopt;
-    const std::string_view rest = without_leading_space(text.substr(point + 1));
+    const std::string_view rest = drop_one_leading_space(text.substr(point + 1));
     if (rest.empty() || is_ascii_digit(rest[0]))
         return std::nullopt;
     // Prefixes from the longest that can be a month form, each ending at a
@@ -167,7 +168,7 @@ std::optional<std::string> cs_text_date(std::string_view text, bool year_require
         }
         if (remainder.starts_with(','))
             remainder.remove_prefix(1);
-        if (const auto year = cs_signed_cardinal(without_leading_space(remainder)))
+        if (const auto year = cs_signed_cardinal(drop_one_leading_space(remainder)))
             return words + " " + *year;
     }
     return std::nullopt;
@@ -181,7 +182,7 @@ std::optional<std::string> cs_date_reading(std::string_view token)
     for (const auto& [written, spoken] : may_end_with_era ? cs_eras() : no_pairs) {
         if (!token.ends_with(written))
             continue;
-        const std::string_view prefix = without_trailing_space(token.substr(0, token.size() - written.size()));
+        const std::string_view prefix = drop_one_trailing_space(token.substr(0, token.size() - written.size()));
         if (auto year = cs_signed_cardinal(prefix))
             return *year + " " + spoken;
         if (auto date = cs_text_date(prefix, true))
@@ -273,7 +274,7 @@ std::optional<std::string> cs_clock_words_with_suffix(std::string_view text)
             continue;
         std::string_view rest = text.substr(0, text.size() - written.size());
         if (text.size() > written.size())
-            rest = without_trailing_space(rest);
+            rest = drop_one_trailing_space(rest);
         if (const auto words = cs_clock_words(rest))
             return *words + " " + spoken;
     }
@@ -292,7 +293,7 @@ std::optional<std::string> cs_clock_reading(std::string_view text)
     for (const auto& [written, spoken] : cs_time_zones()) {
         for (std::size_t at = text.find(written); at != std::string_view::npos;
              at = text.find(written, at + 1)) {
-            const auto clock = cs_clock_words_with_suffix(without_trailing_space(text.substr(0, at)));
+            const auto clock = cs_clock_words_with_suffix(drop_one_trailing_space(text.substr(0, at)));
             if (!clock)
                 continue;
             const std::string_view after = text.substr(at + written.size());

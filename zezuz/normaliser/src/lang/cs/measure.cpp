@@ -1,6 +1,7 @@
 #include "lang/cs/measure.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/cs/graph_utils.h"
 
 #include <array>
@@ -140,7 +141,7 @@ std::string_view number_before(std::string_view text, std::size_t form_size)
 {
     std::string_view number = text.substr(0, text.size() - form_size);
     if (form_size < text.size())
-        number = without_trailing_space(number);
+        number = drop_one_trailing_space(number);
     return number;
 }
 

@@ -1,6 +1,7 @@
 #include "lang/cs/money.h"
 
 #include "built_once.h"
+#include "lang/common/one_space.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/measure.h"
 #include "text/utf8.h"
@@ -77,9 +78,9 @@ std::vector<WalkStep> index_walk(std::string_view text)
             continue;
         if (text.starts_with(entry.form)) {
             std::string_view number = text.substr(entry.form.size());
-            steps.push_back({entry.row, without_leading_space(number), true});
+            steps.push_back({entry.row, drop_one_leading_space(number), true});
         } else if (text.ends_with(entry.form)) {
-            steps.push_back({entry.row, without_trailing_space(text.substr(0, text.size() - entry.form.size())), false});
+            steps.push_back({entry.row, drop_one_trailing_space(text.substr(0, text.size() - entry.form.size())), false});
         }
     }
     return steps;
@@ -119,13 +120,13 @@ std::optional<std::string> price_per_unit(std::string_view text)
         const CsCurrency& currency = cs_currencies()[row.currency_row];
         for (const std::string& form : currency.written)
             if (before.starts_with(form))
-                if (const auto amount = cs_currency_amount(without_leading_space(before.substr(form.size())), currency))
+                if (const auto amount = cs_currency_amount(drop_one_leading_space(before.substr(form.size())), currency))
                     return *amount + " " + row.phrase;
         if (before.size() > 2)
             for (const std::string_view form : {"Kč", "CZK", "czk"})
                 if (before.ends_with(form))
                     if (const auto amount = cs_currency_amount(
-                            without_trailing_space(before.substr(0, before.size() - form.size())), koruna()))
+                            drop_one_trailing_space(before.substr(0, before.size() - form.size())), koruna()))
                         return *amount + " " + row.phrase;
     }
     return std::nullopt;
@@ -137,7 +138,7 @@ std::optional<std::string> haler_amount(std::string_view text)
 {
     for (const std::string_view ending : minor_endings)
         if (text.size() >= ending.size() && text.ends_with(ending))
-            if (auto words = cs_minor_amount(without_trailing_space(text.substr(0, text.size() - ending.size())), true))
+            if (auto words = cs_minor_amount(drop_one_trailing_space(text.substr(0, text.size() - ending.size())), true))
                 return words;
     return std::nullopt;
 }
@@ -174,12 +175,12 @@ std::optional<std::string> koruna_and_haler(std::string_view text)
         const std::size_t at = text.find(form);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view major = without_trailing_space(text.substr(0, at));
-        const std::string_view rest = without_leading_space(text.substr(at + form.size()));
+        const std::string_view major = drop_one_trailing_space(text.substr(0, at));
+        const std::string_view rest = drop_one_leading_space(text.substr(at + form.size()));
         for (const std::string_view ending : minor_endings) {
             if (!rest.ends_with(ending))
                 continue;
-            const std::string_view minor = without_trailing_space(rest.substr(0, rest.size() - ending.size()));
+            const std::string_view minor = drop_one_trailing_space(rest.substr(0, rest.size() - ending.size()));
             const auto major_words = cs_currency_amount(major, koruna());
             const auto minor_words = major_words ? cs_minor_amount(minor, true) : std::nullopt;
             if (minor_words)
@@ -201,7 +202,7 @@ MinorDigits minor_digits(std::string_view token)
     for (const std::string_view ending : minor_endings) {
         if (!token.ends_with(ending))
             continue;
-        const std::string_view before = without_trailing_space(token.substr(0, token.size() - ending.size()));
+        const std::string_view before = drop_one_trailing_space(token.substr(0, token.size() - ending.size()));
         std::size_t start = before.size();
         while (start > 0 && is_ascii_digit(before[start - 1]))
             --start;
@@ -276,7 +277,7 @@ std::optional<std::string> base_reading(std::string_view token, bool& empty_list
         for (const auto& [form, row] : range_forms) {
             if (!right.ends_with(form))
                 continue;
-            const auto amount = cs_currency_amount(without_trailing_space(right.substr(0, right.size() - form.size())),
+            const auto amount = cs_currency_amount(drop_one_trailing_space(right.substr(0, right.size() - form.size())),
                                                    cs_currencies()[row]);
             if (amount)
                 return *left_words + " až " + *amount;
@@ -394,7 +395,7 @@ bool cs_money_token_test(std::string_view token)
                 continue;
             if (digit_before(at))
                 return true;
-            std::string_view after = without_leading_space(token.substr(at + entry.form.size()));
+            std::string_view after = drop_one_leading_space(token.substr(at + entry.form.size()));
             if (const auto rest = after_minus(after))
                 after = *rest;
             if (!after.empty() && is_ascii_digit(after[0]))

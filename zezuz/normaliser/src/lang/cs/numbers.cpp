@@ -1,5 +1,6 @@
 #include "lang/cs/numbers.h"
 
+#include "lang/common/one_space.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/tables.h"
 
@@ -82,20 +83,6 @@ std::size_t group_separator_length_at(std::string_view text, std::size_t i)
     if (text[i] == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && text[i + 2] == '\xAF')
         return 3;
     return 0;
-}
-
-std::string_view without_trailing_space(std::string_view text)
-{
-    if (text.ends_with(' '))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view without_leading_space(std::string_view text)
-{
-    if (text.starts_with(' '))
-        text.remove_prefix(1);
-    return text;
 }
 
 std::optional<std::string> cs_grouped_cardinal(std::string_view text)
@@ -205,8 +192,8 @@ std::vector<std::pair<std::string_view, std::string_view>> cs_dash_splits(std::s
     for (std::size_t i = find_either(text, '-', '\xE2', 1); i != std::string_view::npos;) {
         const std::size_t length = dash_length_at(text, i);
         if (length > 0)
-            splits.emplace_back(without_trailing_space(text.substr(0, i)),
-                                without_leading_space(text.substr(i + length)));
+            splits.emplace_back(drop_one_trailing_space(text.substr(0, i)),
+                                drop_one_leading_space(text.substr(i + length)));
         i = find_either(text, '-', '\xE2', i + std::max<std::size_t>(length, 1));
     }
     return splits;

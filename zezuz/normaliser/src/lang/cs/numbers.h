@@ -32,8 +32,6 @@ bool is_ascii_letter(char c);
 std::size_t dash_length_at(std::string_view text, std::size_t i);
 // The byte length of the group separator (space, '.', U+00A0, U+202F) at byte i, or 0.
 std::size_t group_separator_length_at(std::string_view text, std::size_t i);
-std::string_view without_trailing_space(std::string_view text);
-std::string_view without_leading_space(std::string_view text);
 
 std::optional<std::string> cs_grouped_cardinal(std::string_view text);
 std::optional<std::string> cs_signed_cardinal(std::string_view text);

@@ -1,5 +1,6 @@
 #include "lang/cs/percent.h"
 
+#include "lang/common/one_space.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/tables.h"
 
@@ -83,7 +84,7 @@ std::optional<ScoredReading> cs_fraction_or_percent_reading(std::string_view tex
             const auto& [written, spoken] = *fraction;
             if (!body.ends_with(written))
                 continue;
-            const auto whole = whole_before_fraction(without_trailing_space(body.substr(0, body.size() - written.size())));
+            const auto whole = whole_before_fraction(drop_one_trailing_space(body.substr(0, body.size() - written.size())));
             if (whole)
                 return ScoredReading{sign + cs_below_thousand_words(*whole, true) + " a " + spoken, 0.0};
         }
@@ -92,7 +93,7 @@ std::optional<ScoredReading> cs_fraction_or_percent_reading(std::string_view tex
     const bool percent = amount.ends_with('%');
     if (!percent && !amount.ends_with(per_mille))
         return std::nullopt;
-    amount = without_trailing_space(amount.substr(0, amount.size() - (percent ? 1 : per_mille.size())));
+    amount = drop_one_trailing_space(amount.substr(0, amount.size() - (percent ? 1 : per_mille.size())));
     if (!percent) {
         const auto reading = cs_number_reading(amount, false);
         if (!reading)
@@ -101,7 +102,7 @@ std::optional<ScoredReading> cs_fraction_or_percent_reading(std::string_view tex
     }
     std::string pm;
     if ((amount.size() > 1 && amount.starts_with(plus_minus)) || amount.starts_with("+/-")) {
-        amount = without_leading_space(amount.substr(amount.starts_with("+/-") ? 3 : plus_minus.size()));
+        amount = drop_one_leading_space(amount.substr(amount.starts_with("+/-") ? 3 : plus_minus.size()));
         pm = "plus mínus ";
     }
     for (const auto& [left, right] : cs_dash_splits(amount)) {
@@ -157,7 +158,7 @@ std::vector<ScoredReading> cs_percent_token_readings(std::string_view token)
     if (!is_percent && !token.ends_with(per_mille))
         return {};
     const std::string_view amount =
-        without_trailing_space(token.substr(0, token.size() - (is_percent ? 1 : per_mille.size())));
+        drop_one_trailing_space(token.substr(0, token.size() - (is_percent ? 1 : per_mille.size())));
     std::vector<ScoredReading> out = cs_percent_alternatives(amount, is_percent);
     if (!is_percent)
         return out;
@@ -168,7 +169,7 @@ std::vector<ScoredReading> cs_percent_token_readings(std::string_view token)
             continue;
         std::string_view rest = amount.substr(written.size());
         if (word.starts_with("plus"))
-            rest = without_leading_space(rest);
+            rest = drop_one_leading_space(rest);
         for (const ScoredReading& reading : cs_percent_alternatives(rest, true))
             out.push_back({std::string(word) + reading.text, reading.score});
     }
@@ -191,7 +192,7 @@ std::vector<ScoredReading> cs_mixed_fraction_readings(std::string_view token)
         const auto& [written, spoken] = *fraction;
         if (!token.ends_with(written))
             continue;
-        const auto whole = whole_before_fraction(without_trailing_space(token.substr(0, token.size() - written.size())));
+        const auto whole = whole_before_fraction(drop_one_trailing_space(token.substr(0, token.size() - written.size())));
         if (!whole)
             continue;
         const std::string words = sign + cs_below_thousand_words(*whole, true);

@@ -1,5 +1,6 @@
 #include "lang/fi/fractions.h"
 
+#include "lang/common/one_space.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
 
@@ -24,7 +25,7 @@ std::optional<SpelledNumber> fi_spell_fraction(std::string_view text)
         std::string_view whole = rest.substr(0, rest.size() - fraction.written.size());
         if (whole.empty() || whole == " ")
             return SpelledNumber{sign + fraction.words + unit, 0.0};
-        if (const auto number = fi_spell_cardinal(fi_without_final_space(whole)))
+        if (const auto number = fi_spell_cardinal(drop_one_trailing_space(whole)))
             return SpelledNumber{sign + number->words + " ja " + fraction.words + unit, number->penalty};
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "lang/fi/text_parts.h"
 
+#include "lang/common/one_space.h"
+
 namespace tavro::normaliser::fi {
 
 bool fi_holds_dash(std::string_view text)
@@ -18,16 +20,11 @@ std::optional<FiSplit> fi_split_at(std::string_view text, std::string_view mark)
     return FiSplit{text.substr(0, at), text.substr(at + mark.size())};
 }
 
-std::string_view fi_without_final_space(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
 std::optional<std::string_view> fi_before_suffix(std::string_view text, std::string_view suffix)
 {
     if (!text.ends_with(suffix))
         return std::nullopt;
-    return fi_without_final_space(text.substr(0, text.size() - suffix.size()));
+    return drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
 }
 
 std::optional<std::string_view> fi_before_spaced_suffix(std::string_view text, std::string_view suffix)

@@ -20,8 +20,6 @@ struct FiSplit {
 };
 std::optional<FiSplit> fi_split_at(std::string_view text, std::string_view mark);
 
-// The text less one space at its end.
-std::string_view fi_without_final_space(std::string_view text);
 // The text before the suffix, less one space before it; none when the text
 // does not end with the suffix.
 std::optional<std::string_view> fi_before_suffix(std::string_view text, std::string_view suffix);

@@ -1,5 +1,6 @@
 #include "lang/id/quantity.h"
 
+#include "lang/common/one_space.h"
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
@@ -42,13 +43,6 @@ constexpr std::array<RateSuffix, 39> rate_suffixes{{
 // Magnitude letters of amounts not in rupiah.
 constexpr std::array<RateSuffix, 5> foreign_magnitude_letters{
     {{"k", "ribu"}, {"K", "ribu"}, {"M", "juta"}, {"B", "miliar"}, {"T", "triliun"}}};
-
-std::string_view drop_one_space_before(std::string_view text)
-{
-    if (text.ends_with(' '))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::size_t leading_space_length(std::string_view text)
 {
@@ -99,10 +93,10 @@ std::optional<std::string> amount_words(std::string_view t, bool build)
         for (const IdLastByteIndex* table : {&id_magnitude_words(), &id_magnitude_letters()})
             for (const IdPair& pair : (*table)[last])
                 if (t.ends_with(pair.written))
-                    choices.push_back({drop_one_space_before(t.substr(0, t.size() - pair.written.size())), pair.spoken});
+                    choices.push_back({drop_one_trailing_space(t.substr(0, t.size() - pair.written.size())), pair.spoken});
         for (const RateSuffix& letter : foreign_magnitude_letters)
             if (t.back() == letter.written.front())
-                choices.push_back({drop_one_space_before(t.substr(0, t.size() - 1)), letter.spoken});
+                choices.push_back({drop_one_trailing_space(t.substr(0, t.size() - 1)), letter.spoken});
     }
     for (const Choice& choice : choices) {
         std::optional<std::string> words;
@@ -219,7 +213,7 @@ void money_amount_readings(std::string_view a, bool home, std::vector<AmountRead
         for (const RateSuffix& suffix : suffixes) {
             if (!a.ends_with(suffix.written))
                 continue;
-            const std::string_view n = drop_one_space_before(a.substr(0, a.size() - suffix.written.size()));
+            const std::string_view n = drop_one_trailing_space(a.substr(0, a.size() - suffix.written.size()));
             if (id_parse_grouped_number(n))
                 out.push_back({AmountReading::Form::integer, 0, n, {}, suffix.spoken, {}, {}});
             add_separated(n, ',', 0, suffix.spoken, false, out);

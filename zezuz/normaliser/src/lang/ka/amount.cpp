@@ -1,6 +1,7 @@
 #include "lang/ka/amount.h"
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
 #include "text/ascii.h"
@@ -108,8 +109,6 @@ bool ends_with(std::string_view text, std::string_view key)
     return !text.empty() && !key.empty() && text.back() == key.back() && text.ends_with(key);
 }
 
-std::string_view without_one_space_before(std::string_view text) { return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text; }
-std::string_view without_one_space_after(std::string_view text) { return text.starts_with(' ') ? text.substr(1) : text; }
 
 // 1-6 digits without a leading zero (a lone 0 allowed).
 std::optional<std::string> magnitude_digits_words(std::string_view digits)
@@ -127,7 +126,7 @@ std::optional<TokenReading> magnitude_fields(std::string_view number)
     const auto magnitude = std::find_if(magnitudes.begin(), magnitudes.end(), [number](const Magnitude& m) { return number.back() == m.letter; });
     if (magnitude == magnitudes.end())
         return std::nullopt;
-    const std::string_view digits = without_one_space_before(number.substr(0, number.size() - 1));
+    const std::string_view digits = drop_one_trailing_space(number.substr(0, number.size() - 1));
     if (magnitude->word == "ათასი") {
         const auto words = magnitude_digits_words(digits);
         if (!words)
@@ -244,7 +243,7 @@ PerUnit ka_split_per_unit(std::string_view text)
             found = &row;
     if (!found)
         return {text, std::nullopt};
-    return {without_one_space_before(text.substr(0, text.size() - found->written.size() - 1)), found->word};
+    return {drop_one_trailing_space(text.substr(0, text.size() - found->written.size() - 1)), found->word};
 }
 
 std::vector<TokenReading> ka_money_candidates(std::string_view text)
@@ -276,8 +275,8 @@ std::vector<TokenReading> ka_money_candidates(std::string_view text)
             if (symbol_first ? !begins_with(amount, row.written) : !ends_with(split.stem, row.written))
                 continue;
             const std::string_view number =
-                symbol_first ? without_one_space_after(amount.substr(row.written.size()))
-                             : without_one_space_before(split.stem.substr(0, split.stem.size() - row.written.size()));
+                symbol_first ? drop_one_leading_space(amount.substr(row.written.size()))
+                             : drop_one_trailing_space(split.stem.substr(0, split.stem.size() - row.written.size()));
             const std::string currency =
                 !symbol_first && split.ending ? ka_attach_case_suffix(row.words, *split.ending) : row.words;
             const std::string currency_field = "currency: \"" + currency + "\"";

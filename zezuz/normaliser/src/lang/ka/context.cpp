@@ -1,6 +1,7 @@
 #include "lang/ka/context.h"
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/ka/amount.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/electronic.h"
@@ -64,8 +65,6 @@ bool starts_with_number_sign(std::string_view span)
     return starts_with_digit(span) || span.starts_with('-') || span.starts_with("\u2212");
 }
 
-std::string_view drop_one_leading_space(std::string_view text) { return text.starts_with(' ') ? text.substr(1) : text; }
-std::string_view drop_one_trailing_space(std::string_view text) { return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text; }
 std::string_view drop_one_trailing_stop(std::string_view text) { return text.ends_with('.') ? text.substr(0, text.size() - 1) : text; }
 
 // A list of phrases or token texts with their costs, pushed in order.

@@ -1,5 +1,6 @@
 #include "lang/ka/mod.h"
 
+#include "lang/common/one_space.h"
 #include "lang/ka/context.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/electronic.h"
@@ -53,7 +54,7 @@ std::string_view without_approximation(std::string_view span)
             span.remove_prefix(approximation.sign.size());
             break;
         }
-    return span.starts_with(' ') ? span.substr(1) : span;
+    return drop_one_leading_space(span);
 }
 
 bool starts_like_number(std::string_view s)

@@ -1,6 +1,7 @@
 #include "lang/ka/numeric.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/one_space.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -424,7 +425,7 @@ std::vector<TokenReading> ka_fraction_candidates(std::string_view text)
                 if (is_continuation_byte(numerator[q]))
                     continue;
                 const std::string_view whole = numerator.substr(0, q);
-                const auto integer = readable_number(whole.ends_with(' ') ? whole.substr(0, whole.size() - 1) : whole);
+                const auto integer = readable_number(drop_one_trailing_space(whole));
                 const auto part = integer ? readable_number(numerator.substr(q)) : std::nullopt;
                 if (part)
                     records.push_back({integer->words, part->words, form, integer->cost + part->cost});

@@ -1,6 +1,7 @@
 #include "lang/kn/amount.h"
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/kn/datetime.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/tables.h"
@@ -147,13 +148,13 @@ void money_ranges(std::string_view base, std::string_view sign, std::string_view
                 std::string_view right_amount = right;
                 for (const KnRow& other : currencies)
                     if (other.spoken == row.spoken && right.starts_with(other.written)) {
-                        right_amount = kn_without_leading_space(right.substr(other.written.size()));
+                        right_amount = drop_one_leading_space(right.substr(other.written.size()));
                         break;
                     }
-                add(kn_without_leading_space(left.substr(row.written.size())), right_amount, true);
+                add(drop_one_leading_space(left.substr(row.written.size())), right_amount, true);
             }
             if (right.ends_with(row.written))
-                add(left, kn_without_trailing_space(right.substr(0, right.size() - row.written.size())), false);
+                add(left, drop_one_trailing_space(right.substr(0, right.size() - row.written.size())), false);
         }
     }
 }
@@ -163,7 +164,7 @@ void cents(std::string_view base, std::string_view sign, KnReadings& out)
     for (const std::string_view mark : {std::string_view("¢"), std::string_view("c")}) {
         if (!base.ends_with(mark))
             continue;
-        const std::string_view amount = kn_without_trailing_space(base.substr(0, base.size() - mark.size()));
+        const std::string_view amount = drop_one_trailing_space(base.substr(0, base.size() - mark.size()));
         if (kn_char_count(amount) > 2)
             continue;
         if (const auto words = kn_read_digits(amount))
@@ -182,11 +183,11 @@ void currency_scan(std::string_view base, std::string_view sign, std::string_vie
             if (before) {
                 if (!base.starts_with(row.written))
                     continue;
-                amount = kn_without_leading_space(base.substr(row.written.size()));
+                amount = drop_one_leading_space(base.substr(row.written.size()));
             } else {
                 if (!base.ends_with(row.written))
                     continue;
-                amount = kn_without_trailing_space(base.substr(0, base.size() - row.written.size()));
+                amount = drop_one_trailing_space(base.substr(0, base.size() - row.written.size()));
             }
             const std::string_view currency = before && (row.written == "USD" || row.written == "US$") ? us_dollar
                                                                                                        : std::string_view(row.spoken);
@@ -231,7 +232,7 @@ void measures(std::string_view text, KnReadings& out)
     for (const UnitEntry& entry : *entries) {
         if (text.size() <= entry.written.size() || !text.ends_with(entry.written))
             continue;
-        const std::string_view number = kn_without_trailing_space(text.substr(0, text.size() - entry.written.size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - entry.written.size()));
         if (number.empty())
             continue;
         std::string_view unsigned_number = number;
@@ -276,8 +277,8 @@ void measures(std::string_view text, KnReadings& out)
             const std::size_t at = number.find(separator);
             if (at == std::string_view::npos)
                 continue;
-            const std::string_view left = kn_without_trailing_space(number.substr(0, at));
-            const std::string_view right = kn_without_leading_space(number.substr(at + separator.size()));
+            const std::string_view left = drop_one_trailing_space(number.substr(0, at));
+            const std::string_view right = drop_one_leading_space(number.substr(at + separator.size()));
             const std::size_t lc = kn_char_count(left);
             const std::size_t rc = kn_char_count(right);
             if (lc < 1 || lc > 6 || rc < 1 || rc > 6 || !kn_all_digits(left) || !kn_all_digits(right))
@@ -297,12 +298,12 @@ RateSplit kn_split_rate_unit(std::string_view text)
     const std::size_t slash = text.rfind('/');
     if (slash == std::string_view::npos)
         return {text, std::nullopt};
-    const std::string_view unit = kn_without_leading_space(text.substr(slash + 1));
+    const std::string_view unit = drop_one_leading_space(text.substr(slash + 1));
     if (unit.empty() || unit.size() > 5)
         return {text, std::nullopt};
     for (const RateUnit& rate : rate_units)
         if (rate.unit == unit)
-            return {kn_without_trailing_space(text.substr(0, slash)), rate.per_word};
+            return {drop_one_trailing_space(text.substr(0, slash)), rate.per_word};
     return {text, std::nullopt};
 }
 

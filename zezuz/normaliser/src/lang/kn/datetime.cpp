@@ -1,5 +1,6 @@
 #include "lang/kn/datetime.h"
 
+#include "lang/common/one_space.h"
 #include "lang/kn/numeric.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
@@ -25,8 +26,8 @@ void each_range(std::string_view piece, Add&& add)
     for (const std::string_view dash : dashes) {
         const std::size_t at = piece.find(dash);
         if (at != std::string_view::npos)
-            add(dash, kn_without_trailing_space(piece.substr(0, at)),
-                kn_without_leading_space(piece.substr(at + dash.size())));
+            add(dash, drop_one_trailing_space(piece.substr(0, at)),
+                drop_one_leading_space(piece.substr(at + dash.size())));
     }
 }
 

@@ -37,9 +37,6 @@ bool kn_every_char(std::string_view text, Test&& test)
 {
     return !kn_any_char(text, [&](char32_t c) { return !test(c); });
 }
-// One space taken off the start (the end) when there is one.
-inline std::string_view kn_without_leading_space(std::string_view s) { return s.starts_with(' ') ? s.substr(1) : s; }
-inline std::string_view kn_without_trailing_space(std::string_view s) { return s.ends_with(' ') ? s.substr(0, s.size() - 1) : s; }
 // "00" or "೦೦": minutes that a clock time may leave unsaid.
 inline bool kn_is_double_zero(std::string_view s) { return s == "00" || s == "\u0CE6\u0CE6"; }
 inline bool kn_is_zero_digit(char32_t c) { return c == '0' || c == 0x0CE6; }
