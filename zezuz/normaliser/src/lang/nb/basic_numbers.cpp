@@ -122,11 +122,11 @@ Texts nb_percent_readings(std::string_view text)
     Texts out = nb_decimal_readings(text);
     for (const auto& [sign, sign_word] : signs) {
         const std::string word(sign_word);
-        if (!ends_with(text, sign) || text.size() == sign.size())
+        if (!text.ends_with(sign) || text.size() == sign.size())
             continue;
         std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - sign.size()));
         std::string_view prefix;
-        if (number.size() > 1 && starts_with(number, "\u00B1")) {
+        if (number.size() > 1 && number.starts_with("\u00B1")) {
             prefix = "pluss minus ";
             number.remove_prefix(2);
         }

@@ -110,11 +110,11 @@ Texts nb_time_readings(std::string_view text)
     // Every prefix starts with "k" or "K".
     const bool may_have_prefix = !text.empty() && (text[0] == 'k' || text[0] == 'K');
     for (const std::string_view prefix : time_prefixes)
-        if (may_have_prefix && starts_with(text, prefix))
+        if (may_have_prefix && text.starts_with(prefix))
             for (const std::string& reading : clock_or_hour(text.substr(prefix.size())))
                 out.push_back("klokken " + reading);
     for (const TsvRow& suffix : nb_time_suffixes().rows)
-        if (ends_with(text, suffix[0]))
+        if (text.ends_with(suffix[0]))
             for (const std::string& reading :
                  clock_or_hour(drop_one_trailing_space(text.substr(0, text.size() - suffix[0].size()))))
                 out.push_back(reading + " " + suffix[1]);

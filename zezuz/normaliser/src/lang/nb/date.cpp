@@ -75,7 +75,7 @@ Readings nb_year_readings(std::string_view text)
 
 Readings nb_day_ordinal_readings(std::string_view day)
 {
-    if (ends_with(day, "."))
+    if (day.ends_with("."))
         day.remove_suffix(1);
     const auto ordinal = nb_spell_ordinal(day);
     if (!ordinal)
@@ -138,7 +138,7 @@ Readings nb_date_readings(std::string_view text)
     if (const auto decade = nb_look_up(nb_decades(), text))
         out.push_back({std::string(*decade), 0.0});
     for (const TsvRow& era : nb_eras().rows) {
-        if (!ends_with(text, era[0]))
+        if (!text.ends_with(era[0]))
             continue;
         if (const auto number = nb_spell_cardinal(drop_one_trailing_space(text.substr(0, text.size() - era[0].size()))))
             out.push_back({*number + " " + era[1], 0.0});

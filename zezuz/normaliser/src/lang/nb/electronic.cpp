@@ -38,10 +38,10 @@ std::optional<std::string> dotted_parts(const std::vector<std::string_view>& pie
 
 void web_address(std::string_view text, Readings& out)
 {
-    if (text.size() > 6 && starts_with(text, "http://"))
+    if (text.size() > 6 && text.starts_with("http://"))
         if (const auto rest = nb_spell_url_part(text.substr(7), web_symbols))
             out.push_back({"h t t p kolon dobbelt skråstrek " + *rest, 0.0});
-    if (text.size() != 7 && starts_with(text, "https://"))
+    if (text.size() != 7 && text.starts_with("https://"))
         if (const auto rest = nb_spell_url_part(text.substr(8), web_symbols))
             out.push_back({"h t t p s kolon dobbelt skråstrek " + *rest, 0.0});
 }
@@ -49,7 +49,7 @@ void web_address(std::string_view text, Readings& out)
 void known_domain(std::string_view text, Readings& out)
 {
     for (const TsvRow& ending : nb_domain_endings().rows) {
-        if (text.size() <= ending[0].size() || !ends_with(text, ending[0]))
+        if (text.size() <= ending[0].size() || !text.ends_with(ending[0]))
             continue;
         const std::string_view name = text.substr(0, text.size() - ending[0].size());
         if (std::all_of(name.begin(), name.end(), is_ascii_letter))
@@ -91,7 +91,7 @@ void dotted_number(std::string_view text, Readings& out)
 
 void ios_version(std::string_view text, Readings& out)
 {
-    if (text.size() < 4 || !starts_with(text, "iOS "))
+    if (text.size() < 4 || !text.starts_with("iOS "))
         return;
     const auto pieces = split_at(text.substr(4), '.', 3);
     if (pieces.size() != 3)
@@ -102,7 +102,7 @@ void ios_version(std::string_view text, Readings& out)
 
 void v_version(std::string_view text, Readings& out)
 {
-    if (!starts_with(text, "v"))
+    if (!text.starts_with("v"))
         return;
     const std::size_t stop = text.find('.', 1);
     if (stop == std::string_view::npos || text.size() - stop - 1 != 1)

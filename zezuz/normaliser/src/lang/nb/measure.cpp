@@ -42,11 +42,11 @@ void neuter_halves(std::string_view n, Readings& out)
     if (n == "-\u00BD" || n == "-1/2")
         out.push_back({"minus ett halvt", 0.0});
     const auto whole_and_half = [&](std::string_view half, std::size_t shortest) {
-        if (n.size() < shortest || !ends_with(n, half))
+        if (n.size() < shortest || !n.ends_with(half))
             return;
         std::string_view integer = n.substr(0, n.size() - half.size());
         if (half == "1/2") {
-            if (n.size() >= 5 && ends_with(integer, " "))
+            if (n.size() >= 5 && integer.ends_with(" "))
                 integer.remove_suffix(1);
         } else {
             integer = drop_one_trailing_space(integer);
@@ -93,17 +93,17 @@ Readings nb_measure_readings(std::string_view text)
     Readings out;
     for (const std::size_t row : rows->measure) {
         const NbMeasureUnit& unit = nb_measure_units()[row];
-        if (!ends_with(text, unit.written))
+        if (!text.ends_with(unit.written))
             continue;
         for (Reading& quantity : nb_quantity_readings(number_before(text, unit.written), unit.neuter))
             out.push_back({quantity.text + " " + unit.spoken, quantity.penalty});
     }
     for (const std::size_t row : rows->counted) {
         const NbCountedUnit& unit = nb_counted_units()[row];
-        if (!ends_with(text, unit.written))
+        if (!text.ends_with(unit.written))
             continue;
         const std::string_view number = number_before(text, unit.written);
-        const bool pieces = starts_with(unit.written, "stk");
+        const bool pieces = unit.written.starts_with("stk");
         if (number == "1") {
             out.push_back({std::string(pieces ? "ett " : "en ") + unit.singular, 0.0});
             continue;

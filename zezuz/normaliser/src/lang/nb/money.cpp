@@ -92,8 +92,8 @@ Buckets build_money_endings()
 
 bool ends_as_whole_amount(std::string_view text)
 {
-    return (text.size() >= 2 && ends_with(text, ",-")) ||
-           (text.size() >= 3 && (ends_with(text, ",00") || ends_with(text, ".00")));
+    return (text.size() >= 2 && text.ends_with(",-")) ||
+           (text.size() >= 3 && (text.ends_with(",00") || text.ends_with(".00")));
 }
 
 // A decimal mark at `at` followed by exactly two digits other than "00".
@@ -109,14 +109,14 @@ bool marks_minor_part(std::string_view text, std::size_t at)
 // space dropped); none when the text has no such affix.
 std::optional<std::string_view> after_prefix(std::string_view text, std::string_view prefix)
 {
-    if (!starts_with(text, prefix))
+    if (!text.starts_with(prefix))
         return std::nullopt;
     return drop_one_leading_space(text.substr(prefix.size()));
 }
 
 std::optional<std::string_view> before_suffix(std::string_view text, std::string_view suffix)
 {
-    if (!ends_with(text, suffix))
+    if (!text.ends_with(suffix))
         return std::nullopt;
     return drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
 }
@@ -144,7 +144,7 @@ void magnitudes(std::string_view text, Texts& out)
     static constexpr std::array<std::pair<char, std::string_view>, 4> letters{
         {{'k', "tusen"}, {'K', "tusen"}, {'M', "millioner"}, {'m', "millioner"}}};
     for (const auto& [symbol, name] : symbols) {
-        if (!starts_with(text, symbol))
+        if (!text.starts_with(symbol))
             continue;
         const std::string_view rest = text.substr(symbol.size());
         for (const auto& [letter, word] : letters) {
@@ -209,10 +209,10 @@ bool nb_looks_like_money(std::string_view text)
         return true;
     const AffixIndex& index = affix_index();
     for (const std::string& prefix : index.prefixes[static_cast<unsigned char>(text.front())])
-        if (starts_with(text, prefix) && !nb_has_non_amount_byte(text.substr(prefix.size())))
+        if (text.starts_with(prefix) && !nb_has_non_amount_byte(text.substr(prefix.size())))
             return true;
     for (const std::string& suffix : index.suffixes[static_cast<unsigned char>(text.back())])
-        if (ends_with(text, suffix) && !nb_has_non_amount_byte(text.substr(0, text.size() - suffix.size())))
+        if (text.ends_with(suffix) && !nb_has_non_amount_byte(text.substr(0, text.size() - suffix.size())))
             return true;
     return false;
 }
@@ -229,9 +229,9 @@ std::optional<std::string> nb_money_major(std::string_view text, std::string_vie
 
 std::optional<std::string> nb_money_amount(std::string_view text, std::string_view major, std::string_view minor)
 {
-    if (text.size() >= 2 && ends_with(text, ",-"))
+    if (text.size() >= 2 && text.ends_with(",-"))
         return nb_money_major(text.substr(0, text.size() - 2), major);
-    if (text.size() >= 3 && (ends_with(text, ",00") || ends_with(text, ".00")))
+    if (text.size() >= 3 && (text.ends_with(",00") || text.ends_with(".00")))
         return nb_money_major(text.substr(0, text.size() - 3), major);
     std::size_t mark = text.find(',');
     if (!marks_minor_part(text, mark)) {
@@ -255,7 +255,7 @@ std::optional<std::string> nb_money_amount(std::string_view text, std::string_vi
 Texts nb_money_readings(std::string_view text)
 {
     if (!text.empty() && is_ascii_digit(text.front()) && is_ascii_digit(text.back()) &&
-        !(text.size() >= 3 && (ends_with(text, ",00") || ends_with(text, ".00"))))
+        !(text.size() >= 3 && (text.ends_with(",00") || text.ends_with(".00"))))
         return {};
     if (!nb_looks_like_money(text))
         return {};
@@ -276,7 +276,7 @@ Texts nb_money_readings(std::string_view text)
         for (const std::string& suffix : currency.suffixes)
             read(before_suffix(text, suffix));
     }
-    if (text.size() > 2 && ends_with(text, "GBP"))
+    if (text.size() > 2 && text.ends_with("GBP"))
         if (const auto words = nb_spell_cardinal(*before_suffix(text, "GBP")))
             out.push_back(*words + " britiske pund");
     magnitudes(text, out);
@@ -287,10 +287,10 @@ Texts nb_read_money(std::string_view text)
 {
     std::string_view sign;
     std::string_view rest = text;
-    if (starts_with(text, "-")) {
+    if (text.starts_with("-")) {
         sign = "minus ";
         rest = text.substr(1);
-    } else if (text.size() >= 3 && starts_with(text, minus_sign)) {
+    } else if (text.size() >= 3 && text.starts_with(minus_sign)) {
         sign = "minus ";
         rest = text.substr(minus_sign.size());
     }
@@ -298,7 +298,7 @@ Texts nb_read_money(std::string_view text)
     for (const std::string& reading : nb_money_readings(rest))
         out.push_back(std::string(sign) + reading);
     for (const TsvRow& per_unit : nb_per_units().rows) {
-        if (!ends_with(rest, per_unit[0]))
+        if (!rest.ends_with(per_unit[0]))
             continue;
         for (const std::string& reading : nb_money_readings(rest.substr(0, rest.size() - per_unit[0].size())))
             out.push_back(std::string(sign) + reading + " " + per_unit[1]);

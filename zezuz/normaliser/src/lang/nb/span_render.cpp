@@ -116,7 +116,7 @@ std::optional<std::string> measure(std::string_view text)
         if (u.written != unit)
             continue;
         if (number == "1")
-            return std::string(starts_with(u.written, "stk") ? "ett " : "en ") + u.singular;
+            return std::string(u.written.starts_with("stk") ? "ett " : "en ") + u.singular;
         const auto words = nb_spell_cardinal(number);
         return words ? std::optional(*words + " " + u.plural) : std::nullopt;
     }

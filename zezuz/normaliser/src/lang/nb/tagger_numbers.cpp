@@ -25,7 +25,7 @@ constexpr std::size_t longest_cardinal = 15;
 
 bool numeric_start(std::string_view text)
 {
-    return !text.empty() && (is_ascii_digit(text[0]) || starts_with(text, "-") || starts_with(text, minus_sign));
+    return !text.empty() && (is_ascii_digit(text[0]) || text.starts_with("-") || text.starts_with(minus_sign));
 }
 
 std::string_view without_sign(std::string_view text)
@@ -82,13 +82,13 @@ bool money_tried(const Span& span)
     const std::string_view text = span.text;
     if (!f.has_digit || !f.last_is_money_char)
         return false;
-    if (!f.currency_flag && !ends_with(text, ",-") && !ends_with(text, ",00") && !ends_with(text, ".00"))
+    if (!f.currency_flag && !text.ends_with(",-") && !text.ends_with(",00") && !text.ends_with(".00"))
         return false;
     const char last = text.back();
     if (is_ascii_digit(last))
         return true;
     const auto& endings = nb_money_endings(static_cast<unsigned char>(last));
-    return std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return ends_with(text, e); });
+    return std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return text.ends_with(e); });
 }
 
 bool one_of(std::string_view text, std::initializer_list<std::string_view> list)
@@ -175,9 +175,9 @@ std::optional<int> fallback_money(std::string_view text)
             return std::nullopt;
     }
     std::optional<std::string_view> whole;
-    if (r.size() > 1 && ends_with(r, ",-"))
+    if (r.size() > 1 && r.ends_with(",-"))
         whole = r.substr(0, r.size() - 2);
-    else if (r.size() > 2 && (ends_with(r, ",00") || ends_with(r, ".00")))
+    else if (r.size() > 2 && (r.ends_with(",00") || r.ends_with(".00")))
         whole = r.substr(0, r.size() - 3);
     if (whole) {
         const auto value = nb_parse_grouped_digits(*whole);
@@ -202,9 +202,9 @@ void analyse_money(const Span& span, SpanAnalysis& analysis)
     if (!money_tried(span))
         return;
     std::string_view text = span.text;
-    if (starts_with(text, "-"))
+    if (text.starts_with("-"))
         text.remove_prefix(1);
-    else if (text.size() >= 3 && starts_with(text, minus_sign))
+    else if (text.size() >= 3 && text.starts_with(minus_sign))
         text.remove_prefix(minus_sign.size());
     auto count = simple_money(text);
     if (!count)

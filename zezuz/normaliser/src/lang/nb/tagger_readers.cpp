@@ -42,7 +42,7 @@ bool ascii_digit(char32_t c)
 bool ends_with_any(std::string_view text, const NbTable& table)
 {
     return std::any_of(table.rows.begin(), table.rows.end(),
-                       [&](const TsvRow& row) { return ends_with(text, row[0]); });
+                       [&](const TsvRow& row) { return text.ends_with(row[0]); });
 }
 
 // The last byte of every written form of the tables.
@@ -77,7 +77,7 @@ void zone_readings(std::string_view text, Texts& readings)
             if (!after.empty()) {
                 std::string_view sign_word;
                 std::string_view rest;
-                if (starts_with(after, "+")) {
+                if (after.starts_with("+")) {
                     sign_word = "pluss";
                     rest = after.substr(1);
                 } else if (const auto minus = after_minus(after)) {
@@ -103,7 +103,7 @@ void clock_times(Span& span)
     const std::string_view text = span.text;
     if (!f.has_letter_colon_or_dot || !reaches(span, base_weight::time))
         return;
-    if (!ascii_digit(f.first) && !starts_with(text, "kl") && !starts_with(text, "Kl"))
+    if (!ascii_digit(f.first) && !text.starts_with("kl") && !text.starts_with("Kl"))
         return;
     if (nb_is_whitespace(f.last))
         return;
@@ -139,10 +139,10 @@ bool ends_as_date(std::string_view text)
         return false;
     if (text.size() >= 2 && text.back() == 's' && is_ascii_digit(text[text.size() - 2]))
         return true;
-    if (ends_with(text, "-tallet") || ends_with_any(text, nb_month_abbreviations()) || ends_with_any(text, nb_eras()))
+    if (text.ends_with("-tallet") || ends_with_any(text, nb_month_abbreviations()) || ends_with_any(text, nb_eras()))
         return true;
     for (unsigned month = 1; month <= 12; ++month)
-        if (ends_with(text, nb_month_word(month)))
+        if (text.ends_with(nb_month_word(month)))
             return true;
     return false;
 }
@@ -167,7 +167,7 @@ void ordinals(Span& span)
     if (!reaches(span, base_weight::ordinal) || (f.last != '.' && f.last != 'e'))
         return;
     std::string_view prefix;
-    if (rest.size() > 3 && (starts_with(rest, "den ") || starts_with(rest, "Den "))) {
+    if (rest.size() > 3 && (rest.starts_with("den ") || rest.starts_with("Den "))) {
         prefix = rest.substr(0, 4);
         rest.remove_prefix(4);
     } else if (!ascii_digit(f.first)) {
@@ -175,7 +175,7 @@ void ordinals(Span& span)
     }
     Readings readings;
     for (const std::string_view suffix : suffixes) {
-        if (!ends_with(rest, suffix) || (!prefix.empty() && suffix != "."))
+        if (!rest.ends_with(suffix) || (!prefix.empty() && suffix != "."))
             continue;
         const std::string_view number = rest.substr(0, rest.size() - suffix.size());
         const auto words = nb_spell_ordinal(number);
@@ -195,7 +195,7 @@ void measures(Span& span)
     const std::string_view text = span.text;
     Readings readings = nb_measure_readings(text);
     for (const auto& [written, spoken] : measure_prefixes) {
-        if (!starts_with(text, written))
+        if (!text.starts_with(written))
             continue;
         for (const Reading& reading : nb_measure_readings(text.substr(written.size())))
             readings.push_back({std::string(spoken) + reading.text, reading.penalty});
@@ -243,7 +243,7 @@ void module_readings(Span& span, const SpanAnalysis& analysis)
         digit_readings(span, analysis);
     const bool quantity_start = numeric_first(f.first) || f.first == '~';
     const bool quantities = (f.has_digit && (quantity_start || f.has_vulgar_fraction)) ||
-                            (f.has_digit && starts_with(text, "ca.")) || (!f.has_digit && f.has_vulgar_fraction);
+                            (f.has_digit && text.starts_with("ca.")) || (!f.has_digit && f.has_vulgar_fraction);
     if (quantities) {
         if (!ascii_digit(f.last) && !analysis.measure_shape)
             measures(span);
@@ -256,7 +256,7 @@ void module_readings(Span& span, const SpanAnalysis& analysis)
     // "@": a run of full stops or colons is not cut into pieces at every end.
     if (reaches(span, base_weight::telephone) &&
         (f.has_digit || (f.has_address_mark && (f.has_letter || f.has_at))) &&
-        (f.no_whitespace || starts_with(text, "iOS ")))
+        (f.no_whitespace || text.starts_with("iOS ")))
         push_readings(span, nb_electronic_readings(text), rank::electronic, base_weight::electronic);
 }
 

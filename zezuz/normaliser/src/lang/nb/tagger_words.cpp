@@ -55,15 +55,15 @@ bool is_phone_mark(char c)
 // A century: "XX. århundre" or "det XX århundre".
 std::optional<std::string> century_reading(std::string_view text)
 {
-    if (text.size() <= 9 || !ends_with(text, century_word))
+    if (text.size() <= 9 || !text.ends_with(century_word))
         return std::nullopt;
     std::string_view numeral = text.substr(0, text.size() - century_word.size());
     std::string_view article = "den ";
-    if (numeral.size() > 3 && starts_with(numeral, "det ")) {
+    if (numeral.size() > 3 && numeral.starts_with("det ")) {
         article = "det ";
         numeral.remove_prefix(4);
     }
-    if (ends_with(numeral, "."))
+    if (numeral.ends_with("."))
         numeral.remove_suffix(1);
     const auto value = roman_value(numeral);
     if (!value)
@@ -98,13 +98,13 @@ void abbreviation_readings(Span& span)
     const char lead = text.front();
     if (lead == 'n' || lead == 'N')
         for (const std::string_view prefix : number_prefixes)
-            if (starts_with(text, prefix))
+            if (text.starts_with(prefix))
                 if (const auto number = nb_spell_cardinal(text.substr(prefix.size())))
                     readings.push_back("nummer " + *number);
     if (lead == number_sign_lead_byte)
         for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"\u00A7", "paragraf "},
                                          std::pair<std::string_view, std::string_view>{"\u00A9", "copyright "}}) {
-            if (text.size() <= sign.size() || !starts_with(text, sign))
+            if (text.size() <= sign.size() || !text.starts_with(sign))
                 continue;
             if (const auto number = nb_spell_cardinal(drop_one_leading_space(text.substr(sign.size()))))
                 readings.push_back(std::string(word) + *number);

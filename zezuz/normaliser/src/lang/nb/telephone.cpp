@@ -101,7 +101,7 @@ std::optional<std::string> nb_phone_zero_group(std::string_view group)
 {
     if (auto words = nb_spell_cardinal(group))
         return words;
-    if (!starts_with(group, "0"))
+    if (!group.starts_with("0"))
         return std::nullopt;
     if (const auto rest = nb_phone_group(group.substr(1)))
         return "null " + *rest;
@@ -110,7 +110,7 @@ std::optional<std::string> nb_phone_zero_group(std::string_view group)
 
 std::optional<std::string> nb_phone_country_code(std::string_view code)
 {
-    if (!starts_with(code, "+"))
+    if (!code.starts_with("+"))
         return std::nullopt;
     if (const auto words = nb_spell_cardinal(code.substr(1)))
         return "pluss " + *words;
@@ -138,7 +138,7 @@ Readings nb_telephone_readings(std::string_view text)
     if (!std::all_of(text.begin(), text.end(), phone_byte))
         return {};
     Readings out;
-    if (starts_with(text, "+") && text.find('+', 1) == std::string_view::npos) {
+    if (text.starts_with("+") && text.find('+', 1) == std::string_view::npos) {
         std::string digits;
         for (const char c : text.substr(1))
             if (is_ascii_digit(c))

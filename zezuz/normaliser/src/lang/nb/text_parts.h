@@ -14,16 +14,6 @@
 
 namespace tavro::normaliser::nb {
 
-inline bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-inline bool ends_with(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 inline bool is_ascii_digit(char c)
 {
     return c >= '0' && c <= '9';

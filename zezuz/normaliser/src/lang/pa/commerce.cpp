@@ -58,7 +58,7 @@ Amount read_amount(std::string_view amount, Body& body)
 {
     for (std::size_t index : pa_magnitude_entries_ending(amount, amount.size())) {
         const AffixEntry& magnitude = pa_magnitude_table().entries[index];
-        if (!pa_ends_with(amount, magnitude.written))
+        if (!amount.ends_with(magnitude.written))
             continue;
         const std::string_view number = trim_trailing_spaces(amount.substr(0, amount.size() - magnitude.written.size()));
         std::string words;
@@ -167,7 +167,7 @@ PaCost single_amount(std::string_view text, std::string* out)
         Body body;
         body.currency = currency.spoken;
         std::string_view amount;
-        const bool first = pa_starts_with(rest, currency.written);
+        const bool first = rest.starts_with(currency.written);
         if (first) {
             amount = rest.substr(currency.written.size());
             while (!amount.empty() && (amount.front() == '.' || amount.front() == ' '))
@@ -177,7 +177,7 @@ PaCost single_amount(std::string_view text, std::string* out)
             if ((amount == "1" || amount == "੧") &&
                 std::find(rupee_forms.begin(), rupee_forms.end(), currency.written) != rupee_forms.end())
                 body.currency = singular_rupee;
-        } else if (pa_ends_with(rest, currency.written)) {
+        } else if (rest.ends_with(currency.written)) {
             amount = trim_trailing_spaces(rest.substr(0, rest.size() - currency.written.size()));
             if (amount.empty())
                 continue;
@@ -266,7 +266,7 @@ bool affix_viable(const AffixTable& table, std::string_view rest)
     if (table.prefixes.contains(rest))
         return true;
     for (std::size_t index : pa_affix_entries_by_first(table, rest))
-        if (pa_starts_with(rest, table.entries[index].written))
+        if (rest.starts_with(table.entries[index].written))
             return true;
     return false;
 }
@@ -316,13 +316,13 @@ PaCost measure_with_unit(std::string_view rest, std::string_view sign, std::stri
     if (list == units.end())
         return std::nullopt;
     for (const AffixEntry& unit : list->second) {
-        if (!pa_ends_with(rest, unit.written))
+        if (!rest.ends_with(unit.written))
             continue;
         const std::string_view before = rest.substr(0, rest.size() - unit.written.size());
         const std::string_view number = trim_trailing_spaces(before);
         if (number.empty())
             continue;
-        if (unit.written == "s" && !pa_ends_with(before, " ") && decade_like(number))
+        if (unit.written == "s" && !before.ends_with(" ") && decade_like(number))
             continue;
         std::size_t dash = std::string_view::npos;
         std::size_t dash_length = 0;

@@ -94,7 +94,7 @@ std::optional<std::string> initialism(std::string_view text)
 bool keyword_with_numeral(std::string_view text, std::string_view keyword, char joint, std::string_view& numeral,
                           bool& keyword_first)
 {
-    if (text.size() > keyword.size() + 1 && pa_starts_with(text, keyword) && text[keyword.size()] == joint) {
+    if (text.size() > keyword.size() + 1 && text.starts_with(keyword) && text[keyword.size()] == joint) {
         const std::string_view rest = text.substr(keyword.size() + 1);
         if (pa_lookup_word(table::roman_numerals(), rest)) {
             numeral = rest;
@@ -102,7 +102,7 @@ bool keyword_with_numeral(std::string_view text, std::string_view keyword, char 
             return true;
         }
     }
-    if (text.size() > keyword.size() + 1 && pa_ends_with(text, keyword) &&
+    if (text.size() > keyword.size() + 1 && text.ends_with(keyword) &&
         text[text.size() - keyword.size() - 1] == joint) {
         const std::string_view rest = text.substr(0, text.size() - keyword.size() - 1);
         if (pa_lookup_word(table::roman_numerals(), rest)) {
@@ -163,10 +163,10 @@ PaCost roman_ordinal(std::string_view text, std::string* out)
         if (!line.has_tab)
             return false;
         const std::string_view numeral = line.written;
-        if (head.size() <= numeral.size() || !pa_starts_with(head, numeral))
+        if (head.size() <= numeral.size() || !head.starts_with(numeral))
             return true;
         std::string_view ending = head.substr(numeral.size());
-        if (pa_starts_with(ending, "-"))
+        if (ending.starts_with("-"))
             ending.remove_prefix(1);
         if (ending.empty())
             return true;
@@ -360,12 +360,12 @@ bool pa_abbreviation_viable(std::string_view text)
     if (abbreviation_prefixes().contains(text))
         return true;
     for (const NumberSign& sign : number_signs) {
-        if (pa_starts_with(sign.written, text))
+        if (sign.written.starts_with(text))
             return true;
-        if (!pa_starts_with(text, sign.written))
+        if (!text.starts_with(sign.written))
             continue;
         std::string_view rest = text.substr(sign.written.size());
-        if (pa_starts_with(rest, " "))
+        if (rest.starts_with(" "))
             rest.remove_prefix(1);
         bool digits = true;
         for (char32_t c : PaChars(rest))
@@ -388,10 +388,10 @@ PaCost pa_read_abbreviation(std::string_view text, std::string* out)
         return 0;
     }
     for (const NumberSign& sign : number_signs) {
-        if (!pa_starts_with(text, sign.written))
+        if (!text.starts_with(sign.written))
             continue;
         std::string_view rest = text.substr(sign.written.size());
-        if (pa_starts_with(rest, " "))
+        if (rest.starts_with(" "))
             rest.remove_prefix(1);
         std::string words(sign.word);
         words += ' ';
@@ -412,9 +412,9 @@ PaCost pa_read_abbreviation(std::string_view text, std::string* out)
 bool pa_roman_keyword_viable(std::string_view text)
 {
     for (std::string_view keyword : roman_keywords) {
-        if (pa_starts_with(keyword, text))
+        if (keyword.starts_with(text))
             return true;
-        if (text.size() <= keyword.size() || !pa_starts_with(text, keyword))
+        if (text.size() <= keyword.size() || !text.starts_with(keyword))
             continue;
         const char joint = text[keyword.size()];
         if (joint != '-' && joint != ' ')

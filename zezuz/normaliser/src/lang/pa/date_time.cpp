@@ -100,10 +100,10 @@ const std::vector<EraRow>& eras()
 
 PaCost decade(std::string_view text, std::string* out)
 {
-    if (!pa_ends_with(text, "s"))
+    if (!text.ends_with("s"))
         return std::nullopt;
     text.remove_suffix(1);
-    if (pa_starts_with(text, "'"))
+    if (text.starts_with("'"))
         text.remove_prefix(1);
     const std::u32string chars = pa_code_points(text);
     std::string era;
@@ -320,7 +320,7 @@ std::optional<std::string_view> pa_month_words(std::string_view text)
 {
     if (const auto name = pa_lookup_word(table::month_names(), text))
         return name;
-    if (pa_ends_with(text, "."))
+    if (text.ends_with("."))
         text.remove_suffix(1);
     return pa_lookup_word(table::month_abbreviations(), text);
 }
@@ -349,9 +349,9 @@ PaCost pa_read_date(std::string_view text, std::string* out)
     std::string era_field;
     bool has_era = false;
     for (const EraRow& era : eras())
-        if (pa_ends_with(text, era.written)) {
+        if (text.ends_with(era.written)) {
             text.remove_suffix(era.written.size());
-            if (pa_ends_with(text, " "))
+            if (text.ends_with(" "))
                 text.remove_suffix(1);
             era_field = " era: \"" + std::string(era.spoken) + "\"";
             has_era = true;
@@ -367,7 +367,7 @@ PaTimeSuffix pa_split_time_suffix(std::string_view text)
     if (text.empty() || suffix_end_chars().find(pa_last_char(text)) == std::u32string::npos)
         return split;
     for (const ZoneRow& zone : zones())
-        if (text.size() > zone.written.size() && pa_ends_with(text, zone.written) &&
+        if (text.size() > zone.written.size() && text.ends_with(zone.written) &&
             text[text.size() - zone.written.size() - 1] == ' ') {
             text.remove_suffix(zone.written.size() + 1);
             split.zone = zone.spoken;
@@ -376,7 +376,7 @@ PaTimeSuffix pa_split_time_suffix(std::string_view text)
     std::string_view word;
     PaDayHalf half = PaDayHalf::none;
     const auto try_word = [&](std::string_view candidate, PaDayHalf candidate_half) {
-        if (word.empty() && pa_ends_with(text, candidate)) {
+        if (word.empty() && text.ends_with(candidate)) {
             word = candidate;
             half = candidate_half;
         }
@@ -400,7 +400,7 @@ PaTimeSuffix pa_split_time_suffix(std::string_view text)
     if (!word.empty()) {
         const bool whole = word.size() == text.size();
         text.remove_suffix(word.size());
-        if (!whole && pa_ends_with(text, " "))
+        if (!whole && text.ends_with(" "))
             text.remove_suffix(1);
         split.half = half;
     }

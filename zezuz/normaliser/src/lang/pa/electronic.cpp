@@ -138,7 +138,7 @@ std::optional<Form> email_form(std::string_view text)
 std::optional<Form> web_form(std::string_view text)
 {
     for (const WebPrefix& prefix : web_prefixes) {
-        if (text.size() <= prefix.written.size() || !pa_starts_with(text, prefix.written))
+        if (text.size() <= prefix.written.size() || !text.starts_with(prefix.written))
             continue;
         const std::string_view rest = text.substr(prefix.written.size());
         if (!every(PaChars(rest), [](char32_t c) { return is_word_char(c) || has_class(c, url); }))
@@ -155,7 +155,7 @@ std::optional<Form> web_form(std::string_view text)
 bool is_path(std::string_view text)
 {
     const bool drive = text.size() > 3 && pa_is_ascii_letter(static_cast<unsigned char>(text[0])) &&
-                       pa_starts_with(text.substr(1), ":\\");
+                       text.substr(1).starts_with(":\\");
     if (text.empty() || (text.front() != '/' && text.front() != '\\' && !drive &&
                          text.find('/', 1) == std::string_view::npos))
         return false;

@@ -110,7 +110,7 @@ bool pa_ends_with_magnitude(std::string_view text, char32_t last, bool has_digit
         return false;
     const AffixTable& table = pa_magnitude_table();
     for (std::size_t index : pa_magnitude_entries_ending(text, text.size()))
-        if (pa_ends_with(text, table.entries[index].written))
+        if (text.ends_with(table.entries[index].written))
             return true;
     return false;
 }

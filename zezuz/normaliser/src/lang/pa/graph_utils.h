@@ -120,14 +120,6 @@ char32_t pa_last_char(std::string_view text);
 // The last code point's first byte.
 std::size_t pa_last_char_start(std::string_view text);
 
-inline bool pa_starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-inline bool pa_ends_with(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 std::string_view pa_trim_white(std::string_view text); // Unicode whitespace at both ends
 
 } // namespace tavro::normaliser::pa

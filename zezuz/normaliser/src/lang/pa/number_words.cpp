@@ -209,13 +209,13 @@ PaSign pa_split_sign(std::string_view text)
             rest.remove_prefix(1);
         return rest;
     };
-    if (pa_starts_with(text, "-"))
+    if (text.starts_with("-"))
         return {text.substr(1), negative};
-    if (pa_starts_with(text, "−"))
+    if (text.starts_with("−"))
         return {text.substr(std::string_view("−").size()), negative};
-    if (pa_starts_with(text, "~"))
+    if (text.starts_with("~"))
         return {after_space(1), "negative: \"approx\" "};
-    if (pa_starts_with(text, "±"))
+    if (text.starts_with("±"))
         return {after_space(std::string_view("±").size()), "negative: \"pm\" "};
     return {text, {}};
 }

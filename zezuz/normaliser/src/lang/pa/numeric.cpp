@@ -23,7 +23,7 @@ bool has_english_ending(std::string_view text)
     if (text.size() < 2)
         return false;
     for (std::string_view ending : english_endings)
-        if (pa_ends_with(text, ending))
+        if (text.ends_with(ending))
             return true;
     return false;
 }
@@ -133,7 +133,7 @@ PaCost cardinal_words(std::string_view rest, std::string* words)
     if (rest.size() < 9)
         return std::nullopt;
     for (std::string_view ending : ordinal_endings)
-        if (pa_ends_with(rest, ending)) {
+        if (rest.ends_with(ending)) {
             const PaCost cost = pa_number_words(rest.substr(0, rest.size() - ending.size()), words);
             if (cost)
                 pa_write(words, ending);
@@ -171,7 +171,7 @@ std::optional<std::string_view> slash_form(char32_t c)
 PaCost mixed_fraction(std::string_view rest, std::string* phrase)
 {
     for (const FractionEnding& ending : fraction_endings) {
-        if (!pa_ends_with(rest, ending.written))
+        if (!rest.ends_with(ending.written))
             continue;
         std::string_view number = rest.substr(0, rest.size() - ending.written.size());
         if (!number.empty() && number.back() == ' ')
@@ -274,7 +274,7 @@ PaCost pa_read_decimal(std::string_view text, std::string* out)
     std::optional<std::string_view> quantity;
     std::string_view number = rest;
     for (const AffixEntry& row : pa_magnitudes_ending_at(rest, rest.size())) {
-        if (!pa_ends_with(rest, row.written) || rest.size() == row.written.size())
+        if (!rest.ends_with(row.written) || rest.size() == row.written.size())
             continue;
         std::string_view before = rest.substr(0, rest.size() - row.written.size());
         if (before.back() == ' ') {
@@ -337,7 +337,7 @@ PaCost pa_ordinal_words(std::string_view text, std::string* out)
         }
     }
     const auto table_hit = [&](std::string_view ending, std::size_t least_bytes) -> std::optional<std::string_view> {
-        if (text.size() < least_bytes || !pa_ends_with(text, ending))
+        if (text.size() < least_bytes || !text.ends_with(ending))
             return std::nullopt;
         return pa_lookup_word(table::ordinals(), text.substr(0, text.size() - ending.size()));
     };
@@ -353,7 +353,7 @@ PaCost pa_ordinal_words(std::string_view text, std::string* out)
     // The first ending with a head of two to five characters decides.
     std::optional<PaCost> decided;
     pa_for_each_line(table::ordinal_suffixes(), [&](const PaTableLine& row) {
-        if (row.written.empty() || !pa_ends_with(text, row.written))
+        if (row.written.empty() || !text.ends_with(row.written))
             return true;
         const std::string_view head = text.substr(0, text.size() - row.written.size());
         if (!head_fits(head))
@@ -397,7 +397,7 @@ PaCost pa_read_fraction(std::string_view text, std::string* out)
     std::string_view rest = text;
     std::string_view sign;
     for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (pa_starts_with(rest, minus)) {
+        if (rest.starts_with(minus)) {
             rest.remove_prefix(minus.size());
             sign = "negative: \"true\" ";
             break;
@@ -414,7 +414,7 @@ PaCost pa_read_fraction(std::string_view text, std::string* out)
         if (cost)
             pa_write_field(body_out, "morphosyntactic_features", words);
         else if (!rest.empty() && !std::any_of(fraction_endings.begin(), fraction_endings.end(),
-                                               [&](const FractionEnding& e) { return pa_ends_with(rest, e.written); }))
+                                               [&](const FractionEnding& e) { return rest.ends_with(e.written); }))
             cost = fraction_parts(rest, body_out);
     }
     if (!cost)

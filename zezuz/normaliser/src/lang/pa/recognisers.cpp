@@ -144,7 +144,7 @@ struct CardinalReader {
         if (suffix.size() > 9)
             return false;
         for (std::string_view word : {"ਵਾਂ", "ਵੇਂ", "ਵੀਂ"})
-            if (pa_starts_with(word, suffix))
+            if (word.starts_with(suffix))
                 return true;
         return false;
     }
@@ -262,7 +262,7 @@ struct DateReader {
             while (!name.empty() && name.back() == ',')
                 name.remove_suffix(1);
             std::string_view abbreviation = first;
-            if (pa_ends_with(abbreviation, "."))
+            if (abbreviation.ends_with("."))
                 abbreviation.remove_suffix(1);
             if (pa_lookup_word(table::month_names(), name) || pa_lookup_word(table::month_abbreviations(), abbreviation))
                 return true;

@@ -99,11 +99,6 @@ bool spell_groups(std::string& out, const std::vector<unsigned>& groups, std::si
     return after_scale;
 }
 
-bool ends_with(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 } // namespace
 
 std::string_view sv_digit_word(unsigned digit)
@@ -254,7 +249,7 @@ std::string sv_denominator_plural(std::string_view word)
         return "halva";
     if (word == "kvart")
         return "kvartar";
-    if (ends_with(word, "del"))
+    if (word.ends_with("del"))
         return std::string(word) + "ar";
     return std::string(word);
 }

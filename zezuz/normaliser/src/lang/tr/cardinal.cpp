@@ -82,9 +82,9 @@ void tr_cardinal_readings(std::string_view text, Readings& out)
     } else if (strip_minus(rest) && tr_is_cardinal(rest)) {
         out.add([&] { return "eksi " + *tr_cardinal_words(rest); });
     }
-    if (starts_with(text, "~"))
+    if (text.starts_with("~"))
         prefixed(text.substr(1), "yaklaşık", out);
-    if (starts_with(text, "±"))
+    if (text.starts_with("±"))
         prefixed(text.substr(std::string_view("±").size()), "artı eksi", out);
 
     // Apostrophes and range marks all begin with one of these bytes.

@@ -37,7 +37,7 @@ std::optional<std::string_view> month_name(std::string_view text)
     for (const WordRow& row : tr_month_rows()) {
         const std::string_view abbreviation = row.minor;
         if (text == row.spoken || text == row.written || text == abbreviation ||
-            (ends_with(text, ".") && text.substr(0, text.size() - 1) == abbreviation))
+            (text.ends_with(".") && text.substr(0, text.size() - 1) == abbreviation))
             return row.spoken;
     }
     return std::nullopt;
@@ -101,7 +101,7 @@ void tr_date_readings(std::string_view text, Readings& out)
                        "\" day: \"" + day_words(parts[2]) + "\" }";
             });
     std::string_view bare = text;
-    if (ends_with(bare, ".")) {
+    if (bare.ends_with(".")) {
         bare.remove_suffix(1);
         bare = drop_one_trailing_space(bare);
     }
@@ -111,7 +111,7 @@ void tr_date_readings(std::string_view text, Readings& out)
         if (is_day(day) && number)
             out.add([&] { return day_words(day) + " " + std::string(month_of(*number)); });
     }
-    if (const auto decade = ends_with(text, "s") ? tr_lookup(tr_decade_rows(), text) : nullptr)
+    if (const auto decade = text.ends_with("s") ? tr_lookup(tr_decade_rows(), text) : nullptr)
         out.add([&] { return std::string(*decade); });
     for_each_dash(text, [&](std::string_view left, std::string_view right) {
         if (left.size() == 4 && right.size() == 4 && is_year(left) && is_year(right))

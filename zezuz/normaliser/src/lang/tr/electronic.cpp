@@ -109,7 +109,7 @@ void domain_readings(std::string_view text, bool allow_port, Readings& out)
         if (rest.empty())
             continue;
         for (const WordRow& row : tr_domains_by_first_byte()[static_cast<unsigned char>(rest[0])])
-            if (starts_with(rest, row.written))
+            if (rest.starts_with(row.written))
                 after_domain(rest.substr(row.written.size()), allow_port,
                              out.with_text() ? std::string(label) + row.spoken : std::string(), out);
     }
@@ -146,7 +146,7 @@ void tr_electronic_readings(std::string_view text, Readings& out)
             }
         });
     for (const WordRow& scheme : tr_scheme_rows()) {
-        if (!starts_with(text, scheme.written))
+        if (!text.starts_with(scheme.written))
             continue;
         Readings domains = out.part();
         domain_readings(text.substr(scheme.written.size()), true, domains);

@@ -51,13 +51,13 @@ bool tr_is_scale_word(std::string_view text)
 void tr_ordinal_readings(std::string_view text, Readings& out)
 {
     for (const std::string_view ending : ordinal_endings)
-        if (ends_with(text, ending))
+        if (text.ends_with(ending))
             add_ordinal(text.substr(0, text.size() - ending.size()), out);
     for (const std::string_view word : chapter_words) {
-        if (!ends_with(text, word) || text.size() == word.size() || text[text.size() - word.size() - 1] != ' ')
+        if (!text.ends_with(word) || text.size() == word.size() || text[text.size() - word.size() - 1] != ' ')
             continue;
         std::string_view number = text.substr(0, text.size() - word.size() - 1);
-        if (ends_with(number, "."))
+        if (number.ends_with("."))
             number.remove_suffix(1);
         add_ordinal(number, out, " bölüm");
     }
@@ -115,7 +115,7 @@ void tr_fraction_readings(std::string_view text, Readings& out)
             out.add([&] { return std::string(sign) + row.spoken; });
             continue;
         }
-        if (!ends_with(rest, row.written))
+        if (!rest.ends_with(row.written))
             continue;
         const std::string_view whole = drop_one_trailing_space(rest.substr(0, rest.size() - row.written.size()));
         if (whole.empty() || !tr_is_cardinal(whole))

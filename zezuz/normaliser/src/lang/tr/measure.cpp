@@ -70,7 +70,7 @@ void tr_measure_readings(std::string_view text, Readings& out)
     if (text.empty())
         return;
     for (const WordRow& row : tr_units_by_last_byte()[static_cast<unsigned char>(text.back())]) {
-        if (!ends_with(text, row.written))
+        if (!text.ends_with(row.written))
             continue;
         const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - row.written.size()));
         if (!may_be_number(number))

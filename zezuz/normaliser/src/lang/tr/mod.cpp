@@ -237,9 +237,9 @@ void TrTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     tr_class_readings(cls, text, readings);
     const std::size_t own = readings.size();
     std::string_view rest = text;
-    if (starts_with(rest, "~")) {
+    if (rest.starts_with("~")) {
         rest.remove_prefix(1);
-        while (starts_with(rest, " "))
+        while (rest.starts_with(" "))
             rest.remove_prefix(1);
         tr_class_readings(cls, rest, readings);
     }

@@ -51,19 +51,19 @@ void money_readings(std::string_view text, Readings& out)
     if (t.empty())
         return;
     for (const WordRow& row : tr_symbols_by_first_byte()[static_cast<unsigned char>(t.front())]) {
-        if (!starts_with(t, row.written))
+        if (!t.starts_with(row.written))
             continue;
         const std::string_view amount = drop_one_leading_space(t.substr(row.written.size()));
         amount_readings(amount, row, sign, out);
         if (!sign.empty())
             continue;
         for (const WordRow& scale : tr_money_scale_rows()) {
-            if (!ends_with(amount, scale.written))
+            if (!amount.ends_with(scale.written))
                 continue;
             const std::string_view number = amount.substr(0, amount.size() - scale.written.size());
             const auto tail = [&] { return " " + scale.spoken + " " + row.spoken; };
             // The number as written, then without the space before the suffix.
-            const std::size_t tries = ends_with(number, " ") ? 2 : 1;
+            const std::size_t tries = number.ends_with(" ") ? 2 : 1;
             for (std::size_t k = 0; k < tries; ++k) {
                 const std::string_view n = k == 0 ? number : drop_one_trailing_space(number);
                 if (tr_is_cardinal(n))
@@ -75,13 +75,13 @@ void money_readings(std::string_view text, Readings& out)
         }
     }
     for (const WordRow& row : tr_codes_by_last_byte()[static_cast<unsigned char>(t.back())]) {
-        if (!ends_with(t, row.written))
+        if (!t.ends_with(row.written))
             continue;
         const std::string_view amount = drop_one_trailing_space(t.substr(0, t.size() - row.written.size()));
         amount_readings(amount, row, sign, out);
     }
     for (const UsDollarForm& form : us_dollar_forms) {
-        if (!starts_with(text, form.written))
+        if (!text.starts_with(form.written))
             continue;
         Readings decimals = out.part();
         tr_decimal_readings(text.substr(form.written.size()), decimals);
@@ -112,7 +112,7 @@ void tr_money_class_readings(std::string_view text, Readings& out)
         if (right.empty())
             return;
         for (const WordRow& row : tr_codes_by_last_byte()[static_cast<unsigned char>(right.back())]) {
-            if (!ends_with(right, row.written))
+            if (!right.ends_with(row.written))
                 continue;
             const std::string_view amount = drop_one_trailing_space(right.substr(0, right.size() - row.written.size()));
             if (tr_is_cardinal(left) && tr_is_cardinal(amount))

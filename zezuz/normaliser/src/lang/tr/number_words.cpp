@@ -163,7 +163,7 @@ std::optional<std::string> tr_spell_ordinal(std::string_view text)
     if (!words)
         return std::nullopt;
     for (const WordRow& row : tr_ordinal_word_rows()) {
-        if (!ends_with(*words, row.written))
+        if (!words->ends_with(row.written))
             continue;
         const std::size_t at = words->size() - row.written.size();
         if (at != 0 && (*words)[at - 1] != ' ')
@@ -179,20 +179,10 @@ std::string_view tr_digit_word(unsigned digit)
     return digit_words[digit];
 }
 
-bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool ends_with(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool strip_minus(std::string_view& text)
 {
     for (const std::string_view minus : {std::string_view("-"), std::string_view("\u2212")})
-        if (starts_with(text, minus)) {
+        if (text.starts_with(minus)) {
             text.remove_prefix(minus.size());
             return true;
         }

@@ -32,9 +32,6 @@ bool tr_is_ascii_digits(std::string_view text);
 // The ordinal words of a cardinal text.
 std::optional<std::string> tr_spell_ordinal(std::string_view text);
 
-// Small text helpers.
-bool starts_with(std::string_view text, std::string_view prefix);
-bool ends_with(std::string_view text, std::string_view suffix);
 // The text without a leading "-" or U+2212; whether one was there.
 bool strip_minus(std::string_view& text);
 // The value of 1 to max_digits ASCII digits, else none.

@@ -28,7 +28,7 @@ void tr_roman_readings(std::string_view text, Readings& out)
 {
     for (std::size_t space = text.find(' '); space != std::string_view::npos; space = text.find(' ', space + 1)) {
         const std::string_view left = text.substr(0, space), right = text.substr(space + 1);
-        const std::string_view bare = ends_with(left, ".") ? left.substr(0, left.size() - 1) : left;
+        const std::string_view bare = left.ends_with(".") ? left.substr(0, left.size() - 1) : left;
         const std::optional<unsigned> left_value = tr_small_roman_value(bare);
         std::optional<std::string> number;
         if (left_value)

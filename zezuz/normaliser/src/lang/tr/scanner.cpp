@@ -45,7 +45,7 @@ bool begins_math_scale_word(std::string_view word)
 {
     for (const auto& list : {std::span<const std::string_view>(math_scale_words), std::span<const std::string_view>(more_math_scale_words)})
         for (const std::string_view w : list)
-            if (starts_with(w, word))
+            if (w.starts_with(word))
                 return true;
     return false;
 }
@@ -60,7 +60,7 @@ bool is_math_word(std::string_view word, bool complete)
             return true;
         for (const auto& list : {std::span<const std::string_view>(math_scale_words), std::span<const std::string_view>(more_math_scale_words)})
             for (const std::string_view w : list)
-                if (starts_with(word, w)) {
+                if (word.starts_with(w)) {
                     const std::string_view tail = word.substr(w.size());
                     if (tail.empty() || tail == "x" || tail == equals_word)
                         return true;
@@ -69,13 +69,13 @@ bool is_math_word(std::string_view word, bool complete)
     }
     if (word.size() == 1 && std::string_view("xeDGKdgk").find(word[0]) != std::string_view::npos)
         return true;
-    if (starts_with(equals_word, word) || begins_math_scale_word(word))
+    if (equals_word.starts_with(word) || begins_math_scale_word(word))
         return true;
     for (const auto& list : {std::span<const std::string_view>(math_scale_words), std::span<const std::string_view>(more_math_scale_words)})
         for (const std::string_view w : list)
-            if (starts_with(word, w)) {
+            if (word.starts_with(w)) {
                 const std::string_view tail = word.substr(w.size());
-                if (starts_with("x", tail) || starts_with(equals_word, tail))
+                if (std::string_view("x").starts_with(tail) || equals_word.starts_with(tail))
                     return true;
             }
     return false;
@@ -202,10 +202,10 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
             return false;
         // Led by a symbol, an amount begins with one.
         const std::string ahead = to_utf8(chars.subspan(start, std::min<std::size_t>(8, chars.size() - start)));
-        if (starts_with(ahead, "US $"))
+        if (ahead.starts_with("US $"))
             return true;
         for (const WordRow& row : tr_symbols_by_first_byte()[static_cast<unsigned char>(ahead.front())])
-            if (starts_with(ahead, row.written))
+            if (ahead.starts_with(row.written))
                 return true;
         return false;
     }
@@ -257,7 +257,7 @@ struct Walk {
 bool is_code_letter_prefix(std::string_view run, bool whole)
 {
     for (const std::string_view entry : tr_code_letter_prefixes()[static_cast<unsigned char>(run.front())])
-        if (whole ? entry == run : starts_with(entry, run))
+        if (whole ? entry == run : entry.starts_with(run))
             return true;
     return false;
 }
@@ -265,7 +265,7 @@ bool is_code_letter_prefix(std::string_view run, bool whole)
 bool is_date_word(std::string_view run, bool whole)
 {
     for (const WordRow& row : tr_date_word_rows())
-        if (whole ? row.written == run : starts_with(row.written, run))
+        if (whole ? row.written == run : row.written.starts_with(run))
             return true;
     return false;
 }
@@ -300,9 +300,9 @@ bool holds_char(unsigned cls, char32_t c, Walk& walk)
 std::string_view core_text(std::string_view text)
 {
     for (const std::string_view sign : {std::string_view("~"), std::string_view("±")})
-        if (starts_with(text, sign)) {
+        if (text.starts_with(sign)) {
             text.remove_prefix(sign.size());
-            while (starts_with(text, " "))
+            while (text.starts_with(" "))
                 text.remove_prefix(1);
         }
     return text;
@@ -311,10 +311,10 @@ std::string_view core_text(std::string_view text)
 // The text after a leading "~" and its spaces; none without one.
 std::optional<std::string_view> after_tilde(std::string_view text)
 {
-    if (!starts_with(text, "~"))
+    if (!text.starts_with("~"))
         return std::nullopt;
     text.remove_prefix(1);
-    while (starts_with(text, " "))
+    while (text.starts_with(" "))
         text.remove_prefix(1);
     return text;
 }
@@ -324,7 +324,7 @@ bool ends_with_code(std::string_view text)
     if (text.empty())
         return false;
     for (const WordRow& row : tr_codes_by_last_byte()[static_cast<unsigned char>(text.back())])
-        if (ends_with(text, row.written))
+        if (text.ends_with(row.written))
             return true;
     return false;
 }
@@ -335,26 +335,26 @@ bool final_check(unsigned cls, std::string_view text, const Walk& walk, char32_t
     switch (cls) {
     case whitelist_class:
         if (walk.digit_seen)
-            return walk.math_symbol_seen || starts_with(core, "No") || starts_with(core, "no") ||
+            return walk.math_symbol_seen || core.starts_with("No") || core.starts_with("no") ||
                    in(U"DGKdgk", last) || core == "O2" || core == "N2" || core == "CO2" || core == "H2O";
         return walk.special_seen || core == "©" || core == "§" || core == "&" || tr_is_whitelist_key(core);
     case electronic_class:
-        return walk.special_seen || starts_with(core, "http://") || starts_with(core, "https://") ||
-               starts_with(core, "ftp://");
+        return walk.special_seen || core.starts_with("http://") || core.starts_with("https://") ||
+               core.starts_with("ftp://");
     case telephone_class:
         return !(!core.empty() && core[0] >= '0' && core[0] <= '9') || core.find(" ankn") != std::string_view::npos ||
                core.find(" dahili") != std::string_view::npos || core.find(" ext") != std::string_view::npos;
     case time_class:
-        return walk.special_seen || starts_with(core, "saat ") || starts_with(core, "Saat ") || starts_with(core, "kl. ");
+        return walk.special_seen || core.starts_with("saat ") || core.starts_with("Saat ") || core.starts_with("kl. ");
     case money_class: {
         std::string_view rest = core;
         strip_minus(rest);
         if (rest.empty())
             return false;
         for (const WordRow& row : tr_symbols_by_first_byte()[static_cast<unsigned char>(rest.front())])
-            if (starts_with(rest, row.written))
+            if (rest.starts_with(row.written))
                 return true;
-        if (starts_with(rest, "US $") || starts_with(rest, "USD $") || ends_with_code(rest))
+        if (rest.starts_with("US $") || rest.starts_with("USD $") || ends_with_code(rest))
             return true;
         const std::size_t slash = rest.find('/');
         return slash != std::string_view::npos && ends_with_code(drop_one_trailing_space(rest.substr(0, slash)));

@@ -30,12 +30,12 @@ public:
                       t.find(" ext") != std::string_view::npos;
         for (const WordRow& prefix : tr_telephone_prefix_rows()) {
             const std::string_view rest = t.substr(std::min(prefix.written.size(), t.size()));
-            if (starts_with(t, prefix.written) && rest.size() == 3 && tr_is_ascii_digits(rest))
+            if (t.starts_with(prefix.written) && rest.size() == 3 && tr_is_ascii_digits(rest))
                 out_.add([&] { return prefix.spoken + *tr_spell_digits(rest); });
         }
         country_code(t, false, "");
         for (const WordRow& prefix : tr_telephone_prefix_rows())
-            if (starts_with(t, prefix.written))
+            if (t.starts_with(prefix.written))
                 country_code(t.substr(prefix.written.size()), true, prefix.spoken);
     }
 
@@ -79,7 +79,7 @@ private:
                     continue;
                 }
                 for (const std::string_view separator : separators)
-                    if (starts_with(after, separator))
+                    if (after.starts_with(separator))
                         groupings(after.substr(separator.size()), k + 1, words, cost + readings[r].extra, emit);
             }
         }
@@ -111,7 +111,7 @@ private:
     void area_code(std::string_view s, bool allow_plain, const std::string& lead)
     {
         extension(s, allow_plain, lead, 0);
-        if (!starts_with(s, "("))
+        if (!s.starts_with("("))
             return;
         const std::size_t close = s.find(')');
         if (close == std::string_view::npos)
@@ -129,7 +129,7 @@ private:
     void country_code(std::string_view s, bool allow_plain, const std::string& lead)
     {
         area_code(s, allow_plain, lead);
-        if (!starts_with(s, "+"))
+        if (!s.starts_with("+"))
             return;
         for (std::size_t length = 1; length <= 3 && length + 1 <= s.size(); ++length) {
             const std::string_view code = s.substr(1, length);

@@ -67,10 +67,10 @@ std::string clock_time_words(std::string_view text)
 void zone_readings(std::string_view text, std::string_view lead, Readings& out)
 {
     for (const WordRow& zone : tr_time_zone_rows()) {
-        if (text.size() <= zone.written.size() + 1 || !ends_with(text, zone.written))
+        if (text.size() <= zone.written.size() + 1 || !text.ends_with(zone.written))
             continue;
         const std::string_view before = text.substr(0, text.size() - zone.written.size());
-        if (!ends_with(before, " "))
+        if (!before.ends_with(" "))
             continue;
         const std::string_view clock = before.substr(0, before.size() - 1);
         if (is_clock_time(clock))
@@ -86,7 +86,7 @@ void tr_time_readings(std::string_view text, Readings& out)
         out.add([&] { return clock_time_words(text); });
     zone_readings(text, "", out);
     for (const std::string_view prefix : prefixes) {
-        if (!starts_with(text, prefix))
+        if (!text.starts_with(prefix))
             continue;
         const std::string_view rest = text.substr(prefix.size());
         if (is_hour(rest))

@@ -131,14 +131,14 @@ void tr_whitelist_readings(std::string_view text, Readings& out)
         if (text[0] != prefix[0])
             continue;
         const std::string_view rest = text.substr(std::min(prefix.size(), text.size()));
-        if (starts_with(text, prefix) && tr_is_cardinal(rest))
+        if (text.starts_with(prefix) && tr_is_cardinal(rest))
             out.add([&] { return "numara " + *tr_cardinal_words(rest); });
     }
     for (const auto& [symbol, word] : ratio_symbols) {
         std::string_view number;
-        if (starts_with(text, symbol))
+        if (text.starts_with(symbol))
             number = text.substr(symbol.size());
-        else if (ends_with(text, symbol))
+        else if (text.ends_with(symbol))
             number = text.substr(0, text.size() - symbol.size());
         else
             continue;
@@ -150,14 +150,14 @@ void tr_whitelist_readings(std::string_view text, Readings& out)
     // Ratio ranges hold a "%".
     if (text.find('%') != std::string_view::npos)
         for_each_dash(text, [&](std::string_view left, std::string_view right) {
-            if (starts_with(left, "%")) {
+            if (left.starts_with("%")) {
                 Readings lefts = out.part(), rights = out.part();
                 tr_number_readings(left.substr(1), lefts);
-                decimal_then_cardinal(starts_with(right, "%") ? right.substr(1) : right, rights);
+                decimal_then_cardinal(right.starts_with("%") ? right.substr(1) : right, rights);
                 out.cross(lefts, rights,
                           [](const std::string& l, const std::string& r) { return "yüzde " + l + " ila yüzde " + r; });
             }
-            if (ends_with(right, "%")) {
+            if (right.ends_with("%")) {
                 Readings lefts = out.part(), rights = out.part();
                 tr_number_readings(left, lefts);
                 decimal_then_cardinal(right.substr(0, right.size() - 1), rights);
