@@ -85,6 +85,20 @@ TEST_F(HarnessFiles, EscapesReadAsTheCharactersTheyStandFor)
     EXPECT_EQ(table.rows[1].fields[0], "#hash");
 }
 
+TEST(EmbeddedTables, LinesNotInNormalFormCAreNamedWithTheirTable)
+{
+    struct Table {
+        std::string_view name;
+        std::string_view (*text)();
+    };
+    const Table tables[] = {
+        {"composed", [] { return std::string_view("caf\u00E9\tx\n# \u00E9\n"); }},
+        {"decomposed", [] { return std::string_view("a\tb\ncafe\u0301\tx\nlast e\u0301"); }},
+    };
+    EXPECT_THAT(lines_not_in_nfc(tables),
+                ElementsAre("decomposed: cafe\u0301\tx", "decomposed: last e\u0301"));
+}
+
 TEST_F(HarnessFiles, AMissingTableIsAProblem)
 {
     EXPECT_THAT(read_words("/nonexistent/words.tsv").problems, ElementsAre(HasSubstr("cannot be read")));

@@ -5,6 +5,7 @@
 // inputs are NFC, as the application sends them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavro::normaliser::harness {
@@ -29,5 +30,25 @@ bool needs_escape(char32_t c);
 // The escaped form used in messages and in tables written by the tools.
 std::string escape_field(std::string_view text);
 bool is_nfc(std::string_view text);
+
+// Each line of a language's embedded tables (each a name and its text())
+// that is not in normal form C, as "table: line": the application sends NFC,
+// so a written form in another form could never be met.
+template <typename Tables>
+std::vector<std::string> lines_not_in_nfc(const Tables& tables)
+{
+    std::vector<std::string> found;
+    for (const auto& table : tables) {
+        std::string_view rest = table.text();
+        while (!rest.empty()) {
+            const std::size_t lf = rest.find('\n');
+            const std::string_view line = rest.substr(0, lf);
+            if (!is_nfc(line))
+                found.push_back(std::string(table.name) + ": " + std::string(line));
+            rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+        }
+    }
+    return found;
+}
 
 } // namespace tavro::normaliser::harness

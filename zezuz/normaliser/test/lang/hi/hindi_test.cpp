@@ -244,15 +244,7 @@ TEST(HindiDerivedSets, HaveTheirMembersFromTheHindiLists)
 // the tables write them.
 TEST(HindiTables, WriteEveryFormInNormalFormC)
 {
-    for (const auto& [name, text] : tables::embedded_tables) {
-        std::string_view rest = text();
-        while (!rest.empty()) {
-            const std::size_t lf = rest.find('\n');
-            const std::string_view line = rest.substr(0, lf);
-            EXPECT_TRUE(harness::is_nfc(line)) << name << ": " << line;
-            rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-        }
-    }
+    EXPECT_EQ(harness::lines_not_in_nfc(tables::embedded_tables), std::vector<std::string>{});
 }
 
 std::vector<SpanCandidate> roman_readings(std::u32string_view written)

@@ -290,10 +290,7 @@ TEST(MarathiTables, HoldTheirRows)
 
 TEST(MarathiTables, AreInTheNormalFormTheApplicationSends)
 {
-    for (const auto& table : tables::embedded_tables)
-        for (const TsvRow& row : read_tsv_rows(table.text()))
-            for (const std::string& cell : row)
-                EXPECT_TRUE(harness::is_nfc(cell)) << table.name << ": " << cell;
+    EXPECT_EQ(harness::lines_not_in_nfc(tables::embedded_tables), std::vector<std::string>{});
 }
 
 TEST(MarathiPlainWord, ALongRunIsOfferedWholeFromEveryStart)

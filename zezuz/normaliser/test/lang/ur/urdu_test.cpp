@@ -194,12 +194,7 @@ TEST(UrduTables, HoldTheRowCountsTheirReadersNeed)
 // never be met.
 TEST(UrduTables, HoldTheirRowsInNormalFormC)
 {
-    for (const auto& table : tables::embedded_tables) {
-        SCOPED_TRACE(std::string(table.name));
-        for (const TsvRow& row : read_tsv_rows(table.text()))
-            for (const std::string& column : row)
-                EXPECT_TRUE(harness::is_nfc(column)) << column;
-    }
+    EXPECT_EQ(harness::lines_not_in_nfc(tables::embedded_tables), std::vector<std::string>{});
 }
 
 TEST(UrduTables, GiveTheCoreItsDerivedCharacterSets)
