@@ -6,6 +6,7 @@
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
 #include "lang/common/last_code_point.h"
+#include "lang/common/spaces.h"
 #include "text/split.h"
 #include "text/whitespace.h"
 
@@ -97,13 +98,6 @@ std::optional<std::string_view> look_up_word(const BnWordMap& table, std::string
     if (found == table.end())
         return std::nullopt;
     return found->second;
-}
-
-std::string_view drop_end_spaces(std::string_view text)
-{
-    while (text.ends_with(' '))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The era form that ends the text, if any (no form ends another).
@@ -214,7 +208,7 @@ private:
         const BnPair* era = era_at_end(span_);
         if (era == nullptr)
             return;
-        const std::string_view year = drop_end_spaces(span_.substr(0, span_.size() - era->written.size()));
+        const std::string_view year = trim_trailing_spaces(span_.substr(0, span_.size() - era->written.size()));
         if (const auto weight = year_weight(year, true))
             emit(date_base + *weight + era_bonus,
                  [&] { return date_token({{"year", year_words(year)}, {"era", era->spoken}}); });
@@ -257,7 +251,7 @@ private:
             after.remove_prefix(1);
         YearAfterMonth found{after, {}};
         if (const BnPair* era = era_at_end(after)) {
-            found.year = drop_end_spaces(after.substr(0, after.size() - era->written.size()));
+            found.year = trim_trailing_spaces(after.substr(0, after.size() - era->written.size()));
             found.era = era->spoken;
         }
         return found;

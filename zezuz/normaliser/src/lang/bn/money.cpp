@@ -5,6 +5,7 @@
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
 #include "built_once.h"
+#include "lang/common/spaces.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -105,20 +106,6 @@ std::span<const BnPair* const> currency_rows(const std::unordered_map<char32_t, 
     return found->second;
 }
 
-std::string_view drop_trailing_spaces(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view drop_leading_spaces(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
-}
-
 // The minor amount of a decimal part of one or two digits ("5" is fifty).
 std::optional<std::string> minor_amount(std::string_view fraction)
 {
@@ -188,7 +175,7 @@ private:
                 before.remove_suffix(1);
             else
                 continue;
-            text_ = drop_trailing_spaces(before);
+            text_ = trim_trailing_spaces(before);
             per_unit_ = unit.spoken;
             return;
         }
@@ -210,7 +197,7 @@ private:
                 amount.remove_prefix(2);
             else if (abbreviation && amount.starts_with("."))
                 amount.remove_prefix(1);
-            amount_ = drop_leading_spaces(amount);
+            amount_ = trim_leading_spaces(amount);
             major_ = row.spoken;
             return true;
         }
@@ -218,7 +205,7 @@ private:
             const BnPair& row = *found;
             if (!text_.ends_with(row.written))
                 continue;
-            amount_ = drop_trailing_spaces(text_.substr(0, text_.size() - row.written.size()));
+            amount_ = trim_trailing_spaces(text_.substr(0, text_.size() - row.written.size()));
             major_ = row.spoken;
             return true;
         }
@@ -261,7 +248,7 @@ private:
                 }
         if (scale.empty())
             return false;
-        number = drop_trailing_spaces(number);
+        number = trim_trailing_spaces(number);
         const std::size_t point = number.find('.');
         const std::string_view integer = number.substr(0, point);
         if (!bn_spelling_weight(integer))

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
+#include "lang/common/spaces.h"
 #include "tag/fields.h"
 
 #include <algorithm>
@@ -85,24 +86,17 @@ public:
                        [&] { return name_field(acronym_letters(span_)).value_or(std::string()); });
         for (const SignWord& sign : section_signs)
             if (span_.starts_with(sign.sign))
-                numbered(sign.word, after_spaces(span_.substr(sign.sign.size())));
+                numbered(sign.word, trim_leading_spaces(span_.substr(sign.sign.size())));
         for (std::string_view sign : number_signs) {
             if (!span_.starts_with(sign))
                 continue;
-            const std::string_view rest = after_spaces(span_.substr(sign.size()));
+            const std::string_view rest = trim_leading_spaces(span_.substr(sign.size()));
             if (!rest.empty())
                 numbered("নম্বর", rest);
         }
     }
 
 private:
-    static std::string_view after_spaces(std::string_view text)
-    {
-        while (text.starts_with(' '))
-            text.remove_prefix(1);
-        return text;
-    }
-
     void emit(std::int64_t weight, std::string_view spoken)
     {
         BnSpanReading::emit(weight,

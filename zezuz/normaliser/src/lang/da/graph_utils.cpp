@@ -66,20 +66,6 @@ bool all_ascii_digits(std::string_view text)
     return true;
 }
 
-std::string_view less_one_space_before(std::string_view text)
-{
-    if (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view less_one_space_after(std::string_view text)
-{
-    if (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
-}
-
 std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators)
 {
     std::vector<std::string_view> pieces;

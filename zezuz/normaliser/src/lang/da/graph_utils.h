@@ -3,6 +3,7 @@
 // digits and letters read one by one, digit groups, ordinals and the
 // "et hundrede" form, and the small text helpers every Danish reader uses.
 
+#include "lang/common/one_space.h"
 #include "lang/common/spaces.h"
 
 #include <cstdint>
@@ -54,9 +55,6 @@ inline bool ends_with(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() &&
            (suffix.empty() || (text.back() == suffix.back() && text.substr(text.size() - suffix.size()) == suffix));
 }
-// Without one space at the end, or at the start.
-std::string_view less_one_space_before(std::string_view text);
-std::string_view less_one_space_after(std::string_view text);
 // The pieces between any of the separator bytes (empty pieces kept).
 std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators);
 // A letter: ASCII, or a character above U+007F with the Alphabetic property.

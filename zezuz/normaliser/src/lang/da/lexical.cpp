@@ -1,5 +1,6 @@
 #include "lang/da/lexical.h"
 
+#include "lang/common/one_space.h"
 #include "lang/da/graph_utils.h"
 #include "lang/da/numeric.h"
 #include "lang/da/tables.h"
@@ -60,7 +61,7 @@ void number_prefix_readings(std::string_view text, std::vector<std::string>& out
     for (const auto& [prefix, word] : number_prefixes) {
         if (!starts_with(text, prefix))
             continue;
-        const std::string_view rest = less_one_space_after(text.substr(prefix.size()));
+        const std::string_view rest = drop_one_leading_space(text.substr(prefix.size()));
         if (const auto number = neuter(rest))
             out.push_back(std::string(word) + " " + *number);
         for_each_dash_split(rest, [&, word = word](std::string_view left_text, std::string_view right_text) {
@@ -78,7 +79,7 @@ void cent_reading(std::string_view text, std::vector<std::string>& out)
     constexpr std::string_view cent = "¢";
     if (text.size() < 2 || !ends_with(text, cent))
         return;
-    const std::string_view number = less_one_space_before(text.substr(0, text.size() - cent.size()));
+    const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - cent.size()));
     if (const auto words = da_cardinal_from_digits(number, Gender::common))
         out.push_back(*words + " cent");
 }

@@ -1,5 +1,6 @@
 #include "lang/da/numeric.h"
 
+#include "lang/common/one_space.h"
 #include "lang/da/graph_utils.h"
 #include "lang/da/quantities.h"
 #include "text/utf8.h"
@@ -100,16 +101,16 @@ void equation_readings(std::string_view token, WeightedList& out)
     const std::size_t equals = token.find('=');
     if (equals == std::string_view::npos)
         return;
-    const auto result = neuter_words(less_one_space_after(token.substr(equals + 1)));
+    const auto result = neuter_words(drop_one_leading_space(token.substr(equals + 1)));
     if (!result)
         return;
-    const std::string_view left = less_one_space_before(token.substr(0, equals));
+    const std::string_view left = drop_one_trailing_space(token.substr(0, equals));
     for (std::size_t i = 0; i < left.size(); i += char_length(left, i)) {
         const Operator* op = operator_at(left, i, equation_operators);
         if (op == nullptr || !spaced_if_slash(*op, left, i))
             continue;
-        const auto l = neuter_words(less_one_space_before(left.substr(0, i)));
-        const auto r = neuter_words(less_one_space_after(left.substr(i + op->written.size())));
+        const auto l = neuter_words(drop_one_trailing_space(left.substr(0, i)));
+        const auto r = neuter_words(drop_one_leading_space(left.substr(i + op->written.size())));
         if (l && r)
             out.push_back({*l + " " + std::string(op->spoken) + " " + *r + " er lig med " + *result, 0.05});
     }
@@ -213,10 +214,10 @@ std::optional<std::string> national_pairs(std::string_view text)
     std::string_view rest = text;
     if (starts_with(text, "+45")) {
         prefix = "plus femogfyrre ";
-        rest = less_one_space_after(text.substr(3));
+        rest = drop_one_leading_space(text.substr(3));
     } else if (text.size() > 3 && starts_with(text, "0045")) {
         prefix = "nul nul femogfyrre ";
-        rest = less_one_space_after(text.substr(4));
+        rest = drop_one_leading_space(text.substr(4));
     }
     std::string digits;
     std::size_t groups = 0;
@@ -246,7 +247,7 @@ std::optional<std::string> area_code_number(std::string_view text)
 {
     if (text.size() < 5 || text[0] != '(' || text[4] != ')' || !all_ascii_digits(text.substr(1, 3)))
         return std::nullopt;
-    const std::string_view rest = less_one_space_after(text.substr(5));
+    const std::string_view rest = drop_one_leading_space(text.substr(5));
     const std::size_t dash = rest.find('-');
     if (dash == std::string_view::npos)
         return std::nullopt;

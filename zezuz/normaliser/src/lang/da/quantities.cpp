@@ -1,5 +1,6 @@
 #include "lang/da/quantities.h"
 
+#include "lang/common/one_space.h"
 #include "lang/da/graph_utils.h"
 #include "lang/da/tables.h"
 #include "text/utf8.h"
@@ -73,12 +74,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> krone_sca
 // The text before a suffix, less one space directly before it.
 std::string_view before_suffix(std::string_view text, std::size_t suffix_length)
 {
-    return less_one_space_before(text.substr(0, text.size() - suffix_length));
+    return drop_one_trailing_space(text.substr(0, text.size() - suffix_length));
 }
 
 std::string_view after_prefix(std::string_view text, std::size_t prefix_length)
 {
-    return less_one_space_after(text.substr(prefix_length));
+    return drop_one_leading_space(text.substr(prefix_length));
 }
 
 std::optional<std::string> fraction_digit_words(std::string_view fraction)

@@ -1,5 +1,6 @@
 #include "lang/el/date.h"
 
+#include "lang/common/one_space.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
@@ -87,7 +88,7 @@ Words el_recognize_date(std::string_view span)
     for (const ElEra& era : el_era_table()) {
         if (!ends_with(span, era.suffix))
             continue;
-        const Words words = el_number_words(without_trailing_space(span.substr(0, span.size() - era.suffix.size())));
+        const Words words = el_number_words(drop_one_trailing_space(span.substr(0, span.size() - era.suffix.size())));
         if (!words)
             return std::nullopt;
         return accepted([&] { return *words + " " + era.spoken; });

@@ -1,5 +1,6 @@
 #include "lang/el/fraction.h"
 
+#include "lang/common/one_space.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
@@ -33,7 +34,7 @@ bool on_character_boundary(std::string_view text, std::size_t p)
 // ratio from p, joined by "και".
 Fraction integer_and(std::string_view text, std::size_t p, bool ratio_mode)
 {
-    const Words integer = el_number_words(without_trailing_space(text.substr(0, p)));
+    const Words integer = el_number_words(drop_one_trailing_space(text.substr(0, p)));
     if (!integer)
         return std::nullopt;
     Fraction fraction;

@@ -1,5 +1,6 @@
 #include "lang/el/lexicon.h"
 
+#include "lang/common/one_space.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
@@ -85,7 +86,7 @@ Words number_sign(std::string_view span)
     for (const ElWrittenSpoken& sign : el_number_sign_table()) {
         if (!starts_with(span, sign.written))
             continue;
-        if (const Words number = el_number_words(without_leading_space(span.substr(sign.written.size()))))
+        if (const Words number = el_number_words(drop_one_leading_space(span.substr(sign.written.size()))))
             return accepted([&] { return joined(sign.spoken, *number); });
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "lang/el/measure.h"
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/one_space.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
@@ -94,9 +95,9 @@ Words el_measure_words(std::string_view text, bool ranges_allowed)
     if (text.empty())
         return std::nullopt;
     if (ends_with(text, "%"))
-        return percent_words(without_trailing_space(text.substr(0, text.size() - 1)), "τοις εκατό", ranges_allowed);
+        return percent_words(drop_one_trailing_space(text.substr(0, text.size() - 1)), "τοις εκατό", ranges_allowed);
     if (ends_with(text, "‰"))
-        return percent_words(without_trailing_space(text.substr(0, text.size() - std::string_view("‰").size())),
+        return percent_words(drop_one_trailing_space(text.substr(0, text.size() - std::string_view("‰").size())),
                              "τοις χιλίοις", ranges_allowed);
     const auto& table = el_unit_table();
     const auto entries = table.find(last_code_point(text));
@@ -105,7 +106,7 @@ Words el_measure_words(std::string_view text, bool ranges_allowed)
     for (const ElUnit& unit : entries->second) {
         if (!ends_with(text, unit.written))
             continue;
-        const std::string_view number = without_trailing_space(text.substr(0, text.size() - unit.written.size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - unit.written.size()));
         if (Words words = unit_words(number, unit, ranges_allowed))
             return words;
     }

@@ -1,6 +1,7 @@
 #include "lang/el/money.h"
 
 #include "lang/common/minus_sign.h"
+#include "lang/common/one_space.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
@@ -149,10 +150,10 @@ template <class Read>
 Words around_form(std::string_view text, std::string_view form, Read&& read)
 {
     if (starts_with(text, form))
-        if (Words words = read(without_leading_space(text.substr(form.size()))))
+        if (Words words = read(drop_one_leading_space(text.substr(form.size()))))
             return words;
     if (ends_with(text, form))
-        if (Words words = read(without_trailing_space(text.substr(0, text.size() - form.size()))))
+        if (Words words = read(drop_one_trailing_space(text.substr(0, text.size() - form.size()))))
             return words;
     return std::nullopt;
 }
@@ -171,7 +172,7 @@ Words el_money_words(std::string_view text)
             }))
             return words;
     if (ends_with(text, "¢")) {
-        const std::string_view number = without_trailing_space(text.substr(0, text.size() - std::string_view("¢").size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - std::string_view("¢").size()));
         if (number.empty() || number.size() > 2 || number == "0" || number == "00")
             return std::nullopt;
         const Words words = el_number_words(number == "01" ? std::string_view("1") : number);
@@ -190,7 +191,7 @@ Words el_recognize_money(std::string_view span)
     for (const std::string_view form : sign_order) {
         if (!starts_with(span, form))
             continue;
-        const auto amount = after_minus(without_leading_space(span.substr(form.size())));
+        const auto amount = after_minus(drop_one_leading_space(span.substr(form.size())));
         if (!amount)
             continue;
         const Words words = el_integer_words(*amount);
@@ -212,10 +213,10 @@ Words el_recognize_money(std::string_view span)
             std::string_view right;
             if (ends_with(range->right, form)) {
                 left = range->left;
-                right = without_trailing_space(range->right.substr(0, range->right.size() - form.size()));
+                right = drop_one_trailing_space(range->right.substr(0, range->right.size() - form.size()));
             } else if (starts_with(range->left, form) && starts_with(range->right, form)) {
-                left = without_leading_space(range->left.substr(form.size()));
-                right = without_leading_space(range->right.substr(form.size()));
+                left = drop_one_leading_space(range->left.substr(form.size()));
+                right = drop_one_leading_space(range->right.substr(form.size()));
             } else {
                 continue;
             }
@@ -248,9 +249,9 @@ Words el_recognize_money_alt(std::string_view span)
     for (const ElCentCurrency& currency : el_cent_currency_table()) {
         std::string_view amount;
         if (starts_with(rest, currency.written))
-            amount = without_leading_space(rest.substr(currency.written.size()));
+            amount = drop_one_leading_space(rest.substr(currency.written.size()));
         else if (ends_with(rest, currency.written))
-            amount = without_trailing_space(rest.substr(0, rest.size() - currency.written.size()));
+            amount = drop_one_trailing_space(rest.substr(0, rest.size() - currency.written.size()));
         else
             continue;
         if (amount.size() < 3 || amount.size() > 4 || amount[0] != '0' || (amount[1] != '.' && amount[1] != ','))

@@ -1,5 +1,6 @@
 #include "lang/el/numeric.h"
 
+#include "lang/common/one_space.h"
 #include "lang/el/number.h"
 #include "text/utf8.h"
 
@@ -94,16 +95,6 @@ bool starts_with(std::string_view text, std::string_view head) { return text.sub
 bool ends_with(std::string_view text, std::string_view tail)
 {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-std::string_view without_trailing_space(std::string_view text)
-{
-    return ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view without_leading_space(std::string_view text)
-{
-    return starts_with(text, " ") ? text.substr(1) : text;
 }
 
 std::optional<SignPrefix> el_sign_prefix(std::string_view text)
@@ -262,7 +253,7 @@ Words el_decimal_words(std::string_view text)
     for (const ScaleSuffix& suffix : scale_suffixes) {
         if (!ends_with(text, suffix.written))
             continue;
-        const std::string_view number = without_trailing_space(text.substr(0, text.size() - suffix.written.size()));
+        const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - suffix.written.size()));
         Words words = el_plain_decimal_words(number);
         if (!words)
             words = el_number_words(number);

@@ -3,6 +3,7 @@
 // integers, decimals and scaled numbers; ordinals with a case ending; the
 // ratio of two numbers. Each decides alike in both words modes.
 
+#include "lang/common/one_space.h"
 #include "lang/el/words_mode.h"
 
 #include <array>
@@ -48,8 +49,6 @@ Words el_integer_words(std::string_view text);
 // Text helpers of the readers.
 bool starts_with(std::string_view text, std::string_view head);
 bool ends_with(std::string_view text, std::string_view tail);
-std::string_view without_trailing_space(std::string_view text);
-std::string_view without_leading_space(std::string_view text);
 inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // The texts with one space between each two.
 inline std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }

@@ -1,5 +1,6 @@
 #include "lang/el/time.h"
 
+#include "lang/common/one_space.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "text/split.h"
@@ -83,7 +84,7 @@ Words el_recognize_time(std::string_view span)
     for (const DayHalf& half : day_halves) {
         if (!ends_with(span, half.written))
             continue;
-        const Words time = el_clock_words(without_trailing_space(span.substr(0, span.size() - half.written.size())), true);
+        const Words time = el_clock_words(drop_one_trailing_space(span.substr(0, span.size() - half.written.size())), true);
         if (time)
             return accepted([&] { return *time + " " + std::string(half.spoken); });
     }

@@ -4,6 +4,7 @@
 // ones as name tokens, the ISO ones as date tokens.
 
 #include "lang/he/cardinal.h"
+#include "lang/common/one_space.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "tag/fields.h"
@@ -163,7 +164,7 @@ void eras(std::string_view t, HeReadings& out)
     for (const TsvRow& row : he_era_rows()) {
         if (!he_ends_with(t, row[0]))
             continue;
-        const std::string_view year = he_without_trailing_space(t.substr(0, t.size() - row[0].size()));
+        const std::string_view year = drop_one_trailing_space(t.substr(0, t.size() - row[0].size()));
         if (const auto words = he_cardinal_words(year, false))
             push(out, *words + " " + row[1], era_weight);
     }

@@ -2,6 +2,7 @@
 // "1.5M", "2B") and ranges of decimals.
 
 #include "lang/he/cardinal.h"
+#include "lang/common/one_space.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 
@@ -50,7 +51,7 @@ void he_decimal_readings(std::string_view t, HeReadings& out)
     for (const auto& [letter, word] : magnitudes) {
         if (t.size() < 2 || t.back() != letter)
             continue;
-        const std::string_view number = he_without_trailing_space(t.substr(0, t.size() - 1));
+        const std::string_view number = drop_one_trailing_space(t.substr(0, t.size() - 1));
         HeReadings scaled;
         he_decimal_words(number, scaled);
         for (const HeReading& r : scaled)

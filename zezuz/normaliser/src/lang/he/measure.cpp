@@ -3,6 +3,7 @@
 // that have one, temperatures in the feminine, and ranges.
 
 #include "lang/he/cardinal.h"
+#include "lang/common/one_space.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 
@@ -36,7 +37,7 @@ void he_measure_readings(std::string_view t, HeReadings& out)
     for (const HeUnit& unit : he_measure_units()) {
         if (!he_ends_with(t, unit.written))
             continue;
-        const std::string_view n = he_without_trailing_space(t.substr(0, t.size() - unit.written.size()));
+        const std::string_view n = drop_one_trailing_space(t.substr(0, t.size() - unit.written.size()));
         HeReadings amounts;
         amount(n, amounts);
         for (const HeReading& a : amounts)
@@ -50,8 +51,8 @@ void he_measure_readings(std::string_view t, HeReadings& out)
             const std::size_t dash = he_dash_length(n, i);
             if (dash == 0)
                 continue;
-            const std::string_view left = he_without_trailing_space(n.substr(0, i));
-            const std::string_view right = he_without_leading_space(n.substr(i + dash));
+            const std::string_view left = drop_one_trailing_space(n.substr(0, i));
+            const std::string_view right = drop_one_leading_space(n.substr(i + dash));
             HeReadings lefts;
             HeReadings rights;
             amount(left, lefts);

@@ -2,6 +2,7 @@
 // amount, magnitudes ("$5k"), negatives, prices per unit and ranges.
 
 #include "lang/he/cardinal.h"
+#include "lang/common/one_space.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 
@@ -25,23 +26,23 @@ void currency_readings(std::string_view t, HeReadings& out)
     for (unsigned kind = 0; kind < mains.size(); ++kind) {
         for (const std::string& prefix : mains[kind].prefixes)
             if (he_starts_with(t, prefix))
-                he_money_amount_with_minor(he_without_leading_space(t.substr(prefix.size())), kind, out);
+                he_money_amount_with_minor(drop_one_leading_space(t.substr(prefix.size())), kind, out);
         for (const std::string& suffix : mains[kind].suffixes)
             if (he_ends_with(t, suffix))
-                he_money_amount_with_minor(he_without_trailing_space(t.substr(0, t.size() - suffix.size())), kind, out);
+                he_money_amount_with_minor(drop_one_trailing_space(t.substr(0, t.size() - suffix.size())), kind, out);
     }
     for (const HeOtherCurrency& other : he_other_currencies()) {
         if (he_ends_with(t, other.written))
             if (const auto words = he_cardinal_words(
-                    he_without_trailing_space(t.substr(0, t.size() - other.written.size())), false))
+                    drop_one_trailing_space(t.substr(0, t.size() - other.written.size())), false))
                 out.push_back({*words + " " + other.name, following_other});
         if (other.precedes && he_starts_with(t, other.written))
-            if (const auto words = he_cardinal_words(he_without_leading_space(t.substr(other.written.size())), false))
+            if (const auto words = he_cardinal_words(drop_one_leading_space(t.substr(other.written.size())), false))
                 out.push_back({*words + " " + other.name, 0});
     }
     for (const TsvRow& variant : he_dollar_variant_rows())
         if (he_starts_with(t, variant[0]))
-            if (const auto words = he_cardinal_words(he_without_leading_space(t.substr(variant[0].size())), false))
+            if (const auto words = he_cardinal_words(drop_one_leading_space(t.substr(variant[0].size())), false))
                 out.push_back({*words + " " + variant[1], 0});
 }
 
@@ -50,7 +51,7 @@ void magnitude_readings(std::string_view t, HeReadings& out)
     for (const auto& [sign, currency] : sign_currencies) {
         if (!he_starts_with(t, sign))
             continue;
-        const std::string_view r = he_without_leading_space(t.substr(sign.size()));
+        const std::string_view r = drop_one_leading_space(t.substr(sign.size()));
         if (r.empty())
             continue;
         const std::string_view number = r.substr(0, r.size() - 1);
@@ -84,8 +85,8 @@ void range_readings(std::string_view t, HeReadings& out)
         const std::size_t dash = he_dash_length(t, i);
         if (dash == 0)
             continue;
-        const std::string_view left = he_without_trailing_space(he_without_leading_space(t.substr(0, i)));
-        const std::string_view right = he_without_trailing_space(he_without_leading_space(t.substr(i + dash)));
+        const std::string_view left = drop_one_trailing_space(drop_one_leading_space(t.substr(0, i)));
+        const std::string_view right = drop_one_trailing_space(drop_one_leading_space(t.substr(i + dash)));
         HeReadings lefts;
         HeReadings rights;
         currency_readings(left, lefts);

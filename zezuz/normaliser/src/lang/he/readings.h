@@ -24,15 +24,6 @@ inline bool he_ends_with(std::string_view text, std::string_view tail)
 {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
-// The text without one space at its start, or at its end.
-inline std::string_view he_without_leading_space(std::string_view text)
-{
-    return he_starts_with(text, " ") ? text.substr(1) : text;
-}
-inline std::string_view he_without_trailing_space(std::string_view text)
-{
-    return he_ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
 // The length in bytes of a dash ("-", maqaf, en dash, em dash) at byte i, or 0.
 std::size_t he_dash_length(std::string_view text, std::size_t i);
 // The length of "-" or the minus sign at the start of the text, or 0.

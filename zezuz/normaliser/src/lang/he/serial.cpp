@@ -3,6 +3,7 @@
 // three-part codes joined by dashes.
 
 #include "lang/he/cardinal.h"
+#include "lang/common/one_space.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "text/split.h"
@@ -57,7 +58,7 @@ void he_serial_readings(std::string_view t, HeReadings& out)
         out.push_back({*words, dotted_weight});
     for (const TsvRow& product : he_serial_product_rows())
         if (he_starts_with(t, product[0]))
-            if (const auto words = dotted(he_without_leading_space(t.substr(product[0].size()))))
+            if (const auto words = dotted(drop_one_leading_space(t.substr(product[0].size()))))
                 out.push_back({product[1] + " " + *words, product_weight});
     if (t.size() == 3 && t[1] == '^' && power_bases.find(t[0]) != std::string_view::npos)
         for (const TsvRow& power : he_serial_power_rows())
@@ -66,8 +67,8 @@ void he_serial_readings(std::string_view t, HeReadings& out)
     for (std::size_t i = 1; i < t.size(); ++i) {
         if (is_continuation_byte(t[i]))
             continue;
-        const std::string_view left = he_without_trailing_space(t.substr(0, i));
-        const std::string_view right = he_without_leading_space(t.substr(i));
+        const std::string_view left = drop_one_trailing_space(t.substr(0, i));
+        const std::string_view right = drop_one_leading_space(t.substr(i));
         const auto left_number = he_cardinal_words(left, false);
         const auto right_letters = he_serial_letters(right);
         if (left_number && right_letters)

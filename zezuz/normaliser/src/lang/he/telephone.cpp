@@ -2,6 +2,7 @@
 // area code (in parentheses or as a first group) and digit groups.
 
 #include "lang/he/readers.h"
+#include "lang/common/one_space.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
 
@@ -65,7 +66,7 @@ void grouped(std::string_view country, std::string_view rest, bool with_words, H
     if (he_starts_with(rest, "(")) {
         const std::size_t close = rest.find(')');
         if (close != std::string_view::npos)
-            push(rest.substr(1, close - 1), he_without_leading_space(rest.substr(close + 1)));
+            push(rest.substr(1, close - 1), drop_one_leading_space(rest.substr(close + 1)));
     }
     const std::size_t separator = rest.find_first_of(" -");
     if (separator != std::string_view::npos && separator > 0 && all_digits(rest.substr(0, separator)))

@@ -2,6 +2,7 @@
 // range, spoken with feminine numbers; hour 0 is midnight.
 
 #include "lang/he/cardinal.h"
+#include "lang/common/one_space.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
@@ -86,13 +87,13 @@ void he_time_readings(std::string_view t, HeReadings& out)
     if (t.size() > 2)
         for (const TsvRow& zone : he_time_zone_rows())
             if (he_ends_with(t, zone[0]))
-                with_seconds(he_without_trailing_space(t.substr(0, t.size() - zone[0].size())), zone_raise, zone[1], out);
+                with_seconds(drop_one_trailing_space(t.substr(0, t.size() - zone[0].size())), zone_raise, zone[1], out);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const std::size_t dash = he_dash_length(t, i);
         if (dash == 0)
             continue;
-        const std::string_view left = he_without_trailing_space(t.substr(0, i));
-        const std::string_view right = he_without_leading_space(t.substr(i + dash));
+        const std::string_view left = drop_one_trailing_space(t.substr(0, i));
+        const std::string_view right = drop_one_leading_space(t.substr(i + dash));
         const int l = count(left);
         const int r = count(right);
         for (int j = 0; j < l * r; ++j)

@@ -3,6 +3,7 @@
 // of letters joined by "&", and small sums with "+", "=" and "^".
 
 #include "lang/he/cardinal.h"
+#include "lang/common/one_space.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 
@@ -50,7 +51,7 @@ void signs_after_number(std::string_view t, HeReadings& out)
         const bool is_percent = sign[0] == percent;
         std::string_view number = t.substr(0, t.size() - sign[0].size());
         if (!is_percent)
-            number = he_without_trailing_space(number);
+            number = drop_one_trailing_space(number);
         push_joined(out, is_percent ? percent_plural_weight : sign_plural_weight, {masculine(number), sign[1]}, {" "});
         push_joined(out, is_percent ? percent_singular_weight : sign_singular_weight, {feminine(number), sign[2]}, {" "});
         if (!is_percent)
@@ -64,8 +65,8 @@ void signs_after_number(std::string_view t, HeReadings& out)
         for (std::size_t i = 0; i < number.size(); ++i)
             if (const std::size_t dash = he_dash_length(number, i); dash > 0)
                 push_joined(out, percent_range_weight,
-                            {masculine(he_without_trailing_space(number.substr(0, i))),
-                             masculine(he_without_leading_space(number.substr(i + dash))), sign[1]},
+                            {masculine(drop_one_trailing_space(number.substr(0, i))),
+                             masculine(drop_one_leading_space(number.substr(i + dash))), sign[1]},
                             {" עד ", " "});
     }
 }
@@ -75,8 +76,8 @@ void letter_pair(std::string_view t, HeReadings& out)
     const std::size_t amp = t.find('&');
     if (amp == std::string_view::npos)
         return;
-    const std::string_view left = he_without_trailing_space(t.substr(0, amp));
-    const std::string_view right = he_without_leading_space(t.substr(amp + 1));
+    const std::string_view left = drop_one_trailing_space(t.substr(0, amp));
+    const std::string_view right = drop_one_leading_space(t.substr(amp + 1));
     if (left.size() == 1 && right.size() == 1)
         push_joined(out, letter_pair_weight, {he_serial_letters(left), he_serial_letters(right)}, {" וגם "});
 }
@@ -89,8 +90,8 @@ void operators(std::string_view t, HeReadings& out)
             continue;
         const std::int64_t weight = op[0] == "^" ? 2'670'000 : 2'650'000;
         push_joined(out, weight,
-                    {feminine(he_without_trailing_space(t.substr(0, at))),
-                     feminine(he_without_leading_space(t.substr(at + op[0].size())))},
+                    {feminine(drop_one_trailing_space(t.substr(0, at))),
+                     feminine(drop_one_leading_space(t.substr(at + op[0].size())))},
                     {" " + op[1] + " "});
     }
     const std::size_t plus = t.find('+');
@@ -98,9 +99,9 @@ void operators(std::string_view t, HeReadings& out)
     if (equals == std::string_view::npos)
         return;
     push_joined(out, sum_weight,
-                {feminine(he_without_trailing_space(t.substr(0, plus))),
-                 feminine(he_without_trailing_space(he_without_leading_space(t.substr(plus + 1, equals - plus - 1)))),
-                 feminine(he_without_leading_space(t.substr(equals + 1)))},
+                {feminine(drop_one_trailing_space(t.substr(0, plus))),
+                 feminine(drop_one_trailing_space(drop_one_leading_space(t.substr(plus + 1, equals - plus - 1)))),
+                 feminine(drop_one_leading_space(t.substr(equals + 1)))},
                 {" ועוד ", " שווה "});
 }
 
@@ -117,7 +118,7 @@ void he_whitelist_readings(std::string_view t, HeReadings& out)
     for (const TsvRow& word : he_number_word_rows())
         if (he_starts_with(t, word[0]))
             push_joined(out, number_word_weight,
-                        {word[1], feminine(he_without_leading_space(t.substr(word[0].size())))}, {" "});
+                        {word[1], feminine(drop_one_leading_space(t.substr(word[0].size())))}, {" "});
     signs_after_number(t, out);
     letter_pair(t, out);
     operators(t, out);

@@ -3,6 +3,7 @@
 
 #include "lang/en/verbalise/verbalisers.h"
 
+#include "lang/common/spaces.h"
 #include "lang/en/word_tables.h"
 #include "lang/en/text_scan.h"
 #include "text/utf8.h"
@@ -49,13 +50,6 @@ bool plain_user_name(std::string_view name)
             return false;
     }
     return space;
-}
-
-std::string_view trim_end_spaces(std::string_view s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 } // namespace
@@ -189,7 +183,7 @@ std::optional<std::string> en_verbalize_electronic(const FieldList& fields)
     const auto domain = next_string_field(c, "domain");
     if (!domain || domain->empty() || c.index != fields.size())
         return std::nullopt;
-    const CodePoints cps = to_code_points(trim_end_spaces(*domain));
+    const CodePoints cps = to_code_points(trim_trailing_spaces(*domain));
     const auto spoken = en_domain_text(std::u32string_view(cps.data(), cps.size()));
     if (!spoken)
         return std::nullopt;
