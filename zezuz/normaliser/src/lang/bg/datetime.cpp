@@ -101,10 +101,10 @@ void add_iso_date(std::string_view span, BgReadings& readings)
 std::string_view without_year_suffix(std::string_view span, bool& removed)
 {
     removed = true;
-    if (span.size() >= 12 && bg_ends_with(span, "година"))
+    if (span.size() >= 12 && span.ends_with("година"))
         return drop_one_trailing_space(span.substr(0, span.size() - std::string_view("година").size()));
     for (std::string_view suffix : {"г.", "г"})
-        if (bg_ends_with(span, suffix))
+        if (span.ends_with(suffix))
             return drop_one_trailing_space(span.substr(0, span.size() - suffix.size()));
     removed = false;
     return span;
@@ -150,14 +150,14 @@ void add_day_and_month(std::string_view text, bool suffix_removed, BgReadings& r
 void add_eras(std::string_view span, BgReadings& readings)
 {
     for (const TsvRow& row : era_rows()) {
-        if (!bg_ends_with(span, row[0]))
+        if (!span.ends_with(row[0]))
             continue;
         const std::string_view year = drop_one_trailing_space(span.substr(0, span.size() - row[0].size()));
         if (auto words = bg_grouped_number_words(year, BgGender::masculine))
             readings.push_back({*words + " " + row[1], 1.0});
     }
     for (std::string_view prefix : {"AD", "A.D."}) {
-        if (!bg_starts_with(span, prefix))
+        if (!span.starts_with(prefix))
             continue;
         if (auto words = bg_grouped_number_words(drop_one_leading_space(span.substr(prefix.size())), BgGender::masculine))
             readings.push_back({*words + " след новата ера", 1.0});
@@ -266,7 +266,7 @@ void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanC
     if (auto time = bg_time_words(span); time && time->with_seconds)
         readings.push_back({std::move(time->words), 0.96});
     for (const TsvRow& row : day_period_rows()) {
-        if (!bg_ends_with(span, row[0]))
+        if (!span.ends_with(row[0]))
             continue;
         const std::string_view rest = drop_one_trailing_space(span.substr(0, span.size() - row[0].size()));
         if (auto words = time_without_seconds(rest))
@@ -274,7 +274,7 @@ void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanC
     }
     for (std::string_view zone : {"UTC", "GMT", "EET", "EEST", "CET", "CEST"}) {
         const std::string spaced = " " + std::string(zone);
-        if (!bg_ends_with(span, spaced))
+        if (!span.ends_with(spaced))
             continue;
         if (auto words = time_without_seconds(span.substr(0, span.size() - spaced.size())))
             readings.push_back({*words + spaced, 0.98});

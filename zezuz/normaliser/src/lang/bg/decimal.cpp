@@ -25,7 +25,7 @@ const std::vector<TsvRow>& denominator_rows()
 std::string_view take_sign(std::string_view text, std::string& prefix)
 {
     for (std::string_view sign : {"-", "\u2212"}) {
-        if (bg_starts_with(text, sign)) {
+        if (text.starts_with(sign)) {
             prefix = "минус ";
             return text.substr(sign.size());
         }
@@ -36,14 +36,14 @@ std::string_view take_sign(std::string_view text, std::string& prefix)
 void add_vulgar(std::string_view body, const std::string& prefix, BgReadings& readings)
 {
     for (const TsvRow& row : vulgar_rows()) {
-        if (!bg_ends_with(body, row[0]))
+        if (!body.ends_with(row[0]))
             continue;
         if (body.size() == row[0].size()) {
             readings.push_back({prefix + row[1], 0.0});
             continue;
         }
         std::string_view whole = body.substr(0, body.size() - row[0].size());
-        if (bg_ends_with(whole, " "))
+        if (whole.ends_with(" "))
             whole.remove_suffix(1);
         if (auto words = bg_number_words(whole, BgGender::neuter))
             readings.push_back({prefix + *words + " и " + row[1], 0.0});

@@ -53,16 +53,6 @@ bool bg_is_money_start(char32_t c)
     return bg_is_ascii_digit(c) || signs.find(c) != std::u32string_view::npos;
 }
 
-bool bg_starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool bg_ends_with(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool bg_all_digits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -54,8 +54,6 @@ bool bg_is_number_start(char32_t c);
 // The first characters a money reading may start with.
 bool bg_is_money_start(char32_t c);
 
-bool bg_starts_with(std::string_view text, std::string_view prefix);
-bool bg_ends_with(std::string_view text, std::string_view suffix);
 bool bg_all_digits(std::string_view text);
 // The last code point of UTF-8 text; 0 for an empty text.
 char32_t bg_last_char(std::string_view text);

@@ -60,14 +60,14 @@ bool bg_is_lexical_prefix(std::string_view text)
     static const BuiltOnce<std::vector<std::string>> keys(build_lexical_keys);
     const auto& sorted = keys.get();
     const auto at = std::lower_bound(sorted.begin(), sorted.end(), text);
-    return at != sorted.end() && bg_starts_with(*at, text);
+    return at != sorted.end() && at->starts_with(text);
 }
 
 bool bg_starts_numbered(std::string_view span)
 {
-    return bg_starts_with(span, "©") ||
+    return span.starts_with("©") ||
            std::any_of(number_prefixes.begin(), number_prefixes.end(),
-                       [span](std::string_view prefix) { return bg_starts_with(span, prefix); });
+                       [span](std::string_view prefix) { return span.starts_with(prefix); });
 }
 
 bool bg_is_abbreviation_head(std::string_view text)
@@ -85,13 +85,13 @@ BgReadings bg_lexical_readers(std::string_view span)
     add_table_words(symbols(), span, 1.05, readings);
     add_table_words(powers(), span, 0.97, readings);
     for (std::string_view prefix : number_prefixes) {
-        if (!bg_starts_with(span, prefix))
+        if (!span.starts_with(prefix))
             continue;
         const bool paragraph = prefix == "§";
         if (auto words = bg_grouped_number_words(drop_one_leading_space(span.substr(prefix.size())), BgGender::neuter))
             readings.push_back({std::string(paragraph ? "параграф " : "номер ") + *words, paragraph ? 0.95 : 0.96});
     }
-    if (bg_starts_with(span, "©"))
+    if (span.starts_with("©"))
         if (auto year = bg_ordinal_words(drop_one_leading_space(span.substr(std::string_view("©").size())), BgGender::feminine))
             readings.push_back({"авторско право " + *year, 0.95});
     return readings;
@@ -106,18 +106,18 @@ BgReadings bg_roman_readers(std::string_view span)
         if (span == written)
             readings.push_back({std::string(spoken), 0.0});
     for (const ContextWord& context : ordinal_context_words) {
-        if (!bg_starts_with(span, context.word))
+        if (!span.starts_with(context.word))
             continue;
         if (auto words = bg_roman_ordinal_words(drop_one_leading_space(span.substr(context.word.size())), context.gender))
             readings.push_back({std::string(context.word) + " " + *words, 0.0});
     }
     constexpr std::string_view century = "век";
-    if (span.size() >= 6 && bg_ends_with(span, century))
+    if (span.size() >= 6 && span.ends_with(century))
         if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - century.size())),
                                                 BgGender::masculine))
             readings.push_back({*words + " век", 0.0});
     constexpr std::string_view short_century = "в.";
-    if (bg_ends_with(span, short_century))
+    if (span.ends_with(short_century))
         if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - short_century.size())),
                                                 BgGender::masculine))
             readings.push_back({*words + " в.", 0.0});
@@ -130,13 +130,13 @@ BgReadings bg_telephone_reader(std::string_view span)
     std::string words;
     std::string_view rest = span;
     bool plus = false;
-    if (span.size() >= 3 && bg_starts_with(span, "+1") && (span[2] == ' ' || span[2] == '-' || span[2] == '.') &&
+    if (span.size() >= 3 && span.starts_with("+1") && (span[2] == ' ' || span[2] == '-' || span[2] == '.') &&
         span.substr(3, 1) == "(") {
         words = "плюс едно ";
         rest = span.substr(3);
-    } else if (bg_starts_with(span, "+(")) {
+    } else if (span.starts_with("+(")) {
         return readings;
-    } else if (bg_starts_with(span, "+")) {
+    } else if (span.starts_with("+")) {
         words = "плюс ";
         rest = span.substr(1);
         plus = true;
@@ -152,7 +152,7 @@ BgReadings bg_telephone_reader(std::string_view span)
             }
         }
     };
-    if (bg_starts_with(rest, "(")) {
+    if (rest.starts_with("(")) {
         const std::size_t close = rest.find(')');
         if (close == std::string_view::npos)
             return readings;

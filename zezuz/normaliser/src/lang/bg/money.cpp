@@ -173,11 +173,11 @@ void add_decimal_amounts(std::string_view text, BgReadings& readings)
     }};
     for (const auto& [code, written] : forms) {
         for (std::string_view prefix : written) {
-            if (!bg_starts_with(text, prefix))
+            if (!text.starts_with(prefix))
                 continue;
             const std::string_view after_prefix = drop_one_leading_space(text.substr(prefix.size()));
             for (std::string_view suffix : written) {
-                if (!bg_ends_with(after_prefix, suffix))
+                if (!after_prefix.ends_with(suffix))
                     continue;
                 const std::string_view amount =
                     drop_one_trailing_space(after_prefix.substr(0, after_prefix.size() - suffix.size()));
@@ -206,9 +206,9 @@ BgReadings money_readings(std::string_view text)
     for (const CurrencyRow& row : currencies()) {
         if ((!row.before || row.first != first) && (!row.after || row.last != last))
             continue;
-        if (row.before && text.size() > row.written.size() && bg_starts_with(text, row.written))
+        if (row.before && text.size() > row.written.size() && text.starts_with(row.written))
             add_amount_readings(drop_one_leading_space(text.substr(row.written.size())), row, readings);
-        if (row.after && bg_ends_with(text, row.written))
+        if (row.after && text.ends_with(row.written))
             add_amount_readings(drop_one_trailing_space(text.substr(0, text.size() - row.written.size())), row, readings);
     }
     if (std::any_of(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; }))
@@ -219,7 +219,7 @@ BgReadings money_readings(std::string_view text)
 bool starts_with_minus(std::string_view text, std::string_view& rest)
 {
     for (std::string_view sign : {"-", "\u2212"}) {
-        if (bg_starts_with(text, sign)) {
+        if (text.starts_with(sign)) {
             rest = text.substr(sign.size());
             return true;
         }
@@ -247,7 +247,7 @@ void add_per_unit(std::string_view span, BgReadings& readings)
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> units{{
         {"/h", "на час"}, {"/ч", "на час"}, {"/час", "на час"}, {"/kg", "на килограм"}, {"/кг", "на килограм"}}};
     for (const auto& [suffix, words] : units) {
-        if (!bg_ends_with(span, suffix))
+        if (!span.ends_with(suffix))
             continue;
         const std::string_view amount = drop_one_trailing_space(span.substr(0, span.size() - suffix.size()));
         for (const BgReading& reading : plain_money_readings(amount))
@@ -269,11 +269,11 @@ void add_scaled(std::string_view span, BgReadings& readings)
                                                   {"млн.", "милиона", BgGender::masculine},
                                                   {"млн", "милиона", BgGender::masculine}}};
     for (const auto& [sign, currency] : signs) {
-        if (!bg_starts_with(span, sign))
+        if (!span.starts_with(sign))
             continue;
         const std::string_view rest = drop_one_leading_space(span.substr(sign.size()));
         for (const Scale& scale : scales) {
-            if (!bg_ends_with(rest, scale.suffix))
+            if (!rest.ends_with(scale.suffix))
                 continue;
             const std::string_view amount = rest.substr(0, rest.size() - scale.suffix.size());
             if (auto words = bg_grouped_number_words(amount, scale.gender))
@@ -300,7 +300,7 @@ bool only_amount_chars(std::string_view text)
 
 bool euro_sided(std::string_view right)
 {
-    const auto sided = [right](std::string_view form) { return bg_starts_with(right, form) || bg_ends_with(right, form); };
+    const auto sided = [right](std::string_view form) { return right.starts_with(form) || right.ends_with(form); };
     return (right.size() > 2 && (sided("€") || sided("EUR"))) || (right.size() > 7 && sided("евро"));
 }
 
@@ -309,7 +309,7 @@ void add_money_ranges(std::string_view span, BgReadings& readings)
     bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
         const std::string_view left = drop_one_trailing_space(before);
         const std::string_view right = drop_one_leading_space(after);
-        if (bg_starts_with(left, "$") && bg_starts_with(right, "$") && !right.empty()) {
+        if (left.starts_with("$") && right.starts_with("$") && !right.empty()) {
             auto from = bg_grouped_number_words(left.substr(1), BgGender::masculine);
             auto to = from ? bg_grouped_number_words(right.substr(1), BgGender::masculine) : std::nullopt;
             if (to)
@@ -338,9 +338,9 @@ bool module_applies(std::string_view span)
     for (std::string_view mark : {"-", "/", "\u2013", "\u2014", "\u2212"})
         if (span.find(mark) != std::string_view::npos)
             return true;
-    if (bg_starts_with(span, "$") || bg_starts_with(span, "€"))
+    if (span.starts_with("$") || span.starts_with("€"))
         for (std::string_view scale : {"K", "M", "k", "млн", "млн."})
-            if (bg_ends_with(span, scale))
+            if (span.ends_with(scale))
                 return true;
     std::string without_nbsp(span);
     for (std::size_t at; (at = without_nbsp.find("\u00A0")) != std::string::npos;)
@@ -403,7 +403,7 @@ std::optional<std::string> bg_cents_words(std::string_view two_digits, bool lev)
 bool bg_ends_with_lev_unit(std::string_view text)
 {
     for (std::string_view unit : {"лв.", "лв", "лева", "лев", "BGN", "ст.", "ст", "стотинки", "стотинка"})
-        if (bg_ends_with(text, unit))
+        if (text.ends_with(unit))
             return true;
     return false;
 }

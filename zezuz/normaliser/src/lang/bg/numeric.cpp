@@ -89,7 +89,7 @@ void add_signed(std::string_view span, BgReadings& readings)
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> signs{{
         {"-", "минус "}, {"\u2212", "минус "}, {"~", "около "}, {"±", "плюс-минус "}}};
     for (const auto& [sign, words] : signs)
-        if (bg_starts_with(span, sign))
+        if (span.starts_with(sign))
             if (auto rest = grouped_neuter(span.substr(sign.size())))
                 readings.push_back({std::string(words) + *rest, 1.05});
 }
@@ -120,10 +120,10 @@ void add_version(std::string_view span, BgReadings& readings)
 {
     std::string_view rest = span;
     bool prefixed = false;
-    if (bg_starts_with(span, "v.") || bg_starts_with(span, "V.")) {
+    if (span.starts_with("v.") || span.starts_with("V.")) {
         rest = span.substr(2);
         prefixed = true;
-    } else if (bg_starts_with(span, "v") || bg_starts_with(span, "V")) {
+    } else if (span.starts_with("v") || span.starts_with("V")) {
         rest = span.substr(1);
         prefixed = true;
     }
@@ -330,7 +330,7 @@ bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_all
     if (bg_is_number_start(first))
         return non_digits_allowed || span == "5G" || span == "4K";
     return first == U'v' || first == U'V' || span == "A4" || span == "BA249" || span == "CO2" ||
-           bg_starts_with(span, "COVID-") || bg_starts_with(span, "Covid-") || bg_starts_with(span, "covid-") ||
+           span.starts_with("COVID-") || span.starts_with("Covid-") || span.starts_with("covid-") ||
            starts_with_letter_code(span);
 }
 

@@ -77,10 +77,10 @@ std::optional<std::string_view> decade_words(std::string_view span)
         if (span == decade.written)
             return decade.spoken;
     constexpr std::string_view years = " години";
-    if (!bg_ends_with(span, years))
+    if (!span.ends_with(years))
         return std::nullopt;
     const std::string_view decade_only = span.substr(0, span.size() - years.size());
-    if (!bg_ends_with(decade_only, "-те"))
+    if (!decade_only.ends_with("-те"))
         return std::nullopt;
     for (const Decade& decade : decades)
         if (decade_only == decade.written)
@@ -169,15 +169,15 @@ BgReadings bg_ordinal_readers(std::string_view span)
     if (auto spoken = decade_words(span))
         readings.push_back({std::string(*spoken), 1.0});
     for (const WrittenEnding& written : written_endings) {
-        if (span.size() <= written.text.size() || !bg_ends_with(span, written.text))
+        if (span.size() <= written.text.size() || !span.ends_with(written.text))
             continue;
         std::string_view number = span.substr(0, span.size() - written.text.size());
-        if (bg_ends_with(number, "-"))
+        if (number.ends_with("-"))
             number.remove_suffix(1);
         if (auto words = bg_ordinal_words(number, written.gender))
             readings.push_back({std::move(*words), 1.05});
     }
-    if (bg_ends_with(span, "."))
+    if (span.ends_with("."))
         if (auto words = bg_ordinal_words(span.substr(0, span.size() - 1), BgGender::masculine))
             readings.push_back({std::move(*words), 1.1});
     return readings;

@@ -99,7 +99,7 @@ std::vector<DaReading> da_span_readings(std::string_view text)
         for (std::string& reading : da_roman_readings(text))
             list.add(std::move(reading), 1.04, DaReadingClass::roman);
     if (!all_digits) {
-        if (contains(text, ":") || has_dash(text) || starts_with(text, "kl") || starts_with(text, "Kl"))
+        if (contains(text, ":") || has_dash(text) || text.starts_with("kl") || text.starts_with("Kl"))
             for (std::string& reading : da_clock_readings(text))
                 list.add(std::move(reading), 1.05, DaReadingClass::clock);
         if (letter || text.find_first_of("\t\n\r '-./") != std::string_view::npos ||
@@ -123,7 +123,7 @@ std::vector<DaReading> da_span_readings(std::string_view text)
                 list.add(std::move(*ordinal), 1.1, DaReadingClass::ordinal);
             list.add_all(da_year_readings(text), 1.1, DaReadingClass::ordinal);
         }
-        if (text.front() == '(' || text.front() == '+' || starts_with(text, "0045") || contains(text, " ") ||
+        if (text.front() == '(' || text.front() == '+' || text.starts_with("0045") || contains(text, " ") ||
             contains(text, "-"))
             for (std::string& reading : da_telephone_readings(text))
                 list.add(std::move(reading), 1.1, DaReadingClass::telephone);

@@ -98,7 +98,7 @@ void era_readings(std::string_view text, WeightedList& out)
     if (!has_letter(text))
         return;
     for (const auto& [suffix, spoken] : eras) {
-        if (!ends_with(text, suffix))
+        if (!text.ends_with(suffix))
             continue;
         std::string_view prefix = text.substr(0, text.size() - suffix.size());
         if (!prefix.empty() && prefix.back() == ' ')
@@ -112,7 +112,7 @@ void era_readings(std::string_view text, WeightedList& out)
         bool month_ends_head = false;
         for (const Month& month : months)
             for (const std::string_view form : month.forms)
-                if (!form.empty() && (ends_with(head, form) || ends_with(head, std::string(form) + ",")))
+                if (!form.empty() && (head.ends_with(form) || head.ends_with(std::string(form) + ",")))
                     month_ends_head = true;
         if (!month_ends_head)
             continue;
@@ -151,16 +151,16 @@ void numeric_date_readings(std::string_view text, WeightedList& out)
 std::string_view without_day_suffix(std::string_view day)
 {
     for (const std::string_view suffix : {".ste", ".den", ".det"})
-        if (ends_with(day, suffix))
+        if (day.ends_with(suffix))
             return day.substr(0, day.size() - 4);
     for (const std::string_view suffix : {".de", ".te"})
-        if (ends_with(day, suffix))
+        if (day.ends_with(suffix))
             return day.substr(0, day.size() - 3);
-    if (ends_with(day, ".ende"))
+    if (day.ends_with(".ende"))
         return day.substr(0, day.size() - 5);
-    if (ends_with(day, ":a"))
+    if (day.ends_with(":a"))
         return day.substr(0, day.size() - 2);
-    if (ends_with(day, "."))
+    if (day.ends_with("."))
         return day.substr(0, day.size() - 1);
     return day;
 }
@@ -247,11 +247,11 @@ void decade_readings(std::string_view text, WeightedList& out)
 std::optional<std::string_view> strip_clock_word(std::string_view text)
 {
     std::size_t cut = 0;
-    if (text.size() >= 7 && (starts_with(text, "klokken") || starts_with(text, "Klokken")))
+    if (text.size() >= 7 && (text.starts_with("klokken") || text.starts_with("Klokken")))
         cut = 7;
-    else if (text.size() >= 3 && (starts_with(text, "kl.") || starts_with(text, "Kl.")))
+    else if (text.size() >= 3 && (text.starts_with("kl.") || text.starts_with("Kl.")))
         cut = 3;
-    else if (text.size() >= 2 && (starts_with(text, "kl") || starts_with(text, "Kl")))
+    else if (text.size() >= 2 && (text.starts_with("kl") || text.starts_with("Kl")))
         cut = 2;
     else
         return std::nullopt;
@@ -340,15 +340,15 @@ std::optional<std::string> da_year_words(std::string_view text)
             return std::string(head) + *words;
         return std::nullopt;
     };
-    if (text.size() >= 3 && text.size() <= 5 && starts_with(text, "19") && text[2] != '0')
+    if (text.size() >= 3 && text.size() <= 5 && text.starts_with("19") && text[2] != '0')
         if (auto words = after("nitten hundrede og ", text.substr(2)))
             return words;
-    if (text.size() == 4 && starts_with(text, "200"))
+    if (text.size() == 4 && text.starts_with("200"))
         return after("to tusind og ", text.substr(3));
-    if (text.size() == 4 && starts_with(text, "20")) {
+    if (text.size() == 4 && text.starts_with("20")) {
         if (auto words = after("to tusind og ", text.substr(2)))
             return words;
-    } else if ((text.size() == 3 || text.size() == 5) && starts_with(text, "20") && text[2] != '0') {
+    } else if ((text.size() == 3 || text.size() == 5) && text.starts_with("20") && text[2] != '0') {
         if (auto words = after("to tusind og ", text.substr(2)))
             return words;
     }
@@ -359,7 +359,7 @@ std::vector<std::string> da_year_variants(std::string_view text)
 {
     std::vector<std::string> out;
     const auto plain = da_cardinal_from_digits(text, Gender::neuter);
-    if (text.size() == 4 && starts_with(text, "19") && text != "1900" && plain)
+    if (text.size() == 4 && text.starts_with("19") && text != "1900" && plain)
         out.push_back(*plain);
     if (const auto year = da_year_words(text); year && (out.empty() || out.front() != *year))
         out.push_back(*year);
@@ -406,7 +406,7 @@ std::optional<std::string> da_clock_reading(std::string_view text, bool speak_ze
     }
     std::string_view zone;
     for (const auto& [written, spoken] : time_zones)
-        if (ends_with(rest, " " + std::string(written))) {
+        if (rest.ends_with(" " + std::string(written))) {
             rest.remove_suffix(written.size() + 1);
             zone = spoken;
             break;
@@ -511,7 +511,7 @@ std::optional<int> da_clock_word_shape(std::string_view text)
 
 std::optional<std::string> da_ordinal_reading(std::string_view text)
 {
-    if (ends_with(text, "."))
+    if (text.ends_with("."))
         return da_ordinal_from_digits(text.substr(0, text.size() - 1));
     struct SuffixRow {
         std::string_view suffix;
@@ -527,10 +527,10 @@ std::optional<std::string> da_ordinal_reading(std::string_view text)
         {"ende", {"7", "8", "9"}},
     }};
     for (const SuffixRow& row : rows) {
-        if (!ends_with(text, row.suffix))
+        if (!text.ends_with(row.suffix))
             continue;
         std::string_view number = text.substr(0, text.size() - row.suffix.size());
-        if (ends_with(number, "."))
+        if (number.ends_with("."))
             number.remove_suffix(1);
         for (const std::string_view allowed : row.numbers)
             if (!allowed.empty() && number == allowed)
@@ -542,12 +542,12 @@ std::optional<std::string> da_ordinal_reading(std::string_view text)
 WeightedList da_year_readings(std::string_view text)
 {
     WeightedList out;
-    if (!ends_with(text, "."))
+    if (!text.ends_with("."))
         return out;
     const std::string_view number = text.substr(0, text.size() - 1);
-    if (number.size() == 4 && (starts_with(number, "19") || starts_with(number, "20")))
+    if (number.size() == 4 && (number.starts_with("19") || number.starts_with("20")))
         if (const auto last = da_ordinal_from_digits(number.substr(2)))
-            out.push_back({(starts_with(number, "19") ? "nitten hundrede og " : "to tusind og ") + *last, 0});
+            out.push_back({(number.starts_with("19") ? "nitten hundrede og " : "to tusind og ") + *last, 0});
     const auto v = unsigned_value(number);
     if (!v)
         return out;
@@ -556,7 +556,7 @@ WeightedList da_year_readings(std::string_view text)
         out.push_back({std::string(short_tens[*v / 10 - 5]) + "ende", 0.05});
     } else if (*v >= 21 && *v <= 99 && *v % 10 == 1) {
         const auto ordinal = da_ordinal_from_digits(number);
-        if (ordinal && starts_with(*ordinal, "enog"))
+        if (ordinal && ordinal->starts_with("enog"))
             out.push_back({"etog" + ordinal->substr(4), 0.05});
     } else if (*v == 1000) {
         out.push_back({"et tusinde", 0});

@@ -69,7 +69,7 @@ std::optional<std::string> spell_address_label(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         bool known = false;
         for (const auto& [written, spoken] : address_words)
-            if (starts_with(text.substr(i), written)) {
+            if (text.substr(i).starts_with(written)) {
                 join(out, spoken);
                 i += written.size();
                 known = true;
@@ -160,13 +160,13 @@ std::optional<std::string> web_address_words(std::string_view text)
     std::string out;
     bool protocol = false;
     for (const auto& [written, spoken] : protocols)
-        if (starts_with(text, written)) {
+        if (text.starts_with(written)) {
             out = spoken;
             text.remove_prefix(written.size());
             protocol = true;
             break;
         }
-    if (starts_with(text, "www.")) {
+    if (text.starts_with("www.")) {
         join(out, "w w w punktum");
         text.remove_prefix(4);
     }

@@ -46,15 +46,6 @@ std::optional<std::string> da_cardinal_with_et(std::string_view text);
 // character of every span.
 inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool all_ascii_digits(std::string_view text); // true for the empty text
-inline bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && (prefix.empty() || (text[0] == prefix[0] && text.substr(0, prefix.size()) == prefix));
-}
-inline bool ends_with(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() &&
-           (suffix.empty() || (text.back() == suffix.back() && text.substr(text.size() - suffix.size()) == suffix));
-}
 // The pieces between any of the separator bytes (empty pieces kept).
 std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators);
 // A letter: ASCII, or a character above U+007F with the Alphabetic property.

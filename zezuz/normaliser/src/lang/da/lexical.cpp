@@ -59,7 +59,7 @@ std::optional<std::string> neuter(std::string_view text) { return da_cardinal_fr
 void number_prefix_readings(std::string_view text, std::vector<std::string>& out)
 {
     for (const auto& [prefix, word] : number_prefixes) {
-        if (!starts_with(text, prefix))
+        if (!text.starts_with(prefix))
             continue;
         const std::string_view rest = drop_one_leading_space(text.substr(prefix.size()));
         if (const auto number = neuter(rest))
@@ -77,7 +77,7 @@ void number_prefix_readings(std::string_view text, std::vector<std::string>& out
 void cent_reading(std::string_view text, std::vector<std::string>& out)
 {
     constexpr std::string_view cent = "¢";
-    if (text.size() < 2 || !ends_with(text, cent))
+    if (text.size() < 2 || !text.ends_with(cent))
         return;
     const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - cent.size()));
     if (const auto words = da_cardinal_from_digits(number, Gender::common))
@@ -128,7 +128,7 @@ void letter_digit_readings(std::string_view text, std::vector<std::string>& out)
 void version_readings(std::string_view text, std::vector<std::string>& out)
 {
     for (const auto& [prefix, spoken] : version_prefixes) {
-        if (!starts_with(text, prefix))
+        if (!text.starts_with(prefix))
             continue;
         const std::string_view rest = text.substr(prefix.size());
         std::size_t stops = 0;
@@ -180,19 +180,19 @@ std::vector<std::string> da_roman_readings(std::string_view text)
     std::vector<std::string> out;
     const TextMap& ordinals = da_roman_ordinal_map();
     const TextMap& cardinals = da_roman_cardinal_map();
-    if (ends_with(text, "."))
+    if (text.ends_with("."))
         if (const std::string* ordinal = find_in(ordinals, text.substr(0, text.size() - 1)))
             out.push_back(*ordinal);
     for (const std::string& name : da_regnal_names())
-        if (starts_with(text, name + " "))
+        if (text.starts_with(name + " "))
             if (const std::string* ordinal = find_in(ordinals, text.substr(name.size() + 1)))
                 out.push_back(name + " den " + *ordinal);
     for (const auto& [written, spoken] : da_section_words())
-        if (starts_with(text, written + " "))
+        if (text.starts_with(written + " "))
             if (const std::string* cardinal = find_in(cardinals, text.substr(written.size() + 1)))
                 out.push_back(spoken + " " + *cardinal);
     for (const std::string_view prefix : century_prefixes) {
-        if (!starts_with(text, prefix))
+        if (!text.starts_with(prefix))
             continue;
         const std::string_view numeral = text.substr(prefix.size());
         const std::string* word = find_in(ordinals, numeral);
@@ -202,14 +202,14 @@ std::vector<std::string> da_roman_readings(std::string_view text)
             out.push_back("århundrede " + *word);
     }
     constexpr std::string_view century = " århundrede";
-    if (text.size() >= 12 && ends_with(text, century)) {
+    if (text.size() >= 12 && text.ends_with(century)) {
         std::string_view head = text.substr(0, text.size() - century.size());
         std::string_view article;
-        if (head.size() >= 4 && (starts_with(head, "det ") || starts_with(head, "Det "))) {
+        if (head.size() >= 4 && (head.starts_with("det ") || head.starts_with("Det "))) {
             article = "det ";
             head.remove_prefix(4);
         }
-        if (ends_with(head, "."))
+        if (head.ends_with("."))
             head.remove_suffix(1);
         if (const std::string* ordinal = find_in(ordinals, head))
             out.push_back(std::string(article) + (head == "II" ? std::string("andet") : *ordinal) + " århundrede");

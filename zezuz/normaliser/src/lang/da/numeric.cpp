@@ -38,7 +38,7 @@ const Operator* operator_at(std::string_view text, std::size_t i, std::size_t co
     if (std::string_view("+*x-/:=\xC3\xE2").find(text[i]) == std::string_view::npos)
         return nullptr;
     for (std::size_t k = 0; k < count; ++k)
-        if (starts_with(text.substr(i), operators[k].written))
+        if (text.substr(i).starts_with(operators[k].written))
             return &operators[k];
     return nullptr;
 }
@@ -212,10 +212,10 @@ std::optional<std::string> national_pairs(std::string_view text)
 {
     std::string prefix;
     std::string_view rest = text;
-    if (starts_with(text, "+45")) {
+    if (text.starts_with("+45")) {
         prefix = "plus femogfyrre ";
         rest = drop_one_leading_space(text.substr(3));
-    } else if (text.size() > 3 && starts_with(text, "0045")) {
+    } else if (text.size() > 3 && text.starts_with("0045")) {
         prefix = "nul nul femogfyrre ";
         rest = drop_one_leading_space(text.substr(4));
     }

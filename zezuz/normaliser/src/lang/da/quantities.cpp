@@ -102,7 +102,7 @@ bool grouped_by_full_stops(std::string_view amount)
 
 std::string_view money_sign(std::string_view text, std::size_t& length)
 {
-    length = starts_with(text, "-") ? 1 : (text.size() >= 3 && starts_with(text, "\u2212")) ? 3 : 0;
+    length = text.starts_with("-") ? 1 : (text.size() >= 3 && text.starts_with("\u2212")) ? 3 : 0;
     return length == 0 ? std::string_view() : std::string_view("minus ");
 }
 
@@ -147,7 +147,7 @@ std::optional<SignPrefix> da_sign_prefix(std::string_view text)
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> signs{
         {{"-", "minus "}, {"\u2212", "minus "}, {"~", "cirka "}, {"±", "plus-minus "}}};
     for (const auto& [prefix, words] : signs)
-        if (starts_with(text, prefix))
+        if (text.starts_with(prefix))
             return SignPrefix{words, prefix.size()};
     return std::nullopt;
 }
@@ -185,7 +185,7 @@ std::optional<WeightedWords> da_decimal_phrase_reading(std::string_view text)
     if (range)
         return range;
     for (const Magnitude& row : magnitude_suffixes) {
-        if (!ends_with(text, row.suffix))
+        if (!text.ends_with(row.suffix))
             continue;
         const std::string_view number =
             row.suffix.size() == text.size() ? std::string_view() : before_suffix(text, row.suffix.size());
@@ -195,7 +195,7 @@ std::optional<WeightedWords> da_decimal_phrase_reading(std::string_view text)
         if (!words)
             continue;
         if (number == "1") {
-            if (ends_with(row.suffix, "er"))
+            if (row.suffix.ends_with("er"))
                 continue;
             return WeightedWords{*words + " " + std::string(row.singular), 0};
         }
@@ -283,7 +283,7 @@ std::optional<WeightedWords> da_number_with_unit_words(std::string_view text)
     if (rows == da_units_by_last_char().end())
         return std::nullopt;
     for (const DaUnitRow& row : rows->second) {
-        if (!ends_with(text, row.key))
+        if (!text.ends_with(row.key))
             continue;
         const std::string_view number =
             row.key.size() == text.size() ? std::string_view() : before_suffix(text, row.key.size());
@@ -373,10 +373,10 @@ std::optional<WeightedWords> da_currency_amount_words(std::string_view amount, c
 
 std::optional<WeightedWords> da_money_amount_reading(std::string_view text)
 {
-    if (starts_with(text, "$")) {
+    if (text.starts_with("$")) {
         const std::string_view rest = after_prefix(text, 1);
         for (const auto& [suffix, scale] : compact_scales) {
-            if (!ends_with(rest, suffix))
+            if (!rest.ends_with(suffix))
                 continue;
             const std::string_view number = rest.substr(0, rest.size() - suffix.size());
             if (const auto words = da_cardinal_from_digits(number, Gender::common))
@@ -392,29 +392,29 @@ std::optional<WeightedWords> da_money_amount_reading(std::string_view text)
                 return WeightedWords{*whole + " komma " + *digit + " " + std::string(scale) + " dollar", 0};
         }
     }
-    if (starts_with(text, "€")) {
+    if (text.starts_with("€")) {
         const std::string_view rest = after_prefix(text, std::string_view("€").size());
         for (const auto& [suffix, scale] : compact_scales)
-            if (!rest.empty() && ends_with(rest, suffix)) {
+            if (!rest.empty() && rest.ends_with(suffix)) {
                 if (const auto words = da_cardinal_from_digits(rest.substr(0, rest.size() - 1), Gender::common))
                     return WeightedWords{*words + " " + std::string(scale) + " euro", 0};
             }
     }
     for (const auto& [written, spoken] : krone_scales)
         for (const std::string_view suffix : {"kr.", "kr", "DKK"}) {
-            if (!ends_with(text, suffix))
+            if (!text.ends_with(suffix))
                 continue;
             const std::string_view body = before_suffix(text, suffix.size());
-            if (!ends_with(body, written))
+            if (!body.ends_with(written))
                 continue;
             if (const auto words = da_cardinal_from_digits(before_suffix(body, written.size()), Gender::common))
                 return WeightedWords{*words + " " + std::string(spoken) + " kroner", 0};
         }
     for (const DaCurrencyRow& row : da_currency_rows()) {
-        if (starts_with(text, row.key)) {
+        if (text.starts_with(row.key)) {
             const std::string_view rest = after_prefix(text, row.key.size());
             for (const Magnitude& magnitude : magnitude_suffixes) {
-                if (!ends_with(rest, magnitude.suffix))
+                if (!rest.ends_with(magnitude.suffix))
                     continue;
                 const std::string_view number = before_suffix(rest, magnitude.suffix.size());
                 if (number == "0" || !all_ascii_digits(number))
@@ -428,7 +428,7 @@ std::optional<WeightedWords> da_money_amount_reading(std::string_view text)
             if (auto reading = da_currency_amount_words(rest, row))
                 return reading;
         }
-        if (ends_with(text, row.key))
+        if (text.ends_with(row.key))
             if (auto reading = da_currency_amount_words(before_suffix(text, row.key.size()), row))
                 return reading;
     }
@@ -441,13 +441,13 @@ std::optional<WeightedWords> da_money_reading(std::string_view text)
     const std::string_view sign = money_sign(text, sign_length);
     std::string_view rest = text.substr(sign_length);
     std::string_view rate;
-    if (rest.size() > 1 && ends_with(rest, "/h")) {
+    if (rest.size() > 1 && rest.ends_with("/h")) {
         rest.remove_suffix(2);
         rate = " i timen";
-    } else if (rest.size() >= 5 && ends_with(rest, "/time")) {
+    } else if (rest.size() >= 5 && rest.ends_with("/time")) {
         rest.remove_suffix(5);
         rate = " i timen";
-    } else if (rest.size() >= 3 && ends_with(rest, "/kg")) {
+    } else if (rest.size() >= 3 && rest.ends_with("/kg")) {
         rest.remove_suffix(3);
         rate = " pr. kilogram";
     }

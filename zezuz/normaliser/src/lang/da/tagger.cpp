@@ -73,7 +73,7 @@ bool leads_on(std::string_view first_word)
     const auto keys = da_currency_keys_by_first_char().find(decode_at(first_word, 0, length));
     if (keys != da_currency_keys_by_first_char().end())
         for (const std::string& key : keys->second)
-            if (starts_with(first_word, key))
+            if (first_word.starts_with(key))
                 return true;
     return false;
 }
@@ -185,7 +185,7 @@ void propose_for(Proposal& p, std::string_view b, const ScanFlags& flags)
             return;
         }
     }
-    if (flags.all_digits && !starts_with(b, "0045")) {
+    if (flags.all_digits && !b.starts_with("0045")) {
         propose_digit_string(p, b);
         return;
     }

@@ -130,7 +130,7 @@ std::optional<std::string> decimal_words(std::string_view t, std::int32_t c)
 
 std::optional<std::string> digit_string_words(std::string_view t, std::int64_t w, std::int32_t c)
 {
-    if (!all_ascii_digits(t) || starts_with(t, "0045"))
+    if (!all_ascii_digits(t) || t.starts_with("0045"))
         return std::nullopt;
     if (w == 1'100'000)
         if (auto words = da_cardinal_from_digits(t, Gender::neuter))

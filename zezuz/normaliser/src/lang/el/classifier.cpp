@@ -145,7 +145,7 @@ void propose_fractions(Proposals& p, std::string_view span)
 {
     if (const Fraction fraction = el_recognize_fraction(span))
         p.add(el_kind_fraction, weight_from_cost(1.07 + fraction->extra));
-    const std::string_view rest = span.substr(starts_with(span, "-") ? 1 : starts_with(span, "\u2212") ? 3 : 0);
+    const std::string_view rest = span.substr(span.starts_with("-") ? 1 : span.starts_with("\u2212") ? 3 : 0);
     for (std::size_t k = 1; k < rest.size() && k <= el_longest_split; ++k) {
         if (is_continuation_byte(rest[k]))
             continue;
@@ -243,7 +243,7 @@ bool follows_number(std::span<const char32_t> chars, std::size_t from)
 bool begins_with_currency_form(std::string_view word)
 {
     for (const std::string& form : el_classifier_tables().currency_forms)
-        if (starts_with(word, form))
+        if (word.starts_with(form))
             return true;
     return false;
 }

@@ -68,15 +68,15 @@ Words el_recognize_date(std::string_view span)
     for (const std::string_view separator : year_range_separators)
         if (Words words = el_pair_words(span, separator, year_words, " έως "))
             return words;
-    if (ends_with(span, "'s") || ends_with(span, "s") || ends_with(span, "S")) {
-        const Words year = year_words(span.substr(0, span.size() - (ends_with(span, "'s") ? 2 : 1)));
+    if (span.ends_with("'s") || span.ends_with("s") || span.ends_with("S")) {
+        const Words year = year_words(span.substr(0, span.size() - (span.ends_with("'s") ? 2 : 1)));
         if (!year)
             return std::nullopt;
         return accepted([&] { return std::string(decade_prefix) + *year; });
     }
-    if (starts_with(span, decade_prefix)) {
+    if (span.starts_with(decade_prefix)) {
         std::string_view number = span.substr(decade_prefix.size());
-        if (starts_with(number, "'"))
+        if (number.starts_with("'"))
             number.remove_prefix(1);
         if (number.size() != 2 && number.size() != 4)
             return std::nullopt;
@@ -86,7 +86,7 @@ Words el_recognize_date(std::string_view span)
         return accepted([&] { return std::string(decade_prefix) + *words; });
     }
     for (const ElEra& era : el_era_table()) {
-        if (!ends_with(span, era.suffix))
+        if (!span.ends_with(era.suffix))
             continue;
         const Words words = el_number_words(drop_one_trailing_space(span.substr(0, span.size() - era.suffix.size())));
         if (!words)

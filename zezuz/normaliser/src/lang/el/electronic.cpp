@@ -104,7 +104,7 @@ Words el_recognize_electronic(std::string_view span)
     if (Words words = ipv4(span))
         return words;
     for (const Scheme& scheme : schemes) {
-        if (!starts_with(span, scheme.written))
+        if (!span.starts_with(scheme.written))
             continue;
         const std::string_view rest = span.substr(scheme.written.size());
         if (rest.empty() || !segments(rest, "&-./:=?_"))

@@ -18,9 +18,9 @@ struct Signed {
 
 Signed without_sign(std::string_view span)
 {
-    if (starts_with(span, "-"))
+    if (span.starts_with("-"))
         return {"μείον ", span.substr(1)};
-    if (starts_with(span, "\u2212"))
+    if (span.starts_with("\u2212"))
         return {"μείον ", span.substr(std::string_view("\u2212").size())};
     return {"", span};
 }

@@ -84,7 +84,7 @@ Words number_sign(std::string_view span)
     if (span.empty() || std::string_view("Nn#\xCE").find(span[0]) == std::string_view::npos)
         return std::nullopt;
     for (const ElWrittenSpoken& sign : el_number_sign_table()) {
-        if (!starts_with(span, sign.written))
+        if (!span.starts_with(sign.written))
             continue;
         if (const Words number = el_number_words(drop_one_leading_space(span.substr(sign.written.size()))))
             return accepted([&] { return joined(sign.spoken, *number); });
@@ -103,7 +103,7 @@ Words symbol(std::string_view span, bool& decided)
                                           {"§", "παράγραφος"}}) {
         if (span == written)
             return accepted([spoken = spoken] { return std::string(spoken); });
-        if (span.size() >= 3 && starts_with(span, written) && span.substr(written.size(), 1) == " ") {
+        if (span.size() >= 3 && span.starts_with(written) && span.substr(written.size(), 1) == " ") {
             const Words number = el_number_words(span.substr(written.size() + 1));
             if (!number)
                 return std::nullopt;
@@ -120,7 +120,7 @@ Words number_and_letter(std::string_view span)
         if (span.empty() || span.back() != letter)
             continue;
         std::string_view number = span.substr(0, span.size() - 1);
-        if (ends_with(number, " "))
+        if (number.ends_with(" "))
             number.remove_suffix(1);
         if (const Words words = el_number_words(number))
             return accepted([&] { return *words + " " + letter; });

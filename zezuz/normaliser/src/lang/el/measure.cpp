@@ -94,9 +94,9 @@ Words el_measure_words(std::string_view text, bool ranges_allowed)
 {
     if (text.empty())
         return std::nullopt;
-    if (ends_with(text, "%"))
+    if (text.ends_with("%"))
         return percent_words(drop_one_trailing_space(text.substr(0, text.size() - 1)), "τοις εκατό", ranges_allowed);
-    if (ends_with(text, "‰"))
+    if (text.ends_with("‰"))
         return percent_words(drop_one_trailing_space(text.substr(0, text.size() - std::string_view("‰").size())),
                              "τοις χιλίοις", ranges_allowed);
     const auto& table = el_unit_table();
@@ -104,7 +104,7 @@ Words el_measure_words(std::string_view text, bool ranges_allowed)
     if (entries == table.end())
         return std::nullopt;
     for (const ElUnit& unit : entries->second) {
-        if (!ends_with(text, unit.written))
+        if (!text.ends_with(unit.written))
             continue;
         const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - unit.written.size()));
         if (Words words = unit_words(number, unit, ranges_allowed))

@@ -149,10 +149,10 @@ Words cent_currency_amount_words(std::string_view amount, const ElCentCurrency& 
 template <class Read>
 Words around_form(std::string_view text, std::string_view form, Read&& read)
 {
-    if (starts_with(text, form))
+    if (text.starts_with(form))
         if (Words words = read(drop_one_leading_space(text.substr(form.size()))))
             return words;
-    if (ends_with(text, form))
+    if (text.ends_with(form))
         if (Words words = read(drop_one_trailing_space(text.substr(0, text.size() - form.size()))))
             return words;
     return std::nullopt;
@@ -171,7 +171,7 @@ Words el_money_words(std::string_view text)
                 return whole_amount_words(amount, currency.singular, currency.plural, currency.feminine);
             }))
             return words;
-    if (ends_with(text, "¢")) {
+    if (text.ends_with("¢")) {
         const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - std::string_view("¢").size()));
         if (number.empty() || number.size() > 2 || number == "0" || number == "00")
             return std::nullopt;
@@ -189,7 +189,7 @@ Words el_recognize_money(std::string_view span)
         if (const Words words = el_money_words(*rest))
             return accepted([&] { return words_of({"μείον", *words}); });
     for (const std::string_view form : sign_order) {
-        if (!starts_with(span, form))
+        if (!span.starts_with(form))
             continue;
         const auto amount = after_minus(drop_one_leading_space(span.substr(form.size())));
         if (!amount)
@@ -202,7 +202,7 @@ Words el_recognize_money(std::string_view span)
         return accepted([&] { return words_of({"μείον", *words, one_dollar ? currency.singular : currency.plural}); });
     }
     for (const PerUnit& unit : per_units) {
-        if (!ends_with(span, unit.written))
+        if (!span.ends_with(unit.written))
             continue;
         if (const Words words = el_money_words(span.substr(0, span.size() - unit.written.size())))
             return accepted([&] { return words_of({*words, unit.spoken}); });
@@ -211,10 +211,10 @@ Words el_recognize_money(std::string_view span)
         for (const std::string_view form : sign_order) {
             std::string_view left;
             std::string_view right;
-            if (ends_with(range->right, form)) {
+            if (range->right.ends_with(form)) {
                 left = range->left;
                 right = drop_one_trailing_space(range->right.substr(0, range->right.size() - form.size()));
-            } else if (starts_with(range->left, form) && starts_with(range->right, form)) {
+            } else if (range->left.starts_with(form) && range->right.starts_with(form)) {
                 left = drop_one_leading_space(range->left.substr(form.size()));
                 right = drop_one_leading_space(range->right.substr(form.size()));
             } else {
@@ -248,9 +248,9 @@ Words el_recognize_money_alt(std::string_view span)
     const std::string_view rest = minus ? *minus : span;
     for (const ElCentCurrency& currency : el_cent_currency_table()) {
         std::string_view amount;
-        if (starts_with(rest, currency.written))
+        if (rest.starts_with(currency.written))
             amount = drop_one_leading_space(rest.substr(currency.written.size()));
-        else if (ends_with(rest, currency.written))
+        else if (rest.ends_with(currency.written))
             amount = drop_one_trailing_space(rest.substr(0, rest.size() - currency.written.size()));
         else
             continue;

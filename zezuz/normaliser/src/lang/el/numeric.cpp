@@ -57,9 +57,9 @@ Words fraction_digit_words(std::string_view digits)
 
 std::optional<std::string_view> minus_rest(std::string_view text)
 {
-    if (starts_with(text, "-"))
+    if (text.starts_with("-"))
         return text.substr(1);
-    if (starts_with(text, minus_sign))
+    if (text.starts_with(minus_sign))
         return text.substr(minus_sign.size());
     return std::nullopt;
 }
@@ -90,21 +90,15 @@ Words grouped_with(std::string_view text, char separator)
 
 } // namespace
 
-bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
-bool ends_with(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 std::optional<SignPrefix> el_sign_prefix(std::string_view text)
 {
     std::string_view spoken;
     std::string_view rest;
-    if (starts_with(text, "~")) {
+    if (text.starts_with("~")) {
         spoken = "περίπου ";
         rest = text.substr(1);
-    } else if (starts_with(text, "±")) {
+    } else if (text.starts_with("±")) {
         spoken = "συν πλην ";
         rest = text.substr(std::string_view("±").size());
     } else if (const auto after_minus = minus_rest(text)) {
@@ -251,7 +245,7 @@ Words el_decimal_words(std::string_view text)
     if (auto words = el_plain_decimal_words(text))
         return words;
     for (const ScaleSuffix& suffix : scale_suffixes) {
-        if (!ends_with(text, suffix.written))
+        if (!text.ends_with(suffix.written))
             continue;
         const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - suffix.written.size()));
         Words words = el_plain_decimal_words(number);
@@ -268,10 +262,10 @@ Words el_recognize_approx_decimal(std::string_view span)
 {
     std::string_view prefix;
     std::string_view rest = span;
-    if (starts_with(span, "~")) {
+    if (span.starts_with("~")) {
         prefix = "περίπου ";
         rest = span.substr(1);
-    } else if (starts_with(span, "±")) {
+    } else if (span.starts_with("±")) {
         prefix = "συν πλην ";
         rest = span.substr(std::string_view("±").size());
     }
@@ -287,10 +281,10 @@ Words el_recognize_ordinal_suffix(std::string_view span)
 {
     constexpr std::array<std::string_view, 10> written_endings{"ους", "ος", "ου", "ης", "οι", "ες", "ων", "η", "ο", "α"};
     for (const std::string_view ending : written_endings) {
-        if (!ends_with(span, ending))
+        if (!span.ends_with(ending))
             continue;
         std::string_view number = span.substr(0, span.size() - ending.size());
-        if (ends_with(number, "-"))
+        if (number.ends_with("-"))
             number.remove_suffix(1);
         if (number.empty() || number[0] == '0' || number.size() > 4 || !all_ascii_digits(number))
             continue;

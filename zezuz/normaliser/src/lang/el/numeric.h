@@ -47,8 +47,6 @@ Words el_pair_words(std::string_view text, std::string_view separator, Words (*r
 Words el_integer_words(std::string_view text);
 
 // Text helpers of the readers.
-bool starts_with(std::string_view text, std::string_view head);
-bool ends_with(std::string_view text, std::string_view tail);
 inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // The texts with one space between each two.
 inline std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }

@@ -22,7 +22,7 @@ const ElRomanNumeral* roman_numeral(std::string_view text)
 const std::string* greek_numeral_ordinal(std::string_view text)
 {
     for (const std::string_view mark : numeral_marks) {
-        if (!ends_with(text, mark))
+        if (!text.ends_with(mark))
             continue;
         const unsigned value = el_greek_numeral_value(text.substr(0, text.size() - mark.size()));
         if (value == 0)
@@ -35,7 +35,7 @@ const std::string* greek_numeral_ordinal(std::string_view text)
 // The text after "<head> " when the text begins so; none otherwise.
 std::optional<std::string_view> after_word(std::string_view text, std::string_view head)
 {
-    if (text.size() <= head.size() || !starts_with(text, head) || text[head.size()] != ' ')
+    if (text.size() <= head.size() || !text.starts_with(head) || text[head.size()] != ' ')
         return std::nullopt;
     return text.substr(head.size() + 1);
 }

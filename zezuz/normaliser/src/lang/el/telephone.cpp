@@ -70,7 +70,7 @@ std::optional<TelephoneWords> el_telephone(std::string_view text)
                 words->words.insert(0, "συν ");
             return words;
         }
-    } else if (starts_with(text, "(")) {
+    } else if (text.starts_with("(")) {
         const std::size_t close = text.find(')');
         if (close == std::string_view::npos)
             return std::nullopt;
@@ -91,12 +91,12 @@ std::optional<TelephoneWords> el_telephone(std::string_view text)
 
 Words el_plus_phone(std::string_view text, bool greek_code)
 {
-    if (!starts_with(text, "+"))
+    if (!text.starts_with("+"))
         return std::nullopt;
     std::string_view code;
     std::string_view rest;
     if (greek_code) {
-        if (!starts_with(text.substr(1), "30"))
+        if (!text.substr(1).starts_with("30"))
             return std::nullopt;
         rest = text.substr(3);
     } else {

@@ -82,14 +82,14 @@ Words el_recognize_time(std::string_view span)
             return accepted([&] { return *first + " έως " + *second; });
     }
     for (const DayHalf& half : day_halves) {
-        if (!ends_with(span, half.written))
+        if (!span.ends_with(half.written))
             continue;
         const Words time = el_clock_words(drop_one_trailing_space(span.substr(0, span.size() - half.written.size())), true);
         if (time)
             return accepted([&] { return *time + " " + std::string(half.spoken); });
     }
     for (const std::string_view zone : time_zones) {
-        if (span.size() <= zone.size() || !ends_with(span, zone) || span[span.size() - zone.size() - 1] != ' ')
+        if (span.size() <= zone.size() || !span.ends_with(zone) || span[span.size() - zone.size() - 1] != ' ')
             continue;
         const Words time = el_clock_words(span.substr(0, span.size() - zone.size() - 1), true);
         if (time)

@@ -121,11 +121,6 @@ constexpr std::string_view plural_text =
     "YB\n"
     "ZB\n";
 
-bool ends_with(std::string_view s, std::string_view suffix)
-{
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 } // namespace
 
 const WordTable& en_plural_table()
@@ -142,7 +137,7 @@ std::string en_pluralize(std::string_view w)
     constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxyz";
     if (w.size() >= 2 && w.back() == 'y' && consonants.find(w[w.size() - 2]) != std::string_view::npos)
         return std::string(w.substr(0, w.size() - 1)) + "ies";
-    if (ends_with(w, "s") || ends_with(w, "sh") || ends_with(w, "ch") || ends_with(w, "x") || ends_with(w, "z"))
+    if (w.ends_with("s") || w.ends_with("sh") || w.ends_with("ch") || w.ends_with("x") || w.ends_with("z"))
         return std::string(w) + "es";
     return std::string(w) + "s";
 }

@@ -50,10 +50,10 @@ void pin_candidates(std::string_view text, GuSink& out)
     for (const GuTable* names : {&gu_city_names(), &gu_state_names()})
         for (const auto& row : names->rows()) {
             const std::string_view name = row.first;
-            if (!gu_starts_with(text, name))
+            if (!text.starts_with(name))
                 continue;
             std::string_view rest = text.substr(name.size());
-            if (gu_starts_with(rest, ","))
+            if (rest.starts_with(","))
                 rest.remove_prefix(1);
             while (!rest.empty() && gu_is_blank(first_code_point(rest)))
                 rest.remove_prefix(utf8_size(first_code_point(rest)));
@@ -279,7 +279,7 @@ std::optional<std::pair<std::size_t, std::size_t>> gu_find_street_keyword(std::s
         ++word_index;
         const std::string_view at = text.substr(offsets[p]);
         for (std::string_view word : gu_street_words().bucket(chars[p])) {
-            if (!gu_starts_with(at, word))
+            if (!at.starts_with(word))
                 continue;
             const std::size_t k = offsets[p] + word.size();
             std::size_t x = k;
@@ -300,7 +300,7 @@ std::optional<std::pair<std::size_t, std::size_t>> gu_find_street_keyword(std::s
 
 std::optional<std::size_t> gu_match_keyword_pin(std::string_view text, std::string_view keyword)
 {
-    if (!gu_starts_with(text, keyword) || text.size() <= keyword.size())
+    if (!text.starts_with(keyword) || text.size() <= keyword.size())
         return std::nullopt;
     std::size_t at = keyword.size();
     if (text[at] == ',')

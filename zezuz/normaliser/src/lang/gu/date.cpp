@@ -69,7 +69,7 @@ std::vector<YearOption> year_options(std::string_view rest)
 {
     std::vector<YearOption> options{{rest, {}}};
     for (const auto& [written, spoken] : gu_era_words().rows()) {
-        if (rest.size() > written.size() + 1 && gu_ends_with(rest, written) &&
+        if (rest.size() > written.size() + 1 && rest.ends_with(written) &&
             rest[rest.size() - written.size() - 1] == ' ')
             options.push_back({rest.substr(0, rest.size() - written.size() - 1), spoken});
     }
@@ -78,9 +78,9 @@ std::vector<YearOption> year_options(std::string_view rest)
 
 std::string_view after_month(std::string_view rest)
 {
-    if (gu_starts_with(rest, ","))
+    if (rest.starts_with(","))
         rest.remove_prefix(1);
-    if (gu_starts_with(rest, " "))
+    if (rest.starts_with(" "))
         rest.remove_prefix(1);
     return rest;
 }
@@ -130,9 +130,9 @@ void year_ranges(std::string_view span, DateWriter& write)
             continue;
         std::string_view left = span.substr(0, at);
         std::string_view right = span.substr(at + mark.size());
-        if (gu_ends_with(left, " "))
+        if (left.ends_with(" "))
             left.remove_suffix(1);
-        if (gu_starts_with(right, " "))
+        if (right.starts_with(" "))
             right.remove_prefix(1);
         const GuReadings lefts = spell_year(left, words);
         if (lefts.empty() || !four_digit_year(right))
@@ -148,11 +148,11 @@ void eras(std::string_view span, DateWriter& write)
 {
     const bool words = write.text();
     for (const auto& [written, spoken] : gu_era_words().rows()) {
-        if (span.size() > written.size() + 1 && gu_ends_with(span, written) &&
+        if (span.size() > written.size() + 1 && span.ends_with(written) &&
             span[span.size() - written.size() - 1] == ' ')
             for (const GuReading& y : spell_short_number(span.substr(0, span.size() - written.size() - 1), words))
                 write.push(1095000 + y.weight, {{"year", y.words}, {"era", spoken}});
-        if (span.size() > written.size() + 1 && gu_starts_with(span, written) && span[written.size()] == ' ')
+        if (span.size() > written.size() + 1 && span.starts_with(written) && span[written.size()] == ' ')
             for (const GuReading& y : spell_short_number(span.substr(written.size() + 1), words))
                 write.push(1095000 + y.weight, {{"era", spoken}, {"year", y.words}}, true);
     }
@@ -163,16 +163,16 @@ void decades(std::string_view span, DateWriter& write)
     const bool words = write.text();
     constexpr std::string_view decade = "નો દાયકો";
     constexpr std::string_view in_decade = "ના દાયકામાં";
-    const auto no_quote = [](std::string_view text) { return gu_starts_with(text, "'") ? text.substr(1) : text; };
-    const auto no_space = [](std::string_view text) { return gu_ends_with(text, " ") ? text.substr(0, text.size() - 1) : text; };
+    const auto no_quote = [](std::string_view text) { return text.starts_with("'") ? text.substr(1) : text; };
+    const auto no_space = [](std::string_view text) { return text.ends_with(" ") ? text.substr(0, text.size() - 1) : text; };
     std::vector<std::pair<std::string_view, std::string_view>> pairs;
-    if (gu_ends_with(span, "'s"))
+    if (span.ends_with("'s"))
         pairs.emplace_back(no_quote(span.substr(0, span.size() - 2)), decade);
-    if (gu_ends_with(span, "s"))
+    if (span.ends_with("s"))
         pairs.emplace_back(no_quote(span.substr(0, span.size() - 1)), decade);
-    if (gu_ends_with(span, decade))
+    if (span.ends_with(decade))
         pairs.emplace_back(no_space(span.substr(0, span.size() - decade.size())), decade);
-    if (gu_ends_with(span, in_decade))
+    if (span.ends_with(in_decade))
         pairs.emplace_back(no_space(span.substr(0, span.size() - in_decade.size())), in_decade);
     for (const auto& [number, suffix] : pairs) {
         const char32_t last = last_code_point(number);

@@ -99,7 +99,7 @@ bool is_file_name(std::string_view span)
     if (span.find("..") == std::string_view::npos)
         return false;
     for (const auto& [extension, same] : gu_file_extensions().rows()) {
-        if (span.size() <= extension.size() || !gu_ends_with(span, extension))
+        if (span.size() <= extension.size() || !span.ends_with(extension))
             continue;
         const std::size_t dot = span.size() - extension.size() - 1;
         if (span[dot] != '.')
@@ -169,7 +169,7 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
                             field("username", span.substr(0, at)) + " " + field("domain", span.substr(at + 1)));
     }
     for (const UrlPrefix& row : url_prefixes()) {
-        if (span.size() <= row.written.size() || !gu_starts_with(span, row.written))
+        if (span.size() <= row.written.size() || !span.starts_with(row.written))
             continue;
         const std::string_view rest = span.substr(row.written.size());
         if (all_of(gu_code_points(rest), [](char32_t c) { return address_char(c) || gu_symbol_in_context(c, ctx_url); }))

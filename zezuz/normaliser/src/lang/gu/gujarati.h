@@ -285,7 +285,5 @@ std::optional<std::string> gu_spell_electronic(std::string_view value, bool name
 std::string gu_no_break_spaces(std::string_view text);
 // key: "value" followed by nothing; the caller joins fields with spaces.
 std::string gu_field(std::string_view key, std::string_view value);
-bool gu_starts_with(std::string_view text, std::string_view prefix);
-bool gu_ends_with(std::string_view text, std::string_view suffix);
 
 } // namespace tavro::normaliser::gu

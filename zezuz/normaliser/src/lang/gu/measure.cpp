@@ -50,7 +50,7 @@ std::size_t count_digits(std::string_view text)
 
 bool is_decade(std::string_view text)
 {
-    if (!gu_ends_with(text, "s"))
+    if (!text.ends_with("s"))
         return false;
     const std::u32string d = gu_code_points(text.substr(0, text.size() - 1));
     const bool shape = (d.size() == 4 && (d[0] == U'1' || d[0] == U'2' || d[0] == U'૧' || d[0] == U'૨')) ||
@@ -92,7 +92,7 @@ void dimensions(std::string_view text, GuSink& out)
 // blanks; none when it does not end in the unit or is only the unit.
 std::optional<std::string_view> before_unit(std::string_view text, std::string_view written)
 {
-    if (text.size() <= written.size() || !gu_ends_with(text, written))
+    if (text.size() <= written.size() || !text.ends_with(written))
         return std::nullopt;
     return trim_trailing_blanks(text.substr(0, text.size() - written.size()));
 }
@@ -113,7 +113,7 @@ void unit_measures(std::string_view text, std::span<const std::pair<std::string_
                 continue;
             std::string_view left = number.substr(0, at);
             std::string_view right = number.substr(at + dash.size());
-            if (gu_ends_with(left, " ") && gu_starts_with(right, " ")) {
+            if (left.ends_with(" ") && right.starts_with(" ")) {
                 left.remove_suffix(1);
                 right.remove_prefix(1);
             }
@@ -171,7 +171,7 @@ void time_fractions(std::string_view text, std::span<const std::pair<std::string
             });
         };
         for (const TimeFraction& row : fraction_time_forms) {
-            if (!gu_ends_with(sign.rest, row.ending))
+            if (!sign.rest.ends_with(row.ending))
                 continue;
             const std::string_view whole = sign.rest.substr(0, sign.rest.size() - row.ending.size());
             if (row.word == "પોણા") {

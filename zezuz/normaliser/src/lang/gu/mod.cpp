@@ -78,7 +78,7 @@ std::size_t word_reader_reach(std::u32string_view t)
 bool starts_with_any(std::string_view text, const GuWordIndex& index, char32_t first)
 {
     for (std::string_view word : index.bucket(first))
-        if (gu_starts_with(text, word))
+        if (text.starts_with(word))
             return true;
     return false;
 }
@@ -87,10 +87,10 @@ bool ends_with_currency_or_rate(std::string_view prefix)
 {
     const char32_t last = last_code_point(prefix);
     for (std::uint32_t i : gu_currency_last_index().bucket(last))
-        if (gu_ends_with(prefix, gu_currencies()[i].written))
+        if (prefix.ends_with(gu_currencies()[i].written))
             return true;
     for (const auto& [written, spoken] : gu_per_unit_index().bucket(last))
-        if (gu_ends_with(prefix, written))
+        if (prefix.ends_with(written))
             return true;
     return false;
 }
@@ -99,7 +99,7 @@ bool ends_with_numeric_word(std::string_view prefix)
 {
     for (const GuTable* table : {&gu_ordinal_suffixes(), &gu_scale_words(), &gu_ordinal_words(), &gu_fraction_words()})
         for (const auto& [written, spoken] : table->rows())
-            if (gu_ends_with(prefix, written))
+            if (prefix.ends_with(written))
                 return true;
     return false;
 }
@@ -112,10 +112,10 @@ std::optional<std::size_t> numeric_limit(std::string_view text, std::size_t b)
     std::optional<std::size_t> limit;
     const std::string_view at = text.substr(b);
     for (std::string_view word : gu_suffix_scale_index().bucket(first_code_point(at)))
-        if (gu_starts_with(at, word))
+        if (at.starts_with(word))
             limit = std::max(limit.value_or(0), b + word.size());
     for (std::string_view word : gu_ordinal_fraction_index().bucket(first_code_point(text)))
-        if (gu_starts_with(text, word))
+        if (text.starts_with(word))
             limit = std::max(limit.value_or(0), word.size());
     return limit;
 }
@@ -245,11 +245,11 @@ StartFeatures start_features(std::u32string_view t, std::string_view text)
         if (auto length = gu_match_keyword_pin(text, name))
             f.place_match = std::max(f.place_match, *length);
     for (std::string_view form : gu_abbreviation_index().bucket(c))
-        if (gu_starts_with(text, form))
+        if (text.starts_with(form))
             f.abbreviations.push_back(form.size());
     f.word_start = gu_is_capital(c) || in(U"§©®№™", c);
     for (std::string_view lead : {"no.", "n°", "nº", "ક્ર.", "નં."})
-        f.word_start = f.word_start || gu_starts_with(text, lead);
+        f.word_start = f.word_start || text.starts_with(lead);
     f.word_reach = f.word_start ? word_reader_reach(t) : 0;
     if (phone_lead(c)) {
         std::size_t digits = 0;
@@ -266,7 +266,7 @@ StartFeatures start_features(std::u32string_view t, std::string_view text)
     const bool numeric_start = f.digit_start || in(U"-~±¼½¾\u2212", c) || is_vulgar_fraction(c);
     const std::string_view unsigned_text = gu_split_sign_prefix(text).rest;
     for (std::uint32_t i : gu_currency_first_index().bucket(first_code_point(unsigned_text)))
-        f.money_first = f.money_first || gu_starts_with(unsigned_text, gu_currencies()[i].written);
+        f.money_first = f.money_first || unsigned_text.starts_with(gu_currencies()[i].written);
     const bool money_start = f.digit_start || in(U"-~±\u2212", c) || f.money_first;
     const bool date_start = f.digit_start || c == U'\'' || starts_with_any(text, gu_date_word_index(), c);
     f.number_start = date_start || numeric_start || f.telephone_like || money_start;
@@ -379,7 +379,7 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
 
 bool date_gate(std::string_view prefix)
 {
-    if (gu_ends_with(prefix, "s") || gu_ends_with(prefix, "નો દાયકો") || gu_ends_with(prefix, "ના દાયકામાં"))
+    if (prefix.ends_with("s") || prefix.ends_with("નો દાયકો") || prefix.ends_with("ના દાયકામાં"))
         return true;
     std::size_t run = 0;
     while (run < prefix.size()) {
@@ -389,11 +389,11 @@ bool date_gate(std::string_view prefix)
         run += c < 0x80 ? 1 : 3;
     }
     std::string_view after = prefix.substr(run);
-    if (gu_starts_with(after, " "))
+    if (after.starts_with(" "))
         after.remove_prefix(1);
     if (run > 0 && run < prefix.size())
         for (std::string_view mark : {"-", ".", "/", "\u2013"})
-            if (gu_starts_with(after, mark))
+            if (after.starts_with(mark))
                 return true;
     return !after.empty() && starts_with_any(after, gu_date_word_index(), first_code_point(after));
 }

@@ -28,7 +28,7 @@ bool amount_only(char32_t c)
 
 std::string_view skip_one(std::string_view text, bool at_end)
 {
-    if (at_end ? gu_ends_with(text, " ") : gu_starts_with(text, " "))
+    if (at_end ? text.ends_with(" ") : text.starts_with(" "))
         return at_end ? text.substr(0, text.size() - 1) : text.substr(1);
     return text;
 }
@@ -97,7 +97,7 @@ void amount_candidates(MoneyContext& m, std::string_view amount, const GuCurrenc
     std::vector<std::pair<std::string_view, std::string_view>> splits{{amount, {}}};
     for (const GuTable* table : {&gu_scale_words(), &gu_money_scale_abbreviations()})
         for (const auto& [written, spoken] : table->rows())
-            if (gu_ends_with(amount, written))
+            if (amount.ends_with(written))
                 splits.emplace_back(skip_one(amount.substr(0, amount.size() - written.size()), true), spoken);
     const std::int64_t base = currency.singular ? singular_base : plural_base;
     for (const auto& [x, scale] : splits) {
@@ -163,7 +163,7 @@ void split_currency(MoneyContext& m, std::string_view text)
     if (!firsts.empty() && (text.find('-') != std::string_view::npos || text.find("\u2013") != std::string_view::npos ||
                             text.find("\u2014") != std::string_view::npos)) {
         for (const auto& [w1, s1] : gu_currency_names().rows()) {
-            if (!gu_starts_with(text, w1))
+            if (!text.starts_with(w1))
                 continue;
             const std::string_view rest = skip_one(text.substr(w1.size()), false);
             for (std::string_view mark : range_marks) {
@@ -173,7 +173,7 @@ void split_currency(MoneyContext& m, std::string_view text)
                 const std::string_view left = skip_one(rest.substr(0, at), true);
                 const std::string_view right = skip_one(rest.substr(at + mark.size()), false);
                 for (const auto& [w2, s2] : gu_currency_names().rows()) {
-                    if (s2 != s1 || !gu_starts_with(right, w2))
+                    if (s2 != s1 || !right.starts_with(w2))
                         continue;
                     const GuReadings lefts = amount_readings(left, words);
                     const GuReadings rights = amount_readings(skip_one(right.substr(w2.size()), false), words);
@@ -191,9 +191,9 @@ void split_currency(MoneyContext& m, std::string_view text)
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     for (std::uint32_t index : entries) {
         const GuCurrency& currency = gu_currencies()[index];
-        if (gu_starts_with(text, currency.written))
+        if (text.starts_with(currency.written))
             amount_candidates(m, skip_one(text.substr(currency.written.size()), false), currency, true);
-        if (gu_ends_with(text, currency.written))
+        if (text.ends_with(currency.written))
             amount_candidates(m, skip_one(text.substr(0, text.size() - currency.written.size()), true), currency,
                               false);
     }
@@ -212,7 +212,7 @@ void gu_money_candidates(std::string_view span, GuSink& out)
     if (sign.rest.empty())
         return;
     for (const auto& [written, spoken] : gu_per_unit_index().bucket(last_code_point(sign.rest))) {
-        if (!gu_ends_with(sign.rest, written))
+        if (!sign.rest.ends_with(written))
             continue;
         MoneyContext rated{out, sign.field, out.text() ? spoken : std::string_view()};
         split_currency(rated, skip_one(sign.rest.substr(0, sign.rest.size() - written.size()), true));

@@ -46,33 +46,33 @@ struct NumericSign {
 
 NumericSign numeric_sign(std::string_view span)
 {
-    if (gu_starts_with(span, "-"))
+    if (span.starts_with("-"))
         return {span.substr(1), "true"};
-    if (gu_starts_with(span, "\u2212"))
+    if (span.starts_with("\u2212"))
         return {span.substr(3), "true"};
     const auto spaced = [&](std::size_t size, std::string_view value) {
         std::string_view body = span.substr(size);
-        if (gu_starts_with(body, " "))
+        if (body.starts_with(" "))
             body.remove_prefix(1);
         return NumericSign{body, value};
     };
-    if (gu_starts_with(span, "~"))
+    if (span.starts_with("~"))
         return spaced(1, "આશરે");
-    if (gu_starts_with(span, "±"))
+    if (span.starts_with("±"))
         return spaced(2, "વત્તા કે ઓછા");
     return {span, {}};
 }
 
 std::string without_trailing_space(std::string_view text)
 {
-    if (gu_ends_with(text, " "))
+    if (text.ends_with(" "))
         text.remove_suffix(1);
     return std::string(text);
 }
 
 std::string_view drop_one(std::string_view text, std::string_view what, bool at_end)
 {
-    if (at_end ? gu_ends_with(text, what) : gu_starts_with(text, what))
+    if (at_end ? text.ends_with(what) : text.starts_with(what))
         return at_end ? text.substr(0, text.size() - what.size()) : text.substr(what.size());
     return text;
 }
@@ -125,7 +125,7 @@ void read_ordinals(std::string_view span, NumericWriter& write)
     if (auto word = gu_ordinal_words().find(span))
         write.push(1000000, class_ordinal, "ordinal", words ? gu_field("integer", *word) : std::string());
     for (const auto& [ending, word] : gu_ordinal_suffixes().rows()) {
-        if (span.size() <= ending.size() || !gu_ends_with(span, ending))
+        if (span.size() <= ending.size() || !span.ends_with(ending))
             continue;
         const std::string_view number_text = span.substr(0, span.size() - ending.size());
         std::vector<std::string_view> groups;
@@ -164,7 +164,7 @@ void read_decimals(std::string_view body, NumericWriter& write)
     if (body.find('.') != std::string_view::npos)
         entries.emplace_back(body, std::string_view());
     for (const auto& [key, word] : gu_scale_words().rows())
-        if (gu_ends_with(body, key))
+        if (body.ends_with(key))
             entries.emplace_back(drop_one(body.substr(0, body.size() - key.size()), " ", true), word);
     for (const auto& [number, quantity] : entries) {
         const std::size_t dot = number.find('.');
@@ -196,15 +196,15 @@ void read_fractions(std::string_view body, NumericWriter& write)
     if (const std::size_t slash = body.find('/'); slash != std::string_view::npos) {
         const std::string_view left = body.substr(0, slash);
         const std::string_view right = body.substr(slash + 1);
-        const bool left_space = gu_ends_with(left, " ");
-        const bool right_space = gu_starts_with(right, " ");
+        const bool left_space = left.ends_with(" ");
+        const bool right_space = right.starts_with(" ");
         if (!left_space && !right_space)
             pairs.emplace_back(left, right);
         else if (left_space && right_space)
             pairs.emplace_back(left.substr(0, left.size() - 1), right.substr(1));
     }
     for (const auto& [character, written] : vulgar_fractions) {
-        if (!gu_ends_with(body, character))
+        if (!body.ends_with(character))
             continue;
         const std::string before = without_trailing_space(body.substr(0, body.size() - character.size()));
         const std::size_t slash = written.find('/');
@@ -241,10 +241,10 @@ void read_quarters(std::string_view body, NumericWriter& write)
 {
     const bool words = write.text();
     for (const QuarterRow& row : quarter_words) {
-        if (!gu_ends_with(body, row.suffix))
+        if (!body.ends_with(row.suffix))
             continue;
         std::string_view before = body.substr(0, body.size() - row.suffix.size());
-        const bool spaced = gu_ends_with(before, " ");
+        const bool spaced = before.ends_with(" ");
         before = drop_one(before, " ", true);
         if (before.empty())
             continue;

@@ -58,13 +58,13 @@ void gu_roman_candidates(std::string_view text, GuSink& out)
         const std::string tail_field = tail.empty() ? std::string() : " " + field("key_cardinal", tail);
         std::size_t longest = numerals.size();
         for (std::size_t p = 0; p < numerals.size(); ++p)
-            if (gu_starts_with(head, numerals[p].first) &&
+            if (head.starts_with(numerals[p].first) &&
                 (longest == numerals.size() || numerals[p].first.size() > numerals[longest].first.size()))
                 longest = p;
         const std::optional<std::string_view> ordinal = gu_roman_ordinals().find(head);
         for (std::size_t p = 0; p < numerals.size(); ++p) {
             const std::string_view numeral = numerals[p].first, cardinal = numerals[p].second;
-            if (!gu_starts_with(head, numeral))
+            if (!head.starts_with(numeral))
                 continue;
             const std::string_view rest = head.substr(numeral.size());
             const std::optional<std::string_view> w = p == longest ? ordinal : std::nullopt;

@@ -136,7 +136,7 @@ bool rejected(std::u32string_view t, std::string_view text)
         gu_all_digits(t.substr(x + 1)))
         return true;
     for (const auto& [ending, same] : gu_ordinal_suffixes().rows())
-        if (text.size() > ending.size() && gu_ends_with(text, ending) &&
+        if (text.size() > ending.size() && text.ends_with(ending) &&
             gu_all_digits(gu_code_points(text.substr(0, text.size() - ending.size()))))
             return true;
     if (gu_is_written_ordinal(text))
@@ -205,7 +205,7 @@ void dotted_versions(std::string_view text, SerialOut& out)
     const bool words = out.text();
     std::string_view rest = text;
     std::string prefix;
-    if (gu_starts_with(rest, "v") || gu_starts_with(rest, "V")) {
+    if (rest.starts_with("v") || rest.starts_with("V")) {
         rest.remove_prefix(1);
         prefix = "વી ";
     }

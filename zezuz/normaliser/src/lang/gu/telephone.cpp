@@ -59,11 +59,11 @@ bool left_fits(std::string_view before, const GuTable& list)
 {
     if (before.empty())
         return true;
-    if (!gu_ends_with(before, " "))
+    if (!before.ends_with(" "))
         return false;
     const std::string_view p = before.substr(0, before.size() - 1);
     for (const auto& [w, same] : list.rows())
-        if (p == w || (gu_starts_with(p, w) && p.size() > w.size() && p[w.size()] == ' ' &&
+        if (p == w || (p.starts_with(w) && p.size() > w.size() && p[w.size()] == ' ' &&
                        context_phrase(p.substr(w.size() + 1))))
             return true;
     return false;
@@ -73,11 +73,11 @@ bool right_fits(std::string_view after, const GuTable& list)
 {
     if (after.empty())
         return true;
-    if (!gu_starts_with(after, " "))
+    if (!after.starts_with(" "))
         return false;
     const std::string_view rest = after.substr(1);
     for (const auto& [w, same] : list.rows())
-        if (rest == w || (gu_ends_with(rest, w) && rest.size() > w.size() && rest[rest.size() - w.size() - 1] == ' ' &&
+        if (rest == w || (rest.ends_with(w) && rest.size() > w.size() && rest[rest.size() - w.size() - 1] == ' ' &&
                           context_phrase(rest.substr(0, rest.size() - w.size() - 1))))
             return true;
     return false;
@@ -87,7 +87,7 @@ std::vector<std::pair<std::string_view, std::string_view>> after_context_splits(
                                                                                 const GuTable& list)
 {
     std::vector<std::pair<std::string_view, std::string_view>> out{{{}, after}};
-    if (!gu_starts_with(after, " "))
+    if (!after.starts_with(" "))
         return out;
     for (std::size_t b = 1; b <= after.size(); ++b) {
         if (b < after.size() && is_continuation_byte(after[b]))
@@ -336,7 +336,7 @@ public:
             const std::string_view before_text = before(i);
             const auto fields = [&] {
                 return words_ ? gu_field("number_part", std::string(before_text) + spell_skipping(t.substr(i, n), true) +
-                                                            " " + std::string(gu_starts_with(after, " ") ? after.substr(1) : after))
+                                                            " " + std::string(after.starts_with(" ") ? after.substr(1) : after))
                               : std::string();
             };
             if (n >= 4 && left_fits(before_text, gu_card_words()) && right_fits(after, gu_card_words()))
@@ -402,7 +402,7 @@ std::optional<std::size_t> gu_find_phone_context(std::string_view text)
         if (best && p >= *best)
             break;
         for (std::string_view w : gu_number_context_words().bucket(chars.points[i]))
-            if (gu_starts_with(text.substr(p), w) && (!best || p + w.size() < *best))
+            if (text.substr(p).starts_with(w) && (!best || p + w.size() < *best))
                 best = p + w.size();
     }
     return best;

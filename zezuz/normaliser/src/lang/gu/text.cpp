@@ -17,16 +17,6 @@ bool is_word_separator(char32_t c)
 
 } // namespace
 
-bool gu_starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool gu_ends_with(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 std::string gu_no_break_spaces(std::string_view text)
 {
     std::string out;
@@ -53,17 +43,17 @@ GuSignSplit gu_split_sign_prefix(std::string_view text)
 {
     const auto after = [&](std::string_view sign, bool space) {
         std::string_view rest = text.substr(sign.size());
-        if (space && gu_starts_with(rest, " "))
+        if (space && rest.starts_with(" "))
             rest.remove_prefix(1);
         return rest;
     };
-    if (gu_starts_with(text, "-"))
+    if (text.starts_with("-"))
         return {after("-", false), "negative: \"true\" "};
-    if (gu_starts_with(text, "\u2212"))
+    if (text.starts_with("\u2212"))
         return {after("\u2212", false), "negative: \"true\" "};
-    if (gu_starts_with(text, "~"))
+    if (text.starts_with("~"))
         return {after("~", true), "negative: \"આશરે\" "};
-    if (gu_starts_with(text, "±"))
+    if (text.starts_with("±"))
         return {after("±", true), "negative: \"વત્તા કે ઓછા\" "};
     return {text, {}};
 }

@@ -57,19 +57,19 @@ std::vector<Variant> variants(std::string_view text)
     const char32_t last = last_code_point(text);
     if (gu_is_capital(last))
         for (const auto& [written, spoken] : gu_time_zones().rows())
-            if (text.size() > written.size() + 1 && gu_ends_with(text, written) &&
+            if (text.size() > written.size() + 1 && text.ends_with(written) &&
                 text[text.size() - written.size() - 1] == ' ')
                 out.push_back({text.substr(0, text.size() - written.size() - 1), Marker::none, spoken});
     const std::size_t found = out.size();
     for (std::size_t v = 0; v < found; ++v) {
         const Variant base = out[v];
-        if (!(gu_ends_with(base.text, ".") || gu_ends_with(base.text, "M") || gu_ends_with(base.text, "m")))
+        if (!(base.text.ends_with(".") || base.text.ends_with("M") || base.text.ends_with("m")))
             continue;
         for (const auto& [written, marker] : markers) {
-            if (!gu_ends_with(base.text, written))
+            if (!base.text.ends_with(written))
                 continue;
             std::string_view rest = base.text.substr(0, base.text.size() - written.size());
-            if (gu_ends_with(rest, " "))
+            if (rest.ends_with(" "))
                 rest.remove_suffix(1);
             out.push_back({rest, marker, base.zone});
         }
@@ -163,9 +163,9 @@ void gu_read_time(std::string_view span, GuSink& out)
             continue;
         std::string_view left = span.substr(0, i);
         std::string_view right = span.substr(i + mark);
-        if (gu_ends_with(left, " "))
+        if (left.ends_with(" "))
             left.remove_suffix(1);
-        if (gu_starts_with(right, " "))
+        if (right.starts_with(" "))
             right.remove_prefix(1);
         const GuReadings rights = gu_time_readings(right, words);
         for (const GuReading& l : gu_time_readings(left, words))

@@ -17,7 +17,7 @@ void push_name(GuSink& out, std::int64_t weight, const std::string& spoken)
 std::string_view after_sign(std::string_view rest)
 {
     for (std::string_view space : {std::string_view(" "), std::string_view("\u00A0"), std::string_view("\u202F")})
-        if (gu_starts_with(rest, space))
+        if (rest.starts_with(space))
             return rest.substr(space.size());
     return rest;
 }
@@ -57,7 +57,7 @@ void gu_read_word(std::string_view span, GuSink& out)
         if (span == sign)
             push_name(out, word_weight, std::string(spoken));
     for (const auto& [sign, spoken] : gu_prefix_signs().rows()) {
-        if (!gu_starts_with(span, sign))
+        if (!span.starts_with(sign))
             continue;
         for (const GuReading& r : gu_number_readings(after_sign(span.substr(sign.size())), words))
             push_name(out, r.weight + word_weight, words ? std::string(spoken) + " " + r.words : std::string());

@@ -124,9 +124,9 @@ std::size_t he_dash_length(std::string_view text, std::size_t i)
 
 std::size_t he_sign_length(std::string_view text)
 {
-    if (he_starts_with(text, "-"))
+    if (text.starts_with("-"))
         return 1;
-    return he_starts_with(text, "\u2212") ? 3 : 0;
+    return text.starts_with("\u2212") ? 3 : 0;
 }
 
 std::optional<std::string> he_cardinal_words(std::string_view text, bool masculine)

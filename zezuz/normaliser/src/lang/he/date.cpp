@@ -109,7 +109,7 @@ void numeric_dates(std::string_view t, HeReadings& out)
 
 void word_dates(std::string_view t, HeReadings& out)
 {
-    if (he_starts_with(t, " ") || he_ends_with(t, " "))
+    if (t.starts_with(" ") || t.ends_with(" "))
         return;
     std::vector<std::string_view> words;
     for (const std::string_view word : split_all(t, ' '))
@@ -133,7 +133,7 @@ void word_dates(std::string_view t, HeReadings& out)
         }
     }
     if (words.size() == 3 && all_of(words[0], is_ascii_letter)) {
-        const std::string_view day_text = he_ends_with(words[1], ",") ? words[1].substr(0, words[1].size() - 1) : words[1];
+        const std::string_view day_text = words[1].ends_with(",") ? words[1].substr(0, words[1].size() - 1) : words[1];
         const auto month = he_month_name(words[0]);
         const auto day = he_day_words(day_text);
         const auto year = he_cardinal_words(words[2], false);
@@ -162,7 +162,7 @@ void year_ranges(std::string_view t, HeReadings& out)
 void eras(std::string_view t, HeReadings& out)
 {
     for (const TsvRow& row : he_era_rows()) {
-        if (!he_ends_with(t, row[0]))
+        if (!t.ends_with(row[0]))
             continue;
         const std::string_view year = drop_one_trailing_space(t.substr(0, t.size() - row[0].size()));
         if (const auto words = he_cardinal_words(year, false))
@@ -174,11 +174,11 @@ void decades(std::string_view t, HeReadings& out)
 {
     std::string_view key;
     bool written_with_s = false;
-    if (he_starts_with(t, decade_head)) {
+    if (t.starts_with(decade_head)) {
         key = t.substr(decade_head.size());
         if (key.size() != 2 && key.size() != 4)
             return;
-    } else if (he_ends_with(t, "s")) {
+    } else if (t.ends_with("s")) {
         key = t.size() == 5 ? t.substr(0, 4) : t.substr(0, t.size() - 1);
         written_with_s = true;
     } else {

@@ -242,7 +242,7 @@ bool date_shaped(std::string_view text, bool whole_word)
         return !whole_word;
     const auto* words = he_date_words_starting_with(rest);
     return words && std::any_of(words->begin(), words->end(), [&](const std::string& word) {
-               return he_starts_with(rest, word) || (!whole_word && he_starts_with(word, rest));
+               return rest.starts_with(word) || (!whole_word && word.starts_with(rest));
            });
 }
 
@@ -268,7 +268,7 @@ bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
     case HeKind::serial:
         return state.serial > 2;
     case HeKind::ordinal:
-        return state.marker || (text.size() > 1 && he_starts_with(text, "ה"));
+        return state.marker || (text.size() > 1 && text.starts_with("ה"));
     case HeKind::roman:
     case HeKind::cardinal:
         return true;
@@ -312,9 +312,9 @@ void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
 std::size_t prefix_bytes(std::string_view text)
 {
     std::size_t length = 0;
-    if (he_starts_with(text, "~"))
+    if (text.starts_with("~"))
         length = 1;
-    else if (he_starts_with(text, "\u00B1"))
+    else if (text.starts_with("\u00B1"))
         length = 2;
     else
         return 0;
@@ -404,7 +404,7 @@ void walk(HeKind kind, WalkBounds bounds, std::span<const char32_t> chars, std::
                 const auto& index = he_money_ending_index();
                 if (const auto forms = index.find(c); forms != index.end())
                     state.currency = std::any_of(forms->second.begin(), forms->second.end(),
-                                                 [&](const std::string& form) { return he_ends_with(text, form); });
+                                                 [&](const std::string& form) { return text.ends_with(form); });
             }
             if (state.word_start != std::string::npos && (kind == HeKind::measure || !state.currency)) {
                 const auto& prefixes = kind == HeKind::money ? he_money_prefix_set() : he_measure_unit_prefixes();

@@ -77,7 +77,7 @@ std::optional<std::string> label_words(std::string_view label)
 std::optional<std::string> domain_words(std::string_view text)
 {
     for (const TsvRow& row : he_electronic_ending_rows()) {
-        if (!he_ends_with(text, row[0]))
+        if (!text.ends_with(row[0]))
             continue;
         if (const auto name = label_words(text.substr(0, text.size() - row[0].size())))
             return *name + std::string(dot_words) + row[1];
@@ -162,7 +162,7 @@ void he_electronic_readings(std::string_view t, bool with_words, HeReadings& out
     if (auto words = domain_words(t))
         reading(std::move(words), domain_weight);
     for (const TsvRow& row : he_electronic_scheme_rows()) {
-        if (!he_starts_with(t, row[0]))
+        if (!t.starts_with(row[0]))
             continue;
         std::string parts;
         if (const auto weight = he_electronic_parts(t.substr(row[0].size()), web_separators, with_words ? &parts : nullptr))

@@ -35,7 +35,7 @@ void amount(std::string_view a, HeReadings& out)
 void he_measure_readings(std::string_view t, HeReadings& out)
 {
     for (const HeUnit& unit : he_measure_units()) {
-        if (!he_ends_with(t, unit.written))
+        if (!t.ends_with(unit.written))
             continue;
         const std::string_view n = drop_one_trailing_space(t.substr(0, t.size() - unit.written.size()));
         HeReadings amounts;

@@ -25,23 +25,23 @@ void currency_readings(std::string_view t, HeReadings& out)
     const auto& mains = he_main_currencies();
     for (unsigned kind = 0; kind < mains.size(); ++kind) {
         for (const std::string& prefix : mains[kind].prefixes)
-            if (he_starts_with(t, prefix))
+            if (t.starts_with(prefix))
                 he_money_amount_with_minor(drop_one_leading_space(t.substr(prefix.size())), kind, out);
         for (const std::string& suffix : mains[kind].suffixes)
-            if (he_ends_with(t, suffix))
+            if (t.ends_with(suffix))
                 he_money_amount_with_minor(drop_one_trailing_space(t.substr(0, t.size() - suffix.size())), kind, out);
     }
     for (const HeOtherCurrency& other : he_other_currencies()) {
-        if (he_ends_with(t, other.written))
+        if (t.ends_with(other.written))
             if (const auto words = he_cardinal_words(
                     drop_one_trailing_space(t.substr(0, t.size() - other.written.size())), false))
                 out.push_back({*words + " " + other.name, following_other});
-        if (other.precedes && he_starts_with(t, other.written))
+        if (other.precedes && t.starts_with(other.written))
             if (const auto words = he_cardinal_words(drop_one_leading_space(t.substr(other.written.size())), false))
                 out.push_back({*words + " " + other.name, 0});
     }
     for (const TsvRow& variant : he_dollar_variant_rows())
-        if (he_starts_with(t, variant[0]))
+        if (t.starts_with(variant[0]))
             if (const auto words = he_cardinal_words(drop_one_leading_space(t.substr(variant[0].size())), false))
                 out.push_back({*words + " " + variant[1], 0});
 }
@@ -49,7 +49,7 @@ void currency_readings(std::string_view t, HeReadings& out)
 void magnitude_readings(std::string_view t, HeReadings& out)
 {
     for (const auto& [sign, currency] : sign_currencies) {
-        if (!he_starts_with(t, sign))
+        if (!t.starts_with(sign))
             continue;
         const std::string_view r = drop_one_leading_space(t.substr(sign.size()));
         if (r.empty())
@@ -95,14 +95,14 @@ void range_readings(std::string_view t, HeReadings& out)
             for (const HeReading& r : rights)
                 out.push_back({l.words + " עד " + r.words, l.weight + r.weight + money_range_raise});
         for (const auto& [sign, currency] : sign_currencies) {
-            if (!he_starts_with(left, sign))
+            if (!left.starts_with(sign))
                 continue;
             const auto first = he_cardinal_words(left.substr(sign.size()), true);
-            const auto second = he_cardinal_words(he_starts_with(right, sign) ? right.substr(sign.size()) : right, true);
+            const auto second = he_cardinal_words(right.starts_with(sign) ? right.substr(sign.size()) : right, true);
             if (first && second)
                 out.push_back({*first + " עד " + *second + " " + std::string(currency), money_range_raise});
         }
-        if (right.size() > 2 && he_starts_with(right, "₪")) {
+        if (right.size() > 2 && right.starts_with("₪")) {
             const auto first = he_cardinal_words(left, true);
             const auto second = he_cardinal_words(right.substr(std::string_view("₪").size()), true);
             if (first && second)
@@ -127,7 +127,7 @@ void he_money_readings(std::string_view t, HeReadings& out)
         push_raised(found, "מינוס ", "", negative_raise, out);
     }
     for (const TsvRow& per_unit : he_money_per_unit_rows()) {
-        if (!he_ends_with(t, per_unit[0]))
+        if (!t.ends_with(per_unit[0]))
             continue;
         found.clear();
         currency_and_magnitude(t.substr(0, t.size() - per_unit[0].size()), found);

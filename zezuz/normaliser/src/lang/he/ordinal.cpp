@@ -14,7 +14,7 @@ constexpr std::string_view definite_head = "ה-";
 
 void he_ordinal_readings(std::string_view t, HeReadings& out)
 {
-    if (he_ends_with(t, ".")) {
+    if (t.ends_with(".")) {
         const std::string_view number = t.substr(0, t.size() - 1);
         for (unsigned v = 1; v <= 10; ++v)
             if (number == std::to_string(v)) {
@@ -22,7 +22,7 @@ void he_ordinal_readings(std::string_view t, HeReadings& out)
                 return;
             }
     }
-    if (he_starts_with(t, definite_head)) {
+    if (t.starts_with(definite_head)) {
         const auto found = he_definite_ordinals().find(std::string(t.substr(definite_head.size())));
         if (found != he_definite_ordinals().end())
             out.push_back({found->second, ordinal_weight});

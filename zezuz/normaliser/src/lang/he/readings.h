@@ -16,14 +16,6 @@ struct HeReading {
 };
 using HeReadings = std::vector<HeReading>;
 
-inline bool he_starts_with(std::string_view text, std::string_view head)
-{
-    return text.substr(0, head.size()) == head;
-}
-inline bool he_ends_with(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 // The length in bytes of a dash ("-", maqaf, en dash, em dash) at byte i, or 0.
 std::size_t he_dash_length(std::string_view text, std::size_t i);
 // The length of "-" or the minus sign at the start of the text, or 0.

@@ -31,7 +31,7 @@ void he_roman_readings(std::string_view t, HeReadings& out)
 {
     for (std::size_t value = 1; value <= numerals.size(); ++value) {
         const std::string_view numeral = numerals[value - 1];
-        if (t.size() <= numeral.size() || !he_ends_with(t, numeral))
+        if (t.size() <= numeral.size() || !t.ends_with(numeral))
             continue;
         const std::string_view prefix = t.substr(0, t.size() - numeral.size());
         if (prefix.back() == ' ') {
@@ -46,7 +46,7 @@ void he_roman_readings(std::string_view t, HeReadings& out)
             }
         }
         for (const auto& [pattern, replacement] : century_patterns)
-            if (prefix == pattern || (prefix.size() == pattern.size() + 1 && he_starts_with(prefix, pattern) && prefix.back() == ' '))
+            if (prefix == pattern || (prefix.size() == pattern.size() + 1 && prefix.starts_with(pattern) && prefix.back() == ' '))
                 out.push_back({std::string(replacement) + " " + he_roman_ordinals(false)[value], roman_weight});
     }
 }

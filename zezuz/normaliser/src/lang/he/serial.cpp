@@ -57,7 +57,7 @@ void he_serial_readings(std::string_view t, HeReadings& out)
     if (const auto words = dotted(t))
         out.push_back({*words, dotted_weight});
     for (const TsvRow& product : he_serial_product_rows())
-        if (he_starts_with(t, product[0]))
+        if (t.starts_with(product[0]))
             if (const auto words = dotted(drop_one_leading_space(t.substr(product[0].size()))))
                 out.push_back({product[1] + " " + *words, product_weight});
     if (t.size() == 3 && t[1] == '^' && power_bases.find(t[0]) != std::string_view::npos)

@@ -63,7 +63,7 @@ void grouped(std::string_view country, std::string_view rest, bool with_words, H
         out.push_back({with_words ? std::string(country) + *digit_names(area) + ", " + group_names(remainder) : std::string(),
                        grouped_weight});
     };
-    if (he_starts_with(rest, "(")) {
+    if (rest.starts_with("(")) {
         const std::size_t close = rest.find(')');
         if (close != std::string_view::npos)
             push(rest.substr(1, close - 1), drop_one_leading_space(rest.substr(close + 1)));
@@ -77,7 +77,7 @@ void grouped(std::string_view country, std::string_view rest, bool with_words, H
 
 void he_telephone_readings(std::string_view t, bool with_words, HeReadings& out)
 {
-    if (he_starts_with(t, "+") && t.size() > 1 && t.find_first_not_of("0123456789 ()-.", 1) == std::string_view::npos) {
+    if (t.starts_with("+") && t.size() > 1 && t.find_first_not_of("0123456789 ()-.", 1) == std::string_view::npos) {
         std::string digits;
         for (const char c : t)
             if (is_digit(c))
@@ -86,7 +86,7 @@ void he_telephone_readings(std::string_view t, bool with_words, HeReadings& out)
             out.push_back({with_words ? "פלוס " + *digit_names(digits) : std::string(), international_weight});
     }
     grouped("", t, with_words, out);
-    if (!he_starts_with(t, "+"))
+    if (!t.starts_with("+"))
         return;
     for (std::size_t p = 2; p < t.size() && is_digit(t[p - 1]); ++p)
         grouped(with_words ? "פלוס " + *digit_names(t.substr(1, p - 1)) + ", " : std::string(), t.substr(p), with_words, out);

@@ -86,7 +86,7 @@ void he_time_readings(std::string_view t, HeReadings& out)
     with_seconds(t, plain_raise, "", out);
     if (t.size() > 2)
         for (const TsvRow& zone : he_time_zone_rows())
-            if (he_ends_with(t, zone[0]))
+            if (t.ends_with(zone[0]))
                 with_seconds(drop_one_trailing_space(t.substr(0, t.size() - zone[0].size())), zone_raise, zone[1], out);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const std::size_t dash = he_dash_length(t, i);

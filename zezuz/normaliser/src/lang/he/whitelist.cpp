@@ -46,7 +46,7 @@ void push_joined(HeReadings& out, std::int64_t weight, std::initializer_list<std
 void signs_after_number(std::string_view t, HeReadings& out)
 {
     for (const TsvRow& sign : he_whitelist_sign_rows()) {
-        if (!he_ends_with(t, sign[0]))
+        if (!t.ends_with(sign[0]))
             continue;
         const bool is_percent = sign[0] == percent;
         std::string_view number = t.substr(0, t.size() - sign[0].size());
@@ -116,7 +116,7 @@ void he_whitelist_readings(std::string_view t, HeReadings& out)
         if (t == symbol[0])
             out.push_back({symbol[1], symbol_weight});
     for (const TsvRow& word : he_number_word_rows())
-        if (he_starts_with(t, word[0]))
+        if (t.starts_with(word[0]))
             push_joined(out, number_word_weight,
                         {word[1], feminine(drop_one_leading_space(t.substr(word[0].size())))}, {" "});
     signs_after_number(t, out);
