@@ -6,7 +6,6 @@
 
 namespace tavro::normaliser::ml {
 
-inline bool ml_is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // Zero-width non-joiner and joiner, which Malayalam words hold.
 inline bool ml_is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 inline bool ml_is_malayalam_letter(char32_t c)

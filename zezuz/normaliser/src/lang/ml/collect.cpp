@@ -10,6 +10,7 @@
 #include "lang/ml/numeric.h"
 #include "lang/ml/tables.h"
 #include "lang/ml/telephone.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ struct SpanChars {
                                                            c)));
             telephone = telephone && in(U" ()+-.", c);
             composite = composite && in(U" *+-/:=^x\u00A7\u00A9\u00D7\u00F7\u0D02\u0D2E\u0D38\u2013\u2014\u2212", c);
-            spoken_form = spoken_form && (ml_is_ascii_letter(c) || is_malayalam(c) || ml_is_joiner(c) || in(U" -.^", c));
+            spoken_form = spoken_form && (is_ascii_letter(c) || is_malayalam(c) || ml_is_joiner(c) || in(U" -.^", c));
         }
         telephone = telephone && (ml_is_digit(first) || first == '+' || first == '(');
     }
@@ -128,9 +129,9 @@ void ml_collect_readings(std::string_view text, bool skip_measure, MalayalamRead
             ml_time_readings(text, out);
         if (chars.telephone)
             ml_telephone_readings(text, out);
-        const bool word_led = ml_is_ascii_letter(first) || ml_is_malayalam_letter(first) || ml_is_joiner(first);
+        const bool word_led = is_ascii_letter(first) || ml_is_malayalam_letter(first) || ml_is_joiner(first);
         if ((word_led || number_led) && chars.spoken_form &&
-            (text.find(' ') == std::string_view::npos || ml_is_ascii_letter(first)))
+            (text.find(' ') == std::string_view::npos || is_ascii_letter(first)))
             ml_spoken_form_readings(text, out);
     } else if (chars.vulgar_fraction) {
         ml_numeric_readings(text, out);

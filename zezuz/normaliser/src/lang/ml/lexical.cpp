@@ -4,6 +4,7 @@
 #include "lang/ml/number.h"
 #include "lang/ml/numeric.h"
 #include "lang/ml/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
@@ -82,7 +83,7 @@ void power(std::string_view text, MalayalamReadings& out)
     std::string base;
     if (const auto number = ml_read_integer(left))
         base = number->words;
-    else if (left.size() == 1 && ml_is_ascii_letter(static_cast<unsigned char>(left[0])))
+    else if (left.size() == 1 && is_ascii_letter(static_cast<unsigned char>(left[0])))
         base = left;
     else
         return;
@@ -149,7 +150,7 @@ void code_reading(std::string_view text, MalayalamReadings& out)
             cost += number->cost;
         } else {
             const CodePoints chars = to_code_points(segment);
-            if (std::all_of(chars.begin(), chars.end(), ml_is_ascii_letter)) {
+            if (std::all_of(chars.begin(), chars.end(), is_ascii_letter)) {
                 for (char32_t c : chars) {
                     if (!piece.empty())
                         piece += ' ';
@@ -178,7 +179,7 @@ void dotted_reading(std::string_view text, MalayalamReadings& out)
     const std::string_view before_space = text.substr(0, space);
     if (space != std::string_view::npos && !before_space.empty() &&
         std::all_of(before_space.begin(), before_space.end(),
-                    [](char c) { return ml_is_ascii_letter(static_cast<unsigned char>(c)); })) {
+                    [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)); })) {
         prefix = std::string(before_space) + " ";
         rest = text.substr(space + 1);
     } else if (text.starts_with('v') || text.starts_with('V')) {

@@ -6,6 +6,7 @@
 #include "lang/ml/lexical.h"
 #include "lang/ml/number.h"
 #include "lang/ml/numeric.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -17,7 +18,6 @@ constexpr std::uint64_t phone_weight = 1'100'000;
 constexpr std::size_t fewest_digits = 7;
 
 bool is_separator(char32_t c) { return c == ' ' || c == '-' || c == '.'; }
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 std::size_t digit_count(std::string_view text)
 {
@@ -121,7 +121,7 @@ bool all_labels(std::string_view text)
         const std::size_t dot = text.find('.', begin);
         const std::string_view label = text.substr(begin, dot == std::string_view::npos ? text.npos : dot - begin);
         if (label.empty() ||
-            !every_code_point(label, [](char32_t c) { return ml_is_digit(c) || ml_is_ascii_letter(c) || c == '-' || c == '_'; }))
+            !every_code_point(label, [](char32_t c) { return ml_is_digit(c) || is_ascii_letter(c) || c == '-' || c == '_'; }))
             return false;
         if (dot == std::string_view::npos)
             return true;
@@ -179,7 +179,7 @@ void ml_electronic_readings(std::string_view text, MalayalamReadings& out)
         const std::string_view domain = text.substr(at + 1);
         if (!user.empty() &&
             every_code_point(user, [](char32_t c) {
-                return ml_is_digit(c) || ml_is_ascii_letter(c) || c == '+' || c == '-' || c == '.' || c == '_';
+                return ml_is_digit(c) || is_ascii_letter(c) || c == '+' || c == '-' || c == '.' || c == '_';
             }) &&
             ml_is_domain(domain))
             push_electronic("username: \"" + std::string(user) + "\" domain: \"" + std::string(domain) + "\"", out);
@@ -247,7 +247,7 @@ bool ml_is_domain(std::string_view text)
     if (dot == std::string_view::npos)
         return false;
     const std::string_view ending = text.substr(dot + 1);
-    if (ending.size() < 2 || !every_code_point(ending, ml_is_ascii_letter))
+    if (ending.size() < 2 || !every_code_point(ending, is_ascii_letter))
         return false;
     return all_labels(text.substr(0, dot));
 }
@@ -255,7 +255,7 @@ bool ml_is_domain(std::string_view text)
 bool ml_is_url_text(std::string_view text)
 {
     return every_code_point(text, [](char32_t c) {
-        return ml_is_digit(c) || ml_is_ascii_letter(c) || std::u32string_view(U"#%&-./:=?_~").find(c) != std::u32string_view::npos;
+        return ml_is_digit(c) || is_ascii_letter(c) || std::u32string_view(U"#%&-./:=?_~").find(c) != std::u32string_view::npos;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tables/shared_rows.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -24,16 +25,6 @@ bool has(char32_t c, std::uint8_t kind)
     return (address_symbol_kinds(c) & kind) != 0;
 }
 
-bool ascii_letter(char32_t c)
-{
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
-
-bool ascii_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
-
 bool subscript_digit(char32_t c)
 {
     return c >= 0x2080 && c <= 0x2089;
@@ -41,7 +32,7 @@ bool subscript_digit(char32_t c)
 
 bool word_char(char32_t c)
 {
-    return ascii_letter(c) || mr_is_digit(c) || subscript_digit(c);
+    return is_ascii_letter(c) || mr_is_digit(c) || subscript_digit(c);
 }
 
 template <class Test>
@@ -58,7 +49,7 @@ void push_electronic(Candidates& out, std::uint32_t end, std::int64_t weight, co
 bool is_path(std::u32string_view s)
 {
     const auto unix_char = [](char32_t c) { return word_char(c) || has(c, address_kind::unix_path); };
-    if (s.size() >= 4 && ascii_letter(s[0]) && s[1] == U':' && s[2] == U'\\' &&
+    if (s.size() >= 4 && is_ascii_letter(s[0]) && s[1] == U':' && s[2] == U'\\' &&
         all_chars(s.substr(3), [](char32_t c) { return word_char(c) || c == U' ' || has(c, address_kind::windows_path); }))
         return true;
     if (s.size() >= 2 && s[0] == U'/' && all_chars(s.substr(1), unix_char))
@@ -87,7 +78,7 @@ std::vector<std::u32string_view> pieces(std::u32string_view s, char32_t separato
 bool is_formula(std::u32string_view s)
 {
     if (!std::any_of(s.begin(), s.end(), subscript_digit) ||
-        !all_chars(s, [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || has(c, address_kind::formula); }))
+        !all_chars(s, [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || subscript_digit(c) || has(c, address_kind::formula); }))
         return false;
     if (!s.empty() && s.back() == U')' && s.find(U'(') == std::u32string_view::npos)
         return false;
@@ -99,7 +90,7 @@ bool is_formula(std::u32string_view s)
             symbol = true;
         else if (has(c, address_kind::formula))
             continue;
-        else if (!symbol || !(ascii_digit(c) || subscript_digit(c)))
+        else if (!symbol || !(is_ascii_digit(c) || subscript_digit(c)))
             return false;
     }
     return symbol;
@@ -172,13 +163,13 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
         email_ = email_ && !at_sign_ && i > 0;
         at_sign_ = true;
     } else if (at_sign_) {
-        email_ = email_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.');
+        email_ = email_ && (is_ascii_letter(c) || is_ascii_digit(c) || c == U'-' || c == U'.');
     } else {
-        email_ = email_ && (ascii_digit(c) || ascii_letter(c) || (bits & address_kind::email) != 0);
+        email_ = email_ && (is_ascii_digit(c) || is_ascii_letter(c) || (bits & address_kind::email) != 0);
     }
     // Labels of letters, digits and "-" apart by single dots, and at most a
     // "/" at the very end.
-    host_ = host_ && !host_slash_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.' || c == U'/') &&
+    host_ = host_ && !host_slash_ && (is_ascii_letter(c) || is_ascii_digit(c) || c == U'-' || c == U'.' || c == U'/') &&
             !(c == U'.' && (i == 0 || last_dot_)) && !(c == U'/' && (i == 0 || last_dot_));
     host_slash_ = c == U'/';
     // One dot after a name of letters, digits, "_" and "-", then the extension.
@@ -186,20 +177,20 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
         file_ = file_ && !file_dot_ && i > 0;
         file_dot_ = true;
     } else if (!file_dot_) {
-        file_ = file_ && (ascii_letter(c) || ascii_digit(c) || c == U'_' || c == U'-');
+        file_ = file_ && (is_ascii_letter(c) || is_ascii_digit(c) || c == U'_' || c == U'-');
     }
     last_dot_ = c == U'.';
     if (last_dot_)
         label_start_ = text.size();
     last_at_ = c == U'@';
-    quad_ = quad_ && count_ <= 15 && (ascii_digit(c) || c == U'.');
-    formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || (bits & address_kind::formula) != 0);
+    quad_ = quad_ && count_ <= 15 && (is_ascii_digit(c) || c == U'.');
+    formula_ = formula_ && (is_ascii_letter(c) || is_ascii_digit(c) || subscript_digit(c) || (bits & address_kind::formula) != 0);
     others_ = prefixes_ != 0 || untracked_prefixes || email_ || host_ || file_ || quad_ || formula_;
     // Web addresses, dotted quads and formulas are left to the reader.
     undecided_ = prefixes_ != 0 || untracked_prefixes || quad_ || formula_;
 
     if (i == 0)
-        windows_ = ascii_letter(c);
+        windows_ = is_ascii_letter(c);
     else if (i == 1)
         windows_ = windows_ && c == U':';
     else if (i == 2)
@@ -255,8 +246,8 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
     const bool wants = mr_wants_text();
     const std::size_t at_sign = s.find(U'@');
     if (at_sign != std::u32string_view::npos && at_sign > 0 && at_sign + 1 < s.size() &&
-        all_chars(s.substr(0, at_sign), [](char32_t c) { return ascii_digit(c) || ascii_letter(c) || has(c, address_kind::email); }) &&
-        all_chars(s.substr(at_sign + 1), [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.'; })) {
+        all_chars(s.substr(0, at_sign), [](char32_t c) { return is_ascii_digit(c) || is_ascii_letter(c) || has(c, address_kind::email); }) &&
+        all_chars(s.substr(at_sign + 1), [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == U'-' || c == U'.'; })) {
         const std::size_t byte = text.find('@');
         push_electronic(out, end, electronic_weight,
                         wants ? mr_field("username", text.substr(0, byte)) + ' ' + mr_field("domain", text.substr(byte + 1))
@@ -278,20 +269,20 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
         push_electronic(out, end, electronic_weight, wants ? mr_field("path", text) : std::string());
     const auto quad = pieces(s, U'.');
     if (quad.size() == 4 && std::all_of(quad.begin(), quad.end(), [](std::u32string_view p) {
-            return !p.empty() && p.size() <= 3 && all_chars(p, ascii_digit);
+            return !p.empty() && p.size() <= 3 && all_chars(p, is_ascii_digit);
         }))
         push_electronic(out, end, electronic_weight, wants ? mr_field("domain", text) : std::string());
     const std::u32string_view host = !s.empty() && s.back() == U'/' ? s.substr(0, s.size() - 1) : s;
     const auto labels = pieces(host, U'.');
     if (labels.size() >= 2 &&
         std::all_of(labels.begin(), labels.end(), [](std::u32string_view p) {
-            return !p.empty() && all_chars(p, [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || c == U'-'; });
+            return !p.empty() && all_chars(p, [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == U'-'; });
         }) &&
         is_top_level_domain(to_utf8(labels.back())))
         push_electronic(out, end, domain_weight, wants ? mr_field("domain", text) : std::string());
     const std::size_t dot = s.rfind(U'.');
     if (dot != std::u32string_view::npos && dot > 0 &&
-        all_chars(s.substr(0, dot), [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || c == U'_' || c == U'-'; }) &&
+        all_chars(s.substr(0, dot), [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == U'_' || c == U'-'; }) &&
         is_file_extension(to_utf8(s.substr(dot + 1))))
         push_electronic(out, end, domain_weight, wants ? mr_field("domain", text) : std::string());
     if (is_formula(s))
@@ -309,7 +300,7 @@ std::optional<std::string> mr_spell_electronic_text(std::string_view text, bool 
     };
     for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
         const char32_t c = decode_at(text, at, length);
-        if (!name_letters && ascii_letter(c)) {
+        if (!name_letters && is_ascii_letter(c)) {
             run += static_cast<char>(c);
             continue;
         }
@@ -317,7 +308,7 @@ std::optional<std::string> mr_spell_electronic_text(std::string_view text, bool 
             add(run);
             run.clear();
         }
-        if (name_letters && ascii_letter(c)) {
+        if (name_letters && is_ascii_letter(c)) {
             const char lower = static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
             add(*mr_letter_names().find(std::string_view(&lower, 1)));
             continue;

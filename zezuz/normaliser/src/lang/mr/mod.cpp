@@ -7,6 +7,7 @@
 #include "lang/mr/verbalise.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -29,18 +30,12 @@ bool is_span_white(char32_t c)
     return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
 }
 
-bool is_ascii_letter(char32_t c);
 
 bool is_word_char(char32_t c)
 {
     if (c < 0x80)
         return is_ascii_letter(c) || (c >= '0' && c <= '9');
     return is_alphabetic(c) || is_numeric(c);
-}
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool is_sign(char32_t c)

@@ -6,6 +6,7 @@
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 
@@ -25,11 +26,6 @@ struct PowerSuffix {
 constexpr std::array<PowerSuffix, 6> power_suffixes{{
     {"²", "वर्ग"}, {"³", "घन"}, {"^2", "वर्ग"}, {"^२", "वर्ग"}, {"^3", "घन"}, {"^३", "घन"},
 }};
-
-bool is_ascii_alpha(char32_t c)
-{
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
 
 std::string_view letter_name(char32_t c)
 {
@@ -63,7 +59,7 @@ NumberReadings token_readings(std::string_view text)
     const std::u32string chars = mr_code_points(text);
     if (chars.size() != 1)
         return {};
-    if (is_ascii_alpha(chars[0]))
+    if (is_ascii_letter(chars[0]))
         return one_reading(std::string(letter_name(chars[0])));
     if (mr_is_serial_letter(chars[0]))
         return one_reading(std::string(text));
@@ -77,7 +73,7 @@ NumberReadings part_readings(std::string_view text)
     if (mr_all_digits(text))
         return number_readings(text);
     const std::u32string chars = mr_code_points(text);
-    if (std::all_of(chars.begin(), chars.end(), is_ascii_alpha)) {
+    if (std::all_of(chars.begin(), chars.end(), is_ascii_letter)) {
         std::string names;
         for (const char32_t c : chars) {
             if (!names.empty())
@@ -150,8 +146,8 @@ bool left_to_other_readers(std::string_view text)
         digits_only(parts[2], 1, 4))
         return true;
     // Words and hyphens.
-    if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_ascii_alpha(c) || c == U'-' || c == U'/'; }) &&
-        std::any_of(chars.begin(), chars.end(), is_ascii_alpha))
+    if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_ascii_letter(c) || c == U'-' || c == U'/'; }) &&
+        std::any_of(chars.begin(), chars.end(), is_ascii_letter))
         return true;
     // Dimensions.
     const auto times = std::count_if(chars.begin(), chars.end(), [](char32_t c) { return c == U'x' || c == U'X'; });
@@ -231,7 +227,7 @@ void MrSerialWalk::add(std::string_view text, char32_t c)
     dots_ += c == U'.';
     carets_ += c == U'^';
     other_ = other_ || !(mr_is_digit(c) || mr_is_code_letter(c) || c == U'-' || c == U'/' || c == U'.');
-    if (is_ascii_alpha(c))
+    if (is_ascii_letter(c))
         letter_ = true;
     else if (c != U'-' && c != U'/')
         non_letter_ = true;

@@ -1,8 +1,8 @@
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
-#include "lang/ms/text_helpers.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -28,11 +28,6 @@ constexpr std::array<NumberSign, 11> number_signs{{{"No.", "nombor"},
 std::string name_text(std::string_view words)
 {
     return ms_proposing() ? std::string() : ms_field("name", no_break_spaces(words));
-}
-
-bool is_ascii_digit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The value of a Roman numeral 1..100 in its standard form.

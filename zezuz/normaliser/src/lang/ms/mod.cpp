@@ -2,11 +2,11 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/ms/tables.h"
-#include "lang/ms/text_helpers.h"
 #include "lang/ms/verbalise.h"
 #include "lang/ms/worker.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text_scratch.h"

@@ -2,6 +2,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/ms/tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -60,11 +61,6 @@ void add_below_thousand(std::string& out, unsigned group)
     }
 }
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool is_group_separator(char c)
 {
     return c == ' ' || c == ',' || c == '.';
@@ -100,7 +96,7 @@ bool ms_proposing()
 
 bool ms_all_digits(std::string_view text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), is_digit);
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
 
 std::optional<std::string> ms_spell_number(std::string_view digits)

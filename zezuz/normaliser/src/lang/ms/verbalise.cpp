@@ -3,9 +3,9 @@
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ms/tables.h"
-#include "lang/ms/text_helpers.h"
 #include "permute.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
 

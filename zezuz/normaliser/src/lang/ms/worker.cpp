@@ -2,7 +2,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/ms/readings.h"
-#include "lang/ms/text_helpers.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 

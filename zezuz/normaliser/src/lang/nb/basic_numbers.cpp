@@ -4,6 +4,7 @@
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 

@@ -4,6 +4,7 @@
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -138,7 +139,7 @@ void letter_digit_code(std::string_view text, Readings& out)
     const auto code_byte = [](char c) { return c == '-' || is_ascii_digit(c) || is_ascii_letter(c); };
     if (text.empty() || !std::all_of(text.begin(), text.end(), code_byte))
         return;
-    const auto run = [&](std::size_t from, bool (*of)(char)) {
+    const auto run = [&](std::size_t from, bool (*of)(char32_t)) {
         std::size_t to = from;
         while (to < text.size() && of(text[to]))
             ++to;

@@ -3,6 +3,7 @@
 #include "lang/common/numbers.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>

@@ -10,6 +10,7 @@
 #include "lang/nb/span.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 

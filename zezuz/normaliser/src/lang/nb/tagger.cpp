@@ -7,6 +7,7 @@
 #include "lang/nb/span.h"
 #include "lang/nb/span_render.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -53,16 +54,6 @@ bool is_number_sign(char32_t c)
 bool is_currency_sign(char32_t c)
 {
     return c < 0x80 ? c == '$' : in(currency_signs, c);
-}
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
 }
 
 bool is_vulgar_fraction(char32_t c)

@@ -7,6 +7,7 @@
 #include "lang/nb/span.h"
 #include "shared_tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -25,18 +26,13 @@ bool is_stress_mark(char32_t c)
     return c == U'\u02C8' || c == U'\u02CC' || c == '\'';
 }
 
-bool is_ascii_letter_code(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Words of ASCII letters, each followed by any digits.
 bool code_words(std::span<const char32_t> inner)
 {
     std::size_t i = 0;
     while (true) {
         const std::size_t start = i;
-        while (i < inner.size() && is_ascii_letter_code(inner[i]))
+        while (i < inner.size() && is_ascii_letter(inner[i]))
             ++i;
         if (i == start)
             return false;
@@ -100,7 +96,7 @@ bool may_read_bracketed(std::span<const char32_t> chars, std::size_t pos)
     if (pos + 1 >= chars.size())
         return false;
     const char32_t first = chars[pos + 1];
-    if (is_ascii_letter_code(first) || is_stress_mark(first))
+    if (is_ascii_letter(first) || is_stress_mark(first))
         return true;
     PrefixWalk walk = word_table_prefix_walk(phoneme_inventory(), chars, pos + 1);
     return word_table_prefix_next(walk).has_value();

@@ -13,6 +13,7 @@
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>

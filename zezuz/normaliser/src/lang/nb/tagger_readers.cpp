@@ -14,6 +14,7 @@
 #include "lang/nb/span.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -32,11 +33,6 @@ bool reaches(const Span& span, std::int64_t base)
 bool numeric_first(char32_t c)
 {
     return (c >= '0' && c <= '9') || c == '-' || c == 0x2212;
-}
-
-bool ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
 }
 
 bool ends_with_any(std::string_view text, const NbTable& table)
@@ -103,12 +99,12 @@ void clock_times(Span& span)
     const std::string_view text = span.text;
     if (!f.has_letter_colon_or_dot || !reaches(span, base_weight::time))
         return;
-    if (!ascii_digit(f.first) && !text.starts_with("kl") && !text.starts_with("Kl"))
+    if (!is_ascii_digit(f.first) && !text.starts_with("kl") && !text.starts_with("Kl"))
         return;
     if (nb_is_whitespace(f.last))
         return;
     static const std::string time_last_bytes = last_bytes_of({&nb_time_suffixes(), &nb_time_zones()});
-    if (!ascii_digit(f.last) && (time_last_bytes.find(text.back()) == std::string::npos ||
+    if (!is_ascii_digit(f.last) && (time_last_bytes.find(text.back()) == std::string::npos ||
                                  (!ends_with_any(text, nb_time_suffixes()) && !ends_with_any(text, nb_time_zones()))))
         return;
     Texts readings = nb_time_readings(text);
@@ -150,7 +146,7 @@ bool ends_as_date(std::string_view text)
 void dates(Span& span)
 {
     const SpanFeatures& f = span.features;
-    if (!reaches(span, base_weight::date) || !ascii_digit(f.first))
+    if (!reaches(span, base_weight::date) || !is_ascii_digit(f.first))
         return;
     if (f.separator_count < 2 && !f.has_letter_or_dash)
         return;
@@ -170,7 +166,7 @@ void ordinals(Span& span)
     if (rest.size() > 3 && (rest.starts_with("den ") || rest.starts_with("Den "))) {
         prefix = rest.substr(0, 4);
         rest.remove_prefix(4);
-    } else if (!ascii_digit(f.first)) {
+    } else if (!is_ascii_digit(f.first)) {
         return;
     }
     Readings readings;
@@ -224,10 +220,10 @@ void digit_readings(Span& span, const SpanAnalysis& analysis)
     // across a word is refused before they run.
     const bool letterless = !f.has_letter;
     if (letterless && reaches(span, base_weight::cardinal) && numeric_first(f.first) &&
-        !analysis.grouped_cardinal && ascii_digit(f.last))
+        !analysis.grouped_cardinal && is_ascii_digit(f.last))
         push_readings(span, nb_cardinal_readings(text), rank::cardinal, base_weight::cardinal);
     if (letterless && (f.first == U'\u00B1' || numeric_first(f.first)) && !analysis.decimal &&
-        reaches(span, base_weight::decimal) && (ascii_digit(f.last) || f.last == '%' || f.last == U'\u2030'))
+        reaches(span, base_weight::decimal) && (is_ascii_digit(f.last) || f.last == '%' || f.last == U'\u2030'))
         push_texts(span, nb_percent_readings(text), rank::decimal, base_weight::decimal);
     if (reaches(span, base_weight::money) && analysis.money == MoneyOutcome::no_money)
         push_texts(span, nb_read_money(text), rank::money, base_weight::money);
@@ -245,11 +241,11 @@ void module_readings(Span& span, const SpanAnalysis& analysis)
     const bool quantities = (f.has_digit && (quantity_start || f.has_vulgar_fraction)) ||
                             (f.has_digit && text.starts_with("ca.")) || (!f.has_digit && f.has_vulgar_fraction);
     if (quantities) {
-        if (!ascii_digit(f.last) && !analysis.measure_shape)
+        if (!is_ascii_digit(f.last) && !analysis.measure_shape)
             measures(span);
         // Fractions, like their whole parts, hold no letter.
         if (!f.has_letter && (quantity_start || f.has_vulgar_fraction) && reaches(span, base_weight::abbreviation) &&
-            (ascii_digit(f.last) || f.has_vulgar_fraction))
+            (is_ascii_digit(f.last) || f.has_vulgar_fraction))
             push_readings(span, nb_fraction_readings(text), rank::fraction, base_weight::fraction);
     }
     // Without a digit an address is read only with an ASCII letter or an

@@ -10,6 +10,7 @@
 #include "lang/nb/telephone.h"
 #include "lang/nb/text_parts.h"
 #include "tables/abbreviation_maps.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>

@@ -3,6 +3,7 @@
 #include "lang/nb/basic.h"
 #include "lang/nb/number.h"
 #include "lang/nb/text_parts.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <vector>

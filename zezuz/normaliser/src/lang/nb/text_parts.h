@@ -14,16 +14,6 @@
 
 namespace tavro::normaliser::nb {
 
-inline bool is_ascii_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-inline bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The parts on either side of a mark of `length` bytes at `at`, each less
 // the one space next to the mark.
 inline std::pair<std::string_view, std::string_view> split_around(std::string_view text, std::size_t at,

@@ -12,6 +12,7 @@
 #include "lang/nl/serial.h"
 #include "lang/nl/telephone.h"
 #include "lang/nl/time.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::nl {

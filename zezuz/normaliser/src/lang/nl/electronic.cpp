@@ -2,6 +2,7 @@
 
 #include "lang/nl/tables.h"
 #include "text/ascii.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <optional>

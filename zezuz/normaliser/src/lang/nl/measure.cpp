@@ -5,6 +5,7 @@
 #include "lang/nl/cardinal.h"
 #include "lang/nl/numeric.h"
 #include "tables/abbreviation_maps.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>

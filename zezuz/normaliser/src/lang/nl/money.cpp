@@ -6,6 +6,7 @@
 #include "lang/nl/numeric.h"
 #include "lang/nl/tables.h"
 #include "tables/text_tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "lang/nl/reading.h"
 
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -43,16 +44,6 @@ bool nl_is_letter(char32_t c)
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     return is_alphabetic(c);
-}
-
-bool is_ascii_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool all_digits(std::string_view text)

@@ -35,8 +35,6 @@ bool nl_is_whitespace(char32_t c);
 // An ASCII letter or a character with the Alphabetic property.
 bool nl_is_letter(char32_t c);
 
-bool is_ascii_digit(char c);
-bool is_ascii_letter(char c);
 // Not empty and ASCII digits only.
 bool all_digits(std::string_view text);
 // The value of 1 to 19 ASCII digits.

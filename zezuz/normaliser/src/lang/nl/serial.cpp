@@ -2,6 +2,7 @@
 
 #include "lang/nl/cardinal.h"
 #include "lang/nl/numeric.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "lang/nl/fields.h"
 #include "lang/nl/numeric.h"
 #include "lang/nl/tables.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::nl {
 namespace {

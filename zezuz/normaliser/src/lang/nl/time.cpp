@@ -3,6 +3,7 @@
 #include "lang/common/one_space.h"
 #include "lang/nl/cardinal.h"
 #include "lang/nl/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 namespace tavro::normaliser::nl {

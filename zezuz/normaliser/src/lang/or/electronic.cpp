@@ -2,6 +2,7 @@
 
 #include "lang/or/graph_utils.h"
 #include "lang/or/lexical.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 
@@ -56,7 +57,7 @@ std::optional<std::string_view> url_symbol_words(char c)
 
 bool is_letter(char c)
 {
-    return or_is_ascii_letter(static_cast<unsigned char>(c));
+    return is_ascii_letter(static_cast<unsigned char>(c));
 }
 
 bool all_letters(std::string_view text)

@@ -24,12 +24,6 @@ struct OrTextHash {
 // The no-break space that joins the words of one field value.
 inline constexpr std::string_view or_nbsp = "\u00A0";
 
-// A-Z or a-z.
-inline bool or_is_ascii_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 // An ASCII digit or an Odia digit (U+0B66 to U+0B6F).
 bool or_is_digit(char32_t c);
 // Its value 0 to 9; the character must be a digit.

@@ -4,6 +4,7 @@
 #include "lang/or/embedded_tables.h"
 #include "lang/or/graph_utils.h"
 #include "lang/or/numbers.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ std::optional<std::string> or_domain_words(std::string_view text)
         return std::nullopt;
     const std::string_view name = text.substr(0, dot);
     const std::string_view domain = text.substr(dot + 1);
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return or_is_ascii_letter(static_cast<unsigned char>(c)); }) || !listed(domains, domain))
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)); }) || !listed(domains, domain))
         return std::nullopt;
     return std::string(name) + " ଡଟ୍ " + std::string(domain);
 }

@@ -13,6 +13,7 @@
 #include "lang/or/number_kinds.h"
 #include "lang/or/walk_bounds.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -143,7 +144,7 @@ struct SpanFlags {
         has_slash = has_slash || c == U'/';
         has_comma_or_period = has_comma_or_period || c == U',' || c == U'.';
         has_special = has_special || c == U'.' || c == U'@' || c == U'^' || c == 0x00B2 || c == 0x00B3;
-        has_letter = has_letter || or_is_ascii_letter(c);
+        has_letter = has_letter || is_ascii_letter(c);
         has_currency = has_currency || is_currency_char(c);
         only_marks = only_marks && or_is_punctuation(c);
     }
@@ -419,7 +420,7 @@ void or_scan(std::span<const char32_t> chars, std::size_t start, ReadingSink& si
         } else if (pending) {
             const std::string_view word = std::string_view(span).substr(next_word);
             const char32_t first = first_code_point(word);
-            if (or_is_ascii_letter(first) || (first >= 0x80 && is_alphabetic(first) && !or_is_digit(first))) {
+            if (is_ascii_letter(first) || (first >= 0x80 && is_alphabetic(first) && !or_is_digit(first))) {
                 if (known.words.contains(word))
                     pending = false;
                 else if (!known.prefixes.contains(word))

@@ -3,6 +3,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/pa/recognisers.h"
 #include "per_thread.h"
+#include "text/ascii_chars.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ std::uint16_t refine_for_digits(std::span<const char32_t> chars, std::size_t pos
     if (!has_after || !in_gate_set(pa_ordinal_suffix_chars(), next))
         mask &= ~bit(9);
     static constexpr std::u32string_view context_marks = U"%&-./@^";
-    if (!has_after || !(pa_is_ascii_letter(next) || pa_is_gurmukhi(next) || in_gate_set(context_marks, next)))
+    if (!has_after || !(is_ascii_letter(next) || pa_is_gurmukhi(next) || in_gate_set(context_marks, next)))
         mask &= ~bit(11);
     if (!has_after || next == U' ')
         mask &= ~bit(2);
@@ -135,9 +136,9 @@ std::uint16_t pa_gate_mask(std::span<const char32_t> chars, std::size_t pos)
         mask |= bit(7);
     if (c == U'(' || c == U'+' || c == U'0' || c == U'\u0A66')
         mask |= bit(8);
-    if (pa_is_ascii_letter(c) || pa_is_digit(c) || (c >= U'\u2080' && c <= U'\u2089') || in_gate_set(U"/\\.-_$()+–", c))
+    if (is_ascii_letter(c) || pa_is_digit(c) || (c >= U'\u2080' && c <= U'\u2089') || in_gate_set(U"/\\.-_$()+–", c))
         mask |= bit(10);
-    if (digit || pa_is_ascii_letter(c) || pa_is_gurmukhi(c))
+    if (digit || is_ascii_letter(c) || pa_is_gurmukhi(c))
         mask |= bit(11);
     if (in_gate_set(U"IVXLCDMਅਭਕਜਸ਼ਸਦਧਪਹਲਐਚ", c))
         mask |= bit(12);

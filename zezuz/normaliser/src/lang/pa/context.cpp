@@ -9,6 +9,7 @@
 #include "lang/pa/tables.h"
 #include "lang/pa/table_lines.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -298,7 +299,7 @@ PaCost mixed(std::string_view text, std::string& reading)
             if (!cost)
                 return std::nullopt;
             total += *cost;
-        } else if (pa_is_ascii_letter(c)) {
+        } else if (is_ascii_letter(c)) {
             const auto name = pa_letter_name(c);
             if (!name)
                 return std::nullopt;
@@ -456,7 +457,7 @@ PaCost pa_read_roman(std::string_view text, std::string* out)
 
 std::optional<std::string_view> pa_letter_name(char32_t c)
 {
-    if (!pa_is_ascii_letter(c))
+    if (!is_ascii_letter(c))
         return std::nullopt;
     const std::string letter(1, static_cast<char>(c | 0x20));
     return pa_lookup_word(table::latin_letters(), letter);

@@ -6,6 +6,7 @@
 #include "lang/pa/table_lines.h"
 #include "lang/pa/tables.h"
 #include "tables/shared_rows.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -92,12 +93,12 @@ bool is_subscript_digit(char32_t c)
 
 bool is_word_char(char32_t c)
 {
-    return pa_is_ascii_letter(c) || (c >= U'0' && c <= U'9') || pa_is_gurmukhi_digit(c) || is_subscript_digit(c);
+    return is_ascii_letter(c) || (c >= U'0' && c <= U'9') || pa_is_gurmukhi_digit(c) || is_subscript_digit(c);
 }
 
 bool is_ascii_alnum(char32_t c)
 {
-    return pa_is_ascii_letter(c) || (c >= U'0' && c <= U'9');
+    return is_ascii_letter(c) || (c >= U'0' && c <= U'9');
 }
 
 // Whether a text holds characters and every one passes.
@@ -154,7 +155,7 @@ std::optional<Form> web_form(std::string_view text)
 
 bool is_path(std::string_view text)
 {
-    const bool drive = text.size() > 3 && pa_is_ascii_letter(static_cast<unsigned char>(text[0])) &&
+    const bool drive = text.size() > 3 && is_ascii_letter(static_cast<unsigned char>(text[0])) &&
                        text.substr(1).starts_with(":\\");
     if (text.empty() || (text.front() != '/' && text.front() != '\\' && !drive &&
                          text.find('/', 1) == std::string_view::npos))

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/spaces.h"
 #include "lang/pa/affix_tables.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -75,7 +76,7 @@ bool pa_is_separator_char(char32_t c)
 bool pa_is_alphanumeric(char32_t c)
 {
     if (c < 0x80)
-        return (c >= U'0' && c <= U'9') || pa_is_ascii_letter(c);
+        return (c >= U'0' && c <= U'9') || is_ascii_letter(c);
     return is_alphabetic(c) || is_numeric(c);
 }
 
@@ -118,7 +119,7 @@ bool pa_ends_with_magnitude(std::string_view text, char32_t last, bool has_digit
 bool pa_has_letter_dash_or_slash(std::string_view text)
 {
     for (char32_t c : PaChars(text))
-        if (pa_is_ascii_letter(c) || (c > 0x7F && is_alphabetic(c)) || c == U'-' || c == U'/')
+        if (is_ascii_letter(c) || (c > 0x7F && is_alphabetic(c)) || c == U'-' || c == U'/')
             return true;
     return false;
 }

@@ -34,10 +34,6 @@ inline bool pa_is_gurmukhi(char32_t c)
 {
     return c >= U'\u0A00' && c <= U'\u0A7F';
 }
-inline bool pa_is_ascii_letter(char32_t c)
-{
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
 inline bool pa_is_sign(char32_t c)
 {
     return c == U'-' || c == U'~' || c == U'±' || c == U'−';

@@ -11,6 +11,7 @@
 #include "lang/pa/reading.h"
 #include "lang/pa/tables.h"
 #include "lang/pa/table_lines.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -384,7 +385,7 @@ struct RomanReader {
 struct ContextReader {
     bool read(char32_t c, const std::string&) const
     {
-        return pa_is_digit(c) || pa_is_ascii_letter(c) || pa_is_gurmukhi(c) || contains(U"%&-./@^", c);
+        return pa_is_digit(c) || is_ascii_letter(c) || pa_is_gurmukhi(c) || contains(U"%&-./@^", c);
     }
     bool ready(const std::string&) const { return true; }
 };

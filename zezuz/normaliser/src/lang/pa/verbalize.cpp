@@ -9,6 +9,7 @@
 #include "lang/pa/tables.h"
 #include "permute.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -404,7 +405,7 @@ std::optional<std::string> pa_spell_text(std::string_view text, bool spell_lette
         spoken += piece;
     };
     for (char32_t c : PaChars(text)) {
-        if (!spell_letters && pa_is_ascii_letter(c)) {
+        if (!spell_letters && is_ascii_letter(c)) {
             append_utf8(run, c);
             continue;
         }
@@ -415,7 +416,7 @@ std::optional<std::string> pa_spell_text(std::string_view text, bool spell_lette
         std::string written;
         append_utf8(written, c);
         std::optional<std::string_view> word;
-        if (spell_letters && pa_is_ascii_letter(c)) {
+        if (spell_letters && is_ascii_letter(c)) {
             std::string lower(1, static_cast<char>(c | 0x20));
             word = pa_lookup_word(table::latin_letters(), lower);
         } else if (pa_is_digit(c)) {

@@ -4,21 +4,12 @@
 #include "lang/pl/math_readings.h"
 #include "lang/pl/money_units.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
 #include <limits>
 
 namespace tavro::normaliser::pl {
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
 
 bool pl_is_letter(char32_t c)
 {

@@ -27,10 +27,8 @@ bool pl_is_alphanumeric(char32_t c);
 bool pl_is_scan_space(char32_t c);
 // '-', '~', '±' and '−'.
 bool pl_is_sign(char32_t c);
-bool is_ascii_letter(char32_t c);
 // ASCII letters, and beyond ASCII the Alphabetic property.
 bool pl_is_letter(char32_t c);
-bool is_ascii_digit(char32_t c);
 // The character classes the taggers start with (kinds 0 to 6).
 bool pl_char_class(int kind, std::span<const char32_t> chars, std::size_t index);
 

@@ -3,21 +3,12 @@
 #include "lang/common/numbers.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::pl {
 namespace {
 
 enum class Run : std::uint8_t { letters, digits, stops };
-
-bool is_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 bool is_separator(char c)
 {
@@ -26,9 +17,9 @@ bool is_separator(char c)
 
 std::optional<Run> kind_of(char c)
 {
-    if (is_letter(c))
+    if (is_ascii_letter(c))
         return Run::letters;
-    if (is_digit(c))
+    if (is_ascii_digit(c))
         return Run::digits;
     if (c == '.')
         return Run::stops;

@@ -1,5 +1,6 @@
 #include "lang/pt/graph_utils.h"
 
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ bool pt_is_space(char32_t c)
     return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
 }
 
-bool pt_is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool pt_is_slash(char32_t c)
 {
     return c == '/' || c == 0x2044 || c == 0x2215;
@@ -23,7 +19,7 @@ bool pt_is_slash(char32_t c)
 
 bool pt_is_number_char(char32_t c)
 {
-    return pt_is_digit(c) || c == ',' || c == '-' || c == '.' || pt_is_slash(c);
+    return is_ascii_digit(c) || c == ',' || c == '-' || c == '.' || pt_is_slash(c);
 }
 
 std::size_t pt_word_end(Chars chars, std::size_t pos)

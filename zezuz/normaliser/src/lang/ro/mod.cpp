@@ -7,6 +7,7 @@
 #include "lang/ro/tables.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text_scratch.h"
 
@@ -36,11 +37,6 @@ bool is_letter(char32_t c)
 bool is_digit(char32_t c)
 {
     return (c >= '0' && c <= '9') || (c >= 0x80 && is_numeric(c));
-}
-
-bool is_ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // Words after which a span of a number may hold a second word.

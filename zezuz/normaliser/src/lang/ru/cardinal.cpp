@@ -11,6 +11,7 @@
 #include "lang/ru/number.h"
 #include "lang/ru/prefilter.h"
 #include "lang/ru/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -117,7 +118,7 @@ std::optional<int> code_flavour(std::string_view text, std::int64_t& weight)
         }
         std::size_t length = 0;
         const char32_t c = decode_at(text, at, length);
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             digit = true;
         } else if (is_code_letter(c)) {
             letter = true;
@@ -391,7 +392,7 @@ void ru_append_segment(std::string& out, std::string_view segment, bool as_numbe
     for (std::size_t at = 0; at < segment.size();) {
         std::size_t length = 0;
         const char32_t c = decode_at(segment, at, length);
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             item(ru_cardinal_words(c - U'0', false, false));
         } else if (const auto name = ru_first_letter_name(c)) {
             item(*name);

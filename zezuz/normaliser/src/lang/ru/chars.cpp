@@ -1,5 +1,6 @@
 #include "lang/ru/chars.h"
 
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -47,7 +48,7 @@ bool is_white_space(char32_t c)
 bool is_word_char(char32_t c)
 {
     if (c < 0x80)
-        return is_latin(c) || is_digit(c);
+        return is_ascii_letter(c) || is_ascii_digit(c);
     return is_alphabetic(c) || is_numeric(c);
 }
 

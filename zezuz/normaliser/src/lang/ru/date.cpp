@@ -7,6 +7,7 @@
 #include "lang/ru/number.h"
 #include "lang/ru/tables.h"
 #include "lang/ru/unsigned_number.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -141,7 +142,7 @@ std::optional<DateReading> separated(std::string_view text)
         }
         if (split_at.count == 2 && separator == '.') {
             const std::string_view m = pieces[1];
-            const bool shaped = m.size() == 2 && (all_digits(m) || (m[0] == '+' && is_digit(static_cast<unsigned char>(m[1]))));
+            const bool shaped = m.size() == 2 && (all_digits(m) || (m[0] == '+' && is_ascii_digit(static_cast<unsigned char>(m[1]))));
             const auto month = shaped ? ru_unsigned_number(m) : std::nullopt;
             const auto day = ru_unsigned_number(pieces[0]);
             if (in_range(month, 1, 12) && in_range(day, 1, 31))

@@ -7,6 +7,7 @@
 #include "lang/ru/classes.h"
 #include "lang/ru/number.h"
 #include "lang/ru/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::ru {
@@ -27,12 +28,12 @@ struct Reading {
 
 bool named_letter(char c)
 {
-    return is_latin(static_cast<unsigned char>(c)) && ru_first_letter_name(static_cast<unsigned char>(c));
+    return is_ascii_letter(static_cast<unsigned char>(c)) && ru_first_letter_name(static_cast<unsigned char>(c));
 }
 
 bool letter_or_digit(char c)
 {
-    return is_latin(static_cast<unsigned char>(c)) || is_digit(static_cast<unsigned char>(c));
+    return is_ascii_letter(static_cast<unsigned char>(c)) || is_ascii_digit(static_cast<unsigned char>(c));
 }
 
 std::string char_name(char32_t c)
@@ -47,7 +48,7 @@ bool spellable(std::string_view text)
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
         const char32_t c = decode_at(text, at, length);
-        if (!(c == U' ' || is_cyrillic(c) || (is_latin(c) && ru_first_letter_name(c))))
+        if (!(c == U' ' || is_cyrillic(c) || (is_ascii_letter(c) && ru_first_letter_name(c))))
             return false;
         at += length;
     }
@@ -59,7 +60,7 @@ void spell_latin(std::string_view text, std::string& out)
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
         const char32_t c = decode_at(text, at, length);
-        if (is_latin(c)) {
+        if (is_ascii_letter(c)) {
             if (const auto name = ru_first_letter_name(c))
                 out += *name;
         } else {
@@ -90,7 +91,7 @@ const TsvRow* known_row(const Rows& rows, std::string_view written)
 bool spelled_name(std::string_view name)
 {
     for (char c : name)
-        if (is_latin(static_cast<unsigned char>(c)) && !named_letter(c))
+        if (is_ascii_letter(static_cast<unsigned char>(c)) && !named_letter(c))
             return false;
     std::size_t at = 0;
     while (at < name.size() && letter_or_digit(name[at]))
@@ -128,9 +129,9 @@ bool spelled_ending(std::string_view rest)
 void spell_chars(std::string_view text, std::string& out)
 {
     for (char c : text) {
-        if (is_latin(static_cast<unsigned char>(c)))
+        if (is_ascii_letter(static_cast<unsigned char>(c)))
             out += *ru_first_letter_name(static_cast<unsigned char>(c));
-        else if (is_digit(static_cast<unsigned char>(c)))
+        else if (is_ascii_digit(static_cast<unsigned char>(c)))
             out += char_name(static_cast<unsigned char>(c));
         else if (const TsvRow* row = symbol_row(c))
             spell_latin(ru_row_spoken(*row), out);
@@ -141,7 +142,7 @@ void spell_chars(std::string_view text, std::string& out)
 std::optional<Reading> read_email(std::string_view text, std::string* out)
 {
     const std::size_t at_sign = text.find('@');
-    if (at_sign == std::string_view::npos || at_sign == 0 || !is_latin(static_cast<unsigned char>(text[0])))
+    if (at_sign == std::string_view::npos || at_sign == 0 || !is_ascii_letter(static_cast<unsigned char>(text[0])))
         return std::nullopt;
     const std::string_view user = text.substr(0, at_sign);
     const std::string_view domain = text.substr(at_sign + 1);
@@ -151,12 +152,12 @@ std::optional<Reading> read_email(std::string_view text, std::string* out)
         std::size_t length = 0;
         const char32_t c = decode_at(user, at, length);
         at += length;
-        if (is_latin(c)) {
+        if (is_ascii_letter(c)) {
             if (!ru_first_letter_name(c))
                 return std::nullopt;
             weight += letter_cost;
             after_symbol = false;
-        } else if (is_digit(c)) {
+        } else if (is_ascii_digit(c)) {
             weight += digit_cost;
             after_symbol = false;
         } else {
@@ -168,7 +169,7 @@ std::optional<Reading> read_email(std::string_view text, std::string* out)
             after_symbol = true;
         }
     }
-    if (domain.size() < 2 || !is_latin(static_cast<unsigned char>(domain[0])) || !letter_or_digit(text.back()))
+    if (domain.size() < 2 || !is_ascii_letter(static_cast<unsigned char>(domain[0])) || !letter_or_digit(text.back()))
         return std::nullopt;
     for (char c : domain)
         if (!(letter_or_digit(c) || c == '-' || c == '.'))
@@ -266,9 +267,9 @@ std::optional<Reading> read_url_body(std::string_view text, std::string* out)
             first = false;
             if (is_cyrillic(c))
                 append_utf8(spoken, c);
-            else if (is_digit(c))
+            else if (is_ascii_digit(c))
                 spoken += char_name(c);
-            else if (is_latin(c) && ru_first_letter_name(c))
+            else if (is_ascii_letter(c) && ru_first_letter_name(c))
                 spoken += *ru_first_letter_name(c);
             else
                 return false;

@@ -13,6 +13,7 @@
 #include "lang/ru/number.h"
 #include "lang/ru/scored.h"
 #include "lang/ru/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -103,7 +104,7 @@ void glued_readings(BestReading& best, std::string_view text)
         if (left.ends_with('-'))
             left.remove_suffix(1);
         const std::string_view number_before = text.substr(0, p);
-        if (p > 0 && is_digit(static_cast<unsigned char>(text[p - 1])) && !right.empty() && all_cyrillic(right) &&
+        if (p > 0 && is_ascii_digit(static_cast<unsigned char>(text[p - 1])) && !right.empty() && all_cyrillic(right) &&
             !is_ordinal_ending(right) && !is_scale_key(right)) {
             const ParsedNumber n = ru_read_number(number_before, false);
             if (n.ok())
@@ -112,7 +113,7 @@ void glued_readings(BestReading& best, std::string_view text)
             if (const auto decimal = ru_read_simple_decimal(number_before, false))
                 best.offer_fixed(glued_fixed, [&] { return ru_simple_decimal_words(*decimal) + ' ' + std::string(right); });
         }
-        if (!right.empty() && is_digit(static_cast<unsigned char>(right[0])) && !left.empty() && all_cyrillic(left)) {
+        if (!right.empty() && is_ascii_digit(static_cast<unsigned char>(right[0])) && !left.empty() && all_cyrillic(left)) {
             const ParsedNumber n = ru_read_number(right, false);
             if (n.ok())
                 best.offer(ru_number_reading_weight(n.weight, glued_base),

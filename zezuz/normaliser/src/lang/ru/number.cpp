@@ -4,6 +4,7 @@
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <charconv>
@@ -138,7 +139,7 @@ ParsedNumber ru_read_number(std::string_view text, bool genitive)
         out.form = ru_agreement_form(out.value, genitive);
         return out;
     }
-    if (!is_digit(static_cast<unsigned char>(text[0])))
+    if (!is_ascii_digit(static_cast<unsigned char>(text[0])))
         return out;
     std::string_view separator;
     std::int64_t weight = 0;

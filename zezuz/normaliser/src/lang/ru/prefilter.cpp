@@ -5,6 +5,7 @@
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 bool listed_letter(char32_t c)
 {
-    return is_latin(c) && ru_is_listed_letter(c);
+    return is_ascii_letter(c) && ru_is_listed_letter(c);
 }
 
 bool one_of(char32_t c, std::u32string_view set)
@@ -59,7 +60,7 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
     ScanState state;
     const char32_t c = chars[pos];
     auto& v = state.viable;
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
         v.fill(true);
         return state;
     }
@@ -75,14 +76,14 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
     v[class_money] = one_of(c, U"-~±") || approx || ru_key_starts_at(ru_currencies_by_edge_char(), chars, pos) ||
                      ru_key_starts_at(ru_minor_units_by_major_by_edge_char(), chars, pos);
     v[class_telephone] = c == U'+' || c == U'(';
-    v[class_electronic] = is_latin(c);
+    v[class_electronic] = is_ascii_letter(c);
     if (v[class_measure] || v[class_cardinal]) {
         std::size_t q = pos;
-        while (q < chars.size() && chars[q] != U' ' && !is_digit(chars[q]))
+        while (q < chars.size() && chars[q] != U' ' && !is_ascii_digit(chars[q]))
             ++q;
         if (q == chars.size()) {
             v[class_measure] = v[class_cardinal] = v[class_money] = false;
-        } else if (!is_digit(chars[q]) && q != pos) {
+        } else if (!is_ascii_digit(chars[q]) && q != pos) {
             const auto word = chars.subspan(pos, q - pos);
             if (all_cyrillic(word) && !approx)
                 v[class_measure] = false;
@@ -96,7 +97,7 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
 void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::size_t l)
 {
     auto& v = state.viable;
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
         // Every class takes a digit and none is confirmed by one; only a
         // fraction ends after a vulgar fraction character.
         v[class_fraction] = v[class_fraction] && !state.prev_vulgar;
@@ -107,7 +108,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
     }
     const bool white = is_white_space(c);
     const bool cyrillic = is_cyrillic(c);
-    const bool latin = is_latin(c);
+    const bool latin = is_ascii_letter(c);
 
     if (v[class_time] && !(white || one_of(c, U"+-.:AMPamp~\u2013с")))
         v[class_time] = false;
@@ -169,7 +170,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
 
     if (c == U' ' && state.digit_seen && !prefix.empty() && (v[class_measure] || v[class_money])) {
         const char32_t last = last_code_point(prefix);
-        if (is_latin(last) || last == U'.' || (last >= 0x80 && is_alphabetic(last))) {
+        if (is_ascii_letter(last) || last == U'.' || (last >= 0x80 && is_alphabetic(last))) {
             const auto& words = ru_unit_words_by_last_char();
             const auto found = words.find(last);
             const bool listed = found != words.end() &&

@@ -5,6 +5,7 @@
 #include "lang/ru/classes.h"
 #include "lang/ru/number.h"
 #include "lang/ru/unsigned_number.h"
+#include "text/ascii_chars.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ bool is_separator(char c)
 std::size_t digit_run(std::string_view text)
 {
     std::size_t n = 0;
-    while (n < text.size() && is_digit(static_cast<unsigned char>(text[n])))
+    while (n < text.size() && is_ascii_digit(static_cast<unsigned char>(text[n])))
         ++n;
     return n;
 }
@@ -96,7 +97,7 @@ std::optional<TelephoneReading> read_telephone(std::string_view text)
             return std::nullopt;
         return r;
     }
-    if (!text.empty() && is_digit(static_cast<unsigned char>(text[0]))) {
+    if (!text.empty() && is_ascii_digit(static_cast<unsigned char>(text[0]))) {
         if (digit_run(text) != 1 || text.size() < 3 || !is_separator(text[1]))
             return std::nullopt;
         r.groups.push_back(text.substr(0, 1));

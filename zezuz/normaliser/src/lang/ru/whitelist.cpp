@@ -8,6 +8,7 @@
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -101,10 +102,10 @@ void ru_propose_whitelist(std::span<const char32_t> chars, std::size_t pos, std:
                 out.push_back({std::string(), static_cast<std::uint32_t>(i), alternatives[k].weight, static_cast<std::int32_t>(k)});
         }
     }
-    if (!is_latin(chars[pos]))
+    if (!is_ascii_letter(chars[pos]))
         return;
     std::size_t end = pos;
-    while (end < chars.size() && is_latin(chars[end]))
+    while (end < chars.size() && is_ascii_letter(chars[end]))
         ++end;
     if (end < chars.size() && is_word_char(chars[end]))
         return;
@@ -134,7 +135,7 @@ std::string ru_whitelist_token_text(std::span<const char32_t> span, std::int32_t
         if (key != 0 && list.alternatives[key - 1].size() > static_cast<std::size_t>(alternative))
             return name_field(list.alternatives[key - 1][static_cast<std::size_t>(alternative)].spoken).value_or("");
     }
-    if (span.empty() || !std::all_of(span.begin(), span.end(), is_latin))
+    if (span.empty() || !std::all_of(span.begin(), span.end(), is_ascii_letter))
         return {};
     std::string names;
     for (char32_t c : span) {

@@ -4,6 +4,7 @@
 
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -15,16 +16,6 @@ constexpr std::string_view url_marks = "./:-_?=&#%+~";
 constexpr std::string_view email_user_marks = ".-_+";
 constexpr std::string_view domain_marks = ".-";
 
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_ascii_digit_byte(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::optional<std::string> spell_address_part(std::string_view text, std::string_view marks)
 {
     if (text.empty())
@@ -33,7 +24,7 @@ std::optional<std::string> spell_address_part(std::string_view text, std::string
     for (char c : text) {
         if (is_ascii_letter(c)) {
             out += c;
-        } else if (is_ascii_digit_byte(c)) {
+        } else if (is_ascii_digit(c)) {
             out += " " + std::string(*sk_digit_words(std::string_view(&c, 1))) + " ";
         } else if (marks.find(c) != std::string_view::npos) {
             const auto name = sk_lookup(sk_address_mark_rows(), std::string_view(&c, 1));
@@ -57,7 +48,7 @@ bool is_domain(std::string_view text)
         return false;
     for (std::string_view label : split_all(text.substr(0, last), '.'))
         if (label.empty() || !std::all_of(label.begin(), label.end(),
-                                          [](char c) { return is_ascii_letter(c) || is_ascii_digit_byte(c) || c == '-'; }))
+                                          [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '-'; }))
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "lang/sk/tables.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -32,11 +33,6 @@ bool is_span_white(char32_t c)
 bool is_letter_code(char32_t c)
 {
     return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || is_alphabetic(c);
-}
-
-bool is_ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
 }
 
 std::u32string_view view_of(std::span<const char32_t> chars, std::size_t from, std::size_t to)

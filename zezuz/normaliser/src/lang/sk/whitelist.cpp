@@ -2,6 +2,7 @@
 
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -9,16 +10,11 @@
 namespace tavro::normaliser::sk {
 namespace {
 
-bool is_ascii_letter_byte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool starts_with_letter(std::string_view text)
 {
     if (text.empty())
         return false;
-    return is_ascii_letter_byte(text[0]) || sk_is_letter_word(text.substr(0, sk_char_length(text, 0)));
+    return is_ascii_letter(text[0]) || sk_is_letter_word(text.substr(0, sk_char_length(text, 0)));
 }
 
 // "MP3", "A320", "H2O": letters, a digit run read digit by digit, letters.

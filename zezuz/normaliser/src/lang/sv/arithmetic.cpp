@@ -5,6 +5,7 @@
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
 
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::sv {
@@ -156,7 +157,7 @@ private:
 
     void equals_last(const Operand& left, const Operand& middle, std::string_view sign, std::size_t j)
     {
-        if (j >= text_.size() || !sv_is_digit(text_[j]))
+        if (j >= text_.size() || !is_ascii_digit(text_[j]))
             return;
         sv_scan_cardinal_matches(text_, j, true, [&](const SvCardinalMatch& last) {
             offer(equals_first_code, last.end, left.weight + middle.weight + last.weight, [&](std::string& words) {

@@ -3,6 +3,7 @@
 #include "lang/common/cardinal_token.h"
 #include "lang/sv/taggers.h"
 
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -39,8 +40,8 @@ std::string serial_words(SvText span)
     };
     for (std::size_t i = 0; i < span.size();) {
         std::size_t j = i;
-        if (sv_is_digit(span[i])) {
-            while (j < span.size() && sv_is_digit(span[j]))
+        if (is_ascii_digit(span[i])) {
+            while (j < span.size() && is_ascii_digit(span[j]))
                 ++j;
             const std::string digits = sv_ascii_digits(span.subspan(i, j - i));
             std::string words_of_digits;
@@ -51,12 +52,12 @@ std::string serial_words(SvText span)
             else
                 piece(digits);
         } else if (sv_is_alphanumeric(span[i])) {
-            while (j < span.size() && sv_is_alphanumeric(span[j]) && !sv_is_digit(span[j]))
+            while (j < span.size() && sv_is_alphanumeric(span[j]) && !is_ascii_digit(span[j]))
                 ++j;
             piece(to_utf8(span.subspan(i, j - i)));
         } else {
             ++j;
-            if (span[i] == U'.' && i > 0 && j < span.size() && sv_is_digit(span[i - 1]) && sv_is_digit(span[j]))
+            if (span[i] == U'.' && i > 0 && j < span.size() && is_ascii_digit(span[i - 1]) && is_ascii_digit(span[j]))
                 piece("punkt");
         }
         i = j;
@@ -86,7 +87,7 @@ std::optional<Power> read_power(SvText text, std::size_t pos)
         ++i;
     }
     power.exponent_start = i;
-    while (i < text.size() && sv_is_digit(text[i]))
+    while (i < text.size() && is_ascii_digit(text[i]))
         ++i;
     if (i == power.exponent_start)
         return std::nullopt;
@@ -96,15 +97,10 @@ std::optional<Power> read_power(SvText text, std::size_t pos)
 
 } // namespace
 
-bool sv_is_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
-
 bool sv_is_alphanumeric(char32_t c)
 {
     if (c < 0x80)
-        return sv_is_digit(c) || sv_is_ascii_letter(c);
+        return is_ascii_digit(c) || is_ascii_letter(c);
     return is_alphabetic(c) || is_numeric(c);
 }
 
@@ -112,7 +108,7 @@ void sv_tag_cardinal(SvText text, std::size_t pos, ReadingSink& sink)
 {
     const bool negative = text[pos] == U'-';
     const std::size_t first = negative ? pos + 1 : pos;
-    if (first >= text.size() || !sv_is_digit(text[first]))
+    if (first >= text.size() || !is_ascii_digit(text[first]))
         return;
     const bool leading_zero = text[first] == U'0';
     std::string digits;
@@ -126,7 +122,7 @@ void sv_tag_cardinal(SvText text, std::size_t pos, ReadingSink& sink)
     };
     for (std::size_t i = first; i < text.size();) {
         const char32_t c = text[i];
-        if (sv_is_digit(c)) {
+        if (is_ascii_digit(c)) {
             digits += static_cast<char>(c);
             ++group;
             ++i;
@@ -142,7 +138,7 @@ void sv_tag_cardinal(SvText text, std::size_t pos, ReadingSink& sink)
                 return; // nothing further can be offered
             else
                 offer(i, sv_number_weight + sv_ones_weight(digits), false);
-        } else if ((c == U' ' || c == U'.') && i + 1 < text.size() && sv_is_digit(text[i + 1]) && group >= 1) {
+        } else if ((c == U' ' || c == U'.') && i + 1 < text.size() && is_ascii_digit(text[i + 1]) && group >= 1) {
             if (separator == 0 ? group > 3 : group != 3 || c != separator)
                 return;
             separator = c;
@@ -208,7 +204,7 @@ void sv_tag_serial(SvText text, std::size_t pos, ReadingSink& sink)
     std::size_t i = pos;
     for (; i < text.size(); ++i) {
         const char32_t c = text[i];
-        if (sv_is_digit(c))
+        if (is_ascii_digit(c))
             digit = true;
         else if (sv_is_alphanumeric(c))
             letter = true;

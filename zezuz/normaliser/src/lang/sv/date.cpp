@@ -5,6 +5,7 @@
 
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <stdexcept>
@@ -20,7 +21,7 @@ constexpr std::array<std::string_view, 10> decade_words{
 std::size_t digits_at(SvText text, std::size_t i, std::size_t most = 5)
 {
     std::size_t n = 0;
-    while (n < most && sv_is_digit(sv_char_at(text, i + n)))
+    while (n < most && is_ascii_digit(sv_char_at(text, i + n)))
         ++n;
     return n;
 }
@@ -140,7 +141,7 @@ private:
         if (p + 5 > text_.size())
             return false;
         const std::u32string_view head(text_.data() + p, 2);
-        if ((head != U"18" && head != U"19" && head != U"20") || !sv_is_digit(text_[p + 2]) || text_[p + 3] != U'0')
+        if ((head != U"18" && head != U"19" && head != U"20") || !is_ascii_digit(text_[p + 2]) || text_[p + 3] != U'0')
             return false;
         std::size_t end = 0;
         if (text_[p + 4] == U's')
@@ -198,7 +199,7 @@ private:
     template <class Write>
     void years(std::size_t pos, Write&& write)
     {
-        for (std::size_t length = 1; length <= 4 && sv_is_digit(sv_char_at(text_, pos + length - 1)); ++length) {
+        for (std::size_t length = 1; length <= 4 && is_ascii_digit(sv_char_at(text_, pos + length - 1)); ++length) {
             const auto year = sv_year_words(digits_of(text_, pos, length));
             if (!year)
                 continue;
@@ -260,7 +261,7 @@ private:
             return;
         const std::string year = *sv_year_words(digits_of(text_, p, 4));
         for (std::size_t month_digits = 1; month_digits <= 2; ++month_digits) {
-            if (!sv_is_digit(sv_char_at(text_, p + 4 + month_digits)))
+            if (!is_ascii_digit(sv_char_at(text_, p + 4 + month_digits)))
                 break;
             const unsigned value = static_cast<unsigned>(std::stoul(digits_of(text_, p + 5, month_digits)));
             if (value < 1 || value > 12)

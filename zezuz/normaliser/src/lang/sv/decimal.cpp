@@ -4,6 +4,7 @@
 
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <functional>
 #include <vector>
@@ -50,7 +51,7 @@ bool point_decimal_ok(SvText text, const SvDecimalReading& reading)
         if (c == U' ')
             return false;
     const std::size_t after = reading.fraction_start + reading.fraction_length;
-    if (after < text.size() && sv_is_digit(text[after]))
+    if (after < text.size() && is_ascii_digit(text[after]))
         return false;
     if (reading.fraction_length == 3)
         return false;
@@ -70,7 +71,7 @@ void sv_decimal_extensions(SvText text, char32_t separator, std::optional<SvCard
     if (pos + 1 >= text.size() || text[pos] != separator)
         return;
     const std::size_t start = pos + 1;
-    for (std::size_t k = 1; k <= longest_fraction && start + k <= text.size() && sv_is_digit(text[start + k - 1]); ++k) {
+    for (std::size_t k = 1; k <= longest_fraction && start + k <= text.size() && is_ascii_digit(text[start + k - 1]); ++k) {
         if (k == 3 && text[start] == U'0' && text[start + 1] != U'0' && text[start + 2] == U'0')
             continue;
         SvDecimalReading reading{integer, start, k, {}, false, start + k};

@@ -6,6 +6,7 @@
 
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -152,7 +153,7 @@ public:
         if (at == pos_ || at + 1 >= text_.size() || text_[at] != U'@')
             return;
         std::size_t q = at + 1;
-        if (!is_letter(text_[q]) && !sv_is_digit(text_[q]))
+        if (!is_letter(text_[q]) && !is_ascii_digit(text_[q]))
             return;
         while (q < text_.size() && is_label_char(text_[q]))
             ++q;
@@ -220,9 +221,9 @@ private:
     template <class Report>
     void port_or_path(std::size_t i, Report&& report)
     {
-        if (text_[i] == U':' && i + 1 < text_.size() && sv_is_digit(text_[i + 1])) {
+        if (text_[i] == U':' && i + 1 < text_.size() && is_ascii_digit(text_[i + 1])) {
             std::size_t q = i + 1;
-            for (; q < text_.size() && sv_is_digit(text_[q]); ++q)
+            for (; q < text_.size() && is_ascii_digit(text_[q]); ++q)
                 report(q + 1);
             after_host(q, report);
         } else if (text_[i] == U'/') {

@@ -8,6 +8,7 @@
 #include "lang/sv/tables.h"
 #include "lang/sv/units.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <functional>
@@ -153,7 +154,7 @@ void offer_ranges(SvText text, std::size_t pos, const std::vector<SvCardinalMatc
             if (c == U'.' && std::find(integer_chars.begin(), integer_chars.end(), U' ') != integer_chars.end())
                 continue; // a point needs an ungrouped integer part
             const std::size_t start = separator + 1;
-            for (std::size_t n = 1; n <= 4 && start + n <= text.size() && sv_is_digit(text[start + n - 1]); ++n) {
+            for (std::size_t n = 1; n <= 4 && start + n <= text.size() && is_ascii_digit(text[start + n - 1]); ++n) {
                 if (n == 3 && text[start] == U'0' && text[start + 1] != U'0' && text[start + 2] == U'0')
                     continue;
                 sv_match_range_tail(text, start + n, !en_units, {integer, start, n, negative}, sink);
@@ -186,7 +187,7 @@ void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink)
     const std::size_t p = text[pos] == U'-' || text[pos] == U'\u2212' ? pos + 1 : pos;
     // A number starts with a digit, a decimal comma or a vulgar fraction
     // character (none of which is ASCII).
-    if (p >= text.size() || !(sv_is_digit(text[p]) || text[p] == U',' || text[p] >= 0x80))
+    if (p >= text.size() || !(is_ascii_digit(text[p]) || text[p] == U',' || text[p] >= 0x80))
         return;
     const MeasureNumbers numbers = read_numbers(text, p);
     offer_ranges(text, pos, numbers.cardinals, sink);

@@ -8,6 +8,7 @@
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
 
+#include "text/ascii_chars.h"
 #include "text_scratch.h"
 #include "lang/common/spaces.h"
 
@@ -73,7 +74,7 @@ void each_minor_value(SvText text, std::size_t sep, Use&& use)
         return;
     unsigned value = 0;
     std::size_t i = sep + 1;
-    for (std::size_t digits = 0; digits < 2 && sv_is_digit(sv_char_at(text, i)); ++digits, ++i) {
+    for (std::size_t digits = 0; digits < 2 && is_ascii_digit(sv_char_at(text, i)); ++digits, ++i) {
         value += static_cast<unsigned>(text[i] - U'0') * (digits == 0 ? 10 : 1);
         if (value != 0)
             use(value, i + 1);
@@ -261,7 +262,7 @@ public:
     {
         negative_ = negative;
         std::vector<SvCardinalMatch> amounts;
-        if (sv_is_digit(sv_char_at(text_, s)))
+        if (is_ascii_digit(sv_char_at(text_, s)))
             sv_scan_cardinal_matches(text_, s, true, [&](const SvCardinalMatch& a) { amounts.push_back(a); });
         cent_sign(s, amounts);
         ranges_currency_after(amounts);
@@ -283,7 +284,7 @@ private:
     void each_range_side(std::size_t k, std::string_view name, Side&& side)
     {
         const std::size_t m = sv_skip_blanks(text_, k);
-        for (std::size_t n = 1; n <= 9 && sv_is_digit(sv_char_at(text_, m + n - 1)); ++n) {
+        for (std::size_t n = 1; n <= 9 && is_ascii_digit(sv_char_at(text_, m + n - 1)); ++n) {
             if (n == 2 && text_[m] == U'0')
                 break;
             const std::string digits = sv_ascii_digits(text_.subspan(m, n));
@@ -347,7 +348,7 @@ private:
     void range_second(const SvCardinalMatch& first, Gender gender, std::size_t q)
     {
         std::size_t m = 0;
-        if (sv_is_dash(sv_char_at(text_, q)) && sv_is_digit(sv_char_at(text_, q + 1)))
+        if (sv_is_dash(sv_char_at(text_, q)) && is_ascii_digit(sv_char_at(text_, q + 1)))
             m = q + 1;
         else if (sv_char_at(text_, q) == U' ' && sv_is_dash(sv_char_at(text_, q + 1)) && sv_char_at(text_, q + 2) == U' ')
             m = q + 3;
@@ -407,7 +408,7 @@ private:
     void amount_readings(std::size_t m, Gender gender, const Ends& ends)
     {
         std::vector<SvCardinalMatch> amounts;
-        if (sv_is_digit(sv_char_at(text_, m)))
+        if (is_ascii_digit(sv_char_at(text_, m)))
             sv_scan_cardinal_matches(text_, m, true, [&](SvCardinalMatch amount) {
                 amount.en_units = gender == Gender::common;
                 amounts.push_back(amount);
@@ -486,7 +487,7 @@ private:
     {
         std::size_t i = m;
         std::string digits;
-        while (i < text_.size() && (sv_is_digit(text_[i]) || text_[i] == U' ')) {
+        while (i < text_.size() && (is_ascii_digit(text_[i]) || text_[i] == U' ')) {
             if (text_[i] != U' ') {
                 if (digits == "0" || digits.size() == sv_most_digits)
                     return;
@@ -494,7 +495,7 @@ private:
             }
             ++i;
         }
-        if (sv_char_at(text_, i) != U',' || !sv_is_digit(sv_char_at(text_, i + 1)) || !sv_is_digit(sv_char_at(text_, i + 2)) ||
+        if (sv_char_at(text_, i) != U',' || !is_ascii_digit(sv_char_at(text_, i + 1)) || !is_ascii_digit(sv_char_at(text_, i + 2)) ||
             sv_char_at(text_, i + 3) < U'1' || sv_char_at(text_, i + 3) > U'9')
             return;
         MoneyAmount amount;
@@ -663,7 +664,7 @@ void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink)
     const bool here = scan.currency_at(pos);
     if (here)
         scan.ranges_currency_first(pos);
-    else if (!sv_is_digit(c) && c != U' ' && c != U',' && c != U'-' && c != U'.' && c != U'\u2212' && c != U'\u00A2')
+    else if (!is_ascii_digit(c) && c != U' ' && c != U',' && c != U'-' && c != U'.' && c != U'\u2212' && c != U'\u00A2')
         return;
     scan.run(pos, false);
     if (c == U'-' || c == U'\u2212')

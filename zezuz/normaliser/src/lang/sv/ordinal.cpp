@@ -1,6 +1,7 @@
 // Ordinals written with digits and a mark: "5.", "21:a", "3 kap".
 
 #include "lang/sv/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <stdexcept>
 
@@ -36,7 +37,7 @@ std::optional<Mark> ordinal_mark(SvText text, std::size_t end, std::string_view 
             return Mark{word + 8, true};
         if (sv_text_at(text, word, U"kap")) {
             const std::size_t after = word + 3;
-            if (after >= text.size() || !(sv_is_ascii_letter(text[after]) || (text[after] >= 0x80 && sv_is_alphanumeric(text[after]))))
+            if (after >= text.size() || !(is_ascii_letter(text[after]) || (text[after] >= 0x80 && sv_is_alphanumeric(text[after]))))
                 return Mark{after, true};
         }
         return std::nullopt;
@@ -65,7 +66,7 @@ bool sv_ordinal_suffix_ok(std::string_view digits, char32_t letter)
 void sv_tag_ordinal(SvText text, std::size_t pos, ReadingSink& sink)
 {
     std::size_t end = pos;
-    while (end < text.size() && sv_is_digit(text[end]) && end - pos <= sv_most_digits)
+    while (end < text.size() && is_ascii_digit(text[end]) && end - pos <= sv_most_digits)
         ++end;
     const std::string digits = sv_ascii_digits(text.subspan(pos, end - pos));
     if (digits.empty() || digits.size() > sv_most_digits || !sv_ordinal_groups_ok(digits))

@@ -7,6 +7,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/sv/number_words.h"
 #include "lang/sv/text_chars.h"
+#include "text/ascii_chars.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,6 @@ inline constexpr std::int32_t sv_fraction_code = 1300;         // and up
 inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
 
-bool sv_is_digit(char32_t c);
 // An ASCII letter, or a non-ASCII character Unicode calls alphabetic or
 // numeric.
 bool sv_is_alphanumeric(char32_t c);
@@ -173,7 +173,7 @@ void sv_scan_cardinal_matches(SvText text, std::size_t pos, bool en_million, Poi
     std::string digits;
     std::size_t group = 0;
     bool grouped = false;
-    for (std::size_t i = pos; i < text.size() && sv_is_digit(text[i]);) {
+    for (std::size_t i = pos; i < text.size() && is_ascii_digit(text[i]);) {
         if (digits == "0" || digits.size() == sv_most_digits || (grouped && group == 3))
             return;
         digits += static_cast<char>(text[i]);
@@ -181,7 +181,7 @@ void sv_scan_cardinal_matches(SvText text, std::size_t pos, bool en_million, Poi
         ++i;
         if (!grouped || group == 3)
             point(SvCardinalMatch{pos, i, sv_ones_weight(digits), false, en_million});
-        if (i + 1 < text.size() && text[i] == U' ' && sv_is_digit(text[i + 1])) {
+        if (i + 1 < text.size() && text[i] == U' ' && is_ascii_digit(text[i + 1])) {
             if (grouped ? group != 3 : group > 3)
                 return;
             grouped = true;

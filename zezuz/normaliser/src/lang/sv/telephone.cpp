@@ -4,6 +4,7 @@
 
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <vector>
@@ -39,7 +40,7 @@ bool digits_from(SvText text, std::size_t s, std::size_t n)
     if (s + n > text.size())
         return false;
     for (std::size_t i = s; i < s + n; ++i)
-        if (!sv_is_digit(text[i]))
+        if (!is_ascii_digit(text[i]))
             return false;
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The character tests and small text steps every Swedish reader shares.
 
+#include "text/ascii_chars.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,15 +17,10 @@ inline bool sv_is_blank(char32_t c)
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
 }
 
-inline bool sv_is_ascii_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 // An ASCII letter or one of "ÄÅÉÖÜäåéöü".
 inline bool sv_is_swedish_letter(char32_t c)
 {
-    return sv_is_ascii_letter(c) || std::u32string_view(U"ÄÅÉÖÜäåéöü").find(c) != std::u32string_view::npos;
+    return is_ascii_letter(c) || std::u32string_view(U"ÄÅÉÖÜäåéöü").find(c) != std::u32string_view::npos;
 }
 
 // "-", U+2013 or U+2014.

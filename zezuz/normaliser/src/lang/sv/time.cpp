@@ -4,6 +4,7 @@
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
 
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
 namespace tavro::normaliser::sv {
@@ -31,7 +32,7 @@ bool is_letter(char32_t c)
 std::optional<unsigned> two_digits(SvText text, std::size_t pos, std::size_t least, std::size_t& end)
 {
     end = pos;
-    while (end < text.size() && end - pos < 3 && sv_is_digit(text[end]))
+    while (end < text.size() && end - pos < 3 && is_ascii_digit(text[end]))
         ++end;
     if (end - pos < least || end - pos > 2)
         return std::nullopt;

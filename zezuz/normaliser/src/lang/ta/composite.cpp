@@ -8,6 +8,7 @@
 #include "lang/ta/quantity.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/text.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ Run kind_of(char32_t c)
 {
     if (is_digit(c))
         return Run::digits;
-    if (is_latin_letter(c))
+    if (is_ascii_letter(c))
         return Run::letters;
     if (ta_is_tamil_sign(c))
         return Run::tamil;
@@ -272,7 +273,7 @@ std::vector<TaReading> ta_composite_readings(std::string_view t, bool words)
     for (char32_t c = 0; chars.next(c);) {
         if (is_white_space(c))
             return out;
-        plain_word = plain_word && (is_latin_letter(c) || c == U'-' || c == U'/');
+        plain_word = plain_word && (is_ascii_letter(c) || c == U'-' || c == U'/');
     }
     if (ta_parse_ordinal_suffix(t) || plain_word || is_measure(t) || ta_is_money_text(t) || is_decade(t) ||
         is_dimension(t))

@@ -3,6 +3,7 @@
 #include "lang/ta/date_time.h"
 #include "lang/ta/text.h"
 #include "tables/shared_rows.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <string>
@@ -14,37 +15,33 @@ bool is_subscript_digit(char32_t c)
 {
     return c >= 0x2080 && c <= 0x2089;
 }
-bool is_ascii_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
 bool in(std::u32string_view set, char32_t c)
 {
     return set.find(c) != std::u32string_view::npos;
 }
 bool is_user_char(char32_t c)
 {
-    return is_latin_letter(c) || is_ascii_digit(c) || in(U"._-", c);
+    return is_ascii_letter(c) || is_ascii_digit(c) || in(U"._-", c);
 }
 bool is_host_char(char32_t c)
 {
-    return is_latin_letter(c) || is_ascii_digit(c) || in(U".-", c);
+    return is_ascii_letter(c) || is_ascii_digit(c) || in(U".-", c);
 }
 bool is_label_char(char32_t c)
 {
-    return is_latin_letter(c) || is_ascii_digit(c) || c == U'-';
+    return is_ascii_letter(c) || is_ascii_digit(c) || c == U'-';
 }
 bool is_address_char(char32_t c)
 {
-    return is_latin_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U"#%&+-./:=?_", c);
+    return is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U"#%&+-./:=?_", c);
 }
 bool is_name_char(char32_t c)
 {
-    return is_latin_letter(c) || is_ascii_digit(c) || in(U"_-", c);
+    return is_ascii_letter(c) || is_ascii_digit(c) || in(U"_-", c);
 }
 bool is_drive_path_char(char32_t c)
 {
-    return c == U' ' || is_latin_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U"()-.:\\_", c);
+    return c == U' ' || is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U"()-.:\\_", c);
 }
 bool is_formula_sign(char32_t c)
 {
@@ -115,7 +112,7 @@ bool is_formula(std::u32string_view text)
 
 bool is_path(std::u32string_view text)
 {
-    if (text.size() > 3 && is_latin_letter(text[0]) && text[1] == U':' && text[2] == U'\\' &&
+    if (text.size() > 3 && is_ascii_letter(text[0]) && text[1] == U':' && text[2] == U'\\' &&
         every(text.substr(3), is_drive_path_char))
         return true;
     if (text.size() > 1 && text[0] == U'\\' &&
@@ -129,7 +126,7 @@ bool is_path(std::u32string_view text)
 
 bool ta_is_path_char(char32_t c)
 {
-    return is_latin_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U".-_/$", c);
+    return is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U".-_/$", c);
 }
 
 std::vector<TaReading> ta_electronic_readings(std::string_view written)

@@ -8,6 +8,7 @@
 #include "lang/ta/quantity.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/text.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 namespace tavro::normaliser::ta {
@@ -22,7 +23,7 @@ std::optional<std::string> ta_spell_letters(std::string_view text)
     std::string out;
     Chars chars(text);
     for (char32_t c = 0; chars.next(c);) {
-        if (!is_latin_letter(c))
+        if (!is_ascii_letter(c))
             return std::nullopt;
         const char key[2] = {static_cast<char>(c >= U'a' ? c : c - U'A' + U'a'), 0};
         const auto name = ta_tsv_lookup(tables::letter_names_tsv(), key);

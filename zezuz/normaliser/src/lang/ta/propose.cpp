@@ -11,6 +11,7 @@
 #include "lang/ta/tagger.h"
 #include "lang/ta/text.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "lang/common/spaces.h"
 
@@ -139,13 +140,13 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
         span.vulgar_fraction = span.vulgar_fraction || is_vulgar(c);
         span.address_sign = span.address_sign || is_address_sign(c);
         span.symbol = span.symbol || is_symbol_char(c);
-        span.letter = span.letter || is_latin_letter(c) || tamil;
+        span.letter = span.letter || is_ascii_letter(c) || tamil;
         span.roman_capital = span.roman_capital || std::u32string_view(U"IVXLCDM").find(c) != std::u32string_view::npos;
         span.tamil_block = span.tamil_block || in_tamil_block(c);
         span.word_sign = span.word_sign || c == U'#' || c == U'%' || c == U'&' || c == U'@';
         span.slash = span.slash || c == U'/' || c == U'\\';
         span.subscript = span.subscript || (c >= 0x2080 && c <= 0x2089);
-        span.plain_latin = span.plain_latin && (is_latin_letter(c) || is_digit(c) || c == U' ' || c == U'.' || c == U':');
+        span.plain_latin = span.plain_latin && (is_ascii_letter(c) || is_digit(c) || c == U' ' || c == U'.' || c == U':');
         span.no_tamil_letter = span.no_tamil_letter && !tamil;
 
         const std::size_t length = end - pos;
@@ -218,7 +219,7 @@ void walk(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
 
 bool ta_is_boundary(char32_t c)
 {
-    const bool alphanumeric = c < 0x80 ? is_latin_letter(c) || (c >= U'0' && c <= U'9') : is_alphabetic(c) || is_numeric(c);
+    const bool alphanumeric = c < 0x80 ? is_ascii_letter(c) || (c >= U'0' && c <= U'9') : is_alphabetic(c) || is_numeric(c);
     return (is_space(c) || c == U'±' || ta_is_punctuation(c)) && !alphanumeric;
 }
 

@@ -21,10 +21,6 @@ inline unsigned digit_of(char32_t c)
 {
     return c <= U'9' ? static_cast<unsigned>(c - U'0') : static_cast<unsigned>(c - tamil_zero);
 }
-inline bool is_latin_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
 inline bool in_tamil_block(char32_t c)
 {
     return c >= 0x0B80 && c <= 0x0BFF;

@@ -5,6 +5,7 @@
 #include "lang/ta/number.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/text.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 #include "lang/common/spaces.h"
 
@@ -381,14 +382,14 @@ std::optional<std::string> ta_spell_text(std::string_view text, bool letters_by_
     const std::u32string chars = code_points(text);
     for (std::size_t i = 0; i < chars.size();) {
         const char32_t c = chars[i];
-        if (!letters_by_name && is_latin_letter(c)) {
+        if (!letters_by_name && is_ascii_letter(c)) {
             std::string run;
-            for (; i < chars.size() && is_latin_letter(chars[i]); ++i)
+            for (; i < chars.size() && is_ascii_letter(chars[i]); ++i)
                 run += static_cast<char>(chars[i]);
             pieces.push_back(std::move(run));
             continue;
         }
-        if (letters_by_name && is_latin_letter(c)) {
+        if (letters_by_name && is_ascii_letter(c)) {
             const char key[2] = {static_cast<char>(c >= U'a' ? c : c - U'A' + U'a'), 0};
             pieces.emplace_back(*ta_tsv_lookup(tables::letter_names_tsv(), key));
         } else if (const auto name = symbol_name(c)) {

@@ -8,6 +8,7 @@
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tables/shared_rows.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -32,12 +33,12 @@ bool is_subscript_digit(char32_t c)
 
 bool is_word_char(char32_t c)
 {
-    return te_is_ascii_letter(c) || te_is_digit(c) || is_subscript_digit(c);
+    return is_ascii_letter(c) || te_is_digit(c) || is_subscript_digit(c);
 }
 
 bool is_ascii_alnum(char32_t c)
 {
-    return te_is_ascii_letter(c) || (c >= U'0' && c <= U'9');
+    return is_ascii_letter(c) || (c >= U'0' && c <= U'9');
 }
 
 enum SeparatorKind : std::uint8_t { kind_email = 1, kind_url = 2, kind_unix = 4, kind_windows = 8, kind_chem = 16 };
@@ -94,7 +95,7 @@ bool unix_pair_ok(std::string_view first, std::string_view rest)
 
 bool is_path(std::string_view text)
 {
-    if (text.size() > 3 && te_is_ascii_letter(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+    if (text.size() > 3 && is_ascii_letter(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
         text[2] == '\\' && every_code_point(text.substr(3), [](char32_t c) {
             return is_word_char(c) || c == U' ' || separator_allowed(c, kind_windows);
         }))

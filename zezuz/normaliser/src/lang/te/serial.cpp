@@ -7,6 +7,7 @@
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 
@@ -22,7 +23,7 @@ constexpr std::int64_t code_weight = 1110000;
 
 bool is_letter(char32_t c)
 {
-    return te_is_ascii_letter(c) || te_is_telugu_letter(c);
+    return is_ascii_letter(c) || te_is_telugu_letter(c);
 }
 
 bool short_number_ok(std::string_view text)
@@ -38,7 +39,7 @@ bool ascii_letters(std::string_view text)
     if (text.empty())
         return false;
     for (const char c : text)
-        if (!te_is_ascii_letter(static_cast<unsigned char>(c)))
+        if (!is_ascii_letter(static_cast<unsigned char>(c)))
             return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "lang/te/serial.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <vector>
@@ -53,7 +54,7 @@ bool decade_year(std::u32string_view year)
 
 bool letters_and_joiners(std::u32string_view text)
 {
-    return all_of_text(text, [](char32_t c) { return te_is_ascii_letter(c) || c == U'-' || c == U'/'; });
+    return all_of_text(text, [](char32_t c) { return is_ascii_letter(c) || c == U'-' || c == U'/'; });
 }
 
 bool dimension(std::u32string_view text)

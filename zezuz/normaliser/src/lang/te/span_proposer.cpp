@@ -14,6 +14,7 @@
 #include "lang/te/telephone.h"
 #include "lang/te/telugu.h"
 #include "lang/te/whitelist.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -229,7 +230,7 @@ private:
         if (date_)
             step_date(c, bytes);
         if (time_)
-            time_ = te_is_ascii_letter(c) || digit || in_text(U" -.:\u2013", c);
+            time_ = is_ascii_letter(c) || digit || in_text(U" -.:\u2013", c);
         if (money_)
             money_ = te_money_char_test(c);
         if (measure_)
@@ -274,7 +275,7 @@ private:
 
     void step_date(char32_t c, std::size_t bytes)
     {
-        if (!(te_is_digit(c) || in_text(U" ',-./\u2013", c) || te_is_ascii_letter(c) || is_telugu_block(c))) {
+        if (!(te_is_digit(c) || in_text(U" ',-./\u2013", c) || is_ascii_letter(c) || is_telugu_block(c))) {
             date_ = false;
             return;
         }
@@ -349,15 +350,15 @@ private:
     {
         if (!electronic_)
             return;
-        const bool allowed = te_is_ascii_letter(c) || te_is_digit(c) || (c >= 0x2080 && c <= 0x2089) ||
+        const bool allowed = is_ascii_letter(c) || te_is_digit(c) || (c >= 0x2080 && c <= 0x2089) ||
                              in_text(U".-_/$\\()+\u2013#?&=%:@ ", c);
         // Only paths that start with a backslash or a drive hold spaces.
         const bool path_led = rest_.starts_with('\\') ||
-                              (rest_.size() > 2 && te_is_ascii_letter(c0_) && rest_[1] == ':' && rest_[2] == '\\');
+                              (rest_.size() > 2 && is_ascii_letter(c0_) && rest_[1] == ':' && rest_[2] == '\\');
         electronic_ = allowed && (c != U' ' || path_led);
         electronic_separator_ = electronic_separator_ || in_text(U"./@\\", c) || (c >= 0x2080 && c <= 0x2089);
         // Every address holds a letter, a digit, "@", "/" or a backslash.
-        electronic_anchor_ = electronic_anchor_ || te_is_ascii_letter(c) || te_is_digit(c) ||
+        electronic_anchor_ = electronic_anchor_ || is_ascii_letter(c) || te_is_digit(c) ||
                              (c >= 0x2080 && c <= 0x2089) || in_text(U"@/\\", c);
     }
 
@@ -369,7 +370,7 @@ private:
             serial_ = false;
             return;
         }
-        const bool letter = te_is_ascii_letter(c) || te_is_telugu_letter(c);
+        const bool letter = is_ascii_letter(c) || te_is_telugu_letter(c);
         const bool digit = te_is_digit(c);
         if (in_text(U"-./^", c) || (letter && previous_digit_) || (digit && previous_letter_))
             serial_mixed_ = true;
@@ -398,7 +399,7 @@ private:
             call(te_numeric_tagger, span, end);
         if (has_digit_ && date_ && has_non_digit_ && !has_colon_)
             call(te_date_tagger, span, end);
-        if (has_digit_ && time_ && (has_colon_ || te_is_ascii_letter(c) || c == U'.'))
+        if (has_digit_ && time_ && (has_colon_ || is_ascii_letter(c) || c == U'.'))
             call(te_time_tagger, span, end);
         if (has_digit_ && money_)
             call(te_money_tagger, span, end);

@@ -3,6 +3,7 @@
 
 #include "lang/te/telugu.h"
 
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -25,7 +26,7 @@ std::optional<unsigned> te_digit(char32_t c)
 bool te_is_letter_or_digit(char32_t c)
 {
     if (c < 0x80)
-        return te_is_ascii_letter(c) || (c >= U'0' && c <= U'9');
+        return is_ascii_letter(c) || (c >= U'0' && c <= U'9');
     return is_alphabetic(c) || is_numeric(c);
 }
 

@@ -5,6 +5,7 @@
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "lang/te/verbalise.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -91,9 +92,9 @@ std::optional<std::string> spell_text(std::string_view text)
     std::string out;
     const std::u32string chars = te_code_points(text);
     for (std::size_t i = 0; i < chars.size();) {
-        if (te_is_ascii_letter(chars[i])) {
+        if (is_ascii_letter(chars[i])) {
             std::string run;
-            while (i < chars.size() && te_is_ascii_letter(chars[i]))
+            while (i < chars.size() && is_ascii_letter(chars[i]))
                 run += static_cast<char>(chars[i++]);
             add_piece(out, run);
             continue;
@@ -114,7 +115,7 @@ std::optional<std::string> letter_by_letter(std::string_view text)
     std::string out;
     for (const char32_t c : te_code_points(text)) {
         std::string_view piece;
-        if (te_is_ascii_letter(c))
+        if (is_ascii_letter(c))
             piece = te_latin_letter_names()[(c | 0x20) - U'a'].spoken;
         else if (const std::optional<unsigned> digit = any_digit(c))
             piece = te_cardinals_below_hundred()[*digit];

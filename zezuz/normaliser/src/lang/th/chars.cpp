@@ -48,11 +48,6 @@ bool is_vulgar_fraction(char32_t c)
     return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E);
 }
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool starts_with_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word)
 {
     if (chars.size() - pos < word.size())

@@ -1,6 +1,7 @@
 #include "lang/th/electronic.h"
 
 #include "lang/th/number_words.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <array>
@@ -17,7 +18,8 @@ constexpr std::array<std::string_view, 16> top_level_domains{".com",   ".org",  
                                                              ".in.th", ".co.jp", ".cn",    ".th"};
 constexpr std::string_view dot = " ดอท ";
 
-bool all_of(std::string_view text, bool (*test)(char))
+template <class Test>
+bool all_of(std::string_view text, Test test)
 {
     for (const char c : text)
         if (!test(c))
@@ -25,23 +27,13 @@ bool all_of(std::string_view text, bool (*test)(char))
     return true;
 }
 
-bool is_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::optional<std::string> electronic_part(std::string_view part)
 {
     if (part.empty())
         return std::nullopt;
-    if (all_of(part, is_letter))
+    if (all_of(part, is_ascii_letter))
         return std::string(part);
-    if (!all_of(part, is_digit))
+    if (!all_of(part, is_ascii_digit))
         return std::nullopt;
     return read_digits(part);
 }
@@ -104,14 +96,14 @@ std::optional<std::string> web_address(std::string_view text)
             out += (i == 0 ? "" : std::string(dot)) + *label;
         }
         for (std::size_t i = 1; i < pieces.size(); ++i) {
-            if (pieces[i].empty() || !all_of(pieces[i], is_digit))
+            if (pieces[i].empty() || !all_of(pieces[i], is_ascii_digit))
                 return std::nullopt;
             out += " โคลอน " + *electronic_part(pieces[i]);
         }
         if (slash != std::string_view::npos) {
             for (const std::string_view segment : split_at_any(rest.substr(slash + 1), "/")) {
                 out += " สแลช ";
-                if (segment.size() == 2 && segment[0] == 'v' && is_digit(segment[1])) {
+                if (segment.size() == 2 && segment[0] == 'v' && is_ascii_digit(segment[1])) {
                     if (segment[1] == '0')
                         return std::nullopt;
                     out += "v " + *say_digit_string(segment.substr(1));
@@ -135,7 +127,7 @@ std::optional<std::string> numeric_address(std::string_view text)
         return std::nullopt;
     std::string out;
     for (const std::string_view part : parts) {
-        if (part.empty() || part.size() > 3 || !all_of(part, is_digit))
+        if (part.empty() || part.size() > 3 || !all_of(part, is_ascii_digit))
             return std::nullopt;
         out += (out.empty() ? "" : "จุด") + *read_digits(part);
     }
@@ -155,7 +147,7 @@ Readings electronic_readings(std::string_view text)
     if (text[0] == 'h' || text[0] == 'H')
         if (auto web = web_address(text))
             out.push_back({std::move(*web), 1010000});
-    if (is_letter(text.back())) {
+    if (is_ascii_letter(text.back())) {
         if (const std::size_t at = text.find('@'); at != std::string_view::npos)
             if (const auto user = say_label(text.substr(0, at), true))
                 for (const std::string& domain : domain_readings(text.substr(at + 1)))
@@ -163,7 +155,7 @@ Readings electronic_readings(std::string_view text)
         for (std::string& domain : domain_readings(text))
             out.push_back({std::move(domain), 1030000});
     }
-    if (text.size() <= 15 && is_digit(text.back()))
+    if (text.size() <= 15 && is_ascii_digit(text.back()))
         if (auto numeric = numeric_address(text))
             out.push_back({std::move(*numeric), 1040000});
     return out;

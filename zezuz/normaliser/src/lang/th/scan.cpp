@@ -15,6 +15,7 @@
 #include "lang/th/times.h"
 #include "lang/th/whitelist.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>

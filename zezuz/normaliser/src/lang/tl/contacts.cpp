@@ -4,6 +4,7 @@
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -16,10 +17,10 @@ constexpr std::size_t structured_digits = 7;
 constexpr std::size_t least_free_digits = 7;
 constexpr std::size_t most_free_digits = 15;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter_or_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter_or_digit(char c) { return is_ascii_digit(c) || is_ascii_letter(c); }
 
-bool all_of(std::string_view text, bool (*test)(char))
+template <class Test>
+bool all_of(std::string_view text, Test test)
 {
     for (const char c : text)
         if (!test(c))
@@ -65,7 +66,7 @@ std::string digits_of(std::string_view text)
 {
     std::string digits;
     for (const char c : text)
-        if (is_digit(c))
+        if (is_ascii_digit(c))
             digits += c;
     return digits;
 }
@@ -77,7 +78,7 @@ bool digit_groups(std::string_view text)
         return false;
     return each_part(text, ' ', [](std::string_view spaced) {
         return each_part(spaced, '-', [](std::string_view hyphened) {
-            return each_part(hyphened, '.', [](std::string_view group) { return !group.empty() && all_of(group, is_digit); });
+            return each_part(hyphened, '.', [](std::string_view group) { return !group.empty() && all_of(group, is_ascii_digit); });
         });
     });
 }
@@ -91,7 +92,7 @@ std::optional<std::string> structured_telephone(std::string_view span)
         if (separator == std::string_view::npos)
             return std::nullopt;
         const std::string_view code = span.substr(1, separator - 1);
-        if (code.empty() || code.size() > 3 || !all_of(code, is_digit))
+        if (code.empty() || code.size() > 3 || !all_of(code, is_ascii_digit))
             return std::nullopt;
         rest = span.substr(separator + 1);
         if (rest.empty())
@@ -103,7 +104,7 @@ std::optional<std::string> structured_telephone(std::string_view span)
     std::string_view local = rest;
     if (rest.starts_with('(')) {
         const std::size_t close = rest.find(')');
-        if (close == std::string_view::npos || close == 1 || !all_of(rest.substr(1, close - 1), is_digit))
+        if (close == std::string_view::npos || close == 1 || !all_of(rest.substr(1, close - 1), is_ascii_digit))
             return std::nullopt;
         local = rest.substr(close + 1);
         local = drop_one_leading_space(local);
@@ -122,10 +123,10 @@ std::optional<std::string> free_telephone(std::string_view span)
 {
     // A number ends with a digit or a bracket: a full stop or hyphen after it
     // belongs to the sentence.
-    if (!span.starts_with('+') || span.size() < 2 || (!is_digit(span.back()) && span.back() != ')'))
+    if (!span.starts_with('+') || span.size() < 2 || (!is_ascii_digit(span.back()) && span.back() != ')'))
         return std::nullopt;
     for (const char c : span.substr(1))
-        if (!is_digit(c) && std::string_view(" ()-.").find(c) == std::string_view::npos)
+        if (!is_ascii_digit(c) && std::string_view(" ()-.").find(c) == std::string_view::npos)
             return std::nullopt;
     const std::string digits = digits_of(span);
     if (digits.size() < least_free_digits || digits.size() > most_free_digits)
@@ -147,7 +148,7 @@ bool tl_is_address(std::string_view text, bool dot_required)
         return false;
     if (colon != std::string_view::npos) {
         const std::string_view port = host_and_port.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || !all_of(port, is_digit))
+        if (port.empty() || port.size() > 5 || !all_of(port, is_ascii_digit))
             return false;
     }
     if (slash == std::string_view::npos)

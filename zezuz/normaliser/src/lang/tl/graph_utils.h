@@ -32,6 +32,5 @@ inline constexpr std::string_view tl_no_break_space = "\u00A0";
 inline constexpr std::string_view tl_narrow_no_break_space = "\u202F";
 inline constexpr std::string_view tl_en_dash = "\u2013";
 inline constexpr std::string_view tl_minus_sign = "\u2212";
-inline bool tl_is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 } // namespace tavro::normaliser::tl

@@ -6,6 +6,7 @@
 #include "lang/tl/tables.h"
 #include "tag/fields.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <utility>
@@ -65,13 +66,11 @@ constexpr std::array<std::string_view, 5> cents_signs_after{"\u20AC", "$", "USD"
 // separators, "-" and those of the en dash.
 constexpr std::string_view amount_chars = "0123456789.,-\xE2\x80\x93";
 
-bool money_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Two digits after "0." or "0,", not both zero, read as a number of cents.
 std::optional<std::string> cents_words(std::string_view amount)
 {
-    if (amount.size() != 4 || amount[0] != '0' || (amount[1] != '.' && amount[1] != ',') || !money_digit(amount[2]) ||
-        !money_digit(amount[3]) || amount.substr(2) == "00")
+    if (amount.size() != 4 || amount[0] != '0' || (amount[1] != '.' && amount[1] != ',') || !is_ascii_digit(amount[2]) ||
+        !is_ascii_digit(amount[3]) || amount.substr(2) == "00")
         return std::nullopt;
     return tl_say_digit_string(amount[2] == '0' ? amount.substr(3) : amount.substr(2));
 }
@@ -208,7 +207,7 @@ std::optional<std::string> tl_money_body(std::string_view amount, std::string_vi
             if (after == "-" || after.find_first_not_of('0') == std::string_view::npos)
                 integer = tl_say_grouped_number(before);
         }
-        if (after.size() == 2 && !integer && money_digit(after[0]) && money_digit(after[1])) {
+        if (after.size() == 2 && !integer && is_ascii_digit(after[0]) && is_ascii_digit(after[1])) {
             if (auto whole = tl_say_grouped_number(before)) {
                 integer = std::move(whole);
                 if (after != "00") {

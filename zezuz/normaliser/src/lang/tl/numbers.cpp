@@ -4,6 +4,7 @@
 #include "lang/common/one_space.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <array>
@@ -27,7 +28,7 @@ constexpr std::array<VulgarFraction, 18> vulgar_fractions{{
 }};
 
 
-bool starts_with_digit(std::string_view text) { return !text.empty() && tl_is_digit(text.front()); }
+bool starts_with_digit(std::string_view text) { return !text.empty() && is_ascii_digit(text.front()); }
 
 void push_field(std::string& out, std::string_view key, std::string_view value)
 {

@@ -3,6 +3,7 @@
 #include "lang/common/numbers.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/numbers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::tl {
 namespace {
@@ -12,12 +13,11 @@ constexpr std::string_view cubed = "\u00B3";
 constexpr std::size_t most_runs = 3;
 constexpr std::size_t longest_exponent = 4;
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_separator(char c) { return c == '-' || c == '/' || c == ':' || c == '_' || c == '.'; }
 
 enum class RunKind { none, letters, digits };
 
-RunKind kind_of(char c) { return tl_is_digit(c) ? RunKind::digits : RunKind::letters; }
+RunKind kind_of(char c) { return is_ascii_digit(c) ? RunKind::digits : RunKind::letters; }
 
 // Adds a run's words: letters as written, digits as one number or one by one.
 bool flush_run(std::string& run, RunKind kind, std::string& out)
@@ -52,7 +52,7 @@ std::optional<std::size_t> read_code(std::string_view s, std::string* out)
     std::string run;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (tl_is_digit(c) || is_letter(c)) {
+        if (is_ascii_digit(c) || is_ascii_letter(c)) {
             const RunKind next = kind_of(c);
             if (next != kind) {
                 if (kind != RunKind::none || runs == 0)
@@ -69,7 +69,7 @@ std::optional<std::size_t> read_code(std::string_view s, std::string* out)
         }
         if (i == 0 || after_separator || !is_separator(c))
             return std::nullopt;
-        if (c == '.' && kind == RunKind::digits && i + 1 < s.size() && tl_is_digit(s[i + 1])) {
+        if (c == '.' && kind == RunKind::digits && i + 1 < s.size() && is_ascii_digit(s[i + 1])) {
             if (out) {
                 if (!flush_run(run, kind, *out))
                     return std::nullopt;
@@ -95,14 +95,14 @@ std::optional<std::size_t> read_code(std::string_view s, std::string* out)
 // The letter and exponent of "x^E"; none when the span has no such shape.
 std::optional<std::string_view> caret_exponent(std::string_view s)
 {
-    if (s.size() < 3 || !is_letter(s[0]) || s[1] != '^')
+    if (s.size() < 3 || !is_ascii_letter(s[0]) || s[1] != '^')
         return std::nullopt;
     return s.substr(2);
 }
 
 bool letter_with_superscript(std::string_view s)
 {
-    return s.size() == 3 && is_letter(s[0]) && (s.substr(1) == squared || s.substr(1) == cubed);
+    return s.size() == 3 && is_ascii_letter(s[0]) && (s.substr(1) == squared || s.substr(1) == cubed);
 }
 
 std::string_view without_minus(std::string_view e)
@@ -121,7 +121,7 @@ std::optional<std::int64_t> tl_power_cost(std::string_view span)
     if (const auto e = caret_exponent(span)) {
         const std::string_view rest = without_minus(*e);
         if (*e == "2" || *e == "3" ||
-            (!rest.empty() && rest.size() <= longest_exponent && tl_is_digit(rest.front()) &&
+            (!rest.empty() && rest.size() <= longest_exponent && is_ascii_digit(rest.front()) &&
              tl_is_whole_number(rest) && rest.find_first_of(",.") == std::string_view::npos))
             return 2'000'000;
     }

@@ -18,6 +18,7 @@
 #include "lang/tl/tables.h"
 #include "lang/tl/times.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -68,12 +69,11 @@ constexpr std::size_t longest_spaced_span = 64;
 constexpr std::size_t longest_word_span = 64;
 
 bool is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 bool is_alphanumeric(char32_t c)
 {
     if (c < 0x80)
-        return tl_is_digit(c) || is_ascii_letter(c);
+        return is_ascii_digit(c) || is_ascii_letter(c);
     return is_alphabetic(c) || is_numeric(c);
 }
 
@@ -81,12 +81,12 @@ bool is_vulgar_fraction(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0
 
 bool is_number_start(char32_t c)
 {
-    return tl_is_digit(c) || c == U'(' || c == U'-' || c == U'~' || c == 0xB1 || is_vulgar_fraction(c) || c == 0x2212;
+    return is_ascii_digit(c) || c == U'(' || c == U'-' || c == U'~' || c == 0xB1 || is_vulgar_fraction(c) || c == 0x2212;
 }
 
 bool is_phone_char(char32_t c)
 {
-    return tl_is_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
+    return is_ascii_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
 }
 
 // The ASCII capitals of currency codes and the currency signs.
@@ -140,7 +140,7 @@ struct SpanState {
     {
         append_utf8(text, c);
         space_seen = space_seen || is_whitespace(c);
-        digit_seen = digit_seen || tl_is_digit(c);
+        digit_seen = digit_seen || is_ascii_digit(c);
         currency_seen = currency_seen || is_money_char(c);
         const bool separator = c == U'.' || c == U',';
         point_or_comma_seen = point_or_comma_seen || separator;
@@ -159,7 +159,7 @@ struct SpanState {
                 numberish_length = text.size();
         }
         const bool sign = first && (c == U'-' || c == 0x2212);
-        long_number_shape = long_number_shape && (tl_is_digit(c) || sign || (separator && !separator_seen));
+        long_number_shape = long_number_shape && (is_ascii_digit(c) || sign || (separator && !separator_seen));
         separator_seen = separator_seen || separator;
     }
 };
@@ -259,7 +259,7 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
         e.now(std::string(), number_cost, decimal_weight);
     if (span.digit_seen && e.least_cost() >= number_cost) {
         const auto number = tl_ordinal_number_part(text);
-        if (number && !number->empty() && tl_is_digit(static_cast<unsigned char>(number->front())) &&
+        if (number && !number->empty() && is_ascii_digit(static_cast<unsigned char>(number->front())) &&
             tl_is_whole_number(*number))
             e.now(std::string(), number_cost, ordinal_weight);
         if (span.phone_chars_only && span.plus_or_number_start)

@@ -3,6 +3,7 @@
 // one and ordinals, and the small text tests every class shares.
 
 #include "lang/common/one_space.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <cstdint>
@@ -40,7 +41,6 @@ std::optional<unsigned> small_number(std::string_view text, std::size_t max_digi
 std::string_view tr_digit_word(unsigned digit);
 // The cardinal words of a text already known to be a cardinal.
 inline std::string words(std::string_view cardinal) { return *tr_cardinal_words(cardinal); }
-inline bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // "~" or "±" before a number.
 inline bool is_sign(char32_t c) { return c == U'~' || c == U'±'; }
 

@@ -9,6 +9,7 @@
 #include "lang/tr/mod.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -25,11 +26,6 @@ constexpr std::u32string_view turkish_letters = U"abcçdefgğhıijklmnoöprsştu
 constexpr std::array<std::string_view, 4> math_scale_words{"milyon", "milyonluk", "milyar", "milyarlık"};
 constexpr std::array<std::string_view, 5> more_math_scale_words{"trilyon", "katrilyon", "bin", "bilyon", "biljoner"};
 constexpr std::string_view equals_word = "eşittir";
-
-bool is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
 
 bool is_minus(char32_t c)
 {
@@ -158,14 +154,14 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
         return ascii == "No" || ascii == "no" || tr_is_whitelist_key(ascii);
     }
     case electronic_class: {
-        if (!is_ascii_letter(c) && !is_digit(c) && c != '+' && c != '-' && c != '.' && c != '_')
+        if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '+' && c != '-' && c != '.' && c != '_')
             return false;
         const std::u32string_view word = word_at(chars, start, limit);
         return word.find(U'.') != std::u32string_view::npos || word.starts_with(U"http://") ||
                word.starts_with(U"https://") || word.starts_with(U"ftp://");
     }
     case telephone_class: {
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             const std::u32string_view rest(chars.data() + start, std::min(chars.size() - start, limit));
             if (rest.find(U" dah") != std::u32string_view::npos || rest.find(U" ank") != std::u32string_view::npos ||
                 rest.find(U" ext") != std::u32string_view::npos)
@@ -176,7 +172,7 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
         return (c == 'G' || c == 'g' || c == 't') && word_is_any(chars, start, telephone_gate_words);
     }
     case date_class: {
-        if (is_digit(c))
+        if (is_ascii_digit(c))
             return true;
         // Led by a letter, only an era before a year is a date.
         if (c != 'A' && c != 'B' && c != 'C' && c != 'M')
@@ -185,9 +181,9 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
         return tr_has_row(tr_era_rows(), to_utf8(std::span<const char32_t>(word.data(), word.size())));
     }
     case time_class: {
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             std::size_t after = start;
-            while (after < chars.size() && is_digit(chars[after]))
+            while (after < chars.size() && is_ascii_digit(chars[after]))
                 ++after;
             if (after < chars.size() && chars[after] == ':')
                 return true;
@@ -195,7 +191,7 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
         return (c == 'S' || c == 'k' || c == 's') && word_is_any(chars, start, time_gate_words);
     }
     case money_class: {
-        if (is_digit(c) || is_minus(c))
+        if (is_ascii_digit(c) || is_minus(c))
             return true;
         const auto& firsts = symbol_first_chars();
         if (std::find(firsts.begin(), firsts.end(), c) == firsts.end())
@@ -212,9 +208,9 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
     case measure_class:
     case decimal_class:
     case cardinal_class:
-        return is_digit(c) || is_minus(c);
+        return is_ascii_digit(c) || is_minus(c);
     case roman_class: {
-        if (is_digit(c) || c == 'I' || c == 'V' || c == 'X')
+        if (is_ascii_digit(c) || c == 'I' || c == 'V' || c == 'X')
             return true;
         if (c >= 128 || !roman_lead().first_chars[c])
             return false;
@@ -225,9 +221,9 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
         return false;
     }
     case ordinal_class:
-        return is_digit(c);
+        return is_ascii_digit(c);
     case fraction_class:
-        return is_digit(c) || is_minus(c) || is_vulgar_fraction(c);
+        return is_ascii_digit(c) || is_minus(c) || is_vulgar_fraction(c);
     default:
         return false;
     }
@@ -281,9 +277,9 @@ bool holds_char(unsigned cls, char32_t c, Walk& walk)
     case ordinal_class:
         return !walk.suffix_mode || in(turkish_letters, c);
     case time_class:
-        return is_digit(c) || is_ascii_letter(c) || in(U" -.:~±öİ\u2013\u2014", c);
+        return is_ascii_digit(c) || is_ascii_letter(c) || in(U" -.:~±öİ\u2013\u2014", c);
     case fraction_class:
-        return is_digit(c) || is_vulgar_fraction(c) || in(U" -./~±\u202F\u2212", c);
+        return is_ascii_digit(c) || is_vulgar_fraction(c) || in(U" -./~±\u202F\u2212", c);
     case cardinal_class:
         if (walk.apostrophe_seen)
             return in(turkish_letters, c);
@@ -291,7 +287,7 @@ bool holds_char(unsigned cls, char32_t c, Walk& walk)
             walk.apostrophe_seen = true;
             return true;
         }
-        return is_digit(c) || in(U" -.:~±\u2013\u2014\u202F\u2212", c);
+        return is_ascii_digit(c) || in(U" -.:~±\u2013\u2014\u202F\u2212", c);
     default:
         return true;
     }
@@ -394,9 +390,9 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
     if (start == len || !passes_gate(cls, chars, start, tr_longest_span))
         return;
     const char32_t first = chars[start];
-    const bool money_digit = cls == money_class && is_digit(first);
-    const bool whitelist_digit = cls == whitelist_class && is_digit(first);
-    const bool date_digit = cls == date_class && is_digit(first);
+    const bool money_digit = cls == money_class && is_ascii_digit(first);
+    const bool whitelist_digit = cls == whitelist_class && is_ascii_digit(first);
+    const bool date_digit = cls == date_class && is_ascii_digit(first);
     // The span's text: the UTF-8 of the text from pos, as far as the walk got.
     const std::string_view whole = scratch.utf8;
     const std::uint32_t from = scratch.byte_offsets[pos];
@@ -500,10 +496,10 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
             if (!core.empty() || !is_sign(chars[pos]))
                 return;
         }
-        walk.digits_and_spaces = walk.digits_and_spaces && (is_digit(c) || c == ' ' || is_sign(c));
-        walk.digit_seen = walk.digit_seen || is_digit(c);
+        walk.digits_and_spaces = walk.digits_and_spaces && (is_ascii_digit(c) || c == ' ' || is_sign(c));
+        walk.digit_seen = walk.digit_seen || is_ascii_digit(c);
         walk.vulgar_seen = walk.vulgar_seen || is_vulgar_fraction(c);
-        walk.all_digits = walk.all_digits && is_digit(c);
+        walk.all_digits = walk.all_digits && is_ascii_digit(c);
         if ((cls == whitelist_class && c == '^') || (cls == electronic_class && c == '.') || (cls == time_class && c == ':'))
             walk.special_seen = true;
 
@@ -515,7 +511,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
             continue;
         if ((needs_digit(cls) && !walk.digit_seen) || (cls == fraction_class && !walk.digit_seen && !walk.vulgar_seen))
             continue;
-        if (cls == date_class && !is_digit(c) && !in(U".CDESabiklmnrstuyzÖ", c))
+        if (cls == date_class && !is_ascii_digit(c) && !in(U".CDESabiklmnrstuyzÖ", c))
             continue;
         const std::int64_t cost = tr_class_costs[cls];
         if (walk.all_digits) {

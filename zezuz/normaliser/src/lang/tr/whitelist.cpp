@@ -7,6 +7,7 @@
 #include "lang/tr/classes.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 

@@ -5,6 +5,7 @@
 #include "lang/uk/number_words.h"
 #include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr std::string_view ukrainian_alphabet =
     "абвгґдеєжзиіїйклмнопрстуфхцчшщьюяАБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ'ʼ’";
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool in_alphabet(char32_t c)
 {

@@ -8,6 +8,7 @@
 #include "lang/ur/ordinal.h"
 #include "lang/ur/state.h"
 #include "lang/ur/text_match.h"
+#include "text/ascii_chars.h"
 
 #include <functional>
 
@@ -45,7 +46,7 @@ bool is_arabic_range(char32_t c)
 
 bool is_serial_char(char32_t c)
 {
-    return is_ascii_digit(c) || is_ascii_latin(c) || c == U'-' || c == U'/' || is_arabic_range(c);
+    return is_ascii_digit(c) || is_ascii_letter(c) || c == U'-' || c == U'/' || is_arabic_range(c);
 }
 
 std::string address_token(const std::string& text)
@@ -255,9 +256,9 @@ private:
                     if (const auto reading = ur_read_short_number(std::string(chars_.begin() + i, chars_.begin() + k)))
                         reach(k, c + reading->weight + cardinal_cost, Step::cardinal, i);
             }
-            if (is_ascii_latin(ch)) {
+            if (is_ascii_letter(ch)) {
                 reach(i + 1, c, Step::letter, i);
-                for (std::size_t k = i + 2; k <= end_ && is_ascii_latin(chars_[k - 1]); ++k)
+                for (std::size_t k = i + 2; k <= end_ && is_ascii_letter(chars_[k - 1]); ++k)
                     reach(k, c, Step::letter_word, i);
             }
             if (is_word_char(ch))
@@ -268,7 +269,7 @@ private:
 
     static bool is_word_char(char32_t c)
     {
-        return !is_white(c) && !is_ascii_digit(c) && !is_ascii_latin(c) && c != U',' && c != U'-' && c != U'/';
+        return !is_white(c) && !is_ascii_digit(c) && !is_ascii_letter(c) && c != U',' && c != U'-' && c != U'/';
     }
 
     void serial_steps(std::size_t i, std::int64_t c)
@@ -278,7 +279,7 @@ private:
         for (std::size_t j = i + 1; j <= std::min(end_, i + longest_code) && is_serial_char(chars_[j - 1]); ++j) {
             const char32_t ch = chars_[j - 1];
             digit = digit || is_ascii_digit(ch);
-            letter = letter || is_ascii_latin(ch) || is_arabic_range(ch);
+            letter = letter || is_ascii_letter(ch) || is_arabic_range(ch);
             if (!digit || !letter)
                 continue;
             if (const auto code = ur_spell_code(std::u32string_view(chars_.data() + i, j - i)))

@@ -20,6 +20,7 @@
 #include "lang/ur/time.h"
 #include "lang/ur/word.h"
 #include "tables/derived_char_sets.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -103,7 +104,7 @@ bool measure_goes_on(std::span<const char32_t> chars, std::size_t ws, char32_t c
         ++next;
     if (next >= chars.size())
         return false;
-    if ((c0 == U'%' || c0 == U'\u066A') && !saw_digit && (is_ur_digit(chars[next]) || chars[next] == U'-'))
+    if ((c0 == U'%' || c0 == U'\u066A') && !saw_digit && (is_ascii_digit(chars[next]) || chars[next] == U'-'))
         return true;
     return ur_measure_may_follow(chars, next);
 }
@@ -115,7 +116,7 @@ void class_pass(const UrduTagger& tagger, std::span<const char32_t> chars, std::
                 std::vector<SpanCandidate>& out)
 {
     const char32_t c0 = chars[pos];
-    const bool digit0 = is_ur_digit(c0);
+    const bool digit0 = is_ascii_digit(c0);
     ClassFacts facts;
     facts.date = digit0 || ur_date_word_starts_at(chars, pos);
     facts.time = digit0;
@@ -127,7 +128,7 @@ void class_pass(const UrduTagger& tagger, std::span<const char32_t> chars, std::
     const std::size_t limit = std::min(chars.size(), pos + std::max(ur_longest_date, ur_longest_time));
     for (std::size_t e = pos + 1; e <= limit && (facts.date || facts.time || facts.measure); ++e) {
         const char32_t last = chars[e - 1];
-        const bool digit = is_ur_digit(last);
+        const bool digit = is_ascii_digit(last);
         if (!digit) {
             facts.date = facts.date && ur_date_chars().contains(last);
             facts.time = facts.time && ur_time_chars().contains(last);
@@ -231,22 +232,22 @@ struct TokenFacts {
         electronic = electronic && (is_ascii_alnum(ch) || is_subscript_digit(ch) || ch == U' ' || ch == U'@' ||
                                     ch == U'\\' || ur_is_electronic_symbol(ch));
         electronic_sign = electronic_sign || is_one_of(ch, U"./@\\") || is_subscript_digit(ch);
-        if (telephone_checked && !is_ur_digit(ch) && !is_ur_space(ch) && !is_one_of(ch, U"()+-."))
+        if (telephone_checked && !is_ascii_digit(ch) && !is_ur_space(ch) && !is_one_of(ch, U"()+-."))
             telephone = false;
-        if (is_ur_digit(ch)) {
+        if (is_ascii_digit(ch)) {
             if (digits == 0 || !last_was_digit)
                 ++digit_runs;
             ++digits;
         } else {
             saw_non_digit = true;
         }
-        last_was_digit = is_ur_digit(ch);
+        last_was_digit = is_ascii_digit(ch);
         if (digit_runs > (plus_first ? 13u : 4u))
             telephone = false;
         saw_serial_sign = saw_serial_sign || is_one_of(ch, U"#%&-./@^");
         if (length == 0) {
             drive_or_prefix = is_one_of(ch, U"hw/\\");
-            first_letter = is_ascii_latin(ch);
+            first_letter = is_ascii_letter(ch);
             backslash_first = ch == U'\\';
             plus_first = ch == U'+';
         } else if (length == 1 && ch == U':' && first_letter) {
@@ -261,10 +262,10 @@ struct TokenFacts {
             ending = 0;
             ending_is_name = false;
         } else {
-            ending_is_name = ending == 0 ? is_ascii_latin(ch) : ending_is_name && is_ascii_alnum(ch);
+            ending_is_name = ending == 0 ? is_ascii_letter(ch) : ending_is_name && is_ascii_alnum(ch);
             ++ending;
         }
-        dotted_quad = dotted_quad && points <= 3 && (ch == U'.' || is_ur_digit(ch));
+        dotted_quad = dotted_quad && points <= 3 && (ch == U'.' || is_ascii_digit(ch));
         ++length;
     }
 };
@@ -278,7 +279,7 @@ void offer_token(const TokenFacts& facts, std::span<const char32_t> chars, std::
     if (facts.word)
         ur_word_tagger(token.bytes, end, sink);
     if (facts.telephone && facts.digits > 3 &&
-        (is_ur_digit(chars[end - 1]) || ur_ends_with_telephone_word(chars, end)))
+        (is_ascii_digit(chars[end - 1]) || ur_ends_with_telephone_word(chars, end)))
         ur_telephone_tagger(token.bytes, end, sink);
     if (facts.electronic && facts.electronic_sign && facts.electronic_worth())
         ur_electronic_tagger(token.chars, token.bytes, end, sink);
@@ -299,7 +300,7 @@ void token_pass(const UrduTagger& tagger, const UrTextCounts& counts, std::span<
     TokenFacts facts;
     facts.word = capital || ur_abbreviation_starts_with(c0);
     facts.roman = ur_roman_may_start_at(chars, pos);
-    facts.telephone_checked = is_ur_digit(c0) || c0 == U'+' || c0 == U'(';
+    facts.telephone_checked = is_ascii_digit(c0) || c0 == U'+' || c0 == U'(';
     facts.telephone = facts.telephone_checked || ur_telephone_word_starts_at(chars, pos);
     // Inside a word longer than a spaced token, the readers of whole tokens
     // read from the word's start only.

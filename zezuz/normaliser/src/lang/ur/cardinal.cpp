@@ -4,6 +4,7 @@
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ void ur_cardinal_tagger(std::span<const char32_t> chars, std::size_t pos, Readin
         return;
     const bool negative = chars[pos] == U'-';
     const std::size_t i = negative ? pos + 1 : pos;
-    if (i >= chars.size() || !is_ur_digit(chars[i]))
+    if (i >= chars.size() || !is_ascii_digit(chars[i]))
         return;
     const bool leading_zero = chars[i] == U'0';
     ur_walk_number_ends(chars, i, [&](std::size_t e) {

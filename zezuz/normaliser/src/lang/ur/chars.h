@@ -1,6 +1,8 @@
 #pragma once
 // Character classes every Urdu reader tests alike.
 
+#include "text/ascii_chars.h"
+
 namespace tavro::normaliser::ur {
 
 // Tab, line feed, carriage return, space and no-break space.
@@ -14,19 +16,9 @@ inline bool is_ascii_capital(char32_t c)
     return c >= U'A' && c <= U'Z';
 }
 
-inline bool is_ascii_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
-
-inline bool is_ascii_latin(char32_t c)
-{
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
-
 inline bool is_ascii_alnum(char32_t c)
 {
-    return is_ascii_latin(c) || is_ascii_digit(c);
+    return is_ascii_letter(c) || is_ascii_digit(c);
 }
 
 // "₀" to "₉".

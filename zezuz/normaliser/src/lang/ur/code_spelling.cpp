@@ -3,6 +3,7 @@
 #include "lang/ur/chars.h"
 
 #include "lang/ur/state.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -92,10 +93,10 @@ std::optional<UrReading> ur_spell_code(std::u32string_view text)
             append(reading->words, previous != Segment::none);
             out.weight += reading->weight;
             previous = Segment::digits;
-        } else if (is_ascii_latin(c)) {
+        } else if (is_ascii_letter(c)) {
             if (previous == Segment::arabic || previous == Segment::latin)
                 return std::nullopt;
-            while (end < text.size() && is_ascii_latin(text[end]))
+            while (end < text.size() && is_ascii_letter(text[end]))
                 ++end;
             for (std::size_t k = i; k < end; ++k)
                 append(*ur_letter_name(text[k]), k > i || previous != Segment::none);

@@ -8,6 +8,7 @@
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
 #include "lang/ur/text_match.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ constexpr std::array<std::u32string_view, 5> quantity_words = {U"ہزار", U"ل
 
 std::size_t digits_from(std::span<const char32_t> chars, std::size_t i)
 {
-    while (i < chars.size() && is_ur_digit(chars[i]))
+    while (i < chars.size() && is_ascii_digit(chars[i]))
         ++i;
     return i;
 }
@@ -45,7 +46,7 @@ void ur_decimal_tagger(std::span<const char32_t> chars, std::size_t pos, Reading
         return;
     const bool negative = chars[pos] == U'-';
     const std::size_t start = negative ? pos + 1 : pos;
-    if (start >= chars.size() || !is_ur_digit(chars[start]))
+    if (start >= chars.size() || !is_ascii_digit(chars[start]))
         return;
     const std::size_t int_end = digits_from(chars, start);
     const auto integer = ur_cardinal_readings(chars.subspan(start, int_end - start));
@@ -57,7 +58,7 @@ void ur_decimal_tagger(std::span<const char32_t> chars, std::size_t pos, Reading
         sink.emit(end, weight, rank_of(UrKind::decimal),
                   [&] { return head + integer->words + "\" quantity: \"" + utf8_word(word) + "\" }"; });
     });
-    if (int_end + 1 >= chars.size() || chars[int_end] != U'.' || !is_ur_digit(chars[int_end + 1]))
+    if (int_end + 1 >= chars.size() || chars[int_end] != U'.' || !is_ascii_digit(chars[int_end + 1]))
         return;
     const std::size_t frac_end = digits_from(chars, int_end + 1);
     const auto fraction = [&] {

@@ -3,6 +3,7 @@
 #include "lang/ur/chars.h"
 #include "lang/ur/code_spelling.h"
 #include "lang/ur/number_words.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -97,7 +98,7 @@ std::optional<std::string> ur_spell_text(std::string_view text)
     std::string out;
     std::string run;
     for (const char32_t c : to_code_points(text)) {
-        if (is_ascii_latin(c)) {
+        if (is_ascii_letter(c)) {
             run.push_back(static_cast<char>(c));
             continue;
         }

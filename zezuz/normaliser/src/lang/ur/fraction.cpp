@@ -6,6 +6,7 @@
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ bool is_vulgar(char32_t c)
 
 bool in_run(char32_t c)
 {
-    return is_ur_digit(c) || c == U',';
+    return is_ascii_digit(c) || c == U',';
 }
 
 // Whether chars from pos begin with text.
@@ -135,7 +136,7 @@ void whole_with_part(std::span<const char32_t> chars, std::size_t i, std::size_t
 {
     const std::span<const char32_t> run = chars.subspan(i, r);
     const std::size_t after = i + r;
-    if ((r == 1 || (r == 2 && run[0] != U'0')) && std::all_of(run.begin(), run.end(), is_ur_digit))
+    if ((r == 1 || (r == 2 && run[0] != U'0')) && std::all_of(run.begin(), run.end(), is_ascii_digit))
         if (const auto n = form_at(chars, after, {U" 3/4", U"¾", U" ¾"})) {
             const unsigned value = r == 1 ? run[0] - U'0' : (run[0] - U'0') * 10 + (run[1] - U'0');
             tokens.feature(after + *n, colloquial_weight,
@@ -191,7 +192,7 @@ void over(std::span<const char32_t> chars, std::size_t from, const UrReading* wh
 
 bool ur_fraction_may_start_with(char32_t c)
 {
-    return is_ur_digit(c) || is_vulgar(c) || c == U'½' || c == U'¼' || c == U'¾';
+    return is_ascii_digit(c) || is_vulgar(c) || c == U'½' || c == U'¼' || c == U'¾';
 }
 
 void ur_fraction_tagger(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)

@@ -7,6 +7,7 @@
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
 #include "lang/ur/text_match.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -144,7 +145,7 @@ public:
     // currency of table after it.
     void amounts(std::size_t p, const WordTable& table, bool singular, const std::optional<Currency>& before)
     {
-        if (p >= chars_.size() || !is_ur_digit(chars_[p]))
+        if (p >= chars_.size() || !is_ascii_digit(chars_[p]))
             return;
         ur_walk_number_ends(chars_, p, [&](std::size_t o) {
             if (sink_.done() || (singular && (o != p + 1 || chars_[p] != U'1')))
@@ -234,7 +235,7 @@ private:
     template <class Visit>
     void spoken_amounts(std::size_t p, Visit visit)
     {
-        if (p >= chars_.size() || !is_ur_digit(chars_[p]))
+        if (p >= chars_.size() || !is_ascii_digit(chars_[p]))
             return;
         ur_walk_number_ends(chars_, p, [&](std::size_t e) {
             if (sink_.done())
@@ -246,7 +247,7 @@ private:
             visit(part, e, reading->weight);
             scaled_part(part, e, reading->weight, visit);
             if (e + 1 < chars_.size() && chars_[e] == U'.') {
-                for (std::size_t k = e + 1; k < chars_.size() && is_ur_digit(chars_[k]); ++k) {
+                for (std::size_t k = e + 1; k < chars_.size() && is_ascii_digit(chars_[k]); ++k) {
                     SpokenPart decimal{p, e, e + 1, k + 1, {}};
                     visit(decimal, k + 1, reading->weight);
                     scaled_part(decimal, k + 1, reading->weight, visit);
@@ -300,7 +301,7 @@ private:
             return;
         const std::int64_t base = amount.weight;
         std::size_t last_non_zero = 0;
-        for (std::size_t k = 1; e + k < chars_.size() && is_ur_digit(chars_[e + k]); ++k) {
+        for (std::size_t k = 1; e + k < chars_.size() && is_ascii_digit(chars_[e + k]); ++k) {
             if (sink_.done())
                 return;
             const std::size_t end = e + k + 1;
@@ -466,7 +467,7 @@ bool ur_money_may_start_at(std::span<const char32_t> chars, std::size_t pos)
     constexpr std::size_t most_spaces = 4;
     constexpr std::size_t most_dashes = 1;
     std::size_t i = pos < chars.size() && chars[pos] == U'-' ? pos + 1 : pos;
-    if (i >= chars.size() || (!is_ur_digit(chars[i]) && !currency_at(chars, i)))
+    if (i >= chars.size() || (!is_ascii_digit(chars[i]) && !currency_at(chars, i)))
         return false;
     std::size_t spaces = 0;
     std::size_t dashes = 0;
@@ -478,7 +479,7 @@ bool ur_money_may_start_at(std::span<const char32_t> chars, std::size_t pos)
             return false;
         if ((c == U'-' || c == U'\u2013') && ++dashes > most_dashes)
             return false;
-        if (!is_ur_digit(c) && c != U' ' && c != U',' && c != U'-' && c != U'.' && c != U'\u2013' &&
+        if (!is_ascii_digit(c) && c != U' ' && c != U',' && c != U'-' && c != U'.' && c != U'\u2013' &&
             c != U'B' && c != U'K' && c != U'M' && c != U'T' && c != U'b' && c != U'k' && c != U'm')
             return false;
     }

@@ -4,6 +4,7 @@
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -88,7 +89,7 @@ Scale scale_of(std::size_t n)
 
 bool all_digits(std::span<const char32_t> chars)
 {
-    return std::all_of(chars.begin(), chars.end(), is_ur_digit);
+    return std::all_of(chars.begin(), chars.end(), is_ascii_digit);
 }
 
 bool words_wanted()
@@ -139,11 +140,6 @@ std::optional<UrReading> read_digits(std::span<const char32_t> d)
 }
 
 } // namespace
-
-bool is_ur_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
 
 std::string_view ur_digit_word(unsigned digit)
 {

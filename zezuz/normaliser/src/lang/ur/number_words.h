@@ -3,6 +3,8 @@
 // کھرب) and the cost of each reading. While the thread's render flag is off
 // the readers only check and weigh, and give empty words.
 
+#include "text/ascii_chars.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,7 +23,6 @@ inline constexpr std::size_t ur_most_number_digits = 13;
 // A grouped number of thirteen digits holds at most five commas.
 inline constexpr std::size_t ur_most_group_commas = 5;
 
-bool is_ur_digit(char32_t c);
 
 // Calls visit(end) after each digit of the run of digits and commas that
 // starts with the digit chars[start], while a longer span could still read
@@ -41,7 +42,7 @@ void ur_walk_number_ends(std::span<const char32_t> chars, std::size_t start, Vis
                 return;
             continue;
         }
-        if (!is_ur_digit(c) || (++digits > ur_most_number_digits && !leading_zero) || !visit(end))
+        if (!is_ascii_digit(c) || (++digits > ur_most_number_digits && !leading_zero) || !visit(end))
             return;
     }
 }

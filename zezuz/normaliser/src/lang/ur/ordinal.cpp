@@ -6,6 +6,7 @@
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -59,14 +60,14 @@ std::string ordinal_token(std::string_view words)
 void ur_ordinal_tagger(std::span<const char32_t> chars, std::size_t end, std::size_t pos, ReadingSink& sink)
 {
     end = std::min(end, chars.size());
-    if (pos >= end || !is_ur_digit(chars[pos]))
+    if (pos >= end || !is_ascii_digit(chars[pos]))
         return;
     const std::span<const char32_t> span = chars.subspan(pos, end - pos);
     for (const OrdinalWord& row : ordinal_words()[chars[pos] - U'0'])
         if (row.written.size() <= span.size() && std::equal(row.written.begin(), row.written.end(), span.begin()))
             sink.emit(pos + row.written.size(), table_weight, rank_of(UrKind::ordinal),
                       [&] { return ordinal_token(row.spoken); });
-    const auto digits = static_cast<std::size_t>(std::find_if_not(span.begin(), span.end(), is_ur_digit) - span.begin());
+    const auto digits = static_cast<std::size_t>(std::find_if_not(span.begin(), span.end(), is_ascii_digit) - span.begin());
     if (digits > most_ordinal_digits)
         return;
     for (const std::u32string_view suffix : ur_ordinal_suffixes) {
@@ -95,7 +96,7 @@ void ur_ordinal_readings(std::span<const char32_t> chars,
     if (chars.empty())
         return;
     const bool words = ur_state().render;
-    if (is_ur_digit(chars[0]))
+    if (is_ascii_digit(chars[0]))
         for (const OrdinalWord& row : ordinal_words()[chars[0] - U'0'])
             if (std::equal(row.written.begin(), row.written.end(), chars.begin(), chars.end()))
                 visit(words ? row.spoken : std::string(), -100'000);

@@ -11,6 +11,7 @@
 #include "lang/ur/table_options.h"
 #include "lang/ur/text_match.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <unordered_map>
 
@@ -164,7 +165,7 @@ bool read_elsewhere(std::u32string_view t)
     if (const std::size_t slash = money.find(U'/'); slash != std::u32string_view::npos) {
         const auto unit = money.substr(slash + 1);
         if (unit.empty() || !std::all_of(unit.begin(), unit.end(),
-                                         [](char32_t c) { return is_ascii_latin(c) || c == U'²' || c == U'³'; }))
+                                         [](char32_t c) { return is_ascii_letter(c) || c == U'²' || c == U'³'; }))
             money = {};
         else
             money = money.substr(0, slash);
@@ -179,7 +180,7 @@ bool read_elsewhere(std::u32string_view t)
                 if (money.ends_with(currency) && grouped_or_scaled(money.substr(0, money.size() - currency.size())))
                     return true;
     }
-    if (std::all_of(t.begin(), t.end(), [](char32_t c) { return is_ascii_latin(c) || c == U'-' || c == U'/'; }))
+    if (std::all_of(t.begin(), t.end(), [](char32_t c) { return is_ascii_letter(c) || c == U'-' || c == U'/'; }))
         return true;
     for (const char32_t x : {U'x', U'X'}) {
         const std::size_t at = t.find(x);

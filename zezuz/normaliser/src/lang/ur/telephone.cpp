@@ -3,6 +3,7 @@
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
 #include "lang/ur/text_match.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -28,14 +29,9 @@ bool in_list(const WordList& list, std::string_view word)
     return !word.empty() && std::find(list.begin(), list.end(), word) != list.end();
 }
 
-bool is_digit_byte(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool all_digit_bytes(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), is_digit_byte);
+    return std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
 
 bool is_white_byte_text(std::string_view word)
@@ -49,14 +45,14 @@ bool is_white_byte_text(std::string_view word)
 // A context word besides the list word: no digit, no whitespace.
 bool plain_word(std::string_view word)
 {
-    return !word.empty() && std::none_of(word.begin(), word.end(), is_digit_byte) && !is_white_byte_text(word);
+    return !word.empty() && std::none_of(word.begin(), word.end(), is_ascii_digit) && !is_white_byte_text(word);
 }
 
 std::string spell_digits(std::string_view text)
 {
     std::string out;
     for (const char c : text)
-        if (is_digit_byte(c)) {
+        if (is_ascii_digit(c)) {
             out += ur_digit_word(static_cast<unsigned>(c - '0'));
             out += ' ';
         }
@@ -144,7 +140,7 @@ struct Mobile {
 // "3", two digits, an optional " ", "-" or ".", then seven digits or more.
 std::optional<Mobile> mobile(std::string_view text)
 {
-    if (text.size() < 10 || text[0] != '3' || !is_digit_byte(text[1]) || !is_digit_byte(text[2]))
+    if (text.size() < 10 || text[0] != '3' || !is_ascii_digit(text[1]) || !is_ascii_digit(text[2]))
         return std::nullopt;
     std::string_view rest = text.substr(3);
     if (rest.front() == ' ' || rest.front() == '-' || rest.front() == '.')
@@ -179,7 +175,7 @@ public:
 
     void read()
     {
-        const auto digits = static_cast<std::size_t>(std::count_if(span_.begin(), span_.end(), is_digit_byte));
+        const auto digits = static_cast<std::size_t>(std::count_if(span_.begin(), span_.end(), is_ascii_digit));
         if (digits < 4)
             return;
         if (digits >= 10)
@@ -218,7 +214,7 @@ private:
     {
         if (!text.starts_with('+'))
             return;
-        for (std::size_t k = 1; k <= 3 && k < text.size() && is_digit_byte(text[k]); ++k)
+        for (std::size_t k = 1; k <= 3 && k < text.size() && is_ascii_digit(text[k]); ++k)
             visit(text.substr(1, k), text.substr(k + 1));
     }
 
@@ -238,12 +234,12 @@ private:
     void with_extension()
     {
         for (std::size_t at = 1; at < span_.size(); ++at) {
-            if (!is_digit_byte(span_[at]) || is_digit_byte(span_[at - 1]))
+            if (!is_ascii_digit(span_[at]) || is_ascii_digit(span_[at - 1]))
                 continue;
             // The extension is one to three digits, then the end or a space
             // before its context words.
             std::size_t run = at;
-            while (run < span_.size() && is_digit_byte(span_[run]))
+            while (run < span_.size() && is_ascii_digit(span_[run]))
                 ++run;
             if (run - at > 3 || (run < span_.size() && span_[run] != ' '))
                 continue;
@@ -340,15 +336,15 @@ private:
         country_codes(span_, [&](std::string_view code, std::string_view rest) {
             if (rest.starts_with(' ') || rest.starts_with('-'))
                 rest.remove_prefix(1);
-            if (rest.empty() || !is_digit_byte(rest.front()) || !is_digit_byte(rest.back()))
+            if (rest.empty() || !is_ascii_digit(rest.front()) || !is_ascii_digit(rest.back()))
                 return;
             std::size_t digits = 0;
             for (std::size_t i = 0; i < rest.size(); ++i) {
-                if (is_digit_byte(rest[i])) {
+                if (is_ascii_digit(rest[i])) {
                     ++digits;
                     continue;
                 }
-                if ((rest[i] != ' ' && rest[i] != '-' && rest[i] != '.') || !is_digit_byte(rest[i + 1]))
+                if ((rest[i] != ' ' && rest[i] != '-' && rest[i] != '.') || !is_ascii_digit(rest[i + 1]))
                     return;
             }
             if (digits < 6 || digits > 12)

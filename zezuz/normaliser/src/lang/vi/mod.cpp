@@ -22,6 +22,7 @@
 #include "lang/vi/taggers/word.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 #include "make_language.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -45,7 +46,7 @@ bool has_date_word(std::span<const char32_t> chars, std::size_t pos)
 bool has_currency_key(std::span<const char32_t> chars, std::size_t pos)
 {
     const char32_t c = chars[pos];
-    if (vi_is_digit(c) || c == '-' || c == 0x2212)
+    if (is_ascii_digit(c) || c == '-' || c == 0x2212)
         return false;
     for (const TsvRow* row : vi_currency_variant_table().bucket(c)) {
         const std::size_t matched = vi_text_match(chars, pos, (*row)[0]);
@@ -143,12 +144,12 @@ LanguageDescription describe_vi()
 bool vi_member_runs(ViMember member, std::span<const char32_t> chars, std::size_t pos)
 {
     const char32_t c = chars[pos];
-    const bool digit = vi_is_digit(c);
+    const bool digit = is_ascii_digit(c);
     switch (member) {
     case ViMember::whitelist:
     case ViMember::roman: return true;
     case ViMember::approximate: return c == '~';
-    case ViMember::power: return vi_is_ascii_letter(c) && vi_has_power_head(chars, pos);
+    case ViMember::power: return is_ascii_letter(c) && vi_has_power_head(chars, pos);
     case ViMember::money: return digit || c == '-' || c == 0x2212 || has_currency_key(chars, pos);
     case ViMember::range:
         return digit || c == '-' || c == 0x2212 || is_fraction_char(c) || c == '\'' || c == ',' ||
@@ -161,7 +162,7 @@ bool vi_member_runs(ViMember member, std::span<const char32_t> chars, std::size_
     case ViMember::measure: return digit || c == '-' || is_fraction_char(c);
     case ViMember::time: return digit;
     case ViMember::telephone: return c == '(' || c == '+' || c == '0';
-    case ViMember::electronic: return digit || vi_is_ascii_letter(c);
+    case ViMember::electronic: return digit || is_ascii_letter(c);
     case ViMember::word: return vi_is_word_char(c);
     }
     return false;

@@ -8,6 +8,7 @@
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
 #include <array>

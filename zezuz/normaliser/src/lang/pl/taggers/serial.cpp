@@ -5,6 +5,7 @@
 #include "lang/pl/frame.h"
 #include "lang/pl/serial_words.h"
 #include "lang/pl/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>

@@ -7,6 +7,7 @@
 #include "lang/pl/frame.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -329,7 +330,7 @@ std::optional<PtReading> spell_collected(Chars text)
     std::array<std::uint8_t, most_digits> digits{};
     std::size_t n = 0;
     for (char32_t c : text) {
-        if (!pt_is_digit(c))
+        if (!is_ascii_digit(c))
             continue;
         if (n == most_digits)
             return std::nullopt;
@@ -387,7 +388,7 @@ std::optional<PtReading> pt_spell_digits(std::span<const std::uint8_t> digits)
 
 std::optional<PtReading> pt_spell_plain_digits(Chars text)
 {
-    if (text.empty() || text.size() > most_digits || !std::all_of(text.begin(), text.end(), pt_is_digit))
+    if (text.empty() || text.size() > most_digits || !std::all_of(text.begin(), text.end(), is_ascii_digit))
         return std::nullopt;
     return spell_collected(text);
 }
@@ -396,17 +397,17 @@ std::optional<PtReading> pt_spell_number(Chars text)
 {
     if (text.empty())
         return std::nullopt;
-    if (std::all_of(text.begin(), text.end(), pt_is_digit))
+    if (std::all_of(text.begin(), text.end(), is_ascii_digit))
         return pt_spell_plain_digits(text);
     std::size_t lead = 0;
-    while (lead < text.size() && pt_is_digit(text[lead]))
+    while (lead < text.size() && is_ascii_digit(text[lead]))
         ++lead;
     if (lead == 0 || lead > 3 || (text.size() - lead) % 4 != 0)
         return std::nullopt;
     for (std::size_t g = lead; g < text.size(); g += 4) {
         if (text[g] != ' ' && text[g] != '.')
             return std::nullopt;
-        if (!pt_is_digit(text[g + 1]) || !pt_is_digit(text[g + 2]) || !pt_is_digit(text[g + 3]))
+        if (!is_ascii_digit(text[g + 1]) || !is_ascii_digit(text[g + 2]) || !is_ascii_digit(text[g + 3]))
             return std::nullopt;
     }
     return spell_collected(text);
@@ -427,7 +428,7 @@ std::optional<PtReading> pt_cardinal_token(Chars text)
 void PtCardinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(pt_is_digit(c) || c == '-'))
+    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     if (pt_count_numeric_words(chars, pos, 1) != 1)
         return;
@@ -438,7 +439,7 @@ void PtCardinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCan
     while (ends.size() <= most_cardinal_groups && next < chars.size() && pt_is_space(chars[next - 1])) {
         const std::size_t end = pt_word_end(chars, next);
         if (end - next != 3 || !std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(next),
-                                            chars.begin() + static_cast<std::ptrdiff_t>(end), pt_is_digit))
+                                            chars.begin() + static_cast<std::ptrdiff_t>(end), is_ascii_digit))
             break;
         ends.push_back(end);
         next = pt_skip_space(chars, end);

@@ -2,6 +2,7 @@
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -72,7 +73,7 @@ const PtDateTables& date_tables()
 
 bool all_digits(Chars s)
 {
-    return std::all_of(s.begin(), s.end(), pt_is_digit);
+    return std::all_of(s.begin(), s.end(), is_ascii_digit);
 }
 
 int value_of(Chars s)
@@ -145,7 +146,7 @@ bool skip_de(Chars s, std::size_t& i)
 std::optional<std::string> written_month(Chars s)
 {
     std::size_t d = 0;
-    while (d < s.size() && pt_is_digit(s[d]))
+    while (d < s.size() && is_ascii_digit(s[d]))
         ++d;
     const auto day = pt_day_words(s.subspan(0, d));
     if (!day || d == s.size())
@@ -209,7 +210,7 @@ std::optional<std::pair<std::string, std::int64_t>> numeric(Chars s, char32_t c)
 
 void PtDateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!pt_is_digit(chars[pos]))
+    if (!is_ascii_digit(chars[pos]))
         return;
     const std::size_t after = pt_skip_space(chars, pt_word_end(chars, pos));
     const std::size_t limit = pt_starts_with(chars, after, U"de") ? most_written_month_words : 1;

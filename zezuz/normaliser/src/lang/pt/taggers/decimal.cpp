@@ -3,6 +3,7 @@
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ std::optional<PtReading> pt_decimal_comma_fields(Chars text)
     const std::size_t i = static_cast<std::size_t>(comma - text.begin());
     const Chars integer = text.subspan(0, i), fraction = text.subspan(i + 1);
     if (fraction.empty() || fraction.size() > longest_fraction ||
-        !std::all_of(fraction.begin(), fraction.end(), pt_is_digit))
+        !std::all_of(fraction.begin(), fraction.end(), is_ascii_digit))
         return std::nullopt;
     PtReading integer_words;
     if (i == 0)
@@ -51,7 +52,7 @@ std::optional<PtReading> pt_decimal_fields(Chars text)
 {
     if (auto comma = pt_decimal_comma_fields(text))
         return comma;
-    const auto last_digit = std::find_if(text.rbegin(), text.rend(), pt_is_digit);
+    const auto last_digit = std::find_if(text.rbegin(), text.rend(), is_ascii_digit);
     if (last_digit == text.rend())
         return std::nullopt;
     const std::size_t e = static_cast<std::size_t>(text.rend() - last_digit);
@@ -85,7 +86,7 @@ std::optional<PtReading> pt_decimal_token(Chars text)
 void PtDecimalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(pt_is_digit(c) || c == '-'))
+    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     const std::size_t spans = 1 + pt_count_numeric_words(chars, pos, 1);
     for (std::size_t end : pt_word_ends(chars, pos, spans))

@@ -2,6 +2,7 @@
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ const std::vector<char32_t>& electronic_symbols()
 
 bool is_address_char(char32_t c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || pt_is_digit(c) ||
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_ascii_digit(c) ||
            std::binary_search(electronic_symbols().begin(), electronic_symbols().end(), c);
 }
 

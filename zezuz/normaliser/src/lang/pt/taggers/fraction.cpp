@@ -3,6 +3,7 @@
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ std::optional<PtReading> pt_fraction_fields(Chars s)
         numerator = s.subspan(0, i - 1);
         denominator = s.subspan(i + 2);
     }
-    if (denominator.empty() || !std::all_of(denominator.begin(), denominator.end(), pt_is_digit))
+    if (denominator.empty() || !std::all_of(denominator.begin(), denominator.end(), is_ascii_digit))
         return std::nullopt;
     const auto top = pt_spell_number(numerator);
     if (!top)
@@ -67,7 +68,7 @@ std::optional<PtReading> pt_fraction_fields(Chars s)
 
 std::optional<PtReading> pt_fraction_token(Chars s)
 {
-    if (s.empty() || !pt_is_digit(s.back()) || std::none_of(s.begin(), s.end(), pt_is_slash))
+    if (s.empty() || !is_ascii_digit(s.back()) || std::none_of(s.begin(), s.end(), pt_is_slash))
         return std::nullopt;
     std::string out = "fraction { ";
     if (s[0] == '-') {
@@ -100,7 +101,7 @@ std::optional<PtReading> pt_fraction_token(Chars s)
 void PtFractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(pt_is_digit(c) || c == '-'))
+    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     const std::size_t words = pt_count_numeric_words(chars, pos, most_fraction_words);
     const PtWordEnds ends = pt_word_ends(chars, pos, words);

@@ -4,6 +4,7 @@
 #include "lang/pt/taggers/decimal.h"
 #include "lang/pt/taggers/fraction.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/table_index.h"
 #include "text/unicode_classes.h"
 #include "lang/common/spaces.h"
@@ -64,7 +65,7 @@ std::optional<PtReading> read_number(Chars n, std::size_t gap, bool single_space
                                      const WordTableEntry* singular, bool negative_span)
 {
     if (std::any_of(n.begin(), n.end(), pt_is_slash)) {
-        if (plural == nullptr || !pt_is_digit(n.back()))
+        if (plural == nullptr || !is_ascii_digit(n.back()))
             return std::nullopt;
         auto token = pt_fraction_token(n);
         return token ? std::optional(PtReading{token->words + " units: \"" + no_break_spaces(plural->spoken) + "\"",
@@ -81,7 +82,7 @@ std::optional<PtReading> read_number(Chars n, std::size_t gap, bool single_space
     }
     const Chars unsigned_number = negative_span && !n.empty() && n[0] == '-' ? n.subspan(1) : n;
     const WordTableEntry* row = pt_equals(unsigned_number, U"1") ? singular : plural;
-    if (row == nullptr || !pt_is_digit(n.back()))
+    if (row == nullptr || !is_ascii_digit(n.back()))
         return std::nullopt;
     auto token = pt_cardinal_token(n);
     return token ? std::optional(PtReading{token->words + " units: \"" + no_break_spaces(row->spoken) + "\"",
@@ -94,7 +95,7 @@ std::optional<PtReading> read_number(Chars n, std::size_t gap, bool single_space
 void PtMeasureTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(pt_is_digit(c) || c == '-'))
+    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     const UnitIndex& index = unit_index();
     const std::size_t words = pt_count_numeric_words(chars, pos, most_measure_words);

@@ -3,6 +3,7 @@
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/decimal.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -51,11 +52,6 @@ bool is_small_letter(char32_t c)
     return (c >= 'a' && c <= 'z') || (c >= 0x80 && is_alphabetic(c));
 }
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 Chars trim_front(Chars s)
 {
     return s.subspan(pt_skip_space(s, 0));
@@ -83,7 +79,7 @@ bool ends_with(Chars s, const CodePoints& symbol)
 // the number speller reads them ("1.000").
 std::optional<PtReading> spell_whole_part(Chars whole)
 {
-    if (std::all_of(whole.begin(), whole.end(), pt_is_digit))
+    if (std::all_of(whole.begin(), whole.end(), is_ascii_digit))
         return pt_spell_plain_digits(whole);
     if (std::find(whole.begin(), whole.end(), U' ') != whole.end())
         return std::nullopt;
@@ -93,7 +89,7 @@ std::optional<PtReading> spell_whole_part(Chars whole)
 // Appends the cents fields; "5", "50" and "500" are fifty cents, "05" five.
 bool pt_money_cents(Chars digits, const std::string& minor_singular, const std::string& minor_plural, std::string& text)
 {
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), pt_is_digit))
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_ascii_digit))
         return false;
     std::size_t n = digits.size();
     while (n > 0 && digits[n - 1] == '0')
@@ -219,7 +215,7 @@ void PtMoneyTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
     if (pt_is_space(c))
         return;
     const auto& currencies = pt_currencies();
-    if (!pt_is_digit(c) && std::none_of(currencies.begin(), currencies.end(),
+    if (!is_ascii_digit(c) && std::none_of(currencies.begin(), currencies.end(),
                                         [&](const PtCurrency& cur) { return cur.symbol[0] == c; }))
         return;
     // Words without a small letter, then two more.
@@ -236,7 +232,7 @@ void PtMoneyTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
         const bool has_symbol = std::any_of(currencies.begin(), currencies.end(), [&](const PtCurrency& cur) {
             return begins_with(s, cur.symbol) || ends_with(s, cur.symbol);
         });
-        if (!has_symbol || std::none_of(s.begin(), s.end(), pt_is_digit))
+        if (!has_symbol || std::none_of(s.begin(), s.end(), is_ascii_digit))
             continue;
         if (auto read = read_span(s))
             out.push_back({std::move(read->words), static_cast<std::uint32_t>(end), weight_ + read->adjustment, 0});

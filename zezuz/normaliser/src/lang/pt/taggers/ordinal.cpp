@@ -4,6 +4,7 @@
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::pt {
 namespace {
@@ -72,11 +73,11 @@ std::optional<std::string> pt_ordinal_words_below_thousand(std::string_view card
 
 void PtOrdinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!pt_is_digit(chars[pos]))
+    if (!is_ascii_digit(chars[pos]))
         return;
     const std::size_t end = pt_word_end(chars, pos);
     std::size_t digits = 0;
-    while (pos + digits < end && pt_is_digit(chars[pos + digits]))
+    while (pos + digits < end && is_ascii_digit(chars[pos + digits]))
         ++digits;
     if (digits > longest_ordinal_number)
         return;

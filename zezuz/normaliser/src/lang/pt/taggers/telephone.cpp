@@ -1,6 +1,7 @@
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/table_index.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ bool read_digit_group(Chars s, std::size_t& cursor, std::size_t n, std::string& 
     if (n < 1 || n > longest_digit_group || cursor + n > s.size())
         return false;
     for (std::size_t i = cursor; i < cursor + n; ++i)
-        if (!pt_is_digit(s[i]))
+        if (!is_ascii_digit(s[i]))
             return false;
     for (std::size_t i = cursor; i < cursor + n; ++i) {
         if (i > cursor)
@@ -98,7 +99,7 @@ std::optional<PhoneReading> read_dotted(Chars s, std::size_t p)
             text += " ponto ";
         }
         std::size_t n = 0;
-        while (n < 3 && p + n < s.size() && pt_is_digit(s[p + n]))
+        while (n < 3 && p + n < s.size() && is_ascii_digit(s[p + n]))
             ++n;
         if (n == 0 || !read_digit_group(s, p, n, text))
             return std::nullopt;
@@ -139,7 +140,7 @@ std::optional<std::string> extension(Chars s, std::size_t at)
     }
     at = pt_skip_space(s, at);
     const std::size_t digits = s.size() - at;
-    if (digits < 1 || digits > longest_extension || !std::all_of(s.begin() + static_cast<std::ptrdiff_t>(at), s.end(), pt_is_digit))
+    if (digits < 1 || digits > longest_extension || !std::all_of(s.begin() + static_cast<std::ptrdiff_t>(at), s.end(), is_ascii_digit))
         return std::nullopt;
     for (std::size_t i = at; i < s.size(); ++i)
         text += pt_digit_words()[s[i] - '0'] + " ";
@@ -151,7 +152,7 @@ std::optional<std::string> extension(Chars s, std::size_t at)
 bool is_phone_word(Chars word)
 {
     return std::any_of(word.begin(), word.end(),
-                       [](char32_t c) { return pt_is_digit(c) || c == '(' || c == ')' || c == '+'; }) ||
+                       [](char32_t c) { return is_ascii_digit(c) || c == '(' || c == ')' || c == '+'; }) ||
            pt_equals(word, U"ramal") || pt_equals(word, U"extensão") || pt_equals(word, U"ext.");
 }
 
@@ -223,7 +224,7 @@ void PtTelephoneTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCa
 {
     const char32_t c = chars[pos];
     const bool letter = context_starts.find(c) != std::u32string_view::npos;
-    if (pt_is_space(c) || !(pt_is_digit(c) || c == '(' || c == '+' || letter))
+    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '(' || c == '+' || letter))
         return;
     std::size_t context_words = 0;
     std::size_t at = pos;

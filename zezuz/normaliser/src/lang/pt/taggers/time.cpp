@@ -2,6 +2,7 @@
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -54,7 +55,7 @@ const PtTimeTables& time_tables()
 
 std::optional<int> two_digits(Chars s, std::size_t at)
 {
-    if (at + 2 > s.size() || !pt_is_digit(s[at]) || !pt_is_digit(s[at + 1]))
+    if (at + 2 > s.size() || !is_ascii_digit(s[at]) || !is_ascii_digit(s[at + 1]))
         return std::nullopt;
     return static_cast<int>((s[at] - '0') * 10 + (s[at + 1] - '0'));
 }
@@ -90,7 +91,7 @@ void write_time_field(std::string& text, std::string_view key, const TimeField& 
 std::optional<std::string> read_time(Chars s)
 {
     std::size_t hour_digits = 0;
-    while (hour_digits < s.size() && hour_digits < 3 && pt_is_digit(s[hour_digits]))
+    while (hour_digits < s.size() && hour_digits < 3 && is_ascii_digit(s[hour_digits]))
         ++hour_digits;
     if (hour_digits == 0 || hour_digits > 2)
         return std::nullopt;
@@ -172,7 +173,7 @@ std::optional<std::string> read_time(Chars s)
 
 void PtTimeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!pt_is_digit(chars[pos]))
+    if (!is_ascii_digit(chars[pos]))
         return;
     const std::size_t after = pt_skip_space(chars, pt_word_end(chars, pos));
     const std::size_t limit = pt_starts_with(chars, after, U"da") ? most_period_words : 1;

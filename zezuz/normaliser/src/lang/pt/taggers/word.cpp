@@ -3,6 +3,7 @@
 #include "lang/pt/taggers/taggers.h"
 #include "shared_tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -25,22 +26,17 @@ bool is_stress(char32_t c)
     return c == '\'' || c == 0x02C8 || c == 0x02CC;
 }
 
-bool is_ascii_letter_code(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // "HH AH0 L OW1": pieces of letters followed by digits.
 bool letter_codes(Chars t)
 {
     std::size_t i = 0;
     while (i <= t.size()) {
         std::size_t letters = 0;
-        while (i < t.size() && is_ascii_letter_code(t[i])) {
+        while (i < t.size() && is_ascii_letter(t[i])) {
             ++i;
             ++letters;
         }
-        while (i < t.size() && pt_is_digit(t[i]))
+        while (i < t.size() && is_ascii_digit(t[i]))
             ++i;
         if (letters == 0)
             return false;
@@ -111,7 +107,7 @@ void PtWordTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
         if (std::any_of(s.begin(), s.end(), pt_is_space))
             continue;
         const bool number_like = std::any_of(s.begin(), s.end(), [](char32_t x) {
-            return pt_is_digit(x) || money_signs.find(x) != std::u32string_view::npos;
+            return is_ascii_digit(x) || money_signs.find(x) != std::u32string_view::npos;
         });
         if (number_like &&
             std::any_of(s.begin(), s.end(), [&](char32_t x) { return char_set_contains(matcher_.members(), x); }))

@@ -11,8 +11,6 @@ namespace tavro::normaliser::vi {
 
 inline constexpr std::int64_t vi_base_weight = vi_tagger_base;
 
-inline bool vi_is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // "thứ " at pos, with at least one character after it.
 bool vi_has_ordinal_head(std::span<const char32_t> chars, std::size_t pos);
 

@@ -1,6 +1,7 @@
 #include "lang/vi/taggers/cardinal.h"
 
 #include "lang/vi/taggers/readings.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::vi {
 
@@ -12,7 +13,7 @@ std::optional<std::size_t> cardinal_digits_start(std::span<const char32_t> chars
     if (pos >= chars.size())
         return std::nullopt;
     const std::size_t d = chars[pos] == U'-' ? pos + 1 : pos;
-    if (d >= chars.size() || !vi_is_digit(chars[d]))
+    if (d >= chars.size() || !is_ascii_digit(chars[d]))
         return std::nullopt;
     return d;
 }
@@ -66,7 +67,7 @@ void vi_cardinal_scan(std::span<const char32_t> text, std::size_t start, Reading
         return !sink.done();
     });
     ViDigits digits;
-    for (std::size_t i = *d; i < text.size() && vi_is_digit(text[i]) && digits.push(text[i]) && !sink.done(); ++i) {
+    for (std::size_t i = *d; i < text.size() && is_ascii_digit(text[i]) && digits.push(text[i]) && !sink.done(); ++i) {
         const ViReading reading = vi_cardinal_weight(digits.view());
         if (reading.valid)
             sink.emit(i + 1, reading.weight, [&] {

@@ -3,6 +3,7 @@
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/readings.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -61,7 +62,7 @@ public:
         with_month_word(s);
         ordinal_year(s);
         with_year_word(s);
-        if (!vi_is_digit(text_[s]))
+        if (!is_ascii_digit(text_[s]))
             return;
         year_month_day(s);
         day_month_year(s);
@@ -76,7 +77,7 @@ private:
     }
 
     bool has(std::size_t pos, std::u32string_view word) const { return vi_text_has(text_, pos, word); }
-    bool digit_at(std::size_t pos) const { return pos < n_ && vi_is_digit(text_[pos]); }
+    bool digit_at(std::size_t pos) const { return pos < n_ && is_ascii_digit(text_[pos]); }
 
     std::string_view digits(std::size_t from, std::size_t count)
     {
@@ -203,7 +204,7 @@ private:
                         emit_years_after_day_month(u + 1, day, month);
                 });
             }
-            if (t + 7 < n_ && has(t, U" tháng ") && vi_is_digit(text_[t + 7])) {
+            if (t + 7 < n_ && has(t, U" tháng ") && is_ascii_digit(text_[t + 7])) {
                 number_at(vi_month_table(), t + 7, [&](std::string_view month, std::size_t w) {
                     emit_day_month(w, day, month);
                     if (w + 5 < n_ && has(w, U" năm "))

@@ -2,6 +2,7 @@
 
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/readings.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <optional>
@@ -121,7 +122,7 @@ public:
     void fraction(std::size_t sep, std::int64_t weight, DecimalPieces parts)
     {
         const bool comma = text_[sep] == U',';
-        for (std::size_t j = sep + 1; j < text_.size() && vi_is_digit(text_[j]); ++j) {
+        for (std::size_t j = sep + 1; j < text_.size() && is_ascii_digit(text_[j]); ++j) {
             if (!comma && j == sep + 3)
                 continue;
             parts.fraction = text_.subspan(sep + 1, j - sep);
@@ -143,7 +144,7 @@ private:
 void decimal_without_integer(DecimalRun& run, std::size_t start)
 {
     const auto text = run.text();
-    if (start + 1 < text.size() && vi_is_digit(text[start + 1]))
+    if (start + 1 < text.size() && is_ascii_digit(text[start + 1]))
         run.fraction(start, 0, {});
 }
 
@@ -175,7 +176,7 @@ void decimal_grouped_plain(DecimalRun& run, std::size_t start)
         if (!reading.valid || g + 1 >= n || text[g] != U',')
             return true;
         const DecimalPieces parts{SpelledNumber{digits, false}, std::nullopt, {}, {}};
-        for (std::size_t j = g + 1; j < n && vi_is_digit(text[j]); ++j) {
+        for (std::size_t j = g + 1; j < n && is_ascii_digit(text[j]); ++j) {
             DecimalPieces with_fraction = parts;
             with_fraction.fraction = text.subspan(g + 1, j - g);
             run.emit(j + 1, reading.weight, with_fraction);
@@ -209,7 +210,7 @@ void decimal_plain(DecimalRun& run, std::size_t start)
     const std::size_t n = text.size();
     ViDigits digits;
     std::size_t next = start;
-    while (next < n && vi_is_digit(text[next]))
+    while (next < n && is_ascii_digit(text[next]))
         if (!digits.push(text[next++]))
             return;
     if (!decimal_is_terminator(text, next))
@@ -225,10 +226,10 @@ void decimal_plain(DecimalRun& run, std::size_t start)
         run.abbreviations(next, w, parts, decimal_abbreviations);
         if (text[next] == U't' && next + 1 < n) {
             DecimalPieces compound = parts;
-            if (text[next + 1] == U'r' && next + 2 < n && vi_is_digit(text[next + 2])) {
+            if (text[next + 1] == U'r' && next + 2 < n && is_ascii_digit(text[next + 2])) {
                 compound.compound = DecimalCompound{"triệu", text[next + 2], "nghìn"};
                 run.emit(next + 3, w, compound);
-            } else if (vi_is_digit(text[next + 1])) {
+            } else if (is_ascii_digit(text[next + 1])) {
                 compound.compound = DecimalCompound{"tỷ", text[next + 1], "triệu"};
                 run.emit(next + 2, w, compound);
             }
@@ -267,7 +268,7 @@ void vi_decimal_scan(std::span<const char32_t> text, std::size_t start, ReadingS
         decimal_without_integer(run, start);
         return;
     }
-    if (!vi_is_digit(text[start]))
+    if (!is_ascii_digit(text[start]))
         return;
     if (text[start] != U'0')
         decimal_grouped_large(run, start);
@@ -279,7 +280,7 @@ namespace {
 
 bool decimal_signed(std::span<const char32_t> chars, std::size_t pos)
 {
-    return chars[pos] == U'-' && pos + 1 < chars.size() && (vi_is_digit(chars[pos + 1]) || chars[pos + 1] == U',');
+    return chars[pos] == U'-' && pos + 1 < chars.size() && (is_ascii_digit(chars[pos + 1]) || chars[pos + 1] == U',');
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/word_lists.h"
 #include "lang/vi/taggers/readings.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -27,14 +28,9 @@ constexpr std::size_t electronic_longest_path = 2048;
 constexpr std::array<std::u32string_view, 5> electronic_prefixes = {U"http://www.", U"https://www.", U"http://",
                                                                     U"https://", U"www."};
 
-bool electronic_is_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 bool electronic_is_alnum(char32_t c)
 {
-    return electronic_is_letter(c) || vi_is_digit(c);
+    return is_ascii_letter(c) || is_ascii_digit(c);
 }
 
 bool electronic_path_filler(char32_t c)
@@ -83,29 +79,29 @@ public:
     void run()
     {
         const char32_t c = text_[start_];
-        if (vi_is_digit(c)) {
+        if (is_ascii_digit(c)) {
             std::size_t i = start_;
             while (i < n_ && (electronic_is_alnum(text_[i]) || text_[i] == U'+' || text_[i] == U'-' || text_[i] == U'_'))
                 ++i;
             if (i == n_ || (text_[i] != U'.' && text_[i] != U'@'))
                 return;
-        } else if (electronic_is_letter(c)) {
+        } else if (is_ascii_letter(c)) {
             std::size_t i = start_;
-            while (i < n_ && electronic_is_letter(text_[i]))
+            while (i < n_ && is_ascii_letter(text_[i]))
                 ++i;
             if (i == n_)
                 return;
             const char32_t after = text_[i];
             if (after == U'-')
                 code(i);
-            else if (!vi_is_digit(after) && std::u32string_view(U"+.:@_").find(after) == std::u32string_view::npos)
+            else if (!is_ascii_digit(after) && std::u32string_view(U"+.:@_").find(after) == std::u32string_view::npos)
                 return;
         } else {
             return;
         }
         if (c == U'v' || c == U'V')
             dotted(start_ + 1, 0, std::string(1, static_cast<char>(c)) + " ", 0, {}, true, true);
-        if (vi_is_digit(c))
+        if (is_ascii_digit(c))
             dotted(start_, 0, "", 0, {}, true, false);
         web_addresses();
         bare_domain();
@@ -137,7 +133,7 @@ private:
     void digit_groups(std::size_t pos, Each&& each) const
     {
         std::string digits;
-        for (std::size_t k = 1; k <= 4 && pos + k - 1 < n_ && vi_is_digit(text_[pos + k - 1]); ++k) {
+        for (std::size_t k = 1; k <= 4 && pos + k - 1 < n_ && is_ascii_digit(text_[pos + k - 1]); ++k) {
             digits += static_cast<char>(text_[pos + k - 1]);
             const ViReading reading = vi_cardinal_weight(digits);
             if (reading.valid)
@@ -164,7 +160,7 @@ private:
             digit_groups(end + 1, [&](std::string_view second, std::size_t end2, std::int64_t w2) {
                 emit_value(end2, w1 + w2, [&] { return value() + " " + words(second); });
             });
-            for (std::size_t m = end + 1; m < n_ && electronic_is_letter(text_[m]); ++m)
+            for (std::size_t m = end + 1; m < n_ && is_ascii_letter(text_[m]); ++m)
                 emit_value(m + 1, w1, [&] { return value() + " " + slice(end + 1, m + 1); });
         });
     }
@@ -247,8 +243,8 @@ private:
     {
         std::array<std::size_t, 6> ends{e};
         std::size_t count = 1;
-        if (e + 1 < n_ && text_[e] == U':' && vi_is_digit(text_[e + 1]))
-            for (std::size_t d = e + 1; d < n_ && d <= e + 5 && vi_is_digit(text_[d]); ++d)
+        if (e + 1 < n_ && text_[e] == U':' && is_ascii_digit(text_[e + 1]))
+            for (std::size_t d = e + 1; d < n_ && d <= e + 5 && is_ascii_digit(text_[d]); ++d)
                 ends[count++] = d + 1;
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t x = ends[i];

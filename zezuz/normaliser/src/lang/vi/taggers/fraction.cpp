@@ -2,6 +2,7 @@
 
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/readings.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -68,7 +69,7 @@ public:
             integer ? std::optional(integer->number) : std::nullopt;
         ViDigits numerator;
         std::size_t q = p;
-        while (q < n && vi_is_digit(text_[q]))
+        while (q < n && is_ascii_digit(text_[q]))
             if (!numerator.push(text_[q++]))
                 return;
         if (q >= n || !fraction_is_slash(text_[q]))
@@ -79,7 +80,7 @@ public:
         const std::int64_t w_n = before + numerator_reading.weight;
         const auto numerator_words = [&] { return vi_number_words({numerator.view(), false}); };
         ViDigits denominator;
-        for (std::size_t j = q + 1; j < n && vi_is_digit(text_[j]) && denominator.push(text_[j]); ++j) {
+        for (std::size_t j = q + 1; j < n && is_ascii_digit(text_[j]) && denominator.push(text_[j]); ++j) {
             if (j == q + 1 && text_[j] == U'4')
                 sink_.emit(j + 1, w_n, [&] { return fraction_fields(integer_number, numerator_words(), "tư"); });
             const ViReading denominator_reading = vi_cardinal_weight(denominator.view());
@@ -102,7 +103,7 @@ public:
             return;
         if (fraction_is_vulgar(text_[x]))
             vulgar(x, integer);
-        else if (spaced && vi_is_digit(text_[x]))
+        else if (spaced && is_ascii_digit(text_[x]))
             slash_part(x, integer);
     }
 
@@ -111,7 +112,7 @@ public:
         const std::size_t n = text_.size();
         const bool spaced = end < n && text_[end] == U' ';
         const std::size_t x = spaced ? end + 1 : end;
-        return x < n && (fraction_is_vulgar(text_[x]) || (spaced && vi_is_digit(text_[x])));
+        return x < n && (fraction_is_vulgar(text_[x]) || (spaced && is_ascii_digit(text_[x])));
     }
 
 private:
@@ -125,14 +126,14 @@ bool fraction_gate(std::span<const char32_t> text, std::size_t start)
 {
     const std::size_t n = text.size();
     std::size_t r = start;
-    while (r < n && r - start < ViDigits::capacity && vi_is_digit(text[r]))
+    while (r < n && r - start < ViDigits::capacity && is_ascii_digit(text[r]))
         ++r;
     if (r == n)
         return false;
     const char32_t c = text[r];
     if (c == U'.' || fraction_is_slash(c) || fraction_is_vulgar(c))
         return true;
-    return c == U' ' && r + 1 < n && (vi_is_digit(text[r + 1]) || fraction_is_vulgar(text[r + 1]));
+    return c == U' ' && r + 1 < n && (is_ascii_digit(text[r + 1]) || fraction_is_vulgar(text[r + 1]));
 }
 
 } // namespace
@@ -155,7 +156,7 @@ void vi_fraction_scan(std::span<const char32_t> text, std::size_t start, Reading
         run.vulgar(start, std::nullopt);
         return;
     }
-    if (!vi_is_digit(text[start]) || !fraction_gate(text, start))
+    if (!is_ascii_digit(text[start]) || !fraction_gate(text, start))
         return;
     run.slash_part(start, std::nullopt);
     if (text[start] != U'0') {
@@ -170,7 +171,7 @@ void vi_fraction_scan(std::span<const char32_t> text, std::size_t start, Reading
     }
     ViDigits digits;
     std::size_t next = start;
-    while (next < n && vi_is_digit(text[next]))
+    while (next < n && is_ascii_digit(text[next]))
         if (!digits.push(text[next++]))
             return;
     if (!run.may_follow_integer(next))
@@ -185,7 +186,7 @@ namespace {
 bool fraction_signed(std::span<const char32_t> chars, std::size_t pos)
 {
     return chars[pos] == U'-' && pos + 1 < chars.size() &&
-           (vi_is_digit(chars[pos + 1]) || fraction_is_vulgar(chars[pos + 1]));
+           (is_ascii_digit(chars[pos + 1]) || fraction_is_vulgar(chars[pos + 1]));
 }
 
 } // namespace

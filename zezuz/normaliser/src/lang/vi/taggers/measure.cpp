@@ -5,6 +5,7 @@
 #include "lang/vi/taggers/decimal.h"
 #include "lang/vi/taggers/fraction.h"
 #include "lang/vi/taggers/readings.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::vi {
 
@@ -22,7 +23,7 @@ bool measure_is_vulgar(char32_t c)
 bool measure_all_digits(std::span<const char32_t> slice)
 {
     for (char32_t c : slice)
-        if (!vi_is_digit(c))
+        if (!is_ascii_digit(c))
             return false;
     return true;
 }
@@ -30,7 +31,7 @@ bool measure_all_digits(std::span<const char32_t> slice)
 std::size_t measure_digit_run(std::span<const char32_t> slice, std::size_t from)
 {
     std::size_t i = from;
-    while (i < slice.size() && vi_is_digit(slice[i]))
+    while (i < slice.size() && is_ascii_digit(slice[i]))
         ++i;
     return i - from;
 }
@@ -82,14 +83,14 @@ public:
     void run()
     {
         const char32_t c0 = text_[start_];
-        if (vi_is_digit(c0)) {
+        if (is_ascii_digit(c0)) {
             grouped_cardinals();
             if (sink_.done())
                 return;
             const std::size_t end = plain_cardinals();
             if (sink_.done())
                 return;
-            if (end + 1 < n_ && (text_[end] == U',' || text_[end] == U'.') && vi_is_digit(text_[end + 1]))
+            if (end + 1 < n_ && (text_[end] == U',' || text_[end] == U'.') && is_ascii_digit(text_[end + 1]))
                 decimals();
             if (sink_.done())
                 return;
@@ -194,7 +195,7 @@ private:
             });
             if (sink_.done())
                 return e;
-        } while (e < n_ && vi_is_digit(text_[e]) && !digits.full());
+        } while (e < n_ && is_ascii_digit(text_[e]) && !digits.full());
         return e;
     }
 

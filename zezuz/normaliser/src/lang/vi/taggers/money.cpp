@@ -5,6 +5,7 @@
 #include "lang/vi/taggers/decimal.h"
 #include "lang/vi/taggers/readings.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -309,7 +310,7 @@ private:
         const auto words = [&] { return vi_number_words({digits, true}); };
         run_.close(pos, w, [&] { return major_integer(words()); });
         if (pos + 1 < n_ && text_[pos] == U',') {
-            for (std::size_t count = 1; pos + count < n_ && vi_is_digit(text_[pos + count]); ++count) {
+            for (std::size_t count = 1; pos + count < n_ && is_ascii_digit(text_[pos + count]); ++count) {
                 const auto fraction = text_.subspan(pos + 1, count);
                 const std::size_t end = pos + 1 + count;
                 if (count <= 2 && std::all_of(fraction.begin(), fraction.end(), [](char32_t c) { return c == U'0'; }))
@@ -325,7 +326,7 @@ private:
     template <class Words>
     void fraction_then_magnitude(std::size_t sep, const Words& words, std::int64_t w)
     {
-        for (std::size_t count = 1; sep + count < n_ && vi_is_digit(text_[sep + count]); ++count)
+        for (std::size_t count = 1; sep + count < n_ && is_ascii_digit(text_[sep + count]); ++count)
             magnitudes_after(sep + 1 + count, words, text_.subspan(sep + 1, count), w);
     }
 
@@ -335,7 +336,7 @@ private:
         const std::size_t a = amount_;
         if (text_[a] != U'0' || a + 2 >= n_ || (text_[a + 1] != U',' && text_[a + 1] != U'.') || !minor_)
             return;
-        for (std::size_t count = 1; a + 1 + count < n_ && vi_is_digit(text_[a + 1 + count]); ++count) {
+        for (std::size_t count = 1; a + 1 + count < n_ && is_ascii_digit(text_[a + 1 + count]); ++count) {
             const auto cents = vi_minor_amount(text_.subspan(a + 2, count));
             if (!cents)
                 continue;
@@ -351,11 +352,11 @@ private:
             return;
         ViDigits digits;
         std::size_t p = amount_;
-        while (p < n_ && p - amount_ < 3 && vi_is_digit(text_[p]))
+        while (p < n_ && p - amount_ < 3 && is_ascii_digit(text_[p]))
             digits.push(text_[p++]);
         for (int group = 0; group < 3 && p + 3 < n_; ++group) {
-            if (text_[p] != U',' || !vi_is_digit(text_[p + 1]) || !vi_is_digit(text_[p + 2]) ||
-                !vi_is_digit(text_[p + 3]))
+            if (text_[p] != U',' || !is_ascii_digit(text_[p + 1]) || !is_ascii_digit(text_[p + 2]) ||
+                !is_ascii_digit(text_[p + 3]))
                 return;
             for (std::size_t i = 1; i <= 3; ++i)
                 digits.push(text_[p + i]);
@@ -369,7 +370,7 @@ private:
             if (vi_text_has(text_, p, U".00"))
                 run_.close(p + 3, w, [&] { return major_integer(words()); });
             if (p < n_ && text_[p] == U'.')
-                for (std::size_t count = 1; count <= 2 && p + count < n_ && vi_is_digit(text_[p + count]); ++count)
+                for (std::size_t count = 1; count <= 2 && p + count < n_ && is_ascii_digit(text_[p + count]); ++count)
                     cents_after(p + 1 + count, words, text_.subspan(p + 1, count), w);
         }
     }
@@ -377,10 +378,10 @@ private:
     // "$5", "$5,00", "$5tr", "$5,50", "$1,5tr": plain digits.
     void plain_digits()
     {
-        if (!vi_is_digit(text_[amount_]))
+        if (!is_ascii_digit(text_[amount_]))
             return;
         ViDigits digits;
-        for (std::size_t e = amount_; e < n_ && vi_is_digit(text_[e]) && digits.push(text_[e]);) {
+        for (std::size_t e = amount_; e < n_ && is_ascii_digit(text_[e]) && digits.push(text_[e]);) {
             ++e;
             const ViReading reading = vi_cardinal_weight(digits.view());
             if (!reading.valid)
@@ -398,7 +399,7 @@ private:
             magnitudes_after(e, words, {}, w);
             if (!separator || e + 1 >= n_)
                 continue;
-            for (std::size_t count = 1; e + count < n_ && vi_is_digit(text_[e + count]); ++count) {
+            for (std::size_t count = 1; e + count < n_ && is_ascii_digit(text_[e + count]); ++count) {
                 const auto fraction = text_.subspan(e + 1, count);
                 const std::size_t f = e + 1 + count;
                 if (comma || count < 3)
@@ -499,7 +500,7 @@ private:
                       std::size_t cents_window)
     {
         const bool comma = text_[sep] == U',';
-        for (std::size_t count = 1; sep + count < n_ && vi_is_digit(text_[sep + count]); ++count) {
+        for (std::size_t count = 1; sep + count < n_ && is_ascii_digit(text_[sep + count]); ++count) {
             const auto fraction = text_.subspan(sep + 1, count);
             const std::size_t g = sep + 1 + count;
             run_.magnitudes(g, [&](std::size_t end, std::string_view quantity) {
@@ -543,7 +544,7 @@ private:
     {
         if (text_[p_] != U'0' || p_ + 2 >= n_ || text_[p_ + 1] != U',')
             return;
-        for (std::size_t count = 1; p_ + 1 + count < n_ && vi_is_digit(text_[p_ + 1 + count]); ++count) {
+        for (std::size_t count = 1; p_ + 1 + count < n_ && is_ascii_digit(text_[p_ + 1 + count]); ++count) {
             const auto cents = vi_minor_amount(text_.subspan(p_ + 2, count));
             if (!cents)
                 continue;
@@ -561,10 +562,10 @@ private:
     // "100đ", "100 đồng", "5tr USD", "1,5tr đồng", "5,50 $".
     void digits_then_currency()
     {
-        if (!vi_is_digit(text_[p_]))
+        if (!is_ascii_digit(text_[p_]))
             return;
         ViDigits digits;
-        for (std::size_t e = p_; e < n_ && vi_is_digit(text_[e]) && digits.push(text_[e]);) {
+        for (std::size_t e = p_; e < n_ && is_ascii_digit(text_[e]) && digits.push(text_[e]);) {
             ++e;
             const std::size_t q = money_skip_space(text_, e);
             const bool separator = e < n_ && (text_[e] == U',' || text_[e] == U'.');
@@ -607,7 +608,7 @@ bool vi_currency_follows(std::span<const char32_t> text, std::size_t start)
         return true;
     const std::size_t n = text.size();
     std::size_t p = start;
-    while (p < n && (vi_is_digit(text[p]) || text[p] == U'.' || text[p] == U','))
+    while (p < n && (is_ascii_digit(text[p]) || text[p] == U'.' || text[p] == U','))
         ++p;
     if (!money_currency_rows_at(text, money_skip_space(text, p)).empty())
         return true;
@@ -617,7 +618,7 @@ bool vi_currency_follows(std::span<const char32_t> text, std::size_t start)
             continue;
         if (!money_currency_rows_at(text, money_skip_space(text, *e)).empty())
             return true;
-        if (vi_is_digit(text[*e]) && !money_currency_rows_at(text, money_skip_space(text, *e + 1)).empty())
+        if (is_ascii_digit(text[*e]) && !money_currency_rows_at(text, money_skip_space(text, *e + 1)).empty())
             return true;
     }
     const std::size_t r = p < n && text[p] == U' ' ? p + 1 : p;
@@ -661,7 +662,7 @@ void vi_money_scan(std::span<const char32_t> text, std::size_t start, ReadingSin
     }
     const char32_t c = text[p];
     const auto bucket = vi_currency_variant_table().bucket(c);
-    if (bucket.empty() && (!vi_is_digit(c) || !vi_currency_follows(text, p)))
+    if (bucket.empty() && (!is_ascii_digit(c) || !vi_currency_follows(text, p)))
         return;
     MoneyRun run(text, negative, sink);
     for (const TsvRow* row : bucket) {

@@ -2,6 +2,7 @@
 
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/base.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::vi {
 namespace {
@@ -14,13 +15,13 @@ std::string ordinal_text(std::string_view words) { return "ordinal { integer: \"
 
 void ViOrdinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!vi_has_ordinal_head(chars, pos) || pos + 4 >= chars.size() || !vi_is_digit(chars[pos + 4]))
+    if (!vi_has_ordinal_head(chars, pos) || pos + 4 >= chars.size() || !is_ascii_digit(chars[pos + 4]))
         return;
     const char32_t first = chars[pos + 4];
     if (first == '1' || first == '4')
         out.push_back({ordinal_text(first == '1' ? "nhất" : "tư"), static_cast<std::uint32_t>(pos + 5), vi_base_weight, 0});
     std::string digits;
-    for (std::size_t k = pos + 4; k < chars.size() && vi_is_digit(chars[k]) && digits.size() < ordinal_digits_most; ++k) {
+    for (std::size_t k = pos + 4; k < chars.size() && is_ascii_digit(chars[k]) && digits.size() < ordinal_digits_most; ++k) {
         digits.push_back(static_cast<char>(chars[k]));
         std::string words;
         const ViReading reading = vi_read_cardinal(digits, words);

@@ -2,6 +2,7 @@
 
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/base.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::vi {
@@ -57,16 +58,16 @@ void read_exponent(const Exponent& exponent, std::size_t caret)
     } else if (chars[e] == '3') {
         exponent.push_short(e + 1, "lập phương");
     }
-    if (d >= chars.size() || !vi_is_digit(chars[d]))
+    if (d >= chars.size() || !is_ascii_digit(chars[d]))
         return;
     std::string digits;
     if (chars[d] != '0') {
         std::size_t k = d;
-        while (k < chars.size() && vi_is_digit(chars[k]) && k - d < 3)
+        while (k < chars.size() && is_ascii_digit(chars[k]) && k - d < 3)
             digits.push_back(static_cast<char>(chars[k++]));
         for (std::size_t group = 0; group < exponent_groups_most; ++group) {
-            if (k + 3 >= chars.size() || chars[k] != '.' || !vi_is_digit(chars[k + 1]) || !vi_is_digit(chars[k + 2]) ||
-                !vi_is_digit(chars[k + 3]))
+            if (k + 3 >= chars.size() || chars[k] != '.' || !is_ascii_digit(chars[k + 1]) || !is_ascii_digit(chars[k + 2]) ||
+                !is_ascii_digit(chars[k + 3]))
                 break;
             for (std::size_t i = 1; i <= 3; ++i)
                 digits.push_back(static_cast<char>(chars[k + i]));
@@ -77,7 +78,7 @@ void read_exponent(const Exponent& exponent, std::size_t caret)
         }
     }
     digits.clear();
-    for (std::size_t k = d; k < chars.size() && vi_is_digit(chars[k]) && digits.size() < exponent_digits_most; ++k) {
+    for (std::size_t k = d; k < chars.size() && is_ascii_digit(chars[k]) && digits.size() < exponent_digits_most; ++k) {
         digits.push_back(static_cast<char>(chars[k]));
         const ViReading weight = vi_cardinal_weight(digits);
         if (weight.valid)
@@ -89,7 +90,7 @@ void read_exponent(const Exponent& exponent, std::size_t caret)
 
 bool vi_has_power_head(std::span<const char32_t> chars, std::size_t pos)
 {
-    for (std::size_t k = pos; k < chars.size() && k - pos < longest_base && vi_is_ascii_letter(chars[k]); ++k)
+    for (std::size_t k = pos; k < chars.size() && k - pos < longest_base && is_ascii_letter(chars[k]); ++k)
         if (k + 1 < chars.size() && chars[k + 1] == '^')
             return true;
     return false;
@@ -98,7 +99,7 @@ bool vi_has_power_head(std::span<const char32_t> chars, std::size_t pos)
 void ViPowerTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     Exponent exponent{chars, std::string(), false, &out};
-    for (std::size_t k = pos; k < chars.size() && k - pos < longest_base && vi_is_ascii_letter(chars[k]); ++k) {
+    for (std::size_t k = pos; k < chars.size() && k - pos < longest_base && is_ascii_letter(chars[k]); ++k) {
         exponent.base.push_back(static_cast<char>(chars[k]));
         if (k + 1 < chars.size() && chars[k + 1] == '^') {
             read_exponent(exponent, k + 1);

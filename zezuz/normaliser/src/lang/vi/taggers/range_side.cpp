@@ -9,6 +9,7 @@
 #include "lang/vi/taggers/money.h"
 #include "lang/vi/taggers/range.h"
 #include "lang/vi/taggers/time.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -72,7 +73,7 @@ struct Reader {
     std::span<const char32_t> chars;
     std::size_t p;
 
-    bool digit_at(std::size_t i) const { return i < chars.size() && vi_is_digit(chars[i]); }
+    bool digit_at(std::size_t i) const { return i < chars.size() && is_ascii_digit(chars[i]); }
     bool at(std::size_t i, char32_t c) const { return i < chars.size() && chars[i] == c; }
     std::size_t after_space(std::size_t i) const { return at(i, ' ') ? i + 1 : i; }
 
@@ -228,7 +229,7 @@ struct Reader {
                                   weight);
             return true;
         }
-        if (vi_is_digit(chars[q + 1])) {
+        if (is_ascii_digit(chars[q + 1])) {
             side.push_decimal(
                 q + 2,
                 field("integer_part", n + " tỷ " + std::string(vi_digit_words[chars[q + 1] - '0']) + " trăm triệu"),
@@ -333,7 +334,7 @@ void vi_range_side_readings(RangeSide& side)
         return;
     const Reader reader{side, chars, p};
     const char32_t c = chars[p];
-    const bool digit = vi_is_digit(c);
+    const bool digit = is_ascii_digit(c);
     const bool leading = digit && c != '0';
     if (leading)
         reader.grouped_cardinals();

@@ -6,6 +6,7 @@
 // that read it as part of a longer span (every reading, with text).
 
 #include "lang/common/reading_sink.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <cstdint>
@@ -35,11 +36,6 @@ std::string vi_render_reading(const SpanCandidate& candidate, std::int64_t base,
 std::string vi_token(std::string_view token_class, std::string_view fields, bool negative);
 // Appends `key: "value"`, after a space unless out is empty.
 void vi_push_field(std::string& out, std::string_view key, std::string_view value);
-
-inline bool vi_is_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
 
 // Up to 21 ASCII digits of one number, collected without separators.
 class ViDigits {
@@ -75,12 +71,12 @@ void vi_walk_groups(std::span<const char32_t> text, std::size_t start, AtGroup&&
     const std::size_t n = text.size();
     ViDigits digits;
     std::size_t p = start;
-    while (p < n && p - start < 3 && vi_is_digit(text[p]))
+    while (p < n && p - start < 3 && is_ascii_digit(text[p]))
         digits.push(text[p++]);
     if (p == start || p + 3 >= n)
         return;
     for (int group = 0; group < 6; ++group) {
-        if (text[p] != U'.' || !vi_is_digit(text[p + 1]) || !vi_is_digit(text[p + 2]) || !vi_is_digit(text[p + 3]))
+        if (text[p] != U'.' || !is_ascii_digit(text[p + 1]) || !is_ascii_digit(text[p + 2]) || !is_ascii_digit(text[p + 3]))
             return;
         for (std::size_t i = 1; i <= 3; ++i)
             digits.push(text[p + i]);

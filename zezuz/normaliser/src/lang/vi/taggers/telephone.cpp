@@ -3,6 +3,7 @@
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/word_lists.h"
 #include "lang/vi/taggers/base.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -18,7 +19,7 @@ bool digits_at(std::span<const char32_t> chars, std::size_t pos, std::size_t cou
     if (pos > chars.size() || chars.size() - pos < count)
         return false;
     for (std::size_t i = 0; i < count; ++i)
-        if (!vi_is_digit(chars[pos + i]))
+        if (!is_ascii_digit(chars[pos + i]))
             return false;
     return true;
 }
@@ -59,7 +60,7 @@ struct GroupWalk {
     void walk(std::size_t start, std::size_t group_index, std::size_t digits_so_far, const std::string& prefix) const
     {
         for (std::size_t h = 1; h <= 4; ++h) {
-            if (start + h - 1 >= chars.size() || !vi_is_digit(chars[start + h - 1]))
+            if (start + h - 1 >= chars.size() || !is_ascii_digit(chars[start + h - 1]))
                 return;
             if (h < min_group || digits_so_far + h > max_total)
                 continue;
@@ -100,7 +101,7 @@ void international(std::span<const char32_t> chars, std::size_t p, std::vector<S
         const std::string country = listed != nullptr ? *listed : vi_spell_digits(digits_view(chars, p + 1, u));
         if (e < chars.size() && is_separator(chars[e])) {
             GroupWalk{chars, 1, 6, 6, 12, country, &out}.walk(e + 1, 0, 0, std::string());
-            for (std::size_t n = 1; n <= 12 && e + n < chars.size() && vi_is_digit(chars[e + n]); ++n)
+            for (std::size_t n = 1; n <= 12 && e + n < chars.size() && is_ascii_digit(chars[e + n]); ++n)
                 if (n >= 6)
                     push(out, e + 1 + n, country, vi_spell_digits(digits_view(chars, e + 1, n)));
         }

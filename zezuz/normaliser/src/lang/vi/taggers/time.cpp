@@ -5,6 +5,7 @@
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/base.h"
 #include "lang/vi/taggers/readings.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::vi {
 namespace {
@@ -18,11 +19,11 @@ struct Number {
 template <class Each>
 void numbers_at(std::span<const char32_t> chars, std::size_t p, int limit, Each&& each)
 {
-    if (p >= chars.size() || !vi_is_digit(chars[p]))
+    if (p >= chars.size() || !is_ascii_digit(chars[p]))
         return;
     const int d = static_cast<int>(chars[p] - '0');
     each(Number{d, p + 1});
-    if (p + 1 < chars.size() && vi_is_digit(chars[p + 1])) {
+    if (p + 1 < chars.size() && is_ascii_digit(chars[p + 1])) {
         const int two = d * 10 + static_cast<int>(chars[p + 1] - '0');
         if (two <= limit)
             each(Number{two, p + 2});
@@ -126,7 +127,7 @@ std::string vi_small_number_words(int n)
 void vi_time_readings(std::span<const char32_t> chars, std::size_t pos,
                       const std::function<void(const ViTimeReading&)>& reading)
 {
-    if (pos >= chars.size() || !vi_is_digit(chars[pos]))
+    if (pos >= chars.size() || !is_ascii_digit(chars[pos]))
         return;
     const Enumeration enumeration{chars, reading};
     enumeration.hour_based(pos);

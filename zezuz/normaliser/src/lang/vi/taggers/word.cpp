@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/word.h"
 
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -16,8 +17,6 @@ constexpr std::array<char32_t, 39> symbol_chars{
     '#',    '$',    '%',    '&',    '^',    '~',    0xA0,   0xA2,   0xA3,   0xA5,   0xA7,   0xA9,   0xAE,
     0xB0,   0xB1,   0xB2,   0xB3,   0xBC,   0xBD,   0xBE,   0x03A9, 0x058F, 0x09F3, 0x0E3F, 0x2030, 0x2032,
     0x2033, 0x20A3, 0x20A6, 0x20B1, 0x20B4, 0x20B5, 0x20B9, 0x20BA, 0x20BD, 0x2103, 0x2109, 0x2122, 0x2126};
-
-bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Inside a long word, ends this far from the start and from the word's end.
 constexpr std::size_t near_end = 64;

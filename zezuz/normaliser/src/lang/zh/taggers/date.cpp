@@ -4,6 +4,7 @@
 
 #include "lang/zh/taggers/date_reading.h"
 #include "lang/zh/taggers/search.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::zh {
 void zh_read_dates(ZhCandidateSink& sink)
@@ -11,7 +12,7 @@ void zh_read_dates(ZhCandidateSink& sink)
     const ZhText text = sink.text();
     const std::size_t start = sink.start();
     const char32_t c = text[start];
-    if (zh_is_digit(c)) {
+    if (is_ascii_digit(c)) {
         const std::size_t run = zh_digit_run_end(text, start);
         if (run >= text.size() || zh_date_after_digits.find(text[run]) == std::u32string_view::npos)
             return;
@@ -22,7 +23,7 @@ void zh_read_dates(ZhCandidateSink& sink)
     const std::size_t p = from ? start + 1 : start;
     if (p >= text.size())
         return;
-    if (zh_is_digit(text[p])) {
+    if (is_ascii_digit(text[p])) {
         zh_dates_at_digits(text, p, [&](const ZhDateItem& item) { zh_date_continue(sink, from, item); });
         return;
     }

@@ -1,6 +1,7 @@
 #include "lang/zh/taggers/date_reading.h"
 
 #include "built_once.h"
+#include "text/ascii_chars.h"
 
 #include <stdexcept>
 
@@ -138,7 +139,7 @@ void zh_date_continue(ZhCandidateSink& sink, bool from_prefix, const ZhDateItem&
             sink.emit_record(second.end, 0, ZhRenderRecord(ZhDateRange{item, second, connector.utf8, from_prefix}));
         };
         const char32_t c = text[m];
-        if (zh_is_digit(c)) {
+        if (is_ascii_digit(c)) {
             zh_dates_at_digits(text, m, emit_range);
         } else if (c == U'公' || c == U'纪' || c == U'西') {
             for (std::size_t w = 0; w < zh_era_prefixes.size(); ++w) {

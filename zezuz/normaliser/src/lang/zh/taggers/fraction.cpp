@@ -5,6 +5,7 @@
 #include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/taggers/writers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -87,7 +88,7 @@ void shapes_at(ZhText text, std::size_t p, std::vector<Ordered>& list)
     std::size_t n_end = 0;
     if (text.size() - p >= 4 && zh_starts_with(text, p, U"100%"))
         list.push_back({{p + 4, word(U"百"), word(U"百"), {}}, false});
-    if (p < text.size() && zh_is_digit(text[p]) && whole_number(text, p, n_end)) {
+    if (p < text.size() && is_ascii_digit(text[p]) && whole_number(text, p, n_end)) {
         const Slot n = digits(p, n_end);
         if (zh_at(text, n_end, U'%'))
             list.push_back({{n_end + 1, n, word(U"百"), {}}, false});
@@ -96,7 +97,7 @@ void shapes_at(ZhText text, std::size_t p, std::vector<Ordered>& list)
         if (zh_starts_with(text, n_end, U"分之"))
             each_fraction_number(text, n_end + 2, [&](std::size_t m) { list.push_back({{m, digits(n_end + 2, m), n, {}}, true}); });
         std::size_t m_end = 0;
-        if (zh_at(text, n_end, U'又') && n_end + 1 < text.size() && zh_is_digit(text[n_end + 1]) &&
+        if (zh_at(text, n_end, U'又') && n_end + 1 < text.size() && is_ascii_digit(text[n_end + 1]) &&
             whole_number(text, n_end + 1, m_end)) {
             const Slot m = digits(n_end + 1, m_end);
             if (zh_at(text, m_end, U'/'))
@@ -140,7 +141,7 @@ void percent_with_decimals(ZhCandidateSink& sink, std::size_t p, std::size_t sig
 {
     const ZhText text = sink.text();
     std::size_t scan = p;
-    while (scan < text.size() && (zh_is_digit(text[scan]) || text[scan] == U'.'))
+    while (scan < text.size() && (is_ascii_digit(text[scan]) || text[scan] == U'.'))
         ++scan;
     if (!zh_at(text, scan, U'%'))
         return;
@@ -193,7 +194,7 @@ void zh_read_fractions(ZhCandidateSink& sink)
     const ZhText text = sink.text();
     const std::size_t start = sink.start();
     const char32_t c = text[start];
-    if (zh_is_digit(c)) {
+    if (is_ascii_digit(c)) {
         const std::size_t run = zh_digit_run_end(text, start);
         if (run >= text.size() || zh_fraction_after_digits.find(text[run]) == std::u32string_view::npos)
             return;

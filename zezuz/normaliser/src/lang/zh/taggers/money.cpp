@@ -6,6 +6,7 @@
 #include "lang/zh/records.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/taggers/writers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::zh {
 namespace {
@@ -207,7 +208,7 @@ void zh_read_money(ZhCandidateSink& sink)
     ZhMoneyStore store;
     std::vector<ZhMoneyWork> work;
     ZhMoneyContext context{sink, store, work};
-    if (zh_is_digit(sink.text()[sink.start()]))
+    if (is_ascii_digit(sink.text()[sink.start()]))
         amount_first(context);
     else
         symbol_first(context);

@@ -4,6 +4,7 @@
 #include "lang/zh/numbers.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/taggers/writers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::zh {
 
@@ -14,7 +15,7 @@ void zh_read_cardinals(ZhCandidateSink& sink)
     std::size_t p = start;
     if (text[p] == U'-' || text[p] == U'负')
         ++p;
-    else if (!zh_is_digit(text[p]))
+    else if (!is_ascii_digit(text[p]))
         return;
     const ZhNumberEnds ends = zh_number_ends(text, p);
     for (std::size_t e = ends.first; !ends.empty() && e <= ends.last; ++e)
@@ -39,7 +40,7 @@ void zh_read_decimals(ZhCandidateSink& sink)
         while (p < text.size() && text[p] == U'-')
             ++p;
         item.hyphen_count = static_cast<std::uint32_t>(p - start);
-    } else if (!zh_is_digit(text[p])) {
+    } else if (!is_ascii_digit(text[p])) {
         return;
     }
     const std::size_t point = zh_digit_run_end(text, p);

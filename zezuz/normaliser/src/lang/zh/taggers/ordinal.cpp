@@ -4,6 +4,7 @@
 #include "lang/zh/numbers.h"
 #include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -32,7 +33,7 @@ void zh_read_ordinals(ZhCandidateSink& sink)
     const std::size_t start = sink.start();
     const bool from = text[start] == U'从';
     const std::size_t di = from ? start + 1 : start;
-    if (!zh_at(text, di, U'第') || di + 1 >= text.size() || !zh_is_digit(text[di + 1]))
+    if (!zh_at(text, di, U'第') || di + 1 >= text.size() || !is_ascii_digit(text[di + 1]))
         return;
     const std::size_t p = di + 1;
     const ZhNumberEnds first = zh_number_ends(text, p);

@@ -2,6 +2,8 @@
 // Small scanning steps the Chinese readers share: digit runs, literal
 // matches and the magnitude words that may follow a number.
 
+#include "text/ascii_chars.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -11,12 +13,10 @@ namespace tavro::normaliser::zh {
 
 using ZhText = std::span<const char32_t>;
 
-inline bool zh_is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 // The first position at or after pos that holds no ASCII digit.
 inline std::size_t zh_digit_run_end(ZhText text, std::size_t pos)
 {
-    while (pos < text.size() && zh_is_digit(text[pos]))
+    while (pos < text.size() && is_ascii_digit(text[pos]))
         ++pos;
     return pos;
 }
@@ -45,7 +45,7 @@ struct ZhNumberEnds {
 inline ZhNumberEnds zh_number_ends(ZhText text, std::size_t pos)
 {
     std::size_t run = pos;
-    while (run < text.size() && run < pos + 12 && zh_is_digit(text[run]))
+    while (run < text.size() && run < pos + 12 && is_ascii_digit(text[run]))
         ++run;
     if (run == pos)
         return {1, 0};

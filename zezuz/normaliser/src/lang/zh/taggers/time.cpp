@@ -8,6 +8,7 @@
 #include "lang/zh/taggers/date_reading.h"
 #include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -64,12 +65,12 @@ struct Number {
 template <class F>
 void each_time_number(ZhText text, std::size_t p, const ZhNumberSlots& slots, F&& f)
 {
-    if (p >= text.size() || !zh_is_digit(text[p]))
+    if (p >= text.size() || !is_ascii_digit(text[p]))
         return;
     const std::size_t d = text[p] - U'0';
     if (!slots.one(d).empty())
         f(Number{slots.one(d), p + 1});
-    if (p + 1 < text.size() && zh_is_digit(text[p + 1])) {
+    if (p + 1 < text.size() && is_ascii_digit(text[p + 1])) {
         const std::string_view two = slots.two(d, text[p + 1] - U'0');
         if (!two.empty())
             f(Number{two, p + 2});
@@ -168,7 +169,7 @@ void zh_read_times(ZhCandidateSink& sink)
 {
     const ZhText text = sink.text();
     const std::size_t start = sink.start();
-    const bool digit_start = zh_is_digit(text[start]);
+    const bool digit_start = is_ascii_digit(text[start]);
     if (digit_start) {
         const std::size_t run = zh_digit_run_end(text, start);
         if (run >= text.size() || zh_time_after_digits.find(text[run]) == std::u32string_view::npos)
@@ -187,7 +188,7 @@ void zh_read_times(ZhCandidateSink& sink)
                 r.shape = ZhTimeShape::clock;
                 r.fields[0].number = h.word;
                 r.fields[1].number = m.word;
-                if (is_colon(text, m.end) && m.end + 1 < text.size() && zh_is_digit(text[m.end + 1]))
+                if (is_colon(text, m.end) && m.end + 1 < text.size() && is_ascii_digit(text[m.end + 1]))
                     each_time_number(text, m.end + 1, second_words(), [&](const Number& s) {
                         ZhTimeRecord with = r;
                         with.fields[2].number = s.word;
