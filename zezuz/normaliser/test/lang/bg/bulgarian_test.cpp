@@ -13,6 +13,8 @@
 #include "registry.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::bg {
@@ -26,9 +28,7 @@ constexpr auto feminine = BgGender::feminine;
 TEST(BulgarianLanguage, IsOneObjectWithProfileFourAndOneTagger)
 {
     const Language& language = bg_language();
-    EXPECT_EQ(language_for_code("bg"), &language);
-    EXPECT_EQ(language.segmentation_profile().number, 4);
-    ASSERT_EQ(language.taggers().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(bg_language, {.code = "bg", .profile = 4, .taggers = 1}));
     EXPECT_EQ(language.taggers().front(), &bg_tagger());
 }
 

@@ -18,6 +18,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,12 +41,9 @@ using Texts = std::vector<std::string>;
 TEST(CzechLanguage, IsTheCsRowWithProfileZeroOneTaggerAndASpanMatcher)
 {
     const Language& language = cs_language();
-    EXPECT_EQ(&language, language_for_code("cs"));
-    EXPECT_EQ(language.code(), "cs");
-    EXPECT_EQ(language.segmentation_profile().number, 0);
-    ASSERT_EQ(language.taggers().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        cs_language, {.code = "cs", .profile = 0, .taggers = 1, .span_matcher = true}));
     EXPECT_EQ(language.taggers().front(), &cs_tagger());
-    EXPECT_NE(language.span_matcher(), nullptr);
 }
 
 TEST(CzechLanguage, BoundariesAreTheListedMarksAndPunctuationAboveAscii)

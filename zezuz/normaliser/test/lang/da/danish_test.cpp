@@ -16,6 +16,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,16 +46,12 @@ using Texts = std::vector<std::string>;
 TEST(DanishLanguage, IsTheDaRowWithProfileFiveOneTaggerAndThePlainWordVerbaliser)
 {
     const Language& language = da_language();
-    EXPECT_EQ(&language, &da_language());
-    EXPECT_EQ(language_for_code("da"), &language);
-    EXPECT_EQ(language.code(), "da");
-    EXPECT_EQ(language.segmentation_profile().number, 5);
-    ASSERT_EQ(language.taggers().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        da_language, {.code = "da", .profile = 5, .taggers = 1, .word_separator = " "}));
     EXPECT_EQ(language.taggers().front(), &da_tagger());
     const auto* matcher = dynamic_cast<const SpanMatcher*>(language.span_matcher());
     ASSERT_NE(matcher, nullptr);
     EXPECT_EQ(matcher->weight(), 1100000);
-    EXPECT_EQ(language.word_separator(), " ");
 }
 
 TEST(DanishTables, HoldTheirRowsAndTheLookupsBuiltFromThem)

@@ -9,6 +9,8 @@
 #include "registry.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,13 +39,9 @@ std::vector<std::string> texts_of(const FiReadings& readings)
 TEST(FinnishLanguage, IsOneObjectWithProfileTwoOneTaggerAndTheSpanMatcher)
 {
     const Language& language = fi_language();
-    EXPECT_EQ(&language, &fi_language());
-    EXPECT_EQ(language_for_code("fi"), &language);
-    EXPECT_EQ(language.code(), "fi");
-    EXPECT_EQ(language.segmentation_profile().number, 2);
-    ASSERT_EQ(language.taggers().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        fi_language, {.code = "fi", .profile = 2, .taggers = 1, .span_matcher = true}));
     EXPECT_NE(dynamic_cast<const FiTagger*>(language.taggers().front()), nullptr);
-    EXPECT_NE(language.span_matcher(), nullptr);
 }
 
 TEST(FinnishSpanReader, ListsReadingsInTheOrderOfItsStages)

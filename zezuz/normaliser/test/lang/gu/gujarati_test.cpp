@@ -13,6 +13,8 @@
 
 #include "support/written_candidates.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -286,12 +288,7 @@ TEST(GujaratiReaders, GiveTheSameCandidatesWithAndWithoutText)
 
 TEST(GujaratiLanguage, IsTheGuRowOfTheRegistry)
 {
-    const Language& language = gu_language();
-    EXPECT_EQ(language_for_code("gu"), &language);
-    EXPECT_EQ(language.code(), "gu");
-    EXPECT_EQ(language.segmentation_profile().number, 0);
-    ASSERT_EQ(language.taggers().size(), 1u);
-    ASSERT_NE(language.span_matcher(), nullptr);
+    testing::expect_language_row(gu_language, {.code = "gu", .profile = 0, .taggers = 1, .span_matcher = true});
 }
 
 // Proposing builds no text and rendering builds the chosen reading's: on

@@ -15,6 +15,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -70,17 +72,14 @@ std::string name(std::string_view words) { return *name_field(words); }
 TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
 {
     const Language& language = he_language();
-    EXPECT_EQ(language_for_code("he"), &language);
-    EXPECT_EQ(language.code(), "he");
-    EXPECT_EQ(language.segmentation_profile().number, 2);
-    ASSERT_EQ(language.taggers().size(), 14u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        he_language, {.code = "he", .profile = 2, .taggers = 14, .word_separator = " "}));
     EXPECT_NE(dynamic_cast<const HeWordTagger*>(language.taggers().back()), nullptr);
     const auto* matcher = dynamic_cast<const SpanMatcher*>(language.span_matcher());
     ASSERT_NE(matcher, nullptr);
     EXPECT_EQ(matcher->weight(), 1100000);
     for (const char32_t c : std::u32string_view(U"\u05BE\u05F3\u05F4\"-.,«»"))
         EXPECT_TRUE(char_set_contains(matcher->members(), c)) << static_cast<std::uint32_t>(c);
-    EXPECT_EQ(language.word_separator(), " ");
     EXPECT_TRUE(he_is_boundary(U'\u05BE'));
     EXPECT_FALSE(he_is_boundary(U'\\'));
     EXPECT_FALSE(he_is_boundary(U'א'));

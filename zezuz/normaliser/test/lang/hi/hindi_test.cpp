@@ -11,6 +11,8 @@
 #include "tables/derived_char_sets.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -34,14 +36,8 @@ std::u32string devanagari(std::string_view ascii)
 
 TEST(HindiLanguage, IsOneObjectWithOneTaggerAndTheHindiPass)
 {
-    const Language& language = hi_language();
-    EXPECT_EQ(&language, &hi_language());
-    EXPECT_EQ(language_for_code("hi"), &language);
-    EXPECT_EQ(language.code(), "hi");
-    EXPECT_EQ(language.segmentation_profile().number, 0);
-    ASSERT_EQ(language.taggers().size(), 1u);
-    ASSERT_NE(language.span_matcher(), nullptr);
-    EXPECT_EQ(language.word_separator(), " ");
+    testing::expect_language_row(
+        hi_language, {.code = "hi", .profile = 0, .taggers = 1, .span_matcher = true, .word_separator = " "});
 }
 
 std::vector<SpanCandidate> matcher_spans(std::u32string_view text, std::size_t pos)

@@ -13,6 +13,8 @@
 #include "tag/token_text.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -33,10 +35,7 @@ void expect_spellings(std::optional<std::string> (*speller)(std::string_view), s
 TEST(MalayLanguage, IsOneObjectWithProfileTwoAndOneTagger)
 {
     const Language& language = ms_language();
-    EXPECT_EQ(language_for_code("ms"), &language);
-    EXPECT_EQ(language.code(), "ms");
-    EXPECT_EQ(language.segmentation_profile().number, 2);
-    EXPECT_EQ(language.taggers().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(ms_language, {.code = "ms", .profile = 2, .taggers = 1}));
     EXPECT_EQ(&ms_tagger(), language.taggers().front());
 }
 

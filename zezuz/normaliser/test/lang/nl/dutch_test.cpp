@@ -15,6 +15,8 @@
 #include "text/utf8.h"
 #include "wrapper/normalise.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -180,13 +182,10 @@ TEST(DutchFields, WordPartsKeepEmptyPieces)
 TEST(DutchLanguage, OneTaggerItsOwnPunctuationAndProfileTwo)
 {
     const Language& nl = nl_language();
-    EXPECT_EQ(nl.code(), "nl");
-    EXPECT_EQ(nl.segmentation_profile().number, 2);
-    EXPECT_EQ(nl.word_separator(), " ");
-    ASSERT_EQ(nl.taggers().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        nl_language, {.code = "nl", .profile = 2, .taggers = 1, .word_separator = " "}));
     EXPECT_NE(dynamic_cast<const NlTagger*>(nl.taggers().front()), nullptr);
     EXPECT_NE(dynamic_cast<const NlPunctuationTagger*>(nl.span_matcher()), nullptr);
-    EXPECT_EQ(&nl, language_for_code("nl"));
 }
 
 } // namespace

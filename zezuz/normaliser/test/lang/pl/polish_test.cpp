@@ -17,6 +17,8 @@
 #include "registry.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -37,11 +39,7 @@ std::vector<std::string> texts(const Readings& readings)
 TEST(PolishLanguage, IsOneObjectOfFourteenTaggersWithProfileTwo)
 {
     const Language& language = pl_language();
-    EXPECT_EQ(&language, &pl_language());
-    EXPECT_EQ(language_for_code("pl"), &language);
-    EXPECT_EQ(language.code(), "pl");
-    EXPECT_EQ(language.segmentation_profile().number, 2);
-    EXPECT_EQ(language.word_separator(), " ");
+    testing::expect_language_row(pl_language, {.code = "pl", .profile = 2, .word_separator = " "});
     EXPECT_EQ(language.postprocess("a  b"), "a  b");
     EXPECT_EQ(pl_tagger().size(), pl_member_count);
     EXPECT_NE(dynamic_cast<const PlAbbreviationTagger*>(pl_tagger().member(0).tagger), nullptr);

@@ -12,6 +12,8 @@
 #include "registry.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::pt {
@@ -19,11 +21,7 @@ namespace {
 
 TEST(PortugueseLanguage, IsOneObjectWithProfileNineAndTwelveWeightedTaggers)
 {
-    const Language& language = pt_language();
-    EXPECT_EQ(&language, &pt_language());
-    EXPECT_EQ(language_for_code("pt"), &language);
-    EXPECT_EQ(language.code(), "pt");
-    EXPECT_EQ(language.segmentation_profile().number, 9);
+    testing::expect_language_row(pt_language, {.code = "pt", .profile = 9});
     ASSERT_EQ(pt_tagger().size(), pt_member_count);
     const std::int64_t weights[pt_member_count] = {1010000, 1100000, 1100000, 1100000, 1100000,   1100000,
                                                    1100000, 1100000, 1100000, 1110000, 1110000, 100000000};

@@ -12,6 +12,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,13 +69,7 @@ Reader in_form(std::uint8_t form)
 
 TEST(RomanianLanguage, IsOneObjectWithProfileFourAndOneTagger)
 {
-    const Language& language = ro_language();
-    EXPECT_EQ(&language, &ro_language());
-    EXPECT_EQ(language_for_code("ro"), &language);
-    EXPECT_EQ(language.code(), "ro");
-    EXPECT_EQ(language.segmentation_profile().number, 4);
-    EXPECT_EQ(language.taggers().size(), 1u);
-    EXPECT_NE(language.span_matcher(), nullptr);
+    testing::expect_language_row(ro_language, {.code = "ro", .profile = 4, .taggers = 1, .span_matcher = true});
 }
 
 TEST(RomanianNumberWords, GroupsFormsAndMagnitudes)

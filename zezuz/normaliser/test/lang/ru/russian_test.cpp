@@ -16,6 +16,8 @@
 #include "text_scratch.h"
 #include "wrapper/normalise.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::ru {
@@ -24,13 +26,9 @@ namespace {
 TEST(RussianLanguage, IsOneObjectWithProfileThreeAndOneTagger)
 {
     const Language& language = ru_language();
-    EXPECT_EQ(&language, &ru_language());
-    EXPECT_EQ(language_for_code("ru"), &language);
-    EXPECT_EQ(language.code(), "ru");
-    EXPECT_EQ(language.segmentation_profile().number, 3);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        ru_language, {.code = "ru", .profile = 3, .taggers = 1, .span_matcher = true}));
     EXPECT_EQ(language.segmentation_profile().whitespace_weight, 1100000);
-    EXPECT_EQ(language.taggers().size(), 1u);
-    EXPECT_NE(language.span_matcher(), nullptr);
 }
 
 // A reader that calls back into the tagger borrows its span text twice:

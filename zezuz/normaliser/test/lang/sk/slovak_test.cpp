@@ -14,6 +14,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,14 +42,8 @@ Reader first_of(Alternatives (*list)(std::string_view))
 
 TEST(SlovakLanguage, IsOneObjectWithProfileTwoAndOneTagger)
 {
-    const Language& language = sk_language();
-    EXPECT_EQ(&language, &sk_language());
-    EXPECT_EQ(language_for_code("sk"), &language);
-    EXPECT_EQ(language.code(), "sk");
-    EXPECT_EQ(language.word_separator(), " ");
-    EXPECT_EQ(language.segmentation_profile().number, 2);
-    EXPECT_EQ(language.taggers().size(), 1u);
-    EXPECT_NE(language.span_matcher(), nullptr);
+    testing::expect_language_row(
+        sk_language, {.code = "sk", .profile = 2, .taggers = 1, .span_matcher = true, .word_separator = " "});
 }
 
 TEST(SlovakNumberWords, SpellPlainGroupedSignedAndDigitByDigit)

@@ -9,6 +9,8 @@
 #include "wrapper/normalise.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +21,8 @@ namespace {
 TEST(SwedishLanguage, IsOneObjectWithOneTaggerAndTheHeavierSpanMatcher)
 {
     const Language& language = sv_language();
-    EXPECT_EQ(&language, &sv_language());
-    EXPECT_EQ(language_for_code("sv"), &language);
-    EXPECT_EQ(language.code(), "sv");
-    EXPECT_EQ(language.segmentation_profile().number, 0);
-    EXPECT_EQ(language.taggers().size(), 1u);
-    ASSERT_NE(language.span_matcher(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        sv_language, {.code = "sv", .profile = 0, .taggers = 1, .span_matcher = true}));
     const CodePoints comma = to_code_points(",");
     std::vector<SpanCandidate> spans;
     language.span_matcher()->propose(comma, 0, spans);

@@ -16,6 +16,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,13 +31,9 @@ using testing::expect_cases;
 TEST(ThaiLanguage, IsTheThRowWithProfileEightOneTaggerAndNoSeparator)
 {
     const Language& language = th_language();
-    EXPECT_EQ(language_for_code("th"), &language);
-    EXPECT_EQ(language.code(), "th");
-    EXPECT_EQ(language.segmentation_profile().number, 8);
-    ASSERT_EQ(language.taggers().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        th_language, {.code = "th", .profile = 8, .taggers = 1, .span_matcher = false, .word_separator = ""}));
     EXPECT_EQ(language.taggers().front(), &th_tagger());
-    EXPECT_EQ(language.span_matcher(), nullptr);
-    EXPECT_EQ(language.word_separator(), "");
 }
 
 TEST(ThaiTables, HoldTheirRows)

@@ -12,6 +12,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,13 +84,8 @@ std::optional<std::string> rendered(std::string_view text, std::uint32_t end, st
 TEST(TurkishLanguage, IsOneObjectWithProfileTwoOneTaggerAndPunctuation)
 {
     const Language& language = tr_language();
-    EXPECT_EQ(&language, &tr_language());
-    EXPECT_EQ(language_for_code("tr"), &language);
-    EXPECT_EQ(language.code(), "tr");
-    EXPECT_EQ(language.word_separator(), " ");
-    EXPECT_EQ(language.segmentation_profile().number, 2);
-    EXPECT_EQ(language.taggers().size(), 1u);
-    ASSERT_NE(language.span_matcher(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
+        tr_language, {.code = "tr", .profile = 2, .taggers = 1, .span_matcher = true, .word_separator = " "}));
     std::vector<SpanCandidate> punctuation;
     language.span_matcher()->propose(to_code_points("!!a"), 0, punctuation);
     ASSERT_EQ(punctuation.size(), 2u);

@@ -10,6 +10,8 @@
 #include "registry.h"
 #include "text/utf8.h"
 
+#include "support/language_row.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,13 +28,7 @@ constexpr Case gen = Case::genitive;
 
 TEST(UkrainianLanguage, IsOneObjectWithProfileTwoAndOneTagger)
 {
-    const Language& language = uk_language();
-    EXPECT_EQ(&language, &uk_language());
-    EXPECT_EQ(language_for_code("uk"), &language);
-    EXPECT_EQ(language.code(), "uk");
-    EXPECT_EQ(language.segmentation_profile().number, 2);
-    EXPECT_EQ(language.taggers().size(), 1u);
-    EXPECT_NE(language.span_matcher(), nullptr);
+    testing::expect_language_row(uk_language, {.code = "uk", .profile = 2, .taggers = 1, .span_matcher = true});
 }
 
 TEST(UkrainianNumbers, CardinalWordsAgreeInGenderAndCase)
