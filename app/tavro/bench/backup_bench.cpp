@@ -1,6 +1,11 @@
 // Backup and restore of a generated 150,000-word novel with 200 snapshots,
 // against zip -r -q and unzip -q over the same folder. Peak memory is the
 // process's maximum resident size after each run ("peak_rss_mib").
+// BM_RestoreAgainstUnzip times a restore and an unzip of the same archive
+// one after the other in each iteration, so that both meet the same load,
+// and prints their ratio ("ratio"), and the ratio of the processor time
+// each took ("cpu_ratio": every thread of this process against unzip's),
+// which a busy machine disturbs less.
 #include "../test/generated_project.hpp"
 
 #include "tavro/data/backup_service.hpp"
@@ -9,6 +14,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -72,24 +78,32 @@ void BM_ZipR(benchmark::State& state) {
   }
 }
 
+// An empty library, its database open as it is whenever its author can ask
+// for a restore.
+struct EmptyLibrary {
+  EmptyLibrary() { awaitTask(projects.list()); }
+  ~EmptyLibrary() { awaitTask(database.close()); }
+
+  platform::testing::TempFolder folder;
+  data::AppDatabase database{(folder.path() / "tavro.sqlite").string()};
+  data::ProjectRepository projects{database, (folder.path() / "projects").string(), platform::systemClock()};
+  data::BackupService backups{projects};
+};
+
+void unzipInto(const fs::path& archive, const fs::path& folder) {
+  shell("unzip -q '" + archive.string() + "' -d '" + folder.string() + "'");
+}
+
 void BM_Restore(benchmark::State& state) {
   Fixture& f = fixture();
   awaitTask(f.backups.backupProject(f.project.id, f.archive.string()));
   for (auto _ : state) {
     // An empty library per run, made and removed outside the timing.
     state.PauseTiming();
-    auto into = std::make_unique<platform::testing::TempFolder>();
-    auto database = std::make_unique<data::AppDatabase>((into->path() / "tavro.sqlite").string());
-    auto projects = std::make_unique<data::ProjectRepository>(*database, (into->path() / "projects").string(),
-                                                              platform::systemClock());
-    auto backups = std::make_unique<data::BackupService>(*projects);
+    auto into = std::make_unique<EmptyLibrary>();
     state.ResumeTiming();
-    awaitTask(backups->restore(f.archive.string(), "bench.tavro.zip"));
+    awaitTask(into->backups.restore(f.archive.string(), "bench.tavro.zip"));
     state.PauseTiming();
-    backups.reset();
-    projects.reset();
-    awaitTask(database->close());
-    database.reset();
     into.reset();
     state.ResumeTiming();
   }
@@ -103,11 +117,51 @@ void BM_Unzip(benchmark::State& state) {
     state.PauseTiming();
     auto into = std::make_unique<platform::testing::TempFolder>();
     state.ResumeTiming();
-    shell("unzip -q '" + f.archive.string() + "' -d '" + into->path().string() + "'");
+    unzipInto(f.archive, into->path());
     state.PauseTiming();
     into.reset();
     state.ResumeTiming();
   }
+}
+
+double cpuMs(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void BM_RestoreAgainstUnzip(benchmark::State& state) {
+  Fixture& f = fixture();
+  awaitTask(f.backups.backupProject(f.project.id, f.archive.string()));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration restoring{};
+  Clock::duration unzipping{};
+  double restoringCpu = 0;
+  double unzippingCpu = 0;
+  for (auto _ : state) {
+    auto library = std::make_unique<EmptyLibrary>();
+    auto plain = std::make_unique<platform::testing::TempFolder>();
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    const auto start = Clock::now();
+    awaitTask(library->backups.restore(f.archive.string(), "bench.tavro.zip"));
+    const auto restored = Clock::now();
+    restoringCpu += cpuMs(RUSAGE_SELF) - cpuBefore;
+    const double childrenBefore = cpuMs(RUSAGE_CHILDREN);
+    unzipInto(f.archive, plain->path());
+    unzipping += Clock::now() - restored;
+    unzippingCpu += cpuMs(RUSAGE_CHILDREN) - childrenBefore;
+    restoring += restored - start;
+  }
+  const auto ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["restore_ms"] = ms(restoring);
+  state.counters["unzip_ms"] = ms(unzipping);
+  state.counters["ratio"] = ms(restoring) / ms(unzipping);
+  state.counters["cpu_ratio"] = restoringCpu / unzippingCpu;
 }
 
 }  // namespace
@@ -116,3 +170,4 @@ BENCHMARK(BM_BackupProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestoreAgainstUnzip)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,10 @@
 #include <tavro_format/deterministic_json.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_format/paths.hpp>
+#include <tavro_format/project_folder.hpp>
+#include <tavro_format/sha256.hpp>
+#include <tavro_format/snapshots.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <zip.h>
 #include <nlohmann/json.hpp>
@@ -382,17 +386,38 @@ void streamEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declared, con
   if (read != declared) throw BackupException(unreadable(fileName));
 }
 
+// Whether the project folder records the file's hash among its own writes,
+// as its listing and hashing of the whole folder would.
+bool recorded(const std::string& name, std::uint64_t size) {
+  return format::SnapshotStore::isTracked(name) && size <= format::maxProjectFileBytes && text::isValidUtf8(name);
+}
+
 // The entry's name comes from the archive, so its file is made beneath the
-// staging folder without following any link there.
+// staging folder without following any link there. A file the folder's
+// record of its own writes holds is hashed as its bytes pass, into record.
 void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, StagedFolder& folder,
                  const std::string& name, const std::string& fileName, const platform::CancellationToken& cancel,
-                 const std::function<void(std::size_t)>& advanced) {
+                 const std::function<void(std::size_t)>& advanced, format::FileHashes& record) {
   format::beneath::FileDescriptor fd = folder.create(name);
+  std::optional<format::Sha256> hash;
+  if (recorded(name, declared)) hash.emplace();
   streamEntry(archive, index, declared, fileName, cancel, [&](const char* data, std::size_t size) {
     format::beneath::writeAll(fd.get(), data, size, name);
+    if (hash) hash->add(data, size);
     advanced(size);
   });
   folder.written(std::move(fd), name);
+  if (hash) record[name] = hash->finishHex();
+}
+
+// The folder's record of its own writes, staged with its files: every file
+// restored is the application's own, never a change made outside.
+void writeRecord(StagedFolder& folder, const format::FileHashes& record) {
+  const std::string path = format::ProjectFolder::writtenRecordPath;
+  const std::string text = format::encodeDeterministicJson(nlohmann::json(record));
+  format::beneath::FileDescriptor fd = folder.create(path);
+  format::beneath::writeAll(fd.get(), text.data(), text.size(), path);
+  folder.written(std::move(fd), path);
 }
 
 }  // namespace
@@ -455,10 +480,12 @@ Extraction extract(const std::string& archivePath, const std::string& fileName, 
       if (::mkdir(folder.c_str(), 0755) != 0) failErrno("Cannot create", folder.string());
       staged.push_back(folder.string());
       StagedFolder files(folder.string());
+      format::FileHashes record;
       for (zip_uint64_t index : group.entries) {
         extractFile(archive.get(), index, checked.sizes.at(index), files, checked.names.at(index), fileName, cancel,
-                    advanced);
+                    advanced, record);
       }
+      writeRecord(files, record);
       // The group's files are on the disk before its folder is moved into place.
       files.flush();
       result.projects.push_back(ExtractedProject{folder.string(), std::move(*meta)});

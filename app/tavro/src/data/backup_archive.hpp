@@ -62,7 +62,9 @@ struct Extraction {
 };
 
 // Checks every entry of the archive, then writes each project group into a
-// new staging folder under stagingRoot, streaming entry by entry. Throws
+// new staging folder under stagingRoot, streaming entry by entry, with the
+// folder's record of its own writes holding the hash of every file it
+// tracks, hashed as the file is written (ProjectFolder's own form). Throws
 // BackupException (with the unreadable-backup message) before writing
 // anything for an unreadable, hostile or oversized archive, and before
 // writing anything when the staging folder's disk lacks the space for all of

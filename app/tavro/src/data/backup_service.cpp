@@ -194,22 +194,20 @@ Task<std::vector<ProjectSummary>> BackupService::restore(std::string archivePath
     backup_archive::ExtractedProject& project = extraction.projects[i];
     std::string placed;
     try {
-      auto folder = folderAt(project.folder);
       Task<std::optional<ProjectSummary>> looking = projects_.get(project.meta.id);
       std::optional<ProjectSummary> known = co_await looking;
       const std::string archivedTitle = project.meta.title;
       if (known) {
         // A project this library knows (open, listed or deleted) is restored beside it, never over it.
+        // The extraction recorded every file as the folder's own; the new project file joins that record.
         format::ProjectMeta copy = project.meta;
         copy.id = format::newId(12);
         copy.title += " (restored)";
         copy.formatVersion = 1;
+        auto folder = folderAt(project.folder);
         Task<void> writing = folder->writeMeta(copy);
         co_await writing;
       }
-      Task<void> acknowledging = folder->acknowledgeExternalChanges();
-      co_await acknowledging;
-      folder.reset();
       placed = moveToFreeFolder(project.folder, projects_.root(), ProjectRepository::safeFolderName(archivedTitle));
       Task<ProjectSummary> registering = projects_.registerFolder(placed);
       ProjectSummary summary = co_await registering;

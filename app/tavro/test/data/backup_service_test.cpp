@@ -265,6 +265,42 @@ TEST_F(BackupFixture, ARestoreLeavesOutTheLocalStateAnArchiveCarries) {
   EXPECT_TRUE(awaitTask(folder.externalChanges()).empty());
 }
 
+// The record of the folder's own writes that a restore leaves is the one
+// hashing the whole folder afresh writes: tracked files only, the copy's new
+// project file included, byte for byte.
+TEST_F(BackupFixture, ARestoredFolderRecordsItsFilesAsHashingThemAfreshWould) {
+  const fs::path staging = out.path() / "staging";
+  fs::create_directories(staging);
+  fs::copy(project.path, staging / "project", fs::copy_options::recursive);
+  fs::remove_all(staging / "project/.tavro/local");
+  fs::create_directories(staging / "project/audio");
+  std::ofstream(staging / "project/audio/take.wav") << "RIFF and a little sound";
+  std::ofstream(staging / "project/text/empty.md");
+  std::ofstream(staging / "tavro-backup.json") << R"({"kind":"project","projects":[]})" << '\n';
+  const fs::path archive = out.path() / "recorded.zip";
+  const CommandRun made =
+      run("cd " + quoted(staging) + " && zip -r -q " + quoted(archive) + " tavro-backup.json project");
+  ASSERT_EQ(made.status, 0) << made.output;
+
+  EmptyLibrary other;
+  for (const char* label : {"into an empty library", "as a copy beside the first"}) {
+    SCOPED_TRACE(label);
+    const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "recorded.zip"));
+    ASSERT_EQ(restored.size(), 1u);
+    const std::string left = filesUnder(restored[0].path).at(format::ProjectFolder::writtenRecordPath);
+    const nlohmann::json hashes = nlohmann::json::parse(left);
+    EXPECT_EQ(hashes.at("text/empty.md"), format::sha256Hex({}));
+    EXPECT_EQ(hashes.at("project.json"),
+              format::sha256Hex(format::bytesOf(filesUnder(restored[0].path).at("project.json"))));
+    for (const auto& [path, hash] : hashes.items()) {
+      EXPECT_FALSE(path.starts_with("audio/") || path.starts_with(".tavro/")) << path;
+    }
+    format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(restored[0].path));
+    awaitTask(folder.acknowledgeExternalChanges());
+    EXPECT_EQ(filesUnder(restored[0].path).at(format::ProjectFolder::writtenRecordPath), left);
+  }
+}
+
 // Python writes archives that no backup of ours would hold.
 TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
   const std::string manifest = "  z.writestr('tavro-backup.json', '{}')\n";
