@@ -1,5 +1,6 @@
 #include "lang/ml/composite.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/ml/datetime.h"
 #include "lang/ml/number.h"
@@ -40,7 +41,7 @@ void push_name(const std::string& words, std::uint64_t extra, MalayalamReadings&
 
 std::optional<NumberReading> read_short_integer(std::string_view text)
 {
-    const std::size_t chars = ml_char_count(text);
+    const std::size_t chars = code_point_count(text);
     if (chars < 1 || chars > most_composite_chars || !ml_all_digits(text))
         return std::nullopt;
     return ml_read_integer(text);
@@ -59,7 +60,7 @@ std::optional<ClockWords> clock_words(std::string_view text)
     while (true) {
         const std::size_t colon = text.find(':', begin);
         const std::string_view part = text.substr(begin, colon == std::string_view::npos ? text.npos : colon - begin);
-        const std::size_t chars = ml_char_count(part);
+        const std::size_t chars = code_point_count(part);
         if (!ml_all_digits(part) || (parts == 0 ? chars > 2 : chars != 2))
             return std::nullopt;
         ++parts;
@@ -132,7 +133,7 @@ void ratio(std::string_view text, MalayalamReadings& out)
 
 bool digits_only(std::string_view text)
 {
-    const std::size_t chars = ml_char_count(text);
+    const std::size_t chars = code_point_count(text);
     return chars >= 1 && chars <= most_composite_chars && ml_all_digits(text);
 }
 

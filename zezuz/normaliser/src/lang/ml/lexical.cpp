@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/code_points.h"
 #include "lang/ml/lexical.h"
 
 #include "lang/ml/number.h"
@@ -75,7 +76,7 @@ void power(std::string_view text, MalayalamReadings& out)
         return;
     const std::string_view left = text.substr(0, caret);
     const std::string_view right = text.substr(caret + 1);
-    if (ml_char_count(right) > most_exponent_chars || ml_char_count(left) > most_base_chars)
+    if (code_point_count(right) > most_exponent_chars || code_point_count(left) > most_base_chars)
         return;
     const auto exponent = ml_read_integer(right);
     if (!exponent)
@@ -97,7 +98,7 @@ void covid(std::string_view text, MalayalamReadings& out)
         if (!text.starts_with(prefix))
             continue;
         const std::string_view rest = text.substr(prefix.size());
-        if (ml_char_count(rest) > most_covid_chars)
+        if (code_point_count(rest) > most_covid_chars)
             continue;
         if (const auto number = ml_read_integer(rest))
             ml_push_word_reading("കോവിഡ്-" + number->words, spoken_form_weight + number->cost, kind::spoken_form, out);

@@ -5,6 +5,7 @@
 // builds no text: the chosen candidate is written by walking again.
 
 #include "lang/ml/chars.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/ml/mod.h"
 
@@ -444,7 +445,7 @@ void Walk::propose_collection(std::string_view text, bool skip_measure, std::siz
 {
     MalayalamReadings readings(sink_.wants_text());
     // The rest after an approximation sign is all marks when the word is.
-    if (!marks_only_ || ml_char_count(text) < 2)
+    if (!marks_only_ || code_point_count(text) < 2)
         ml_collect_readings(text, skip_measure, readings);
     if (!approximation.empty() && text.find_first_of("\t\n\r ") == std::string_view::npos &&
         text.find("\u00A0") == std::string_view::npos) {

@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/ml/amount.h"
 
@@ -86,13 +87,13 @@ std::optional<NumberReading> ml_read_short_decimal(std::string_view text, bool a
 {
     const std::size_t dot = text.find('.');
     const std::string_view integer = text.substr(0, dot);
-    if (ml_char_count(integer) > most_short_integer_chars || !ml_all_digits(integer))
+    if (code_point_count(integer) > most_short_integer_chars || !ml_all_digits(integer))
         return std::nullopt;
     if (dot == std::string_view::npos)
         return attributive ? ml_read_integer_attributive(integer) : ml_read_integer(integer);
     auto n = ml_read_integer(integer);
     const std::string_view fraction = text.substr(dot + 1);
-    if (!n || ml_char_count(fraction) > most_short_fraction_chars)
+    if (!n || code_point_count(fraction) > most_short_fraction_chars)
         return std::nullopt;
     const auto digits = ml_digit_words(fraction);
     if (!digits)

@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/ml/amount.h"
 
@@ -244,8 +245,8 @@ std::optional<NumberReading> ml_read_scaled_amount(std::string_view text)
     if (dot != std::string_view::npos) {
         const std::string_view integer = number.substr(0, dot);
         const std::string_view fraction = number.substr(dot + 1);
-        if (ml_char_count(integer) > most_scaled_integer_chars || !ml_all_digits(integer) ||
-            ml_char_count(fraction) > most_scaled_fraction_chars)
+        if (code_point_count(integer) > most_scaled_integer_chars || !ml_all_digits(integer) ||
+            code_point_count(fraction) > most_scaled_fraction_chars)
             return std::nullopt;
         auto i = ml_read_integer(integer);
         const auto f = ml_digit_words(fraction);
@@ -254,7 +255,7 @@ std::optional<NumberReading> ml_read_scaled_amount(std::string_view text)
         i->words += " ദശാംശം " + *f + " " + std::string(*scale);
         return i;
     }
-    if (ml_char_count(number) > most_scaled_integer_chars || !ml_all_digits(number))
+    if (code_point_count(number) > most_scaled_integer_chars || !ml_all_digits(number))
         return std::nullopt;
     auto i = ml_read_integer_attributive(number);
     if (!i)

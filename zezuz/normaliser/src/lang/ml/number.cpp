@@ -77,14 +77,6 @@ bool ml_all_digits(std::string_view text)
     return values && !values->empty();
 }
 
-std::size_t ml_char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (char c : text)
-        count += !is_continuation_byte(c);
-    return count;
-}
-
 std::string_view ml_ones_word(int value) { return ones_words[static_cast<std::size_t>(value)]; }
 
 std::string ml_small_number_words(int value)

@@ -25,8 +25,6 @@ std::optional<int> ml_digit_value(char32_t c);
 bool ml_is_digit(char32_t c);
 // Whether text is not empty and holds only digits.
 bool ml_all_digits(std::string_view text);
-// The number of characters of a UTF-8 text.
-std::size_t ml_char_count(std::string_view text);
 
 std::string_view ml_ones_word(int value);
 std::string ml_number_words(std::uint64_t value);

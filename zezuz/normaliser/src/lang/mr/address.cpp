@@ -3,6 +3,7 @@
 // name and the PIN digit by digit.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -70,7 +71,7 @@ std::optional<std::vector<AddressWord>> words_before(std::string_view prefix, st
         }
         if (word.text.empty() || word.text.find('"') != std::string_view::npos)
             return std::nullopt;
-        const std::u32string chars = mr_code_points(word.text);
+        const std::u32string chars = code_point_string(word.text);
         const auto digit_count = static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), mr_is_digit));
         if (digit_count > 0 && digit_count < chars.size())
             return std::nullopt;
@@ -132,7 +133,7 @@ void mr_tag_place_address(std::string_view text, std::uint32_t end, Candidates& 
     std::string_view before_pin = text;
     const std::size_t space = text.rfind(' ');
     if (space != std::string_view::npos && mr_all_digits(text.substr(space + 1)) &&
-        mr_code_points(text.substr(space + 1)).size() == pin_digits)
+        code_point_string(text.substr(space + 1)).size() == pin_digits)
         before_pin = text.substr(0, space);
     if (!ends_with_place(text) && !ends_with_place(before_pin))
         return;
@@ -145,7 +146,7 @@ void mr_tag_place_address(std::string_view text, std::uint32_t end, Candidates& 
             std::optional<std::string_view> pin;
             if (!after.empty()) {
                 const std::string_view digits = after.substr(1);
-                if (after.front() != ' ' || !mr_all_digits(digits) || mr_code_points(digits).size() != pin_digits)
+                if (after.front() != ' ' || !mr_all_digits(digits) || code_point_string(digits).size() != pin_digits)
                     continue;
                 pin = digits;
             }

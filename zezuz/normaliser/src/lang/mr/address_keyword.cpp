@@ -4,6 +4,7 @@
 // and spoken in order.
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tag/fields.h"
@@ -195,7 +196,7 @@ bool keyword_accepted(const Chars& chars)
     static const BuiltOnce<std::vector<std::u32string>> keywords([] {
         std::vector<std::u32string> built;
         for (const TsvRow& row : mr_address_keywords().rows())
-            built.push_back(mr_code_points(row[0]));
+            built.push_back(code_point_string(row[0]));
         return built;
     });
     for (const std::u32string& keyword : keywords.get()) {

@@ -3,6 +3,7 @@
 // them, decades ("1990s", "१९९०चे दशक") and ranges of years.
 
 #include "lang/mr/readers.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/split.h"
@@ -69,7 +70,7 @@ bool is_year_head(char32_t c)
 NumberReadings year_readings(std::string_view text)
 {
     NumberReadings out;
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.size() == 4 && is_year_head(chars[0]))
         if (auto reading = mr_spell_number_text(text))
             out.push_back(std::move(*reading));
@@ -80,7 +81,7 @@ NumberReadings year_readings(std::string_view text)
 NumberReadings era_year_readings(std::string_view text)
 {
     NumberReadings out;
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (!chars.empty() && chars.size() <= 4 && !mr_is_zero_digit(chars[0]))
         if (auto reading = mr_spell_number_text(text))
             out.push_back(std::move(*reading));
@@ -90,7 +91,7 @@ NumberReadings era_year_readings(std::string_view text)
 std::vector<std::string_view> words_of(std::string_view text)
 {
     std::vector<std::string_view> words;
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     std::size_t byte = 0;
     std::size_t start = std::string_view::npos;
     for (const char32_t c : chars) {
@@ -221,7 +222,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         decade = mr_trim_white(decade);
         if (decade.empty() || !(decade.ends_with("0") || decade.ends_with("०")))
             continue;
-        const std::size_t length = mr_code_points(decade).size();
+        const std::size_t length = code_point_string(decade).size();
         NumberReadings readings;
         if (length == 2) {
             if (auto reading = mr_spell_number_text(decade))

@@ -4,6 +4,7 @@
 // Latin letters as written, or named in formulas).
 
 #include "lang/common/address_symbols.h"
+#include "lang/common/code_points.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tables/shared_rows.h"
@@ -241,7 +242,7 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
 {
     if (!may_be_electronic(text))
         return;
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     const std::u32string_view s = chars;
     const bool wants = mr_wants_text();
     const std::size_t at_sign = s.find(U'@');
@@ -257,7 +258,7 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
     for (const UrlPrefix& prefix : url_prefixes()) {
         if (!text.starts_with(prefix.written) || text.size() == prefix.written.size())
             continue;
-        const std::u32string rest = mr_code_points(text.substr(prefix.written.size()));
+        const std::u32string rest = code_point_string(text.substr(prefix.written.size()));
         if (!all_chars(rest, [](char32_t c) { return word_char(c) || has(c, address_kind::url); }))
             continue;
         push_electronic(out, end, first_prefix_weight + prefix.weight_over_first,

@@ -3,6 +3,7 @@
 // other fraction as numerator over denominator with an optional whole part.
 
 #include "lang/common/numbers.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -95,7 +96,7 @@ void general_fraction(std::string_view rest, FractionPush& push)
         if (numerator.empty() || denominator.empty())
             return;
     } else {
-        const std::u32string chars = mr_code_points(part);
+        const std::u32string chars = code_point_string(part);
         const VulgarFraction* found = nullptr;
         for (const VulgarFraction& f : vulgar_fractions)
             if (chars.size() == 1 && chars[0] == f.character)

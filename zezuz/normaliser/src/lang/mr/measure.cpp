@@ -4,6 +4,7 @@
 // count units (सव्वा, साडे, पावणे, दीड, अडीच).
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 
@@ -81,7 +82,7 @@ bool is_decade(std::string_view text)
 {
     if (!text.ends_with('s'))
         return false;
-    const std::u32string chars = mr_code_points(text.substr(0, text.size() - 1));
+    const std::u32string chars = code_point_string(text.substr(0, text.size() - 1));
     for (const char32_t c : chars)
         if (!mr_is_digit(c))
             return false;
@@ -143,7 +144,7 @@ void units(std::string_view text, const SignSplit& sign, std::uint32_t end, Cand
             return;
         }
         if (const auto reading = mr_spell_number_text(number)) {
-            const bool short_year = written == "yr" && mr_code_points(number).size() < 4;
+            const bool short_year = written == "yr" && code_point_string(number).size() < 4;
             mr_push(out, end, (short_year ? short_year_weight : measure_weight) + reading->score, kind::measure,
                     [&] { return cardinal_measure(sign, reading->text, spoken); });
         }

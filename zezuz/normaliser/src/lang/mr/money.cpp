@@ -3,6 +3,7 @@
 // rate. The singular rupee word reads the amount one, 1,000 cheaper.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -113,7 +114,7 @@ void push_scaled(const MoneyFrame& frame, const CurrencyUse& currency, std::stri
 std::optional<std::string> significant_fraction(std::string_view fraction)
 {
     std::string digits;
-    for (const char32_t c : mr_code_points(fraction)) {
+    for (const char32_t c : code_point_string(fraction)) {
         const auto digit = mr_digit(c);
         if (!digit)
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "lang/mr/numbers.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "lang/common/one_space.h"
 #include "lang/common/reading_sink.h"
@@ -137,7 +138,7 @@ std::optional<std::string_view> mr_two_digit_word(char32_t first, char32_t secon
 
 std::optional<unsigned> mr_one_or_two_digits(std::string_view text)
 {
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.empty() || chars.size() > 2)
         return std::nullopt;
     unsigned value = 0;
@@ -227,7 +228,7 @@ NumberReadings mr_number_readings(std::string_view text, bool add_digit_reading)
     NumberReadings out;
     if (text.empty())
         return out;
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.find(U',') != std::u32string::npos) {
         std::vector<std::size_t> sizes;
         std::u32string digits;
@@ -277,7 +278,7 @@ NumberReadings mr_number_readings(std::string_view text, bool add_digit_reading)
 
 std::optional<std::string> mr_spell_number_or_digits(std::string_view digits)
 {
-    if (mr_code_points(digits).size() > 3)
+    if (code_point_string(digits).size() > 3)
         return mr_spell_digits(digits);
     if (auto reading = mr_spell_number_text(digits))
         return std::move(reading->text);
@@ -286,7 +287,7 @@ std::optional<std::string> mr_spell_number_or_digits(std::string_view digits)
 
 std::optional<std::string> mr_next_number_word(std::string_view text)
 {
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.empty() || chars.size() > 2 || (chars.size() == 2 && mr_is_zero_digit(chars[0])))
         return std::nullopt;
     unsigned value = 0;
@@ -375,17 +376,6 @@ SignSplit mr_split_sign(std::string_view text)
     if (text.starts_with("\u00B1"))
         return {after("\u00B1", true), "अधिक किंवा उणे"};
     return {text, std::nullopt};
-}
-
-std::u32string mr_code_points(std::string_view text)
-{
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 0;
-        out += decode_at(text, i, length);
-        i += length;
-    }
-    return out;
 }
 
 } // namespace tavro::normaliser::mr

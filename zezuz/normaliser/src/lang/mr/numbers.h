@@ -83,7 +83,5 @@ struct SignSplit {
 };
 SignSplit mr_split_sign(std::string_view text);
 
-// The code points of a UTF-8 text.
-std::u32string mr_code_points(std::string_view text);
 
 } // namespace tavro::normaliser::mr

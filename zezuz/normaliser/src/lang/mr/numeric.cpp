@@ -2,6 +2,7 @@
 // scale words and ordinals, at 1,100,000 plus the readings' scores.
 
 #include "lang/mr/readers.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -92,7 +93,7 @@ std::string ascii_digits(std::string_view text)
     std::string out;
     bool ascii = false;
     bool devanagari = false;
-    for (const char32_t c : mr_code_points(text)) {
+    for (const char32_t c : code_point_string(text)) {
         if (const auto digit = mr_digit(c)) {
             (c < 0x80 ? ascii : devanagari) = true;
             out += static_cast<char>('0' + *digit);
@@ -105,7 +106,7 @@ std::string ascii_digits(std::string_view text)
 
 std::optional<unsigned> two_digit_value(std::string_view number)
 {
-    const std::u32string chars = mr_code_points(number);
+    const std::u32string chars = code_point_string(number);
     if (chars.size() != 2 || !mr_is_digit(chars[0]) || !mr_is_digit(chars[1]))
         return std::nullopt;
     return *mr_digit(chars[0]) * 10 + *mr_digit(chars[1]);

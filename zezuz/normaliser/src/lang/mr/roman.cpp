@@ -4,6 +4,7 @@
 // stands.
 
 #include "lang/common/numbers.h"
+#include "lang/common/code_points.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tag/fields.h"
@@ -22,7 +23,7 @@ constexpr std::uint32_t largest_roman = 100;
 // The value of a standard Roman numeral of I to C, written in capitals.
 std::optional<std::uint32_t> roman_value(std::string_view text)
 {
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     const auto numeral = read_roman(chars, 0, RomanOptions{true, 1, largest_roman, LetterCase::upper});
     if (!numeral || numeral->end != chars.size())
         return std::nullopt;

@@ -4,6 +4,7 @@
 // token's: a name of weight 1,110,000 plus the parts' scores.
 
 #include "lang/mr/readers.h"
+#include "lang/common/code_points.h"
 #include "lang/mr/tables.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
@@ -41,7 +42,7 @@ NumberReadings one_reading(std::string words)
 // Up to three characters as a number, more digit by digit.
 NumberReadings number_readings(std::string_view text)
 {
-    if (mr_code_points(text).size() <= 3) {
+    if (code_point_string(text).size() <= 3) {
         if (auto reading = mr_spell_number_text(text))
             return {std::move(*reading)};
         return {};
@@ -56,7 +57,7 @@ NumberReadings token_readings(std::string_view text)
 {
     if (mr_all_digits(text))
         return number_readings(text);
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.size() != 1)
         return {};
     if (is_ascii_letter(chars[0]))
@@ -72,7 +73,7 @@ NumberReadings part_readings(std::string_view text)
         return {};
     if (mr_all_digits(text))
         return number_readings(text);
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (std::all_of(chars.begin(), chars.end(), is_ascii_letter)) {
         std::string names;
         for (const char32_t c : chars) {
@@ -119,7 +120,7 @@ void push_combinations(const std::vector<NumberReadings>& parts, std::string_vie
 
 bool digits_only(std::string_view text, std::size_t least, std::size_t most)
 {
-    const std::size_t length = mr_code_points(text).size();
+    const std::size_t length = code_point_string(text).size();
     return length >= least && length <= most && mr_all_digits(text);
 }
 
@@ -131,7 +132,7 @@ bool ascii_digits_only(std::string_view text, std::size_t most)
 
 bool left_to_other_readers(std::string_view text)
 {
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     // A date of three numbers.
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -293,7 +294,7 @@ void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out)
             if (const char32_t c = decode_at(body, at, length); c != U'.' && !mr_is_digit(c))
                 return;
     }
-    if (mr_code_points(text).size() < 2 || left_to_other_readers(text))
+    if (code_point_string(text).size() < 2 || left_to_other_readers(text))
         return;
     if (version(text, end, out))
         return;
@@ -315,7 +316,7 @@ void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out)
     if (separated)
         return;
     std::vector<NumberReadings> runs;
-    const std::u32string chars = mr_code_points(text);
+    const std::u32string chars = code_point_string(text);
     std::size_t byte = 0;
     std::size_t run_start = 0;
     int run_class = -1; // 0 letters, 1 digits

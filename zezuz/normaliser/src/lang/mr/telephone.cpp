@@ -3,6 +3,7 @@
 // copied into the token as written.
 
 #include "lang/mr/readers.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -93,7 +94,7 @@ bool short_phrase(std::string_view text)
         const std::string_view piece = text.substr(start, space == std::string_view::npos ? space : space - start);
         if (piece.empty() || ++pieces > longest_short_phrase)
             return false;
-        for (const char32_t c : mr_code_points(piece))
+        for (const char32_t c : code_point_string(piece))
             if (mr_is_digit(c) || is_phone_white(c))
                 return false;
         if (space == std::string_view::npos)

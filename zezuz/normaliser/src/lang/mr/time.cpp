@@ -3,6 +3,7 @@
 // ranges of two times.
 
 #include "lang/common/numbers.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -69,7 +70,7 @@ std::optional<std::string_view> hour_word(std::string_view text)
 std::optional<std::string_view> minute_word(std::string_view text)
 {
     const auto value = mr_one_or_two_digits(text);
-    if (!value || mr_code_points(text).size() != 2 || *value < 1 || *value > 59)
+    if (!value || code_point_string(text).size() != 2 || *value < 1 || *value > 59)
         return std::nullopt;
     return mr_number_word(*value);
 }

@@ -1,5 +1,6 @@
 #include "lang/or/datetime.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/or/graph_utils.h"
 #include "lang/or/numbers.h"
@@ -74,7 +75,7 @@ ClockParts clock_parts(std::string_view text)
 
 bool zero_written_twice(std::string_view piece, const OrSmallNumber& n)
 {
-    return n.value != 0 || or_char_count(piece) == 2;
+    return n.value != 0 || code_point_count(piece) == 2;
 }
 
 // Only the ASCII digits, or only the Odia digits.
@@ -119,13 +120,13 @@ void numeric_dates(std::string_view span, std::vector<OrDateReading>& readings)
     if (one_script_digits(parts[1])) {
         const OrSmallNumber day = or_parse_small_number(parts[0], 31, false);
         const OrSmallNumber month = or_parse_small_number(parts[1], 12, false);
-        const std::size_t year_length = or_char_count(parts[2]);
+        const std::size_t year_length = code_point_count(parts[2]);
         if (day.accepted && month.accepted && (year_length == 2 || year_length == 4))
             if (const auto year = or_year_words(parts[2]))
                 add_spoken(readings, words_of({or_table_word(day.value), months[month.value - 1], year->words}),
                            year->adjustment);
     }
-    if (or_char_count(parts[0]) == 4 && or_char_count(parts[1]) == 2 && or_char_count(parts[2]) == 2) {
+    if (code_point_count(parts[0]) == 4 && code_point_count(parts[1]) == 2 && code_point_count(parts[2]) == 2) {
         const auto year = or_number_words(parts[0]);
         const OrSmallNumber month = or_parse_small_number(parts[1], 12, false);
         const OrSmallNumber day = or_parse_small_number(parts[2], 31, false);
@@ -194,7 +195,7 @@ void year_ranges(std::string_view span, std::vector<OrDateReading>& readings)
     if (const auto to = or_to_split(span))
         splits.push_back(*to);
     for (const auto& [left, right] : splits) {
-        if (or_char_count(left) != 4 || or_char_count(right) != 4)
+        if (code_point_count(left) != 4 || code_point_count(right) != 4)
             continue;
         const auto from = or_year_words(left);
         const auto to = or_year_words(right);

@@ -44,14 +44,6 @@ bool or_is_boundary_char(char32_t c)
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0x00A0 || or_is_punctuation(c);
 }
 
-std::size_t or_char_count(std::string_view text)
-{
-    std::size_t n = 0;
-    for (const char c : text)
-        n += !is_continuation_byte(c) ? 1 : 0;
-    return n;
-}
-
 std::vector<OrSplit> or_dash_splits(std::string_view text, std::size_t from, bool trim)
 {
     std::vector<OrSplit> splits;

@@ -36,8 +36,6 @@ bool or_is_punctuation(char32_t c);
 // the punctuation above.
 bool or_is_boundary_char(char32_t c);
 
-// The number of code points of a UTF-8 text.
-std::size_t or_char_count(std::string_view text);
 
 
 // Left and right side of a text cut at one place.

@@ -1,6 +1,7 @@
 #include "lang/or/measure_money.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/common/one_space.h"
 #include "lang/or/embedded_tables.h"
@@ -53,7 +54,7 @@ UnitsByLast build_units_by_last()
 {
     std::vector<OrUnitRow> rows = or_unit_rows();
     std::stable_sort(rows.begin(), rows.end(), [](const OrUnitRow& a, const OrUnitRow& b) {
-        return or_char_count(a.written) > or_char_count(b.written);
+        return code_point_count(a.written) > code_point_count(b.written);
     });
     UnitsByLast by_last;
     for (const OrUnitRow& row : rows)

@@ -1,6 +1,7 @@
 #include "lang/or/numbers.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/or/embedded_tables.h"
 #include "lang/or/fractions.h"
@@ -199,7 +200,7 @@ std::optional<std::string> or_strip_digit_groups(std::string_view text)
         const std::string_view group = text.substr(from, at - from);
         if (!all_digits(group))
             return std::nullopt;
-        lengths.push_back(or_char_count(group));
+        lengths.push_back(code_point_count(group));
         if (at == text.size())
             break;
         from = at + 1;

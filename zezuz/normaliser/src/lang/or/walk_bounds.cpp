@@ -1,5 +1,6 @@
 #include "lang/or/walk_bounds.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/or/datetime.h"
 #include "lang/or/graph_utils.h"
@@ -29,7 +30,7 @@ bool opens_amount(char32_t c)
 
 bool is_connector(std::string_view word)
 {
-    if (word == "to" || (or_char_count(word) == 1 && joins_sides(first_code_point(word))))
+    if (word == "to" || (code_point_count(word) == 1 && joins_sides(first_code_point(word))))
         return true;
     const auto& months = or_month_names();
     if (std::find(months.begin(), months.end(), word) != months.end())
@@ -79,7 +80,7 @@ bool add_groups(std::string_view text, std::vector<std::size_t>& groups)
         const std::string_view group = text.substr(0, at);
         if (group.empty())
             return false;
-        groups.push_back(or_char_count(group));
+        groups.push_back(code_point_count(group));
         if (at == text.size())
             return true;
         text.remove_prefix(at + 1);

@@ -1,5 +1,6 @@
 #include "lang/pa/commerce.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/spaces.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/graph_utils.h"
@@ -438,7 +439,7 @@ std::optional<std::string> pa_read_digit_groups(std::string_view text, std::size
     for (std::size_t at = 0;;) {
         const std::size_t next = text.find_first_of(" -.", at);
         const std::string_view group = text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
-        if (pa_length(group) < (first ? least_first : 2))
+        if (code_point_count(group) < (first ? least_first : 2))
             return std::nullopt;
         joined += group;
         first = false;
@@ -446,7 +447,7 @@ std::optional<std::string> pa_read_digit_groups(std::string_view text, std::size
             break;
         at = next + 1;
     }
-    const std::size_t digits = pa_length(joined);
+    const std::size_t digits = code_point_count(joined);
     if (digits < least || digits > most)
         return std::nullopt;
     return pa_read_digits(joined);
@@ -485,7 +486,7 @@ PaCost pa_read_telephone(std::string_view text, std::string* out)
         if (close == std::string_view::npos)
             return std::nullopt;
         const std::string_view area = text.substr(1, close - 1);
-        const std::size_t length = pa_length(area);
+        const std::size_t length = code_point_count(area);
         const auto area_words = length >= 2 && length <= 5 && pa_is_zero_digit(first_code_point(area))
                                     ? pa_read_digits(area)
                                     : std::nullopt;

@@ -1,6 +1,7 @@
 #include "lang/pa/context.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/pa/commerce.h"
 #include "lang/pa/date_time.h"
 #include "lang/pa/graph_utils.h"
@@ -216,7 +217,7 @@ PaCost power(std::string_view text, std::string& reading)
     PaCost cost = power_part(base, reading);
     if (!cost) {
         reading.clear();
-        const auto name = pa_length(base) == 1 ? pa_letter_name(first_code_point(base)) : std::nullopt;
+        const auto name = code_point_count(base) == 1 ? pa_letter_name(first_code_point(base)) : std::nullopt;
         if (!name)
             return std::nullopt;
         reading = *name;
@@ -275,7 +276,7 @@ PaCost mixed(std::string_view text, std::string& reading)
 {
     if (refused_as_mixed(text))
         return std::nullopt;
-    const std::u32string chars = pa_code_points(text);
+    const std::u32string chars = code_point_string(text);
     std::int64_t total = 0;
     const auto separate = [&] {
         if (!reading.empty() && reading.back() != '-' && reading.back() != '/')
@@ -467,7 +468,7 @@ PaCost pa_short_number_words(std::string_view text, std::string* out)
 {
     if (text.empty() || !pa_all_digits(text))
         return std::nullopt;
-    if (pa_length(text) <= 3)
+    if (code_point_count(text) <= 3)
         return pa_cardinal_words(text, out);
     pa_write(out, *pa_read_digits(text));
     return 0;

@@ -1,6 +1,7 @@
 #include "lang/pa/date_time.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
@@ -105,7 +106,7 @@ PaCost decade(std::string_view text, std::string* out)
     text.remove_suffix(1);
     if (text.starts_with("'"))
         text.remove_prefix(1);
-    const std::u32string chars = pa_code_points(text);
+    const std::u32string chars = code_point_string(text);
     std::string era;
     PaCost cost;
     if (chars.size() == 2) {
@@ -191,7 +192,7 @@ PaCost word_date(std::string_view text, std::string_view era_field, bool has_era
                 return cost;
             }
         }
-    } else if (pieces.size() == 1 && has_era && pa_length(text) <= 4 && !text.empty()) {
+    } else if (pieces.size() == 1 && has_era && code_point_count(text) <= 4 && !text.empty()) {
         const char32_t first = first_code_point(text);
         if (!pa_is_digit(first))
             return std::nullopt;
@@ -311,7 +312,7 @@ PrefixKeySets build_era_sets()
 
 PaCost pa_year_words(std::string_view text, std::string* out)
 {
-    if (pa_length(text) != 4 || !pa_all_digits(text) || pa_is_zero_digit(first_code_point(text)))
+    if (code_point_count(text) != 4 || !pa_all_digits(text) || pa_is_zero_digit(first_code_point(text)))
         return std::nullopt;
     return pa_cardinal_words(text, out);
 }

@@ -1,6 +1,7 @@
 #include "lang/pa/electronic.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/table_lines.h"
@@ -214,7 +215,7 @@ bool is_formula(std::string_view text)
     // Every subscript digit begins with these two bytes.
     if (text.find("\xE2\x82") == std::string_view::npos)
         return false;
-    const std::u32string chars = pa_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (std::none_of(chars.begin(), chars.end(), is_subscript_digit))
         return false;
     if (chars.back() == U')' && chars.find(U'(') == std::u32string::npos)

@@ -149,26 +149,10 @@ void PaChars::iterator::read()
         c_ = decode_at(text_, at_, length_);
 }
 
-std::u32string pa_code_points(std::string_view text)
-{
-    std::u32string chars;
-    for (std::size_t at = 0, length = 0; at < text.size(); at += length)
-        chars.push_back(decode_at(text, at, length));
-    return chars;
-}
-
 void pa_append(std::string& out, std::span<const char32_t> chars)
 {
     for (char32_t c : chars)
         append_utf8(out, c);
-}
-
-std::size_t pa_length(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        count += !is_continuation_byte(c);
-    return count;
 }
 
 std::size_t pa_last_char_start(std::string_view text)

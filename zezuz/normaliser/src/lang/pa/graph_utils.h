@@ -107,11 +107,7 @@ private:
     std::string_view text_;
 };
 
-// The code points of a UTF-8 text, and the text of code points.
-std::u32string pa_code_points(std::string_view text);
 void pa_append(std::string& out, std::span<const char32_t> chars);
-// The number of code points of a UTF-8 text.
-std::size_t pa_length(std::string_view text);
 char32_t pa_last_char(std::string_view text);
 // The last code point's first byte.
 std::size_t pa_last_char_start(std::string_view text);

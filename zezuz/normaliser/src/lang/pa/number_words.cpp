@@ -1,6 +1,7 @@
 #include "lang/pa/number_words.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/table_lines.h"
@@ -182,7 +183,7 @@ PaCost pa_number_words(std::string_view text, std::string* out)
             return std::nullopt;
         return pa_build_cardinal(*digits, out);
     }
-    if (pa_length(text) > 1 && pa_is_digit(first_code_point(text)) && pa_is_zero_digit(first_code_point(text))) {
+    if (code_point_count(text) > 1 && pa_is_digit(first_code_point(text)) && pa_is_zero_digit(first_code_point(text))) {
         const auto words = pa_read_digits(text);
         if (!words)
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "lang/pa/numeric.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/spaces.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
@@ -30,7 +31,7 @@ bool has_english_ending(std::string_view text)
 
 bool head_fits(std::string_view head)
 {
-    const std::size_t length = pa_length(head);
+    const std::size_t length = code_point_count(head);
     return length >= 2 && length <= 5;
 }
 
@@ -117,7 +118,7 @@ PaCost cardinal_words(std::string_view rest, std::string* words)
         return plain;
     if (words != nullptr)
         words->clear();
-    const std::u32string chars = pa_code_points(rest);
+    const std::u32string chars = code_point_string(rest);
     std::size_t dashes = 0;
     bool other_operator = false;
     for (char32_t c : chars) {

@@ -1,6 +1,7 @@
 #include "lang/pa/recognisers.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/commerce.h"
 #include "lang/pa/context.h"
@@ -276,7 +277,7 @@ struct DateReader {
 
     static bool year_like(std::string_view word)
     {
-        const std::size_t length = pa_length(word);
+        const std::size_t length = code_point_count(word);
         return length >= 1 && length <= 4 && pa_all_digits(word) && !pa_is_zero_digit(first_code_point(word));
     }
 };

@@ -1,6 +1,7 @@
 #include "lang/pa/tables.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/table_lines.h"
@@ -130,7 +131,7 @@ std::optional<std::string_view> pa_lookup_word(std::string_view table_text, std:
 
 std::optional<std::size_t> pa_small_number_key(std::string_view text)
 {
-    const std::u32string chars = pa_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.empty() || chars.size() > 2 || !pa_is_digit(chars[0]) || (chars.size() == 2 && !pa_is_digit(chars[1])))
         return std::nullopt;
     return 21 * class_value(chars[0]) + (chars.size() == 2 ? class_value(chars[1]) + 1 : 0);
@@ -176,7 +177,7 @@ bool pa_prefix_key_match(const PrefixKeySets& sets, std::string_view text)
         return true;
     if (!sets.prefixes.empty() && sets.prefixes.contains(text))
         return true;
-    if (pa_length(text) == 1)
+    if (code_point_count(text) == 1)
         return false;
     for (std::size_t at = 1; at < text.size(); ++at)
         if (!is_continuation_byte(text[at]) && sets.keys.contains(text.substr(0, at)))

@@ -1,5 +1,6 @@
 #include "lang/pa/verbalize.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/spaces.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/token_items_sentence.h"
@@ -168,7 +169,7 @@ std::optional<std::string> date(FieldCursor& cursor)
     skip_preserve_order(cursor);
     if (at_key(cursor, "field_order")) {
         const auto order = next_string_field(cursor, "field_order");
-        if (!order || pa_length(*order) != 1)
+        if (!order || code_point_count(*order) != 1)
             return std::nullopt;
     }
     if (at_key(cursor, "era")) {

@@ -3,6 +3,7 @@
 // readings, which find the same weights again.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/number.h"
 #include "lang/ta/quantity.h"
@@ -21,7 +22,7 @@ bool is_singular_amount(std::string_view number)
 
 bool is_decade_number(std::string_view number)
 {
-    if (char_count(number) != 4)
+    if (code_point_count(number) != 4)
         return false;
     const char32_t first = first_char(number), last = last_code_point(number);
     return is_digit(first) && is_digit(last) && digit_of(last) == 0 &&
@@ -95,7 +96,7 @@ void money_rule(const SpanFacts& span, Offer& offer)
         if (!fraction || fraction->empty() || !all_digits(*fraction))
             continue;
         propose(1.081 + c);
-        if (char_count(*fraction) == 2 && digit_of(first_char(*fraction)) != 0 && ta_minor_currency(entry.spoken))
+        if (code_point_count(*fraction) == 2 && digit_of(first_char(*fraction)) != 0 && ta_minor_currency(entry.spoken))
             propose(1.08 + c - (entry.singular ? 0.002 : 0.001));
     }
 }

@@ -1,4 +1,5 @@
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/ta/identifiers.h"
 
 #include "lang/common/embedded_table.h"
@@ -79,7 +80,7 @@ bool is_date_or_address(std::string_view t)
         }))
         return true;
     if (parts.size() == 3) {
-        const std::size_t a = char_count(parts[0]), b = char_count(parts[1]), c = char_count(parts[2]);
+        const std::size_t a = code_point_count(parts[0]), b = code_point_count(parts[1]), c = code_point_count(parts[2]);
         return a >= 1 && a <= 2 && b >= 1 && b <= 2 && c == 4 && all_digits(parts[0]) && all_digits(parts[1]) &&
                all_digits(parts[2]);
     }
@@ -101,7 +102,7 @@ bool is_measure(std::string_view t)
         const bool one = number == "1" || number == "-1" || number == "௧" || number == "-௧";
         if (one ? !entry.singular : entry.singular != (ta_half_kind(number) == HalfKind::bare_fraction))
             continue;
-        if (entry.written == "s" && char_count(number) == 4) {
+        if (entry.written == "s" && code_point_count(number) == 4) {
             const char32_t first = first_char(number), last = last_code_point(number);
             if (is_digit(first) && (digit_of(first) == 1 || digit_of(first) == 2) && is_digit(last) &&
                 digit_of(last) == 0)
@@ -119,7 +120,7 @@ bool is_decade(std::string_view t)
         if (!t.ends_with(ending))
             continue;
         const std::string_view year = t.substr(0, t.size() - ending.size());
-        if (char_count(year) != 4 || !all_digits(year))
+        if (code_point_count(year) != 4 || !all_digits(year))
             continue;
         const unsigned first = digit_of(first_char(year));
         if ((first == 1 || first == 2) && digit_of(last_code_point(year)) == 0)
@@ -155,7 +156,7 @@ Run kind_of(char32_t c)
 // Whether a run reads, without building its words.
 bool run_reads(Run kind, std::string_view run)
 {
-    const std::size_t k = char_count(run);
+    const std::size_t k = code_point_count(run);
     switch (kind) {
     case Run::digits:
         return k >= 4 || k == 1 || digit_of(first_char(run)) != 0;
@@ -174,7 +175,7 @@ std::optional<std::string> read_run(Run kind, std::string_view run)
 {
     switch (kind) {
     case Run::digits:
-        if (char_count(run) <= 3) {
+        if (code_point_count(run) <= 3) {
             auto spelled = ta_spell_number(run);
             if (!spelled || spelled->digit_by_digit)
                 return std::nullopt;
@@ -184,7 +185,7 @@ std::optional<std::string> read_run(Run kind, std::string_view run)
     case Run::letters:
         return ta_spell_letters(run);
     case Run::tamil:
-        if (char_count(run) < 2)
+        if (code_point_count(run) < 2)
             return std::nullopt;
         return std::string(run);
     case Run::symbol:
@@ -266,7 +267,7 @@ std::vector<TaReading> ta_composite_readings(std::string_view t, bool words)
     add_powers(t, out);
     if (dotted && is_date_or_address(t))
         return {};
-    if (char_count(t) < 2)
+    if (code_point_count(t) < 2)
         return out;
     Chars chars(t);
     bool plain_word = true;

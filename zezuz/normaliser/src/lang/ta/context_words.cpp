@@ -1,6 +1,7 @@
 #include "lang/ta/context_words.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ta/number.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/text.h"
@@ -33,7 +34,7 @@ void each_accepted(std::string_view body, const ContextGroup& group, Accept&& ac
         if (at == std::string_view::npos)
             at = body.size();
         const std::string_view token = body.substr(start, at - start);
-        const std::size_t k = char_count(token);
+        const std::size_t k = code_point_count(token);
         if (k >= group.least_digits && k < 20 && all_digits(token)) {
             const std::string_view before = start == 0 ? std::string_view() : body.substr(0, start - 1);
             const std::string_view after = at >= body.size() ? std::string_view() : body.substr(at + 1);

@@ -1,6 +1,7 @@
 #include "lang/ta/date_time.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/number.h"
 #include "lang/ta/text.h"
@@ -116,7 +117,7 @@ ClockParts strip_zone_and_marker(std::string_view text)
 
 bool is_clock_number(std::string_view text, unsigned most)
 {
-    const std::size_t k = char_count(text);
+    const std::size_t k = code_point_count(text);
     return k >= 1 && k <= 2 && all_digits(text) && ta_digits_value(text) <= most;
 }
 
@@ -213,7 +214,7 @@ std::optional<DateNumber> ta_parse_date_number(std::string_view text, unsigned m
 {
     if (max_digits != 2 && max_digits != 3)
         max_digits = 4;
-    const std::size_t k = char_count(text);
+    const std::size_t k = code_point_count(text);
     if (k < 1 || k > max_digits || !all_digits(text))
         return std::nullopt;
     return DateNumber{static_cast<std::uint32_t>(ta_digits_value(text)),
@@ -253,7 +254,7 @@ bool ta_minutes_zero(std::string_view minutes, bool has_marker)
 {
     if (has_marker)
         return minutes == "00";
-    if (char_count(minutes) != 2)
+    if (code_point_count(minutes) != 2)
         return false;
     Chars chars(minutes);
     for (char32_t c = 0; chars.next(c);)
@@ -308,8 +309,8 @@ std::optional<Adjusted> ta_duration_words(std::string_view text)
     const std::vector<std::string_view> parts = split_all(text, ':');
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
-    const std::size_t h = char_count(parts[0]);
-    if (h < 1 || h > 2 || char_count(parts[1]) != 2 || (parts.size() == 3 && char_count(parts[2]) != 2))
+    const std::size_t h = code_point_count(parts[0]);
+    if (h < 1 || h > 2 || code_point_count(parts[1]) != 2 || (parts.size() == 3 && code_point_count(parts[2]) != 2))
         return std::nullopt;
     auto fields = ta_time_fields(text, false);
     if (!fields)

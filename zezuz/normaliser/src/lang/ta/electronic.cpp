@@ -1,5 +1,6 @@
 #include "lang/ta/identifiers.h"
 
+#include "lang/common/code_points.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/text.h"
 #include "tables/shared_rows.h"
@@ -136,7 +137,7 @@ std::vector<TaReading> ta_electronic_readings(std::string_view written)
     if (written.find(' ') != std::string_view::npos && !written.starts_with('\\') &&
         !(written.size() > 3 && written.substr(1, 2) == ":\\"))
         return out;
-    const std::u32string chars = code_points(written);
+    const std::u32string chars = code_point_string(written);
     const std::u32string_view text(chars);
     if (const std::size_t at = text.find(U'@'); at != std::u32string_view::npos) {
         const std::u32string_view user = text.substr(0, at), host = text.substr(at + 1);

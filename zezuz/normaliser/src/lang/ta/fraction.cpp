@@ -2,6 +2,7 @@
 // written as the reading whose weight the lattice chose.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
@@ -18,7 +19,7 @@ constexpr std::array<std::string_view, 11> and_a_half_words = {
 
 bool is_digit_char(std::string_view text)
 {
-    return char_count(text) == 1 && all_digits(text);
+    return code_point_count(text) == 1 && all_digits(text);
 }
 
 // "அரை", "கால்" or "முக்கால்" for ½, ¼, ¾ or their one-digit ratios.
@@ -57,7 +58,7 @@ std::optional<unsigned> whole_and_half(std::string_view u, bool space_before_rat
         return std::nullopt;
     if (!space_before_ratio)
         whole = strip_suffix(whole, " ");
-    if (whole.empty() || !all_digits(whole) || (char_count(whole) != 1 && whole != "10"))
+    if (whole.empty() || !all_digits(whole) || (code_point_count(whole) != 1 && whole != "10"))
         return std::nullopt;
     const auto value = static_cast<unsigned>(ta_digits_value(whole));
     if (value < 1 || value > 10)

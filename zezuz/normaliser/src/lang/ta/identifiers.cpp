@@ -1,6 +1,7 @@
 #include "lang/ta/identifiers.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/number.h"
@@ -43,7 +44,7 @@ bool ta_is_tamil_sign(char32_t c)
 
 std::optional<std::string> ta_read_number_group(std::string_view text)
 {
-    const std::size_t k = char_count(text);
+    const std::size_t k = code_point_count(text);
     if (k == 0)
         return std::nullopt;
     if (k > 3)

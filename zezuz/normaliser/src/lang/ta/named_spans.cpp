@@ -3,6 +3,7 @@
 // and dotted capital initials.
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
@@ -24,7 +25,7 @@ struct ReadNumber {
 
 std::optional<ReadNumber> read_short(std::string_view text)
 {
-    if (char_count(text) > 6)
+    if (code_point_count(text) > 6)
         return std::nullopt;
     auto spelled = ta_spell_number(text);
     if (!spelled)

@@ -1,6 +1,7 @@
 #include "lang/ta/number.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/text.h"
 #include "text/word_table.h"
@@ -181,7 +182,7 @@ std::optional<SpelledNumber> ta_spell_number(std::string_view text)
 {
     if (text.empty() || !all_digits(text))
         return std::nullopt;
-    const std::size_t n = char_count(text);
+    const std::size_t n = code_point_count(text);
     const unsigned first = digit_of(first_char(text));
     if (n >= 2 && first == 0)
         return SpelledNumber{*ta_spell_digits(text), true};
@@ -200,7 +201,7 @@ NumberClass ta_classify_number(std::string_view text)
     if (text.find(',') == std::string_view::npos) {
         if (!all_digits(text))
             return NumberClass::not_number;
-        const std::size_t n = char_count(text);
+        const std::size_t n = code_point_count(text);
         if (n == 1)
             return NumberClass::whole_number;
         if (digit_of(first_char(text)) == 0)
@@ -213,7 +214,7 @@ NumberClass ta_classify_number(std::string_view text)
         groups.push_back(text.substr(start, at - start));
     groups.push_back(text.substr(start));
     const std::string_view head = groups.front();
-    const std::size_t head_chars = char_count(head);
+    const std::size_t head_chars = code_point_count(head);
     if (head_chars < 1 || head_chars > 3 || !all_digits(head) || digit_of(first_char(head)) == 0)
         return NumberClass::not_number;
     std::size_t total = head_chars;
@@ -221,7 +222,7 @@ NumberClass ta_classify_number(std::string_view text)
     for (std::size_t i = 1; i < groups.size(); ++i) {
         if (!is_comma_free_digits(groups[i]))
             return NumberClass::not_number;
-        const std::size_t k = char_count(groups[i]);
+        const std::size_t k = code_point_count(groups[i]);
         total += k;
         western = western && k == 3;
         indian = indian && (i + 1 == groups.size() ? k == 3 : k == 2);
@@ -285,7 +286,7 @@ std::optional<SpelledNumber> ta_spell_grouped_number(std::string_view text)
 std::optional<std::string> ta_spell_decimal(std::string_view text, bool adjectival)
 {
     if (auto split = split_first(text, ".")) {
-        const std::size_t k = char_count(split->before), f = char_count(split->after);
+        const std::size_t k = code_point_count(split->before), f = code_point_count(split->after);
         if (k == 0 || k > 5 || !all_digits(split->before) || f == 0 || f > 3)
             return std::nullopt;
         auto whole = ta_spell_grouped_number(split->before);
@@ -294,7 +295,7 @@ std::optional<std::string> ta_spell_decimal(std::string_view text, bool adjectiv
             return std::nullopt;
         return whole->words + " புள்ளி " + *fraction;
     }
-    const std::size_t k = char_count(text);
+    const std::size_t k = code_point_count(text);
     if (k == 0 || k > 5 || !all_digits(text))
         return std::nullopt;
     auto whole = ta_spell_grouped_number(text);
@@ -330,7 +331,7 @@ HalfKind ta_half_kind(std::string_view text)
     rest = strip_suffix(rest, " ");
     if (rest == "10")
         return HalfKind::number_and_half;
-    if (char_count(rest) != 1)
+    if (code_point_count(rest) != 1)
         return HalfKind::not_half;
     const char32_t c = first_char(rest);
     return is_digit(c) && digit_of(c) != 0 ? HalfKind::number_and_half : HalfKind::not_half;
@@ -340,13 +341,13 @@ bool ta_is_short_number(std::string_view text)
 {
     const std::size_t dot = text.find('.');
     const std::string_view whole = text.substr(0, dot);
-    const std::size_t k = char_count(whole);
+    const std::size_t k = code_point_count(whole);
     if (k < 1 || k > 5 || !all_digits(whole) || ta_classify_number(whole) == NumberClass::not_number)
         return false;
     if (dot == std::string_view::npos)
         return true;
     const std::string_view fraction = text.substr(dot + 1);
-    const std::size_t f = char_count(fraction);
+    const std::size_t f = code_point_count(fraction);
     return f >= 1 && f <= 3 && all_digits(fraction);
 }
 

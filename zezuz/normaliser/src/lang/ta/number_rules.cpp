@@ -1,6 +1,7 @@
 // Cardinals, decimals and numbers with a scale word ("2.5 லட்சம்").
 
 #include "lang/common/numbers.h"
+#include "lang/common/code_points.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
 #include "lang/ta/tables.h"
@@ -36,7 +37,7 @@ void scale_quantity(const SpanFacts& span, std::string_view t, bool negative, Of
             score = whole->digit_by_digit ? 0.5 : 0.0;
         } else {
             const char32_t first = first_char(number);
-            if (char_count(number) > 3 || first == U'0' || first == tamil_zero)
+            if (code_point_count(number) > 3 || first == U'0' || first == tamil_zero)
                 continue;
             const auto whole = ta_spell_number(number);
             if (!whole)

@@ -1,6 +1,7 @@
 #include "lang/ta/ordinal.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/number.h"
 #include "lang/ta/text.h"
@@ -79,7 +80,7 @@ std::optional<std::uint64_t> ta_parse_ordinal_suffix(std::string_view text)
         if (!text.ends_with(ending))
             continue;
         const std::string_view digits = text.substr(0, text.size() - ending.size());
-        const std::size_t k = char_count(digits);
+        const std::size_t k = code_point_count(digits);
         if (k < 1 || k > 9 || !all_digits(digits) || digit_of(first_char(digits)) == 0)
             return std::nullopt;
         return ta_digits_value(digits);

@@ -6,6 +6,7 @@
 #include "lang/ta/mod.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/tagger.h"
@@ -34,7 +35,7 @@ WordIndex index_code_points(const PrefixIndex& index)
     WordIndex out;
     for (const auto& [c, words] : index)
         for (const std::string& word : words)
-            out[c].push_back(code_points(word));
+            out[c].push_back(code_point_string(word));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "lang/ta/quantity.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
@@ -41,7 +42,7 @@ std::optional<std::string_view> scale_word(char c)
 
 bool digits_of_length(std::string_view text, std::size_t least, std::size_t most)
 {
-    const std::size_t k = char_count(text);
+    const std::size_t k = code_point_count(text);
     return k >= least && k <= most && all_digits(text);
 }
 
@@ -73,7 +74,7 @@ std::optional<std::string> ta_scaled_amount_words(std::string_view text)
     const char last = text.back();
     const std::string_view before = text.substr(0, text.size() - 1);
     if (last == 'K' || last == 'k') {
-        const std::size_t k = char_count(before);
+        const std::size_t k = code_point_count(before);
         if (k < 1 || k > 3)
             return std::nullopt;
         auto words = ta_spell_grouped_number(std::string(before) + "000");
@@ -86,14 +87,14 @@ std::optional<std::string> ta_scaled_amount_words(std::string_view text)
         return std::nullopt;
     const std::size_t dot = before.find('.');
     const std::string_view whole = before.substr(0, dot);
-    const std::size_t k = char_count(whole);
+    const std::size_t k = code_point_count(whole);
     auto words = k >= 1 && k <= 3 ? ta_spell_grouped_number(whole) : std::nullopt;
     if (!words)
         return std::nullopt;
     std::string out = ta_adjectival_form(std::move(words->words));
     if (dot != std::string_view::npos) {
         const std::string_view fraction = before.substr(dot + 1);
-        const std::size_t f = char_count(fraction);
+        const std::size_t f = code_point_count(fraction);
         const auto digits = f >= 1 && f <= 3 ? ta_spell_digits(fraction) : std::nullopt;
         if (!digits)
             return std::nullopt;
@@ -117,7 +118,7 @@ bool ta_is_scaled_amount(std::string_view text)
         return false;
     const std::size_t dot = before.find('.');
     const std::string_view whole = before.substr(0, dot);
-    const std::size_t k = char_count(whole);
+    const std::size_t k = code_point_count(whole);
     if (k < 1 || k > 3 || ta_classify_number(whole) == NumberClass::not_number)
         return false;
     return dot == std::string_view::npos || digits_of_length(before.substr(dot + 1), 1, 3);
@@ -137,7 +138,7 @@ std::optional<std::string> ta_amount_words(std::string_view text)
     if (auto scaled = ta_scaled_amount_words(text))
         return scaled;
     if (auto split = split_first(text, ".")) {
-        const std::size_t f = char_count(split->after);
+        const std::size_t f = code_point_count(split->after);
         if (f < 1 || f > 2)
             return std::nullopt;
         auto whole = ta_spell_grouped_number(split->before);

@@ -3,6 +3,7 @@
 // weight, and the one with the weight proposed is written.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ta/context_words.h"
@@ -93,7 +94,7 @@ std::optional<SpecialAmount> special_amount(std::string_view a)
     else
         return std::nullopt;
     whole = strip_suffix(whole, " ");
-    if (whole.empty() || !all_digits(whole) || (char_count(whole) != 1 && whole != "10"))
+    if (whole.empty() || !all_digits(whole) || (code_point_count(whole) != 1 && whole != "10"))
         return std::nullopt;
     const auto value = ta_digits_value(whole);
     if (value < 1 || value > 10)
@@ -144,7 +145,7 @@ void measure_alternatives(std::string_view body, const Alternatives& out)
         const bool singular = a == "1" || a == "-1" || a == "௧" || a == "-௧";
         if (singular ? !entry.singular : (special ? entry.singular != special->fraction_word : entry.singular))
             continue;
-        if (entry.written == "s" && char_count(a) == 4) {
+        if (entry.written == "s" && code_point_count(a) == 4) {
             const char32_t first = first_char(a), last = last_code_point(a);
             if (is_digit(last) && digit_of(last) == 0 && is_digit(first) &&
                 (digit_of(first) == 1 || digit_of(first) == 2))
@@ -209,7 +210,7 @@ void money_alternatives(std::string_view negative, std::string_view u, const Alt
             out.add(ta_money_fields(first, entry.spoken, words, negative,
                                     " " + ta_format_field("fractional_part", *digits), rf),
                     d + 0.001);
-        if (char_count(*f) == 2 && all_digits(*f)) {
+        if (code_point_count(*f) == 2 && all_digits(*f)) {
             const std::string ascii = *ta_ascii_digits(*f);
             const auto cents = ta_spell_grouped_number(ascii);
             const auto minor = ta_minor_currency(entry.spoken);

@@ -1,5 +1,6 @@
 #include "lang/ta/identifiers.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/ordinal.h"
@@ -54,7 +55,7 @@ std::vector<std::string> ta_roman_readings(std::string_view text)
         if (!ta_tsv_lookup(table, numeral))
             continue;
         // The ordinal of the numeral's value, by the rule every ordinal follows.
-        const std::u32string letters = code_points(numeral);
+        const std::u32string letters = code_point_string(numeral);
         const auto value = read_roman(letters, 0, {.strict = true, .least = 1, .most = 100});
         if (!value || value->end != letters.size())
             continue;

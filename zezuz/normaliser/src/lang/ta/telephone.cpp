@@ -1,5 +1,6 @@
 #include "lang/ta/identifiers.h"
 
+#include "lang/common/code_points.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
 #include "lang/ta/text.h"
@@ -90,10 +91,10 @@ bool separated_digits(std::u32string_view text)
 std::vector<TaReading> ta_telephone_readings(std::string_view written)
 {
     std::vector<TaReading> out;
-    const std::u32string chars = code_points(written);
+    const std::u32string chars = code_point_string(written);
     const std::u32string_view text(chars);
     const std::string digits = digits_of(text);
-    const std::u32string digit_chars = code_points(digits);
+    const std::u32string digit_chars = code_point_string(digits);
     const std::size_t n = digit_chars.size();
     const unsigned d0 = n > 0 ? digit_of(digit_chars[0]) : 0, d1 = n > 1 ? digit_of(digit_chars[1]) : 0;
     const bool mobile = (n == 10 && d0 >= 6) || (n == 11 && d0 == 0 && d1 >= 6);
@@ -129,7 +130,7 @@ std::vector<TaReading> ta_telephone_readings(std::string_view written)
             if (!rest.empty() && (rest[0] == U' ' || rest[0] == U'-'))
                 rest.remove_prefix(1);
             const std::string rest_digits = digits_of(rest);
-            const std::size_t m = char_count(rest_digits);
+            const std::size_t m = code_point_count(rest_digits);
             if (rest.empty() || m < 6 || m > 12 || !separated_digits(rest))
                 continue;
             std::string code_digits;

@@ -4,23 +4,6 @@
 
 namespace tavro::normaliser::ta {
 
-std::u32string code_points(std::string_view text)
-{
-    std::u32string out;
-    Chars chars(text);
-    for (char32_t c = 0; chars.next(c);)
-        out.push_back(c);
-    return out;
-}
-
-std::size_t char_count(std::string_view text)
-{
-    std::size_t n = 0;
-    for (char c : text)
-        n += !is_continuation_byte(c) ? 1 : 0;
-    return n;
-}
-
 char32_t first_char(std::string_view text)
 {
     char32_t c = 0;

@@ -51,8 +51,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::u32string code_points(std::string_view text);
-std::size_t char_count(std::string_view text);
 char32_t first_char(std::string_view text);  // 0 for an empty text
 std::string_view drop_last_char(std::string_view text);
 // Whether every character is a digit (true for an empty text).

@@ -1,5 +1,6 @@
 #include "lang/ta/verbalize.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/embedded_table.h"
 #include "lang/ta/embedded_tables.h"
 #include "lang/ta/number.h"
@@ -322,7 +323,7 @@ std::optional<std::string> ta_verbalize_date(const FieldList& fields)
             values.emplace_back(*value);
         } else if (last && field.key == "field_order") {
             const auto value = field_string_value(field);
-            if (!value || char_count(*value) != 1)
+            if (!value || code_point_count(*value) != 1)
                 return std::nullopt;
         } else if (!(last && field.key == "preserve_order" && field.kind == TokenField::Kind::preserve_order)) {
             return std::nullopt;
@@ -379,7 +380,7 @@ std::optional<std::string> ta_verbalize_telephone(const FieldList& fields)
 std::optional<std::string> ta_spell_text(std::string_view text, bool letters_by_name)
 {
     Pieces pieces;
-    const std::u32string chars = code_points(text);
+    const std::u32string chars = code_point_string(text);
     for (std::size_t i = 0; i < chars.size();) {
         const char32_t c = chars[i];
         if (!letters_by_name && is_ascii_letter(c)) {

@@ -3,6 +3,7 @@
 // ("1990–2000").
 
 #include "lang/te/telugu.h"
+#include "lang/common/code_points.h"
 #include "lang/te/verbalise.h"
 #include "tag/fields.h"
 
@@ -22,7 +23,7 @@ struct Reading {
 
 std::optional<Reading> read_short_number(std::string_view text)
 {
-    const std::size_t count = te_char_count(text);
+    const std::size_t count = code_point_count(text);
     if (count < 1 || count > 6 || !te_all_digits(text))
         return std::nullopt;
     const bool wants_words = !proposing();
@@ -40,7 +41,7 @@ bool clock_shape(std::string_view text)
     while (true) {
         const std::size_t colon = text.find(':', start);
         const std::string_view part = text.substr(start, colon == std::string_view::npos ? colon : colon - start);
-        const std::size_t count = te_char_count(part);
+        const std::size_t count = code_point_count(part);
         if (!te_all_digits(part) || (parts == 0 ? (count < 1 || count > 2) : count != 2))
             return false;
         ++parts;

@@ -3,6 +3,7 @@
 // month name.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/te/date.h"
 
 #include "built_once.h"
@@ -21,11 +22,11 @@ constexpr std::int64_t span_weight = 1030000;
 
 std::optional<std::uint32_t> day_value(std::string_view text)
 {
-    const std::size_t count = te_char_count(text);
+    const std::size_t count = code_point_count(text);
     if (count < 1 || count > 2 || !te_all_digits(text))
         return std::nullopt;
     std::uint32_t value = 0;
-    for (const char32_t c : te_code_points(text))
+    for (const char32_t c : code_point_string(text))
         value = value * 10 + *te_digit(c);
     if (value < 1 || value > 31)
         return std::nullopt;
@@ -34,7 +35,7 @@ std::optional<std::uint32_t> day_value(std::string_view text)
 
 bool year4(std::string_view text)
 {
-    if (te_char_count(text) != 4 || !te_all_digits(text))
+    if (code_point_count(text) != 4 || !te_all_digits(text))
         return false;
     const unsigned first = *te_digit(first_code_point(text));
     return first == 1 || first == 2;
@@ -42,7 +43,7 @@ bool year4(std::string_view text)
 
 bool short_year(std::string_view text)
 {
-    const std::size_t count = te_char_count(text);
+    const std::size_t count = code_point_count(text);
     return count >= 1 && count <= 4 && te_all_digits(text) && !te_is_zero_digit(first_code_point(text));
 }
 

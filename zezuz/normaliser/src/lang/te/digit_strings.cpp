@@ -4,6 +4,7 @@
 
 #include "lang/te/telugu.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 
 #include <utility>
@@ -15,7 +16,7 @@ namespace {
 // (threes) or the Indian one (twos, the last three), as ASCII digits.
 std::optional<std::string> grouped_digits(std::string_view text)
 {
-    const std::u32string chars = te_code_points(text);
+    const std::u32string chars = code_point_string(text);
     for (const auto& [grouping, head] : {std::pair{DigitGrouping::western_threes, std::size_t{3}},
                                          std::pair{DigitGrouping::indian_twos, std::size_t{2}}}) {
         DigitGroupOptions options;
@@ -42,7 +43,7 @@ std::optional<std::string> te_strip_group_commas(std::string_view text)
 
 bool te_is_plain_integer(std::string_view text)
 {
-    const std::size_t count = te_char_count(text);
+    const std::size_t count = code_point_count(text);
     if (count == 0 || count > 18 || !te_all_digits(text))
         return false;
     return count == 1 || !te_is_zero_digit(first_code_point(text));
@@ -60,7 +61,7 @@ std::optional<ScannedNumber> te_scan_number(std::string_view text)
     }
     if (!te_all_digits(text))
         return std::nullopt;
-    const std::size_t count = te_char_count(text);
+    const std::size_t count = code_point_count(text);
     if (count >= 2 && te_is_zero_digit(first_code_point(text)))
         return ScannedNumber{text, digit_by_digit_extra, false, true};
     if (count > 18)
@@ -86,7 +87,7 @@ std::optional<std::int64_t> te_number_cost(std::string_view text)
     }
     if (!te_all_digits(text))
         return std::nullopt;
-    if (te_char_count(text) > 1 && te_is_zero_digit(first_code_point(text)))
+    if (code_point_count(text) > 1 && te_is_zero_digit(first_code_point(text)))
         return digit_by_digit_extra;
     if (!te_is_plain_integer(text))
         return std::nullopt;

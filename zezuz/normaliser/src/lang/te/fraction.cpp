@@ -3,6 +3,7 @@
 // with a solidus.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/te/telugu.h"
 
 #include <array>
@@ -57,7 +58,7 @@ void idiomatic_alone(std::string_view rest, bool negative, std::uint32_t end, Re
         return;
     const std::string_view top = rest.substr(0, slash);
     const std::string_view bottom = rest.substr(slash + 1);
-    if (te_char_count(top) != 1 || te_char_count(bottom) != 1 || !te_all_digits(top) || !te_all_digits(bottom))
+    if (code_point_count(top) != 1 || code_point_count(bottom) != 1 || !te_all_digits(top) || !te_all_digits(bottom))
         return;
     const unsigned n = *te_digit(first_code_point(top));
     const unsigned d = *te_digit(first_code_point(bottom));

@@ -3,6 +3,7 @@
 // for rates, the word of the rate's denominator.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/te/measure.h"
 
 #include "built_once.h"
@@ -44,7 +45,7 @@ UnitIndexes build_indexes()
                       {}};
     for (const UnitTable& table : built.tables) {
         for (const TePair& pair : *table.pairs) {
-            for (const char32_t c : te_code_points(pair.written))
+            for (const char32_t c : code_point_string(pair.written))
                 built.unit_chars.insert(c);
             if (!pair.written.empty())
                 built.by_first[first_code_point(pair.written)].push_back(&pair);
@@ -71,7 +72,7 @@ std::optional<CostedWords> range_number(std::string_view text, bool attributive)
 {
     const std::size_t stop = text.find('.');
     const std::string_view whole = text.substr(0, stop);
-    const std::size_t count = te_char_count(whole);
+    const std::size_t count = code_point_count(whole);
     if (count < 1 || count > 5 || !te_all_digits(whole))
         return std::nullopt;
     std::optional<CostedWords> words = te_number_words_with_cost(whole);
@@ -79,7 +80,7 @@ std::optional<CostedWords> range_number(std::string_view text, bool attributive)
         return std::nullopt;
     if (stop != std::string_view::npos) {
         const std::string_view fraction = text.substr(stop + 1);
-        const std::size_t digits = te_char_count(fraction);
+        const std::size_t digits = code_point_count(fraction);
         const std::optional<std::string> fraction_words = te_digit_words(fraction);
         if (digits < 1 || digits > 3 || !fraction_words)
             return std::nullopt;
@@ -95,7 +96,7 @@ bool only_digits_and_commas(std::string_view text)
 {
     if (text.empty())
         return false;
-    for (const char32_t c : te_code_points(text))
+    for (const char32_t c : code_point_string(text))
         if (!te_is_digit(c) && c != U',')
             return false;
     return true;
@@ -132,7 +133,7 @@ std::vector<MeasureReading> other_readings(std::string_view number, bool negativ
         readings.push_back({0, true, text ? te_token("cardinal", negative, {{"integer", idiom}}) : std::string()});
     if (rest.ends_with("½")) {
         const std::string_view whole = te_drop_trailing(rest.substr(0, rest.size() - std::string_view("½").size()), ' ');
-        const std::size_t count = te_char_count(whole);
+        const std::size_t count = code_point_count(whole);
         if (count >= 1 && count <= 4 && te_all_digits(whole)) {
             const std::optional<CostedWords> words = te_number_words_with_cost(whole);
             const char32_t last = words ? last_code_point(words->words) : 0;
@@ -185,7 +186,7 @@ void with_table(std::string_view span, std::uint32_t end, ReadingSink& sink, con
         number = te_drop_trailing(number, ' ');
         // "1990s" is a decade, not seconds.
         if (!table.singular && !table.rate && key == "s" && !spaced) {
-            const std::u32string digits = te_code_points(number);
+            const std::u32string digits = code_point_string(number);
             if (digits.size() == 4 && (te_digit(digits[0]) == 1u || te_digit(digits[0]) == 2u) &&
                 te_is_digit(digits[1]) && te_is_digit(digits[2]) && te_is_zero_digit(digits[3]))
                 continue;

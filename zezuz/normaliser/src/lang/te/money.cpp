@@ -4,6 +4,7 @@
 // the minor amount and its name.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/te/money.h"
 
 #include "built_once.h"
@@ -49,10 +50,10 @@ const MoneyIndexes& money_indexes()
     static const BuiltOnce<MoneyIndexes> built([] {
         MoneyIndexes out{te_index_by_first_char(te_currency_plural()), te_index_by_last_char(te_currency_plural()), {}};
         for (const TePair& pair : te_currency_plural())
-            for (const char32_t c : te_code_points(pair.written))
+            for (const char32_t c : code_point_string(pair.written))
                 out.chars.insert(c);
         for (const RateSuffix& rate : rate_suffixes)
-            for (const char32_t c : te_code_points(rate.suffix))
+            for (const char32_t c : code_point_string(rate.suffix))
                 out.chars.insert(c);
         return out;
     });
@@ -141,7 +142,7 @@ std::string minor_token(const Names& names, bool negative, std::string_view curr
 std::vector<unsigned> digit_values(std::string_view text)
 {
     std::vector<unsigned> values;
-    for (const char32_t c : te_code_points(text))
+    for (const char32_t c : code_point_string(text))
         if (const std::optional<unsigned> digit = te_digit(c))
             values.push_back(*digit);
     return values;
@@ -151,7 +152,7 @@ bool all_zero_digits(std::string_view text)
 {
     if (text.empty())
         return false;
-    for (const char32_t c : te_code_points(text))
+    for (const char32_t c : code_point_string(text))
         if (!te_is_zero_digit(c))
             return false;
     return true;
@@ -177,7 +178,7 @@ std::optional<unsigned> minor_amount(std::string_view fraction)
 // A non-zero digit at the fraction's third code point or later.
 bool long_fraction(std::string_view fraction)
 {
-    const std::u32string digits = te_code_points(fraction);
+    const std::u32string digits = code_point_string(fraction);
     for (std::size_t i = 2; i < digits.size(); ++i)
         if (te_digit(digits[i]).value_or(0) != 0)
             return true;
@@ -209,11 +210,11 @@ std::optional<CostedWords> scaled_amount_words(std::string_view text)
     const std::size_t stop = number.find('.');
     const std::string_view whole = number.substr(0, stop);
     const std::string_view fraction = stop == std::string_view::npos ? std::string_view() : number.substr(stop + 1);
-    const std::size_t whole_count = te_char_count(whole);
+    const std::size_t whole_count = code_point_count(whole);
     if (whole_count < 1 || whole_count > 6 || !te_all_digits(whole))
         return std::nullopt;
     if (stop != std::string_view::npos) {
-        const std::size_t count = te_char_count(fraction);
+        const std::size_t count = code_point_count(fraction);
         if (count < 1 || count > 4 || !te_all_digits(fraction))
             return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include "lang/te/telugu.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/te/embedded_tables.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -175,7 +176,7 @@ std::optional<std::string> te_digit_words(std::string_view digits)
 
 std::optional<std::string> te_short_number_words(std::string_view digits)
 {
-    const std::size_t count = te_char_count(digits);
+    const std::size_t count = code_point_count(digits);
     if (count == 0)
         return std::nullopt;
     if (count == 1 || count >= 4)

@@ -2,6 +2,7 @@
 // such as "లక్షలు"), fractions and ordinals written with "వ".
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/te/numeric.h"
 
 #include "lang/te/telugu.h"
@@ -68,10 +69,10 @@ void ordinal_reading(std::string_view span, std::uint32_t end, ReadingSink& sink
     if (!span.ends_with(te_ordinal_suffix) || span.size() == te_ordinal_suffix.size())
         return;
     const std::string_view digits = span.substr(0, span.size() - te_ordinal_suffix.size());
-    if (!te_all_digits(digits) || te_is_zero_digit(first_code_point(digits)) || te_char_count(digits) > 7)
+    if (!te_all_digits(digits) || te_is_zero_digit(first_code_point(digits)) || code_point_count(digits) > 7)
         return;
     std::uint64_t value = 0;
-    for (const char32_t c : te_code_points(digits))
+    for (const char32_t c : code_point_string(digits))
         value = value * 10 + *te_digit(c);
     if (value == 0 || value > 9'999'999)
         return;
@@ -122,7 +123,7 @@ void te_cardinal_tagger(std::string_view span, std::uint32_t end, ReadingSink& s
     }
     if (!te_all_digits(rest))
         return;
-    if (te_char_count(rest) >= 2 && te_is_zero_digit(first_code_point(rest))) {
+    if (code_point_count(rest) >= 2 && te_is_zero_digit(first_code_point(rest))) {
         sink.emit(end, numeric_weight + digit_by_digit_extra, class_cardinal,
                   [&] { return cardinal_text(negative, *te_digit_words(rest)); });
         return;

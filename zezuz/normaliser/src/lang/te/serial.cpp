@@ -4,6 +4,7 @@
 
 #include "lang/te/serial.h"
 
+#include "lang/common/code_points.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tag/fields.h"
@@ -28,7 +29,7 @@ bool is_letter(char32_t c)
 
 bool short_number_ok(std::string_view text)
 {
-    const std::size_t count = te_char_count(text);
+    const std::size_t count = code_point_count(text);
     if (count == 0 || !te_all_digits(text))
         return false;
     return !((count == 2 || count == 3) && te_is_zero_digit(first_code_point(text)));

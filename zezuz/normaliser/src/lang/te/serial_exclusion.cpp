@@ -3,6 +3,7 @@
 // dotted dates and addresses, measures) are left to their own readers.
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/te/serial.h"
 #include "lang/te/tables.h"
@@ -117,7 +118,7 @@ bool measure(std::string_view text, std::u32string_view chars)
     for (const TePair* key : *keys) {
         if (text.size() <= key->written.size() || !text.ends_with(key->written))
             continue;
-        const std::u32string number = te_code_points(text.substr(0, text.size() - key->written.size()));
+        const std::u32string number = code_point_string(text.substr(0, text.size() - key->written.size()));
         if (digits_only(number))
             return true;
         const std::size_t dash = number.find_first_of(U"-–");
@@ -135,7 +136,7 @@ bool measure(std::string_view text, std::u32string_view chars)
 
 bool te_serial_excluded(std::string_view text)
 {
-    const std::u32string chars = te_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (letters_and_joiners(chars) || dimension(chars) || ends_after_digits(chars, U"\u0C35"))
         return true;
     for (const std::u32string_view era : {std::u32string_view(U"క్రీ.శ."), std::u32string_view(U"క్రీ.శ"),

@@ -3,6 +3,7 @@
 // landlines, and card numbers or PIN codes announced by a keyword.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/te/telephone.h"
 
 #include "built_once.h"
@@ -72,7 +73,7 @@ std::optional<std::string> phone_digit_words(std::string_view text)
 {
     std::string out;
     bool digit = false;
-    for (const char32_t c : te_code_points(text)) {
+    for (const char32_t c : code_point_string(text)) {
         if (const std::optional<unsigned> value = te_digit(c)) {
             out += te_cardinals_below_hundred()[*value];
             out += ' ';
@@ -101,7 +102,7 @@ void push_telephone(ReadingSink& sink, std::uint32_t end, std::int64_t bonus, st
 
 void international(std::string_view text, std::uint32_t end, ReadingSink& sink)
 {
-    const std::u32string rest = te_code_points(text.substr(1));
+    const std::u32string rest = code_point_string(text.substr(1));
     for (std::size_t k = 1; k <= 3 && rest.size() > k; ++k) {
         bool country_digits = true;
         for (std::size_t i = 0; i < k; ++i)
@@ -180,8 +181,8 @@ void area_code(std::string_view text, std::uint32_t end, ReadingSink& sink)
         return;
     const std::string_view area = text.substr(1, close - 1);
     const std::string_view rest = te_drop_leading(text.substr(close + 1), ' ');
-    const std::size_t area_size = te_char_count(area);
-    const std::size_t rest_size = te_char_count(rest);
+    const std::size_t area_size = code_point_count(area);
+    const std::size_t rest_size = code_point_count(rest);
     if (area_size >= 3 && area_size <= 6 && te_all_digits(area) && te_is_zero_digit(first_code_point(area)) &&
         rest_size >= 6 && rest_size <= 8 && te_all_digits(rest))
         push_telephone(sink, end, landline_bonus, {}, text);
@@ -207,7 +208,7 @@ bool is_landline(std::u32string_view chars, std::size_t k)
 
 void landline(std::string_view text, std::uint32_t end, ReadingSink& sink)
 {
-    const std::u32string chars = te_code_points(text);
+    const std::u32string chars = code_point_string(text);
     for (std::size_t k = 3; k <= 6; ++k)
         if (is_landline(chars, k)) {
             push_telephone(sink, end, landline_bonus, {}, text);
@@ -313,7 +314,7 @@ bool te_is_plain_word(std::string_view word)
 {
     if (word.empty())
         return false;
-    for (const char32_t c : te_code_points(word))
+    for (const char32_t c : code_point_string(word))
         if (te_is_digit(c) || is_unicode_white_space(c))
             return false;
     return true;

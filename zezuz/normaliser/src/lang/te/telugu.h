@@ -64,9 +64,6 @@ bool te_is_letter_or_digit(char32_t c);
 // "వ", the ordinal ending.
 inline constexpr std::string_view te_ordinal_suffix = "\u0C35";
 
-// The code points of a UTF-8 text.
-std::u32string te_code_points(std::string_view text);
-std::size_t te_char_count(std::string_view text);
 // Non-empty and every code point a digit.
 bool te_all_digits(std::string_view text);
 // The text is the digit one ("1" or "౧").

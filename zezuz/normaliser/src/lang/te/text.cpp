@@ -30,26 +30,6 @@ bool te_is_letter_or_digit(char32_t c)
     return is_alphabetic(c) || is_numeric(c);
 }
 
-std::u32string te_code_points(std::string_view text)
-{
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 0;
-        out.push_back(decode_at(text, i, length));
-        i += length;
-    }
-    return out;
-}
-
-std::size_t te_char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        count += !is_continuation_byte(c);
-    return count;
-}
-
 bool te_all_digits(std::string_view text)
 {
     if (text.empty())

@@ -2,6 +2,7 @@
 // the day, and twenty-four-hour times, each with an optional time zone.
 
 #include "lang/te/tables.h"
+#include "lang/common/code_points.h"
 #include "lang/te/telugu.h"
 
 #include <array>
@@ -19,14 +20,14 @@ constexpr std::array<std::string_view, 10> markers{"a.m.", "A.M.", "p.m.", "P.M.
 std::optional<unsigned> two_digit_value(std::string_view text)
 {
     unsigned value = 0;
-    for (const char32_t c : te_code_points(text))
+    for (const char32_t c : code_point_string(text))
         value = value * 10 + *te_digit(c);
     return value;
 }
 
 std::optional<std::string_view> hour_words(std::string_view text)
 {
-    const std::size_t count = te_char_count(text);
+    const std::size_t count = code_point_count(text);
     if (count < 1 || count > 2 || !te_all_digits(text))
         return std::nullopt;
     const unsigned value = *two_digit_value(text);
@@ -37,7 +38,7 @@ std::optional<std::string_view> hour_words(std::string_view text)
 
 std::optional<std::string_view> minute_words(std::string_view text)
 {
-    if (te_char_count(text) != 2 || !te_all_digits(text))
+    if (code_point_count(text) != 2 || !te_all_digits(text))
         return std::nullopt;
     const unsigned value = *two_digit_value(text);
     if (value < 1 || value > 59)
@@ -104,9 +105,9 @@ bool twelve_hour(std::string_view clock, std::string_view zone, std::uint32_t en
 
 bool zero_pair(std::string_view text)
 {
-    if (te_char_count(text) != 2 || !te_all_digits(text))
+    if (code_point_count(text) != 2 || !te_all_digits(text))
         return false;
-    for (const char32_t c : te_code_points(text))
+    for (const char32_t c : code_point_string(text))
         if (!te_is_zero_digit(c))
             return false;
     return true;

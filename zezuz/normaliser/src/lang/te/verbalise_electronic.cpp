@@ -2,6 +2,7 @@
 // and of Roman numerals with their context words.
 
 #include "lang/te/roman.h"
+#include "lang/common/code_points.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "lang/te/verbalise.h"
@@ -90,7 +91,7 @@ void add_piece(std::string& out, std::string_view piece)
 std::optional<std::string> spell_text(std::string_view text)
 {
     std::string out;
-    const std::u32string chars = te_code_points(text);
+    const std::u32string chars = code_point_string(text);
     for (std::size_t i = 0; i < chars.size();) {
         if (is_ascii_letter(chars[i])) {
             std::string run;
@@ -113,7 +114,7 @@ std::optional<std::string> spell_text(std::string_view text)
 std::optional<std::string> letter_by_letter(std::string_view text)
 {
     std::string out;
-    for (const char32_t c : te_code_points(text)) {
+    for (const char32_t c : code_point_string(text)) {
         std::string_view piece;
         if (is_ascii_letter(c))
             piece = te_latin_letter_names()[(c | 0x20) - U'a'].spoken;

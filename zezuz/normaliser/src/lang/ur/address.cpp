@@ -1,5 +1,6 @@
 #include "lang/ur/address.h"
 
+#include "lang/common/code_points.h"
 #include "lang/ur/code_spelling.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
@@ -168,7 +169,7 @@ private:
                     weight += reading->weight;
                 }
             } else {
-                for (const char32_t c : ur_code_points(word))
+                for (const char32_t c : code_point_string(word))
                     if (is_ascii_digit(c) || is_separator(c))
                         return;
             }

@@ -1,6 +1,7 @@
 #include "lang/ur/date.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/lists.h"
@@ -46,13 +47,13 @@ DateWords build_date_words()
 {
     DateWords words;
     for (const std::string& month : ur_month_names())
-        words.months.push_back(ur_code_points(month));
+        words.months.push_back(code_point_string(month));
     for (const auto& [written, spoken] : ur_era_table())
-        words.eras.push_back({ur_code_points(written), spoken});
+        words.eras.push_back({code_point_string(written), spoken});
     for (const std::string& word : ur_year_words())
-        words.year_words.push_back(ur_code_points(word));
+        words.year_words.push_back(code_point_string(word));
     for (const std::string& postposition : ur_postposition_list())
-        words.postpositions.push_back(ur_code_points(postposition));
+        words.postpositions.push_back(code_point_string(postposition));
     for (const std::string_view text : ur_number_word_texts())
         for (TsvRow& row : read_tsv_rows(text, ur_pair_options()))
             words.number_words.push_back(std::move(row[1]));
@@ -61,7 +62,7 @@ DateWords build_date_words()
         words.start_words.push_back(era.written);
     words.start_words.insert(words.start_words.end(), words.year_words.begin(), words.year_words.end());
     for (const std::string& word : words.number_words)
-        words.start_words.push_back(ur_code_points(word));
+        words.start_words.push_back(code_point_string(word));
     return words;
 }
 

@@ -1,6 +1,7 @@
 #include "lang/ur/fraction.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
@@ -37,22 +38,11 @@ struct FractionWord {
     std::string spoken;
 };
 
-std::u32string decoded(std::string_view text)
-{
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 0;
-        out.push_back(decode_at(text, i, length));
-        i += length;
-    }
-    return out;
-}
-
 std::vector<FractionWord> build_fraction_words()
 {
     std::vector<FractionWord> words;
     for (TsvRow& row : read_tsv_rows(tables::fraction_words_tsv(), ur_pair_options()))
-        words.push_back({decoded(row[0]), std::move(row[1])});
+        words.push_back({code_point_string(row[0]), std::move(row[1])});
     return words;
 }
 

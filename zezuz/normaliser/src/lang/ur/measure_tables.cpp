@@ -1,6 +1,7 @@
 #include "lang/ur/measure_tables.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/table_options.h"
 #include "lang/ur/text_match.h"
@@ -18,7 +19,7 @@ std::vector<UrUnit> pairs_of(std::string_view text)
 {
     std::vector<UrUnit> units;
     for (TsvRow& row : read_tsv_rows(text, ur_pair_options()))
-        units.push_back({ur_code_points(row[0]), std::move(row[1])});
+        units.push_back({code_point_string(row[0]), std::move(row[1])});
     return units;
 }
 
@@ -54,7 +55,7 @@ std::vector<UrUnit> build_time_units()
 {
     std::vector<UrUnit> units = pairs_of(tables::time_units_tsv());
     for (const std::string& word : words_of(tables::time_unit_words_tsv()))
-        units.push_back({ur_code_points(word), word});
+        units.push_back({code_point_string(word), word});
     longest_first(units);
     return units;
 }
@@ -128,7 +129,7 @@ std::vector<std::u32string> street_words()
 {
     std::vector<std::u32string> words;
     for (const std::string& word : words_of(tables::street_words_tsv()))
-        words.push_back(ur_code_points(word));
+        words.push_back(code_point_string(word));
     std::stable_sort(words.begin(), words.end(), [](const std::u32string& a, const std::u32string& b) {
         return byte_length(a) > byte_length(b);
     });
@@ -163,7 +164,7 @@ Endings build_place_endings()
 {
     Endings endings;
     for (const std::string& name : ur_place_names())
-        endings.add(ur_code_points(name));
+        endings.add(code_point_string(name));
     return endings;
 }
 

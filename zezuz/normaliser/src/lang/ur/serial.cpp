@@ -1,6 +1,7 @@
 #include "lang/ur/serial.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ur/code_spelling.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/chars.h"
@@ -34,12 +35,12 @@ SuffixIndex build_suffix_index()
 {
     SuffixIndex index;
     for (TsvRow& row : read_tsv_rows(tables::measure_units_tsv(), ur_list_options())) {
-        const std::u32string form = ur_code_points(row[0].substr(0, row[0].find('\t')));
+        const std::u32string form = code_point_string(row[0].substr(0, row[0].find('\t')));
         if (!form.empty())
             index.units_by_last[form.back()].push_back(form);
     }
     for (TsvRow& row : read_tsv_rows(tables::currency_plural_tsv(), ur_list_options())) {
-        const std::u32string form = ur_code_points(row[0].substr(0, row[0].find('\t')));
+        const std::u32string form = code_point_string(row[0].substr(0, row[0].find('\t')));
         if (form.empty())
             continue;
         index.currencies_by_first[form.front()].push_back(form);
@@ -280,7 +281,7 @@ std::optional<SerialReading> serial_reading(std::u32string_view t)
 // then: most texts have none, and the checks cost more.
 void ur_serial_tagger(std::string_view text, std::size_t end, ReadingSink& sink)
 {
-    ur_serial_tagger(ur_code_points(text), end, sink);
+    ur_serial_tagger(code_point_string(text), end, sink);
 }
 
 void ur_serial_tagger(std::u32string_view t, std::size_t end, ReadingSink& sink)

@@ -1,5 +1,6 @@
 #include "lang/ur/telephone.h"
 
+#include "lang/common/code_points.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
 #include "lang/ur/text_match.h"
@@ -367,7 +368,7 @@ std::vector<std::u32string> all_context_words()
     for (const WordList* list : {&phone_words, &landline_words, &card_words, &code_words})
         for (const std::string_view word : *list)
             if (!word.empty())
-                words.push_back(ur_code_points(word));
+                words.push_back(code_point_string(word));
     return words;
 }
 

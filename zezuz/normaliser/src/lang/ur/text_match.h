@@ -50,12 +50,6 @@ inline std::optional<unsigned> ur_small_value(std::span<const char32_t> digits)
 
 namespace tavro::normaliser::ur {
 
-inline std::u32string ur_code_points(std::string_view text)
-{
-    const std::vector<char32_t> cps = to_code_points(text);
-    return std::u32string(cps.begin(), cps.end());
-}
-
 inline std::string ur_utf8(std::span<const char32_t> chars, std::size_t start, std::size_t end)
 {
     return to_utf8(chars.subspan(start, end - start));

@@ -4,6 +4,7 @@
 // golden tables (sentences.tsv, readers.tsv).
 
 #include "harness/table_file.h"
+#include "lang/common/code_points.h"
 #include "lang/common/reading_sink.h"
 #include "lang/mr/embedded_tables.h"
 #include "lang/mr/mod.h"
@@ -190,7 +191,7 @@ void expect_walk_proposes_as_reader(const std::vector<std::string>& texts, Reade
     const ReadingModeScope proposing(true, std::nullopt, 0);
     for (const std::string& text : texts) {
         Walk walk;
-        const std::u32string chars = mr_code_points(text);
+        const std::u32string chars = code_point_string(text);
         std::size_t b = 0;
         for (std::size_t i = 0; i < chars.size() && walk.may_grow(); ++i) {
             b += mr_utf8_length(chars[i]);
