@@ -278,12 +278,18 @@ struct Scan {
 
     void currency_first(const std::vector<Currency>& matches)
     {
-        for (const Currency& c : matches) {
-            if (c.start != start)
-                continue;
-            const std::size_t q = es_skip_space(chars, c.end);
-            if (!es_digit_at(chars, q))
-                continue;
+        // Each currency written at the start and followed by a digit, with
+        // where its amount starts.
+        const auto leading = [&](const std::function<void(const Currency&, std::size_t)>& each) {
+            for (const Currency& c : matches) {
+                if (c.start != start)
+                    continue;
+                const std::size_t q = es_skip_space(chars, c.end);
+                if (es_digit_at(chars, q))
+                    each(c, q);
+            }
+        };
+        leading([&](const Currency& c, std::size_t q) {
             if (chars[q] == '1' && !es_digit_at(chars, q + 1)) {
                 MoneyReading r;
                 r.amount = {Amount::Kind::one, q, q + 1, {}};
@@ -306,13 +312,8 @@ struct Scan {
             });
             for (const ClassedDecimal& d : classed_decimals(chars, q))
                 decimal_readings(d, q, *c.row, d.reading.end, true);
-        }
-        for (const Currency& c : matches) {
-            if (c.start != start)
-                continue;
-            const std::size_t q = es_skip_space(chars, c.end);
-            if (!es_digit_at(chars, q))
-                continue;
+        });
+        leading([&](const Currency& c, std::size_t q) {
             cents_readings(
                 *c.row, q, [&](std::size_t p) { return p == chars.size() || es_is_boundary(chars[p]); },
                 [&](MoneyReading r) {
@@ -320,7 +321,7 @@ struct Scan {
                     r.currency_first = true;
                     accept(r);
                 });
-        }
+        });
     }
 
     void amount_first(const std::vector<Currency>& matches)
