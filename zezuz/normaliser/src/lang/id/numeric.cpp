@@ -3,6 +3,7 @@
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
 #include "lang/id/text_parts.h"
+#include "text/split.h"
 
 #include <array>
 #include <optional>
@@ -57,13 +58,9 @@ std::string comma_list_words(std::string_view text)
 void add_ranges(std::string_view text, NumberReadings& out)
 {
     for (std::string_view dash : {"-", "\u2013"}) {
-        const std::size_t at = text.find(dash);
-        if (at == std::string_view::npos)
-            continue;
-        const std::string_view left = text.substr(0, at);
-        const std::string_view right = text.substr(at + dash.size());
-        if (id_parse_grouped_number(left) && id_parse_grouped_number(right))
-            out.push_back({NumberReading::Form::range, 0, {}, left, right, {}});
+        const std::optional<SplitSides> sides = split_first(text, dash);
+        if (sides && id_parse_grouped_number(sides->before) && id_parse_grouped_number(sides->after))
+            out.push_back({NumberReading::Form::range, 0, {}, sides->before, sides->after, {}});
     }
 }
 

@@ -12,6 +12,7 @@
 #include "lang/ru/prefilter.h"
 #include "lang/ru/tables.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -222,17 +223,13 @@ std::optional<CardinalReading> read_cardinal(std::string_view text)
         }
     }
     for (std::string_view dash : {"-", "\u2013"}) {
-        const std::size_t at = text.find(dash);
-        if (at == std::string_view::npos)
-            continue;
-        const std::string_view left = text.substr(0, at);
-        const std::string_view right = text.substr(at + dash.size());
-        if (ru_short_number(left) && ru_short_number(right)) {
+        const std::optional<SplitSides> sides = split_first(text, dash);
+        if (sides && ru_short_number(sides->before) && ru_short_number(sides->after)) {
             CardinalReading r;
             r.kind = Kind::range;
             r.sub = 1;
-            r.number = ru_read_number(left, true);
-            r.second = ru_read_number(right, true);
+            r.number = ru_read_number(sides->before, true);
+            r.second = ru_read_number(sides->after, true);
             r.weight = grouped_weight;
             best.offer_grouped(r);
         }
