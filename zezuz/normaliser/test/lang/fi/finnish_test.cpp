@@ -11,6 +11,8 @@
 
 #include "support/language_row.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +24,7 @@ namespace {
 
 std::vector<SpanCandidate> proposed(const std::string& text, std::size_t pos = 0)
 {
-    const CodePoints chars = to_code_points(text);
-    std::vector<SpanCandidate> out;
-    FiTagger().propose(chars, pos, out);
-    return out;
+    return testing::proposed_at(FiTagger(), text, pos);
 }
 
 std::vector<std::string> texts_of(const FiReadings& readings)

@@ -11,6 +11,8 @@
 #include "lang/hu/verbalizers/verbalizers.h"
 #include "text/utf8.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::hu {
@@ -226,14 +228,7 @@ TEST(HungarianMask, MatchesTheTableByCharacter)
 // Proposes a whole text as the lattice does, from position 0 on.
 std::vector<SpanCandidate> propose_text(const CodePoints& chars, std::size_t at)
 {
-    std::vector<SpanCandidate> wanted;
-    for (std::size_t p = 0; p <= at; ++p) {
-        std::vector<SpanCandidate> out;
-        hu_tagger().propose(chars, p, out);
-        if (p == at)
-            wanted = std::move(out);
-    }
-    return wanted;
+    return testing::proposed_in_walk(hu_tagger(), chars, at);
 }
 
 TEST(HungarianTimeMemo, ServesTheTimesOfTheTextBeingTagged)

@@ -9,6 +9,8 @@
 #include "lang/it/tagger_group.h"
 #include "text/utf8.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::it {
@@ -16,15 +18,7 @@ namespace {
 
 std::vector<SpanCandidate> propose_at(std::string_view text, std::size_t pos)
 {
-    const CodePoints chars = to_code_points(text);
-    std::vector<SpanCandidate> out;
-    for (std::size_t p = 0; p <= pos; ++p) {
-        std::vector<SpanCandidate> here;
-        it_tagger_group().propose(chars, p, here);
-        if (p == pos)
-            out = std::move(here);
-    }
-    return out;
+    return testing::proposed_in_walk(it_tagger_group(), to_code_points(text), pos);
 }
 
 TEST(ItalianCurrencyStarts, EachPositionKnowsTheNextKey)

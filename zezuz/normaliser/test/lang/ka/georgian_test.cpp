@@ -16,6 +16,8 @@
 
 #include "support/reader_cases.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -449,10 +451,7 @@ TEST(GeorgianDates, EachShapeOnce)
 
 std::vector<SpanCandidate> proposed(const std::string& written, std::size_t pos)
 {
-    const CodePoints chars = to_code_points(written);
-    std::vector<SpanCandidate> out;
-    ka_tagger().propose(chars, pos, out);
-    return out;
+    return testing::proposed_at(ka_tagger(), written, pos);
 }
 
 // The text a candidate gets when it is rendered on a thread of its own.

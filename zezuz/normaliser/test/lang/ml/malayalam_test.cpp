@@ -18,6 +18,8 @@
 
 #include "support/written_candidates.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,10 +342,7 @@ TEST(MalayalamReadings, CompositeExpressions)
 
 std::vector<SpanCandidate> proposed(const Tagger& tagger, std::string_view text, std::size_t pos = 0)
 {
-    const CodePoints chars = to_code_points(text);
-    std::vector<SpanCandidate> out;
-    tagger.propose(chars, pos, out);
-    return out;
+    return testing::proposed_at(tagger, text, pos);
 }
 
 TEST(MalayalamPunctuation, RunsStopAtCharactersReadAlone)

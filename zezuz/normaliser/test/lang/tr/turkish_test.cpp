@@ -14,6 +14,8 @@
 
 #include "support/language_row.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,14 +53,7 @@ struct Proposal {
 
 std::vector<SpanCandidate> proposed_at(const CodePoints& chars, std::size_t pos)
 {
-    std::vector<SpanCandidate> out;
-    for (std::size_t p = 0; p <= pos; ++p) {
-        std::vector<SpanCandidate> here;
-        tr_tagger().propose(chars, p, here);
-        if (p == pos)
-            out = std::move(here);
-    }
-    return out;
+    return testing::proposed_in_walk(tr_tagger(), chars, pos);
 }
 
 std::vector<Proposal> proposals(std::string_view text, std::size_t pos)
