@@ -10,9 +10,14 @@
 #include <tavro_text/utf.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavro::format::markdown {
 namespace {
@@ -197,8 +202,42 @@ DocumentText decode(std::string_view text) {
   return DocumentText(std::move(paragraphs));
 }
 
+namespace {
+
+// Where a plain line's text ends: the first "<", line end, "\r", "\\", "*"
+// or "_" at or after from, or the end. Bytes above 0x7f are passed over;
+// anyAbove gets the high bit of some byte looked at when one was, which may
+// include bytes past what is returned.
+std::size_t findLineMark(std::string_view text, std::size_t from, std::uint8_t& anyAbove) {
+  const auto isMark = [](char c) { return c == '<' || c == '\n' || c == '\r' || c == '\\' || c == '*' || c == '_'; };
+  std::size_t at = from;
+#if defined(__SSE2__)
+  const __m128i open = _mm_set1_epi8('<'), lineEnd = _mm_set1_epi8('\n'), carriage = _mm_set1_epi8('\r'),
+                backslash = _mm_set1_epi8('\\'), star = _mm_set1_epi8('*'), underscore = _mm_set1_epi8('_');
+  __m128i seen = _mm_setzero_si128();
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    seen = _mm_or_si128(seen, step);
+    const __m128i marks = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(step, open), _mm_cmpeq_epi8(step, lineEnd)),
+                     _mm_or_si128(_mm_cmpeq_epi8(step, carriage), _mm_cmpeq_epi8(step, backslash))),
+        _mm_or_si128(_mm_cmpeq_epi8(step, star), _mm_cmpeq_epi8(step, underscore)));
+    if (const int bits = _mm_movemask_epi8(marks); bits != 0) {
+      if (_mm_movemask_epi8(seen) != 0) anyAbove = 0x80;
+      return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(bits)));
+    }
+  }
+  if (_mm_movemask_epi8(seen) != 0) anyAbove = 0x80;
+#endif
+  for (; at < text.size() && !isMark(text[at]); ++at) anyAbove |= static_cast<std::uint8_t>(text[at]) & 0x80;
+  return at;
+}
+
+}  // namespace
+
 bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
   lines.clear();
+  std::uint8_t anyAbove = 0;  // the high bit of some byte of the lines' text
   constexpr std::string_view comment = "<!-- p:", commentEnd = " -->";
   const auto isIdCharacter = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
   for (std::size_t start = 0; start < text.size();) {
@@ -211,15 +250,9 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
       return false;
     }
     // The first mark or line end past the text must be the id comment's
-    // "<"; characters that are not ASCII on the way must be UTF-8.
-    std::size_t open = start;
-    for (;;) {
-      open = text::findAsciiByteOrNonAscii(text, open, "<\n\r\\*_");
-      if (open == text.size() || static_cast<unsigned char>(text[open]) < 0x80) break;
-      const text::Decoded character = text::decodeUtf8(text, open);
-      if (!character.wellFormed) return false;
-      open += character.length;
-    }
+    // "<". UTF-8 never uses bytes below 0x80 inside a character, so the
+    // text's characters that are not ASCII are checked at the end, all at once.
+    const std::size_t open = findLineMark(text, start, anyAbove);
     if (open == text.size() || text[open] != '<' || open < start + 2 || text[open - 1] != ' ') return false;
     if (text.compare(open, comment.size(), comment) != 0) return false;
     const std::size_t idStart = open + comment.size();
@@ -235,8 +268,11 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
     if (end + 2 >= text.size() || text[end] != '\n' || text[end + 1] != '\n') return false;
     start = end + 2;
   }
+  // Everything but the lines' text was checked to be ASCII.
+  if (anyAbove != 0 && !text::isValidUtf8(text)) return false;
   // A repeated id would be given a new one. Ids of up to twelve characters
-  // compare as two numbers, their bytes padded with zeros.
+  // compare as two numbers, their bytes padded with zeros, the first byte
+  // highest: ids written in rising order need no sorting.
   thread_local std::vector<std::pair<std::uint64_t, std::uint64_t>> ids;
   ids.clear();
   for (const PlainLine& line : lines) {
@@ -245,8 +281,12 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
     std::pair<std::uint64_t, std::uint64_t> key;
     std::memcpy(&key.first, padded, 8);
     std::memcpy(&key.second, padded + 8, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      key = {__builtin_bswap64(key.first), __builtin_bswap64(key.second)};
+    }
     ids.push_back(key);
   }
+  if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end()) return true;
   std::sort(ids.begin(), ids.end());
   return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }

@@ -95,8 +95,20 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
       "x <!-- p:zz99 -->\n\n1984. A year. <!-- p:zz98 -->\n",
       "a\u00a0b\u2028c > d <!-- p:abcd -->\n",
       "\u201cSpoken,\u201d she said. <!-- p:abcd -->\n\n\u00c9t\u00e9 <!-- p:bcde -->\n",
+      // lines past the bytes looked at together, characters that are not ASCII throughout
+      "Caf\u00e9 au lait, \u65e5\u672c\u8a9e, and then words past thirty-two bytes \U0001F600 \u2019q\u201d "
+      "<!-- p:a1b2 -->\n\nA second line that is long enough as well, with > and ! in it <!-- p:a1b3 -->\n",
+      // ids in rising order, in falling order, differing only past their eighth character
+      "a <!-- p:000009 -->\n\nb <!-- p:000010 -->\n\nc <!-- p:000011 -->\n",
+      "a <!-- p:zzzz -->\n\nb <!-- p:yyyy -->\n\nc <!-- p:aaaa -->\n",
+      "a <!-- p:aaaaaaaaaaab -->\n\nb <!-- p:aaaaaaaaaaaa -->\n\nc <!-- p:aaaaaaaab -->\n",
   };
   for (const std::string& file : accepted) expectPlainLinesAsDecoded(file);
+  // Every length of line, so that its end falls at each place of the bytes looked at together.
+  for (std::size_t length = 1; length <= 70; ++length) {
+    expectPlainLinesAsDecoded(std::string(length, 'x') + " <!-- p:aaaa -->\n\n" + std::string(length, 'y') +
+                              "\u00e9 <!-- p:bbbb -->\n");
+  }
   const std::string refused[] = {
       "One. <!-- p:aaaa -->\r\n",  // a "\r"
       "One.\r <!-- p:aaaa -->\n",
@@ -126,6 +138,18 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
       "a \xff b <!-- p:aaaa -->\n",  // not UTF-8
       "a \xc3 <!-- p:aaaa -->\n",
       "a \xed\xa0\x80 <!-- p:aaaa -->\n",
+      // the same far into long lines
+      "A long line of plain words that goes on, then a *mark* past the first bytes <!-- p:aaaa -->\n",
+      "A long line of plain words that goes on, then a snake_case word <!-- p:aaaa -->\n",
+      "A long line of plain words that goes on, then an escaped \\# <!-- p:aaaa -->\n",
+      "A long line of plain words that goes on\r\nover two lines <!-- p:aaaa -->\n",
+      "A long line of plain words that goes on, then 1 < 2 <!-- p:aaaa -->\n",
+      "Fine. <!-- p:aaaa -->\n\nA long line of plain words that goes on \xff and on <!-- p:bbbb -->\n",
+      "A long line of words, \u00e9t\u00e9 and then a cut \xe2\x80 character <!-- p:aaaa -->\n",
+      "A long line of plain words, then one written too long \xc0\xaf <!-- p:aaaa -->\n",
+      "A long line of plain words that ends in a cut character \xf0\x9f\x98 <!-- p:aaaa -->\n",
+      "a <!-- p:aaaa -->\n\nb <!-- p:bbbb -->\n\nc <!-- p:aaaa -->\n",  // a repeat out of order
+      "a <!-- p:aaaaaaaaaaab -->\n\nb <!-- p:aaaaaaaaaaaa -->\n\nc <!-- p:aaaaaaaaaaab -->\n",
   };
   std::vector<markdown::PlainLine> lines;
   for (const std::string& file : refused) EXPECT_FALSE(markdown::readPlainLines(file, lines)) << file;

@@ -159,7 +159,7 @@ void addHitsIn(const SearchDocument& document, format::DocumentText text, const 
 // The hits of a Markdown file whose paragraphs are all lines of plain text
 // (most prose): matched in the file's bytes, none decoded; false when the
 // file must be decoded to be searched.
-bool addPlainHitsIn(const SearchDocument& document, std::string_view bytes, const platform::Regex& regex,
+bool addPlainHitsIn(const SearchDocument& document, std::string_view bytes, const LiteralCounter& counter,
                     const std::shared_ptr<const format::FileRun>& files, std::vector<SearchHit>& hits) {
   thread_local std::vector<format::markdown::PlainLine> lines;
   if (format::ProjectFolder::isFountain(document.path) || !format::markdown::readPlainLines(bytes, lines)) return false;
@@ -170,7 +170,7 @@ bool addPlainHitsIn(const SearchDocument& document, std::string_view bytes, cons
   // the last of them goes.
   for (const format::markdown::PlainLine& line : lines) {
     const std::string_view text = bytes.substr(line.start, line.length);
-    const std::size_t count = regex.countMatchesUtf8(text);
+    const std::size_t count = counter.count(text);
     if (count > 0) {
       hits.emplace_back(document.id, document.path, document.title, document.kind,
                         HitParagraph(files, text, std::string(line.id)), count);
@@ -190,6 +190,7 @@ const format::Paragraph& HitParagraph::get() const {
 struct ProjectSearch::Matcher {
   platform::Regex regex;
   std::shared_ptr<const SearchPrefilter> prefilter;
+  LiteralCounter counter;  // the regex's matches in a plain line's bytes
 };
 
 // A batch goes to a search thread only when that thread has none: queued
@@ -296,7 +297,7 @@ Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::size_t batch, std::
             const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
             addHitsIn(document, format::CodexEntry::decode(text).body, matcher.regex, hits);
           } else if (bytes && matcher.prefilter->mayMatch(*bytes) &&
-                     !addPlainHitsIn(document, *bytes, matcher.regex, files, hits)) {
+                     !addPlainHitsIn(document, *bytes, matcher.counter, files, hits)) {
             addHitsIn(document, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits);
           }
         }
@@ -322,7 +323,9 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
                                                  std::optional<std::string> currentDocId, SearchOptions options) {
   std::vector<SearchHit> hits;
   if (query.empty()) co_return hits;
-  const Matcher matcher{pattern(query, options), std::make_shared<const SearchPrefilter>(query, options.caseSensitive)};
+  const platform::Regex regex = pattern(query, options);
+  const Matcher matcher{regex, std::make_shared<const SearchPrefilter>(query, options.caseSensitive),
+                        LiteralCounter(query, options.caseSensitive, options.wholeWords, regex)};
   Task<std::vector<SearchDocument>> listing = documents(scope, std::move(currentDocId));
   const std::vector<SearchDocument> found = co_await listing;
   if (found.empty()) co_return hits;

@@ -6,8 +6,14 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The file's bytes differ from the paragraphs' text only by what the
 // Markdown and Fountain readers take away or turn back:
@@ -100,6 +106,123 @@ bool SearchPrefilter::mayMatch(std::string_view fileBytes) const {
   // does not is dropped only when it is UTF-8, so that decoding still
   // reports the others. Any error leaves the answer to decoding too.
   return result != PCRE2_ERROR_NOMATCH || !text::isValidUtf8(fileBytes);
+}
+
+namespace {
+
+bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool isAsciiLetterOrDigit(unsigned char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); }
+unsigned char otherCase(unsigned char c) { return isAsciiLetter(c) ? c ^ 0x20 : c; }
+
+}  // namespace
+
+LiteralCounter::LiteralCounter(std::string_view query, bool caseSensitive, bool wholeWords, platform::Regex pattern)
+    : pattern_(std::move(pattern)), caseless_(!caseSensitive), wholeWords_(wholeWords) {
+  // Printable ASCII reads the same in the pattern, escaped, as typed.
+  if (!query.empty() && std::all_of(query.begin(), query.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
+    literal_ = query;
+  }
+}
+
+// The first place at or after from where a match may start: the query's
+// first character (either case when case is folded) followed by its second
+// or by a byte that is not ASCII; or, when case is folded and the first is
+// a letter, any character that is not ASCII, which may fold to it. A match
+// starts nowhere else: an ASCII byte is its own character, which folds to
+// no other ASCII one but its other case, and bytes 0x80 to 0xbf are inside
+// characters.
+std::size_t LiteralCounter::nextCandidate(std::string_view text, std::size_t from) const {
+  const auto first = static_cast<unsigned char>(literal_[0]);
+  const bool single = literal_.size() == 1;
+  const auto second = static_cast<unsigned char>(single ? 0 : literal_[1]);
+  const unsigned char firstOther = caseless_ ? otherCase(first) : first;
+  const unsigned char secondOther = caseless_ ? otherCase(second) : second;
+  const bool anyNonAscii = caseless_ && isAsciiLetter(first);
+  const auto startsHere = [&](std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0xc0 && anyNonAscii) return true;
+    if (c != first && c != firstOther) return false;
+    if (single) return true;
+    if (i + 1 == text.size()) return false;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    return next == second || next == secondOther || next >= 0x80;
+  };
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i firstWanted = _mm_set1_epi8(static_cast<char>(first)),
+                firstOtherWanted = _mm_set1_epi8(static_cast<char>(firstOther)),
+                secondWanted = _mm_set1_epi8(static_cast<char>(second)),
+                secondOtherWanted = _mm_set1_epi8(static_cast<char>(secondOther)),
+                leadBits = _mm_set1_epi8(static_cast<char>(0xc0));
+  // Sixteen places at a time, each with the byte after it.
+  for (; i + 17 <= text.size(); i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    unsigned bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, firstWanted), _mm_cmpeq_epi8(here, firstOtherWanted))));
+    if (!single && bits != 0) {
+      bits &= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                  _mm_or_si128(_mm_cmpeq_epi8(next, secondWanted), _mm_cmpeq_epi8(next, secondOtherWanted)), next)));
+    }
+    if (anyNonAscii) {
+      bits |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(here, leadBits), leadBits)));
+    }
+    if (bits != 0) return i + static_cast<std::size_t>(std::countr_zero(bits));
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (startsHere(i)) return i;
+  }
+  return text.size();
+}
+
+// Whether the literal matches at start, told by ASCII bytes alone; ask when
+// a byte that is not ASCII is in the match's place or borders it as a
+// whole word's neighbour.
+LiteralCounter::Verdict LiteralCounter::at(std::string_view text, std::size_t start) const {
+  if (start + literal_.size() > text.size()) return Verdict::none;
+  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (wholeWords_ && start > 0) {
+    if (byteAt(start - 1) >= 0x80) return Verdict::ask;
+    if (isAsciiLetterOrDigit(byteAt(start - 1))) return Verdict::none;
+  }
+  for (std::size_t k = 0; k < literal_.size(); ++k) {
+    const unsigned char c = byteAt(start + k), wanted = static_cast<unsigned char>(literal_[k]);
+    if (c >= 0x80) return Verdict::ask;
+    if (c != wanted && !(caseless_ && c == otherCase(wanted))) return Verdict::none;
+  }
+  const std::size_t end = start + literal_.size();
+  if (wholeWords_ && end < text.size()) {
+    if (byteAt(end) >= 0x80) return Verdict::ask;
+    if (isAsciiLetterOrDigit(byteAt(end))) return Verdict::none;
+  }
+  return Verdict::match;
+}
+
+std::size_t LiteralCounter::count(std::string_view text) const {
+  if (literal_.empty()) return pattern_.countMatchesUtf8(text);
+  std::size_t count = 0;
+  // Every character of a match is a byte at least.
+  for (std::size_t from = 0; from + literal_.size() <= text.size();) {
+    const std::size_t start = nextCandidate(text, from);
+    if (start == text.size()) break;
+    switch (at(text, start)) {
+      case Verdict::match:
+        ++count;
+        from = start + literal_.size();
+        break;
+      case Verdict::none: from = start + 1; break;
+      case Verdict::ask: {
+        // No match starts before start, so the pattern's first from there is the next one.
+        const std::optional<platform::TextSpan> found = pattern_.firstMatchUtf8(text, start);
+        if (!found) return count;
+        ++count;
+        from = found->end;
+        break;
+      }
+    }
+  }
+  return count;
 }
 
 }  // namespace tavro::data

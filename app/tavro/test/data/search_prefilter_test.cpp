@@ -120,5 +120,64 @@ TEST(SearchPrefilterTest, DropsFilesWithoutTheQueryAndLeavesBadBytesToDecoding) 
   EXPECT_TRUE(SearchPrefilter("", false).mayMatch("anything"));
 }
 
+// Text that borders and breaks a literal in every way the counter tells
+// apart: letters and digits beside it, characters that are not ASCII
+// beside and inside it, characters folding to ASCII letters (the Kelvin
+// sign to k, the long s to s), repeats that overlap, and lengths that put
+// a match across each edge of the bytes looked at together.
+std::vector<std::string> counterTexts() {
+  std::vector<std::string> texts = {
+      "",
+      "lantern",
+      "Lantern lanterns LANTERN xlantern lantern9 9lantern lantern. \u2019lantern\u2019 \u00e9lantern lantern\u00e9",
+      "\u65e5lantern\u65e5 lantern\u00a0lantern \U0001F600lantern lan\u00e9tern lanter",
+      "\u212Aat kat KAT k\u212At \u212A\u212A kk 1\u212A 1k 1K \u017Fun sun SUN \u017F\u017Fs",
+      "aaaaa aaa a-a-a n a n  a 1984 19845 a.b axb [x]( --> -->\n\ncat",
+      "cat\u2019s cat-flap caf\u00e9 cat cat\u0301 cats c\u00e0t CAT2 2cat \u00c9CAT",
+  };
+  for (std::size_t before = 0; before <= 40; ++before) {
+    texts.push_back(std::string(before, ' ') + "lantern" + std::string(40 - before, ' '));
+    texts.push_back(std::string(before, 'l') + "antern" + std::string(before % 3, 'n'));
+    texts.push_back(std::string(before, '.') + "\u00e9lantern\u212Aat" + std::string(before % 5, '.'));
+  }
+  // Made up of pieces at random, with a fixed seed.
+  const char* pieces[] = {"l", "a", "n", "t", "e", "r", " ", "k", "K", "s", "1", ".", "\u00e9", "\u212A",
+                          "\u017F", "\u65e5", "\u2019", "lantern", "LAN", "ka"};
+  unsigned state = 20241230;
+  for (int i = 0; i < 300; ++i) {
+    std::string text;
+    state = state * 1103515245u + 12345u;
+    const unsigned length = (state >> 16) % 60;
+    for (unsigned k = 0; k < length; ++k) {
+      state = state * 1103515245u + 12345u;
+      text += pieces[(state >> 16) % std::size(pieces)];
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST(LiteralCounterTest, CountsWhatTheSearchPatternCountsInTheBytes) {
+  const std::vector<std::string> texts = counterTexts();
+  std::size_t matched = 0;
+  for (const std::string query : {"lantern", "LANTERN", "l", "K", "kat", "ka", "sun", "1k", "s", "aa", "a", "n a",
+                                  "a.b", "[x](", "-->", "1984", "cat", "lan\u00e9", "\u00e9lantern", "\u212Aat",
+                                  "caf\u00e9", "a\tb"}) {
+    for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
+                                        SearchOptions{false, true}, SearchOptions{true, true}}) {
+      const platform::Regex pattern = ProjectSearch::pattern(query, options);
+      const LiteralCounter counter(query, options.caseSensitive, options.wholeWords, pattern);
+      for (const std::string& text : texts) {
+        const std::size_t expected = pattern.countMatchesUtf8(text);
+        matched += expected;
+        ASSERT_EQ(counter.count(text), expected)
+            << "\"" << query << "\" in \"" << text << "\"" << (options.caseSensitive ? ", case-sensitive" : "")
+            << (options.wholeWords ? ", whole words" : "");
+      }
+    }
+  }
+  EXPECT_GT(matched, 10000u) << "the table must hold matches";
+}
+
 }  // namespace
 }  // namespace tavro::data

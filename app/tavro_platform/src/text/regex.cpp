@@ -195,6 +195,21 @@ std::size_t Regex::countMatchesUtf8(std::string_view utf8) const {
   return count;
 }
 
+std::optional<TextSpan> Regex::firstMatchUtf8(std::string_view utf8, std::size_t from) const {
+  std::call_once(compiled_->utf8Once, compileUtf8, std::cref(*compiled_));
+  if (!compiled_->utf8Code) throw RegexError("The regular expression cannot be matched in UTF-8 text.");
+  if (from > utf8.size()) return std::nullopt;
+  thread_local const MatchData8 data(pcre2_match_data_create_8(1, nullptr));
+  if (!data) throw std::bad_alloc();
+  const auto match = compiled_->utf8Jit ? pcre2_jit_match_8 : pcre2_match_8;
+  const int result = match(compiled_->utf8Code.get(), reinterpret_cast<PCRE2_SPTR8>(utf8.data()), utf8.size(), from,
+                           0, data.get(), nullptr);
+  if (result == PCRE2_ERROR_NOMATCH) return std::nullopt;
+  if (result < 0) throw RegexError("The regular expression could not be matched: " + errorText(result) + ".");
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data.get());
+  return TextSpan{ovector[0], ovector[1]};
+}
+
 std::u16string Regex::replaceAll(std::u16string_view text,
                                  const std::function<std::u16string(const RegexMatch&)>& replace) const {
   std::u16string out;

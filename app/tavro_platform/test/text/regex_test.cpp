@@ -136,6 +136,40 @@ TEST(Regex, CountsTheMatchesThatAllMatchesFinds) {
   }
 }
 
+// Walking the matches in UTF-8 from each one's end gives allMatches' spans
+// in bytes; a lookbehind sees the text before the offset.
+TEST(Regex, FindsInUtf8TheMatchesItFindsInUtf16) {
+  struct Case {
+    const char16_t* pattern;
+    RegexOptions options;
+    std::u16string text;
+  };
+  const std::vector<Case> cases{
+      {u"aa", {}, u"aaaaa"},
+      {u"(?<![\\p{L}\\p{N}])cat(?![\\p{L}\\p{N}])", {.caseInsensitive = true}, u"\u00e9cat Cat cats cat. \U0001F600cat"},
+      {u"\u212Aelvin", {.caseInsensitive = true}, u"KELVIN \u00e9 kelvin \u212Aelvin"},
+      {u"(?<=\u00e9)x", {}, u"\u00e9x\u00e9xx\u00e9x"},
+  };
+  const auto bytes = [](std::u16string_view text, std::size_t units) { return toUtf8(text.substr(0, units)).size(); };
+  for (const Case& c : cases) {
+    const Regex regex(c.pattern, c.options);
+    const std::string utf8 = toUtf8(c.text);
+    std::vector<TextSpan> found;
+    for (std::optional<TextSpan> span = regex.firstMatchUtf8(utf8, 0); span;
+         span = regex.firstMatchUtf8(utf8, span->end)) {
+      found.push_back(*span);
+    }
+    std::vector<TextSpan> expected;
+    for (const TextSpan& span : spans(regex.allMatches(c.text))) {
+      expected.push_back({bytes(c.text, span.start), bytes(c.text, span.end)});
+    }
+    EXPECT_EQ(found, expected) << toUtf8(c.pattern);
+  }
+  EXPECT_EQ(Regex(u"(?<!\u00e9)x").firstMatchUtf8("\u00e9xx", 2), (TextSpan{3, 4}));
+  EXPECT_EQ(Regex(u"x").firstMatchUtf8("ax", 3), std::nullopt);
+  EXPECT_THROW(Regex(u"\\C").firstMatchUtf8("a", 0), RegexError);
+}
+
 TEST(Regex, LoneSurrogatesInTheTextAreNeverPartOfAMatch) {
   const std::u16string text{u'a', char16_t(0xD83D), u'b', char16_t(0xDE00)};
   EXPECT_EQ(spans(Regex(u".").allMatches(text)), (std::vector<TextSpan>{{0, 1}, {2, 3}}));

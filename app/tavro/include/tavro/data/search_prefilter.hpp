@@ -1,6 +1,10 @@
 #pragma once
 
+#include <tavro_platform/text/regex.hpp>
+
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // A quick look at a document file's bytes before it is decoded: most files
@@ -22,6 +26,32 @@ class SearchPrefilter {
  private:
   struct Compiled;
   std::shared_ptr<const Compiled> compiled_;  // none when every file may match
+};
+
+// The matches of the search's pattern for a query in one paragraph's text
+// read as UTF-8 bytes from a file, as pattern.countMatchesUtf8 counts them.
+// A query of printable ASCII characters is looked for in the bytes
+// directly: pairs of its first two characters are found many bytes at a
+// time, and a match among ASCII characters is told by their bytes. Where a
+// character that is not ASCII could start, end or border a match, the
+// pattern decides from there on. Other queries leave it all to the pattern.
+class LiteralCounter {
+ public:
+  // pattern: the search's own for the query with these options.
+  LiteralCounter(std::string_view query, bool caseSensitive, bool wholeWords, platform::Regex pattern);
+
+  // text: valid UTF-8.
+  std::size_t count(std::string_view text) const;
+
+ private:
+  enum class Verdict { match, none, ask };
+  std::size_t nextCandidate(std::string_view text, std::size_t from) const;
+  Verdict at(std::string_view text, std::size_t start) const;
+
+  platform::Regex pattern_;
+  std::string literal_;  // empty when the pattern counts everything
+  bool caseless_ = false;
+  bool wholeWords_ = false;
 };
 
 }  // namespace tavro::data

@@ -71,6 +71,11 @@ class Regex {
   // the UTF-8 bytes themselves, which must be valid UTF-8: text read from
   // files need not be converted to be counted.
   std::size_t countMatchesUtf8(std::string_view utf8) const;
+  // The first match that starts at or after the byte offset from of the
+  // same valid UTF-8 text, in bytes. Only for patterns that read the same
+  // over UTF-8, which all do but those with \C or a lone surrogate: those
+  // throw RegexError.
+  std::optional<TextSpan> firstMatchUtf8(std::string_view utf8, std::size_t from) const;
   bool hasMatch(std::u16string_view text) const { return firstMatch(text).has_value(); }
 
   // Replaces every match by the replacement, in which $& is the match, $1 to
