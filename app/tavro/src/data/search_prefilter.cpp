@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -119,77 +121,38 @@ unsigned char otherCase(unsigned char c) { return isAsciiLetter(c) ? c ^ 0x20 : 
 LiteralCounter::LiteralCounter(std::string_view query, bool caseSensitive, bool wholeWords, platform::Regex pattern)
     : pattern_(std::move(pattern)), caseless_(!caseSensitive), wholeWords_(wholeWords) {
   // Printable ASCII reads the same in the pattern, escaped, as typed.
-  if (!query.empty() && std::all_of(query.begin(), query.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
-    literal_ = query;
-  }
-}
-
-// The first place at or after from where a match may start: the query's
-// first character (either case when case is folded) followed by its second
-// or by a byte that is not ASCII; or, when case is folded and the first is
-// a letter, any character that is not ASCII, which may fold to it. A match
-// starts nowhere else: an ASCII byte is its own character, which folds to
-// no other ASCII one but its other case, and bytes 0x80 to 0xbf are inside
-// characters.
-std::size_t LiteralCounter::nextCandidate(std::string_view text, std::size_t from) const {
-  const auto first = static_cast<unsigned char>(literal_[0]);
-  const bool single = literal_.size() == 1;
-  const auto second = static_cast<unsigned char>(single ? 0 : literal_[1]);
-  const unsigned char firstOther = caseless_ ? otherCase(first) : first;
-  const unsigned char secondOther = caseless_ ? otherCase(second) : second;
-  const bool anyNonAscii = caseless_ && isAsciiLetter(first);
-  const auto startsHere = [&](std::size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0xc0 && anyNonAscii) return true;
-    if (c != first && c != firstOther) return false;
-    if (single) return true;
-    if (i + 1 == text.size()) return false;
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    return next == second || next == secondOther || next >= 0x80;
-  };
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i firstWanted = _mm_set1_epi8(static_cast<char>(first)),
-                firstOtherWanted = _mm_set1_epi8(static_cast<char>(firstOther)),
-                secondWanted = _mm_set1_epi8(static_cast<char>(second)),
-                secondOtherWanted = _mm_set1_epi8(static_cast<char>(secondOther)),
-                leadBits = _mm_set1_epi8(static_cast<char>(0xc0));
-  // Sixteen places at a time, each with the byte after it.
-  for (; i + 17 <= text.size(); i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
-    unsigned bits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, firstWanted), _mm_cmpeq_epi8(here, firstOtherWanted))));
-    if (!single && bits != 0) {
-      bits &= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                  _mm_or_si128(_mm_cmpeq_epi8(next, secondWanted), _mm_cmpeq_epi8(next, secondOtherWanted)), next)));
+  if (query.empty() || !std::all_of(query.begin(), query.end(), [](char c) { return c >= ' ' && c <= '~'; })) return;
+  literal_ = query;
+  // Eight bytes at a time: a letter's byte with 0x20 set is its lower case,
+  // the only other ASCII byte that folds to it being its upper case.
+  for (std::size_t k = 0; k < literal_.size(); k += 8) {
+    std::uint64_t lowered = 0, folded = 0;
+    for (std::size_t j = 0; j < 8 && k + j < literal_.size(); ++j) {
+      const auto c = static_cast<unsigned char>(literal_[k + j]);
+      const bool fold = caseless_ && isAsciiLetter(c);
+      lowered |= std::uint64_t{static_cast<unsigned char>(fold ? c | 0x20 : c)} << (8 * j);
+      folded |= std::uint64_t{fold ? 0x20u : 0u} << (8 * j);
     }
-    if (anyNonAscii) {
-      bits |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(here, leadBits), leadBits)));
-    }
-    if (bits != 0) return i + static_cast<std::size_t>(std::countr_zero(bits));
+    lowered_.push_back(lowered);
+    folded_.push_back(folded);
   }
-#endif
-  for (; i < text.size(); ++i) {
-    if (startsHere(i)) return i;
-  }
-  return text.size();
 }
 
 // Whether the literal matches at start, told by ASCII bytes alone; ask when
 // a byte that is not ASCII is in the match's place or borders it as a
-// whole word's neighbour.
+// whole word's neighbour. The literal fits before the end.
 LiteralCounter::Verdict LiteralCounter::at(std::string_view text, std::size_t start) const {
-  if (start + literal_.size() > text.size()) return Verdict::none;
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   if (wholeWords_ && start > 0) {
     if (byteAt(start - 1) >= 0x80) return Verdict::ask;
     if (isAsciiLetterOrDigit(byteAt(start - 1))) return Verdict::none;
   }
-  for (std::size_t k = 0; k < literal_.size(); ++k) {
-    const unsigned char c = byteAt(start + k), wanted = static_cast<unsigned char>(literal_[k]);
-    if (c >= 0x80) return Verdict::ask;
-    if (c != wanted && !(caseless_ && c == otherCase(wanted))) return Verdict::none;
+  for (std::size_t chunk = 0, k = 0; k < literal_.size(); ++chunk, k += 8) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data() + start + k, std::min<std::size_t>(8, literal_.size() - k));
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+    if ((bytes & 0x8080808080808080u) != 0) return Verdict::ask;
+    if ((bytes | folded_[chunk]) != lowered_[chunk]) return Verdict::none;
   }
   const std::size_t end = start + literal_.size();
   if (wholeWords_ && end < text.size()) {
@@ -199,28 +162,85 @@ LiteralCounter::Verdict LiteralCounter::at(std::string_view text, std::size_t st
   return Verdict::match;
 }
 
+// The places where a match may start are the query's first character
+// (either case when case is folded) followed by its second or by a byte
+// that is not ASCII; and, when case is folded and the first is a letter,
+// any character that is not ASCII, which may fold to it. A match starts
+// nowhere else: an ASCII byte is its own character, which folds to no other
+// ASCII one but its other case, and bytes 0x80 to 0xbf are inside
+// characters. Each such place is decided in turn, sixteen places looked at
+// together; after a match the search goes on at its end.
 std::size_t LiteralCounter::count(std::string_view text) const {
   if (literal_.empty()) return pattern_.countMatchesUtf8(text);
+  const std::size_t length = literal_.size();
+  if (text.size() < length) return 0;  // every character of a match is a byte at least
+  const auto first = static_cast<unsigned char>(literal_[0]);
+  const bool single = length == 1;
+  const auto second = static_cast<unsigned char>(single ? 0 : literal_[1]);
+  const unsigned char firstOther = caseless_ ? otherCase(first) : first;
+  const unsigned char secondOther = caseless_ ? otherCase(second) : second;
+  const bool anyNonAscii = caseless_ && isAsciiLetter(first);
+  const std::size_t last = text.size() - length;  // the last place a match can start
   std::size_t count = 0;
-  // Every character of a match is a byte at least.
-  for (std::size_t from = 0; from + literal_.size() <= text.size();) {
-    const std::size_t start = nextCandidate(text, from);
-    if (start == text.size()) break;
+  std::size_t from = 0;  // where the next match may start
+  // The place's verdict, counted; false when the pattern found no match
+  // from there, so none is left.
+  const auto decide = [&](std::size_t start) {
     switch (at(text, start)) {
       case Verdict::match:
         ++count;
-        from = start + literal_.size();
-        break;
-      case Verdict::none: from = start + 1; break;
-      case Verdict::ask: {
-        // No match starts before start, so the pattern's first from there is the next one.
-        const std::optional<platform::TextSpan> found = pattern_.firstMatchUtf8(text, start);
-        if (!found) return count;
-        ++count;
-        from = found->end;
-        break;
-      }
+        from = start + length;
+        return true;
+      case Verdict::none: return true;
+      case Verdict::ask: break;
     }
+    // No match starts before start, so the pattern's first from there is the next one.
+    const std::optional<platform::TextSpan> found = pattern_.firstMatchUtf8(text, start);
+    if (!found) return false;
+    ++count;
+    from = found->end;
+    return true;
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i firstWanted = _mm_set1_epi8(static_cast<char>(first)),
+                firstOtherWanted = _mm_set1_epi8(static_cast<char>(firstOther)),
+                secondWanted = _mm_set1_epi8(static_cast<char>(second)),
+                secondOtherWanted = _mm_set1_epi8(static_cast<char>(secondOther)),
+                leadBits = _mm_set1_epi8(static_cast<char>(0xc0));
+  // Without branches inside a step, whose outcome the text would make
+  // random: a single character needs no second, and lead bytes count only
+  // when they may fold.
+  const unsigned anySecond = single ? 0xffffu : 0, leads = anyNonAscii ? 0xffffu : 0;
+  // Sixteen places at a time, each with the byte after it.
+  for (; i + 17 <= text.size(); i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    const auto firstBits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, firstWanted), _mm_cmpeq_epi8(here, firstOtherWanted))));
+    const auto secondBits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, secondWanted), _mm_cmpeq_epi8(next, secondOtherWanted)), next)));
+    const auto leadBytes =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(here, leadBits), leadBits)));
+    for (unsigned bits = (firstBits & (secondBits | anySecond)) | (leadBytes & leads); bits != 0; bits &= bits - 1) {
+      const std::size_t start = i + static_cast<std::size_t>(std::countr_zero(bits));
+      if (start < from) continue;  // inside the last match
+      if (start > last || !decide(start)) return count;
+    }
+  }
+#endif
+  for (i = std::max(i, from); i <= last; i = std::max(i + 1, from)) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0xc0 && anyNonAscii) {
+      if (!decide(i)) return count;
+      continue;
+    }
+    if (c != first && c != firstOther) continue;
+    if (!single) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next != second && next != secondOther && next < 0x80) continue;
+    }
+    if (!decide(i)) return count;
   }
   return count;
 }

@@ -3,9 +3,11 @@
 #include <tavro_platform/text/regex.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A quick look at a document file's bytes before it is decoded: most files
 // of a project hold no match, and reading the bytes costs far less than
@@ -45,11 +47,13 @@ class LiteralCounter {
 
  private:
   enum class Verdict { match, none, ask };
-  std::size_t nextCandidate(std::string_view text, std::size_t from) const;
   Verdict at(std::string_view text, std::size_t start) const;
 
   platform::Regex pattern_;
   std::string literal_;  // empty when the pattern counts everything
+  // The literal eight bytes at a time, letters in lower case when case is
+  // folded, and the bits that folding sets.
+  std::vector<std::uint64_t> lowered_, folded_;
   bool caseless_ = false;
   bool wholeWords_ = false;
 };
