@@ -141,16 +141,24 @@ LiteralCounter::LiteralCounter(std::string_view query, bool caseSensitive, bool 
 // Whether the literal matches at start, told by ASCII bytes alone; ask when
 // a byte that is not ASCII is in the match's place or borders it as a
 // whole word's neighbour. The literal fits before the end.
-LiteralCounter::Verdict LiteralCounter::at(std::string_view text, std::size_t start) const {
+inline LiteralCounter::Verdict LiteralCounter::at(std::string_view text, std::size_t start) const {
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   if (wholeWords_ && start > 0) {
     if (byteAt(start - 1) >= 0x80) return Verdict::ask;
     if (isAsciiLetterOrDigit(byteAt(start - 1))) return Verdict::none;
   }
   for (std::size_t chunk = 0, k = 0; k < literal_.size(); ++chunk, k += 8) {
+    // Eight bytes at once where the text has them, those past the literal
+    // masked off; byte by byte at the text's end.
+    const std::size_t count = std::min<std::size_t>(8, literal_.size() - k);
     std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text.data() + start + k, std::min<std::size_t>(8, literal_.size() - k));
-    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+    if (start + k + 8 <= text.size()) {
+      std::memcpy(&bytes, text.data() + start + k, 8);
+      if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+      if (count < 8) bytes &= (std::uint64_t{1} << (8 * count)) - 1;
+    } else {
+      for (std::size_t j = 0; j < count; ++j) bytes |= std::uint64_t{byteAt(start + k + j)} << (8 * j);
+    }
     if ((bytes & 0x8080808080808080u) != 0) return Verdict::ask;
     if ((bytes | folded_[chunk]) != lowered_[chunk]) return Verdict::none;
   }
