@@ -60,6 +60,13 @@ std::size_t expect_writes_what_it_proposes(const Tagger& tagger, std::span<const
     return written;
 }
 
+// For a tagger whose every candidate is one token: checks that of each.
+inline void expect_one_token(const SpanCandidate&, const SpanCandidate& written, std::size_t)
+{
+    const auto items = parse_token_text("tokens { " + written.text + " }");
+    EXPECT_TRUE(items && items->size() == 1) << written.text;
+}
+
 inline std::size_t expect_writes_what_it_proposes(const Tagger& tagger, std::span<const char32_t> chars)
 {
     return expect_writes_what_it_proposes(tagger, chars, [](const SpanCandidate&, const SpanCandidate&, std::size_t) {});

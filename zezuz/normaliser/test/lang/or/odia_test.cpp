@@ -566,11 +566,7 @@ TEST(OdiaTagger, WritesEveryCandidateItProposesOnRandomSentences)
         std::u32string text;
         for (int k = length(random); k > 0; --k)
             text += pieces[piece(random)];
-        written += testing::expect_writes_what_it_proposes(
-            or_tagger(), text, [](const SpanCandidate&, const SpanCandidate& chosen, std::size_t) {
-                const auto items = parse_token_text("tokens { " + chosen.text + " }");
-                EXPECT_TRUE(items && items->size() == 1) << chosen.text;
-            });
+        written += testing::expect_writes_what_it_proposes(or_tagger(), text, testing::expect_one_token);
     }
     EXPECT_GT(written, 1000u);
 }

@@ -9,6 +9,8 @@
 #include "text/table_index.h"
 #include "text/utf8.h"
 
+#include "support/written_candidates.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,16 +179,7 @@ TEST(ChineseTagger, RendersEveryCandidateItProposes)
         CodePoints text(1 + random() % 24);
         for (char32_t& c : text)
             c = alphabet[random() % alphabet.size()];
-        for (std::size_t pos = 0; pos < text.size(); ++pos) {
-            std::vector<SpanCandidate> candidates;
-            zh_tagger().propose(text, pos, candidates);
-            for (SpanCandidate c : candidates) {
-                ASSERT_NO_THROW(zh_tagger().render(text, pos, c)) << to_utf8(std::u32string(text.begin(), text.end()))
-                                                                   << " at " << pos << " rank " << c.rank;
-                const auto items = parse_token_text("tokens { " + c.text + " }");
-                ASSERT_TRUE(items && items->size() == 1) << c.text;
-            }
-        }
+        testing::expect_writes_what_it_proposes(zh_tagger(), text, testing::expect_one_token);
     }
 }
 
