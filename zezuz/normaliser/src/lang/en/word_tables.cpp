@@ -74,6 +74,79 @@ WordTable build_address_word_keys()
     return word_table_build(std::move(entries));
 }
 
+// Per-unit endings of prices ("$15/hr") and the words they are read as.
+constexpr std::string_view per_unit_text =
+    "/ea\teach\n"
+    "/dozen\tper dozen\n"
+    "/sec\tper second\n"
+    "/min\tper minute\n"
+    "/hr\tper hour\n"
+    "/h\tper hour\n"
+    "/d\tper day\n"
+    "/wk\tper week\n"
+    "/mo\tper month\n"
+    "/yr\tper year\n"
+    "/svc\tper service\n"
+    "/L\tper liter\n"
+    "/l\tper liter\n"
+    "/gal\tper gallon\n"
+    "/gallon\tper gallon\n"
+    "/kg\tper kilogram\n"
+    "/g\tper gram\n"
+    "/lb\tper pound\n"
+    "/pound\tper pound\n"
+    "/oz\tper ounce\n"
+    "/ounce\tper ounce\n"
+    "/unit\tper unit\n"
+    "/ft\tper foot\n"
+    "/foot\tper foot\n"
+    "/'\tper foot\n"
+    "/in\tper inch\n"
+    "/inch\tper inch\n"
+    "/\"\tper inch\n"
+    "/m\tper meter\n"
+    "/meter\tper meter\n"
+    "/yard\tper yard\n"
+    "/yd\tper yard\n"
+    "/mile\tper mile\n"
+    "/mi\tper mile\n"
+    "/square meter\tper square meter\n"
+    "/sq meter\tper square meter\n"
+    "/sq m\tper square meter\n"
+    "/m²\tper square meter\n"
+    "/square foot\tper square foot\n"
+    "/sq foot\tper square foot\n"
+    "/sq ft\tper square foot\n"
+    "/ft²\tper square foot\n"
+    "/cubic foot\tper cubic foot\n"
+    "/cu foot\tper cubic foot\n"
+    "/cu ft\tper cubic foot\n"
+    "/ft³\tper cubic foot\n"
+    "/cubic meter\tper cubic meter\n"
+    "/cu meter\tper cubic meter\n"
+    "/cu m\tper cubic meter\n"
+    "/m³\tper cubic meter\n"
+    "/visit\tper visit\n"
+    "/page\tper page\n"
+    "/pg\tper page\n"
+    "/usr\tper user\n"
+    "/user\tper user\n"
+    "/night\tper night\n"
+    "/passenger\tper passenger\n"
+    "/word\tper word\n"
+    "/wd\tper word\n"
+    "/GB\tper gigabyte\n"
+    "/MB\tper megabyte\n"
+    "/TB\tper terrabyte\n"
+    "/cycle\tper cycle\n"
+    "/load\tper load\n"
+    "/person\tper person\n"
+    "/task\tper task\n"
+    "/shift\tper shift\n"
+    "/project\tper project\n"
+    "/class\tper class\n"
+    "/session\tper session\n";
+
 std::optional<std::string> replace_ending(std::string_view words, const WordTable& table)
 {
     for (const WordTableEntry& row : table.entries)
@@ -83,6 +156,12 @@ std::optional<std::string> replace_ending(std::string_view words, const WordTabl
 }
 
 } // namespace
+
+const WordTable& en_per_unit_table()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(per_unit_text); });
+    return table.get();
+}
 
 const WordTable& en_ordinal_word_table()
 {

@@ -22,6 +22,9 @@ const WordTable& en_address_word_keys();
 const WordTable& en_domain_suffix_table();
 // Symbols of electronic addresses as the verbaliser speaks them.
 const WordTable& en_electronic_symbol_table();
+// Per-unit endings of prices (/hr → per hour); the money verbaliser accepts
+// their spoken forms after "per".
+const WordTable& en_per_unit_table();
 
 // The ordinal words of cardinal words: twenty one → twenty first,
 // twelve → twelfth, ninety → ninetieth, eleven → eleventh.

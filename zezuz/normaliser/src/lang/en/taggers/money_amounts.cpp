@@ -25,78 +25,6 @@ constexpr std::string_view minor_plural_text = "$\tcents\nUS$\tcents\n€\tcents
 // No "US$" row: one US cent has no name of its own here.
 constexpr std::string_view minor_singular_text = "$\tcent\n€\tcent\n£\tpenny\n";
 
-constexpr std::string_view per_unit_text =
-    "/ea\teach\n"
-    "/dozen\tper dozen\n"
-    "/sec\tper second\n"
-    "/min\tper minute\n"
-    "/hr\tper hour\n"
-    "/h\tper hour\n"
-    "/d\tper day\n"
-    "/wk\tper week\n"
-    "/mo\tper month\n"
-    "/yr\tper year\n"
-    "/svc\tper service\n"
-    "/L\tper liter\n"
-    "/l\tper liter\n"
-    "/gal\tper gallon\n"
-    "/gallon\tper gallon\n"
-    "/kg\tper kilogram\n"
-    "/g\tper gram\n"
-    "/lb\tper pound\n"
-    "/pound\tper pound\n"
-    "/oz\tper ounce\n"
-    "/ounce\tper ounce\n"
-    "/unit\tper unit\n"
-    "/ft\tper foot\n"
-    "/foot\tper foot\n"
-    "/'\tper foot\n"
-    "/in\tper inch\n"
-    "/inch\tper inch\n"
-    "/\"\tper inch\n"
-    "/m\tper meter\n"
-    "/meter\tper meter\n"
-    "/yard\tper yard\n"
-    "/yd\tper yard\n"
-    "/mile\tper mile\n"
-    "/mi\tper mile\n"
-    "/square meter\tper square meter\n"
-    "/sq meter\tper square meter\n"
-    "/sq m\tper square meter\n"
-    "/m²\tper square meter\n"
-    "/square foot\tper square foot\n"
-    "/sq foot\tper square foot\n"
-    "/sq ft\tper square foot\n"
-    "/ft²\tper square foot\n"
-    "/cubic foot\tper cubic foot\n"
-    "/cu foot\tper cubic foot\n"
-    "/cu ft\tper cubic foot\n"
-    "/ft³\tper cubic foot\n"
-    "/cubic meter\tper cubic meter\n"
-    "/cu meter\tper cubic meter\n"
-    "/cu m\tper cubic meter\n"
-    "/m³\tper cubic meter\n"
-    "/visit\tper visit\n"
-    "/page\tper page\n"
-    "/pg\tper page\n"
-    "/usr\tper user\n"
-    "/user\tper user\n"
-    "/night\tper night\n"
-    "/passenger\tper passenger\n"
-    "/word\tper word\n"
-    "/wd\tper word\n"
-    "/GB\tper gigabyte\n"
-    "/MB\tper megabyte\n"
-    "/TB\tper terrabyte\n"
-    "/cycle\tper cycle\n"
-    "/load\tper load\n"
-    "/person\tper person\n"
-    "/task\tper task\n"
-    "/shift\tper shift\n"
-    "/project\tper project\n"
-    "/class\tper class\n"
-    "/session\tper session\n";
-
 constexpr std::int64_t cents_bonus = -100;
 
 WordTable build_currency_plural_table()
@@ -363,12 +291,6 @@ const WordTable& en_minor_currency_plural_table()
 const WordTable& en_minor_currency_singular_table()
 {
     static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(minor_singular_text); });
-    return table.get();
-}
-
-const WordTable& en_per_unit_table()
-{
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(per_unit_text); });
     return table.get();
 }
 

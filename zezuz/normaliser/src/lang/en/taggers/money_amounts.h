@@ -7,6 +7,7 @@
 
 #include "lang/en/tagging_state.h"
 #include "lang/en/text_scan.h"
+#include "lang/en/word_tables.h"
 #include "text/word_table.h"
 
 namespace tavro::normaliser::en {
@@ -15,7 +16,6 @@ const WordTable& en_currency_table();
 const WordTable& en_currency_plural_table();
 const WordTable& en_minor_currency_plural_table();
 const WordTable& en_minor_currency_singular_table();
-const WordTable& en_per_unit_table();
 
 enum class MoneyKind : std::uint32_t { whole = 0, quantity = 1, long_fraction = 2, cents = 3, none = 4 };
 

@@ -14,33 +14,9 @@ namespace {
 constexpr std::string_view nbsp = "\xC2\xA0";
 constexpr std::string_view embedded_quantity = "\"quantity: \"";
 
-// Values the money verbaliser accepts after "per"; the written slash forms
-// belong to the taggers that read them.
-constexpr std::string_view spoken_per_unit_text =
-    "/ea\teach\n/dozen\tper dozen\n/sec\tper second\n/min\tper minute\n/hr\tper hour\n/h\tper hour\n"
-    "/d\tper day\n/wk\tper week\n/mo\tper month\n/yr\tper year\n/svc\tper service\n/L\tper liter\n"
-    "/l\tper liter\n/gal\tper gallon\n/gallon\tper gallon\n/kg\tper kilogram\n/g\tper gram\n/lb\tper pound\n"
-    "/pound\tper pound\n/oz\tper ounce\n/ounce\tper ounce\n/unit\tper unit\n/ft\tper foot\n/foot\tper foot\n"
-    "/'\tper foot\n/in\tper inch\n/inch\tper inch\n/\"\tper inch\n/m\tper meter\n/meter\tper meter\n"
-    "/yard\tper yard\n/yd\tper yard\n/mile\tper mile\n/mi\tper mile\n/square meter\tper square meter\n"
-    "/sq meter\tper square meter\n/sq m\tper square meter\n/m²\tper square meter\n/square foot\tper square foot\n"
-    "/sq foot\tper square foot\n/sq ft\tper square foot\n/ft²\tper square foot\n/cubic foot\tper cubic foot\n"
-    "/cu foot\tper cubic foot\n/cu ft\tper cubic foot\n/ft³\tper cubic foot\n/cubic meter\tper cubic meter\n"
-    "/cu meter\tper cubic meter\n/cu m\tper cubic meter\n/m³\tper cubic meter\n/visit\tper visit\n"
-    "/page\tper page\n/pg\tper page\n/usr\tper user\n/user\tper user\n/night\tper night\n"
-    "/passenger\tper passenger\n/word\tper word\n/wd\tper word\n/GB\tper gigabyte\n/MB\tper megabyte\n"
-    "/TB\tper terrabyte\n/cycle\tper cycle\n/load\tper load\n/person\tper person\n/task\tper task\n"
-    "/shift\tper shift\n/project\tper project\n/class\tper class\n/session\tper session\n";
-
-const WordTable& per_unit_words()
-{
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(spoken_per_unit_text); });
-    return table.get();
-}
-
 bool is_per_unit_value(std::string_view value)
 {
-    for (const WordTableEntry& e : per_unit_words().entries)
+    for (const WordTableEntry& e : en_per_unit_table().entries)
         if (e.spoken == value)
             return true;
     return false;
