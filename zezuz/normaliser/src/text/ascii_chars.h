@@ -1,6 +1,8 @@
 #pragma once
-// Tests of one ASCII character, for readers that walk bytes or code points:
-// a char converts too, and no byte of a multi-byte character passes.
+// Tests of ASCII characters, for readers that walk bytes or code points: a
+// char converts too, and no byte of a multi-byte character passes.
+
+#include <string_view>
 
 namespace tavro::normaliser {
 
@@ -9,5 +11,16 @@ constexpr bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // 'A' to 'Z' and 'a' to 'z'.
 constexpr bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+// Whether the text is one or more of '0' to '9' and nothing else.
+constexpr bool is_ascii_digits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!is_ascii_digit(c))
+            return false;
+    return true;
+}
 
 } // namespace tavro::normaliser

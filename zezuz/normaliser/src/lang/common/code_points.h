@@ -1,5 +1,6 @@
 #pragma once
-// A UTF-8 text's code points, which readers count and walk by index.
+// A UTF-8 text's code points, which readers count and walk by index, and
+// the length of one code point's UTF-8 form.
 
 #include "text/utf8.h"
 
@@ -32,5 +33,8 @@ inline std::size_t code_point_count(std::string_view text)
         count += !is_continuation_byte(c);
     return count;
 }
+
+// The number of bytes of a code point's UTF-8 form.
+constexpr std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 } // namespace tavro::normaliser

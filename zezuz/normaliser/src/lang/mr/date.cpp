@@ -95,7 +95,7 @@ std::vector<std::string_view> words_of(std::string_view text)
     std::size_t byte = 0;
     std::size_t start = std::string_view::npos;
     for (const char32_t c : chars) {
-        const std::size_t length = mr_utf8_length(c);
+        const std::size_t length = utf8_length(c);
         if (is_whitespace(c)) {
             if (start != std::string_view::npos)
                 words.push_back(text.substr(start, byte - start));

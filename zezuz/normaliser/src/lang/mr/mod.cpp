@@ -1,7 +1,9 @@
 #include "lang/mr/mod.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "lang/mr/verbalise.h"
@@ -24,11 +26,6 @@ namespace {
 constexpr std::string_view mr_marks = "!#%&'()*+,-./:;<=>?@^_`{|}~\"";
 constexpr std::int64_t plain_word_weight = 100000000;
 constexpr std::int64_t plain_word_letter_step = 100;
-
-bool is_span_white(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
 
 
 bool is_word_char(char32_t c)
@@ -288,7 +285,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     if (digit_start || is_sign(f) || in_char_list(mr_currency_first_chars(), f)) {
         std::size_t at = 0;
         for (std::size_t i = pos; i < limit && (chars[i] == U' ' || is_sign(chars[i])); ++i)
-            at += mr_utf8_length(chars[i]);
+            at += utf8_length(chars[i]);
         s.currency_first = at < rest.size() && currency_at(rest, at);
     }
     s.money = s.currency_first;
@@ -319,7 +316,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t c = chars[e - 1];
         const std::size_t char_start = b;
-        b += mr_utf8_length(c);
+        b += utf8_length(c);
         if (s.number_start && (mr_is_digit(c) || mr_is_vulgar_fraction(c)))
             s.digit_seen = true;
         if (s.numeric) {

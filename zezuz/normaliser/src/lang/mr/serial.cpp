@@ -341,7 +341,7 @@ void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out)
             run_class = cls;
         }
         if (i < chars.size())
-            byte += mr_utf8_length(chars[i]);
+            byte += utf8_length(chars[i]);
     }
     if (runs.size() >= 2)
         push_combinations(runs, " ", end, out);

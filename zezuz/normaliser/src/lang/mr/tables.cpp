@@ -345,9 +345,4 @@ bool mr_is_code_letter(char32_t c)
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || mr_is_serial_letter(c);
 }
 
-std::size_t mr_utf8_length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
 } // namespace tavro::normaliser::mr

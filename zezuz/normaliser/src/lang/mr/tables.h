@@ -134,7 +134,5 @@ const std::vector<char32_t>& mr_money_chars();
 const std::vector<char32_t>& mr_money_end_chars();
 const std::vector<char32_t>& mr_currency_first_chars();
 
-// The bytes of a code point in UTF-8.
-std::size_t mr_utf8_length(char32_t c);
 
 } // namespace tavro::normaliser::mr

@@ -1,6 +1,7 @@
 #include "lang/ms/mod.h"
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/ms/tables.h"
 #include "lang/ms/verbalise.h"
 #include "lang/ms/worker.h"
@@ -13,11 +14,6 @@
 
 namespace tavro::normaliser::ms {
 namespace {
-
-bool is_span_white(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
 
 bool is_word_char(char32_t c)
 {

@@ -1,5 +1,6 @@
 #include "lang/nb/basic.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/nb/number.h"
 #include "lang/nb/tables.h"

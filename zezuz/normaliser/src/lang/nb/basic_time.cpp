@@ -45,7 +45,7 @@ Texts clock_or_hour(std::string_view text)
 
 std::optional<std::string> nb_hour_words(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !nb_all_digits(text))
+    if (text.empty() || text.size() > 2 || !is_ascii_digits(text))
         return std::nullopt;
     const unsigned value = text.size() == 1 ? static_cast<unsigned>(text[0] - '0')
                                             : static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
@@ -56,7 +56,7 @@ std::optional<std::string> nb_hour_words(std::string_view text)
 
 std::optional<std::string> nb_minute_words(std::string_view text, bool zero_is_empty)
 {
-    if (text.size() != 2 || !nb_all_digits(text))
+    if (text.size() != 2 || !is_ascii_digits(text))
         return std::nullopt;
     const unsigned value = static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
     if (value >= 60)

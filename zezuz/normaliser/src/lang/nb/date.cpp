@@ -33,7 +33,7 @@ void append_products(Readings& out, const Readings& left, std::string_view betwe
 std::optional<std::string> nb_month_name(std::string_view text)
 {
     if (!text.empty() && text.size() <= 2 && is_ascii_digit(text[0])) {
-        if (!nb_all_digits(text))
+        if (!is_ascii_digits(text))
             return std::nullopt;
         const unsigned value = text.size() == 1 ? static_cast<unsigned>(text[0] - '0')
                                                 : static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
@@ -51,7 +51,7 @@ std::optional<std::string> nb_month_name(std::string_view text)
 
 Readings nb_year_readings(std::string_view text)
 {
-    if (text.size() != 4 || !nb_all_digits(text))
+    if (text.size() != 4 || !is_ascii_digits(text))
         return {};
     const auto year = static_cast<unsigned>(std::stoul(std::string(text)));
     const unsigned century = year / 100;
@@ -121,7 +121,7 @@ Readings nb_date_readings(std::string_view text)
             if (!is_date_separator(text[second]))
                 continue;
             const std::string_view month_part = text.substr(first + 1, second - first - 1);
-            if (!nb_all_digits(month_part))
+            if (!is_ascii_digits(month_part))
                 continue;
             const auto month = nb_month_name(month_part);
             if (!month)

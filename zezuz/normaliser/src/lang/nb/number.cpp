@@ -50,11 +50,6 @@ bool after_scale(const std::vector<std::string_view>& words, std::size_t i)
 
 } // namespace
 
-bool nb_all_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string nb_decimal_text(std::uint64_t value)
 {
     return std::to_string(value);
@@ -149,7 +144,7 @@ std::optional<std::string> nb_spell_cardinal(std::string_view text, bool neuter)
 
 std::optional<std::string> nb_spell_ordinal(std::string_view text)
 {
-    if (!nb_all_digits(text) || (text.size() > 1 && text[0] == '0') || text.size() > 10)
+    if (!is_ascii_digits(text) || (text.size() > 1 && text[0] == '0') || text.size() > 10)
         return std::nullopt;
     const std::uint64_t v = std::stoull(std::string(text));
     if (v > 0xFFFF'FFFFull)

@@ -27,6 +27,5 @@ Readings nb_cardinal_variants(std::string_view text);
 
 // The text of a whole number.
 std::string nb_decimal_text(std::uint64_t value);
-bool nb_all_digits(std::string_view text);
 
 } // namespace tavro::normaliser::nb

@@ -2,6 +2,7 @@
 
 #include "lang/common/mark_run.h"
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/money.h"
 #include "lang/nb/span.h"
@@ -39,21 +40,16 @@ constexpr std::size_t most_span_spaces = 12;
 constexpr std::size_t longest_spaced_span = 64;  // bytes, once the span holds whitespace
 constexpr std::size_t longest_read_span = 256;   // bytes; beyond, only the pass-through reads
 
-bool in(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 // Of the signs, only "$", "#" and "%" are ASCII; the commonest characters
 // are answered without a walk through the whole set.
 bool is_number_sign(char32_t c)
 {
-    return c < 0x80 ? c == '$' || c == '#' || c == '%' : in(number_signs, c);
+    return c < 0x80 ? c == '$' || c == '#' || c == '%' : contains(number_signs, c);
 }
 
 bool is_currency_sign(char32_t c)
 {
-    return c < 0x80 ? c == '$' : in(currency_signs, c);
+    return c < 0x80 ? c == '$' : contains(currency_signs, c);
 }
 
 bool is_vulgar_fraction(char32_t c)
@@ -88,22 +84,22 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     f.all_digits = false;
     f.no_digit_or_sign &= !is_number_sign(c);
     f.no_punctuation &= !char_set_contains(punctuation, c);
-    const bool whitespace = nb_is_whitespace(c);
+    const bool whitespace = is_span_white(c);
     f.no_whitespace &= !whitespace;
     f.comma_before_whitespace |= whitespace && before == ',';
     f.has_space |= c == ' ';
     f.has_letter |= letter;
     f.has_letter_or_dash |= letter || c == '-' || c == 0x2013 || c == 0x2014;
     f.has_letter_colon_or_dot |= letter || c == ':' || c == '.';
-    f.has_phone_mark |= in(U" ()-.", c);
-    f.has_address_mark |= in(U"./:@^", c);
+    f.has_phone_mark |= contains(U" ()-.", c);
+    f.has_address_mark |= contains(U"./:@^", c);
     f.has_at |= c == '@';
     f.has_vulgar_fraction |= is_vulgar_fraction(c);
-    if (in(U"-./", c) && f.separator_count < 255)
+    if (contains(U"-./", c) && f.separator_count < 255)
         ++f.separator_count;
     f.last_is_money_char = money.contains(c);
     f.currency_flag |= is_currency_sign(c) || (c >= 'A' && c <= 'Z') ||
-                       (in(currency_word_last_chars, c) &&
+                       (contains(currency_word_last_chars, c) &&
                         std::any_of(currency_word_endings.begin(), currency_word_endings.end(),
                                    [&](std::string_view word) { return text.ends_with(word); }));
 }
@@ -151,11 +147,6 @@ void read_span_end(Span& span)
 }
 
 } // namespace
-
-bool nb_is_whitespace(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
 
 bool nb_is_word_char(char32_t c)
 {
@@ -215,7 +206,7 @@ void NbTagger::propose_approximate(std::span<const char32_t> chars, std::size_t 
 
 void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (nb_is_whitespace(chars[pos]) || (pos > 0 && nb_is_word_char(chars[pos - 1])))
+    if (is_span_white(chars[pos]) || (pos > 0 && nb_is_word_char(chars[pos - 1])))
         return;
     if (chars[pos] == '~' || chars[pos] == U'\u00B1')
         propose_approximate(chars, pos, out);
@@ -270,7 +261,7 @@ void NbTagger::propose_as_written_beyond(std::span<const char32_t> chars, std::s
     for (bool first = true; end <= chars.size(); ++end, first = false) {
         if (!first) {
             const char32_t c = chars[end - 1];
-            if (nb_is_whitespace(c))
+            if (is_span_white(c))
                 return;
             no_digit_or_sign &= !is_ascii_digit(c) && !is_number_sign(c);
             no_punctuation &= is_ascii_digit(c) || !char_set_contains(matcher_.members(), c);

@@ -42,11 +42,11 @@ bool decimal_found(std::string_view text)
         return false;
     const std::string_view integer = rest.substr(0, mark);
     const std::string_view fraction = rest.substr(mark + 1);
-    if (integer.empty() || integer.size() > longest_cardinal || !nb_all_digits(integer))
+    if (integer.empty() || integer.size() > longest_cardinal || !is_ascii_digits(integer))
         return false;
     if (integer.size() > 1 && integer[0] == '0')
         return false;
-    return nb_all_digits(fraction);
+    return is_ascii_digits(fraction);
 }
 
 struct MeasureLook {
@@ -192,7 +192,7 @@ std::optional<int> fallback_money(std::string_view text)
     if (mark == std::string_view::npos || r.size() - mark - 1 != 2)
         return std::nullopt;
     const std::string_view minor = r.substr(mark + 1);
-    if (!nb_all_digits(minor) || minor == "00" || !nb_parse_grouped_digits(r.substr(0, mark)))
+    if (!is_ascii_digits(minor) || minor == "00" || !nb_parse_grouped_digits(r.substr(0, mark)))
         return std::nullopt;
     return 1;
 }
@@ -291,7 +291,7 @@ void iso_date_readings(Span& span)
     const std::string_view year = text.substr(0, 4);
     const std::string_view month_digits = text.substr(5, 2);
     const std::string_view day_digits = text.substr(8, 2);
-    if (!nb_all_digits(year) || !nb_all_digits(month_digits) || !nb_all_digits(day_digits))
+    if (!is_ascii_digits(year) || !is_ascii_digits(month_digits) || !is_ascii_digits(day_digits))
         return;
     const auto day = nb_spell_ordinal(day_digits[0] == '0' ? day_digits.substr(1) : day_digits);
     const auto month = nb_month_name(month_digits);

@@ -5,6 +5,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/nb/basic.h"
 #include "lang/nb/date.h"
 #include "lang/nb/electronic.h"
@@ -101,7 +102,7 @@ void clock_times(Span& span)
         return;
     if (!is_ascii_digit(f.first) && !text.starts_with("kl") && !text.starts_with("Kl"))
         return;
-    if (nb_is_whitespace(f.last))
+    if (is_span_white(f.last))
         return;
     static const std::string time_last_bytes = last_bytes_of({&nb_time_suffixes(), &nb_time_zones()});
     if (!is_ascii_digit(f.last) && (time_last_bytes.find(text.back()) == std::string::npos ||
@@ -130,7 +131,7 @@ bool ends_as_date(std::string_view text)
         return out;
     }();
     if (is_ascii_digit(text.back()))
-        return text.size() >= 4 && nb_all_digits(text.substr(text.size() - 4));
+        return text.size() >= 4 && is_ascii_digits(text.substr(text.size() - 4));
     if (last_bytes.find(text.back()) == std::string::npos)
         return false;
     if (text.size() >= 2 && text.back() == 's' && is_ascii_digit(text[text.size() - 2]))
@@ -150,7 +151,7 @@ void dates(Span& span)
         return;
     if (f.separator_count < 2 && !f.has_letter_or_dash)
         return;
-    if (nb_is_whitespace(f.last) || !ends_as_date(span.text))
+    if (is_span_white(f.last) || !ends_as_date(span.text))
         return;
     push_readings(span, nb_date_readings(span.text), rank::date, base_weight::date);
 }

@@ -1,6 +1,7 @@
 #include "lang/nl/cardinal.h"
 
 #include "lang/nl/tables.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::nl {
 namespace {
@@ -75,7 +76,7 @@ std::string nl_spell_below_million(std::uint32_t value)
 
 std::optional<std::string> nl_spell_cardinal(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > 12 || !all_digits(digits) || (digits.size() > 1 && digits[0] == '0'))
+    if (digits.empty() || digits.size() > 12 || !is_ascii_digits(digits) || (digits.size() > 1 && digits[0] == '0'))
         return std::nullopt;
     std::uint64_t value = *digits_value(digits);
     if (value < 1000000)
@@ -105,7 +106,7 @@ std::optional<std::string> nl_spell_cardinal(std::string_view digits)
 
 std::optional<std::string> nl_spell_year_hundreds(std::string_view digits)
 {
-    if (digits.size() != 4 || !all_digits(digits))
+    if (digits.size() != 4 || !is_ascii_digits(digits))
         return std::nullopt;
     const auto value = static_cast<unsigned>(*digits_value(digits));
     if (value < 1100 || value > 1999)
@@ -126,7 +127,7 @@ Readings nl_small_cardinal_readings(std::string_view text, std::size_t most_byte
     std::string_view digits = text;
     if (digits.size() > 1 && digits[0] == '+')
         digits.remove_prefix(1);
-    if (!all_digits(digits))
+    if (!is_ascii_digits(digits))
         return {};
     const std::uint64_t value = *digits_value(digits);
     if (value <= 999)

@@ -5,6 +5,7 @@
 #include "lang/nl/fields.h"
 #include "lang/nl/numeric.h"
 #include "lang/nl/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 namespace tavro::normaliser::nl {
@@ -13,7 +14,7 @@ namespace {
 // 4 to 6 digits, the first 1-9.
 bool year_digits(std::string_view text)
 {
-    return text.size() >= 4 && text.size() <= 6 && all_digits(text) && text[0] != '0';
+    return text.size() >= 4 && text.size() <= 6 && is_ascii_digits(text) && text[0] != '0';
 }
 
 // A day of one or two digits (one leading zero dropped first, an optional
@@ -49,7 +50,7 @@ bool nl_date_trigger(std::string_view text)
         return true;
     std::string_view second = text.substr(space + 1);
     second = second.substr(0, second.find(' '));
-    const bool digits_only = second.empty() || all_digits(second);
+    const bool digits_only = second.empty() || is_ascii_digits(second);
     return !digits_only && nl_parse_month(second).has_value();
 }
 
@@ -60,7 +61,7 @@ std::optional<std::string_view> nl_parse_month(std::string_view text)
             return nl_month_name(static_cast<unsigned>(text[0] - '0'));
         return std::nullopt;
     }
-    if (text.size() == 2 && all_digits(text)) {
+    if (text.size() == 2 && is_ascii_digits(text)) {
         const auto month = static_cast<unsigned>(*digits_value(text));
         if (month >= 1 && month <= 12)
             return nl_month_name(month);
@@ -80,7 +81,7 @@ std::optional<std::string> nl_read_day(std::string_view text)
 {
     if (text.starts_with('0'))
         text.remove_prefix(1);
-    if (text.empty() || text.size() > 2 || text[0] == '0' || !all_digits(text))
+    if (text.empty() || text.size() > 2 || text[0] == '0' || !is_ascii_digits(text))
         return std::nullopt;
     return nl_spell_cardinal(text);
 }
@@ -115,7 +116,7 @@ std::vector<DateReading> nl_read_date(std::string_view text)
     const std::vector<std::string_view> words = split_at_any(text, " ");
     if (words.size() == 2 || words.size() == 3) {
         const auto day = day_words(words[0]);
-        const auto month = all_digits(words[1]) ? std::nullopt : nl_parse_month(words[1]);
+        const auto month = is_ascii_digits(words[1]) ? std::nullopt : nl_parse_month(words[1]);
         if (day && month) {
             const std::string day_month = *day + " " + std::string(*month);
             if (words.size() == 2)
@@ -143,7 +144,7 @@ std::vector<DateReading> nl_read_date(std::string_view text)
             push_name(out, r.text + " " + era[1], r.penalty + 0.98);
     }
     for (const auto& [left, right] : dash_splits(text)) {
-        if (left.size() < 4 || left.size() > 6 || !all_digits(left) || text[0] == '0')
+        if (left.size() < 4 || left.size() > 6 || !is_ascii_digits(left) || text[0] == '0')
             continue;
         if (!year_digits(right))
             continue;

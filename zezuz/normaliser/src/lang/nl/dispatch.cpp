@@ -48,7 +48,7 @@ bool value_with_unit_after_hundred(std::uint64_t v)
 // 1 to 12 digits without a leading zero, "0" itself allowed.
 bool plain_number(std::string_view digits)
 {
-    return all_digits(digits) && digits.size() <= 12 && (digits[0] != '0' || digits.size() == 1);
+    return is_ascii_digits(digits) && digits.size() <= 12 && (digits[0] != '0' || digits.size() == 1);
 }
 
 void read_digits(std::string_view t, SpanEmitter& emit)
@@ -216,11 +216,11 @@ void nl_read_span(std::string_view t, SpanEmitter& emit)
 {
     if (t.empty())
         return;
-    if (all_digits(t)) {
+    if (is_ascii_digits(t)) {
         read_digits(t, emit);
         return;
     }
-    if (const auto digits = strip_minus(t); digits && all_digits(*digits)) {
+    if (const auto digits = strip_minus(t); digits && is_ascii_digits(*digits)) {
         read_negative(t, *digits, emit);
         return;
     }

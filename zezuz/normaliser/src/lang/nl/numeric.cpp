@@ -2,6 +2,7 @@
 
 #include "lang/nl/cardinal.h"
 #include "lang/nl/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 namespace tavro::normaliser::nl {
@@ -43,7 +44,7 @@ std::string nl_digit_words(std::string_view digits)
 std::optional<std::string> nl_leading_zero_words(std::string_view digits)
 {
     const std::size_t zeros = digits.find_first_not_of('0');
-    if (!all_digits(digits) || zeros == 0 || zeros == std::string_view::npos || digits.size() - zeros > 2)
+    if (!is_ascii_digits(digits) || zeros == 0 || zeros == std::string_view::npos || digits.size() - zeros > 2)
         return std::nullopt;
     std::string words;
     for (std::size_t i = 0; i < zeros; ++i)
@@ -55,7 +56,7 @@ std::optional<std::string> nl_leading_zero_words(std::string_view digits)
 Readings nl_numeric_readings(std::string_view text)
 {
     if (text.find_first_of(". ") == std::string_view::npos) {
-        if (text.size() > 12 || !all_digits(text) || (text.size() > 1 && text[0] == '0'))
+        if (text.size() > 12 || !is_ascii_digits(text) || (text.size() > 1 && text[0] == '0'))
             return {};
         return nl_cardinal_readings(text);
     }
@@ -66,7 +67,7 @@ Readings nl_numeric_readings(std::string_view text)
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const std::string_view group = groups[i];
         const bool fits = i == 0 ? group.size() >= 1 && group.size() <= 3 && group[0] != '0' : group.size() == 3;
-        if (!fits || !all_digits(group))
+        if (!fits || !is_ascii_digits(group))
             return {};
         digits += group;
     }
@@ -84,7 +85,7 @@ Readings nl_decimal_readings(std::string_view text)
         sign_penalty = 0.99;
     }
     const std::size_t separator = rest.find_last_of(",.");
-    if (separator == std::string_view::npos || !all_digits(rest.substr(separator + 1)))
+    if (separator == std::string_view::npos || !is_ascii_digits(rest.substr(separator + 1)))
         return {};
     const double separator_penalty = rest[separator] == '.' ? 0.1 : 0.0;
     const Readings wholes = nl_numeric_readings(rest.substr(0, separator));
@@ -105,7 +106,7 @@ Readings nl_number_token_readings(std::string_view text)
     if (const auto unsigned_part = strip_minus(text))
         for (Reading& r : nl_numeric_readings(*unsigned_part))
             out.push_back({"min " + r.text, r.penalty + whole_number});
-    if (text.size() >= 2 && all_digits(text)) {
+    if (text.size() >= 2 && is_ascii_digits(text)) {
         out.push_back({nl_digit_words(text), digit_by_digit});
         if (auto words = nl_leading_zero_words(text))
             out.push_back({std::move(*words), leading_zeros});

@@ -3,6 +3,7 @@
 #include "lang/nl/cardinal.h"
 #include "lang/nl/lexical.h"
 #include "lang/nl/tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <utility>
@@ -46,7 +47,7 @@ std::optional<std::string> nl_ordinal_words(std::uint32_t value)
 
 std::optional<std::string> nl_spell_ordinal(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > 9 || !all_digits(digits) || digits[0] == '0')
+    if (digits.empty() || digits.size() > 9 || !is_ascii_digits(digits) || digits[0] == '0')
         return std::nullopt;
     const std::uint64_t value = *digits_value(digits);
     if (value <= 999)

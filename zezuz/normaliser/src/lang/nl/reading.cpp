@@ -46,19 +46,9 @@ bool nl_is_letter(char32_t c)
     return is_alphabetic(c);
 }
 
-bool all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!is_ascii_digit(c))
-            return false;
-    return true;
-}
-
 std::optional<std::uint64_t> digits_value(std::string_view text)
 {
-    if (!all_digits(text) || text.size() > 19)
+    if (!is_ascii_digits(text) || text.size() > 19)
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text)

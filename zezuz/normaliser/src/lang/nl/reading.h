@@ -35,8 +35,6 @@ bool nl_is_whitespace(char32_t c);
 // An ASCII letter or a character with the Alphabetic property.
 bool nl_is_letter(char32_t c);
 
-// Not empty and ASCII digits only.
-bool all_digits(std::string_view text);
 // The value of 1 to 19 ASCII digits.
 std::optional<std::uint64_t> digits_value(std::string_view text);
 

@@ -52,9 +52,9 @@ Readings segment_readings(std::string_view segment)
 Readings nl_serial_part_readings(std::string_view digits)
 {
     Readings out;
-    if (digits.size() <= 12 && all_digits(digits) && (digits[0] != '0' || digits == "0"))
+    if (digits.size() <= 12 && is_ascii_digits(digits) && (digits[0] != '0' || digits == "0"))
         out = nl_cardinal_readings(digits);
-    if (all_digits(digits))
+    if (is_ascii_digits(digits))
         out.push_back({nl_digit_words(digits), 0.1});
     return out;
 }

@@ -27,7 +27,7 @@ bool telephone_trigger(std::string_view text)
 
 std::optional<std::string> nl_spell_digits(std::string_view text, std::size_t lo, std::size_t hi)
 {
-    if (text.size() < lo || text.size() > hi || !all_digits(text))
+    if (text.size() < lo || text.size() > hi || !is_ascii_digits(text))
         return std::nullopt;
     return nl_digit_words(text);
 }

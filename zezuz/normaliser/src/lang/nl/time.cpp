@@ -166,7 +166,7 @@ Readings nl_time_readings(std::string_view text)
     for (const auto& [left, right] : dash_splits(text)) {
         const Texts lefts = nl_clock_readings(left);
         const Texts rights = nl_clock_readings(right);
-        const bool hour_only = !right.empty() && right.size() <= 2 && all_digits(right) && *digits_value(right) <= 23;
+        const bool hour_only = !right.empty() && right.size() <= 2 && is_ascii_digits(right) && *digits_value(right) <= 23;
         for (const std::string& l : lefts) {
             for (const std::string& r : rights)
                 out.push_back({l + " tot " + r, time_range});
@@ -187,9 +187,9 @@ std::optional<std::string> nl_quick_clock(std::string_view text)
         return std::nullopt;
     const std::string_view hour = text.substr(0, colon);
     const std::string_view minutes = text.substr(colon + 1);
-    if (!all_digits(hour) || *digits_value(hour) > 23)
+    if (!is_ascii_digits(hour) || *digits_value(hour) > 23)
         return std::nullopt;
-    if (minutes.empty() || minutes.size() > 2 || !all_digits(minutes) || minutes[0] == '0')
+    if (minutes.empty() || minutes.size() > 2 || !is_ascii_digits(minutes) || minutes[0] == '0')
         return std::nullopt;
     std::string out;
     nl_append_below_1000(static_cast<unsigned>(*digits_value(hour)), out);

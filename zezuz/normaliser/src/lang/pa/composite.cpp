@@ -4,6 +4,7 @@
 #include "lang/pa/recognisers.h"
 #include "per_thread.h"
 #include "text/ascii_chars.h"
+#include "text/utf8.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -37,11 +38,6 @@ constexpr std::uint16_t bit(std::size_t entry)
 }
 constexpr std::uint16_t plain_word_bit = bit(pa_entry_count);
 
-bool in_gate_set(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 // Characters that end a plain word and never stand inside one.
 bool stops_word(char32_t c)
 {
@@ -51,7 +47,7 @@ bool stops_word(char32_t c)
     static constexpr std::u32string_view symbols =
         U"$€₩£¥₹₨₦৳֏₽₫₺₪₴₱฿¢#%‰°℃℉\u03A9\u2126²³±©§®™½¼¾⅓⅔⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞⅐⅑⅒";
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0' || c == U'"' ||
-           in_gate_set(symbols, c);
+           contains(symbols, c);
 }
 
 // Drops the entries a digit run cannot start, from what follows the digits.
@@ -81,10 +77,10 @@ std::uint16_t refine_for_digits(std::span<const char32_t> chars, std::size_t pos
         mask &= ~bit(5);
     if (!word_mark)
         mask &= ~bit(10);
-    if (!has_after || !in_gate_set(pa_ordinal_suffix_chars(), next))
+    if (!has_after || !contains(pa_ordinal_suffix_chars(), next))
         mask &= ~bit(9);
     static constexpr std::u32string_view context_marks = U"%&-./@^";
-    if (!has_after || !(is_ascii_letter(next) || pa_is_gurmukhi(next) || in_gate_set(context_marks, next)))
+    if (!has_after || !(is_ascii_letter(next) || pa_is_gurmukhi(next) || contains(context_marks, next)))
         mask &= ~bit(11);
     if (!has_after || next == U' ')
         mask &= ~bit(2);
@@ -122,25 +118,25 @@ std::uint16_t pa_gate_mask(std::span<const char32_t> chars, std::size_t pos)
     const bool digit = pa_is_digit(c);
     const bool sign = pa_is_sign(c);
     std::uint16_t mask = plain_word_bit;
-    if (in_gate_set(pa_abbreviation_first_chars(), c) || (c >= U'A' && c <= U'Z') || in_gate_set(U"§©#№N", c))
+    if (contains(pa_abbreviation_first_chars(), c) || (c >= U'A' && c <= U'Z') || contains(U"§©#№N", c))
         mask |= bit(0);
     if (digit || sign)
         mask |= bit(1) | bit(2) | bit(6);
     if (digit || sign || pa_is_vulgar_fraction(c))
         mask |= bit(3);
-    if (digit || c == U'\'' || in_gate_set(U"ਜਫਮਅਸਨਦ", c))
+    if (digit || c == U'\'' || contains(U"ਜਫਮਅਸਨਦ", c))
         mask |= bit(4);
     if (digit)
         mask |= bit(5) | bit(9);
-    if (digit || sign || in_gate_set(pa_currency_first_chars(), c))
+    if (digit || sign || contains(pa_currency_first_chars(), c))
         mask |= bit(7);
     if (c == U'(' || c == U'+' || c == U'0' || c == U'\u0A66')
         mask |= bit(8);
-    if (is_ascii_letter(c) || pa_is_digit(c) || (c >= U'\u2080' && c <= U'\u2089') || in_gate_set(U"/\\.-_$()+–", c))
+    if (is_ascii_letter(c) || pa_is_digit(c) || (c >= U'\u2080' && c <= U'\u2089') || contains(U"/\\.-_$()+–", c))
         mask |= bit(10);
     if (digit || is_ascii_letter(c) || pa_is_gurmukhi(c))
         mask |= bit(11);
-    if (in_gate_set(U"IVXLCDMਅਭਕਜਸ਼ਸਦਧਪਹਲਐਚ", c))
+    if (contains(U"IVXLCDMਅਭਕਜਸ਼ਸਦਧਪਹਲਐਚ", c))
         mask |= bit(12);
     return digit ? refine_for_digits(chars, pos, mask) : mask;
 }

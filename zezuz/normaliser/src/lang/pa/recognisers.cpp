@@ -27,11 +27,6 @@ constexpr std::array<std::int64_t, pa_entry_count> entry_weights{
     1100000, 1100000, 1100000, 1100000, 1110000, 1100000,
 };
 
-bool contains(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 void add_distinct(std::u32string& set, char32_t c)
 {
     if (!contains(set, c))

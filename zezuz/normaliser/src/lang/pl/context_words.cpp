@@ -2,6 +2,7 @@
 
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::pl {
 namespace {
@@ -58,7 +59,7 @@ std::optional<std::string> pl_reference_tail_words(std::string_view tail)
         return std::nullopt;
     const std::size_t slash = tail.find('/');
     const std::string_view port = tail.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
-    if (port.empty() || port.size() > 5 || !all_ascii_digits(port))
+    if (port.empty() || port.size() > 5 || !is_ascii_digits(port))
         return std::nullopt;
     std::string out = " dwukropek " + *pl_digit_words(port);
     if (slash == std::string_view::npos)

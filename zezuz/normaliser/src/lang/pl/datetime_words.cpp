@@ -3,6 +3,7 @@
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 #include "built_once.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <utility>
@@ -35,7 +36,7 @@ constexpr std::array<std::string_view, 22> other_date_words{
 
 std::optional<unsigned> small_value(std::string_view digits, std::size_t longest)
 {
-    if (digits.empty() || digits.size() > longest || !all_ascii_digits(digits))
+    if (digits.empty() || digits.size() > longest || !is_ascii_digits(digits))
         return std::nullopt;
     unsigned v = 0;
     for (char c : digits)
@@ -46,7 +47,7 @@ std::optional<unsigned> small_value(std::string_view digits, std::size_t longest
 // Two digits: "zero" and the second digit after a leading 0, else the cardinal.
 std::optional<std::string> two_digit_words(std::string_view piece)
 {
-    if (piece.size() != 2 || !all_ascii_digits(piece))
+    if (piece.size() != 2 || !is_ascii_digits(piece))
         return std::nullopt;
     if (piece.front() == '0') {
         const auto unit = pl_cardinal_words(piece.substr(1), false, false);
@@ -89,7 +90,7 @@ std::optional<std::string> zone_words(std::string_view rest)
         } else {
             continue;
         }
-        if (digits.empty() || digits.size() > 2 || !all_ascii_digits(digits))
+        if (digits.empty() || digits.size() > 2 || !is_ascii_digits(digits))
             continue;
         const auto number = pl_cardinal_words(digits, false, false);
         if (!number)

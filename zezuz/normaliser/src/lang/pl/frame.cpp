@@ -23,11 +23,6 @@ bool pl_is_alphanumeric(char32_t c)
     return is_alphabetic(c) || is_numeric(c);
 }
 
-bool pl_is_scan_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
-
 bool pl_is_sign(char32_t c)
 {
     return c == '-' || c == '~' || c == 0xB1 || c == 0x2212;
@@ -123,11 +118,6 @@ void write_spoken(SpanCandidate& candidate, const std::optional<std::string>& sp
         return;
     if (auto text = name_field(*spoken))
         candidate.text = std::move(*text);
-}
-
-std::size_t utf8_length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
 std::string span_text(std::span<const char32_t> chars, std::size_t start, std::size_t end)

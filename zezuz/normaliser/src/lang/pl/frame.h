@@ -23,8 +23,6 @@ namespace tavro::normaliser::pl {
 // ASCII letters and digits; beyond ASCII the Alphabetic property and the
 // numbers (Nd, Nl, No).
 bool pl_is_alphanumeric(char32_t c);
-// Tab, line feed, carriage return, space and no-break space.
-bool pl_is_scan_space(char32_t c);
 // '-', '~', '±' and '−'.
 bool pl_is_sign(char32_t c);
 // ASCII letters, and beyond ASCII the Alphabetic property.
@@ -105,8 +103,6 @@ void write_spoken(SpanCandidate& candidate, const std::optional<std::string>& sp
 // The range dashes: hyphen-minus, en dash, em dash.
 inline constexpr std::array<std::string_view, 3> pl_dashes{"-", "\u2013", "\u2014"};
 
-// The number of bytes of a code point in UTF-8.
-std::size_t utf8_length(char32_t c);
 
 // The characters from start to end as UTF-8.
 std::string span_text(std::span<const char32_t> chars, std::size_t start, std::size_t end);

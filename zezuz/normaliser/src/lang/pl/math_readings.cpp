@@ -4,6 +4,7 @@
 #include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -151,7 +152,7 @@ Readings pl_math_readings(std::string_view span)
     if (const auto words = nominative(rest))
         out.push_back({std::string(sign) + *words, 0});
     if (sign.empty()) {
-        if (all_ascii_digits(span) && !pl_cardinal_words(span, false, false))
+        if (is_ascii_digits(span) && !pl_cardinal_words(span, false, false))
             if (const auto digits = pl_digit_words(span))
                 out.push_back({*digits, 0});
         for (const Operator& op : operators) {

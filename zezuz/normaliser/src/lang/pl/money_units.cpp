@@ -4,6 +4,7 @@
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,7 @@ void add_decimal_amount(Readings& out, std::string_view amount, char separator, 
     if (amount.size() < 3 || amount[amount.size() - 3] != separator)
         return;
     const std::string_view minor = amount.substr(amount.size() - 2);
-    if (!all_ascii_digits(minor))
+    if (!is_ascii_digits(minor))
         return;
     const std::string_view major = amount.substr(0, amount.size() - 3);
     const std::string_view minor_read = minor.front() == '0' ? minor.substr(1) : minor;

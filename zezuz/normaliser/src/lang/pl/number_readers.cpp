@@ -1,6 +1,7 @@
 #include "lang/pl/number_readers.h"
 
 #include "lang/pl/number_words.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <cstdint>
@@ -82,7 +83,7 @@ SignSplit pl_split_sign(std::string_view span)
 
 std::optional<std::string> pl_digit_words(std::string_view span)
 {
-    if (!all_ascii_digits(span))
+    if (!is_ascii_digits(span))
         return std::nullopt;
     std::string out;
     for (char c : span) {
@@ -98,7 +99,7 @@ std::optional<std::string> pl_grouped_cardinal_words(std::string_view span, bool
 {
     if (span.find('.') != std::string_view::npos && has_space(span))
         return std::nullopt;
-    if (all_ascii_digits(span))
+    if (is_ascii_digits(span))
         return pl_cardinal_words(span, feminine, genitive);
     const auto digits = group_digits(span, dots_allowed);
     if (!digits)
@@ -117,7 +118,7 @@ bool pl_can_read_cardinal(std::string_view span, bool genitive)
         return false;
     std::string_view digits = span;
     std::optional<std::string> grouped;
-    if (!all_ascii_digits(span)) {
+    if (!is_ascii_digits(span)) {
         if (span.find('.') != std::string_view::npos && has_space(span))
             return false;
         grouped = group_digits(span, true);

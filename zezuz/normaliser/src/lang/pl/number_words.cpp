@@ -1,6 +1,7 @@
 #include "lang/pl/number_words.h"
 
 #include "lang/pl/tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -65,11 +66,6 @@ std::optional<std::string> ordinal_thousand(std::string_view stem, bool feminine
 
 } // namespace
 
-bool all_ascii_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::optional<std::string> pl_cardinal_below_thousand(unsigned value, bool feminine, bool genitive)
 {
     if (value > 999)
@@ -100,7 +96,7 @@ std::optional<std::string> pl_cardinal_below_thousand(unsigned value, bool femin
 
 std::optional<std::string> pl_cardinal_words(std::string_view digits, bool feminine, bool genitive)
 {
-    if (digits.size() > 12 || !all_ascii_digits(digits) || (digits.size() > 1 && digits.front() == '0'))
+    if (digits.size() > 12 || !is_ascii_digits(digits) || (digits.size() > 1 && digits.front() == '0'))
         return std::nullopt;
     const std::uint64_t v = value_of(digits);
     if (v == 0)
@@ -167,7 +163,7 @@ std::optional<std::string> pl_ordinal_below_thousand(unsigned value, bool femini
 
 std::optional<std::string> pl_ordinal_words(std::string_view digits, bool feminine, bool genitive)
 {
-    if (digits.size() > 4 || !all_ascii_digits(digits))
+    if (digits.size() > 4 || !is_ascii_digits(digits))
         return std::nullopt;
     const auto v = static_cast<unsigned>(value_of(digits));
     if (v == 0) {

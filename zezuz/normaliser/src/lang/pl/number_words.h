@@ -20,7 +20,5 @@ std::optional<std::string> pl_ordinal_below_thousand(unsigned value, bool femini
 // 1 to 4 ASCII digits, value 0 to 2,999 (a leading zero in two or three digits).
 std::optional<std::string> pl_ordinal_words(std::string_view digits, bool feminine, bool genitive);
 
-// Whether every byte is an ASCII digit (false for the empty text).
-bool all_ascii_digits(std::string_view text);
 
 } // namespace tavro::normaliser::pl

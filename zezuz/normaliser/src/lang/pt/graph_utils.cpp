@@ -1,16 +1,12 @@
 #include "lang/pt/graph_utils.h"
 
+#include "lang/common/span_white.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
 
 namespace tavro::normaliser::pt {
-
-bool pt_is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
 
 bool pt_is_slash(char32_t c)
 {
@@ -24,14 +20,14 @@ bool pt_is_number_char(char32_t c)
 
 std::size_t pt_word_end(Chars chars, std::size_t pos)
 {
-    while (pos < chars.size() && !pt_is_space(chars[pos]))
+    while (pos < chars.size() && !is_span_white(chars[pos]))
         ++pos;
     return pos;
 }
 
 std::size_t pt_skip_space(Chars chars, std::size_t pos)
 {
-    while (pos < chars.size() && pt_is_space(chars[pos]))
+    while (pos < chars.size() && is_span_white(chars[pos]))
         ++pos;
     return pos;
 }
@@ -39,7 +35,7 @@ std::size_t pt_skip_space(Chars chars, std::size_t pos)
 std::size_t pt_count_numeric_words(Chars chars, std::size_t pos, std::size_t limit)
 {
     std::size_t count = 0;
-    while (count < limit && pos < chars.size() && !pt_is_space(chars[pos])) {
+    while (count < limit && pos < chars.size() && !is_span_white(chars[pos])) {
         const std::size_t end = pt_word_end(chars, pos);
         for (std::size_t i = pos; i < end; ++i)
             if (!pt_is_number_char(chars[i]))

@@ -18,8 +18,6 @@ namespace tavro::normaliser::pt {
 
 using Chars = std::span<const char32_t>;
 
-// Tab, line feed, carriage return, space and U+00A0.
-bool pt_is_space(char32_t c);
 // ASCII digits, ",", "-", ".", "/", U+2044 and U+2215.
 bool pt_is_number_char(char32_t c);
 bool pt_is_slash(char32_t c);

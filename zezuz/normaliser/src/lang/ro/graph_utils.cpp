@@ -232,11 +232,6 @@ bool all_ascii_digits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool is_span_white(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
-
 bool holds_span_white(std::string_view text)
 {
     return text.find_first_of("\t\n\r ") != std::string_view::npos || text.find("\u00A0") != std::string_view::npos;

@@ -51,7 +51,6 @@ std::string_view ro_digit_word(unsigned digit);
 
 // Small tests on UTF-8 text.
 bool all_ascii_digits(std::string_view text);
-bool is_span_white(char32_t c);
 // Takes a leading "-" or minus sign off the text: "minus " for it, else
 // nothing.
 inline std::string_view ro_take_minus(std::string_view& text)

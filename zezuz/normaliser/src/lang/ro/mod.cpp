@@ -1,6 +1,7 @@
 #include "lang/ro/mod.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
 #include "lang/ro/analysis.h"
 #include "lang/ro/readers.h"

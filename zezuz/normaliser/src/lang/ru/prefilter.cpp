@@ -19,11 +19,6 @@ bool listed_letter(char32_t c)
     return is_ascii_letter(c) && ru_is_listed_letter(c);
 }
 
-bool one_of(char32_t c, std::u32string_view set)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 // The bytes of the first approximate-quantity word at pos followed by a
 // space; 0 for none.
 std::size_t approx_prefix_at(std::span<const char32_t> chars, std::size_t pos)
@@ -66,14 +61,14 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
     }
     state.approx_word = approx_prefix_at(chars, pos);
     const bool approx = state.approx_word != 0;
-    v[class_time] = is_white_space(c) || one_of(c, U"+~с");
+    v[class_time] = is_white_space(c) || contains(U"+~с", c);
     v[class_fraction] = c == U'-' || is_vulgar_fraction(c);
     v[class_date] = is_white_space(c) || c == U'+';
     v[class_decimal] = c == U'-';
-    v[class_measure] = is_cyrillic(c) || one_of(c, U"-~±");
-    v[class_cardinal] = is_cyrillic(c) || one_of(c, U"-~±№") || listed_letter(c);
+    v[class_measure] = is_cyrillic(c) || contains(U"-~±", c);
+    v[class_cardinal] = is_cyrillic(c) || contains(U"-~±№", c) || listed_letter(c);
     v[class_ordinal] = c == U'\'';
-    v[class_money] = one_of(c, U"-~±") || approx || ru_key_starts_at(ru_currencies_by_edge_char(), chars, pos) ||
+    v[class_money] = contains(U"-~±", c) || approx || ru_key_starts_at(ru_currencies_by_edge_char(), chars, pos) ||
                      ru_key_starts_at(ru_minor_units_by_major_by_edge_char(), chars, pos);
     v[class_telephone] = c == U'+' || c == U'(';
     v[class_electronic] = is_ascii_letter(c);
@@ -110,7 +105,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
     const bool cyrillic = is_cyrillic(c);
     const bool latin = is_ascii_letter(c);
 
-    if (v[class_time] && !(white || one_of(c, U"+-.:AMPamp~\u2013с")))
+    if (v[class_time] && !(white || contains(U"+-.:AMPamp~\u2013с", c)))
         v[class_time] = false;
 
     const bool vulgar = v[class_fraction] && is_vulgar_fraction(c);
@@ -122,30 +117,30 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
     }
     state.prev_vulgar = vulgar;
 
-    if (one_of(c, U":AMPamp"))
+    if (contains(U":AMPamp", c))
         state.seen |= 1;
     if (c == U'/' || vulgar)
         state.seen |= 2;
-    if (white || cyrillic || latin || one_of(c, U"-./"))
+    if (white || cyrillic || latin || contains(U"-./", c))
         state.seen |= 4;
     if (c == U',' || c == U'.')
         state.seen |= 8;
-    if (!one_of(c, U" ,.-\u00A0\u2013"))
+    if (!contains(U" ,.-\u00A0\u2013", c))
         state.seen |= 16 | 64;
-    if (one_of(c, U"-'s"))
+    if (contains(U"-'s", c))
         state.seen |= 32;
-    if (one_of(c, U"- .(+"))
+    if (contains(U"- .(+", c))
         state.seen |= 128;
-    if (one_of(c, U"./@"))
+    if (contains(U"./@", c))
         state.seen |= 256;
 
-    if (v[class_date] && !(white || cyrillic || one_of(c, U"+-./ABCDE")))
+    if (v[class_date] && !(white || cyrillic || contains(U"+-./ABCDE", c)))
         v[class_date] = false;
-    if (v[class_decimal] && !(cyrillic || one_of(c, U"\t\n\r ,-.\u00A0")))
+    if (v[class_decimal] && !(cyrillic || contains(U"\t\n\r ,-.\u00A0", c)))
         v[class_decimal] = false;
 
     if (v[class_measure] || v[class_money]) {
-        const bool accepted = cyrillic || latin || one_of(c, U" ,-./~\u00A0±\u2013") || ru_is_measure_char(c);
+        const bool accepted = cyrillic || latin || contains(U" ,-./~\u00A0±\u2013", c) || ru_is_measure_char(c);
         if (!accepted) {
             v[class_measure] = v[class_money] = false;
         } else if (c == U' ' && !prefix.empty() && state.prefix_all_cyrillic && !ru_is_approx_prefix(prefix)) {
@@ -154,7 +149,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
     }
 
     if (v[class_cardinal]) {
-        const bool accepted = cyrillic || listed_letter(c) || one_of(c, U" ,-./^~\u00A0±\u2013№");
+        const bool accepted = cyrillic || listed_letter(c) || contains(U" ,-./^~\u00A0±\u2013№", c);
         if (!accepted) {
             v[class_cardinal] = false;
         } else if (c == U' ') {
@@ -165,7 +160,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         }
     }
 
-    if (v[class_ordinal] && !(cyrillic || one_of(c, U"'s-")))
+    if (v[class_ordinal] && !(cyrillic || contains(U"'s-", c)))
         v[class_ordinal] = false;
 
     if (c == U' ' && state.digit_seen && !prefix.empty() && (v[class_measure] || v[class_money])) {
@@ -181,7 +176,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         }
     }
 
-    if (v[class_telephone] && !(one_of(c, U" ()+-.")))
+    if (v[class_telephone] && !(contains(U" ()+-.", c)))
         v[class_telephone] = false;
 
     if (v[class_electronic] && white) {

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/ru/char_trie.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
@@ -69,11 +70,6 @@ const Whitelist& whitelist()
 {
     static const BuiltOnce<Whitelist> list(build_whitelist);
     return list.get();
-}
-
-bool is_plain_word_space(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
 }
 
 bool ends_word(std::span<const char32_t> chars, std::size_t at)
@@ -151,7 +147,7 @@ std::string ru_whitelist_token_text(std::span<const char32_t> span, std::int32_t
 
 void ru_propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
 {
-    if (is_plain_word_space(chars[pos]))
+    if (is_span_white(chars[pos]))
         return;
     // Past a run of marks longer than any reading holds, a plain word ends
     // only where a reading could start: the ends deep in the run cost n²
@@ -159,7 +155,7 @@ void ru_propose_plain_words(std::span<const char32_t> chars, std::size_t pos, st
     MarkRun marks(default_span_matcher().members());
     bool readable = true;
     for (std::size_t a = pos + 1; a <= chars.size(); ++a) {
-        if (is_plain_word_space(chars[a - 1]))
+        if (is_span_white(chars[a - 1]))
             return;
         readable = marks.take(chars[a - 1]);
         if (!ends_word(chars, a))

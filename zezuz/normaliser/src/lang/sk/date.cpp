@@ -4,6 +4,7 @@
 #include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::sk {
 namespace {
@@ -31,7 +32,7 @@ CleanYear clean_year(std::string_view year)
 // One or two ASCII digits in range, as days and months are written.
 std::optional<unsigned> small_number(std::string_view field, unsigned largest)
 {
-    if (field.empty() || field.size() > 2 || !sk_is_ascii_digits(field))
+    if (field.empty() || field.size() > 2 || !is_ascii_digits(field))
         return std::nullopt;
     unsigned value = 0;
     for (char c : field)

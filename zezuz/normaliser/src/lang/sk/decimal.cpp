@@ -4,6 +4,7 @@
 #include "lang/sk/classes.h"
 #include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ std::optional<unsigned> unsigned_value(std::string_view text)
 {
     if (text.starts_with('+'))
         text.remove_prefix(1);
-    if (!sk_is_ascii_digits(text) || text.size() > 9)
+    if (!is_ascii_digits(text) || text.size() > 9)
         return std::nullopt;
     unsigned value = 0;
     for (char c : text)
@@ -120,7 +121,7 @@ std::optional<std::string> sk_decimal_words(std::string_view text)
     const std::string_view integer = text.substr(0, separator);
     const std::string_view fraction = text.substr(separator + 1);
     if (integer.size() > 9 || !sk_number_words(integer) || fraction.empty() || fraction.size() > 4 ||
-        !sk_is_ascii_digits(fraction))
+        !is_ascii_digits(fraction))
         return std::nullopt;
     unsigned numerator = 0;
     for (char c : fraction)

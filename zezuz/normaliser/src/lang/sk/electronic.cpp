@@ -70,7 +70,7 @@ std::optional<std::string> dotted_digit_words(std::string_view text, std::size_t
 
 bool is_octet(std::string_view piece)
 {
-    if (piece.empty() || piece.size() > 3 || !sk_is_ascii_digits(piece) || (piece[0] == '0' && piece.size() > 1))
+    if (piece.empty() || piece.size() > 3 || !is_ascii_digits(piece) || (piece[0] == '0' && piece.size() > 1))
         return false;
     return std::stoi(std::string(piece)) <= 255;
 }
@@ -115,7 +115,7 @@ Alternatives sk_electronic_readings(std::string_view text)
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), is_octet)) {
         if (const auto words = dotted_digit_words(text, 4))
             add_alternative(list, 0.0, [&] { return *words; });
-    } else if (pieces.size() == 3 && std::all_of(pieces.begin(), pieces.end(), sk_is_ascii_digits) &&
+    } else if (pieces.size() == 3 && std::all_of(pieces.begin(), pieces.end(), is_ascii_digits) &&
                !grouped_or_date(pieces)) {
         if (const auto words = dotted_digit_words(text, 3))
             add_alternative(list, 0.0, [&] { return *words; });

@@ -4,6 +4,7 @@
 #include "lang/common/mark_run.h"
 #include "lang/common/numbers.h"
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr std::u32string_view word_start_symbols = U"-\u2212~±+€$£¥₽₩₪₴₫৳₦₱฿֏₺₹¢©§№";
 constexpr std::array<std::u32string_view, 7> not_plain_words{U"pani", U"Dr", U"dr", U"XL", U"MIX", U"CD", U"DJ"};
-
-bool is_span_white(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
 
 bool is_letter_code(char32_t c)
 {

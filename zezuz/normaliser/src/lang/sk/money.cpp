@@ -4,6 +4,7 @@
 
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "text/ascii_chars.h"
 
 #include <bit>
 
@@ -53,7 +54,7 @@ std::optional<Weighted> bare_number(std::string_view text, bool allow_empty)
 
 std::optional<std::string> minor_unit_words(std::string_view fraction, const Currency& currency)
 {
-    if (fraction.empty() || fraction.size() > 2 || !sk_is_ascii_digits(fraction))
+    if (fraction.empty() || fraction.size() > 2 || !is_ascii_digits(fraction))
         return std::nullopt;
     unsigned value = static_cast<unsigned>(fraction[0] - '0') * 10;
     if (fraction.size() == 2)
@@ -89,7 +90,7 @@ void amount_readings(Alternatives& list, std::string_view amount, const Currency
         if (integer == "0")
             if (const auto minor = minor_unit_words(fraction, r))
                 list.push_back({*minor, weight_minor_only});
-        if (fraction.size() >= 3 && fraction.size() <= 12 && sk_is_ascii_digits(fraction))
+        if (fraction.size() >= 3 && fraction.size() <= 12 && is_ascii_digits(fraction))
             if (const auto value = bare_number(integer, true))
                 list.push_back({point_reading(value->words, fraction, r.genitive_singular), value->weight});
     }
@@ -108,7 +109,7 @@ void amount_readings(Alternatives& list, std::string_view amount, const Currency
                     continue;
                 const std::string_view integer = count.substr(0, k);
                 const std::string_view fraction = count.substr(k + 1);
-                if (integer.empty() || !sk_is_ascii_digits(fraction))
+                if (integer.empty() || !is_ascii_digits(fraction))
                     continue;
                 if (const auto value = bare_number(integer, false))
                     list.push_back(
@@ -306,7 +307,7 @@ std::optional<std::string> sk_money_alternative(std::string_view text, std::uint
                 const std::string_view amount =
                     at_start ? trim_leading_spaces(rest.substr(form.size()))
                              : trim_trailing_spaces(rest.substr(0, rest.size() - form.size()));
-                if (!sk_is_ascii_digits(amount))
+                if (!is_ascii_digits(amount))
                     continue;
                 if (auto words = sk_count_with_noun(amount, r.singular, r.plural, r.genitive_plural, r.gender))
                     matches.push_back(std::move(*words));

@@ -2,6 +2,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/sk/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -27,11 +28,6 @@ void add_phrase(std::string& out, const std::string& phrase)
 bool sk_recognise_only()
 {
     return reading_mode().propose_only;
-}
-
-bool sk_is_ascii_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string sk_below_thousand_words(unsigned n)
@@ -66,7 +62,7 @@ std::string sk_thousands_words(unsigned t)
 
 std::optional<std::string> sk_number_words(std::string_view digits)
 {
-    if (digits.size() > 12 || !sk_is_ascii_digits(digits) || (digits[0] == '0' && digits.size() > 1))
+    if (digits.size() > 12 || !is_ascii_digits(digits) || (digits[0] == '0' && digits.size() > 1))
         return std::nullopt;
     if (sk_recognise_only())
         return std::string();
@@ -150,7 +146,7 @@ std::optional<std::string> sk_cardinal_words(std::string_view text)
 
 std::optional<std::string> sk_digit_words(std::string_view digits)
 {
-    if (!sk_is_ascii_digits(digits))
+    if (!is_ascii_digits(digits))
         return std::nullopt;
     if (sk_recognise_only())
         return std::string();

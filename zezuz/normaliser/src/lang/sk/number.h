@@ -40,6 +40,5 @@ std::optional<std::string> sk_cardinal_words(std::string_view text);
 // Digit by digit ("007": "nula nula sedem").
 std::optional<std::string> sk_digit_words(std::string_view digits);
 
-bool sk_is_ascii_digits(std::string_view text);
 
 } // namespace tavro::normaliser::sk

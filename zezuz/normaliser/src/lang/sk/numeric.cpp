@@ -5,6 +5,7 @@
 #include "lang/sk/classes.h"
 #include "lang/common/one_space.h"
 #include "lang/sk/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 
@@ -152,7 +153,7 @@ Alternatives sk_numeric_readings(std::string_view text)
     Alternatives list;
     if (const auto words = sk_cardinal_words(text))
         add_alternative(list, weight_cardinal, [&] { return *words; });
-    if (text.empty() || sk_is_ascii_digits(text))
+    if (text.empty() || is_ascii_digits(text))
         return list;
     signed_reading(list, text, "~", "približne ");
     signed_reading(list, text, "\u00B1", "plus-mínus ");
@@ -170,7 +171,7 @@ std::optional<std::string> sk_ordinal_words(std::string_view text)
     if (!text.ends_with('.'))
         return std::nullopt;
     const std::string_view digits = text.substr(0, text.size() - 1);
-    if (!sk_is_ascii_digits(digits) || digits.size() > 4 || (digits[0] == '0' && digits != "0"))
+    if (!is_ascii_digits(digits) || digits.size() > 4 || (digits[0] == '0' && digits != "0"))
         return std::nullopt;
     unsigned n = 0;
     for (char c : digits)
@@ -210,8 +211,8 @@ std::optional<std::string> sk_telephone_words(std::string_view text)
             return std::nullopt;
     }
     if (international ? (digit_count < 7 || digit_count > 15)
-                      : (digit_count != 10 || !sk_is_ascii_digits(rest.substr(0, 1)) ||
-                         !sk_is_ascii_digits(rest.substr(rest.size() - 1))))
+                      : (digit_count != 10 || !is_ascii_digits(rest.substr(0, 1)) ||
+                         !is_ascii_digits(rest.substr(rest.size() - 1))))
         return std::nullopt;
     std::string digits;
     for (char c : rest)

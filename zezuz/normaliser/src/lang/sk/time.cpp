@@ -2,6 +2,7 @@
 
 #include "lang/sk/classes.h"
 #include "lang/common/one_space.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -27,7 +28,7 @@ std::string unit_count(unsigned n, const UnitForms& unit)
 
 std::optional<unsigned> clock_field(std::string_view field, std::size_t shortest, unsigned largest)
 {
-    if (field.size() < shortest || field.size() > 2 || !sk_is_ascii_digits(field))
+    if (field.size() < shortest || field.size() > 2 || !is_ascii_digits(field))
         return std::nullopt;
     unsigned value = 0;
     for (char c : field)

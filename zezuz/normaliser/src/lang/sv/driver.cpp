@@ -1,5 +1,6 @@
 #include "lang/sv/driver.h"
 
+#include "lang/common/span_white.h"
 #include "lang/sv/tables.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
@@ -125,7 +126,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_fraction(text, pos, sink);
     offer_roman(text, pos, sink);
     sv_tag_serial(text, pos, sink);
-    for (std::size_t end = pos + 1; end <= text.size() && !sv_is_blank(text[end - 1]); ++end)
+    for (std::size_t end = pos + 1; end <= text.size() && !is_span_white(text[end - 1]); ++end)
         offer_word(text, pos, end, sink);
     if (prefix_allowed)
         offer_approximations(text, pos, sink);
@@ -189,7 +190,7 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         if (wanted.end <= pos || wanted.end > text.size())
             return;
         for (std::size_t i = pos; i < wanted.end; ++i)
-            if (sv_is_blank(text[i]))
+            if (is_span_white(text[i]))
                 return;
         offer_word(text, pos, wanted.end, sink);
     } else if (prefix_allowed && k >= sv_approximation_code && !approximation_word(text[pos]).empty()) {

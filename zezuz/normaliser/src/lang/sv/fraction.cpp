@@ -4,6 +4,7 @@
 #include "lang/sv/taggers.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "shared_tables.h"
 
 #include <array>
@@ -152,7 +153,7 @@ void sv_fraction_readings(SvText text, std::size_t p, const FractionAction& acti
         if (sv_char_at(text, t) == U' ')
             search.find(t + 1, integer, true, false);
         std::size_t o = t;
-        while (o < text.size() && sv_is_blank(text[o]))
+        while (o < text.size() && is_span_white(text[o]))
             ++o;
         search.find(o, integer, false, true);
     }

@@ -4,6 +4,7 @@
 // and letters joined to a decimal before or after it.
 
 #include "lang/sv/measure_continuations.h"
+#include "lang/common/span_white.h"
 #include "lang/sv/taggers.h"
 #include "lang/sv/tables.h"
 #include "lang/sv/units.h"
@@ -21,7 +22,7 @@ void offer_per_unit(SvText text, std::size_t pos, ReadingSink& sink)
 {
     std::size_t start = pos;
     if (text[pos] == U'/')
-        start = pos + 1 < text.size() && sv_is_blank(text[pos + 1]) ? pos + 2 : pos + 1;
+        start = pos + 1 < text.size() && is_span_white(text[pos + 1]) ? pos + 2 : pos + 1;
     else if (sv_text_at(text, pos, U"per "))
         start = pos + 4;
     else

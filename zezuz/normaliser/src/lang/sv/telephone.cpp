@@ -3,6 +3,7 @@
 // social security numbers; the digit groups are spoken as they are written.
 
 #include "lang/sv/tables.h"
+#include "lang/common/span_white.h"
 #include "lang/sv/taggers.h"
 #include "text/ascii_chars.h"
 
@@ -148,7 +149,7 @@ public:
             PhoneParts parts;
             parts.first_prefix = phrase.spoken;
             word_step(e, parts);
-            if (sv_is_blank(sv_char_at(text_, e)))
+            if (is_span_white(sv_char_at(text_, e)))
                 each_key(sv_phone_words(), e + 1, [&](const WordTableEntry& word, std::size_t f) {
                     PhoneParts with_word = parts;
                     with_word.second_prefix = word.spoken;
@@ -193,7 +194,7 @@ private:
     void report(std::size_t end, const PhoneParts& parts, bool extensions)
     {
         sink_.emit(end, sv_number_weight, sv_telephone_code, [&] { return phone_text(text_, parts); });
-        if (!extensions || !sv_is_blank(sv_char_at(text_, end)))
+        if (!extensions || !is_span_white(sv_char_at(text_, end)))
             return;
         for (std::u32string_view word : {U"ankn", U"ankn.", U"anknytning"}) {
             if (!sv_text_at(text_, end + 1, word))
@@ -207,7 +208,7 @@ private:
                     extended.extension = Group{q, m, false};
                     report(q + m, extended, false);
                 }
-                if (!sv_is_blank(sv_char_at(text_, q)))
+                if (!is_span_white(sv_char_at(text_, q)))
                     break;
             }
         }
@@ -240,21 +241,21 @@ private:
         service_numbers(q, parts);
         area_forms(q, parts, true);
         std::size_t r = q;
-        while (r < text_.size() && sv_is_blank(text_[r])) {
+        while (r < text_.size() && is_span_white(text_[r])) {
             ++r;
             area_forms(r, parts, true);
         }
         if (r >= text_.size())
             return;
         for (std::size_t u = 1; u <= 3; ++u)
-            if (group_ok(text_, r, u) && sv_is_blank(sv_char_at(text_, r + u))) {
+            if (group_ok(text_, r, u) && is_span_white(sv_char_at(text_, r + u))) {
                 PhoneParts coded = parts;
                 coded.country = Group{r, u, false};
                 area_forms(r + u + 1, coded, true);
             }
         if (text_[r] == U'+')
             for (std::size_t u = 1; u <= 3; ++u)
-                if (group_ok(text_, r + 1, u) && sv_is_blank(sv_char_at(text_, r + 1 + u))) {
+                if (group_ok(text_, r + 1, u) && is_span_white(sv_char_at(text_, r + 1 + u))) {
                     PhoneParts coded = parts;
                     coded.country = Group{r + 1, u, false};
                     coded.plus = true;
@@ -272,7 +273,7 @@ private:
             parts.plus = plus;
             const std::size_t after = start + u;
             area_forms(after, parts, true);
-            if (sv_is_blank(sv_char_at(text_, after)))
+            if (is_span_white(sv_char_at(text_, after)))
                 area_forms(after + 1, parts, true);
             service_numbers(after, parts);
         }
@@ -310,7 +311,7 @@ private:
             area.groups = {Group{start, c, false}};
             area.separator = area_separator;
             local_patterns(next, area);
-            for (std::size_t m = next; m < text_.size() && sv_is_blank(text_[m]); ++m)
+            for (std::size_t m = next; m < text_.size() && is_span_white(text_[m]); ++m)
                 local_patterns(m + 1, area);
         }
     }
@@ -339,7 +340,7 @@ private:
             for (std::size_t i = 0; i < pattern.count && read; ++i) {
                 if (i > 0) {
                     const Sep sep = pattern.separators[i - 1];
-                    if (sep == ws && sv_is_blank(sv_char_at(text_, pos)))
+                    if (sep == ws && is_span_white(sv_char_at(text_, pos)))
                         ++pos;
                     else if (sep == hyphen && sv_char_at(text_, pos) == U'-')
                         ++pos;

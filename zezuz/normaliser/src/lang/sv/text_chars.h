@@ -2,6 +2,7 @@
 // The character tests and small text steps every Swedish reader shares.
 
 #include "text/ascii_chars.h"
+#include "lang/common/span_white.h"
 
 #include <span>
 #include <string>
@@ -10,12 +11,6 @@
 namespace tavro::normaliser::sv {
 
 using SvText = std::span<const char32_t>;
-
-// Tab, line feed, carriage return, space or no-break space.
-inline bool sv_is_blank(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
 
 // An ASCII letter or one of "ÄÅÉÖÜäåéöü".
 inline bool sv_is_swedish_letter(char32_t c)
@@ -37,7 +32,7 @@ inline char32_t sv_char_at(SvText text, std::size_t i)
 
 inline std::size_t sv_skip_blanks(SvText text, std::size_t i)
 {
-    while (i < text.size() && sv_is_blank(text[i]))
+    while (i < text.size() && is_span_white(text[i]))
         ++i;
     return i;
 }

@@ -2,6 +2,7 @@
 // ranges of two times ("9:00–17:00").
 
 #include "lang/sv/tables.h"
+#include "lang/common/span_white.h"
 #include "lang/sv/taggers.h"
 
 #include "text/ascii_chars.h"
@@ -62,7 +63,7 @@ const WordTableEntry* longest_key(const WordTable& table, SvText text, std::size
 void suffix_and_zone(SvText text, std::size_t s, SvTimeReading& reading)
 {
     std::size_t p = s;
-    while (p < text.size() && sv_is_blank(text[p]))
+    while (p < text.size() && is_span_white(text[p]))
         ++p;
     reading.end = s;
     std::size_t end = 0;
@@ -96,7 +97,7 @@ std::optional<SvTimeReading> parse_time(SvText text, std::size_t p)
             continue;
         reading.prefix = prefix;
         p += written.size();
-        while (p < text.size() && sv_is_blank(text[p]))
+        while (p < text.size() && is_span_white(text[p]))
             ++p;
         if (p >= text.size())
             return std::nullopt;

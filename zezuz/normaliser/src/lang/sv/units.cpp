@@ -1,6 +1,7 @@
 #include "lang/sv/units.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/sv/tables.h"
 #include "text/utf8.h"
 
@@ -111,7 +112,7 @@ template <typename Visit>
 void after_slash(SvText text, std::size_t s, Visit&& visit)
 {
     visit(s);
-    if (s < text.size() && sv_is_blank(text[s]))
+    if (s < text.size() && is_span_white(text[s]))
         visit(s + 1);
 }
 
@@ -143,7 +144,7 @@ void sv_offer_unit_with_per(SvText text, const std::string& unit, std::size_t en
     consumer({unit, std::nullopt, end, weight});
     std::size_t slash = end;
     if (sv_char_at(text, end) != U'/') {
-        if (end + 1 >= text.size() || !sv_is_blank(text[end]) || text[end + 1] != U'/')
+        if (end + 1 >= text.size() || !is_span_white(text[end]) || text[end + 1] != U'/')
             return;
         slash = end + 1;
     }
@@ -169,7 +170,7 @@ void sv_scan_units(SvText text, std::size_t number_end, bool neuter, bool singul
             while (const WordTableEntry* plural = plurals.next())
                 sv_offer_unit_with_per(text, plural->spoken, end, row.weight + plural->weight, consumer);
         });
-        if (p >= text.size() || !sv_is_blank(text[p]))
+        if (p >= text.size() || !is_span_white(text[p]))
             return;
     }
 }

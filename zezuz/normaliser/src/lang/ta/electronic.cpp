@@ -5,6 +5,7 @@
 #include "lang/ta/text.h"
 #include "tables/shared_rows.h"
 #include "text/ascii_chars.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <string>
@@ -16,17 +17,13 @@ bool is_subscript_digit(char32_t c)
 {
     return c >= 0x2080 && c <= 0x2089;
 }
-bool in(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
 bool is_user_char(char32_t c)
 {
-    return is_ascii_letter(c) || is_ascii_digit(c) || in(U"._-", c);
+    return is_ascii_letter(c) || is_ascii_digit(c) || contains(U"._-", c);
 }
 bool is_host_char(char32_t c)
 {
-    return is_ascii_letter(c) || is_ascii_digit(c) || in(U".-", c);
+    return is_ascii_letter(c) || is_ascii_digit(c) || contains(U".-", c);
 }
 bool is_label_char(char32_t c)
 {
@@ -34,19 +31,19 @@ bool is_label_char(char32_t c)
 }
 bool is_address_char(char32_t c)
 {
-    return is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U"#%&+-./:=?_", c);
+    return is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || contains(U"#%&+-./:=?_", c);
 }
 bool is_name_char(char32_t c)
 {
-    return is_ascii_letter(c) || is_ascii_digit(c) || in(U"_-", c);
+    return is_ascii_letter(c) || is_ascii_digit(c) || contains(U"_-", c);
 }
 bool is_drive_path_char(char32_t c)
 {
-    return c == U' ' || is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U"()-.:\\_", c);
+    return c == U' ' || is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || contains(U"()-.:\\_", c);
 }
 bool is_formula_sign(char32_t c)
 {
-    return in(U"()+-\u2013", c);
+    return contains(U"()+-\u2013", c);
 }
 
 template <class Test>
@@ -127,7 +124,7 @@ bool is_path(std::u32string_view text)
 
 bool ta_is_path_char(char32_t c)
 {
-    return is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || in(U".-_/$", c);
+    return is_ascii_letter(c) || is_digit(c) || is_subscript_digit(c) || contains(U".-_/$", c);
 }
 
 std::vector<TaReading> ta_electronic_readings(std::string_view written)

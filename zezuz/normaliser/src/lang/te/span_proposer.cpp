@@ -5,6 +5,7 @@
 
 #include "lang/te/span_proposer.h"
 
+#include "lang/common/code_points.h"
 #include "lang/te/date.h"
 #include "lang/te/measure.h"
 #include "lang/te/money.h"
@@ -35,19 +36,9 @@ struct SpanText {
     void clear() { bytes.clear(); }
 };
 
-bool in_text(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 bool is_telugu_block(char32_t c)
 {
     return c >= 0x0C00 && c <= 0x0C7F;
-}
-
-std::size_t utf8_length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
 // The month form listed under the first code point of text that text begins
@@ -186,7 +177,7 @@ private:
             unit_end_ = scan.end;
         }
         whitelist_prefix_ = te_longest_whitelist_prefix(rest_);
-        whitelist_forced_ = (c0_ >= U'A' && c0_ <= U'Z') || in_text(U"§©®¶™&", c0_);
+        whitelist_forced_ = (c0_ >= U'A' && c0_ <= U'Z') || contains(U"§©®¶™&", c0_);
         composite_ = c0_ == U'§' || c0_ == U'©' || digit;
         approximate_numeric_ = sign;
         if (sign) {
@@ -230,14 +221,14 @@ private:
         if (date_)
             step_date(c, bytes);
         if (time_)
-            time_ = is_ascii_letter(c) || digit || in_text(U" -.:\u2013", c);
+            time_ = is_ascii_letter(c) || digit || contains(U" -.:\u2013", c);
         if (money_)
             money_ = te_money_char_test(c);
         if (measure_)
             measure_ = te_measure_char_test(c) && bytes <= unit_end_;
         step_telephone(c, bytes);
         if (composite_)
-            composite_ = digit || in_text(U" -:§©\u2013\u2014", c);
+            composite_ = digit || contains(U" -:§©\u2013\u2014", c);
         if (approximate_numeric_ && !first)
             step_approximate_numeric(c, bytes);
         if (approximate_measure_)
@@ -247,7 +238,7 @@ private:
         step_electronic(c);
         step_serial(c);
         if (roman_)
-            roman_ = in_text(U"CDILMVX -", c) || is_telugu_block(c);
+            roman_ = contains(U"CDILMVX -", c) || is_telugu_block(c);
         initials_.step(c);
         // Past the longest abbreviation only dotted capitals are left to the
         // whitelist.
@@ -260,7 +251,7 @@ private:
         if (!numeric_)
             return;
         if (in_number_) {
-            if (te_is_digit(c) || te_is_fraction_sign(c) || in_text(U" ,./", c) || (first && c == U'-'))
+            if (te_is_digit(c) || te_is_fraction_sign(c) || contains(U" ,./", c) || (first && c == U'-'))
                 return;
             in_number_ = false;
             const std::size_t word = longest_scale_word_at(rest_.substr(offset));
@@ -275,7 +266,7 @@ private:
 
     void step_date(char32_t c, std::size_t bytes)
     {
-        if (!(te_is_digit(c) || in_text(U" ',-./\u2013", c) || is_ascii_letter(c) || is_telugu_block(c))) {
+        if (!(te_is_digit(c) || contains(U" ',-./\u2013", c) || is_ascii_letter(c) || is_telugu_block(c))) {
             date_ = false;
             return;
         }
@@ -296,7 +287,7 @@ private:
     void step_telephone(char32_t c, std::size_t bytes)
     {
         if (phone_shape_)
-            phone_shape_ = te_is_digit(c) || in_text(U" ()+-.", c);
+            phone_shape_ = te_is_digit(c) || contains(U" ()+-.", c);
         if (!phone_keyword_ || phone_keyword_decided_)
             return;
         if (te_is_digit(c))
@@ -336,7 +327,7 @@ private:
                 return;
             [[fallthrough]];
         case 2:
-            if (te_is_digit(c) || te_is_fraction_sign(c) || in_text(U" ,./", c))
+            if (te_is_digit(c) || te_is_fraction_sign(c) || contains(U" ,./", c))
                 return;
             approximate_phase_ = 3;
             approximate_tail_ = bytes - utf8_length(c);
@@ -351,15 +342,15 @@ private:
         if (!electronic_)
             return;
         const bool allowed = is_ascii_letter(c) || te_is_digit(c) || (c >= 0x2080 && c <= 0x2089) ||
-                             in_text(U".-_/$\\()+\u2013#?&=%:@ ", c);
+                             contains(U".-_/$\\()+\u2013#?&=%:@ ", c);
         // Only paths that start with a backslash or a drive hold spaces.
         const bool path_led = rest_.starts_with('\\') ||
                               (rest_.size() > 2 && is_ascii_letter(c0_) && rest_[1] == ':' && rest_[2] == '\\');
         electronic_ = allowed && (c != U' ' || path_led);
-        electronic_separator_ = electronic_separator_ || in_text(U"./@\\", c) || (c >= 0x2080 && c <= 0x2089);
+        electronic_separator_ = electronic_separator_ || contains(U"./@\\", c) || (c >= 0x2080 && c <= 0x2089);
         // Every address holds a letter, a digit, "@", "/" or a backslash.
         electronic_anchor_ = electronic_anchor_ || is_ascii_letter(c) || te_is_digit(c) ||
-                             (c >= 0x2080 && c <= 0x2089) || in_text(U"@/\\", c);
+                             (c >= 0x2080 && c <= 0x2089) || contains(U"@/\\", c);
     }
 
     void step_serial(char32_t c)
@@ -372,10 +363,10 @@ private:
         }
         const bool letter = is_ascii_letter(c) || te_is_telugu_letter(c);
         const bool digit = te_is_digit(c);
-        if (in_text(U"-./^", c) || (letter && previous_digit_) || (digit && previous_letter_))
+        if (contains(U"-./^", c) || (letter && previous_digit_) || (digit && previous_letter_))
             serial_mixed_ = true;
         // Every code holds a digit, a letter or one of "#%&@".
-        serial_speakable_ = serial_speakable_ || letter || digit || in_text(U"#%&@", c);
+        serial_speakable_ = serial_speakable_ || letter || digit || contains(U"#%&@", c);
         previous_letter_ = letter;
         previous_digit_ = digit;
     }
@@ -464,7 +455,7 @@ private:
 
 bool is_unnamed_sign(char32_t c)
 {
-    return in_text(U"$¢£¥§©®±¼½¾\u058F\u09F3\u0E3F‰₦₨₩₪₫€₱₴₵₸₹₺₼₽₾™", c) || (c >= 0x2150 && c <= 0x215E);
+    return contains(U"$¢£¥§©®±¼½¾\u058F\u09F3\u0E3F‰₦₨₩₪₫€₱₴₵₸₹₺₼₽₾™", c) || (c >= 0x2150 && c <= 0x215E);
 }
 
 // Names that end at punctuation, slightly cheaper for Telugu words.

@@ -1,5 +1,6 @@
 #include "lang/th/chars.h"
 
+#include "lang/common/span_white.h"
 #include "lang/th/number_words.h"
 
 #include <array>
@@ -16,11 +17,6 @@ constexpr std::u32string_view scan_signs = U"£¥±¼½¾֏৳฿₦₩₪₫€
 
 } // namespace
 
-bool is_th_white(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
-
 bool is_th_punct(char32_t c)
 {
     return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~') ||
@@ -29,7 +25,7 @@ bool is_th_punct(char32_t c)
 
 bool is_th_break(char32_t c)
 {
-    return is_th_digit(c) || is_th_white(c) || c == '"' || c == 0xA7 || c == 0xA9 || c == 0xAE || c == 0x2122 ||
+    return is_th_digit(c) || is_span_white(c) || c == '"' || c == 0xA7 || c == 0xA9 || c == 0xAE || c == 0x2122 ||
            is_th_punct(c);
 }
 
@@ -61,7 +57,7 @@ bool starts_with_at(std::span<const char32_t> chars, std::size_t pos, std::u32st
 bool starts_span_scan(std::span<const char32_t> chars, std::size_t pos)
 {
     const char32_t c = chars[pos];
-    if (is_th_white(c))
+    if (is_span_white(c))
         return false;
     if (c < 0x80 || is_th_break(c) || scan_signs.find(c) != std::u32string_view::npos || (c >= 0x2150 && c <= 0x215E))
         return true;

@@ -7,7 +7,6 @@
 
 namespace tavro::normaliser::th {
 
-bool is_th_white(char32_t c);
 // ASCII punctuation and the Thai signs ฯ ๆ ๏ ๚ ๛.
 bool is_th_punct(char32_t c);
 // What ends a plain run: digits, whitespace, the double quote, § © ® ™ and

@@ -1,5 +1,6 @@
 #include "lang/th/measures.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/common/one_space.h"
 #include "lang/th/number_words.h"
@@ -20,11 +21,6 @@ constexpr std::array<std::pair<char32_t, std::string_view>, 18> vulgar_fractions
 }};
 constexpr std::int64_t decimal_number_cost = 1000000;
 constexpr std::int64_t cardinal_number_cost = 1100000;
-
-std::size_t utf8_length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
 
 struct Split {
     std::string_view number;

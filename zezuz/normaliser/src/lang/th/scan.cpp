@@ -4,6 +4,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/th/chars.h"
 #include "lang/th/dates.h"
 #include "lang/th/mod.h"
@@ -405,7 +406,7 @@ struct Scan {
 void ThTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c0 = chars[pos];
-    if (is_th_white(c0))
+    if (is_span_white(c0))
         return;
     if (!is_th_break(c0))
         offer_run(chars, pos, run_end(chars, pos, [](char32_t c) { return !is_th_break(c); }), plain_cost, plain_class,

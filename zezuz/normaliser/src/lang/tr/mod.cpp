@@ -1,6 +1,7 @@
 #include "lang/tr/mod.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
 #include "lang/tr/classes.h"
 #include "lang/tr/number_words.h"
@@ -49,7 +50,7 @@ void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
     for (std::size_t i = len; i-- > 0;) {
         scratch.boundary_marks[i] = is_alphanumeric(chars[i]) ? 0 : 1;
         scratch.letter_marks[i] = tr_is_letter(chars[i]) ? 1 : 0;
-        scratch.run_ends[i] = tr_is_whitespace(chars[i]) ? static_cast<std::uint32_t>(i) : scratch.run_ends[i + 1];
+        scratch.run_ends[i] = is_span_white(chars[i]) ? static_cast<std::uint32_t>(i) : scratch.run_ends[i + 1];
         const bool number_char = (chars[i] >= '0' && chars[i] <= '9') || chars[i] == ' ' || is_sign(chars[i]);
         scratch.number_ends[i] = number_char ? scratch.number_ends[i + 1] : static_cast<std::uint32_t>(i);
         scratch.next_digits[i] = chars[i] >= '0' && chars[i] <= '9' ? static_cast<std::uint32_t>(i) : scratch.next_digits[i + 1];
@@ -80,7 +81,7 @@ void propose_names(std::span<const char32_t> chars, std::size_t pos, const TrTag
     };
     const std::size_t last = std::min(len, pos + tr_longest_plain_piece);
     for (std::size_t e = pos + 1; e <= last; ++e) {
-        const bool white = tr_is_whitespace(chars[e - 1]);
+        const bool white = is_span_white(chars[e - 1]);
         plain = plain && !white;
         if (e > q && white)
             after_sign = false;
@@ -147,11 +148,6 @@ LanguageDescription describe_tr()
 }
 
 } // namespace
-
-bool tr_is_whitespace(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
 
 bool tr_is_letter(char32_t c)
 {

@@ -79,7 +79,6 @@ public:
 void tr_propose_class(unsigned class_index, std::span<const char32_t> chars, std::size_t pos,
                       std::vector<SpanCandidate>& out, TrTaggerScratch& scratch);
 
-bool tr_is_whitespace(char32_t c);
 bool tr_is_letter(char32_t c);
 
 const Language& tr_language();

@@ -5,6 +5,7 @@
 
 #include "built_once.h"
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/tr/classes.h"
 #include "lang/tr/mod.h"
 #include "lang/tr/number_words.h"
@@ -30,11 +31,6 @@ constexpr std::string_view equals_word = "eşittir";
 bool is_minus(char32_t c)
 {
     return c == U'-' || c == U'\u2212';
-}
-
-bool in(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
 }
 
 bool begins_math_scale_word(std::string_view word)
@@ -81,7 +77,7 @@ bool is_math_word(std::string_view word, bool complete)
 std::u32string_view word_at(std::span<const char32_t> chars, std::size_t pos, std::size_t max)
 {
     std::size_t end = pos;
-    while (end < chars.size() && end - pos < max && !tr_is_whitespace(chars[end]))
+    while (end < chars.size() && end - pos < max && !is_span_white(chars[end]))
         ++end;
     return {chars.data() + pos, end - pos};
 }
@@ -275,19 +271,19 @@ bool holds_char(unsigned cls, char32_t c, Walk& walk)
 {
     switch (cls) {
     case ordinal_class:
-        return !walk.suffix_mode || in(turkish_letters, c);
+        return !walk.suffix_mode || contains(turkish_letters, c);
     case time_class:
-        return is_ascii_digit(c) || is_ascii_letter(c) || in(U" -.:~±öİ\u2013\u2014", c);
+        return is_ascii_digit(c) || is_ascii_letter(c) || contains(U" -.:~±öİ\u2013\u2014", c);
     case fraction_class:
-        return is_ascii_digit(c) || is_vulgar_fraction(c) || in(U" -./~±\u202F\u2212", c);
+        return is_ascii_digit(c) || is_vulgar_fraction(c) || contains(U" -./~±\u202F\u2212", c);
     case cardinal_class:
         if (walk.apostrophe_seen)
-            return in(turkish_letters, c);
-        if (in(U"'`\u00B4\u2019", c)) {
+            return contains(turkish_letters, c);
+        if (contains(U"'`\u00B4\u2019", c)) {
             walk.apostrophe_seen = true;
             return true;
         }
-        return is_ascii_digit(c) || in(U" -.:~±\u2013\u2014\u202F\u2212", c);
+        return is_ascii_digit(c) || contains(U" -.:~±\u2013\u2014\u202F\u2212", c);
     default:
         return true;
     }
@@ -332,7 +328,7 @@ bool final_check(unsigned cls, std::string_view text, const Walk& walk, char32_t
     case whitelist_class:
         if (walk.digit_seen)
             return walk.math_symbol_seen || core.starts_with("No") || core.starts_with("no") ||
-                   in(U"DGKdgk", last) || core == "O2" || core == "N2" || core == "CO2" || core == "H2O";
+                   contains(U"DGKdgk", last) || core == "O2" || core == "N2" || core == "CO2" || core == "H2O";
         return walk.special_seen || core == "©" || core == "§" || core == "&" || tr_is_whitelist_key(core);
     case electronic_class:
         return walk.special_seen || core.starts_with("http://") || core.starts_with("https://") ||
@@ -411,12 +407,12 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
         const std::u32string_view reach(chars.data() + start, last_end - start);
         if (needs_digit(cls) || (cls == fraction_class && std::none_of(reach.begin(), reach.end(), is_vulgar_fraction)))
             return;
-        if (cls == whitelist_class && !tr_is_letter(first) && !in(U"©§&", first) && reach.find(U'^') == std::u32string_view::npos)
+        if (cls == whitelist_class && !tr_is_letter(first) && !contains(U"©§&", first) && reach.find(U'^') == std::u32string_view::npos)
             return;
     }
     for (std::size_t e = pos + 1; e <= last_end; ++e) {
         const char32_t c = chars[e - 1];
-        const bool white = tr_is_whitespace(c);
+        const bool white = is_span_white(c);
         walk.whitespace_seen = walk.whitespace_seen || white;
         if (walk.whitespace_seen && e - pos > tr_longest_spaced_span)
             return;
@@ -489,7 +485,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
         if (whitelist_digit && walk.whitelist_run != no_run && !walk.after_caret &&
             !is_math_word(so_far.substr(walk.whitelist_run), false))
             return;
-        if (cls == whitelist_class && in(U"#%*+-.=^x\u2013\u2014\u2030ş×", c))
+        if (cls == whitelist_class && contains(U"#%*+-.=^x\u2013\u2014\u2030ş×", c))
             walk.math_symbol_seen = true;
         if (cls == electronic_class && white) {
             const std::string_view core = core_text(so_far);
@@ -511,7 +507,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
             continue;
         if ((needs_digit(cls) && !walk.digit_seen) || (cls == fraction_class && !walk.digit_seen && !walk.vulgar_seen))
             continue;
-        if (cls == date_class && !is_ascii_digit(c) && !in(U".CDESabiklmnrstuyzÖ", c))
+        if (cls == date_class && !is_ascii_digit(c) && !contains(U".CDESabiklmnrstuyzÖ", c))
             continue;
         const std::int64_t cost = tr_class_costs[cls];
         if (walk.all_digits) {

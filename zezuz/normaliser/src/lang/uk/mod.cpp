@@ -4,6 +4,7 @@
 #include "lang/common/mark_run.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/number_words.h"
@@ -40,11 +41,6 @@ bool is_letter(char32_t c)
 bool is_digit(char32_t c)
 {
     return (c >= '0' && c <= '9') || is_numeric(c);
-}
-
-bool is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
 }
 
 // Words that may follow a number in one span, and every leading part of
@@ -262,7 +258,7 @@ void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, s
     const bool sign_led = chars[pos] == U'~' || chars[pos] == U'±';
     constexpr std::int64_t rest_weight = uk_as_written_weight - uk_sign_rest_lighter * 10000LL;
     constexpr std::int32_t rest_kind = uk_as_written_kind + uk_sign_rest_groups_up * 1000 + 1;
-    for (std::size_t e = from; e <= limit && !is_space(chars[e - 1]); ++e) {
+    for (std::size_t e = from; e <= limit && !is_span_white(chars[e - 1]); ++e) {
         if (e < n && (is_letter(chars[e]) || is_digit(chars[e])))
             continue;
         if (!marks.worth_ending(chars, e))
@@ -289,7 +285,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     if (pos >= n || (pos > 0 && (is_letter(chars[pos - 1]) || is_digit(chars[pos - 1]))))
         return;
     std::size_t word_end = pos;
-    while (word_end < n && !is_space(chars[word_end]))
+    while (word_end < n && !is_span_white(chars[word_end]))
         ++word_end;
     std::size_t limit = n;
     switch (reach_of(chars.subspan(pos, word_end - pos))) {
@@ -332,12 +328,12 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         // nothing at this end or beyond reads.
         if (added == ' ' && e - pos >= 2 && chars[e - 2] == ',')
             break;
-        spaced = spaced || is_space(added);
-        whitespace += is_space(added) ? 1 : 0;
+        spaced = spaced || is_span_white(added);
+        whitespace += is_span_white(added) ? 1 : 0;
         if ((spaced && e - pos > uk_longest_spaced_span) || (letter_led && whitespace > uk_most_spaces_after_letter))
             break;
         append_utf8(text, added);
-        if (is_space(added))
+        if (is_span_white(added))
             last_space = text.size();
         letters_only = letters_only && is_letter(added);
         digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
@@ -345,7 +341,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         digit = digit || (added >= '0' && added <= '9');
         spaces += added == ' ' ? 1 : 0;
         digits_and_spaces = digits_and_spaces && ((added >= '0' && added <= '9') || added == ' ');
-        if (digit_led && spaced && !is_space(added)) {
+        if (digit_led && spaced && !is_span_white(added)) {
             const std::string_view last_word = std::string_view(text).substr(last_space);
             std::size_t length = 0;
             if (is_letter(decode_at(last_word, 0, length)) && !may_follow_number(last_word))

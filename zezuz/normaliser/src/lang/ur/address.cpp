@@ -1,6 +1,7 @@
 #include "lang/ur/address.h"
 
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/ur/code_spelling.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
@@ -33,11 +34,6 @@ bool is_separator(char32_t c)
 {
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U',' || c == U'.' || c == U'\u00A0' ||
            c == U'\u060C' || c == U'\u06D4';
-}
-
-bool is_white(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
 }
 
 bool is_arabic_range(char32_t c)
@@ -241,7 +237,7 @@ private:
             if (ch == U' ')
                 reach(i + 1, c, Step::space, i);
             std::size_t j = i;
-            while (j < end_ && is_white(chars_[j]))
+            while (j < end_ && is_span_white(chars_[j]))
                 ++j;
             if (j < end_ && chars_[j] == U',')
                 reach(j + 1, c, Step::comma, i);
@@ -270,7 +266,7 @@ private:
 
     static bool is_word_char(char32_t c)
     {
-        return !is_white(c) && !is_ascii_digit(c) && !is_ascii_letter(c) && c != U',' && c != U'-' && c != U'/';
+        return !is_span_white(c) && !is_ascii_digit(c) && !is_ascii_letter(c) && c != U',' && c != U'-' && c != U'/';
     }
 
     void serial_steps(std::size_t i, std::int64_t c)

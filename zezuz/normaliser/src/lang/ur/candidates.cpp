@@ -1,5 +1,6 @@
 #include "lang/ur/candidates.h"
 
+#include "lang/common/span_white.h"
 #include "lang/ur/address.h"
 #include "lang/ur/cardinal.h"
 #include "lang/ur/chars.h"
@@ -34,7 +35,7 @@ constexpr std::size_t longest_spaced_token = 64;
 // An end after which another word may follow.
 bool is_boundary(const UrduTagger& tagger, std::span<const char32_t> chars, std::size_t end)
 {
-    return end >= chars.size() || is_ur_space(chars[end]) || char_set_contains(tagger.punctuation(), chars[end]);
+    return end >= chars.size() || is_span_white(chars[end]) || char_set_contains(tagger.punctuation(), chars[end]);
 }
 
 std::string utf8_of(std::span<const char32_t> chars, std::size_t start, std::size_t end)
@@ -91,16 +92,11 @@ struct ClassFacts {
     bool saw_dimension = false;
 };
 
-bool is_one_of(char32_t c, std::u32string_view set)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 // Whether a measure may go on past the whitespace that starts at ws.
 bool measure_goes_on(std::span<const char32_t> chars, std::size_t ws, char32_t c0, bool saw_digit)
 {
     std::size_t next = ws;
-    while (next < chars.size() && is_ur_space(chars[next]))
+    while (next < chars.size() && is_span_white(chars[next]))
         ++next;
     if (next >= chars.size())
         return false;
@@ -134,10 +130,10 @@ void class_pass(const UrduTagger& tagger, std::span<const char32_t> chars, std::
             facts.time = facts.time && ur_time_chars().contains(last);
         }
         facts.saw_digit = facts.saw_digit || digit;
-        facts.saw_date_separator = facts.saw_date_separator || is_one_of(last, U" ,-./\u060C\u2013");
-        facts.saw_time_separator = facts.saw_time_separator || is_one_of(last, U"+-:\u2013");
-        facts.saw_dimension = facts.saw_dimension || is_one_of(last, U"*xX");
-        if (is_ur_space(last) && (e - 1 == pos || !is_ur_space(chars[e - 2]))) {
+        facts.saw_date_separator = facts.saw_date_separator || contains(U" ,-./\u060C\u2013", last);
+        facts.saw_time_separator = facts.saw_time_separator || contains(U"+-:\u2013", last);
+        facts.saw_dimension = facts.saw_dimension || contains(U"*xX", last);
+        if (is_span_white(last) && (e - 1 == pos || !is_span_white(chars[e - 2]))) {
             if (digit0 && last == U' ' && facts.date)
                 facts.date = ur_date_may_follow(chars, e);
             if (digit0 && last == U' ' && facts.time)
@@ -223,7 +219,7 @@ struct TokenFacts {
 
     void add(char32_t ch, bool capital, bool telephone_word_later)
     {
-        if (is_ur_space(ch)) {
+        if (is_span_white(ch)) {
             word = word && capital;
             if (no_space && telephone_checked && telephone_word_later)
                 telephone_checked = false; // context words may follow
@@ -231,8 +227,8 @@ struct TokenFacts {
         }
         electronic = electronic && (is_ascii_alnum(ch) || is_subscript_digit(ch) || ch == U' ' || ch == U'@' ||
                                     ch == U'\\' || ur_is_electronic_symbol(ch));
-        electronic_sign = electronic_sign || is_one_of(ch, U"./@\\") || is_subscript_digit(ch);
-        if (telephone_checked && !is_ascii_digit(ch) && !is_ur_space(ch) && !is_one_of(ch, U"()+-."))
+        electronic_sign = electronic_sign || contains(U"./@\\", ch) || is_subscript_digit(ch);
+        if (telephone_checked && !is_ascii_digit(ch) && !is_span_white(ch) && !contains(U"()+-.", ch))
             telephone = false;
         if (is_ascii_digit(ch)) {
             if (digits == 0 || !last_was_digit)
@@ -244,9 +240,9 @@ struct TokenFacts {
         last_was_digit = is_ascii_digit(ch);
         if (digit_runs > (plus_first ? 13u : 4u))
             telephone = false;
-        saw_serial_sign = saw_serial_sign || is_one_of(ch, U"#%&-./@^");
+        saw_serial_sign = saw_serial_sign || contains(U"#%&-./@^", ch);
         if (length == 0) {
-            drive_or_prefix = is_one_of(ch, U"hw/\\");
+            drive_or_prefix = contains(U"hw/\\", ch);
             first_letter = is_ascii_letter(ch);
             backslash_first = ch == U'\\';
             plus_first = ch == U'+';
@@ -304,7 +300,7 @@ void token_pass(const UrduTagger& tagger, const UrTextCounts& counts, std::span<
     facts.telephone = facts.telephone_checked || ur_telephone_word_starts_at(chars, pos);
     // Inside a word longer than a spaced token, the readers of whole tokens
     // read from the word's start only.
-    const bool word_start = pos == 0 || is_ur_space(chars[pos - 1]);
+    const bool word_start = pos == 0 || is_span_white(chars[pos - 1]);
     if (!word_start && counts.word_end[pos] - pos > longest_spaced_token) {
         facts.telephone = false;
         facts.electronic = false;
@@ -336,7 +332,7 @@ void token_pass(const UrduTagger& tagger, const UrTextCounts& counts, std::span<
     const std::size_t word_end = counts.word_end[pos];
     if (!facts.no_space || word_end <= limit)
         return;
-    if (pos == 0 || is_ur_space(chars[pos - 1])) {
+    if (pos == 0 || is_span_white(chars[pos - 1])) {
         for (std::size_t e = limit + 1; e <= word_end; ++e) {
             facts.add(chars[e - 1], capital, telephone_word_later);
             append_utf8(token->bytes, chars[e - 1]);

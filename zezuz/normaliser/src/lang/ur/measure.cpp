@@ -1,5 +1,6 @@
 #include "lang/ur/measure.h"
 
+#include "lang/common/span_white.h"
 #include "lang/ur/address.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
@@ -39,7 +40,7 @@ std::size_t number_run_end(std::span<const char32_t> chars, std::size_t i)
 
 std::size_t skip_space(std::span<const char32_t> chars, std::size_t i)
 {
-    while (i < chars.size() && is_ur_space(chars[i]))
+    while (i < chars.size() && is_span_white(chars[i]))
         ++i;
     return i;
 }
@@ -281,7 +282,7 @@ private:
             if (text.size() < unit.written.size() || !text.ends_with(unit.written))
                 continue;
             std::u32string_view body = text.substr(0, text.size() - unit.written.size());
-            while (!body.empty() && is_ur_space(body.back()))
+            while (!body.empty() && is_span_white(body.back()))
                 body.remove_suffix(1);
             if (body.empty())
                 continue;

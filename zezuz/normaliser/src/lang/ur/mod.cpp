@@ -1,5 +1,6 @@
 #include "lang/ur/mod.h"
 
+#include "lang/common/span_white.h"
 #include "lang/ur/candidates.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
@@ -49,7 +50,7 @@ bool may_start_at(const CharSet& punctuation, std::span<const char32_t> chars, s
     if (pos == 0)
         return true;
     const char32_t before = chars[pos - 1];
-    return (is_ur_space(before) || char_set_contains(punctuation, before)) &&
+    return (is_span_white(before) || char_set_contains(punctuation, before)) &&
            !is_ascii_letter_or_digit(before) && !is_alphabetic(before) && !is_numeric(before);
 }
 

@@ -1,6 +1,7 @@
 #include "lang/ur/word.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
@@ -92,14 +93,9 @@ bool is_arabic_script(char32_t c)
     return c >= 0x0621 && c <= 0x06D3;
 }
 
-bool in(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 bool may_stand_at_edge(const CharSet& punctuation, char32_t c)
 {
-    return is_arabic_script(c) || (!char_set_contains(punctuation, c) && !in(edge_forbidden, c));
+    return is_arabic_script(c) || (!char_set_contains(punctuation, c) && !contains(edge_forbidden, c));
 }
 
 std::optional<std::int64_t> core_weight(const CharSet& punctuation, const UrTextCounts& counts,
@@ -151,10 +147,10 @@ void UrTextCounts::count(std::span<const char32_t> chars)
     word_end.assign(n + 1, static_cast<std::uint32_t>(n));
     for (std::size_t i = 0; i < n; ++i) {
         arabic_before[i + 1] = arabic_before[i] + (is_arabic_script(chars[i]) ? 1 : 0);
-        forbidden_before[i + 1] = forbidden_before[i] + (in(core_forbidden, chars[i]) ? 1 : 0);
+        forbidden_before[i + 1] = forbidden_before[i] + (contains(core_forbidden, chars[i]) ? 1 : 0);
     }
     for (std::size_t i = n; i-- > 0;)
-        word_end[i] = is_ur_space(chars[i]) ? static_cast<std::uint32_t>(i) : word_end[i + 1];
+        word_end[i] = is_span_white(chars[i]) ? static_cast<std::uint32_t>(i) : word_end[i + 1];
 }
 
 std::optional<std::int64_t> ur_plain_name_weight(const CharSet& punctuation, const UrTextCounts& counts,
@@ -163,8 +159,8 @@ std::optional<std::int64_t> ur_plain_name_weight(const CharSet& punctuation, con
 {
     if (start >= end)
         return std::nullopt;
-    const bool opens = in(opening, chars[start]);
-    const bool closes = in(closing, chars[end - 1]);
+    const bool opens = contains(opening, chars[start]);
+    const bool closes = contains(closing, chars[end - 1]);
     std::optional<std::int64_t> best;
     const auto consider = [&](std::size_t from, std::size_t to) {
         const auto weight = core_weight(punctuation, counts, chars, from, to);

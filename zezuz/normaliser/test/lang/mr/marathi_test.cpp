@@ -194,7 +194,7 @@ void expect_walk_proposes_as_reader(const std::vector<std::string>& texts, Reade
         const std::u32string chars = code_point_string(text);
         std::size_t b = 0;
         for (std::size_t i = 0; i < chars.size() && walk.may_grow(); ++i) {
-            b += mr_utf8_length(chars[i]);
+            b += utf8_length(chars[i]);
             const std::string_view prefix(text.data(), b);
             walk.add(prefix, chars[i]);
             Candidates walked;

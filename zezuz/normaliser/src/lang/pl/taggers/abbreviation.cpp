@@ -2,6 +2,7 @@
 // words of their rows.
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/tables.h"
 #include "lang/pl/taggers/taggers.h"
@@ -57,7 +58,7 @@ void PlAbbreviationTagger::propose(std::span<const char32_t> chars, std::size_t 
     const bool starts = pl_char_class(0, chars, pos);
     const auto& prefixes = abbreviation_prefixes();
     const auto accept = [&](char32_t c, std::string_view text) {
-        return starts && !pl_is_scan_space(c) && prefixes.contains(std::string(text));
+        return starts && !is_span_white(c) && prefixes.contains(std::string(text));
     };
     const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
         Readings readings;

@@ -3,6 +3,7 @@
 // token verbaliser speaks day first).
 
 #include "lang/pl/datetime_words.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"

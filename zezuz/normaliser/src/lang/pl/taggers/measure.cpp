@@ -3,6 +3,7 @@
 // A plain whole number is proposed without its words, which render writes.
 
 #include "lang/pl/frame.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/pl/math_readings.h"
 #include "lang/pl/money_units.h"

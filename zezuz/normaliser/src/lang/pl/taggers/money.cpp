@@ -4,6 +4,7 @@
 // other amount is read at once.
 
 #include "lang/pl/frame.h"
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/pl/money_units.h"
 #include "lang/pl/number_readers.h"

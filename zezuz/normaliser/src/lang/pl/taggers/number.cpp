@@ -52,7 +52,7 @@ bool letters_may_continue(std::string_view rest)
     if (is_ascii_letter(static_cast<unsigned char>(rest.front()))) {
         if (rest.size() == 1)
             return true;
-        return rest[1] == '^' && (rest.size() == 2 || all_ascii_digits(rest.substr(2)));
+        return rest[1] == '^' && (rest.size() == 2 || is_ascii_digits(rest.substr(2)));
     }
     const auto letter = first_letter(rest);
     if (!letter)
@@ -60,7 +60,7 @@ bool letters_may_continue(std::string_view rest)
     const std::string_view t = rest.substr(*letter);
     if (t.size() <= power_words.size())
         return power_words.starts_with(t);
-    return t.starts_with(power_words) && all_ascii_digits(t.substr(power_words.size()));
+    return t.starts_with(power_words) && is_ascii_digits(t.substr(power_words.size()));
 }
 
 // A plain integer the tagger proposes: at most 12 digits without a leading
@@ -109,7 +109,7 @@ void PlNumberTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     };
     const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
         const auto [rest, sign] = pl_split_sign(text);
-        if (rest.empty() || all_ascii_digits(rest)) {
+        if (rest.empty() || is_ascii_digits(rest)) {
             if (plain_integer_read(rest, sign))
                 push_deferred(found, end, pl_number_weight);
             return;
@@ -139,7 +139,7 @@ void PlNumberTagger::render(std::span<const char32_t> chars, std::size_t start, 
         return;
     const std::string span = span_text(chars, start, candidate.end);
     const auto [rest, sign] = pl_split_sign(span);
-    if (all_ascii_digits(rest) && plain_integer_read(rest, sign)) {
+    if (is_ascii_digits(rest) && plain_integer_read(rest, sign)) {
         auto words = pl_cardinal_words(rest, pl_counts_feminine(rest, chars, candidate.end), false);
         if (!words)
             words = pl_digit_words(rest);

@@ -2,10 +2,12 @@
 // fractions, and ordinals written with a suffix ("1.", "3-cia", "5-ty").
 
 #include "lang/pl/frame.h"
+#include "lang/common/span_white.h"
 #include "lang/pl/math_readings.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
 #include "text/ascii_chars.h"
+#include "text/utf8.h"
 
 #include <array>
 
@@ -34,11 +36,6 @@ constexpr std::array<OrdinalSuffix, 11> ordinal_suffixes{{
     {"-ma", true},
 }};
 
-bool in(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
-
 } // namespace
 
 void PlDecimalPercentTagger::propose(std::span<const char32_t> chars, std::size_t pos,
@@ -48,9 +45,9 @@ void PlDecimalPercentTagger::propose(std::span<const char32_t> chars, std::size_
         return;
     bool mark_seen = false;
     const auto accept = [&](char32_t c, std::string_view) {
-        if (!is_ascii_digit(c) && !in(decimal_set, c))
+        if (!is_ascii_digit(c) && !contains(decimal_set, c))
             return false;
-        mark_seen = mark_seen || in(decimal_marks, c);
+        mark_seen = mark_seen || contains(decimal_marks, c);
         return true;
     };
     const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
@@ -67,7 +64,7 @@ void PlFractionTagger::propose(std::span<const char32_t> chars, std::size_t pos,
         return;
     bool fraction_seen = false;
     const auto accept = [&](char32_t c, std::string_view) {
-        if (!is_ascii_digit(c) && !in(fraction_set, c) && !is_vulgar_fraction(c))
+        if (!is_ascii_digit(c) && !contains(fraction_set, c) && !is_vulgar_fraction(c))
             return false;
         fraction_seen = fraction_seen || c == '/' || is_vulgar_fraction(c);
         return true;
@@ -85,7 +82,7 @@ void PlOrdinalSuffixTagger::propose(std::span<const char32_t> chars, std::size_t
 {
     if (!pl_char_class(3, chars, pos))
         return;
-    const auto accept = [](char32_t c, std::string_view) { return !pl_is_scan_space(c); };
+    const auto accept = [](char32_t c, std::string_view) { return !is_span_white(c); };
     const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
         const char32_t last = chars[end - 1];
         if (last != 'a' && last != 'i' && last != 'y' && last != '.')

@@ -29,7 +29,7 @@ bool looks_like_date(std::string_view rest)
 {
     for (char separator : {'-', '.'}) {
         const auto parts = split_all(rest, separator);
-        if (parts.size() != 3 || !std::all_of(parts.begin(), parts.end(), all_ascii_digits))
+        if (parts.size() != 3 || !std::all_of(parts.begin(), parts.end(), is_ascii_digits))
             continue;
         const auto lengths = std::array{parts[0].size(), parts[1].size(), parts[2].size()};
         if (lengths == std::array<std::size_t, 3>{2, 2, 4} || lengths == std::array<std::size_t, 3>{4, 2, 2})
@@ -53,7 +53,7 @@ std::optional<PhoneNumber> phone_number(std::string_view s)
             return std::nullopt;
         country = s.substr(1, separator - 1);
         rest = s.substr(separator + 1);
-        if (country.empty() || country.size() > 3 || !all_ascii_digits(country) || rest.empty())
+        if (country.empty() || country.size() > 3 || !is_ascii_digits(country) || rest.empty())
             return std::nullopt;
     }
     std::string digits;
@@ -68,7 +68,7 @@ std::optional<PhoneNumber> phone_number(std::string_view s)
     std::string_view groups = rest;
     if (rest.starts_with('(')) {
         const auto close = rest.find(')');
-        if (close == std::string_view::npos || close < 2 || !all_ascii_digits(rest.substr(1, close - 1)))
+        if (close == std::string_view::npos || close < 2 || !is_ascii_digits(rest.substr(1, close - 1)))
             return std::nullopt;
         groups = rest.substr(close + 1);
         groups = drop_one_leading_space(groups);
@@ -77,7 +77,7 @@ std::optional<PhoneNumber> phone_number(std::string_view s)
     for (std::size_t i = 0; i <= groups.size(); ++i) {
         if (i < groups.size() && groups[i] != ' ' && groups[i] != '-' && groups[i] != '.')
             continue;
-        if (!all_ascii_digits(groups.substr(from, i - from)))
+        if (!is_ascii_digits(groups.substr(from, i - from)))
             return std::nullopt;
         from = i + 1;
     }

@@ -71,7 +71,7 @@ void PlTimeTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
             return;
         const std::string_view hours = t.substr(0, colon);
         const std::string_view minutes = t.substr(colon + 1);
-        if (all_ascii_digits(hours) && !minutes.empty() && all_ascii_digits(minutes)) {
+        if (is_ascii_digits(hours) && !minutes.empty() && is_ascii_digits(minutes)) {
             if (is_bare_time(hours, minutes)) {
                 push_deferred(found, end, pl_time_weight, 0);
                 if (t == "00:00")

@@ -2,6 +2,7 @@
 // written at a weight no other reading reaches.
 
 #include "lang/pl/frame.h"
+#include "lang/common/span_white.h"
 #include "lang/pl/taggers/taggers.h"
 #include "tag/fields.h"
 
@@ -10,7 +11,7 @@ namespace tavro::normaliser::pl {
 void PlFallbackWordTagger::propose(std::span<const char32_t> chars, std::size_t pos,
                                    std::vector<SpanCandidate>& out) const
 {
-    const auto accept = [](char32_t c, std::string_view) { return !pl_is_scan_space(c); };
+    const auto accept = [](char32_t c, std::string_view) { return !is_span_white(c); };
     const auto evaluate = [](std::size_t end, std::string_view, std::vector<SpanCandidate>& found) {
         push_deferred(found, end, pl_word_weight);
     };

@@ -1,6 +1,7 @@
 #include "lang/pt/taggers/cardinal.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
 #include "text/ascii_chars.h"
@@ -28,11 +29,6 @@ std::string ascii_trimmed(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
-bool all_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 PtCardinalWords build_cardinal_words()
 {
     PtCardinalWords w;
@@ -53,7 +49,7 @@ PtCardinalWords build_cardinal_words()
         if (row.size() < 3)
             continue;
         const std::string zeros = ascii_trimmed(row[2]);
-        if (!all_digits(zeros) || zeros.size() > 19)
+        if (!is_ascii_digits(zeros) || zeros.size() > 19)
             continue;
         w.magnitude_rows.push_back({row[0], row[1], std::stoull(zeros)});
     }
@@ -428,7 +424,7 @@ std::optional<PtReading> pt_cardinal_token(Chars text)
 void PtCardinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
+    if (is_span_white(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     if (pt_count_numeric_words(chars, pos, 1) != 1)
         return;
@@ -436,7 +432,7 @@ void PtCardinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCan
     // Groups: the first exactly one character after the number, each a word
     // of exactly three digits.
     std::size_t next = ends.back() + 1;
-    while (ends.size() <= most_cardinal_groups && next < chars.size() && pt_is_space(chars[next - 1])) {
+    while (ends.size() <= most_cardinal_groups && next < chars.size() && is_span_white(chars[next - 1])) {
         const std::size_t end = pt_word_end(chars, next);
         if (end - next != 3 || !std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(next),
                                             chars.begin() + static_cast<std::ptrdiff_t>(end), is_ascii_digit))

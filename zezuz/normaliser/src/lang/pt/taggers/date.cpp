@@ -71,7 +71,7 @@ const PtDateTables& date_tables()
     return tables.get();
 }
 
-bool all_digits(Chars s)
+bool is_ascii_digits(Chars s)
 {
     return std::all_of(s.begin(), s.end(), is_ascii_digit);
 }
@@ -88,7 +88,7 @@ int value_of(Chars s)
 // with two digits not starting with zero.
 std::optional<int> small_number(Chars s, int low, int high)
 {
-    if (s.empty() || s.size() > 2 || !all_digits(s))
+    if (s.empty() || s.size() > 2 || !is_ascii_digits(s))
         return std::nullopt;
     const int v = value_of(s);
     if (v < low || v > high)
@@ -100,7 +100,7 @@ std::optional<int> small_number(Chars s, int low, int high)
 
 std::optional<std::string> year_words(Chars s)
 {
-    if (s.size() != 4 || s[0] < '1' || s[0] > '9' || !all_digits(s))
+    if (s.size() != 4 || s[0] < '1' || s[0] > '9' || !is_ascii_digits(s))
         return std::nullopt;
     auto read = pt_spell_plain_digits(s);
     return read ? std::optional(read->words) : std::nullopt;
@@ -115,7 +115,7 @@ std::optional<std::string> month_word(Chars s)
 // The day of a date: 1 is "primeiro", 2 to 31 their cardinal words.
 std::optional<std::string> pt_day_words(Chars digits)
 {
-    if (digits.empty() || digits.size() > 2 || !all_digits(digits))
+    if (digits.empty() || digits.size() > 2 || !is_ascii_digits(digits))
         return std::nullopt;
     const int v = value_of(digits);
     if (v == 1)
@@ -180,7 +180,7 @@ std::optional<std::pair<std::string, std::int64_t>> numeric(Chars s, char32_t c)
         return std::nullopt;
     const std::size_t a = static_cast<std::size_t>(first - s.begin()), b = static_cast<std::size_t>(second - s.begin());
     const Chars part1 = s.subspan(0, a), part2 = s.subspan(a + 1, b - a - 1), part3 = s.subspan(b + 1);
-    const auto one_or_two = [](Chars p) { return !p.empty() && p.size() <= 2 && all_digits(p); };
+    const auto one_or_two = [](Chars p) { return !p.empty() && p.size() <= 2 && is_ascii_digits(p); };
     if (one_or_two(part1)) {
         if (!one_or_two(part2))
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "lang/pt/taggers/decimal.h"
 
+#include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
@@ -86,7 +87,7 @@ std::optional<PtReading> pt_decimal_token(Chars text)
 void PtDecimalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
+    if (is_span_white(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     const std::size_t spans = 1 + pt_count_numeric_words(chars, pos, 1);
     for (std::size_t end : pt_word_ends(chars, pos, spans))

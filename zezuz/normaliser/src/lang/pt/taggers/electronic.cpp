@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
 #include "tag/fields.h"
@@ -90,7 +91,7 @@ std::optional<std::string> fields(Chars w)
 void PtElectronicTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(is_address_char(c) || c == '@'))
+    if (is_span_white(c) || !(is_address_char(c) || c == '@'))
         return;
     const std::size_t end = pt_word_end(chars, pos);
     const Chars w = chars.subspan(pos, end - pos);

@@ -1,5 +1,6 @@
 #include "lang/pt/taggers/fraction.h"
 
+#include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
@@ -78,7 +79,7 @@ std::optional<PtReading> pt_fraction_token(Chars s)
     std::optional<PtReading> fields = pt_fraction_fields(s);
     if (!fields) {
         for (std::size_t run = 0; run < s.size() && !fields; ++run) {
-            if (!pt_is_space(s[run]) || (run > 0 && pt_is_space(s[run - 1])))
+            if (!is_span_white(s[run]) || (run > 0 && is_span_white(s[run - 1])))
                 continue;
             const std::size_t run_end = pt_skip_space(s, run);
             const auto integer = pt_spell_number(s.subspan(0, run));
@@ -101,7 +102,7 @@ std::optional<PtReading> pt_fraction_token(Chars s)
 void PtFractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
+    if (is_span_white(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     const std::size_t words = pt_count_numeric_words(chars, pos, most_fraction_words);
     const PtWordEnds ends = pt_word_ends(chars, pos, words);

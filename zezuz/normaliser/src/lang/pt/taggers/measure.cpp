@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/decimal.h"
@@ -95,7 +96,7 @@ std::optional<PtReading> read_number(Chars n, std::size_t gap, bool single_space
 void PtMeasureTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '-'))
+    if (is_span_white(c) || !(is_ascii_digit(c) || c == '-'))
         return;
     const UnitIndex& index = unit_index();
     const std::size_t words = pt_count_numeric_words(chars, pos, most_measure_words);
@@ -113,7 +114,7 @@ void PtMeasureTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCand
             if (plural == nullptr && singular == nullptr)
                 continue;
             std::size_t n_end = t;
-            while (n_end > 0 && pt_is_space(s[n_end - 1]))
+            while (n_end > 0 && is_span_white(s[n_end - 1]))
                 --n_end;
             if (n_end == 0)
                 continue;

@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/decimal.h"
@@ -60,7 +61,7 @@ Chars trim_front(Chars s)
 Chars trim_back(Chars s)
 {
     std::size_t n = s.size();
-    while (n > 0 && pt_is_space(s[n - 1]))
+    while (n > 0 && is_span_white(s[n - 1]))
         --n;
     return s.subspan(0, n);
 }
@@ -212,7 +213,7 @@ std::optional<PtReading> read_span(Chars s)
 void PtMoneyTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c))
+    if (is_span_white(c))
         return;
     const auto& currencies = pt_currencies();
     if (!is_ascii_digit(c) && std::none_of(currencies.begin(), currencies.end(),

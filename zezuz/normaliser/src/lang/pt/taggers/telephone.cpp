@@ -1,4 +1,5 @@
 #include "lang/pt/tables.h"
+#include "lang/common/span_white.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
 #include "text/ascii_chars.h"
@@ -224,7 +225,7 @@ void PtTelephoneTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCa
 {
     const char32_t c = chars[pos];
     const bool letter = context_starts.find(c) != std::u32string_view::npos;
-    if (pt_is_space(c) || !(is_ascii_digit(c) || c == '(' || c == '+' || letter))
+    if (is_span_white(c) || !(is_ascii_digit(c) || c == '(' || c == '+' || letter))
         return;
     std::size_t context_words = 0;
     std::size_t at = pos;

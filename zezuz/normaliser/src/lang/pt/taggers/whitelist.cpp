@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
 #include "tag/fields.h"
@@ -85,7 +86,7 @@ bool is_initial_word(Chars word)
 void PtWhitelistTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c))
+    if (is_span_white(c))
         return;
     const PtWhitelistIndex& index = whitelist();
     std::size_t spans = 1;

@@ -1,5 +1,6 @@
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/pt/taggers/taggers.h"
 #include "shared_tables.h"
 #include "tag/fields.h"
@@ -82,7 +83,7 @@ bool pt_is_markup(Chars t, const SpanMatcher& matcher)
 void PtWordTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = chars[pos];
-    if (pt_is_space(c))
+    if (is_span_white(c))
         return;
     std::size_t spans = 1;
     if (c == '[') {
@@ -104,7 +105,7 @@ void PtWordTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
                 out.push_back({std::move(*field), static_cast<std::uint32_t>(end), weight_, 0});
             continue;
         }
-        if (std::any_of(s.begin(), s.end(), pt_is_space))
+        if (std::any_of(s.begin(), s.end(), is_span_white))
             continue;
         const bool number_like = std::any_of(s.begin(), s.end(), [](char32_t x) {
             return is_ascii_digit(x) || money_signs.find(x) != std::u32string_view::npos;

@@ -1,6 +1,7 @@
 #include "lang/vi/taggers/approx.h"
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/vi/taggers/cardinal.h"
 #include "lang/vi/taggers/decimal.h"
 #include "lang/vi/taggers/fraction.h"
@@ -27,18 +28,13 @@ const std::array<const Tagger*, 5>& approx_inner_taggers()
     return inner;
 }
 
-bool approx_is_space(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
 // Where the quantity after a tilde at pos begins; none without one.
 std::optional<std::size_t> approx_quantity_start(std::span<const char32_t> chars, std::size_t pos)
 {
     if (pos + 1 >= chars.size() || chars[pos] != U'~')
         return std::nullopt;
     std::size_t q = pos + 1;
-    while (q < chars.size() && approx_is_space(chars[q]))
+    while (q < chars.size() && is_span_white(chars[q]))
         ++q;
     if (q >= chars.size())
         return std::nullopt;

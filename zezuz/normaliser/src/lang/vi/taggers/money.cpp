@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/money.h"
 
+#include "lang/common/span_white.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/decimal.h"
@@ -24,14 +25,9 @@ constexpr std::size_t money_key_window_first = 6;
 constexpr std::size_t money_key_window_after = 10;
 constexpr std::size_t money_no_window = static_cast<std::size_t>(-1);
 
-bool money_is_space(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
 std::size_t money_skip_space(std::span<const char32_t> text, std::size_t pos)
 {
-    while (pos < text.size() && money_is_space(text[pos]))
+    while (pos < text.size() && is_span_white(text[pos]))
         ++pos;
     return pos;
 }
