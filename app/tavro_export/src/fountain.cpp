@@ -221,7 +221,11 @@ std::size_t scriptStart(std::u16string_view text) {
   return first;
 }
 
-bool isBlankLine(std::u16string_view line) { return line != kContinuedLine && trimmedView(line).empty(); }
+// Printable ASCII, which most lines start with, is no white space.
+bool isBlankLine(std::u16string_view line) {
+  if (!line.empty() && line.front() > u' ' && line.front() < 0x7f) return false;
+  return line != kContinuedLine && trimmedView(line).empty();
+}
 
 // Whether the text holds a whole blank line (not its first or last line,
 // which an aside shares with the text around it).
@@ -396,6 +400,7 @@ class FountainReader {
   void add(ScriptElementKind kind, std::u16string_view text) { builder_.add(readElement(kind, text)); }
 
   void readLine() {
+    if (lineBlank_) return;
     const std::u16string_view t = trimmedView(line_);
     using K = ScriptElementKind;
     if (t.empty() || (t.starts_with(u'=') && (pageBreak().hasMatch(t) || !t.starts_with(u"===")))) return;

@@ -53,6 +53,8 @@ bool isShouted(std::u16string_view text) { return hasAsciiCapital(text) && isUpp
 char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 bool isSceneHeading(std::u16string_view text) {
+  // Every prefix starts with I or E.
+  if (text.empty() || (asciiUpper(text[0]) != u'I' && asciiUpper(text[0]) != u'E')) return false;
   static constexpr std::array<std::u16string_view, 6> prefixes = {u"INT./EXT", u"INT/EXT", u"INT",
                                                                   u"EXT",      u"EST",     u"I/E"};
   for (std::u16string_view prefix : prefixes) {
@@ -69,11 +71,23 @@ bool isLineTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u
 
 // The kind and text of a line outside a dialogue block.
 Element classify(std::u16string_view line) {
-  if (line == u"===") return {Kind::sceneBreak, u""};
-  if (line.starts_with(u'!')) return {Kind::action, line.substr(1)};
-  if (line.starts_with(u'.') && !line.starts_with(u"..")) return {Kind::sceneHeading, line.substr(1)};
-  if (isSceneHeading(line)) return {Kind::sceneHeading, line};
-  if (line.starts_with(u"> ")) return {Kind::transition, line.substr(2)};
+  if (line.empty()) return {Kind::action, line};
+  // The first character decides every kind but a transition in capitals,
+  // which comes before a heading's "#".
+  switch (line.front()) {
+    case u'=':
+      if (line == u"===") return {Kind::sceneBreak, u""};
+      break;
+    case u'!': return {Kind::action, line.substr(1)};
+    case u'.':
+      if (!line.starts_with(u"..")) return {Kind::sceneHeading, line.substr(1)};
+      break;
+    case u'>':
+      if (line.starts_with(u"> ")) return {Kind::transition, line.substr(2)};
+      break;
+    default:
+      if (isSceneHeading(line)) return {Kind::sceneHeading, line};
+  }
   if (line.ends_with(u"TO:") && isUpperCase(line)) return {Kind::transition, line};
   std::size_t hashes = 0;
   while (hashes < line.size() && line[hashes] == u'#') ++hashes;
@@ -93,8 +107,8 @@ bool isDialogueKind(Kind kind) { return kind == Kind::dialogue || kind == Kind::
 // and a suffix (Fountain's forcing marks, brackets), or not at all for a
 // scene break.
 struct Line {
-  std::u16string_view prefix;
-  std::u16string_view suffix = {};
+  std::string_view prefix;  // ASCII, as the suffix
+  std::string_view suffix = {};
   // The kind named in the id note, for lines that would read otherwise.
   std::optional<Kind> statedKind = std::nullopt;
   bool withText = true;
@@ -149,7 +163,7 @@ bool keepsOwnBrackets(std::u16string_view text) {
   return inBrackets(text) && text.size() > 2 && !inBrackets(text.substr(1, text.size() - 2));
 }
 Line bracketed(std::u16string_view text, std::optional<Kind> statedKind) {
-  return keepsOwnBrackets(text) ? Line{u"", u"", statedKind} : Line{u"(", u")", statedKind};
+  return keepsOwnBrackets(text) ? Line{"", "", statedKind} : Line{"(", ")", statedKind};
 }
 
 // One paragraph of the given marked text that stands alone in its block.
@@ -158,27 +172,27 @@ Line bracketed(std::u16string_view text, std::optional<Kind> statedKind) {
 Line standaloneLine(Kind kind, std::u16string_view text) {
   const auto readsBack = [&](std::u16string_view line) { return classify(line) == Element{kind, text}; };
   switch (kind) {
-    case Kind::sceneBreak: return {.prefix = u"===", .withText = false};
-    case Kind::action: return {needsActionForcing(text) ? u"!" : u""};
+    case Kind::sceneBreak: return {.prefix = "===", .withText = false};
+    case Kind::action: return {needsActionForcing(text) ? "!" : ""};
     case Kind::sceneHeading:
-      if (readsBack(text)) return {u""};
-      if (readsBack(u"." + std::u16string(text))) return {u"."};
-      return {u"", u"", kind};
+      if (readsBack(text)) return {""};
+      if (readsBack(u"." + std::u16string(text))) return {"."};
+      return {"", "", kind};
     case Kind::transition:
       // Always forced: with the id note after it, "CUT TO:" no longer ends
       // its line, and other Fountain readers would take it for action.
-      return {u"> "};
+      return {"> "};
     case Kind::heading1:
     case Kind::heading2:
     case Kind::heading3: {
-      static constexpr std::u16string_view prefixes[] = {u"# ", u"## ", u"### "};
-      const std::u16string_view prefix = prefixes[headingLevel(kind) - 1];
-      if (readsBack(std::u16string(prefix) + std::u16string(text))) return {prefix};
-      return {u"", u"", kind};
+      static constexpr std::string_view prefixes[] = {"# ", "## ", "### "};
+      const std::string_view prefix = prefixes[headingLevel(kind) - 1];
+      if (readsBack(std::u16string(prefix.begin(), prefix.end()) + std::u16string(text))) return {prefix};
+      return {"", "", kind};
     }
     case Kind::parenthetical: return bracketed(text, kind);
     default:  // body, shot, and a cue or dialogue outside a dialogue block
-      return {u"", u"", kind};
+      return {"", "", kind};
   }
 }
 
@@ -186,10 +200,10 @@ Line standaloneLine(Kind kind, std::u16string_view text) {
 Line dialogueLine(Kind kind, std::u16string_view text, bool cue) {
   // Always forced with "@": the lower-case id note after it would keep
   // other Fountain readers from taking a plain line in capitals for a cue.
-  if (cue) return {u"@"};
+  if (cue) return {"@"};
   if (kind == Kind::parenthetical) return bracketed(text, std::nullopt);
   const bool looksParenthetical = text.starts_with(u'(') && text.ends_with(u')');
-  return {u"", u"", looksParenthetical ? std::optional(Kind::dialogue) : std::nullopt};
+  return {"", "", looksParenthetical ? std::optional(Kind::dialogue) : std::nullopt};
 }
 
 // UTF-8 of text after out; ASCII, most of a script, goes over as it is.
@@ -212,11 +226,23 @@ struct NotedLine {
 
 bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
+// Where the last " [[p:" of the line starts, or npos; looked for from its
+// ":", the rarest of its characters.
+std::size_t lastNoteOpening(std::u16string_view line) {
+  constexpr std::u16string_view opening = u" [[p:";
+  for (std::size_t end = line.size(); end >= opening.size(); --end) {
+    if (line[end - 1] == u':' && line.substr(end - opening.size(), opening.size()) == opening) {
+      return end - opening.size();
+    }
+  }
+  return std::u16string_view::npos;
+}
+
 // Splits " [[p:<id>]]" or " [[p:<id> <kind>]]" off the end of a line.
 NotedLine splitNote(std::u16string_view line) {
   NotedLine result{line, std::nullopt, std::nullopt};
-  if (!line.ends_with(u"]]")) return result;
-  std::size_t open = codec::findLast(line, u" [[p:");
+  if (line.size() < 2 || line[line.size() - 1] != u']' || line[line.size() - 2] != u']') return result;
+  std::size_t open = lastNoteOpening(line);
   if (open == std::u16string_view::npos) return result;
   std::u16string_view inside = line.substr(open + 5, line.size() - 2 - (open + 5));
   std::size_t space = inside.find(u' ');
@@ -237,6 +263,8 @@ NotedLine splitNote(std::u16string_view line) {
 }
 
 bool isBlank(std::u16string_view line) {
+  // Printable ASCII, which most lines start with, is no white space.
+  if (!line.empty() && line.front() > u' ' && line.front() < 0x7f) return false;
   for (char16_t c : line) {
     if (!codec::isPatternSpace(c)) return false;
   }
@@ -326,9 +354,9 @@ void appendBlock(std::string& out, std::span<const Paragraph* const> block) {
     // by one, so each states its own.
     if (!speech && i > 0) line.statedKind = paragraph.kind();
     if (i > 0) out += '\n';
-    appendUtf8(out, line.prefix);
+    out += line.prefix;
     if (line.withText) appendUtf8(out, text);
-    appendUtf8(out, line.suffix);
+    out += line.suffix;
     // The id notes are ASCII: they are written as they are, after each line's text.
     out += " [[p:";
     out += paragraph.id();
