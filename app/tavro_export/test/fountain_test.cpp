@@ -133,6 +133,28 @@ TEST(ImportFountain, TitlePageSectionsAndScenes) {
                                        2}));
 }
 
+// A line of two spaces is a line without text inside an element: alone
+// after a cue, it is dialogue without text.
+TEST(ImportFountain, ALineOfTwoSpacesKeepsAnEmptyLineOfDialogue) {
+  struct Case {
+    std::u16string source;
+    std::vector<ExportBlock> blocks;
+  };
+  const Case cases[] = {
+      {u"ANNA\n  \n", {script(K::character, u"ANNA"), script(K::dialogue, u"")}},
+      {u"ANNA\nOne.\n  \nTwo.\n", {script(K::character, u"ANNA"), script(K::dialogue, u"One.\n\nTwo.")}},
+      {u"ANNA\n(beat)\n  \n(softly)\n",
+       {script(K::character, u"ANNA"), script(K::parenthetical, u"beat"), script(K::dialogue, u""),
+        script(K::parenthetical, u"softly")}},
+      {u"One.\n  \nTwo.\n", {script(K::action, u"One.\n\nTwo.")}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ImportedDocument> docs = importFountain(c.source, u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].blocks, c.blocks) << platform::toUtf8(c.source);
+  }
+}
+
 TEST(ImportFountain, SceneHeadingNeedsABlankLineBefore) {
   const std::vector<ImportedDocument> docs = importFountain(u"# Act One\nINT. HOUSE - DAY\n", u"f");
   ASSERT_EQ(docs.size(), 1u);

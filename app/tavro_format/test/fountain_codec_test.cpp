@@ -38,6 +38,13 @@ TEST(FountainEncode, ForcesElementsThatWouldReadOtherwise) {
       {para("aaaa", u"===", K::action), "!=== [[p:aaaa]]"},
       {para("aaaa", u"bob", K::character), "bob [[p:aaaa character]]"},
       {para("aaaa", u"Plain prose", K::body), "Plain prose [[p:aaaa body]]"},
+      {para("aaaa", u"ext. yard", K::action), "!ext. yard [[p:aaaa]]"},
+      {para("aaaa", u"EST. CITY", K::sceneHeading), "EST. CITY [[p:aaaa]]"},
+      {para("aaaa", u"\u00c9COLE", K::action), "!\xc3\x89" "COLE [[p:aaaa]]"},
+      {para("aaaa", u"\u00c9cole", K::action), "\xc3\x89" "cole [[p:aaaa]]"},
+      {para("aaaa", u"STRA\u00dfE", K::action), "STRA\xc3\x9f" "E [[p:aaaa]]"},
+      {para("aaaa", u"# One", K::action), "!# One [[p:aaaa]]"},
+      {para("aaaa", u"One", K::heading3), "### One [[p:aaaa]]"},
   };
   for (const Case& c : cases) {
     DocumentText document({c.paragraph});
@@ -94,7 +101,8 @@ TEST(FountainEncode, BracketsAParentheticalOnce) {
 TEST(FountainDecode, ReadsAnotherToolsScript) {
   DocumentText document = fountain::decode(
       "EXT. PARK - NIGHT\n\nBOB\n(softly)\nIt's late.\n\nRain falls.\nThunder rolls.\n\n"
-      "Title: ignored\n\n> THE END\n\n#Section\n\n@mcCLANE\nYippee.\n\nCLOSE ON [[p:abcd]]\n");
+      "Title: ignored\n\n> THE END\n\n#Section\n\n@mcCLANE\nYippee.\n\nCLOSE ON [[p:abcd]]\n\n"
+      "# CUT TO:\n\n\xc3\x89" "COLE TO:\n\n\xc3\x89" "cole TO:\n");
   std::vector<std::pair<K, std::u16string>> got;
   for (const Paragraph& p : document.paragraphs()) got.emplace_back(p.kind(), p.plainText());
   EXPECT_EQ(got, (std::vector<std::pair<K, std::u16string>>{
@@ -110,9 +118,28 @@ TEST(FountainDecode, ReadsAnotherToolsScript) {
                      {K::character, u"mcCLANE"},
                      {K::dialogue, u"Yippee."},
                      {K::action, u"CLOSE ON"},
+                     {K::transition, u"# CUT TO:"},
+                     {K::transition, u"\u00c9COLE TO:"},
+                     {K::action, u"\u00c9cole TO:"},
                  }));
-  EXPECT_EQ(document.paragraphs().back().id(), "abcd");
+  EXPECT_EQ(document.paragraphs()[11].id(), "abcd");
   EXPECT_EQ(document.ids().size(), document.paragraphs().size());
+}
+
+// Text goes into the file as UTF-8, a lone surrogate as U+FFFD.
+TEST(FountainEncode, WritesTextAsUtf8) {
+  struct Case {
+    std::u16string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {u"Caf\u00e9 au lait", "Caf\xc3\xa9 au lait"},
+      {u"smile \U0001F600", "smile \xf0\x9f\x98\x80"},
+      {std::u16string(u"a") + char16_t(0xD800) + u"b", "a\xef\xbf\xbd" "b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fountain::encode(DocumentText({para("aaaa", c.text, K::action)})), c.line + " [[p:aaaa]]\n");
+  }
 }
 
 TEST(FountainDecode, ReadsUnknownKindNamesAsAction) {
