@@ -27,11 +27,7 @@ std::string phone(const char* fields)
 // IP address beside the telephone number with extension digits that ends there.
 TEST(TelephoneTagger, ReadsAnyFourGroupsAsAnIpAddress)
 {
-    const CodePoints chars = to_code_points("999.999.999.999");
-    std::vector<std::string> texts;
-    for (const SpanCandidate& s : member_spans(member(telephone_member), chars, 0, false))
-        if (s.end == chars.size())
-            texts.push_back(s.text);
+    const std::vector<std::string> texts = whole_texts(telephone_member, "999.999.999.999");
     const std::string ip =
         phone("number_part: \"nine nine nine dot nine nine nine dot nine nine nine dot nine nine nine\"");
     EXPECT_NE(std::find(texts.begin(), texts.end(), ip), texts.end());

@@ -12,9 +12,8 @@ namespace {
 
 bool reads_whole(const std::string& written)
 {
-    const CodePoints chars = to_code_points(written);
-    for (const SpanCandidate& s : member_spans(member(ordinal_member), chars, 0, false))
-        if (s.end == chars.size() && s.text.starts_with("ordinal { integer: \""))
+    for (const std::string& text : whole_texts(ordinal_member, written))
+        if (text.starts_with("ordinal { integer: \""))
             return true;
     return false;
 }

@@ -49,6 +49,18 @@ inline std::vector<SpanCandidate> member_spans(const Tagger& tagger, std::span<c
     return out;
 }
 
+// The texts a member writes in text mode for its spans of the whole text,
+// in the order it proposes them.
+inline std::vector<std::string> whole_texts(std::size_t index, std::string_view text)
+{
+    const CodePoints chars = to_code_points(text);
+    std::vector<std::string> texts;
+    for (const SpanCandidate& s : member_spans(member(index), chars, 0, false))
+        if (s.end == chars.size())
+            texts.push_back(s.text);
+    return texts;
+}
+
 // The suffix a written ordinal takes after the last digits of n: "st" for
 // 1 and 21, "th" for 11 to 13.
 inline std::string ordinal_suffix(std::uint64_t n)

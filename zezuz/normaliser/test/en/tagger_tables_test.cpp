@@ -21,13 +21,9 @@ TEST(TaggerTables, DayZeroReadsAnEmptyDayInTextMode)
 // A suffix written with a final "." gives the plain spoken form first.
 TEST(TaggerTables, TimeSuffixWithAPeriodGivesBothSpokenForms)
 {
-    const CodePoints chars = to_code_points("3 p.m.");
-    std::vector<std::string> texts;
-    for (const SpanCandidate& s : member_spans(member(time_member), chars, 0, false))
-        if (s.end == chars.size())
-            texts.push_back(s.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"time { hours: \"three\" suffix: \"PM\" }",
-                                                "time { hours: \"three\" suffix: \"PM.\" }"}));
+    const std::vector<std::string> plain_first{"time { hours: \"three\" suffix: \"PM\" }",
+                                               "time { hours: \"three\" suffix: \"PM.\" }"};
+    EXPECT_EQ(whole_texts(time_member, "3 p.m."), plain_first);
 }
 
 // A long sum does not start a chain to its end from every term: a chain

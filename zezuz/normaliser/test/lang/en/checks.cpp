@@ -14,10 +14,9 @@
 namespace tavro::normaliser::harness {
 namespace {
 
-using en::test::member;
-using en::test::member_spans;
 using en::test::ordinal_member;
 using en::test::ordinal_suffix;
+using en::test::whole_texts;
 using en::test::with_commas;
 
 constexpr std::uint64_t largest_cardinal = 999'999'999'999'999; // fifteen digits
@@ -58,11 +57,10 @@ std::optional<std::string> year(std::uint64_t n)
 // The ordinal tagger's words for the whole written ordinal, or none.
 std::optional<std::string> written_ordinal(const std::string& digits, std::uint64_t n)
 {
-    const CodePoints chars = to_code_points(digits + ordinal_suffix(n));
     const std::string prefix = "ordinal { integer: \"";
-    for (const SpanCandidate& s : member_spans(member(ordinal_member), chars, 0, false))
-        if (s.end == chars.size() && s.text.starts_with(prefix) && s.text.ends_with("\" }"))
-            return en::en_ordinal_word(s.text.substr(prefix.size(), s.text.size() - prefix.size() - 3));
+    for (const std::string& text : whole_texts(ordinal_member, digits + ordinal_suffix(n)))
+        if (text.starts_with(prefix) && text.ends_with("\" }"))
+            return en::en_ordinal_word(text.substr(prefix.size(), text.size() - prefix.size() - 3));
     return std::nullopt;
 }
 
