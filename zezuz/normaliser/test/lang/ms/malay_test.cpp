@@ -14,6 +14,7 @@
 #include "text/utf8.h"
 
 #include "support/language_row.h"
+#include "support/reader_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,7 @@
 namespace tavro::normaliser::ms {
 namespace {
 
-using Spelling = std::pair<std::string_view, std::optional<std::string_view>>;
-
-void expect_spellings(std::optional<std::string> (*speller)(std::string_view), std::initializer_list<Spelling> cases)
-{
-    for (const auto& [input, expected] : cases) {
-        const auto got = speller(input);
-        EXPECT_EQ(got, expected ? std::optional<std::string>(*expected) : std::nullopt) << input;
-    }
-}
+using testing::expect_cases;
 
 TEST(MalayLanguage, IsOneObjectWithProfileTwoAndOneTagger)
 {
@@ -41,60 +34,60 @@ TEST(MalayLanguage, IsOneObjectWithProfileTwoAndOneTagger)
 
 TEST(MalaySpeller, ReadsOneToFifteenDigitsWithoutSignOrLeadingZero)
 {
-    expect_spellings(ms_spell_number,
-                     {{"0", "kosong"},
-                      {"11", "sebelas"},
-                      {"15", "lima belas"},
-                      {"21", "dua puluh satu"},
-                      {"100", "seratus"},
-                      {"110", "seratus sepuluh"},
-                      {"250", "dua ratus lima puluh"},
-                      {"1000", "seribu"},
-                      {"1001", "seribu satu"},
-                      {"2000", "dua ribu"},
-                      {"11000", "sebelas ribu"},
-                      {"100000", "seratus ribu"},
-                      {"1000000", "satu juta"},
-                      {"1001000", "satu juta seribu"},
-                      {"1000000000", "satu bilion"},
-                      {"2000000000000", "dua trilion"},
-                      {"999999999999999",
-                       "sembilan ratus sembilan puluh sembilan trilion sembilan ratus sembilan puluh sembilan bilion "
-                       "sembilan ratus sembilan puluh sembilan juta sembilan ratus sembilan puluh sembilan ribu "
-                       "sembilan ratus sembilan puluh sembilan"},
-                      {"1000000000000000", std::nullopt},
-                      {"000000000000000", std::nullopt},
-                      {"00", std::nullopt},
-                      {"01", std::nullopt},
-                      {"+5", std::nullopt},
-                      {"-5", std::nullopt},
-                      {"", std::nullopt},
-                      {"1 000", std::nullopt}});
+    expect_cases(ms_spell_number,
+                 {{"0", "kosong"},
+                  {"11", "sebelas"},
+                  {"15", "lima belas"},
+                  {"21", "dua puluh satu"},
+                  {"100", "seratus"},
+                  {"110", "seratus sepuluh"},
+                  {"250", "dua ratus lima puluh"},
+                  {"1000", "seribu"},
+                  {"1001", "seribu satu"},
+                  {"2000", "dua ribu"},
+                  {"11000", "sebelas ribu"},
+                  {"100000", "seratus ribu"},
+                  {"1000000", "satu juta"},
+                  {"1001000", "satu juta seribu"},
+                  {"1000000000", "satu bilion"},
+                  {"2000000000000", "dua trilion"},
+                  {"999999999999999",
+                   "sembilan ratus sembilan puluh sembilan trilion sembilan ratus sembilan puluh sembilan bilion "
+                   "sembilan ratus sembilan puluh sembilan juta sembilan ratus sembilan puluh sembilan ribu "
+                   "sembilan ratus sembilan puluh sembilan"},
+                  {"1000000000000000", std::nullopt},
+                  {"000000000000000", std::nullopt},
+                  {"00", std::nullopt},
+                  {"01", std::nullopt},
+                  {"+5", std::nullopt},
+                  {"-5", std::nullopt},
+                  {"", std::nullopt},
+                  {"1 000", std::nullopt}});
 }
 
 TEST(MalaySpeller, ReadsGroupsOfThreeAfterAShortHead)
 {
-    expect_spellings(ms_spell_grouped_number, {{"1 000 000", "satu juta"},
-                                               {"1,000,000", "satu juta"},
-                                               {"1.000.000", "satu juta"},
-                                               {"1,000.000", "satu juta"},
-                                               {"1,000,000,000,000", "satu trilion"},
-                                               {"1,000,000,000,000,000", std::nullopt},
-                                               {"1,00", std::nullopt},
-                                               {"01,000", std::nullopt},
-                                               {"1,000,", std::nullopt},
-                                               {"1,,000", std::nullopt},
-                                               {"1000,000", std::nullopt}});
-    expect_spellings(ms_spell_digits, {{"007", "kosong kosong tujuh"}, {"", std::nullopt}, {"0a", std::nullopt}});
+    expect_cases(ms_spell_grouped_number, {{"1 000 000", "satu juta"},
+                                           {"1,000,000", "satu juta"},
+                                           {"1.000.000", "satu juta"},
+                                           {"1,000.000", "satu juta"},
+                                           {"1,000,000,000,000", "satu trilion"},
+                                           {"1,000,000,000,000,000", std::nullopt},
+                                           {"1,00", std::nullopt},
+                                           {"01,000", std::nullopt},
+                                           {"1,000,", std::nullopt},
+                                           {"1,,000", std::nullopt},
+                                           {"1000,000", std::nullopt}});
+    expect_cases(ms_spell_digits, {{"007", "kosong kosong tujuh"}, {"", std::nullopt}, {"0a", std::nullopt}});
 }
 
 TEST(MalaySpeller, ReadsDaysHoursAndMonthsOfAtMostThreeCharacters)
 {
-    expect_spellings(ms_spell_day, {{"31", "tiga puluh satu"}, {"07", "tujuh"}, {"32", std::nullopt}, {"0", std::nullopt}});
-    expect_spellings(ms_spell_hour,
-                     {{"00", "kosong"}, {"0", "kosong"}, {"24", "dua puluh empat"}, {"25", std::nullopt},
-                      {"000", std::nullopt}, {"0010", std::nullopt}});
-    expect_spellings(ms_month_name, {{"012", "Disember"}, {"01", "Januari"}, {"1", "Januari"}, {"13", std::nullopt}});
+    expect_cases(ms_spell_day, {{"31", "tiga puluh satu"}, {"07", "tujuh"}, {"32", std::nullopt}, {"0", std::nullopt}});
+    expect_cases(ms_spell_hour,
+                 {{"00", "kosong"}, {"0", "kosong"}, {"24", "dua puluh empat"}, {"25", std::nullopt},
+                  {"000", std::nullopt}, {"0010", std::nullopt}});
+    expect_cases(ms_month_name, {{"012", "Disember"}, {"01", "Januari"}, {"1", "Januari"}, {"13", std::nullopt}});
 }
 
 TEST(MalaySpeller, ReadsClockTimesWithTwoMinuteDigits)

@@ -19,6 +19,7 @@
 #include "tag/token_text.h"
 #include "text/utf8.h"
 
+#include "support/reader_cases.h"
 #include "support/written_candidates.h"
 
 #include <gmock/gmock.h>
@@ -38,23 +39,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-using Reader = std::function<std::optional<std::string>(std::string_view)>;
-
-struct Case {
-    std::string_view text;
-    std::optional<std::string_view> words; // none: no reading
-};
-
-void expect_cases(const Reader& read, std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        const auto got = read(c.text);
-        if (c.words)
-            EXPECT_EQ(got.value_or("<none>"), *c.words) << c.text;
-        else
-            EXPECT_FALSE(got.has_value()) << c.text << " read as " << *got;
-    }
-}
+using testing::expect_cases;
 
 std::string spaced(std::string_view words)
 {
