@@ -12,6 +12,9 @@ constexpr bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // 'A' to 'Z' and 'a' to 'z'.
 constexpr bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
+// An ASCII letter or digit.
+constexpr bool is_ascii_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+
 // Whether the text is one or more of '0' to '9' and nothing else.
 constexpr bool is_ascii_digits(std::string_view text)
 {

@@ -1,4 +1,5 @@
 #include "lang/ml/chars.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/spaces.h"
 #include "lang/ml/collect.h"
 

@@ -4,6 +4,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -165,7 +166,7 @@ void mr_tag_place_address(std::string_view text, std::uint32_t end, Candidates& 
                 spoken += (*row)[1];
                 if (pin)
                     spoken += ' ' + mr_spell_digits(*pin).value_or(std::string());
-                return "measure { units: \"address\" cardinal { " + mr_field("integer", spoken) +
+                return "measure { units: \"address\" cardinal { " + field_text("integer", spoken) +
                        " } preserve_order: true }";
             });
         }

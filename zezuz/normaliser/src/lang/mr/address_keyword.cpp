@@ -5,6 +5,8 @@
 
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
+#include "lang/common/span_white.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tag/fields.h"
@@ -23,11 +25,6 @@ constexpr std::int64_t serial_base = 1110000;
 constexpr std::int64_t ordinal_base = 1100100;
 constexpr std::size_t most_words_beside = 5;
 constexpr std::size_t words_examined = 6;
-
-bool is_white_or_nbsp(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0xA0;
-}
 
 bool is_lower_letter(char32_t c)
 {
@@ -119,7 +116,7 @@ void offer_edges(const Chars& chars, std::string_view text, std::size_t p, Segme
     if (ch == U' ')
         path.offer(p, p + 1, c, [] { return std::string(" "); });
     std::size_t q = p;
-    while (q < cps.size() && is_white_or_nbsp(cps[q]) && cps[q] != U',')
+    while (q < cps.size() && is_span_white(cps[q]) && cps[q] != U',')
         ++q;
     if (q < cps.size() && cps[q] == U',')
         path.offer(p, q + 1, c, [] { return std::string(","); });
@@ -131,7 +128,7 @@ void offer_edges(const Chars& chars, std::string_view text, std::size_t p, Segme
     if (ch == U'-' || ch == U'/')
         path.offer(p, p + 1, c, [&] { return std::string(ch == U'-' ? " हायफन" : " बटे"); });
     const auto plain_word = [](char32_t x) {
-        return !is_white_or_nbsp(x) && x != U',' && !mr_is_digit(x) && !is_lower_letter(x) && x != U'-' && x != U'/';
+        return !is_span_white(x) && x != U',' && !mr_is_digit(x) && !is_lower_letter(x) && x != U'-' && x != U'/';
     };
     if (plain_word(ch))
         for (std::size_t e = p; e < cps.size() && plain_word(cps[e]); ++e)
@@ -158,7 +155,7 @@ void offer_edges(const Chars& chars, std::string_view text, std::size_t p, Segme
     bool digit = false;
     bool letter = false;
     bool code_chars = true;
-    for (std::size_t e = p; e < cps.size() && !is_white_or_nbsp(cps[e]) && cps[e] != U','; ++e) {
+    for (std::size_t e = p; e < cps.size() && !is_span_white(cps[e]) && cps[e] != U','; ++e) {
         const char32_t x = cps[e];
         digit = digit || mr_is_digit(x);
         letter = letter || mr_is_code_letter(x);
@@ -279,7 +276,7 @@ void mr_tag_keyword_address(std::string_view text, std::uint32_t end, Candidates
     if (!path.reached(chars.cps.size()))
         return;
     mr_push(out, end, keyword_address_weight + path.cost(chars.cps.size()), kind::measure, [&] {
-        return "measure { units: \"address\" cardinal { " + mr_field("integer", path.spoken()) +
+        return "measure { units: \"address\" cardinal { " + field_text("integer", path.spoken()) +
                " } preserve_order: true }";
     });
 }

@@ -4,6 +4,7 @@
 
 #include "lang/mr/readers.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/split.h"
@@ -135,8 +136,8 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
             if (month && day)
                 for (const NumberReading& year : year_readings(iso->before))
                     push_date_with(out, end, numeric_date_weight + year.score, [&] {
-                        return mr_field("year", year.text) + ' ' + mr_field("month", *month) + ' ' +
-                               mr_field("day", *day);
+                        return field_text("year", year.text) + ' ' + field_text("month", *month) + ' ' +
+                               field_text("day", *day);
                     });
         }
     }
@@ -150,8 +151,8 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         if (day && month)
             for (const NumberReading& year : year_readings(second->after))
                 push_date_with(out, end, numeric_date_weight + year.score, [&] {
-                    return mr_field("day", *day) + ' ' + mr_field("month", *month) + ' ' +
-                           mr_field("year", year.text);
+                    return field_text("day", *day) + ' ' + field_text("month", *month) + ' ' +
+                           field_text("year", year.text);
                 });
     }
     if (const auto pair = split_first(text, "-")) {
@@ -159,7 +160,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         const auto month = month_number_word(pair->after);
         if (day && month)
             push_date_with(out, end, numeric_date_weight,
-                           [&] { return mr_field("day", *day) + ' ' + mr_field("month", *month); });
+                           [&] { return field_text("day", *day) + ' ' + field_text("month", *month); });
     }
 
     std::optional<std::string_view> era;
@@ -172,7 +173,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         stem = drop_one_trailing_space(stem);
         break;
     }
-    const auto era_part = [&] { return era ? ' ' + mr_field("era", *era) : std::string(); };
+    const auto era_part = [&] { return era ? ' ' + field_text("era", *era) : std::string(); };
     const std::vector<std::string_view> words = words_of(stem);
     if (words.size() == 3) {
         const auto day = day_word(words[0]);
@@ -180,8 +181,8 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         if (day && month)
             for (const NumberReading& year : year_readings(words[2]))
                 push_date_with(out, end, written_date_weight + year.score, [&] {
-                    return mr_field("day", *day) + ' ' + mr_field("month", *month) + ' ' +
-                           mr_field("year", year.text) + era_part();
+                    return field_text("day", *day) + ' ' + field_text("month", *month) + ' ' +
+                           field_text("year", year.text) + era_part();
                 });
     }
     if (words.size() == 2 && !era) {
@@ -189,13 +190,13 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         const auto month = month_name_word(words[1]);
         if (day && month)
             push_date_with(out, end, numeric_date_weight,
-                           [&] { return mr_field("day", *day) + ' ' + mr_field("month", *month); });
+                           [&] { return field_text("day", *day) + ' ' + field_text("month", *month); });
     }
     if (words.size() == 2) {
         if (const auto month = month_name_word(without_trailing_commas(words[0])))
             for (const NumberReading& year : year_readings(words[1]))
                 push_date_with(out, end, month_year_weight + year.score, [&] {
-                    return mr_field("month", *month) + ' ' + mr_field("year", year.text) + era_part();
+                    return field_text("month", *month) + ' ' + field_text("year", year.text) + era_part();
                 });
     }
     for (const TsvRow& row : mr_eras().rows()) {
@@ -203,14 +204,14 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
             continue;
         for (const NumberReading& year : era_year_readings(mr_trim_white(text.substr(0, text.size() - row[0].size()))))
             push_date_with(out, end, era_year_weight + year.score,
-                           [&] { return mr_field("year", year.text) + ' ' + mr_field("era", row[1]); });
+                           [&] { return field_text("year", year.text) + ' ' + field_text("era", row[1]); });
     }
     for (const TsvRow& row : mr_eras().rows()) {
         if (!text.starts_with(row[0]))
             continue;
         for (const NumberReading& year : era_year_readings(mr_trim_white(text.substr(row[0].size()))))
             push_date_with(out, end, era_year_weight + year.score, [&] {
-                return mr_field("era", row[1]) + ' ' + mr_field("year", year.text) + " preserve_order: true";
+                return field_text("era", row[1]) + ' ' + field_text("year", year.text) + " preserve_order: true";
             });
     }
     for (const DecadeSuffix& suffix : decade_suffixes) {
@@ -232,7 +233,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         }
         for (const NumberReading& year : readings)
             push_date_with(out, end, decade_weight + year.score,
-                           [&] { return mr_field("year", year.text + std::string(suffix.spoken)); });
+                           [&] { return field_text("year", year.text + std::string(suffix.spoken)); });
     }
     for (const std::string_view separator : {"\u2013", "-"}) {
         const auto range = split_first(text, separator);
@@ -242,7 +243,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         for (const NumberReading& from : year_readings(mr_trim_white(range->before)))
             for (const NumberReading& to : year_readings(right))
                 push_date_with(out, end, year_range_weight + from.score + to.score,
-                               [&] { return mr_field("year", from.text + " ते " + to.text); });
+                               [&] { return field_text("year", from.text + " ते " + to.text); });
     }
 }
 

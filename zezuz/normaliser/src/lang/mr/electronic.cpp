@@ -5,6 +5,8 @@
 
 #include "lang/common/address_symbols.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
+#include "lang/common/number_signs.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tables/shared_rows.h"
@@ -26,14 +28,9 @@ bool has(char32_t c, std::uint8_t kind)
     return (address_symbol_kinds(c) & kind) != 0;
 }
 
-bool subscript_digit(char32_t c)
-{
-    return c >= 0x2080 && c <= 0x2089;
-}
-
 bool word_char(char32_t c)
 {
-    return is_ascii_letter(c) || mr_is_digit(c) || subscript_digit(c);
+    return is_ascii_letter(c) || mr_is_digit(c) || is_subscript_digit(c);
 }
 
 template <class Test>
@@ -78,8 +75,8 @@ std::vector<std::u32string_view> pieces(std::u32string_view s, char32_t separato
 
 bool is_formula(std::u32string_view s)
 {
-    if (!std::any_of(s.begin(), s.end(), subscript_digit) ||
-        !all_chars(s, [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || subscript_digit(c) || has(c, address_kind::formula); }))
+    if (!std::any_of(s.begin(), s.end(), is_subscript_digit) ||
+        !all_chars(s, [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || is_subscript_digit(c) || has(c, address_kind::formula); }))
         return false;
     if (!s.empty() && s.back() == U')' && s.find(U'(') == std::u32string_view::npos)
         return false;
@@ -91,7 +88,7 @@ bool is_formula(std::u32string_view s)
             symbol = true;
         else if (has(c, address_kind::formula))
             continue;
-        else if (!symbol || !(is_ascii_digit(c) || subscript_digit(c)))
+        else if (!symbol || !(is_ascii_digit(c) || is_subscript_digit(c)))
             return false;
     }
     return symbol;
@@ -101,7 +98,7 @@ std::optional<std::string> symbol_word(char32_t c)
 {
     if (const auto digit = mr_digit(c))
         return std::string(mr_number_word(*digit));
-    if (subscript_digit(c))
+    if (is_subscript_digit(c))
         return std::string(mr_number_word(static_cast<unsigned>(c - 0x2080)));
     std::string one;
     append_utf8(one, c);
@@ -185,7 +182,7 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
         label_start_ = text.size();
     last_at_ = c == U'@';
     quad_ = quad_ && count_ <= 15 && (is_ascii_digit(c) || c == U'.');
-    formula_ = formula_ && (is_ascii_letter(c) || is_ascii_digit(c) || subscript_digit(c) || (bits & address_kind::formula) != 0);
+    formula_ = formula_ && (is_ascii_letter(c) || is_ascii_digit(c) || is_subscript_digit(c) || (bits & address_kind::formula) != 0);
     others_ = prefixes_ != 0 || untracked_prefixes || email_ || host_ || file_ || quad_ || formula_;
     // Web addresses, dotted quads and formulas are left to the reader.
     undecided_ = prefixes_ != 0 || untracked_prefixes || quad_ || formula_;
@@ -251,7 +248,7 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
         all_chars(s.substr(at_sign + 1), [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == U'-' || c == U'.'; })) {
         const std::size_t byte = text.find('@');
         push_electronic(out, end, electronic_weight,
-                        wants ? mr_field("username", text.substr(0, byte)) + ' ' + mr_field("domain", text.substr(byte + 1))
+                        wants ? field_text("username", text.substr(0, byte)) + ' ' + field_text("domain", text.substr(byte + 1))
                               : std::string());
     }
     const std::int64_t first_prefix_weight = electronic_weight;
@@ -262,17 +259,17 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
         if (!all_chars(rest, [](char32_t c) { return word_char(c) || has(c, address_kind::url); }))
             continue;
         push_electronic(out, end, first_prefix_weight + prefix.weight_over_first,
-                        wants ? mr_field("protocol", prefix.protocol_key) + ' ' +
-                                    mr_field("domain", text.substr(prefix.written.size()))
+                        wants ? field_text("protocol", prefix.protocol_key) + ' ' +
+                                    field_text("domain", text.substr(prefix.written.size()))
                               : std::string());
     }
     if (is_path(s))
-        push_electronic(out, end, electronic_weight, wants ? mr_field("path", text) : std::string());
+        push_electronic(out, end, electronic_weight, wants ? field_text("path", text) : std::string());
     const auto quad = pieces(s, U'.');
     if (quad.size() == 4 && std::all_of(quad.begin(), quad.end(), [](std::u32string_view p) {
             return !p.empty() && p.size() <= 3 && all_chars(p, is_ascii_digit);
         }))
-        push_electronic(out, end, electronic_weight, wants ? mr_field("domain", text) : std::string());
+        push_electronic(out, end, electronic_weight, wants ? field_text("domain", text) : std::string());
     const std::u32string_view host = !s.empty() && s.back() == U'/' ? s.substr(0, s.size() - 1) : s;
     const auto labels = pieces(host, U'.');
     if (labels.size() >= 2 &&
@@ -280,14 +277,14 @@ void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out
             return !p.empty() && all_chars(p, [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == U'-'; });
         }) &&
         is_top_level_domain(to_utf8(labels.back())))
-        push_electronic(out, end, domain_weight, wants ? mr_field("domain", text) : std::string());
+        push_electronic(out, end, domain_weight, wants ? field_text("domain", text) : std::string());
     const std::size_t dot = s.rfind(U'.');
     if (dot != std::u32string_view::npos && dot > 0 &&
         all_chars(s.substr(0, dot), [](char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == U'_' || c == U'-'; }) &&
         is_file_extension(to_utf8(s.substr(dot + 1))))
-        push_electronic(out, end, domain_weight, wants ? mr_field("domain", text) : std::string());
+        push_electronic(out, end, domain_weight, wants ? field_text("domain", text) : std::string());
     if (is_formula(s))
-        push_electronic(out, end, formula_weight, wants ? mr_field("fragment_id", text) : std::string());
+        push_electronic(out, end, formula_weight, wants ? field_text("fragment_id", text) : std::string());
 }
 
 std::optional<std::string> mr_spell_electronic_text(std::string_view text, bool name_letters)

@@ -4,6 +4,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -65,14 +66,14 @@ public:
         mr_push(out_, end_, weight, kind::fraction, [&] {
             std::string text = "fraction { ";
             if (marker_)
-                text += mr_field("negative", *marker_) + ' ';
+                text += field_text("negative", *marker_) + ' ';
             return text + fields() + " }";
         });
     }
     template <class Build>
     void push_words(std::int64_t weight, Build&& words)
     {
-        push(weight, [&] { return mr_field("morphosyntactic_features", words()); });
+        push(weight, [&] { return field_text("morphosyntactic_features", words()); });
     }
 
 private:
@@ -109,7 +110,7 @@ void general_fraction(std::string_view rest, FractionPush& push)
     for (const NumberReading& n : mr_number_readings(numerator, false)) {
         for (const NumberReading& d : mr_number_readings(denominator, false)) {
             const auto over = [&] {
-                return mr_field("numerator", n.text) + ' ' + mr_field("denominator", d.text);
+                return field_text("numerator", n.text) + ' ' + field_text("denominator", d.text);
             };
             if (!whole) {
                 push.push(n.score + d.score + general_weight, over);
@@ -117,7 +118,7 @@ void general_fraction(std::string_view rest, FractionPush& push)
             }
             for (const NumberReading& w : mr_number_readings(*whole, false))
                 push.push(w.score + n.score + d.score + general_weight,
-                          [&] { return mr_field("integer_part", w.text) + ' ' + over(); });
+                          [&] { return field_text("integer_part", w.text) + ' ' + over(); });
         }
     }
 }

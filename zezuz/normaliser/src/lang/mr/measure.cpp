@@ -5,6 +5,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 
@@ -24,13 +25,13 @@ constexpr std::array<std::string_view, 6> range_marks = {" - ", " \u2013 ", " \u
 
 std::string negative_part(const SignSplit& sign)
 {
-    return sign.marker ? mr_field("negative", *sign.marker) + ' ' : std::string();
+    return sign.marker ? field_text("negative", *sign.marker) + ' ' : std::string();
 }
 
 std::string cardinal_measure(const SignSplit& sign, std::string_view words, std::string_view units)
 {
-    return "measure { cardinal { " + negative_part(sign) + mr_field("integer", words) + " } " +
-           mr_field("units", units) + " }";
+    return "measure { cardinal { " + negative_part(sign) + field_text("integer", words) + " } " +
+           field_text("units", units) + " }";
 }
 
 // number.digits as "<integer> दशांश <digits>", or the whole number.
@@ -70,9 +71,9 @@ void dimensions(std::string_view text, std::uint32_t end, Candidates& out)
             continue;
         mr_push(out, end, dimension_weight + left->score + right->score, kind::measure, [&] {
             const std::string negative = negative_part(sign);
-            return "measure { cardinal { " + negative + mr_field("integer", left->text) + " } " +
-                   mr_field("units", "बाय") + " } } tokens { cardinal { " + negative +
-                   mr_field("integer", right->text) + " }";
+            return "measure { cardinal { " + negative + field_text("integer", left->text) + " } " +
+                   field_text("units", "बाय") + " } } tokens { cardinal { " + negative +
+                   field_text("integer", right->text) + " }";
         });
     }
 }
@@ -138,8 +139,8 @@ void units(std::string_view text, const SignSplit& sign, std::uint32_t end, Cand
             const auto integer = digits ? mr_spell_number_text(number.substr(0, stop)) : std::nullopt;
             if (integer)
                 mr_push(out, end, measure_weight + integer->score, kind::measure, [&] {
-                    return "measure { decimal { " + negative_part(sign) + mr_field("integer_part", integer->text) +
-                           ' ' + mr_field("fractional_part", *digits) + " } " + mr_field("units", spoken) + " }";
+                    return "measure { decimal { " + negative_part(sign) + field_text("integer_part", integer->text) +
+                           ' ' + field_text("fractional_part", *digits) + " } " + field_text("units", spoken) + " }";
                 });
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
 #include "lang/mr/readers.h"
@@ -280,7 +281,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     const bool digit_start = mr_is_digit(f);
     s.phrase_start = (f >= 'A' && f <= 'Z') || f == U'§' || f == U'©' || f == U'®' || f == 0x2116 || f == U'™' ||
                      begins_with_any(rest, lower_number_signs);
-    const bool numeric_start = digit_start || is_sign(f) || mr_is_vulgar_fraction(f);
+    const bool numeric_start = digit_start || is_sign(f) || is_vulgar_fraction(f);
     const bool sign_start = digit_start || is_sign(f);
     if (digit_start || is_sign(f) || in_char_list(mr_currency_first_chars(), f)) {
         std::size_t at = 0;
@@ -317,7 +318,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
         const char32_t c = chars[e - 1];
         const std::size_t char_start = b;
         b += utf8_length(c);
-        if (s.number_start && (mr_is_digit(c) || mr_is_vulgar_fraction(c)))
+        if (s.number_start && (mr_is_digit(c) || is_vulgar_fraction(c)))
             s.digit_seen = true;
         if (s.numeric) {
             if (s.numeric_limit > 0) {

@@ -4,6 +4,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -50,10 +51,10 @@ std::string money_text(const MoneyFrame& frame, const CurrencyUse& currency, std
 {
     std::string text = "money { ";
     text += frame.sign;
-    const std::string major = mr_field("currency_maj", currency.word);
+    const std::string major = field_text("currency_maj", currency.word);
     text += currency.first ? major + ' ' + std::string(amount_fields) : std::string(amount_fields) + ' ' + major;
     if (frame.per_unit)
-        text += ' ' + mr_field("morphosyntactic_features", *frame.per_unit);
+        text += ' ' + field_text("morphosyntactic_features", *frame.per_unit);
     return text + " }";
 }
 
@@ -84,7 +85,7 @@ void push_range(const MoneyFrame& frame, const CurrencyUse& currency, std::strin
     for (const NumberReading& l : lefts)
         for (const NumberReading& r : rights)
             mr_push(*frame.out, frame.end, l.score + scaled_weight + r.score, kind::money, [&] {
-                return money_text(frame, currency, mr_field("integer_part", l.text + " ते " + r.text));
+                return money_text(frame, currency, field_text("integer_part", l.text + " ते " + r.text));
             });
 }
 
@@ -105,7 +106,7 @@ void push_scaled(const MoneyFrame& frame, const CurrencyUse& currency, std::stri
     }
     for (const NumberReading& reading : readings)
         mr_push(*frame.out, frame.end, reading.score + scaled_weight, kind::money, [&] {
-            return money_text(frame, currency, mr_field("integer_part", reading.text + ' ' + std::string(scale)));
+            return money_text(frame, currency, field_text("integer_part", reading.text + ' ' + std::string(scale)));
         });
 }
 
@@ -143,7 +144,7 @@ void push_unscaled(const MoneyFrame& frame, const CurrencyUse& currency, std::st
             continue;
         if (digits->empty()) {
             mr_push(*frame.out, frame.end, base + whole.score, kind::money,
-                    [&] { return money_text(frame, currency, mr_field("integer_part", whole.text)); });
+                    [&] { return money_text(frame, currency, field_text("integer_part", whole.text)); });
             continue;
         }
         if (digits->size() <= 2) {
@@ -155,9 +156,9 @@ void push_unscaled(const MoneyFrame& frame, const CurrencyUse& currency, std::st
             for (const NumberReading& part : mr_number_readings(minor, true))
                 mr_push(*frame.out, frame.end, base + whole.score + part.score, kind::money, [&] {
                     return money_text(frame, currency,
-                                      mr_field("integer_part", whole.text) + ' ' +
-                                          mr_field("fractional_part", part.text) + ' ' +
-                                          mr_field("currency_min", *minor_unit));
+                                      field_text("integer_part", whole.text) + ' ' +
+                                          field_text("fractional_part", part.text) + ' ' +
+                                          field_text("currency_min", *minor_unit));
                 });
             continue;
         }
@@ -165,8 +166,8 @@ void push_unscaled(const MoneyFrame& frame, const CurrencyUse& currency, std::st
             continue;
         mr_push(*frame.out, frame.end, whole.score + scaled_weight, kind::money, [&] {
             return money_text(frame, currency,
-                              mr_field("integer_part", whole.text) + ' ' +
-                                  mr_field("fractional_part", *mr_spell_digits(*fraction)));
+                              field_text("integer_part", whole.text) + ' ' +
+                                  field_text("fractional_part", *mr_spell_digits(*fraction)));
         });
     }
 }
@@ -203,7 +204,7 @@ void mr_money_candidates(std::string_view text, std::uint32_t end, Candidates& o
     const SignSplit sign = mr_split_sign(text);
     std::string sign_fragment;
     if (sign.marker && mr_wants_text())
-        sign_fragment = mr_field("negative", *sign.marker) + ' ';
+        sign_fragment = field_text("negative", *sign.marker) + ' ';
     std::string_view rest = sign.rest;
     MoneyFrame frame{sign_fragment, std::nullopt, end, &out};
     for (const TsvRow& row : mr_per_units().rows()) {

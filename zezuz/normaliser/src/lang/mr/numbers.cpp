@@ -1,6 +1,7 @@
 #include "lang/mr/numbers.h"
 
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/common/one_space.h"
 #include "lang/common/reading_sink.h"
@@ -310,7 +311,7 @@ bool mr_is_number_char(char32_t c)
     case U' ': case U',': case U'-': case U'.': case U'/': case U'~': case 0xB1: case 0x2013: case 0x2212:
         return true;
     default:
-        return mr_is_digit(c) || mr_is_vulgar_fraction(c);
+        return mr_is_digit(c) || is_vulgar_fraction(c);
     }
 }
 
@@ -321,11 +322,6 @@ bool mr_all_digits(std::string_view text)
         if (!mr_is_digit(decode_at(text, at, length)))
             return false;
     return !text.empty();
-}
-
-bool mr_is_vulgar_fraction(char32_t c)
-{
-    return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E);
 }
 
 bool mr_holds_fraction_mark(std::string_view text)

@@ -68,8 +68,6 @@ std::optional<std::string> mr_next_number_word(std::string_view text);
 bool mr_is_number_char(char32_t c);
 // Whether a text is one or more digits of either script and nothing else.
 bool mr_all_digits(std::string_view text);
-// ¼ ½ ¾ and U+2150 to U+215E.
-bool mr_is_vulgar_fraction(char32_t c);
 // Whether a text holds "/" or a vulgar fraction character.
 bool mr_holds_fraction_mark(std::string_view text);
 // The text before an ending it has, without one space right before that.

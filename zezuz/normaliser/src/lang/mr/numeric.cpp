@@ -3,6 +3,7 @@
 
 #include "lang/mr/readers.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
@@ -18,7 +19,7 @@ constexpr std::int64_t digit_by_digit_weight = 1600000;
 
 std::string sign_part(const std::optional<std::string_view>& marker)
 {
-    return marker ? mr_field("negative", *marker) + ' ' : std::string();
+    return marker ? field_text("negative", *marker) + ' ' : std::string();
 }
 
 void tag_cardinal(std::string_view text, std::uint32_t end, Candidates& out)
@@ -31,13 +32,13 @@ void tag_cardinal(std::string_view text, std::uint32_t end, Candidates& out)
         for (const NumberReading& l : mr_number_readings(left, false))
             for (const NumberReading& r : mr_number_readings(right, false))
                 mr_push(out, end, l.score + r.score + numeric_weight, kind::cardinal, [&] {
-                    return "cardinal { " + mr_field("integer", l.text + " ते " + r.text) + " }";
+                    return "cardinal { " + field_text("integer", l.text + " ते " + r.text) + " }";
                 });
         return;
     }
     for (const NumberReading& reading : mr_number_readings(sign.rest, true))
         mr_push(out, end, reading.score + numeric_weight, kind::cardinal, [&] {
-            return "cardinal { " + sign_part(sign.marker) + mr_field("integer", reading.text) + " }";
+            return "cardinal { " + sign_part(sign.marker) + field_text("integer", reading.text) + " }";
         });
 }
 
@@ -54,10 +55,10 @@ void push_decimal(std::string_view number, const std::optional<std::string_view>
         return;
     for (const NumberReading& reading : mr_number_readings(number.substr(0, stop), false))
         mr_push(out, end, reading.score + numeric_weight, kind::decimal, [&] {
-            std::string text = "decimal { " + sign_part(marker) + mr_field("integer_part", reading.text) + ' ' +
-                               mr_field("fractional_part", *fraction_words);
+            std::string text = "decimal { " + sign_part(marker) + field_text("integer_part", reading.text) + ' ' +
+                               field_text("fractional_part", *fraction_words);
             if (scale)
-                text += ' ' + mr_field("quantity", *scale);
+                text += ' ' + field_text("quantity", *scale);
             return text + " }";
         });
 }
@@ -79,8 +80,8 @@ void tag_decimal(std::string_view text, std::uint32_t end, Candidates& out)
         }
         for (const NumberReading& reading : mr_number_readings(number, false))
             mr_push(out, end, reading.score + numeric_weight, kind::decimal, [&] {
-                return "decimal { " + sign_part(sign.marker) + mr_field("integer_part", reading.text) + ' ' +
-                       mr_field("quantity", row[1]) + " }";
+                return "decimal { " + sign_part(sign.marker) + field_text("integer_part", reading.text) + ' ' +
+                       field_text("quantity", row[1]) + " }";
             });
     }
     push_decimal(sign.rest, sign.marker, std::nullopt, end, out);
@@ -116,7 +117,7 @@ void tag_ordinal(std::string_view text, std::uint32_t end, Candidates& out)
 {
     if (const auto spoken = mr_ordinals().find(ascii_digits(text))) {
         mr_push(out, end, table_ordinal_weight, kind::ordinal,
-                [&] { return "ordinal { " + mr_field("integer", *spoken) + " }"; });
+                [&] { return "ordinal { " + field_text("integer", *spoken) + " }"; });
         return;
     }
     for (const TsvRow& row : mr_ordinal_endings().rows()) {
@@ -128,7 +129,7 @@ void tag_ordinal(std::string_view text, std::uint32_t end, Candidates& out)
         const bool plain = value && mr_ordinal_plain_number(*value);
         for (const NumberReading& reading : mr_number_readings(number, false))
             mr_push(out, end, reading.score + numeric_weight, kind::ordinal, [&] {
-                return "ordinal { " + mr_field("integer", reading.text + (plain ? "" : "ा") + ending) + " }";
+                return "ordinal { " + field_text("integer", reading.text + (plain ? "" : "ा") + ending) + " }";
             });
     }
 }
@@ -153,10 +154,10 @@ void mr_tag_numeric(std::string_view text, std::uint32_t end, Candidates& out)
     if (mr_all_digits(text)) {
         if (const auto reading = mr_spell_number_text(text))
             mr_push(out, end, reading->score + numeric_weight, kind::cardinal,
-                    [&] { return "cardinal { " + mr_field("integer", reading->text) + " }"; });
+                    [&] { return "cardinal { " + field_text("integer", reading->text) + " }"; });
         if (mr_is_zero_digit(first_code_point(text)))
             mr_push(out, end, digit_by_digit_weight, kind::cardinal,
-                    [&] { return "cardinal { " + mr_field("integer", *mr_spell_digits(text)) + " }"; });
+                    [&] { return "cardinal { " + field_text("integer", *mr_spell_digits(text)) + " }"; });
         return;
     }
     tag_cardinal(text, end, out);

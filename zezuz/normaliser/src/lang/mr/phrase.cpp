@@ -80,15 +80,6 @@ std::optional<std::string> initials(std::string_view phrase)
 
 } // namespace
 
-std::string mr_field(std::string_view key, std::string_view value)
-{
-    std::string out(key);
-    out += ": \"";
-    out += value;
-    out += '"';
-    return out;
-}
-
 void mr_tag_phrase(std::string_view phrase, std::uint32_t end, Candidates& out)
 {
     if (const auto spoken = mr_abbreviations().find(phrase))

@@ -43,8 +43,6 @@ void mr_push(Candidates& out, std::uint32_t end, std::int64_t weight, std::int32
     out.push_back({mr_wants_text() ? std::string(build()) : std::string(), end, weight, rank});
 }
 
-// A quoted field `key: "value"`; the readers copy no quote into a value.
-std::string mr_field(std::string_view key, std::string_view value);
 
 // Abbreviations, ©/®/™, "No."/"§" forms and initials.
 void mr_tag_phrase(std::string_view phrase, std::uint32_t end, Candidates& out);

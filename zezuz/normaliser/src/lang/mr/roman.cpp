@@ -5,6 +5,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "tag/fields.h"
@@ -36,7 +37,7 @@ std::string context_field(std::string_view words)
     std::string value;
     for (const char c : words)
         value += c == ' ' ? std::string("\u00A0") : std::string(1, c);
-    return mr_field("key_cardinal", value);
+    return field_text("key_cardinal", value);
 }
 
 void push_roman(Candidates& out, std::uint32_t end, std::int64_t weight, const std::string& fields)
@@ -83,10 +84,10 @@ void mr_tag_roman(std::string_view text, std::uint32_t end, Candidates& out)
         const std::string_view after = text.substr(at + 1);
         if (mr_is_marathi_words(before) && roman_value(after))
             push_roman(out, end, roman_context_weight,
-                       mr_wants_text() ? context_field(before) + ' ' + mr_field("integer", after) : std::string());
+                       mr_wants_text() ? context_field(before) + ' ' + field_text("integer", after) : std::string());
         if (roman_value(before) && mr_is_marathi_words(after))
             push_roman(out, end, roman_context_weight,
-                       mr_wants_text() ? mr_field("integer", before) + ' ' + context_field(after) : std::string());
+                       mr_wants_text() ? field_text("integer", before) + ' ' + context_field(after) : std::string());
     }
     struct Split {
         std::string_view numeral_part;
@@ -111,7 +112,7 @@ void mr_tag_roman(std::string_view text, std::uint32_t end, Candidates& out)
             const auto fields = [&](std::string_view words) {
                 if (!mr_wants_text())
                     return std::string();
-                std::string text_fields = mr_field("integer", numeral) + ' ' + mr_field("default_ordinal", words);
+                std::string text_fields = field_text("integer", numeral) + ' ' + field_text("default_ordinal", words);
                 if (split.context)
                     text_fields += ' ' + context_field(*split.context);
                 return text_fields;

@@ -4,7 +4,9 @@
 
 #include "lang/mr/readers.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
 
@@ -23,11 +25,6 @@ constexpr double pin_factor = 1.0;
 constexpr std::size_t longest_short_phrase = 5;
 
 using Cues = std::vector<TsvRow>;
-
-bool is_phone_white(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0xA0;
-}
 
 char32_t char_at(std::string_view text, std::size_t at, std::size_t& length)
 {
@@ -52,7 +49,7 @@ std::size_t skip_white(std::string_view text, std::size_t at)
 {
     while (at < text.size()) {
         std::size_t length = 0;
-        if (!is_phone_white(char_at(text, at, length)))
+        if (!is_span_white(char_at(text, at, length)))
             break;
         at += length;
     }
@@ -95,7 +92,7 @@ bool short_phrase(std::string_view text)
         if (piece.empty() || ++pieces > longest_short_phrase)
             return false;
         for (const char32_t c : code_point_string(piece))
-            if (mr_is_digit(c) || is_phone_white(c))
+            if (mr_is_digit(c) || is_span_white(c))
                 return false;
         if (space == std::string_view::npos)
             return true;
@@ -168,7 +165,7 @@ std::string_view without_trailing_white(std::string_view text)
     std::size_t end = text.size();
     for (std::size_t i = starts.size() - 1; i > 0; --i) {
         std::size_t length = 0;
-        if (!is_phone_white(char_at(text, starts[i - 1], length)))
+        if (!is_span_white(char_at(text, starts[i - 1], length)))
             break;
         end = starts[i - 1];
     }
@@ -224,8 +221,8 @@ void bare_plus(std::string_view text, PhoneSink& sink)
             if (!fits || !after_digit || digits < 6 || digits > 12)
                 continue;
             sink.push(bare_plus_weight, {}, [&] {
-                return mr_field("country_code", "प्लस " + spoken_digits(text.substr(1, *code_end - 1))) + ' ' +
-                       mr_field("number_part", spoken_digits(variant));
+                return field_text("country_code", "प्लस " + spoken_digits(text.substr(1, *code_end - 1))) + ' ' +
+                       field_text("number_part", spoken_digits(variant));
             });
         }
     }
@@ -242,9 +239,9 @@ void mobile(std::string_view before, std::optional<std::string_view> code, std::
         const auto fields = [&] {
             const std::string spoken = spoken_digits(number) + ' ' + std::string(drop_one_leading_space(after));
             if (code)
-                return mr_field("country_code", std::string(before) + "प्लस " + spoken_digits(*code) + ' ') + ' ' +
-                       mr_field("number_part", spoken);
-            return mr_field("number_part", std::string(before) + "शून्य " + spoken);
+                return field_text("country_code", std::string(before) + "प्लस " + spoken_digits(*code) + ' ') + ' ' +
+                       field_text("number_part", spoken);
+            return field_text("number_part", std::string(before) + "शून्य " + spoken);
         };
         const std::string_view remainder = rest.substr(k);
         if (all_white(remainder)) {
@@ -264,7 +261,7 @@ void mobile(std::string_view before, std::optional<std::string_view> code, std::
                     continue;
                 sink.push(mobile_weight, {before, after, after_extension}, [&] {
                     return fields() + ' ' +
-                           mr_field("extension", spoken_digits(extension) + ' ' +
+                           field_text("extension", spoken_digits(extension) + ' ' +
                                                      std::string(drop_one_leading_space(after_extension)));
                 });
             }
@@ -291,7 +288,7 @@ void mobiles_after(std::string_view before, std::string_view rest, PhoneSink& si
             const std::string_view code = rest.substr(1, *code_end - 1);
             const std::string_view after = rest.substr(*code_end);
             std::size_t length = 0;
-            const bool white = !after.empty() && is_phone_white(char_at(after, 0, length));
+            const bool white = !after.empty() && is_span_white(char_at(after, 0, length));
             try_variant(code, after);
             try_variant(code, white ? after.substr(length) : after);
         }
@@ -336,7 +333,7 @@ void landline(std::string_view before, std::string_view rest, bool in_parenthese
             const std::string_view code = variant.substr(0, *code_end);
             const std::string_view subscriber = variant.substr(at, *subscriber_end - at);
             sink.push(landline_weight, {before, after}, [&] {
-                return mr_field("number_part", std::string(before) + "शून्य " + spoken_digits(code) + ' ' +
+                return field_text("number_part", std::string(before) + "शून्य " + spoken_digits(code) + ' ' +
                                                    spoken_digits(subscriber) + ' ' +
                                                    std::string(drop_one_leading_space(after)));
             });
@@ -378,7 +375,7 @@ void digit_code(std::string_view before, std::string_view rest, const Cues& cues
     if (!cue_after(after, cues))
         return;
     sink.push(static_cast<std::int64_t>(std::lround((factor + 1.1) * 1000000)), {before, after}, [&] {
-        return mr_field("number_part", std::string(before) + spoken_digits(rest.substr(0, run_end)) + ' ' +
+        return field_text("number_part", std::string(before) + spoken_digits(rest.substr(0, run_end)) + ' ' +
                                            std::string(drop_one_leading_space(after)));
     });
 }

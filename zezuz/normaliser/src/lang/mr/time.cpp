@@ -4,6 +4,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
@@ -107,7 +108,7 @@ std::optional<TimeReading> read_variant(const TimeVariant& variant)
             return std::nullopt;
         base = -0.1;
         if (mr_wants_text())
-            period = mr_field("period", day_period_word(variant.meridiem, *hour)) + ' ';
+            period = field_text("period", day_period_word(variant.meridiem, *hour)) + ' ';
     }
     std::optional<std::string_view> minutes;
     std::optional<std::string_view> seconds;
@@ -128,13 +129,13 @@ std::optional<TimeReading> read_variant(const TimeVariant& variant)
     reading.score = weight_from_cost(count == 3 ? base : base + 0.3);
     if (!mr_wants_text())
         return reading;
-    reading.fields = period + mr_field("hours", *hours);
+    reading.fields = period + field_text("hours", *hours);
     if (minutes)
-        reading.fields += ' ' + mr_field("minutes", *minutes);
+        reading.fields += ' ' + field_text("minutes", *minutes);
     if (seconds)
-        reading.fields += ' ' + mr_field("seconds", *seconds);
+        reading.fields += ' ' + field_text("seconds", *seconds);
     if (variant.zone)
-        reading.fields += ' ' + mr_field("zone", *variant.zone);
+        reading.fields += ' ' + field_text("zone", *variant.zone);
     return reading;
 }
 

@@ -1,4 +1,5 @@
 #include "lang/ms/number.h"
+#include "lang/common/field_text.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
 #include "lang/common/spaces.h"
@@ -21,9 +22,9 @@ std::string clock_words(const ClockTime& clock)
 {
     if (ms_proposing())
         return {};
-    std::string out = ms_field("hours", clock.hours);
+    std::string out = field_text("hours", clock.hours);
     if (clock.minutes)
-        out += " " + ms_field("minutes", *clock.minutes);
+        out += " " + field_text("minutes", *clock.minutes);
     return out;
 }
 
@@ -54,10 +55,10 @@ std::optional<std::string> hours_minutes_seconds(std::string_view rest)
     }
     if (ms_proposing())
         return std::string();
-    std::string out = ms_field("hours", *hours);
+    std::string out = field_text("hours", *hours);
     if (minute)
-        out += " " + ms_field("minutes", *minute);
-    return out + " " + ms_field("seconds", *seconds);
+        out += " " + field_text("minutes", *minute);
+    return out + " " + field_text("seconds", *seconds);
 }
 
 std::optional<std::string> clock_range(std::string_view rest, std::string_view dash)
@@ -74,7 +75,7 @@ std::optional<std::string> clock_range(std::string_view rest, std::string_view d
     const auto spoken = [](const ClockTime& clock) {
         return clock.hours + (clock.minutes ? " " + *clock.minutes + " minit" : std::string());
     };
-    return ms_field("hours", spoken(*from) + " hingga pukul " + spoken(*to));
+    return field_text("hours", spoken(*from) + " hingga pukul " + spoken(*to));
 }
 
 bool is_year_shape(std::string_view text)
@@ -224,7 +225,7 @@ void ms_read_time(std::string_view text, Readings& out)
     std::vector<std::string> hour_texts;
     if (time_word)
         if (const auto hours = ms_spell_hour(body))
-            hour_texts.push_back(ms_proposing() ? std::string() : ms_field("hours", *hours));
+            hour_texts.push_back(ms_proposing() ? std::string() : field_text("hours", *hours));
     if (auto three = hours_minutes_seconds(body))
         hour_texts.push_back(std::move(*three));
     if (const auto clock = ms_spell_clock_time(body, time_word || body.ends_with(".00")))
@@ -237,10 +238,10 @@ void ms_read_time(std::string_view text, Readings& out)
         if (!ms_proposing()) {
             token = "time { ";
             if (!prefix.empty())
-                token += ms_field("prefix", prefix) + " ";
+                token += field_text("prefix", prefix) + " ";
             token += hours;
             if (!zone.empty())
-                token += " " + ms_field("zone", zone);
+                token += " " + field_text("zone", zone);
             token += " preserve_order: true }";
         }
         out.push_back({std::move(token), 0});

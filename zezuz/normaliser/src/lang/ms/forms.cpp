@@ -1,4 +1,5 @@
 #include "lang/ms/number.h"
+#include "lang/common/field_text.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
 #include "lang/common/spaces.h"
@@ -27,7 +28,7 @@ constexpr std::array<NumberSign, 11> number_signs{{{"No.", "nombor"},
 
 std::string name_text(std::string_view words)
 {
-    return ms_proposing() ? std::string() : ms_field("name", no_break_spaces(words));
+    return ms_proposing() ? std::string() : field_text("name", no_break_spaces(words));
 }
 
 // The value of a Roman numeral 1..100 in its standard form.
@@ -237,7 +238,7 @@ void add_powers(std::string_view text, Readings& out)
             continue;
         out.push_back({ms_proposing() ? std::string()
                                       : "cardinal { " +
-                                            ms_field("integer", *base_words + " kuasa " + *exponent_words) + " }",
+                                            field_text("integer", *base_words + " kuasa " + *exponent_words) + " }",
                        0});
     }
 }
@@ -338,7 +339,7 @@ void ms_read_serial(std::string_view text, Readings& out)
         spoken += *segment;
         from = cut + 1;
     }
-    out.push_back({ms_proposing() ? std::string() : "cardinal { " + ms_field("integer", spoken) + " }", 0.1 * dots});
+    out.push_back({ms_proposing() ? std::string() : "cardinal { " + field_text("integer", spoken) + " }", 0.1 * dots});
 }
 
 } // namespace tavro::normaliser::ms

@@ -1,4 +1,5 @@
 #include "lang/ms/number.h"
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
@@ -26,7 +27,7 @@ std::string cardinal_text(std::string_view sign_field, std::string_view words)
 {
     if (ms_proposing())
         return {};
-    return "cardinal { " + std::string(sign_field) + ms_field("integer", words) + " }";
+    return "cardinal { " + std::string(sign_field) + field_text("integer", words) + " }";
 }
 
 void add_joined_pairs(std::string_view text, Readings& out)
@@ -120,8 +121,8 @@ void add_fraction(std::string_view sign_field, const std::optional<std::string>&
     if (!ms_proposing()) {
         text = "fraction { " + std::string(sign_field);
         if (integer_words)
-            text += ms_field("integer_part", *integer_words) + " ";
-        text += ms_field("numerator", fraction->numerator) + " " + ms_field("denominator", fraction->denominator) +
+            text += field_text("integer_part", *integer_words) + " ";
+        text += field_text("numerator", fraction->numerator) + " " + field_text("denominator", fraction->denominator) +
                 " preserve_order: true }";
     }
     out.push_back({std::move(text), 0, negative});
@@ -156,11 +157,6 @@ std::size_t ms_space_at_start(std::string_view text)
     return 0;
 }
 
-std::string ms_field(std::string_view key, std::string_view value)
-{
-    return std::string(key) + ": \"" + std::string(value) + "\"";
-}
-
 std::string ms_token(std::string_view class_name,
                      std::initializer_list<std::pair<std::string_view, std::string_view>> fields,
                      std::string_view tail)
@@ -169,7 +165,7 @@ std::string ms_token(std::string_view class_name,
         return {};
     std::string out = std::string(class_name) + " {";
     for (const auto& [key, value] : fields)
-        out += " " + ms_field(key, value);
+        out += " " + field_text(key, value);
     return out + std::string(tail) + " }";
 }
 
@@ -222,12 +218,12 @@ void ms_read_decimal(std::string_view text, Readings& out)
                 return std::string();
             std::string token = "decimal { " + sign_field + std::string(fields);
             if (!split.scale.empty())
-                token += " " + ms_field("quantity", split.scale);
+                token += " " + field_text("quantity", split.scale);
             return token + " preserve_order: true }";
         };
         if (!split.scale.empty() && split.number.size() <= 3 && split.number != "0")
             if (const auto words = ms_spell_number(split.number))
-                out.push_back({text_of(ms_field("integer_part", *words)), 0, sign.marker.has_value()});
+                out.push_back({text_of(field_text("integer_part", *words)), 0, sign.marker.has_value()});
         for (std::size_t at = 0; at < split.number.size(); ++at) {
             const char mark = split.number[at];
             if (mark != '.' && mark != ',')
@@ -239,7 +235,7 @@ void ms_read_decimal(std::string_view text, Readings& out)
             const auto digits = ms_spell_digits(fraction);
             if (!whole || !digits)
                 continue;
-            out.push_back({text_of(ms_field("integer_part", *whole) + " " + ms_field("fractional_part", *digits)),
+            out.push_back({text_of(field_text("integer_part", *whole) + " " + field_text("fractional_part", *digits)),
                            fraction.size() == 3 ? 0.05 : 0, sign.marker.has_value()});
         }
     }
@@ -276,7 +272,7 @@ void ms_read_ordinal(std::string_view text, Readings& out)
     else
         return;
     if (const auto words = ms_spell_grouped_number(rest))
-        out.push_back({ms_proposing() ? std::string() : "ordinal { " + ms_field("integer", *words) + " }", 0});
+        out.push_back({ms_proposing() ? std::string() : "ordinal { " + field_text("integer", *words) + " }", 0});
 }
 
 void ms_read_telephone(std::string_view text, Readings& out)
@@ -332,8 +328,8 @@ void ms_read_telephone(std::string_view text, Readings& out)
     }
     std::string token = "telephone { ";
     if (!country.empty())
-        token += ms_field("country_code", country) + " ";
-    out.push_back({token + ms_field("number_part", number) + " preserve_order: true }", 0});
+        token += field_text("country_code", country) + " ";
+    out.push_back({token + field_text("number_part", number) + " preserve_order: true }", 0});
 }
 
 } // namespace tavro::normaliser::ms

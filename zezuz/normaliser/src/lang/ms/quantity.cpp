@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/field_text.h"
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
@@ -49,7 +50,7 @@ std::string fields(std::initializer_list<std::pair<std::string_view, std::string
     for (const auto& [key, value] : pairs) {
         if (!out.empty())
             out += ' ';
-        out += ms_field(key, value);
+        out += field_text(key, value);
     }
     return out;
 }
@@ -230,10 +231,10 @@ void ms_read_money(std::string_view text, Readings& out)
             return std::string();
         std::string out = "money { ";
         if (!sign.word.empty())
-            out += ms_field("negative", sign.word) + " ";
+            out += field_text("negative", sign.word) + " ";
         out += body;
         if (!rate.empty())
-            out += " " + ms_field("morphosyntactic_features", no_break_spaces(rate));
+            out += " " + field_text("morphosyntactic_features", no_break_spaces(rate));
         return out + " }";
     };
     const bool negative = !sign.word.empty();
@@ -252,7 +253,7 @@ void ms_read_money(std::string_view text, Readings& out)
                         continue;
                     const std::string body = reading.cents_only || ms_proposing()
                                                  ? reading.fields
-                                                 : ms_field("currency_maj", name) + " " + reading.fields;
+                                                 : field_text("currency_maj", name) + " " + reading.fields;
                     out.push_back({token(body, base.rate), reading.score, negative});
                 }
             }
@@ -270,7 +271,7 @@ void ms_read_money(std::string_view text, Readings& out)
                         continue;
                     const std::string body = reading.cents_only || ms_proposing()
                                                  ? reading.fields
-                                                 : reading.fields + " " + ms_field("currency_maj", name);
+                                                 : reading.fields + " " + field_text("currency_maj", name);
                     out.push_back({token(body, base.rate), reading.score + 0.01, negative});
                 }
             }
@@ -316,7 +317,7 @@ void ms_read_measure(std::string_view text, Readings& out)
         for (Reading& reading : numbers) {
             std::string token;
             if (!ms_proposing())
-                token = "measure { " + reading.text + " " + ms_field("units", no_break_spaces(place.units)) +
+                token = "measure { " + reading.text + " " + field_text("units", no_break_spaces(place.units)) +
                         " preserve_order: true }";
             out.push_back({std::move(token), reading.score + 0.01, reading.negative});
         }

@@ -53,8 +53,6 @@ std::size_t ms_vulgar_fraction_length(std::string_view text);
 std::size_t ms_space_before_end(std::string_view text);
 // The same for the one that starts the text.
 std::size_t ms_space_at_start(std::string_view text);
-// key: "value".
-std::string ms_field(std::string_view key, std::string_view value);
 // class { key: "value" ... } with the tail before the closing brace; empty
 // while proposing.
 std::string ms_token(std::string_view class_name,

@@ -1,5 +1,6 @@
 #include "lang/ms/worker.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/ms/readings.h"
 #include "text/ascii_chars.h"
@@ -11,11 +12,6 @@
 
 namespace tavro::normaliser::ms {
 namespace {
-
-bool is_vulgar_fraction(char32_t c)
-{
-    return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E);
-}
 
 class Worker {
 public:

@@ -1,6 +1,7 @@
 #include "lang/nb/tagger.h"
 
 #include "lang/common/mark_run.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
 #include "lang/nb/tables.h"

@@ -1,5 +1,6 @@
 #include "lang/pa/composite.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/common/reading_sink.h"
 #include "lang/pa/recognisers.h"
 #include "per_thread.h"
@@ -68,7 +69,7 @@ std::uint16_t refine_for_digits(std::span<const char32_t> chars, std::size_t pos
     while (run < n && (pa_is_digit(chars[run]) || chars[run] == U',' || chars[run] == U'-' || chars[run] == U'−' ||
                        is_whitespace(chars[run])))
         ++run;
-    const bool fraction_next = run < n && (chars[run] == U'/' || pa_is_vulgar_fraction(chars[run]));
+    const bool fraction_next = run < n && (chars[run] == U'/' || is_vulgar_fraction(chars[run]));
     const bool has_after = after < n;
     const char32_t next = has_after ? chars[after] : 0;
     if (!fraction_next)
@@ -122,7 +123,7 @@ std::uint16_t pa_gate_mask(std::span<const char32_t> chars, std::size_t pos)
         mask |= bit(0);
     if (digit || sign)
         mask |= bit(1) | bit(2) | bit(6);
-    if (digit || sign || pa_is_vulgar_fraction(c))
+    if (digit || sign || is_vulgar_fraction(c))
         mask |= bit(3);
     if (digit || c == U'\'' || contains(U"ਜਫਮਅਸਨਦ", c))
         mask |= bit(4);

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/table_lines.h"
@@ -87,19 +88,9 @@ bool has_class(char32_t c, std::uint8_t bit)
     return it != index.others.end() && (it->second & bit) != 0;
 }
 
-bool is_subscript_digit(char32_t c)
-{
-    return c >= U'\u2080' && c <= U'\u2089';
-}
-
 bool is_word_char(char32_t c)
 {
     return is_ascii_letter(c) || (c >= U'0' && c <= U'9') || pa_is_gurmukhi_digit(c) || is_subscript_digit(c);
-}
-
-bool is_ascii_alnum(char32_t c)
-{
-    return is_ascii_letter(c) || (c >= U'0' && c <= U'9');
 }
 
 // Whether a text holds characters and every one passes.

@@ -56,11 +56,6 @@ const std::vector<char32_t>& magnitude_last_chars()
 
 } // namespace
 
-bool pa_is_vulgar_fraction(char32_t c)
-{
-    return c == U'½' || c == U'¼' || c == U'¾' || (c >= U'\u2150' && c <= U'\u215E');
-}
-
 bool pa_is_separator_char(char32_t c)
 {
     if (c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0')

@@ -38,7 +38,6 @@ inline bool pa_is_sign(char32_t c)
 {
     return c == U'-' || c == U'~' || c == U'±' || c == U'−';
 }
-bool pa_is_vulgar_fraction(char32_t c);
 
 // Whether a character separates words: whitespace, ASCII punctuation but
 // "$", Gurmukhi punctuation and other Unicode punctuation.

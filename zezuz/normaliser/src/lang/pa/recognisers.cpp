@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/commerce.h"
 #include "lang/pa/context.h"
@@ -204,7 +205,7 @@ struct FractionReader {
     {
         if (pa_is_digit(c)) {
             number = true;
-        } else if (pa_is_vulgar_fraction(c) || c == U'/') {
+        } else if (is_vulgar_fraction(c) || c == U'/') {
             if (slash)
                 return false;
             slash = true;

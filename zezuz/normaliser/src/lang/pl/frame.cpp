@@ -1,5 +1,6 @@
 #include "lang/pl/frame.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/pl/math_readings.h"
 #include "lang/pl/money_units.h"

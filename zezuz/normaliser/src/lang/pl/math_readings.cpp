@@ -97,11 +97,6 @@ void add_powers(Readings& out, std::string_view rest, std::string_view sign)
 
 } // namespace
 
-bool is_vulgar_fraction(char32_t c)
-{
-    return c == 0xBC || c == 0xBD || c == 0xBE || (c >= 0x2150 && c <= 0x215E);
-}
-
 Readings pl_fraction_readings(std::string_view span)
 {
     Readings out;

@@ -23,7 +23,5 @@ Readings pl_decimal_percent_readings(std::string_view span);
 // Signed numbers, long digit strings, ranges, sums, equations and powers.
 Readings pl_math_readings(std::string_view span);
 
-// Whether a text ends with a vulgar fraction character.
-bool is_vulgar_fraction(char32_t c);
 
 } // namespace tavro::normaliser::pl

@@ -3,6 +3,8 @@
 // Russian alphabet, ASCII letters and digits, Unicode whitespace, the word
 // test of the tagger, and the first or last character of a text.
 
+#include "lang/common/number_signs.h"
+
 #include <string>
 #include <string_view>
 

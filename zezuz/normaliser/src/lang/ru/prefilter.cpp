@@ -1,6 +1,7 @@
 #include "lang/ru/prefilter.h"
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/number_signs.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"

@@ -1,6 +1,7 @@
 #include "lang/ta/identifiers.h"
 
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/text.h"
 #include "tables/shared_rows.h"
@@ -13,10 +14,6 @@
 namespace tavro::normaliser::ta {
 namespace {
 
-bool is_subscript_digit(char32_t c)
-{
-    return c >= 0x2080 && c <= 0x2089;
-}
 bool is_user_char(char32_t c)
 {
     return is_ascii_letter(c) || is_ascii_digit(c) || contains(U"._-", c);

@@ -7,6 +7,7 @@
 
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/tagger.h"
@@ -63,11 +64,6 @@ bool listed_word_at(const WordIndex& index, std::span<const char32_t> chars, std
     return false;
 }
 
-bool is_vulgar(char32_t c)
-{
-    return (c >= 0x2150 && c <= 0x215E) || c == U'¼' || c == U'½' || c == U'¾';
-}
-
 bool is_symbol_char(char32_t c)
 {
     return std::u32string_view(U"#%&-./@^").find(c) != std::u32string_view::npos;
@@ -109,7 +105,7 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
     SpanFacts span;
     span.first = c0;
     span.starts_with_digit = is_digit(c0);
-    span.may_open_number = is_digit(c0) || c0 == U'-' || is_vulgar(c0);
+    span.may_open_number = is_digit(c0) || c0 == U'-' || is_vulgar_fraction(c0);
     {
         const char32_t lead = c0 == U'-' && pos + 1 < n ? chars[pos + 1] : c0;
         span.opens_with_currency = !(c0 == U'-' && pos + 1 >= n) && ta_currency_key_chars().first.contains(lead);
@@ -138,7 +134,7 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
             span.no_digit_after_space = false;
         span.white_space += space ? 1 : 0;
         span.digits += is_digit(c) ? 1 : 0;
-        span.vulgar_fraction = span.vulgar_fraction || is_vulgar(c);
+        span.vulgar_fraction = span.vulgar_fraction || is_vulgar_fraction(c);
         span.address_sign = span.address_sign || is_address_sign(c);
         span.symbol = span.symbol || is_symbol_char(c);
         span.letter = span.letter || is_ascii_letter(c) || tamil;

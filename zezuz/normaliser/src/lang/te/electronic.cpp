@@ -5,6 +5,7 @@
 
 #include "built_once.h"
 #include "lang/common/every_code_point.h"
+#include "lang/common/number_signs.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tables/shared_rows.h"
@@ -26,19 +27,9 @@ constexpr std::int64_t formula_weight = 2300000;
 // plus (factor + 1) × 1,000,000.
 constexpr std::int64_t first_web_prefix_weight = 3100000;
 
-bool is_subscript_digit(char32_t c)
-{
-    return c >= 0x2080 && c <= 0x2089;
-}
-
 bool is_word_char(char32_t c)
 {
     return is_ascii_letter(c) || te_is_digit(c) || is_subscript_digit(c);
-}
-
-bool is_ascii_alnum(char32_t c)
-{
-    return is_ascii_letter(c) || (c >= U'0' && c <= U'9');
 }
 
 enum SeparatorKind : std::uint8_t { kind_email = 1, kind_url = 2, kind_unix = 4, kind_windows = 8, kind_chem = 16 };

@@ -39,11 +39,6 @@ bool is_dash(char32_t c)
     return c == '-' || c == '~' || c == 0x2013 || c == 0x2014 || c == 0x301C || c == 0xFF5E;
 }
 
-bool is_vulgar_fraction(char32_t c)
-{
-    return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E);
-}
-
 bool starts_with_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word)
 {
     if (chars.size() - pos < word.size())

@@ -14,7 +14,6 @@ bool is_th_punct(char32_t c);
 bool is_th_break(char32_t c);
 bool is_minus(char32_t c);
 bool is_dash(char32_t c);
-bool is_vulgar_fraction(char32_t c);
 // Whether the scan from pos reads written forms (not a plain run): a
 // digit, a sign, an ASCII character, a currency sign or a start word.
 bool starts_span_scan(std::span<const char32_t> chars, std::size_t pos);

@@ -3,6 +3,7 @@
 // runs the class steps whose gates open at every span end.
 
 #include "lang/common/numbers.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/one_space.h"
 #include "lang/common/span_white.h"
 #include "lang/th/chars.h"

@@ -1,5 +1,6 @@
 #include "lang/tl/contacts.h"
 
+#include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
@@ -57,11 +58,6 @@ bool known_ending(std::string_view host)
     return false;
 }
 
-std::string field(std::string_view key, std::string_view value)
-{
-    return std::string(key) + ": \"" + std::string(value) + "\"";
-}
-
 std::string digits_of(std::string_view text)
 {
     std::string digits;
@@ -114,8 +110,8 @@ std::optional<std::string> structured_telephone(std::string_view span)
         return std::nullopt;
     std::string fields;
     if (country)
-        fields = field("country_code", "plus " + *country) + " ";
-    fields += field("number_part", *tl_say_digits(digits)) + " preserve_order: true";
+        fields = field_text("country_code", "plus " + *country) + " ";
+    fields += field_text("number_part", *tl_say_digits(digits)) + " preserve_order: true";
     return "telephone { " + fields + " }";
 }
 
@@ -168,18 +164,18 @@ std::optional<std::string> tl_electronic_text(std::string_view span)
         const std::string_view domain = span.substr(at + 1);
         if (user.empty() || !all_of(user, is_user_char) || !tl_is_address(domain, true))
             return std::nullopt;
-        return "electronic { " + field("username", user) + " " + field("domain", domain) + " preserve_order: true }";
+        return "electronic { " + field_text("username", user) + " " + field_text("domain", domain) + " preserve_order: true }";
     }
     for (const std::string_view prefix : address_prefixes)
         if (span.starts_with(prefix)) {
             const std::string_view rest = span.substr(prefix.size());
             if (!tl_is_address(rest, false))
                 return std::nullopt;
-            return "electronic { " + field("protocol", prefix) + " " + field("domain", rest) + " preserve_order: true }";
+            return "electronic { " + field_text("protocol", prefix) + " " + field_text("domain", rest) + " preserve_order: true }";
         }
     if (!tl_is_address(span, true) || !known_ending(span.substr(0, span.find_first_of(":/"))))
         return std::nullopt;
-    return "electronic { " + field("domain", span) + " preserve_order: true }";
+    return "electronic { " + field_text("domain", span) + " preserve_order: true }";
 }
 
 std::vector<std::string> tl_telephone_texts(std::string_view span)

@@ -6,6 +6,7 @@
 // to be wanted carry no text and are written by render from their class.
 
 #include "lang/common/numbers.h"
+#include "lang/common/number_signs.h"
 #include "lang/tl/contacts.h"
 #include "lang/tl/dates.h"
 #include "lang/tl/graph_utils.h"

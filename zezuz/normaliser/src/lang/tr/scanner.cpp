@@ -4,6 +4,7 @@
 // its count of readings, one candidate each.
 
 #include "built_once.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/one_space.h"
 #include "lang/common/span_white.h"
 #include "lang/tr/classes.h"
@@ -126,11 +127,6 @@ const std::vector<char32_t>& symbol_first_chars()
         return out;
     });
     return chars.get();
-}
-
-bool is_vulgar_fraction(char32_t c)
-{
-    return c == U'¼' || c == U'½' || c == U'¾' || (c >= 0x2150 && c <= 0x215E);
 }
 
 bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t start, std::size_t limit)

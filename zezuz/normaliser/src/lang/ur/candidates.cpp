@@ -1,5 +1,6 @@
 #include "lang/ur/candidates.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
 #include "lang/ur/address.h"
 #include "lang/ur/cardinal.h"

@@ -1,9 +1,12 @@
 #include "lang/ur/electronic.h"
 
 #include "lang/common/address_symbols.h"
+#include "lang/common/field_text.h"
+#include "lang/common/number_signs.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
 #include "tables/shared_rows.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -55,11 +58,6 @@ bool is_domain_ending(std::string_view ending)
 std::string utf8(std::u32string_view text)
 {
     return to_utf8(std::span<const char32_t>(text.data(), text.size()));
-}
-
-std::string electronic_field(std::string_view key, std::string_view value)
-{
-    return std::string(key) + ": \"" + std::string(value) + "\"";
 }
 
 bool is_formula(std::u32string_view word)
@@ -116,7 +114,7 @@ void ur_electronic_tagger(std::u32string_view word, std::string_view text, std::
         if (all_of(std::u32string_view(word).substr(to_code_points(prefix.written).size()),
                    [](char32_t c) { return is_alnum(c) || allowed(c, address_kind::url); }))
             emit(first_prefix_weight + prefix.weight_over_first,
-                 [&] { return electronic_field("protocol", prefix.protocol_key) + " " + electronic_field("domain", rest); });
+                 [&] { return field_text("protocol", prefix.protocol_key) + " " + field_text("domain", rest); });
     }
 
     if (const std::size_t at = word.find(U'@'); at != std::u32string_view::npos) {
@@ -125,10 +123,10 @@ void ur_electronic_tagger(std::u32string_view word, std::string_view text, std::
         if (!user.empty() && !domain.empty() &&
             all_of(user, [](char32_t c) { return is_ascii_alnum(c) || allowed(c, address_kind::email); }) &&
             all_of(domain, [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; }))
-            emit(path_weight, [&] { return electronic_field("username", utf8(user)) + " " + electronic_field("domain", utf8(domain)); });
+            emit(path_weight, [&] { return field_text("username", utf8(user)) + " " + field_text("domain", utf8(domain)); });
     }
 
-    const auto path = [&] { return electronic_field("path", text); };
+    const auto path = [&] { return field_text("path", text); };
     if (text.size() >= 4 && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z')) &&
         text[1] == ':' && text[2] == '\\' &&
         all_of(word.substr(3), [](char32_t c) { return is_alnum(c) || c == U' ' || allowed(c, address_kind::windows_path); }))
@@ -160,23 +158,23 @@ void ur_electronic_tagger(std::u32string_view word, std::string_view text, std::
         }
     }
     if (ipv4 && pieces == 4 && piece >= 1 && piece <= 3)
-        emit(path_weight, [&] { return electronic_field("domain", text); });
+        emit(path_weight, [&] { return field_text("domain", text); });
 
     const std::u32string_view tested = word.back() == U'/' ? word.substr(0, word.size() - 1) : word;
     if (const std::size_t dot = tested.rfind(U'.'); dot != std::u32string_view::npos)
         if (is_domain_ending(utf8(tested.substr(dot + 1))) && good_domain_labels(tested.substr(0, dot)))
-            emit(name_weight, [&] { return electronic_field("domain", text); });
+            emit(name_weight, [&] { return field_text("domain", text); });
 
     if (const std::size_t dot = word.rfind(U'.'); dot != std::u32string_view::npos) {
         const std::u32string_view name = word.substr(0, dot);
         if (!name.empty() &&
             all_of(name, [](char32_t c) { return is_ascii_alnum(c) || c == U'_' || c == U'-'; }) &&
             is_file_extension(utf8(word.substr(dot + 1))))
-            emit(name_weight, [&] { return electronic_field("domain", text); });
+            emit(name_weight, [&] { return field_text("domain", text); });
     }
 
     if (is_formula(word))
-        emit(formula_weight, [&] { return electronic_field("fragment_id", text); });
+        emit(formula_weight, [&] { return field_text("fragment_id", text); });
 }
 
 } // namespace tavro::normaliser::ur

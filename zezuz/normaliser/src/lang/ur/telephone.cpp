@@ -1,6 +1,7 @@
 #include "lang/ur/telephone.h"
 
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
 #include "lang/ur/text_match.h"
@@ -165,11 +166,6 @@ std::string_view skip_white(std::string_view text)
     return text;
 }
 
-std::string phone_field(std::string_view key, std::string_view value)
-{
-    return std::string(key) + ": \"" + std::string(value) + "\"";
-}
-
 class TelephoneReader {
 public:
     TelephoneReader(std::string_view span, std::size_t end, ReadingSink& sink) : span_(span), end_(end), sink_(sink) {}
@@ -204,7 +200,7 @@ private:
         for (const Split& split : ContextSplits(span_, phone_words).all())
             if (const auto number = mobile(without_trunk_zero(split.middle)))
                 emit(mobile_weight, [&] {
-                    return phone_field("number_part", std::string(split.prefix) + "صفر " + spell_digits(number->operator_code) +
+                    return field_text("number_part", std::string(split.prefix) + "صفر " + spell_digits(number->operator_code) +
                                                     spell_digits(number->subscriber) + std::string(split.tail));
                 });
     }
@@ -225,8 +221,8 @@ private:
             country_codes(split.middle, [&](std::string_view code, std::string_view rest) {
                 if (const auto number = mobile(skip_white(rest)))
                     emit(mobile_weight, [&] {
-                        return phone_field("country_code", std::string(split.prefix) + "پلس " + spell_digits(code)) + " " +
-                               phone_field("number_part", spell_digits(number->operator_code) +
+                        return field_text("country_code", std::string(split.prefix) + "پلس " + spell_digits(code)) + " " +
+                               field_text("number_part", spell_digits(number->operator_code) +
                                                         spell_digits(number->subscriber) + std::string(split.tail));
                     });
             });
@@ -261,20 +257,20 @@ private:
                         country_codes(split.middle, [&](std::string_view code, std::string_view rest) {
                             if (const auto number = mobile(skip_white(rest)))
                                 emit(mobile_weight, [&] {
-                                    return phone_field("country_code", std::string(split.prefix) + "پلس " + spell_digits(code)) +
+                                    return field_text("country_code", std::string(split.prefix) + "پلس " + spell_digits(code)) +
                                            " " +
-                                           phone_field("number_part", spell_digits(number->operator_code) +
+                                           field_text("number_part", spell_digits(number->operator_code) +
                                                                     spell_digits(number->subscriber) +
                                                                     std::string(split.tail)) +
-                                           " " + phone_field("extension", extension_words);
+                                           " " + field_text("extension", extension_words);
                                 });
                         });
                     } else if (const auto number = mobile(without_trunk_zero(split.middle))) {
                         emit(mobile_weight, [&] {
-                            return phone_field("number_part", std::string(split.prefix) + "صفر " +
+                            return field_text("number_part", std::string(split.prefix) + "صفر " +
                                                             spell_digits(number->operator_code) +
                                                             spell_digits(number->subscriber) + std::string(split.tail)) +
-                                   " " + phone_field("extension", extension_words);
+                                   " " + field_text("extension", extension_words);
                         });
                     }
                 }
@@ -315,7 +311,7 @@ private:
                 if (rest.empty() || !all_digit_bytes(rest) || rest[0] < '2' || rest.size() < 10 - a || rest.size() > 11 - a)
                     continue;
                 emit(landline_weight, [&] {
-                    return phone_field("number_part", std::string(split.prefix) + "صفر " + spell_digits(area) +
+                    return field_text("number_part", std::string(split.prefix) + "صفر " + spell_digits(area) +
                                                     spell_digits(rest) + std::string(split.tail));
                 });
             }
@@ -326,7 +322,7 @@ private:
         for (const Split& split : ContextSplits(span_, words).all())
             if (split.middle.size() >= shortest && all_digit_bytes(split.middle))
                 emit(weight, [&] {
-                    return phone_field("number_part",
+                    return field_text("number_part",
                                  std::string(split.prefix) + spell_digits(split.middle) + std::string(split.tail));
                 });
     }
@@ -351,8 +347,8 @@ private:
             if (digits < 6 || digits > 12)
                 return;
             emit(pin_weight, [&] {
-                return phone_field("country_code", "پلس " + digit_words_joined(code)) + " " +
-                       phone_field("number_part", digit_words_joined(rest));
+                return field_text("country_code", "پلس " + digit_words_joined(code)) + " " +
+                       field_text("number_part", digit_words_joined(rest));
             });
         });
     }

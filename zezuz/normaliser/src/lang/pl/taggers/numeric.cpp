@@ -2,6 +2,7 @@
 // fractions, and ordinals written with a suffix ("1.", "3-cia", "5-ty").
 
 #include "lang/pl/frame.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
 #include "lang/pl/math_readings.h"
 #include "lang/pl/number_words.h"

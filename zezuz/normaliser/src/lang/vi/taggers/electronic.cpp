@@ -28,11 +28,6 @@ constexpr std::size_t electronic_longest_path = 2048;
 constexpr std::array<std::u32string_view, 5> electronic_prefixes = {U"http://www.", U"https://www.", U"http://",
                                                                     U"https://", U"www."};
 
-bool electronic_is_alnum(char32_t c)
-{
-    return is_ascii_letter(c) || is_ascii_digit(c);
-}
-
 bool electronic_path_filler(char32_t c)
 {
     return std::u32string_view(U"#%&+-.:=?_~").find(c) != std::u32string_view::npos;
@@ -81,7 +76,7 @@ public:
         const char32_t c = text_[start_];
         if (is_ascii_digit(c)) {
             std::size_t i = start_;
-            while (i < n_ && (electronic_is_alnum(text_[i]) || text_[i] == U'+' || text_[i] == U'-' || text_[i] == U'_'))
+            while (i < n_ && (is_ascii_alnum(text_[i]) || text_[i] == U'+' || text_[i] == U'-' || text_[i] == U'_'))
                 ++i;
             if (i == n_ || (text_[i] != U'.' && text_[i] != U'@'))
                 return;
@@ -223,7 +218,7 @@ private:
         const std::size_t end = std::min(n_, pos + electronic_longest_domain);
         for (std::size_t i = pos; i < end; ++i) {
             const char32_t c = text_[i];
-            if (electronic_is_alnum(c)) {
+            if (is_ascii_alnum(c)) {
                 after_dot = false;
                 at_char(i + 1, dots);
             } else if (c == U'-' && !after_dot) {
@@ -255,7 +250,7 @@ private:
             const std::size_t path_end = std::min(n_, x + 1 + electronic_longest_path);
             for (std::size_t p = x + 1; p < path_end; ++p) {
                 const char32_t c = text_[p];
-                if (electronic_is_alnum(c) || c == U'/')
+                if (is_ascii_alnum(c) || c == U'/')
                     emit_at(p + 1);
                 else if (!electronic_path_filler(c))
                     break;
@@ -267,7 +262,7 @@ private:
     {
         for (std::u32string_view prefix : electronic_prefixes) {
             const std::size_t after = start_ + prefix.size();
-            if (!vi_text_has(text_, start_, prefix) || after >= n_ || !electronic_is_alnum(text_[after]))
+            if (!vi_text_has(text_, start_, prefix) || after >= n_ || !is_ascii_alnum(text_[after]))
                 continue;
             walk_domain(after, [&](std::size_t end, std::size_t) {
                 address_tail(end, [&](std::size_t x) {
@@ -293,7 +288,7 @@ private:
 
     void bare_domain()
     {
-        if (!electronic_is_alnum(text_[start_]))
+        if (!is_ascii_alnum(text_[start_]))
             return;
         walk_domain(start_, [&](std::size_t t, std::size_t dots) {
             if (dots == 0 || !ends_with_domain_ending(t))
@@ -310,16 +305,16 @@ private:
 
     void email()
     {
-        if (!electronic_is_alnum(text_[start_]))
+        if (!is_ascii_alnum(text_[start_]))
             return;
         std::size_t at = start_;
         const std::size_t user_end = std::min(n_, start_ + electronic_longest_user);
-        while (at < user_end && (electronic_is_alnum(text_[at]) || std::u32string_view(U"+-._").find(text_[at]) !=
+        while (at < user_end && (is_ascii_alnum(text_[at]) || std::u32string_view(U"+-._").find(text_[at]) !=
                                                                        std::u32string_view::npos))
             ++at;
-        if (at >= n_ || text_[at] != U'@' || at == start_ || !electronic_is_alnum(text_[at - 1]))
+        if (at >= n_ || text_[at] != U'@' || at == start_ || !is_ascii_alnum(text_[at - 1]))
             return;
-        if (at + 1 >= n_ || !electronic_is_alnum(text_[at + 1]))
+        if (at + 1 >= n_ || !is_ascii_alnum(text_[at + 1]))
             return;
         walk_domain(at + 1, [&](std::size_t end, std::size_t dots) {
             if (dots == 0)

@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/fraction.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/readings.h"
 #include "text/ascii_chars.h"
@@ -21,11 +22,6 @@ constexpr std::array<ViVulgarFraction, 18> fraction_vulgar_rows = {{
 bool fraction_is_slash(char32_t c)
 {
     return c == U'/' || c == U'\u2044';
-}
-
-bool fraction_is_vulgar(char32_t c)
-{
-    return (c >= U'\u00BC' && c <= U'\u00BE') || (c >= U'\u2150' && c <= U'\u215E');
 }
 
 // The integer part in front of a fraction, when there is one.
@@ -101,7 +97,7 @@ public:
         const std::size_t x = spaced ? end + 1 : end;
         if (x >= n)
             return;
-        if (fraction_is_vulgar(text_[x]))
+        if (is_vulgar_fraction(text_[x]))
             vulgar(x, integer);
         else if (spaced && is_ascii_digit(text_[x]))
             slash_part(x, integer);
@@ -112,7 +108,7 @@ public:
         const std::size_t n = text_.size();
         const bool spaced = end < n && text_[end] == U' ';
         const std::size_t x = spaced ? end + 1 : end;
-        return x < n && (fraction_is_vulgar(text_[x]) || (spaced && is_ascii_digit(text_[x])));
+        return x < n && (is_vulgar_fraction(text_[x]) || (spaced && is_ascii_digit(text_[x])));
     }
 
 private:
@@ -131,9 +127,9 @@ bool fraction_gate(std::span<const char32_t> text, std::size_t start)
     if (r == n)
         return false;
     const char32_t c = text[r];
-    if (c == U'.' || fraction_is_slash(c) || fraction_is_vulgar(c))
+    if (c == U'.' || fraction_is_slash(c) || is_vulgar_fraction(c))
         return true;
-    return c == U' ' && r + 1 < n && (is_ascii_digit(text[r + 1]) || fraction_is_vulgar(text[r + 1]));
+    return c == U' ' && r + 1 < n && (is_ascii_digit(text[r + 1]) || is_vulgar_fraction(text[r + 1]));
 }
 
 } // namespace
@@ -152,7 +148,7 @@ void vi_fraction_scan(std::span<const char32_t> text, std::size_t start, Reading
     if (start >= n)
         return;
     FractionRun run(text, sink);
-    if (fraction_is_vulgar(text[start])) {
+    if (is_vulgar_fraction(text[start])) {
         run.vulgar(start, std::nullopt);
         return;
     }
@@ -186,7 +182,7 @@ namespace {
 bool fraction_signed(std::span<const char32_t> chars, std::size_t pos)
 {
     return chars[pos] == U'-' && pos + 1 < chars.size() &&
-           (is_ascii_digit(chars[pos + 1]) || fraction_is_vulgar(chars[pos + 1]));
+           (is_ascii_digit(chars[pos + 1]) || is_vulgar_fraction(chars[pos + 1]));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/measure.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/decimal.h"
@@ -14,11 +15,6 @@ namespace {
 // A unit read whole from the extra units is preferred to the same span
 // read as a prefix and a base unit.
 constexpr std::int64_t measure_whole_unit_weight = -10'000;
-
-bool measure_is_vulgar(char32_t c)
-{
-    return (c >= U'\u00BC' && c <= U'\u00BE') || (c >= U'\u2150' && c <= U'\u215E');
-}
 
 bool measure_all_digits(std::span<const char32_t> slice)
 {
@@ -94,7 +90,7 @@ public:
                 decimals();
             if (sink_.done())
                 return;
-        } else if (!measure_is_vulgar(c0)) {
+        } else if (!is_vulgar_fraction(c0)) {
             return;
         }
         fractions();
@@ -290,7 +286,7 @@ bool vi_is_fraction_text(std::span<const char32_t> slice)
     const std::size_t n = slice.size();
     if (n == 0)
         return false;
-    if (measure_is_vulgar(slice[n - 1])) {
+    if (is_vulgar_fraction(slice[n - 1])) {
         if (n == 1)
             return true;
         std::size_t m = n - 1;

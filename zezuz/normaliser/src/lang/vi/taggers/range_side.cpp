@@ -3,6 +3,7 @@
 // measures and fractions, clock times and dates, each spoken at once.
 
 #include "lang/vi/graph_utils.h"
+#include "lang/common/field_text.h"
 #include "lang/vi/taggers/base.h"
 #include "lang/vi/taggers/date.h"
 #include "lang/vi/taggers/measure.h"
@@ -59,15 +60,6 @@ bool matches(std::span<const char32_t> chars, std::size_t s, std::u32string_view
     return vi_text_has(chars, s, written);
 }
 
-std::string field(std::string_view key, std::string_view value)
-{
-    std::string out(key);
-    out += ": \"";
-    out += value;
-    out += '"';
-    return out;
-}
-
 struct Reader {
     RangeSide& side;
     std::span<const char32_t> chars;
@@ -90,7 +82,7 @@ struct Reader {
         const std::size_t s = after_space(e);
         for (const Word& q : magnitudes_at(chars, s))
             if (matches(chars, s, q.written))
-                side.push_decimal(s + q.written.size(), fields + " " + field("quantity", q.spoken), weight);
+                side.push_decimal(s + q.written.size(), fields + " " + field_text("quantity", q.spoken), weight);
     }
 
     // The million abbreviations written directly at e.
@@ -100,7 +92,7 @@ struct Reader {
             return;
         for (std::size_t a = 0; a < million_abbreviations; ++a)
             if (chars[e] == amount_abbreviations[a].written[0] && chars[e + 1] == amount_abbreviations[a].written[1])
-                side.push_decimal(e + 2, fields + " " + field("quantity", "triệu"), weight);
+                side.push_decimal(e + 2, fields + " " + field_text("quantity", "triệu"), weight);
     }
 
     // Digits after the separator at q, each count giving a reading with N.
@@ -113,7 +105,7 @@ struct Reader {
             if (dot_skips_three && n == 3)
                 continue;
             const std::size_t e = q + n + 1;
-            const std::string fields = field("integer_part", n_words) + " " + field("fractional_part", digit_words(q + 1, n));
+            const std::string fields = field_text("integer_part", n_words) + " " + field_text("fractional_part", digit_words(q + 1, n));
             side.push_decimal(e, fields, weight);
             quantities(e, fields, weight);
             if (abbreviations)
@@ -164,7 +156,7 @@ struct Reader {
     {
         for (std::size_t n = 1; digit_at(p + n); ++n) {
             const std::size_t e = p + n + 1;
-            const std::string fields = field("fractional_part", digit_words(p + 1, n));
+            const std::string fields = field_text("fractional_part", digit_words(p + 1, n));
             side.push_decimal(e, fields, 0);
             quantities(e, fields, 0);
             millions(e, fields, 0);
@@ -178,7 +170,7 @@ struct Reader {
             if (!w.valid)
                 return;
             const std::string n = vi_number_words(SpelledNumber{d, true});
-            quantities(q, field("integer_part", n), w.weight);
+            quantities(q, field_text("integer_part", n), w.weight);
             if (at(q, ','))
                 fractional(q, n, w.weight, false, true);
             else if (at(q, '.'))
@@ -197,7 +189,7 @@ struct Reader {
                 return;
             for (std::size_t f = 1; digit_at(q + f); ++f) {
                 const std::size_t e = q + f + 1;
-                const std::string fields = field("integer_part", n) + " " + field("fractional_part", digit_words(q + 1, f));
+                const std::string fields = field_text("integer_part", n) + " " + field_text("fractional_part", digit_words(q + 1, f));
                 side.push_decimal(e, fields, w.weight);
                 quantities(e, fields, w.weight);
             }
@@ -224,7 +216,7 @@ struct Reader {
         if (chars[q + 1] == 'r') {
             if (digit_at(q + 2))
                 side.push_decimal(q + 3,
-                                  field("integer_part", n + " triệu " + std::string(vi_digit_words[chars[q + 2] - '0']) +
+                                  field_text("integer_part", n + " triệu " + std::string(vi_digit_words[chars[q + 2] - '0']) +
                                                             " trăm nghìn"),
                                   weight);
             return true;
@@ -232,7 +224,7 @@ struct Reader {
         if (is_ascii_digit(chars[q + 1])) {
             side.push_decimal(
                 q + 2,
-                field("integer_part", n + " tỷ " + std::string(vi_digit_words[chars[q + 1] - '0']) + " trăm triệu"),
+                field_text("integer_part", n + " tỷ " + std::string(vi_digit_words[chars[q + 1] - '0']) + " trăm triệu"),
                 weight);
             return true;
         }
@@ -255,12 +247,12 @@ struct Reader {
             if (!w.valid)
                 continue;
             const std::string n = vi_number_words(SpelledNumber{digits, false});
-            quantities(q, field("integer_part", n), w.weight);
+            quantities(q, field_text("integer_part", n), w.weight);
             if (digits.size() <= 3) {
                 for (const Word& a : amount_abbreviations)
                     if (matches(chars, q, a.written))
                         side.push_decimal(q + a.written.size(),
-                                          field("integer_part", n) + " " + field("quantity", a.spoken), w.weight);
+                                          field_text("integer_part", n) + " " + field_text("quantity", a.spoken), w.weight);
                 if (shorthands(q, n, w.weight))
                     continue;
             }

@@ -5,6 +5,7 @@
 #include "built_once.h"
 #include "lang/zh/records.h"
 #include "lang/zh/tables.h"
+#include "text/ascii_chars.h"
 #include "text_scratch.h"
 #include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
