@@ -1,4 +1,6 @@
 #include "backup_archive.hpp"
+#include "archive_output.hpp"
+#include "entry_deflater.hpp"
 #include "staged_folder.hpp"
 
 #include "tavro/data/backup_service.hpp"
@@ -67,15 +69,27 @@ struct Hooks {
   const Progress* progress;
 };
 
+// The project folder and the folder within it of the file read last, kept
+// open for the next file, which mostly lies beside it.
+struct OpenFolders {
+  std::string root;
+  format::beneath::FileDescriptor rootFd;
+  std::string folder;
+  format::beneath::FileDescriptor folderFd;
+};
+
 // A project file as libzip reads it while it writes the archive. The file
 // is opened beneath its project's folder, as an ordinary file only, when
 // libzip asks for its size, and that opening is kept for the bytes libzip
 // asks for next (a few sources at most keep one, whatever order libzip asks
 // in); what refuses it is kept for the writer to throw once libzip gives up.
+// Its bytes come already deflated, by the one compressor the archive's
+// files share, and say so, so that libzip stores them as they are.
 class ProjectFileSource {
  public:
-  ProjectFileSource(const Entry& entry, std::exception_ptr& failure, int& kept)
-      : entry_(entry), failure_(failure), kept_(kept) {
+  ProjectFileSource(const Entry& entry, std::exception_ptr& failure, int& kept, OpenFolders& folders,
+                    EntryDeflater& deflater)
+      : entry_(entry), failure_(failure), kept_(kept), folders_(folders), deflater_(deflater) {
     zip_error_init(&error_);
   }
   ~ProjectFileSource() {
@@ -90,12 +104,23 @@ class ProjectFileSource {
  private:
   format::beneath::OpenedFile open() const {
     const std::string shown = entry_.root + "/" + entry_.path;
-    format::beneath::FileDescriptor root = format::beneath::openRoot(entry_.root);
-    if (!root.valid()) failErrno("Cannot open the folder", entry_.root);
+    if (!folders_.rootFd.valid() || folders_.root != entry_.root) {
+      folders_.folderFd = format::beneath::FileDescriptor();
+      folders_.rootFd = format::beneath::openRoot(entry_.root);
+      if (!folders_.rootFd.valid()) failErrno("Cannot open the folder", entry_.root);
+      folders_.root = entry_.root;
+    }
     const auto [folderPart, name] = format::beneath::splitLast(entry_.path);
-    format::beneath::FileDescriptor folder = format::beneath::openFolder(root.get(), folderPart, entry_.path, false);
+    if (!folders_.folderFd.valid() || folders_.folder != folderPart) {
+      folders_.folderFd = format::beneath::FileDescriptor();
+      folders_.folderFd = format::beneath::openFolder(folders_.rootFd.get(), folderPart, entry_.path, false);
+      folders_.folder = folderPart;
+    }
     format::beneath::OpenedFile file;
-    if (folder.valid()) file = format::beneath::openForReading(folder.get(), name, entry_.path, shown);
+    if (folders_.folderFd.valid()) {
+      file = format::beneath::openForReading(folders_.folderFd.get(), name, entry_.path, shown,
+                                             format::beneath::Blocking::asIs);
+    }
     if (!file.fd.valid()) {
       errno = ENOENT;
       failErrno("Cannot open", shown);
@@ -124,6 +149,17 @@ class ProjectFileSource {
       case ZIP_SOURCE_STAT: {
         auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
         if (!stat) return -1;
+        zip_stat_init(stat);
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->valid |= ZIP_STAT_COMP_METHOD | ZIP_STAT_SIZE;
+        // Once the file has been read whole, its totals are what was written.
+        if (written_) {
+          stat->size = written_->size;
+          stat->comp_size = written_->compressedSize;
+          stat->crc = written_->crc;
+          stat->valid |= ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+          return sizeof(zip_stat_t);
+        }
         try {
           format::beneath::OpenedFile opened = open();
           if (!file_.valid() && kept_ < kMostKept) {
@@ -131,9 +167,7 @@ class ProjectFileSource {
             keeps_ = true;
             ++kept_;
           }
-          zip_stat_init(stat);
           stat->size = opened.size;
-          stat->valid |= ZIP_STAT_SIZE;
         } catch (...) {
           return refuse(ZIP_ER_OPEN);
         }
@@ -142,25 +176,23 @@ class ProjectFileSource {
       case ZIP_SOURCE_OPEN:
         try {
           if (!file_.valid()) file_ = open().fd;
+          deflater_.start(file_.get());
         } catch (...) {
           return refuse(ZIP_ER_OPEN);
         }
         return 0;
-      case ZIP_SOURCE_READ: {
-        ssize_t n;
-        do {
-          n = ::read(file_.get(), data, length);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-          try {
-            failErrno("Cannot read", entry_.root + "/" + entry_.path);
-          } catch (...) {
-            return refuse(ZIP_ER_READ);
-          }
+      case ZIP_SOURCE_READ:
+        try {
+          const std::int64_t n = deflater_.read(data, length);
+          if (n < 0) failErrno("Cannot read", entry_.root + "/" + entry_.path);
+          return n;
+        } catch (...) {
+          return refuse(ZIP_ER_READ);
         }
-        return n;
-      }
-      case ZIP_SOURCE_CLOSE: drop(); return 0;
+      case ZIP_SOURCE_CLOSE:
+        if (deflater_.finished()) written_ = deflater_.totals();
+        drop();
+        return 0;
       case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
       case ZIP_SOURCE_FREE: delete this; return 0;
       default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
@@ -171,6 +203,9 @@ class ProjectFileSource {
   std::exception_ptr& failure_;
   int& kept_;           // how many sources keep a file opened for its size
   bool keeps_ = false;  // this one does, in file_
+  OpenFolders& folders_;
+  EntryDeflater& deflater_;
+  std::optional<EntryDeflater::Totals> written_;
   zip_error_t error_;
   format::beneath::FileDescriptor file_;
 };
@@ -189,19 +224,29 @@ std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes) {
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
            const platform::CancellationToken& cancel, const Progress& progress) {
   const fs::path targetPath(target);
+  // A name of its own, so that two backups to one target never write into one file.
   const std::string temporary =
-      (targetPath.parent_path() / ("." + targetPath.filename().string() + ".partial")).string();
-  int kept = 0;  // outlives the archive, whose sources count on it until they are freed
-  int error = 0;
-  ZipHandle archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+      (targetPath.parent_path() / ("." + targetPath.filename().string() + "." + format::newId(8) + ".partial"))
+          .string();
+  // These outlive the archive, whose sources count on them until they are freed.
+  int kept = 0;
+  OpenFolders folders;
+  EntryDeflater deflater;
+  ArchiveOutput output(temporary);
+  zip_error_t error;
+  zip_error_init(&error);
+  ZipHandle archive;
+  if (zip_source_t* file = output.source(&error)) {
+    archive.reset(zip_open_from_source(file, ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive) zip_source_free(file);
+  }
   if (!archive) {
-    zip_error_t details;
-    zip_error_init_with_code(&details, error);
-    std::string message = zip_error_strerror(&details);
-    zip_error_fini(&details);
+    std::string message = zip_error_strerror(&error);
+    zip_error_fini(&error);
     throw std::runtime_error("Cannot start the archive " + temporary + ": " + message);
   }
-  auto add = [&](const std::string& name, zip_source_t* source) {
+  zip_error_fini(&error);
+  auto add = [&](const std::string& name, zip_source_t* source, bool compress) {
     if (!source) throw std::runtime_error("Cannot add " + name + ": " + zipMessage(archive.get()));
     const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
@@ -212,20 +257,21 @@ void write(const std::string& target, const std::string& manifest, const std::ve
                                          kRegularFile0644) != 0) {
       throw std::runtime_error("Cannot set the mode of " + name + ": " + zipMessage(archive.get()));
     }
-    // Deflate at zlib's usual level, as zip itself writes: libzip's default
-    // is the best compression, which takes far longer for little less.
-    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+    // What libzip deflates itself, it deflates at zlib's usual level, as zip
+    // writes: its default is the best compression, far slower for little less.
+    if (compress &&
+        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
       throw std::runtime_error("Cannot set the compression of " + name + ": " + zipMessage(archive.get()));
     }
   };
-  add(kManifest, zip_source_buffer(archive.get(), manifest.data(), manifest.size(), 0));
+  add(kManifest, zip_source_buffer(archive.get(), manifest.data(), manifest.size(), 0), true);
   std::exception_ptr refused;  // the first file the sources refused
   for (const Entry& entry : entries) {
     cancel.throwIfCancelled();
-    auto* state = new ProjectFileSource(entry, refused, kept);
+    auto* state = new ProjectFileSource(entry, refused, kept, folders, deflater);
     zip_source_t* source = zip_source_function(archive.get(), ProjectFileSource::call, state);
     if (!source) delete state;
-    add(entry.name, source);
+    add(entry.name, source, false);
   }
 
   Hooks hooks{&cancel, &progress};
@@ -247,10 +293,9 @@ void write(const std::string& target, const std::string& manifest, const std::ve
     if (refused) std::rethrow_exception(refused);
     throw std::runtime_error("Cannot write the archive " + target + ": " + message);
   }
-  archive.release();  // closed
+  archive.release();  // closed, and the file flushed to the disk
   try {
     cancel.throwIfCancelled();
-    syncPath(temporary, O_RDONLY);
     if (::rename(temporary.c_str(), target.c_str()) != 0) failErrno("Cannot move the archive to", target);
   } catch (...) {
     ::unlink(temporary.c_str());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -175,6 +176,58 @@ TEST_F(BackupFixture, ProjectArchiveHasTheManifestFirstAndOnlyRegular0644Files) 
   EXPECT_EQ(manifest["projects"], nlohmann::json::parse(R"([{"id":")" + project.id + R"(","title":"Night Train"}])"));
   EXPECT_TRUE(std::regex_match(manifest["created"].get<std::string>(),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z)")));
+}
+
+// Every file comes back byte for byte, through unzip and through a restore,
+// wherever its size falls against the pieces the compressor reads and
+// libzip asks for: empty, one byte, one read and one more, many reads of
+// words and of noise that deflating makes larger.
+TEST_F(BackupFixture, FilesOfEverySizeComeBackWholeThroughUnzipAndARestore) {
+  const struct {
+    const char* name;
+    std::size_t size;
+    bool noise;
+  } files[] = {
+      {"empty.md", 0, false},       {"one.md", 1, false},
+      {"read.md", 64 << 10, false}, {"read-and-one.md", (64 << 10) + 1, false},
+      {"long.md", 1 << 20, false},  {"noise.bin", (300 << 10) + 7, true},
+  };
+  const fs::path extras = fs::path(project.path) / "extras";
+  fs::create_directories(extras);
+  std::mt19937 random(11);
+  const std::array<std::string, 6> words = {"night ", "train ", "to ", "the ", "coast, ", "slowly.\n"};
+  for (const auto& file : files) {
+    std::string bytes;
+    while (bytes.size() < file.size) {
+      if (file.noise)
+        bytes += static_cast<char>(random());
+      else
+        bytes += words[random() % words.size()];
+    }
+    bytes.resize(file.size);
+    std::ofstream(extras / file.name, std::ios::binary) << bytes;
+  }
+  const fs::path archive = backUp();
+
+  const CommandRun test = run("unzip -t -q " + quoted(archive));
+  EXPECT_EQ(test.status, 0) << test.output;
+  const std::vector<std::string> listed = lines(run("zipinfo " + quoted(archive)).output);
+  for (const auto& file : files) {
+    const std::string name = std::string("project/extras/") + file.name;
+    EXPECT_TRUE(std::ranges::any_of(listed, [&](const std::string& line) { return line.ends_with(" " + name); }))
+        << name;
+    EXPECT_EQ(run("unzip -p " + quoted(archive) + " " + name + " | cmp - " + quoted(extras / file.name)).status, 0)
+        << name;
+  }
+  for (const std::string& line : listed) {
+    if (line.find(" project/") != std::string::npos) {
+      EXPECT_NE(line.find(" defN "), std::string::npos) << line;
+    }
+  }
+  EmptyLibrary other;
+  const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "sizes.tavro.zip"));
+  ASSERT_EQ(restored.size(), 1u);
+  EXPECT_EQ(withoutLocalState(filesUnder(restored[0].path)), withoutLocalState(filesUnder(project.path)));
 }
 
 TEST_F(BackupFixture, RestoresIntoAnEmptyLibraryThenAsACopyBesideIt) {
@@ -512,6 +565,39 @@ TEST(BackupArchiveTest, AFileSwappedForAPipeOrALinkIsRefusedAndLeavesNoArchive) 
     }
     EXPECT_TRUE(fs::is_empty(archives.path())) << c.what;
   }
+}
+
+// A write cancelled once it has reported progress stops there: the earlier
+// archive stays as it was and nothing of the new one is left beside it.
+TEST(BackupArchiveTest, AWriteCancelledPartWayLeavesTheEarlierArchiveAndNoPartOfTheNewOne) {
+  platform::testing::TempFolder project;
+  platform::testing::TempFolder archives;
+  std::vector<backup_archive::Entry> entries;
+  for (const char* name : {"a.md", "b.md", "c.md", "d.md"}) {
+    std::ofstream(project.path() / name) << "The " << name << " scene.\n";
+    entries.push_back({std::string("project/") + name, project.path().string(), name});
+  }
+  const fs::path target = archives.path() / "Moon.tavro.zip";
+  std::vector<double> whole;
+  backup_archive::write(target.string(), "{}\n", entries, {}, [&](double done) { whole.push_back(done); });
+  ASSERT_FALSE(whole.empty());
+  EXPECT_TRUE(std::ranges::is_sorted(whole));
+  EXPECT_DOUBLE_EQ(whole.back(), 1.0);
+  const std::string before = filesUnder(archives.path()).at("Moon.tavro.zip");
+
+  platform::CancellationSource cancel;
+  std::vector<double> reported;
+  EXPECT_THROW(backup_archive::write(target.string(), "{\"later\": true}\n", entries, cancel.token(),
+                                     [&](double done) {
+                                       reported.push_back(done);
+                                       if (done > 0) cancel.cancel();
+                                     }),
+               platform::CancelledError);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_LT(reported.back(), 1.0);
+  const auto files = filesUnder(archives.path());
+  EXPECT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.at("Moon.tavro.zip"), before);
 }
 
 // A restore that would not fit on the disk is refused before anything is
