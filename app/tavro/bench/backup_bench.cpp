@@ -5,7 +5,8 @@
 // one after the other in each iteration, so that both meet the same load,
 // and prints their ratio ("ratio"), and the ratio of the processor time
 // each took ("cpu_ratio": every thread of this process against unzip's),
-// which a busy machine disturbs less.
+// which a busy machine disturbs less. BM_BackupAgainstZipR does the same for
+// a backup and zip -r of the project's folder.
 #include "../test/generated_project.hpp"
 
 #include "tavro/data/backup_service.hpp"
@@ -164,10 +165,42 @@ void BM_RestoreAgainstUnzip(benchmark::State& state) {
   state.counters["cpu_ratio"] = restoringCpu / unzippingCpu;
 }
 
+// The same for a backup and zip -r of the project's folder.
+void BM_BackupAgainstZipR(benchmark::State& state) {
+  Fixture& f = fixture();
+  const fs::path target = f.out.path() / "zip-r.zip";
+  using Clock = std::chrono::steady_clock;
+  Clock::duration backingUp{};
+  Clock::duration zipping{};
+  double backingUpCpu = 0;
+  double zippingCpu = 0;
+  for (auto _ : state) {
+    fs::remove(target);
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    const auto start = Clock::now();
+    awaitTask(f.backups.backupProject(f.project.id, f.archive.string()));
+    const auto backedUp = Clock::now();
+    backingUpCpu += cpuMs(RUSAGE_SELF) - cpuBefore;
+    const double childrenBefore = cpuMs(RUSAGE_CHILDREN);
+    shell("cd '" + f.project.path + "' && zip -r -q '" + target.string() + "' .");
+    zipping += Clock::now() - backedUp;
+    zippingCpu += cpuMs(RUSAGE_CHILDREN) - childrenBefore;
+    backingUp += backedUp - start;
+  }
+  const auto ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["backup_ms"] = ms(backingUp);
+  state.counters["zip_ms"] = ms(zipping);
+  state.counters["ratio"] = ms(backingUp) / ms(zipping);
+  state.counters["cpu_ratio"] = backingUpCpu / zippingCpu;
+}
+
 }  // namespace
 
 BENCHMARK(BM_BackupProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupAgainstZipR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RestoreAgainstUnzip)->Unit(benchmark::kMillisecond)->UseRealTime();
