@@ -422,8 +422,11 @@ class FountainReader {
     if (blankBefore && startsSceneHeading(t)) return scene(t);
     const bool forcedAction = t.starts_with(u'!');
     const bool allCaps = !forcedAction && isAllCaps(t);
+    // "@" forces a cue, even one in capitals that ends with "TO:" alone
+    // between blank lines, as a cue without dialogue is written.
+    if (t.starts_with(u'@')) return speech(t);
     if (blankBefore && blankAfter && allCaps && t.ends_with(u"TO:")) return add(K::transition, t);
-    if (t.starts_with(u'@') || (blankBefore && !blankAfter && allCaps)) return speech(t);
+    if (blankBefore && !blankAfter && allCaps) return speech(t);
     if (blankBefore && blankAfter && allCaps) return add(K::shot, t);
     if (blankAfter) return add(K::action, stripForce(t));
     std::u16string action(stripForce(t));

@@ -155,6 +155,25 @@ TEST(ImportFountain, ALineOfTwoSpacesKeepsAnEmptyLineOfDialogue) {
   }
 }
 
+// "@" forces a cue, even where the line alone would read as a transition.
+TEST(ImportFountain, AnAtSignForcesACue) {
+  struct Case {
+    std::u16string source;
+    std::vector<ExportBlock> blocks;
+  };
+  const Case cases[] = {
+      {u"@CUT TO:\n", {script(K::character, u"CUT TO:")}},
+      {u"x\n\n@SMASH TO:\n\ny\n", {script(K::action, u"x"), script(K::character, u"SMASH TO:"), script(K::action, u"y")}},
+      {u"@CUT TO:\nNo.\n", {script(K::character, u"CUT TO:"), script(K::dialogue, u"No.")}},
+      {u"CUT TO:\n", {script(K::transition, u"CUT TO:")}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ImportedDocument> docs = importFountain(c.source, u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].blocks, c.blocks) << platform::toUtf8(c.source);
+  }
+}
+
 TEST(ImportFountain, SceneHeadingNeedsABlankLineBefore) {
   const std::vector<ImportedDocument> docs = importFountain(u"# Act One\nINT. HOUSE - DAY\n", u"f");
   ASSERT_EQ(docs.size(), 1u);
@@ -360,7 +379,8 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
                                     u"ANNA\n((()))",
                                     u"ANNA\n(whispering (softly))",
                                     u"ANNA\n(( (x) ))",
-                                    u"S\n(())"};
+                                    u"S\n(())",
+                                    u"# A\n@CUT TO:"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");
