@@ -23,7 +23,6 @@ namespace {
 constexpr std::int64_t amount_range_discount = 1'120'000;
 
 bool is_malayalam(char32_t c) { return c >= 0x0D00 && c <= 0x0D7F; }
-bool is_vulgar_fraction(char32_t c) { return (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E); }
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
 // What the steps ask of the span's characters, found in one pass.

@@ -126,7 +126,5 @@ void as_written_readings(Span& span);
 bool may_read_bracketed(std::span<const char32_t> chars, std::size_t pos);
 
 // Whether a character ends a word: not an ASCII letter or digit, nor a
-// letter or number beyond ASCII.
-bool nb_is_word_char(char32_t c);
 
 } // namespace tavro::normaliser::nb

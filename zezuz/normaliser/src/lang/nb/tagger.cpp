@@ -1,5 +1,6 @@
 #include "lang/nb/tagger.h"
 
+#include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
@@ -107,7 +108,7 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
 
 bool is_span_end(std::span<const char32_t> chars, std::size_t end)
 {
-    return end == chars.size() || !nb_is_word_char(chars[end]);
+    return end == chars.size() || !is_alnum_any_script(chars[end]);
 }
 
 void read_span_end(Span& span)
@@ -148,13 +149,6 @@ void read_span_end(Span& span)
 }
 
 } // namespace
-
-bool nb_is_word_char(char32_t c)
-{
-    if (c < 0x80)
-        return is_ascii_letter(c) || is_ascii_digit(c);
-    return is_alphabetic(c) || is_numeric(c);
-}
 
 void Span::lower_min(std::int64_t weight)
 {
@@ -207,7 +201,7 @@ void NbTagger::propose_approximate(std::span<const char32_t> chars, std::size_t 
 
 void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (is_span_white(chars[pos]) || (pos > 0 && nb_is_word_char(chars[pos - 1])))
+    if (is_span_white(chars[pos]) || (pos > 0 && is_alnum_any_script(chars[pos - 1])))
         return;
     if (chars[pos] == '~' || chars[pos] == U'\u00B1')
         propose_approximate(chars, pos, out);

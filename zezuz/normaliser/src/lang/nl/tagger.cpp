@@ -1,6 +1,7 @@
 #include "lang/nl/tagger.h"
 
 #include "built_once.h"
+#include "lang/common/letters.h"
 #include "lang/nl/dispatch.h"
 #include "lang/nl/lexical.h"
 #include "lang/nl/measure.h"
@@ -16,11 +17,6 @@ namespace tavro::normaliser::nl {
 namespace {
 
 constexpr std::size_t most_digit_groups = 4; // "1 000 000 000"
-
-bool is_digit_like(char32_t c)
-{
-    return (c >= '0' && c <= '9') || (c >= 0x80 && is_numeric(c));
-}
 
 // The words whose leading parts may follow a number in one span.
 TextSet build_follow_word_prefixes()
@@ -105,7 +101,7 @@ void propose_long_word(std::span<const char32_t> chars, std::size_t p, ReadingSi
 
 void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std::optional<std::uint32_t> wanted_end)
 {
-    if (p > 0 && (nl_is_letter(chars[p - 1]) || is_digit_like(chars[p - 1])))
+    if (p > 0 && (nl_is_letter(chars[p - 1]) || is_numeric_any_script(chars[p - 1])))
         return;
     if (propose_word(chars, p, sink, wanted_end))
         return;
@@ -152,7 +148,7 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
                     return;
             }
         }
-        const bool complete = e == chars.size() || !(nl_is_letter(chars[e]) || is_digit_like(chars[e]));
+        const bool complete = e == chars.size() || !(nl_is_letter(chars[e]) || is_numeric_any_script(chars[e]));
         if (!complete || (wanted_end && *wanted_end != e))
             continue;
         read_complete_span(text, e, sink);

@@ -1,5 +1,6 @@
 #include "lang/ro/mod.h"
 
+#include "lang/common/letters.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
@@ -29,16 +30,6 @@ constexpr std::size_t longest_telephone = 15;
 constexpr std::size_t longest_mark_span = 5;
 constexpr std::int32_t money_rank = class_money * class_rank_step;
 constexpr std::int32_t measure_rank = class_measure * class_rank_step;
-
-bool is_letter(char32_t c)
-{
-    return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || (c >= 0x80 && is_alphabetic(c));
-}
-
-bool is_digit(char32_t c)
-{
-    return (c >= '0' && c <= '9') || (c >= 0x80 && is_numeric(c));
-}
 
 // Words after which a span of a number may hold a second word.
 bool lets_a_word_follow(std::string_view word)
@@ -198,7 +189,7 @@ void classify(std::string_view s, Proposals& proposals)
 // numeral of I, V and X, and not a word that opens a longer reading.
 bool is_plain_word(std::u32string_view word)
 {
-    if (word.empty() || !std::all_of(word.begin(), word.end(), is_letter))
+    if (word.empty() || !std::all_of(word.begin(), word.end(), is_letter_any_script))
         return false;
     if (std::all_of(word.begin(), word.end(), [](char32_t c) { return c == 'I' || c == 'V' || c == 'X'; }))
         return false;
@@ -292,7 +283,7 @@ LanguageDescription describe_ro()
 void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t n = chars.size();
-    if (pos >= n || (pos > 0 && (is_letter(chars[pos - 1]) || is_digit(chars[pos - 1]))))
+    if (pos >= n || (pos > 0 && (is_letter_any_script(chars[pos - 1]) || is_numeric_any_script(chars[pos - 1]))))
         return;
     std::size_t word_end = pos;
     while (word_end < n && !is_span_white(chars[word_end]))
@@ -327,7 +318,7 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         const char32_t c = chars[e - 1];
         if (white_start && !is_telephone_char(c))
             break;
-        if (digit_span && is_letter(c) && buffer.ends_with(' ')) {
+        if (digit_span && is_letter_any_script(c) && buffer.ends_with(' ')) {
             const std::size_t last = buffer.find_last_not_of(' ');
             const std::size_t space = buffer.rfind(' ', last);
             const std::string_view word =
@@ -340,13 +331,13 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 colon_seen = true;
             else if (!colon_seen && !(is_ascii_digit(c) || c == ' ' || c == ',' || c == '.' || c == 0xA0))
                 colon_open = false;
-            else if (colon_seen && is_letter(c))
+            else if (colon_seen && is_letter_any_script(c))
                 letters_after_colon = true;
             if (colon_seen && letters_after_colon && is_span_white(c))
                 break;
         }
         spaced = spaced || is_span_white(c);
-        lettered = lettered || is_letter(c) || is_digit(c);
+        lettered = lettered || is_letter_any_script(c) || is_numeric_any_script(c);
         if ((spaced || !lettered) && e - pos > ro_longest_spaced_span)
             break;
         marks_only = marks_only && char_set_contains(ro_punctuation_set(), c);
@@ -361,7 +352,7 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 break;
         }
         append_utf8(buffer, c);
-        if (e < n && (is_letter(chars[e]) || is_digit(chars[e])))
+        if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         Proposals proposals(out, e);
         classify(buffer, proposals);

@@ -45,13 +45,6 @@ bool is_white_space(char32_t c)
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-bool is_word_char(char32_t c)
-{
-    if (c < 0x80)
-        return is_ascii_letter(c) || is_ascii_digit(c);
-    return is_alphabetic(c) || is_numeric(c);
-}
-
 std::size_t first_char_size(std::string_view text)
 {
     if (text.empty())

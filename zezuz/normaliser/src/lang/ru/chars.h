@@ -16,8 +16,6 @@ inline bool is_vulgar_fraction(char32_t c) { return (c >= 0xBC && c <= 0xBE) || 
 // The Unicode White_Space characters.
 bool is_white_space(char32_t c);
 // An ASCII letter or digit, or from U+0080 on an Alphabetic or Numeric one:
-// a character that continues a word.
-bool is_word_char(char32_t c);
 
 // The byte length of the first character.
 std::size_t first_char_size(std::string_view text);

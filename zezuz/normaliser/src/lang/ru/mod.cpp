@@ -1,6 +1,7 @@
 #include "lang/ru/mod.h"
 
 #include "lang/common/digit_groups.h"
+#include "lang/common/letters.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
@@ -102,7 +103,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
             break;
         append_utf8(text, chars[f - 1]);
         // Spans end only at word ends.
-        if (f == chars.size() || !is_word_char(chars[f]))
+        if (f == chars.size() || !is_alnum_any_script(chars[f]))
             ask_classes(state, text, f, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
@@ -140,7 +141,7 @@ void RuTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     ru_roman_propose(chars, pos, out);
     for (std::size_t k = before_roman; k < out.size(); ++k)
         out[k].rank += ru_roman_class;
-    if (pos == 0 || !is_word_char(chars[pos - 1]))
+    if (pos == 0 || !is_alnum_any_script(chars[pos - 1]))
         propose_classes(chars, pos, out);
     const std::size_t before_words = out.size();
     ru_propose_plain_words(chars, pos, out);

@@ -1,6 +1,7 @@
 #include "lang/ru/roman.h"
 
 #include "built_once.h"
+#include "lang/common/letters.h"
 #include "lang/common/numbers.h"
 #include "lang/common/one_space.h"
 #include "lang/ru/char_trie.h"
@@ -82,7 +83,7 @@ const CharTrie& contexts()
 
 bool word_ends(std::span<const char32_t> chars, std::size_t at)
 {
-    return at == chars.size() || !is_word_char(chars[at]);
+    return at == chars.size() || !is_alnum_any_script(chars[at]);
 }
 
 void push(std::vector<SpanCandidate>& out, std::size_t end)
@@ -243,7 +244,7 @@ std::optional<unsigned> ru_roman_value(std::string_view text)
 
 void ru_roman_propose(std::span<const char32_t> chars, std::size_t start, std::vector<SpanCandidate>& out)
 {
-    if (start > 0 && is_word_char(chars[start - 1]))
+    if (start > 0 && is_alnum_any_script(chars[start - 1]))
         return;
     if (chars[start] == U'§') {
         std::size_t at = start + 1;

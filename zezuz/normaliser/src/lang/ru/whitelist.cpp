@@ -1,6 +1,7 @@
 #include "lang/ru/whitelist.h"
 
 #include "built_once.h"
+#include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
@@ -74,14 +75,14 @@ const Whitelist& whitelist()
 
 bool ends_word(std::span<const char32_t> chars, std::size_t at)
 {
-    return at == chars.size() || !is_word_char(chars[at]);
+    return at == chars.size() || !is_alnum_any_script(chars[at]);
 }
 
 } // namespace
 
 void ru_propose_whitelist(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
 {
-    if (pos > 0 && is_word_char(chars[pos - 1]))
+    if (pos > 0 && is_alnum_any_script(chars[pos - 1]))
         return;
     const Whitelist& list = whitelist();
     std::uint32_t node = CharTrie::root;
@@ -103,7 +104,7 @@ void ru_propose_whitelist(std::span<const char32_t> chars, std::size_t pos, std:
     std::size_t end = pos;
     while (end < chars.size() && is_ascii_letter(chars[end]))
         ++end;
-    if (end < chars.size() && is_word_char(chars[end]))
+    if (end < chars.size() && is_alnum_any_script(chars[end]))
         return;
     out.push_back({std::string(), static_cast<std::uint32_t>(end), ru_first_alternative_weight, ru_latin_letters_class});
 }

@@ -1,5 +1,6 @@
 #include "lang/sk/cascade.h"
 
+#include "lang/common/letters.h"
 #include "lang/common/numbers.h"
 #include "lang/sk/classes.h"
 #include "tag/fields.h"
@@ -30,11 +31,6 @@ constexpr double weight_plain_cardinal = 2.21;
 constexpr std::int32_t code(SkClass c)
 {
     return static_cast<std::int32_t>(c) * 1000;
-}
-
-bool is_letter(char32_t c)
-{
-    return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || is_alphabetic(c);
 }
 
 bool is_one_of(std::string_view text, std::initializer_list<std::string_view> words)
@@ -69,7 +65,7 @@ void SpanFeatures::fold(char32_t c)
     // "$" is the only ASCII currency sign; other signs are looked up only
     // above ASCII.
     const bool currency = c < 0x80 ? c == '$' : currency_signs.find(c) != std::u32string_view::npos;
-    const bool letter = is_letter(c);
+    const bool letter = is_letter_any_script(c);
     has_digit = has_digit || digit;
     has_non_digit = has_non_digit || !digit;
     has_letter_or_currency = has_letter_or_currency || letter || currency;

@@ -1,6 +1,7 @@
 #include "lang/sk/mod.h"
 
 #include "built_once.h"
+#include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/numbers.h"
 #include "lang/common/reading_sink.h"
@@ -25,11 +26,6 @@ namespace {
 
 constexpr std::u32string_view word_start_symbols = U"-\u2212~±+€$£¥₽₩₪₴₫৳₦₱฿֏₺₹¢©§№";
 constexpr std::array<std::u32string_view, 7> not_plain_words{U"pani", U"Dr", U"dr", U"XL", U"MIX", U"CD", U"DJ"};
-
-bool is_letter_code(char32_t c)
-{
-    return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || is_alphabetic(c);
-}
 
 std::u32string_view view_of(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
@@ -94,7 +90,7 @@ std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p, std::siz
         if (k == n)
             return n;
         std::size_t run = k;
-        while (run < n && is_letter_code(chars[run]))
+        while (run < n && is_letter_any_script(chars[run]))
             ++run;
         if (run == k) {
             ++k;
@@ -116,12 +112,12 @@ std::size_t word_reach(std::span<const char32_t> chars, std::size_t p)
     while (w < n && !is_span_white(chars[w]))
         ++w;
     const char32_t c0 = chars[p];
-    const bool starts_word = is_letter_code(c0) || (c0 >= 0x80 && is_numeric(c0)) ||
+    const bool starts_word = is_letter_any_script(c0) || (c0 >= 0x80 && is_numeric(c0)) ||
                              word_start_symbols.find(c0) != std::u32string_view::npos;
     if (!starts_word)
         return w;
     const std::u32string_view word = view_of(chars, p, w);
-    if (!std::all_of(word.begin(), word.end(), is_letter_code))
+    if (!std::all_of(word.begin(), word.end(), is_letter_any_script))
         return n;
     if (long_reach_words().count(word) != 0)
         return n;
@@ -228,7 +224,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         limit, is_ascii_digit(chars[pos]) ? digit_reach(chars, pos, limit) : word_reach(chars, pos));
     if (reach > pos && (reach == n || is_span_white(chars[reach])) &&
         std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
-                    chars.begin() + static_cast<std::ptrdiff_t>(reach), is_letter_code) &&
+                    chars.begin() + static_cast<std::ptrdiff_t>(reach), is_letter_any_script) &&
         std::find(not_plain_words.begin(), not_plain_words.end(), view_of(chars, pos, reach)) ==
             not_plain_words.end()) {
         out.push_back({std::string(), static_cast<std::uint32_t>(reach), weight_from_cost(sk_plain_word_cost),

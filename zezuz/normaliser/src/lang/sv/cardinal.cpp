@@ -1,6 +1,7 @@
 // The cardinal readers: one number, a range of two, and serial codes.
 
 #include "lang/common/cardinal_token.h"
+#include "lang/common/letters.h"
 #include "lang/sv/taggers.h"
 
 #include "text/ascii_chars.h"
@@ -51,8 +52,8 @@ std::string serial_words(SvText span)
                 piece(words_of_digits);
             else
                 piece(digits);
-        } else if (sv_is_alphanumeric(span[i])) {
-            while (j < span.size() && sv_is_alphanumeric(span[j]) && !is_ascii_digit(span[j]))
+        } else if (is_alnum_any_script(span[i])) {
+            while (j < span.size() && is_alnum_any_script(span[j]) && !is_ascii_digit(span[j]))
                 ++j;
             piece(to_utf8(span.subspan(i, j - i)));
         } else {
@@ -77,7 +78,7 @@ std::optional<Power> read_power(SvText text, std::size_t pos)
 {
     Power power;
     std::size_t i = pos;
-    while (i < text.size() && sv_is_alphanumeric(text[i]))
+    while (i < text.size() && is_alnum_any_script(text[i]))
         ++i;
     if (i == pos || i >= text.size() || text[i] != U'^')
         return std::nullopt;
@@ -96,13 +97,6 @@ std::optional<Power> read_power(SvText text, std::size_t pos)
 }
 
 } // namespace
-
-bool sv_is_alphanumeric(char32_t c)
-{
-    if (c < 0x80)
-        return is_ascii_digit(c) || is_ascii_letter(c);
-    return is_alphabetic(c) || is_numeric(c);
-}
 
 void sv_tag_cardinal(SvText text, std::size_t pos, ReadingSink& sink)
 {
@@ -206,9 +200,9 @@ void sv_tag_serial(SvText text, std::size_t pos, ReadingSink& sink)
         const char32_t c = text[i];
         if (is_ascii_digit(c))
             digit = true;
-        else if (sv_is_alphanumeric(c))
+        else if (is_alnum_any_script(c))
             letter = true;
-        else if (is_connector(c) && i + 1 < text.size() && sv_is_alphanumeric(text[i + 1]))
+        else if (is_connector(c) && i + 1 < text.size() && is_alnum_any_script(text[i + 1]))
             joined = true;
         else
             break;

@@ -1,6 +1,7 @@
 // Ordinals written with digits and a mark: "5.", "21:a", "3 kap".
 
 #include "lang/sv/taggers.h"
+#include "lang/common/letters.h"
 #include "text/ascii_chars.h"
 
 #include <stdexcept>
@@ -37,7 +38,7 @@ std::optional<Mark> ordinal_mark(SvText text, std::size_t end, std::string_view 
             return Mark{word + 8, true};
         if (sv_text_at(text, word, U"kap")) {
             const std::size_t after = word + 3;
-            if (after >= text.size() || !(is_ascii_letter(text[after]) || (text[after] >= 0x80 && sv_is_alphanumeric(text[after]))))
+            if (after >= text.size() || !(is_ascii_letter(text[after]) || (text[after] >= 0x80 && is_alnum_any_script(text[after]))))
                 return Mark{after, true};
         }
         return std::nullopt;

@@ -47,8 +47,6 @@ inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
 
 // An ASCII letter, or a non-ASCII character Unicode calls alphabetic or
-// numeric.
-bool sv_is_alphanumeric(char32_t c);
 
 // Runs step at pos and, after a space there, once more one further on.
 template <class Step>

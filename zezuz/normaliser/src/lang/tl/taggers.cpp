@@ -6,7 +6,9 @@
 // to be wanted carry no text and are written by render from their class.
 
 #include "lang/common/numbers.h"
+#include "lang/common/letters.h"
 #include "lang/common/number_signs.h"
+#include "lang/common/span_white.h"
 #include "lang/tl/contacts.h"
 #include "lang/tl/dates.h"
 #include "lang/tl/graph_utils.h"
@@ -68,15 +70,6 @@ constexpr std::size_t longest_spaced_span = 64;
 // number (digits with one decimal point) or, up to the end of its word, as
 // written.
 constexpr std::size_t longest_word_span = 64;
-
-bool is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
-
-bool is_alphanumeric(char32_t c)
-{
-    if (c < 0x80)
-        return is_ascii_digit(c) || is_ascii_letter(c);
-    return is_alphabetic(c) || is_numeric(c);
-}
 
 bool is_vulgar_fraction(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E); }
 
@@ -140,7 +133,7 @@ struct SpanState {
     void add(char32_t c, bool first)
     {
         append_utf8(text, c);
-        space_seen = space_seen || is_whitespace(c);
+        space_seen = space_seen || is_span_white(c);
         digit_seen = digit_seen || is_ascii_digit(c);
         currency_seen = currency_seen || is_money_char(c);
         const bool separator = c == U'.' || c == U',';
@@ -286,7 +279,7 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
 void propose_whole_word(std::span<const char32_t> chars, std::size_t from, std::vector<SpanCandidate>& out)
 {
     std::size_t end = from;
-    while (end < chars.size() && !is_whitespace(chars[end]))
+    while (end < chars.size() && !is_span_white(chars[end]))
         ++end;
     out.push_back({std::string(), static_cast<std::uint32_t>(end), fallback_cost, plain_word_weight});
 }
@@ -295,7 +288,7 @@ void propose_whole_word(std::span<const char32_t> chars, std::size_t from, std::
 
 void TagalogTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos > 0 && is_alphanumeric(chars[pos - 1]))
+    if (pos > 0 && is_alnum_any_script(chars[pos - 1]))
         return;
     const char32_t first = chars[pos];
     SpanState span;
@@ -307,7 +300,7 @@ void TagalogTagger::propose(std::span<const char32_t> chars, std::size_t pos, st
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t c = chars[end - 1];
         const std::size_t length = end - pos;
-        if (is_whitespace(c)) {
+        if (is_span_white(c)) {
             if (span.letter_start && !span.space_seen && !may_join(span.text))
                 return;
             if (length > longest_spaced_span)
@@ -320,7 +313,7 @@ void TagalogTagger::propose(std::span<const char32_t> chars, std::size_t pos, st
             propose_whole_word(chars, end, out);
             return;
         }
-        if (end < chars.size() && is_alphanumeric(chars[end]))
+        if (end < chars.size() && is_alnum_any_script(chars[end]))
             continue;
         evaluate(span, static_cast<std::uint32_t>(end), out);
     }

@@ -1,5 +1,6 @@
 #include "lang/tr/mod.h"
 
+#include "lang/common/letters.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
@@ -23,13 +24,6 @@ constexpr std::size_t no_start = std::numeric_limits<std::size_t>::max();
 // marks Turkish text is written with.
 constexpr std::u32string_view punctuation = U"!\\\"#$%&'()*+,-./:;<=>?@[]^_`{|}~—–―…«»“”„‘’";
 
-bool is_alphanumeric(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return is_alphabetic(c) || is_numeric(c);
-}
-
 void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
 {
     const std::size_t len = chars.size();
@@ -48,7 +42,7 @@ void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
     }
     scratch.byte_offsets[len] = static_cast<std::uint32_t>(scratch.utf8.size());
     for (std::size_t i = len; i-- > 0;) {
-        scratch.boundary_marks[i] = is_alphanumeric(chars[i]) ? 0 : 1;
+        scratch.boundary_marks[i] = is_alnum_any_script(chars[i]) ? 0 : 1;
         scratch.letter_marks[i] = tr_is_letter(chars[i]) ? 1 : 0;
         scratch.run_ends[i] = is_span_white(chars[i]) ? static_cast<std::uint32_t>(i) : scratch.run_ends[i + 1];
         const bool number_char = (chars[i] >= '0' && chars[i] <= '9') || chars[i] == ' ' || is_sign(chars[i]);

@@ -1,6 +1,7 @@
 #include "lang/tr/tables.h"
 
 #include "built_once.h"
+#include "lang/common/letters.h"
 #include "lang/tr/embedded_tables.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -76,11 +77,6 @@ ByteBuckets by_last_byte(const WordRows& rows)
     return out;
 }
 
-bool is_letter(char32_t c)
-{
-    return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || (c >= 0x80 && is_alphabetic(c));
-}
-
 } // namespace
 
 const WordRows& tr_whitelist_rows() { return table<tables::whitelist_tsv>(); }
@@ -127,7 +123,7 @@ const std::array<std::vector<std::string_view>, 256>& tr_code_letter_prefixes()
             std::size_t at = 0;
             while (at < row.written.size()) {
                 std::size_t length = 0;
-                if (!is_letter(decode_at(row.written, at, length)))
+                if (!is_letter_any_script(decode_at(row.written, at, length)))
                     break;
                 at += length;
             }

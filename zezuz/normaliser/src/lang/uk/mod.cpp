@@ -1,6 +1,7 @@
 #include "lang/uk/mod.h"
 
 #include "built_once.h"
+#include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
@@ -31,16 +32,6 @@ constexpr std::u32string_view word_apostrophes = U"'ʼ’";
 bool has_ascii_digit(std::span<const char32_t> word)
 {
     return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
-}
-
-bool is_letter(char32_t c)
-{
-    return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || is_alphabetic(c);
-}
-
-bool is_digit(char32_t c)
-{
-    return (c >= '0' && c <= '9') || is_numeric(c);
 }
 
 // Words that may follow a number in one span, and every leading part of
@@ -99,7 +90,7 @@ const std::unordered_set<std::string>& special_words()
         for (const TsvRow& row : uk_whitelist_rows()) {
             bool letters = true;
             for (char32_t c : to_code_points(row[0]))
-                letters = letters && is_letter(c);
+                letters = letters && is_letter_any_script(c);
             if (letters)
                 out.insert(row[0]);
         }
@@ -132,13 +123,13 @@ enum class Reach { word, text, plain_word };
 
 Reach reach_of(std::span<const char32_t> word)
 {
-    if (word.empty() || word[0] < 0x80 || !is_letter(word[0]))
+    if (word.empty() || word[0] < 0x80 || !is_letter_any_script(word[0]))
         return Reach::text;
     std::string text;
     bool letters = true;
     for (char32_t c : word) {
         append_utf8(text, c);
-        letters = letters && is_letter(c);
+        letters = letters && is_letter_any_script(c);
     }
     if (uk_find_row(uk_span_lead_word_rows(), text) != nullptr || !letters)
         return Reach::text;
@@ -259,7 +250,7 @@ void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, s
     constexpr std::int64_t rest_weight = uk_as_written_weight - uk_sign_rest_lighter * 10000LL;
     constexpr std::int32_t rest_kind = uk_as_written_kind + uk_sign_rest_groups_up * 1000 + 1;
     for (std::size_t e = from; e <= limit && !is_span_white(chars[e - 1]); ++e) {
-        if (e < n && (is_letter(chars[e]) || is_digit(chars[e])))
+        if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         if (!marks.worth_ending(chars, e))
             continue;
@@ -282,7 +273,7 @@ LanguageDescription describe_uk()
 void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t n = chars.size();
-    if (pos >= n || (pos > 0 && (is_letter(chars[pos - 1]) || is_digit(chars[pos - 1]))))
+    if (pos >= n || (pos > 0 && (is_letter_any_script(chars[pos - 1]) || is_numeric_any_script(chars[pos - 1]))))
         return;
     std::size_t word_end = pos;
     while (word_end < n && !is_span_white(chars[word_end]))
@@ -299,7 +290,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         break;
     }
     const bool digit_led = chars[pos] >= '0' && chars[pos] <= '9';
-    const bool letter_led = is_letter(chars[pos]);
+    const bool letter_led = is_letter_any_script(chars[pos]);
     std::size_t whitespace = 0;
     std::string text;
     std::size_t last_space = std::string::npos; // byte offset after the last whitespace
@@ -335,7 +326,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         append_utf8(text, added);
         if (is_span_white(added))
             last_space = text.size();
-        letters_only = letters_only && is_letter(added);
+        letters_only = letters_only && is_letter_any_script(added);
         digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
         colon = colon || added == ':';
         digit = digit || (added >= '0' && added <= '9');
@@ -344,10 +335,10 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (digit_led && spaced && !is_span_white(added)) {
             const std::string_view last_word = std::string_view(text).substr(last_space);
             std::size_t length = 0;
-            if (is_letter(decode_at(last_word, 0, length)) && !may_follow_number(last_word))
+            if (is_letter_any_script(decode_at(last_word, 0, length)) && !may_follow_number(last_word))
                 break;
         }
-        if (e < n && (is_letter(chars[e]) || is_digit(chars[e])))
+        if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         const auto end = static_cast<std::uint32_t>(e);
         if (letters_only && !special_words().contains(text)) {
