@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -17,6 +18,14 @@ using Reader = std::function<std::optional<std::string>(std::string_view)>;
 struct ReaderCase {
     std::string_view written;
     std::optional<std::string_view> spoken; // none: no reading
+};
+
+// A written text, the words it must read as (none: no reading) and the
+// weight of that reading.
+struct WeightedCase {
+    std::string_view written;
+    std::optional<std::string_view> words;
+    std::int64_t weight = 0;
 };
 
 inline void expect_cases(const Reader& read, std::initializer_list<ReaderCase> cases)

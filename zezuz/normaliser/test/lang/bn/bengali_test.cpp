@@ -10,6 +10,8 @@
 #include "lang/bn/number_words.h"
 #include "lang/bn/serial.h"
 
+#include "support/reader_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,15 +23,11 @@
 namespace tavro::normaliser::bn {
 namespace {
 
-struct Spelling {
-    std::string_view digits;
-    std::optional<std::string_view> words; // none: no spelling
-    std::int64_t weight = 0;
-};
+using testing::WeightedCase;
 
 TEST(BengaliNumberWords, SpellsEachNumberOnceWithTheWeightOfItsShape)
 {
-    const Spelling cases[] = {
+    const WeightedCase cases[] = {
         {"0", "শূন্য", 0},
         {"৭", "সাত", 0},
         {"15", "পনেরো", -100000},
@@ -67,10 +65,10 @@ TEST(BengaliNumberWords, SpellsEachNumberOnceWithTheWeightOfItsShape)
         {"", std::nullopt},
         {"১a", std::nullopt},
     };
-    for (const Spelling& c : cases) {
-        SCOPED_TRACE(std::string(c.digits));
-        const auto words = bn_spell_number(c.digits);
-        const auto weight = bn_spelling_weight(c.digits);
+    for (const WeightedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.written));
+        const auto words = bn_spell_number(c.written);
+        const auto weight = bn_spelling_weight(c.written);
         if (!c.words) {
             EXPECT_EQ(words, std::nullopt);
             EXPECT_EQ(weight, std::nullopt);

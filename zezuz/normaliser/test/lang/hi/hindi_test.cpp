@@ -12,6 +12,7 @@
 #include "text/utf8.h"
 
 #include "support/language_row.h"
+#include "support/reader_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -66,15 +67,11 @@ TEST(HindiSpanMatcher, LeavesOutRunsOfMarksHoldingPercent)
     EXPECT_FALSE(matcher.repeats_offers(chars, 1, 3));
 }
 
-struct NumberCase {
-    std::string_view digits;
-    std::optional<std::string_view> words;
-    std::int64_t score;
-};
+using testing::WeightedCase;
 
 TEST(HindiNumberWords, ReadEveryScaleWithItsScore)
 {
-    const NumberCase cases[] = {
+    const WeightedCase cases[] = {
         {"0", "शून्य", 0},
         {"5", "पाँच", 0},
         {"12", "बारह", -100000},
@@ -103,16 +100,16 @@ TEST(HindiNumberWords, ReadEveryScaleWithItsScore)
         {"", std::nullopt, 0},
         {"10000000000000000000", std::nullopt, 0},
     };
-    for (const NumberCase& c : cases) {
-        const auto words = hi_number_words(u32(c.digits));
-        ASSERT_EQ(words.has_value(), c.words.has_value()) << c.digits;
+    for (const WeightedCase& c : cases) {
+        const auto words = hi_number_words(u32(c.written));
+        ASSERT_EQ(words.has_value(), c.words.has_value()) << c.written;
         if (!words)
             continue;
-        EXPECT_EQ(words->text(), *c.words) << c.digits;
-        EXPECT_EQ(words->score, c.score) << c.digits;
+        EXPECT_EQ(words->text(), *c.words) << c.written;
+        EXPECT_EQ(words->score, c.weight) << c.written;
         // Devanagari digits read the same.
-        const auto native = hi_number_words(devanagari(c.digits));
-        ASSERT_TRUE(native) << c.digits;
+        const auto native = hi_number_words(devanagari(c.written));
+        ASSERT_TRUE(native) << c.written;
         EXPECT_EQ(native->text(), *c.words);
     }
 }

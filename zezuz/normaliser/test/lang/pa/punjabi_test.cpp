@@ -17,6 +17,7 @@
 #include "text/utf8.h"
 #include "text/word_table.h"
 
+#include "support/reader_cases.h"
 #include "support/written_candidates.h"
 
 #include <gtest/gtest.h>
@@ -116,15 +117,11 @@ TEST(PunjabiTables, AffixTablesIndexTheirWrittenForms)
     EXPECT_FALSE(pa_affix_can_start(currencies, U'x'));
 }
 
-struct NumberCase {
-    std::string_view written;
-    std::optional<std::string_view> words;
-    std::int64_t cost;
-};
+using testing::WeightedCase;
 
 TEST(PunjabiNumbers, SpellDigitsOnTheLakhScaleWithTheirCosts)
 {
-    const NumberCase cases[] = {
+    const WeightedCase cases[] = {
         {"0", "ਸਿਫ਼ਰ", 0},
         {"007", "ਸਿਫ਼ਰ ਸਿਫ਼ਰ ਸੱਤ", 500000},
         {"00x", std::nullopt, 0},
@@ -147,14 +144,14 @@ TEST(PunjabiNumbers, SpellDigitsOnTheLakhScaleWithTheirCosts)
         {"10000000000000", std::nullopt, 0},
         {"", std::nullopt, 0},
     };
-    for (const NumberCase& c : cases) {
+    for (const WeightedCase& c : cases) {
         std::string words;
         const PaCost cost = pa_number_words(c.written, &words);
         ASSERT_EQ(cost.has_value(), c.words.has_value()) << c.written;
         EXPECT_EQ(pa_number_words(c.written, nullptr), cost) << c.written << ": the cost alone is the same";
         if (c.words) {
             EXPECT_EQ(words, *c.words) << c.written;
-            EXPECT_EQ(*cost, c.cost) << c.written;
+            EXPECT_EQ(*cost, c.weight) << c.written;
         }
     }
 }
