@@ -1,5 +1,6 @@
 #pragma once
-// One field of a token text written out: key: "value".
+// One field of a token text written out: key: "value", alone or after the
+// fields before it.
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ inline std::string field_text(std::string_view key, std::string_view value)
     out += value;
     out += '"';
     return out;
+}
+
+// Appends key: "value" to the fields already written, a space apart.
+inline void append_field(std::string& out, std::string_view key, std::string_view value)
+{
+    if (!out.empty())
+        out += ' ';
+    out += field_text(key, value);
 }
 
 } // namespace tavro::normaliser

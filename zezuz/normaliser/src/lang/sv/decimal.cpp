@@ -2,6 +2,7 @@
 // can be neither a time nor a grouping ("25.50"), and a magnitude word
 // after a number ("2,5 miljoner", "5 tusen", "2 md").
 
+#include "lang/common/field_text.h"
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
 #include "text/ascii_chars.h"
@@ -143,24 +144,16 @@ std::string sv_decimal_text(SvText text, bool negative, const SvDecimalReading& 
 std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading)
 {
     std::string out;
-    const auto field = [&](std::string_view key, const std::string& value) {
-        if (!out.empty())
-            out += ' ';
-        out += key;
-        out += ": \"";
-        out += value;
-        out += '"';
-    };
     if (reading.integer) {
         std::string words;
         sv_cardinal_match_words(text, *reading.integer, words);
-        field("integer_part", words);
+        append_field(out, "integer_part", words);
     }
     if (reading.fraction_length > 0)
-        field("fractional_part",
+        append_field(out, "fractional_part",
               sv_fraction_digit_words(sv_ascii_digits(text.subspan(reading.fraction_start, reading.fraction_length))));
     if (!reading.quantity.empty())
-        field("quantity", reading.quantity + (reading.plural ? "er" : ""));
+        append_field(out, "quantity", reading.quantity + (reading.plural ? "er" : ""));
     return out;
 }
 

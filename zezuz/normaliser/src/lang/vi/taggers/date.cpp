@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/date.h"
 
+#include "lang/common/field_text.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/readings.h"
@@ -171,8 +172,8 @@ private:
     {
         emit(end, 0, [&] {
             std::string fields;
-            vi_push_field(fields, "day", day);
-            vi_push_field(fields, "month", month);
+            append_field(fields, "day", day);
+            append_field(fields, "month", month);
             return fields;
         });
     }
@@ -182,9 +183,9 @@ private:
         years_at(y, [&](std::string_view year, std::size_t end, std::int64_t weight) {
             emit(end, weight, [&] {
                 std::string fields;
-                vi_push_field(fields, "day", day);
-                vi_push_field(fields, "month", month);
-                vi_push_field(fields, "year", date_cardinal(year));
+                append_field(fields, "day", day);
+                append_field(fields, "month", month);
+                append_field(fields, "year", date_cardinal(year));
                 return fields;
             });
         });
@@ -225,8 +226,8 @@ private:
             years_at(p + 1, [&](std::string_view year, std::size_t end, std::int64_t weight) {
                 emit(end, weight, [&] {
                     std::string fields;
-                    vi_push_field(fields, "month", month);
-                    vi_push_field(fields, "year", date_cardinal(year));
+                    append_field(fields, "month", month);
+                    append_field(fields, "year", date_cardinal(year));
                     return fields;
                 });
             });
@@ -242,8 +243,8 @@ private:
             eras_after(end, [&](std::size_t era_end, std::string_view era) {
                 emit(era_end, weight, [&] {
                     std::string fields;
-                    vi_push_field(fields, "ordinal", date_cardinal(number));
-                    vi_push_field(fields, "era", era);
+                    append_field(fields, "ordinal", date_cardinal(number));
+                    append_field(fields, "era", era);
                     return fields;
                 });
             });
@@ -258,14 +259,14 @@ private:
         years_at(s + 4, [&](std::string_view year, std::size_t end, std::int64_t weight) {
             emit(end, weight, [&] {
                 std::string fields;
-                vi_push_field(fields, "year", date_cardinal(year));
+                append_field(fields, "year", date_cardinal(year));
                 return fields;
             });
             eras_after(end, [&](std::size_t era_end, std::string_view era) {
                 emit(era_end, weight, [&] {
                     std::string fields;
-                    vi_push_field(fields, "year", date_cardinal(year));
-                    vi_push_field(fields, "era", era);
+                    append_field(fields, "year", date_cardinal(year));
+                    append_field(fields, "era", era);
                     return fields;
                 });
             });
@@ -288,9 +289,9 @@ private:
             const auto emit_day = [&](std::size_t end, std::string_view day) {
                 emit(end, reading.weight, [&] {
                     std::string fields;
-                    vi_push_field(fields, "year", date_cardinal(year));
-                    vi_push_field(fields, "month", month);
-                    vi_push_field(fields, "day", day);
+                    append_field(fields, "year", date_cardinal(year));
+                    append_field(fields, "month", month);
+                    append_field(fields, "day", day);
                     return fields;
                 });
             };
@@ -318,9 +319,9 @@ private:
                     year[1] == '0' && year[2] == '0' && year[3] != '0' ? vi_linh_tail_weight : 0;
                 emit(p + 5, weight, [&] {
                     std::string fields;
-                    vi_push_field(fields, "day", day);
-                    vi_push_field(fields, "month", month);
-                    vi_push_field(fields, "year", date_cardinal(year));
+                    append_field(fields, "day", day);
+                    append_field(fields, "month", month);
+                    append_field(fields, "year", date_cardinal(year));
                     return fields;
                 });
             });

@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/decimal.h"
 
+#include "lang/common/field_text.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/readings.h"
 #include "text/ascii_chars.h"
@@ -76,15 +77,15 @@ std::string decimal_fields(const DecimalPieces& parts)
             words += " trăm ";
             words += parts.compound->after;
         }
-        vi_push_field(fields, "integer_part", words);
+        append_field(fields, "integer_part", words);
     }
     if (!parts.fraction.empty()) {
         std::string words;
         vi_push_digit_by_digit(parts.fraction, words);
-        vi_push_field(fields, "fractional_part", words);
+        append_field(fields, "fractional_part", words);
     }
     if (!parts.quantity.empty())
-        vi_push_field(fields, "quantity", parts.quantity);
+        append_field(fields, "quantity", parts.quantity);
     return fields;
 }
 

@@ -1,6 +1,7 @@
 #include "lang/vi/taggers/electronic.h"
 
 #include "built_once.h"
+#include "lang/common/field_text.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/word_lists.h"
 #include "lang/vi/taggers/readings.h"
@@ -117,7 +118,7 @@ private:
     {
         emit(end, weight, [&] {
             std::string fields;
-            vi_push_field(fields, "value", value());
+            append_field(fields, "value", value());
             return fields;
         });
     }
@@ -268,8 +269,8 @@ private:
                 address_tail(end, [&](std::size_t x) {
                     emit(x, 0, [&] {
                         std::string fields;
-                        vi_push_field(fields, "protocol", to_utf8(prefix));
-                        vi_push_field(fields, "domain", slice(after, x));
+                        append_field(fields, "protocol", to_utf8(prefix));
+                        append_field(fields, "domain", slice(after, x));
                         return fields;
                     });
                 });
@@ -296,7 +297,7 @@ private:
             address_tail(t, [&](std::size_t x) {
                 emit(x, 0, [&] {
                     std::string fields;
-                    vi_push_field(fields, "domain", slice(start_, x));
+                    append_field(fields, "domain", slice(start_, x));
                     return fields;
                 });
             });
@@ -321,8 +322,8 @@ private:
                 return;
             emit(end, 0, [&] {
                 std::string fields;
-                vi_push_field(fields, "username", slice(start_, at));
-                vi_push_field(fields, "domain", slice(at + 1, end));
+                append_field(fields, "username", slice(start_, at));
+                append_field(fields, "domain", slice(at + 1, end));
                 return fields;
             });
         });

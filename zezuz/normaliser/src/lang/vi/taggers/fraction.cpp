@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/fraction.h"
 
+#include "lang/common/field_text.h"
 #include "lang/common/number_signs.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/readings.h"
@@ -35,9 +36,9 @@ std::string fraction_fields(const std::optional<SpelledNumber>& integer, std::st
 {
     std::string fields;
     if (integer)
-        vi_push_field(fields, "integer_part", vi_number_words(*integer));
-    vi_push_field(fields, "numerator", numerator);
-    vi_push_field(fields, "denominator", denominator);
+        append_field(fields, "integer_part", vi_number_words(*integer));
+    append_field(fields, "numerator", numerator);
+    append_field(fields, "denominator", denominator);
     return fields;
 }
 

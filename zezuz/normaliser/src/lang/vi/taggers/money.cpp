@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/money.h"
 
+#include "lang/common/field_text.h"
 #include "lang/common/span_white.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
@@ -77,7 +78,7 @@ class MoneyFields {
 public:
     MoneyFields& add(std::string_view key, std::string_view value)
     {
-        vi_push_field(text_, key, value);
+        append_field(text_, key, value);
         return *this;
     }
     MoneyFields& preserve_order()

@@ -31,16 +31,6 @@ std::string vi_token(std::string_view token_class, std::string_view fields, bool
     return out;
 }
 
-void vi_push_field(std::string& out, std::string_view key, std::string_view value)
-{
-    if (!out.empty())
-        out += ' ';
-    out += key;
-    out += ": \"";
-    out += value;
-    out += '"';
-}
-
 bool vi_text_has(std::span<const char32_t> text, std::size_t pos, std::u32string_view key)
 {
     if (pos > text.size() || text.size() - pos < key.size())

@@ -34,8 +34,6 @@ std::string vi_render_reading(const SpanCandidate& candidate, std::int64_t base,
 
 // `class { ` [`negative: "true" `] fields ` }`.
 std::string vi_token(std::string_view token_class, std::string_view fields, bool negative);
-// Appends `key: "value"`, after a space unless out is empty.
-void vi_push_field(std::string& out, std::string_view key, std::string_view value);
 
 // Up to 21 ASCII digits of one number, collected without separators.
 class ViDigits {

@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/time.h"
 
+#include "lang/common/field_text.h"
 #include "lang/common/reading_sink.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
@@ -137,7 +138,7 @@ void vi_time_readings(std::span<const char32_t> chars, std::size_t pos,
 std::string vi_time_fields(const ViTimeReading& r)
 {
     std::string out;
-    const auto field = [&out](std::string_view key, std::string_view value) { vi_push_field(out, key, value); };
+    const auto field = [&out](std::string_view key, std::string_view value) { append_field(out, key, value); };
     if (r.hours >= 0)
         field("hours", vi_small_number_words(r.hours));
     if (r.minutes >= 0)
