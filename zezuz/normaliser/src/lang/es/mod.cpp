@@ -1,6 +1,7 @@
 #include "lang/es/mod.h"
 
 #include "built_once.h"
+#include "lang/common/forwarding_tagger.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/es/agreement.h"
@@ -85,24 +86,11 @@ private:
     }
 };
 
-// The language holds the group through a forwarding tagger: the group
-// itself is shared with es_tagger().
-class GroupHandle final : public Tagger {
-public:
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
-    {
-        es_tagger().propose(chars, pos, out);
-    }
-    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
-    {
-        es_tagger().render(chars, start, candidate);
-    }
-};
-
 LanguageDescription describe_es()
 {
     LanguageDescription es("es", {0, 0}, es_verbalize_token);
-    es.taggers.push_back(std::make_unique<GroupHandle>());
+    // The group itself is shared with es_tagger().
+    es.taggers.push_back(std::make_unique<ForwardingTagger<es_tagger>>());
     es.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(es_span_matcher_weight));
     es.preprocess = es_join_scores_and_ranges;
     es.verbalize_sentence = es_verbalize_sentence;

@@ -1,6 +1,7 @@
 #include "lang/vi/mod.h"
 
 #include "built_once.h"
+#include "lang/common/forwarding_tagger.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/approx.h"
 #include "lang/vi/taggers/base.h"
@@ -116,23 +117,11 @@ void begin_text()
 
 TaggerGroup build_composite() { return TaggerGroup(members(), TaggerGroupRules{.on_new_text = begin_text}); }
 
-// The composite as the language's one tagger.
-class CompositeHandle final : public Tagger {
-public:
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
-    {
-        vi_composite_tagger().propose(chars, pos, out);
-    }
-    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
-    {
-        vi_composite_tagger().render(chars, start, candidate);
-    }
-};
-
 LanguageDescription describe_vi()
 {
     LanguageDescription vi("vi", {1, 0}, vi_verbalize_token);
-    vi.taggers.push_back(std::make_unique<CompositeHandle>());
+    // The composite as the language's one tagger.
+    vi.taggers.push_back(std::make_unique<ForwardingTagger<vi_composite_tagger>>());
     vi.span_matcher = std::make_unique<ViPunctuationTagger>();
     vi.verbalize_sentence = vi_verbalize_sentence;
     vi.postprocess = vi_postprocess;
