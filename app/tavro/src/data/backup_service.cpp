@@ -209,13 +209,10 @@ Task<std::vector<ProjectSummary>> BackupService::restore(std::string archivePath
         co_await writing;
       }
       placed = moveToFreeFolder(project.folder, projects_.root(), ProjectRepository::safeFolderName(archivedTitle));
-      Task<ProjectSummary> registering = projects_.registerFolder(placed);
+      // The restored project is its backup's copy: backed up as it is entered.
+      Task<ProjectSummary> registering = projects_.registerFolder(placed, true);
       ProjectSummary summary = co_await registering;
-      Task<void> marking = projects_.markBackedUp(summary.id);
-      co_await marking;
-      Task<std::optional<ProjectSummary>> rereading = projects_.get(summary.id);
-      std::optional<ProjectSummary> row = co_await rereading;
-      restored.push_back(row ? *row : summary);
+      restored.push_back(std::move(summary));
     } catch (...) {
       std::error_code ignored;
       if (!placed.empty()) fs::remove_all(placed, ignored);

@@ -209,7 +209,7 @@ Task<void> ProjectRepository::removeUnfinishedCreations() {
   }
 }
 
-Task<ProjectSummary> ProjectRepository::registerFolder(std::string path) {
+Task<ProjectSummary> ProjectRepository::registerFolder(std::string path, bool backedUp) {
   auto folder = folderAt(path);
   Task<format::ProjectMeta> reading = folder->readMeta();
   format::ProjectMeta meta = co_await reading;
@@ -228,6 +228,7 @@ Task<ProjectSummary> ProjectRepository::registerFolder(std::string path) {
     change.type = std::string(format::projectTypeWire(meta.type));
     change.lastOpenedAt = at;
     change.deletedAt = std::optional<DbTime>();
+    if (backedUp) change.lastBackupAt = std::optional<DbTime>(at);
     Task<void> updating = update(meta.id, change);
     co_await updating;
   } else {
@@ -246,6 +247,7 @@ Task<ProjectSummary> ProjectRepository::registerFolder(std::string path) {
     ProjectsCompanion row = ProjectsCompanion::insert(meta.id, meta.title, std::string(format::projectTypeWire(meta.type)),
                                                       path, toDbTime(std::chrono::system_clock::time_point(meta.createdAt)), at);
     row.lastDocId = documents.empty() ? std::optional<std::string>() : std::optional<std::string>(documents.front()->id);
+    if (backedUp) row.lastBackupAt = std::optional<DbTime>(at);
     Task<std::int64_t> inserting = database_.projects().insert(row);
     co_await inserting;
   }

@@ -190,6 +190,29 @@ TEST_F(ProjectRepositoryTest, RegisterAddsAFolderOrBringsItsRowBack) {
   EXPECT_EQ(back.lastScroll, 12.5);
 }
 
+// A folder restored from its backup enters the library as backed up at that
+// moment, whether its row is new or brought back; a plain register says nothing
+// of backups.
+TEST_F(ProjectRepositoryTest, RegisterAsBackedUpStampsTheBackupWithTheRow) {
+  for (const bool backedUp : {false, true}) {
+    SCOPED_TRACE(backedUp ? "backed up" : "plain");
+    const std::string outside = temp / (backedUp ? "restored" : "imported");
+    fs::create_directories(outside);
+    await(ProjectFolder::create(std::make_shared<format::LocalFsBackend>(outside), "Kept", ProjectType::novel));
+    clock.advance(std::chrono::seconds(5));
+    const ProjectSummary added = await(repository.registerFolder(outside, backedUp));
+    EXPECT_EQ(added.lastBackupAt, backedUp ? std::optional<DbTime>(added.lastOpenedAt) : std::nullopt);
+
+    await(repository.markChanged(added.id));
+    await(repository.deleteProject(added.id));
+    clock.advance(std::chrono::seconds(5));
+    const ProjectSummary back = await(repository.registerFolder(await(repository.get(added.id))->path, backedUp));
+    EXPECT_EQ(back.deletedAt, std::nullopt);
+    EXPECT_EQ(back.lastBackupAt, backedUp ? std::optional<DbTime>(back.lastOpenedAt) : std::nullopt);
+    EXPECT_EQ(back.backedUp(), backedUp);
+  }
+}
+
 TEST_F(ProjectRepositoryTest, RegisteringACopyOfALiveProjectGivesTheCopyItsOwnId) {
   ProjectSummary original = await(repository.create("Novel", ProjectType::novel));
   const std::string copied = temp / "copied.tavro";

@@ -42,8 +42,10 @@ class ProjectRepository {
   // Enters the project in a filled folder, or brings its row up to date.
   // A folder whose id belongs to a live project in another existing folder
   // (a copy made outside the application) gets an id of its own, written
-  // only once its files have been read and found whole.
-  Task<ProjectSummary> registerFolder(std::string path);
+  // only once its files have been read and found whole. With backedUp the
+  // row also says the project was backed up at that moment, as a folder
+  // just restored from its backup is.
+  Task<ProjectSummary> registerFolder(std::string path, bool backedUp = false);
   // A new, empty folder under the root, made exclusively: the next free
   // "<name>.tavro", "<name> (2).tavro", ... even against other processes; no row.
   Task<std::string> newProjectFolder(std::string title);
