@@ -4,6 +4,7 @@
 #include "lang/ar/digits.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "text/utf8.h"
 
@@ -76,18 +77,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> named_dec
     {"2010", "عقد ألفان وعشرة"},
 }};
 
-std::u32string code_points_of(std::string_view text)
-{
-    const CodePoints points = to_code_points(text);
-    return {points.begin(), points.end()};
-}
-
 DecadeTable build_decade_table()
 {
     DecadeTable table;
     const auto add_both = [&](std::string_view year, std::string_view spoken) {
-        table.emplace_back(code_points_of(std::string(year) + "s"), std::string(spoken));
-        table.emplace_back(code_points_of(std::string(year) + "'s"), std::string(spoken));
+        table.emplace_back(code_point_string(std::string(year) + "s"), std::string(spoken));
+        table.emplace_back(code_point_string(std::string(year) + "'s"), std::string(spoken));
     };
     for (const auto& [prefix, century] : centuries)
         for (const auto& [decade_digits, word] : decade_words)
@@ -96,8 +91,8 @@ DecadeTable build_decade_table()
         add_both(year, phrase);
     for (const auto& [decade_digits, word] : decade_words) {
         const std::string spoken = "ال" + std::string(word);
-        table.emplace_back(code_points_of("'" + std::string(decade_digits) + "s"), spoken);
-        table.emplace_back(code_points_of("\u2019" + std::string(decade_digits) + "s"), spoken);
+        table.emplace_back(code_point_string("'" + std::string(decade_digits) + "s"), spoken);
+        table.emplace_back(code_point_string("\u2019" + std::string(decade_digits) + "s"), spoken);
     }
     return table;
 }

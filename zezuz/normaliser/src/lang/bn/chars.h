@@ -1,6 +1,7 @@
 #pragma once
 // Character classes the Bengali readers and the tagger test.
 
+#include "lang/common/code_points.h"
 #include "text/utf8.h"
 
 #include <string>
@@ -34,23 +35,6 @@ inline bool bn_is_bengali_char(char32_t c)
 inline bool bn_is_bengali_letter(char32_t c)
 {
     return bn_is_bengali_char(c) && !(c >= U'০' && c <= U'৯');
-}
-
-inline std::u32string bn_code_points(std::string_view text)
-{
-    std::u32string out;
-    for (std::size_t at = 0, length = 0; at < text.size(); at += length)
-        out.push_back(decode_at(text, at, length));
-    return out;
-}
-
-// The number of characters of a text.
-inline std::size_t bn_char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char byte : text)
-        count += !is_continuation_byte(byte) ? 1 : 0;
-    return count;
 }
 
 } // namespace tavro::normaliser::bn

@@ -5,6 +5,7 @@
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/common/spaces.h"
 #include "text/split.h"
@@ -43,11 +44,11 @@ DateIndex build_date_index()
 {
     DateIndex index;
     for (const std::string& name : bn_month_names()) {
-        index.names[bn_code_points(name).front()].push_back(name);
+        index.names[code_point_string(name).front()].push_back(name);
         index.end_chars.push_back(last_code_point(name));
     }
     for (const BnPair& row : bn_month_abbreviations()) {
-        index.abbreviations[bn_code_points(row.written).front()].push_back(&row);
+        index.abbreviations[code_point_string(row.written).front()].push_back(&row);
         index.end_chars.push_back(last_code_point(row.written));
     }
     for (auto& [first, rows] : index.abbreviations)
@@ -61,7 +62,7 @@ DateIndex build_date_index()
     index.end_chars.erase(std::unique(index.end_chars.begin(), index.end_chars.end()), index.end_chars.end());
     for (const auto* table : {&bn_day_words(), &bn_day_ordinal_words()})
         for (const auto& [written, spoken] : *table)
-            index.days[bn_code_points(written).front()].emplace_back(written, spoken);
+            index.days[code_point_string(written).front()].emplace_back(written, spoken);
     return index;
 }
 
@@ -80,7 +81,7 @@ bool is_zero(char32_t c)
 // any_length; no leading zero.
 std::optional<std::int64_t> year_weight(std::string_view text, bool any_length)
 {
-    const std::u32string chars = bn_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.empty() || chars.size() > 4 || (!any_length && chars.size() != 4) || is_zero(chars[0]) ||
         !std::all_of(chars.begin(), chars.end(), bn_is_digit))
         return std::nullopt;
@@ -156,7 +157,7 @@ private:
 
     void four_digit_decade(std::string_view decade)
     {
-        const std::u32string chars = bn_code_points(decade);
+        const std::u32string chars = code_point_string(decade);
         if (chars.size() != 4)
             return;
         std::string_view thousand;

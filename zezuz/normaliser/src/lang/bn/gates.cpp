@@ -3,6 +3,7 @@
 #include "lang/bn/date.h"
 #include "lang/bn/measure.h"
 #include "lang/bn/tables.h"
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "text/whitespace.h"
 
@@ -19,7 +20,7 @@ std::optional<std::size_t> unit_end(std::span<const char32_t> chars, std::size_t
     const auto bytes = bn_unit_key_end(window, 0);
     if (!bytes)
         return std::nullopt;
-    return at + bn_char_count(window.substr(0, *bytes));
+    return at + code_point_count(window.substr(0, *bytes));
 }
 
 } // namespace
@@ -90,7 +91,7 @@ bool may_be_date(std::string_view text, char32_t first, bool separator_seen)
     if (bn_is_digit(first)) {
         if (!separator_seen)
             return false;
-        const std::u32string chars = bn_code_points(text);
+        const std::u32string chars = code_point_string(text);
         if (std::any_of(chars.begin(), chars.end(), bn_is_bengali_letter)) {
             if (bn_ends_with_era(text) || text.ends_with("এর দশক"))
                 return true;

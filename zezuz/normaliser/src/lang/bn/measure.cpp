@@ -6,6 +6,7 @@
 #include "lang/bn/numeric.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ UnitIndex build_unit_index()
     std::stable_sort(index.by_length.begin(), index.by_length.end(),
                      [](const BnPair& a, const BnPair& b) { return a.written.size() > b.written.size(); });
     for (const BnPair& unit : index.by_length) {
-        const std::u32string key = bn_code_points(unit.written);
+        const std::u32string key = code_point_string(unit.written);
         index.by_last[key.back()].push_back(&unit);
         index.by_first[key.front()].push_back(&unit);
     }
@@ -78,7 +79,7 @@ bool is_decade(std::string_view text)
 {
     if (text.starts_with('\''))
         text.remove_prefix(1);
-    const std::u32string chars = bn_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (!all_digits(text))
         return false;
     if (chars.size() == 2)

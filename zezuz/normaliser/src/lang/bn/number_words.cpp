@@ -2,6 +2,7 @@
 
 #include "lang/bn/chars.h"
 #include "lang/bn/tables.h"
+#include "lang/common/code_points.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -221,7 +222,7 @@ std::optional<std::string> bn_best_spelling(std::string_view text)
     for (const char byte : text)
         if (byte != ',')
             digits += byte;
-    if (bn_char_count(digits) < 4)
+    if (code_point_count(digits) < 4)
         return bn_spell_number(digits);
     return bn_spell_digits(digits);
 }

@@ -4,6 +4,7 @@
 #include "lang/bn/chars.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "lang/common/code_points.h"
 #include "lang/common/numbers.h"
 #include "tag/fields.h"
 
@@ -42,7 +43,7 @@ ContextIndex build_context_index()
 {
     ContextIndex index;
     for (const std::string& word : bn_roman_context_words())
-        index[bn_code_points(word).front()].push_back(word);
+        index[code_point_string(word).front()].push_back(word);
     return index;
 }
 

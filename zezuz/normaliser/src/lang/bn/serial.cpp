@@ -4,6 +4,7 @@
 #include "lang/bn/measure.h"
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
+#include "lang/common/code_points.h"
 #include "tag/fields.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ bool is_code_letter(char32_t c)
 // letters and the separators as written, the symbols by their words.
 std::optional<std::string> general_code(std::string_view span)
 {
-    const std::u32string chars = bn_code_points(span);
+    const std::u32string chars = code_point_string(span);
     const bool has_digit = std::any_of(chars.begin(), chars.end(), bn_is_digit);
     if (!has_digit || std::none_of(chars.begin(), chars.end(), is_code_letter))
         return std::nullopt;
@@ -124,7 +125,7 @@ bool belongs_elsewhere(std::string_view span)
 {
     if (bn_digits_before_unit(span))
         return true;
-    const std::u32string chars = bn_code_points(span);
+    const std::u32string chars = code_point_string(span);
     if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return bn_is_latin_letter(c) || c == U'-' || c == U'/'; }))
         return true;
     std::size_t times = span.find('x');

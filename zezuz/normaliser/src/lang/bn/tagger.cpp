@@ -15,6 +15,7 @@
 #include "lang/bn/telephone.h"
 #include "lang/bn/time.h"
 #include "lang/bn/whitelist.h"
+#include "lang/common/code_points.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/whitespace.h"
@@ -109,16 +110,16 @@ NumberWords build_number_words_index()
 {
     NumberWords words;
     for (const std::string& word : bn_classifier_words())
-        words.after_number.push_back(bn_code_points(word));
+        words.after_number.push_back(code_point_string(word));
     for (const std::string& word : bn_scale_words()) {
-        words.after_number.push_back(bn_code_points(word));
+        words.after_number.push_back(code_point_string(word));
         words.scale_words.push_back(words.after_number.back());
     }
     for (const BnPair& pair : bn_fraction_words())
-        words.whole_keys.push_back(bn_code_points(pair.written));
+        words.whole_keys.push_back(code_point_string(pair.written));
     for (const auto* table : {&bn_ordinal_words(), &bn_day_ordinal_words()})
         for (const auto& [written, spoken] : *table)
-            words.whole_keys.push_back(bn_code_points(written));
+            words.whole_keys.push_back(code_point_string(written));
     return words;
 }
 
@@ -136,12 +137,12 @@ MoneyWords build_money_words()
 {
     MoneyWords words;
     for (const BnPair& row : bn_currencies()) {
-        words.currencies.push_back(bn_code_points(row.written));
+        words.currencies.push_back(code_point_string(row.written));
         for (char32_t c : words.currencies.back())
             words.currency_chars.push_back(c);
     }
     for (const BnPair& row : bn_per_unit_words())
-        words.per_units.push_back(bn_code_points(row.written));
+        words.per_units.push_back(code_point_string(row.written));
     std::sort(words.currency_chars.begin(), words.currency_chars.end());
     words.currency_chars.erase(std::unique(words.currency_chars.begin(), words.currency_chars.end()),
                                words.currency_chars.end());
@@ -322,7 +323,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const auto& index = bn_whitelist_index();
     if (const auto found = index.find(chars[pos]); found != index.end())
         for (const std::string& written : found->second) {
-            const std::u32string form = bn_code_points(written);
+            const std::u32string form = code_point_string(written);
             if (starts_with(chars, pos, form) && whitelist_count < whitelist_ends.size())
                 whitelist_ends[whitelist_count++] = pos + form.size();
         }

@@ -1,5 +1,6 @@
 #include "lang/cs/datetime.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/numbers.h"
@@ -26,14 +27,6 @@ std::optional<unsigned> small_number(std::string_view text, unsigned low, unsign
     return value;
 }
 
-std::size_t char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (char c : text)
-        count += !is_continuation_byte(c);
-    return count;
-}
-
 // The byte length of the longest accepted month form, its full stop included.
 std::size_t longest_month_form()
 {
@@ -55,7 +48,7 @@ std::optional<unsigned> month_of_form(std::string_view form)
     if (form.ends_with('.')) {
         form.remove_suffix(1);
         if (const auto found = forms.find(std::string(form));
-             found != forms.end() && char_count(form) == 3)
+             found != forms.end() && code_point_count(form) == 3)
             return found->second;
     }
     return std::nullopt;

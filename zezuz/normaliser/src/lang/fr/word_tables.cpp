@@ -1,6 +1,7 @@
 #include "lang/fr/word_tables.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/fr/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -21,12 +22,6 @@ std::optional<std::uint32_t> month_number(std::string_view key)
 }
 
 } // namespace
-
-std::u32string fr_code_points(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    return std::u32string(chars.begin(), chars.end());
-}
 
 const WordTable& fr_scale_words()
 {
@@ -58,7 +53,7 @@ const std::vector<std::u32string>& fr_month_name_chars()
     static const BuiltOnce<std::vector<std::u32string>> names(+[] {
         std::vector<std::u32string> out;
         for (const WordTableEntry& row : fr_month_names().entries) {
-            std::u32string name = fr_code_points(row.spoken);
+            std::u32string name = code_point_string(row.spoken);
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
                 name.pop_back();
             out.push_back(std::move(name));

@@ -1,6 +1,7 @@
 #pragma once
 // The French word tables, each built once from its embedded .tsv file.
 
+#include "lang/common/code_points.h"
 #include "text/word_table.h"
 
 #include <array>
@@ -10,8 +11,6 @@
 
 namespace tavro::normaliser::fr {
 
-// The code points of a table's text, for matching against a sentence.
-std::u32string fr_code_points(std::string_view text);
 
 // "million" … "trillions", each spoken as written; read as prefixes.
 const WordTable& fr_scale_words();

@@ -5,6 +5,7 @@
 // number of its splits.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ std::size_t utf8_size(char32_t c)
 
 void pin_candidates(std::string_view text, GuSink& out)
 {
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.size() < 6 || !gu_all_digits(std::u32string_view(chars).substr(chars.size() - 6)))
         return;
     for (const GuTable* names : {&gu_city_names(), &gu_state_names()})
@@ -57,7 +58,7 @@ void pin_candidates(std::string_view text, GuSink& out)
                 rest.remove_prefix(1);
             while (!rest.empty() && gu_is_blank(first_code_point(rest)))
                 rest.remove_prefix(utf8_size(first_code_point(rest)));
-            if (gu_char_count(rest) != 6)
+            if (code_point_count(rest) != 6)
                 continue;
             const std::optional<std::string> digits = gu_spell_digits(rest, out.text());
             if (!digits)
@@ -203,12 +204,12 @@ void street_candidates(std::string_view text, GuSink& out, const GuStreetCosts* 
     if (!words && known != nullptr) {
         // While proposing only the cost is wanted, and the costs of a
         // longer text hold those of every prefix of it.
-        const std::size_t n = gu_char_count(text);
+        const std::size_t n = code_point_count(text);
         if (n < known->size() && (*known)[n])
             out.push(address_weight + *(*known)[n], class_measure, [] { return std::string(); });
         return;
     }
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     std::vector<Best> best(chars.size() + 1);
     best[0].reached = true;
     std::vector<Piece> pieces;
@@ -258,7 +259,7 @@ void gu_address_measure_candidates(std::string_view text, GuSink& out, bool allo
 
 std::optional<std::pair<std::size_t, std::size_t>> gu_find_street_keyword(std::string_view text)
 {
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     std::vector<std::size_t> offsets(chars.size() + 1, 0);
     for (std::size_t i = 0; i < chars.size(); ++i)
         offsets[i + 1] = offsets[i] + utf8_size(chars[i]);

@@ -2,6 +2,7 @@
 // a month name or number, and a month with a year.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 #include "text/split.h"
 #include "text/utf8.h"
@@ -16,7 +17,7 @@ bool year_lead(char32_t c)
 
 GuReadings spell_year(std::string_view text, bool words)
 {
-    if (gu_char_count(text) != 4 || !year_lead(first_code_point(text)))
+    if (code_point_count(text) != 4 || !year_lead(first_code_point(text)))
         return {};
     return gu_cardinal_readings(text, words);
 }
@@ -24,14 +25,14 @@ GuReadings spell_year(std::string_view text, bool words)
 GuReadings spell_short_number(std::string_view text, bool words)
 {
     const char32_t first = first_code_point(text);
-    if (text.empty() || gu_char_count(text) > 4 || first == U'0' || first == U'૦')
+    if (text.empty() || code_point_count(text) > 4 || first == U'0' || first == U'૦')
         return {};
     return gu_cardinal_readings(text, words);
 }
 
 bool four_digit_year(std::string_view text)
 {
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     return chars.size() == 4 && year_lead(chars[0]) && gu_all_digits(chars);
 }
 
@@ -178,7 +179,7 @@ void decades(std::string_view span, DateWriter& write)
         const char32_t last = last_code_point(number);
         if (number.empty() || (last != U'0' && last != U'૦'))
             continue;
-        const std::size_t length = gu_char_count(number);
+        const std::size_t length = code_point_count(number);
         const char32_t first = first_code_point(number);
         GuReadings readings;
         if (length == 4)

@@ -3,6 +3,7 @@
 // their spoken form: letter runs as written, digits and marks as words.
 
 #include "lang/gu/gujarati.h"
+#include "lang/common/code_points.h"
 #include "tables/shared_rows.h"
 #include "lang/common/spaces.h"
 #include "text/split.h"
@@ -104,7 +105,7 @@ bool is_file_name(std::string_view span)
         const std::size_t dot = span.size() - extension.size() - 1;
         if (span[dot] != '.')
             continue;
-        const std::u32string head = gu_code_points(span.substr(0, dot));
+        const std::u32string head = code_point_string(span.substr(0, dot));
         if (!head.empty() && all_of(head, [](char32_t c) { return ascii_alnum(c) || c == U'_' || c == U'-'; }))
             return true;
     }
@@ -142,7 +143,7 @@ void push_electronic(GuSink& out, std::int64_t weight, const std::string& fields
 
 void gu_electronic_candidates(std::string_view span, GuSink& out)
 {
-    const std::u32string t = gu_code_points(span);
+    const std::u32string t = code_point_string(span);
     // An address holds a letter or a digit: marks alone ("///", "...") are none.
     if (!std::any_of(t.begin(), t.end(), address_char))
         return;
@@ -160,8 +161,8 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
         return words ? gu_field(key, value) : std::string();
     };
     if (const std::size_t at = span.find('@'); at != std::string_view::npos) {
-        const std::u32string local = gu_code_points(span.substr(0, at));
-        const std::u32string domain = gu_code_points(span.substr(at + 1));
+        const std::u32string local = code_point_string(span.substr(0, at));
+        const std::u32string domain = code_point_string(span.substr(at + 1));
         if (!local.empty() && !domain.empty() &&
             all_of(local, [](char32_t c) { return ascii_alnum(c) || gu_symbol_in_context(c, ctx_email); }) &&
             all_of(domain, [](char32_t c) { return ascii_alnum(c) || c == U'-' || c == U'.'; }))
@@ -172,7 +173,7 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
         if (span.size() <= row.written.size() || !span.starts_with(row.written))
             continue;
         const std::string_view rest = span.substr(row.written.size());
-        if (all_of(gu_code_points(rest), [](char32_t c) { return address_char(c) || gu_symbol_in_context(c, ctx_url); }))
+        if (all_of(code_point_string(rest), [](char32_t c) { return address_char(c) || gu_symbol_in_context(c, ctx_url); }))
             push_electronic(out, first_web_prefix_weight + row.weight_over_first,
                             field("protocol", row.protocol_key) + " " + field("domain", rest));
     }
@@ -192,7 +193,7 @@ std::optional<std::string> gu_spell_electronic(std::string_view value, bool name
 {
     std::vector<std::string> items;
     std::string pending;
-    for (char32_t c : gu_code_points(value)) {
+    for (char32_t c : code_point_string(value)) {
         if (!name_letters && gu_is_latin_letter(c)) {
             pending += static_cast<char>(c);
             continue;

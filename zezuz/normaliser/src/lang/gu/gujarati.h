@@ -5,6 +5,7 @@
 // through a GuSink; while the tagger proposes, no token text is built, and
 // when it renders, the reader runs again on the chosen span.
 
+#include "lang/common/code_points.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
 #include "tag/token_text.h"
@@ -100,9 +101,7 @@ bool gu_is_blank(char32_t c);
 bool gu_is_letter(char32_t c);
 std::string_view gu_digit_word(unsigned value);
 
-std::u32string gu_code_points(std::string_view text);
 std::string gu_utf8(std::u32string_view text);
-std::size_t gu_char_count(std::string_view text);
 bool gu_all_digits(std::u32string_view text);   // false for the empty text
 
 // ---- number speller ----------------------------------------------------

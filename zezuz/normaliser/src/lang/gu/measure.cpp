@@ -3,6 +3,7 @@
 // ("સાડા બે કલાક"). Decades written with "s" are left to the date reader.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -42,7 +43,7 @@ std::string_view trim_trailing_blanks(std::string_view text)
 std::size_t count_digits(std::string_view text)
 {
     std::size_t n = 0;
-    for (char32_t c : gu_code_points(text))
+    for (char32_t c : code_point_string(text))
         if (gu_is_digit(c))
             ++n;
     return n;
@@ -52,7 +53,7 @@ bool is_decade(std::string_view text)
 {
     if (!text.ends_with("s"))
         return false;
-    const std::u32string d = gu_code_points(text.substr(0, text.size() - 1));
+    const std::u32string d = code_point_string(text.substr(0, text.size() - 1));
     const bool shape = (d.size() == 4 && (d[0] == U'1' || d[0] == U'2' || d[0] == U'૧' || d[0] == U'૨')) ||
                        (d.size() == 2 && !is_zero(d[0]));
     return shape && is_zero(d.back()) && gu_all_digits(d);
@@ -71,9 +72,9 @@ void dimensions(std::string_view text, GuSink& out)
             continue;
         const GuSignSplit left = gu_split_sign_prefix(text.substr(0, i));
         const GuSignSplit right = gu_split_sign_prefix(text.substr(i + 1));
-        if (gu_char_count(left.rest) > 7 || gu_char_count(right.rest) > 7)
+        if (code_point_count(left.rest) > 7 || code_point_count(right.rest) > 7)
             continue;
-        const std::u32string right_digits = gu_code_points(right.rest);
+        const std::u32string right_digits = code_point_string(right.rest);
         if (!gu_all_digits(right_digits))
             continue;
         GuReadings rights;
@@ -146,7 +147,7 @@ void unit_measures(std::string_view text, std::span<const std::pair<std::string_
                 out.push(x.weight - 50000, class_measure, [&] { return measure_text(x.text, spoken); });
                 continue;
             }
-            if (x.order == class_cardinal && gu_char_count(number) <= 3)
+            if (x.order == class_cardinal && code_point_count(number) <= 3)
                 out.push(x.weight - 100000, class_measure, [&] { return measure_text(x.text, "વર્ષ"); });
             const std::string_view year_word = *gu_year_unit().find("yr");
             out.push(x.weight - 50000, class_measure, [&] { return measure_text(x.text, year_word); });
@@ -179,7 +180,7 @@ void time_fractions(std::string_view text, std::span<const std::pair<std::string
                     push(600000, *phrase);
                 continue;
             }
-            if (gu_char_count(whole) <= 7)
+            if (code_point_count(whole) <= 7)
                 for (const GuReading& g : gu_cardinal_readings(whole, words))
                     push(g.weight + row.base, words ? std::string(row.word) + " " + g.words : std::string());
             if (row.word == "સાડા")

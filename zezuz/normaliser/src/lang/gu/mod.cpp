@@ -1,5 +1,6 @@
 #include "lang/gu/mod.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/gu/gujarati.h"
 #include "make_language.h"
@@ -48,7 +49,7 @@ std::size_t word_reader_reach(std::u32string_view t)
 {
     std::size_t reach = 0;
     for (const auto& [sign, spoken] : gu_prefix_signs().rows()) {
-        const std::u32string s = gu_code_points(sign);
+        const std::u32string s = code_point_string(sign);
         if (t.substr(0, s.size()) != s)
             continue;
         std::size_t at = s.size();
@@ -405,7 +406,7 @@ bool has_times_sign(std::string_view text)
 
 bool all_phone_chars(std::string_view text)
 {
-    const std::u32string t = gu_code_points(text);
+    const std::u32string t = code_point_string(text);
     return std::all_of(t.begin(), t.end(), phone_char);
 }
 
@@ -415,7 +416,7 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
 {
     GuSink out(sink, end);
     const std::size_t bytes = prefix.size();
-    const bool word_gate = (f.word_start && gu_char_count(prefix) <= f.word_reach) ||
+    const bool word_gate = (f.word_start && code_point_count(prefix) <= f.word_reach) ||
                            std::find(f.abbreviations.begin(), f.abbreviations.end(), bytes) != f.abbreviations.end();
     if (word_gate)
         gu_read_word(prefix, out);
@@ -451,7 +452,7 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
     const bool place = f.place_match > 0 && bytes <= f.place_match;
     const bool address = f.address && bytes >= f.address->first && bytes <= f.address->second;
     if (address && !f.street_costs)
-        f.street_costs = gu_street_costs(gu_code_points(text));
+        f.street_costs = gu_street_costs(code_point_string(text));
     if (w.measure || place || address)
         gu_address_measure_candidates(prefix, out, place, address, w.dimension,
                                       f.street_costs ? &*f.street_costs : nullptr);
@@ -460,7 +461,7 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
     if (w.serial && !w.whitespace && w.letter_or_digit &&
         (prefix.find_first_of("-./^") != std::string_view::npos || prefix.find("²") != std::string_view::npos ||
          prefix.find("³") != std::string_view::npos || [&] {
-             const std::u32string t = gu_code_points(prefix);
+             const std::u32string t = code_point_string(prefix);
              for (std::size_t i = 1; i < t.size(); ++i)
                  if (code_boundary(t[i - 1], t[i]))
                      return true;

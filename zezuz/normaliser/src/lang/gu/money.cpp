@@ -3,6 +3,7 @@
 // ("₹5.50", "500 INR", "₹2.5 લાખ", "₹10-₹20", "~₹50/kg").
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ void amount_candidates(MoneyContext& m, std::string_view amount, const GuCurrenc
         if (currency.singular && integer != "1" && integer != "૧")
             continue;
         for (const GuReading& r : gu_number_readings(integer, words)) {
-            const std::u32string digits = gu_code_points(fraction);
+            const std::u32string digits = code_point_string(fraction);
             const bool zeros = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char32_t c) {
                 return c == U'0' || c == U'૦';
             });
@@ -203,7 +204,7 @@ void split_currency(MoneyContext& m, std::string_view text)
 
 void gu_money_candidates(std::string_view span, GuSink& out)
 {
-    const std::u32string chars = gu_code_points(span);
+    const std::u32string chars = code_point_string(span);
     if (std::all_of(chars.begin(), chars.end(), amount_only))
         return;
     const GuSignSplit sign = gu_split_sign_prefix(span);

@@ -3,6 +3,7 @@
 // Indian scales ("સો", "હજાર", "લાખ", "કરોડ", "અબજ", "ખરબ") up to 13 digits.
 
 #include "lang/common/numbers.h"
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 #include "text/utf8.h"
 
@@ -92,27 +93,12 @@ std::string_view gu_digit_word(unsigned value)
     return digit_words.at(value);
 }
 
-std::u32string gu_code_points(std::string_view text)
-{
-    const CodePoints points = to_code_points(text);
-    return std::u32string(points.begin(), points.end());
-}
-
 std::string gu_utf8(std::u32string_view text)
 {
     std::string out;
     for (char32_t c : text)
         append_utf8(out, c);
     return out;
-}
-
-std::size_t gu_char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (char byte : text)
-        if (!is_continuation_byte(byte))
-            ++count;
-    return count;
 }
 
 bool gu_all_digits(std::u32string_view text)
@@ -127,7 +113,7 @@ bool gu_all_digits(std::u32string_view text)
 
 std::optional<std::string> gu_spell_digits(std::string_view text, bool words)
 {
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (!gu_all_digits(chars))
         return std::nullopt;
     std::string out;
@@ -180,7 +166,7 @@ void gu_spell_cardinal(std::u32string_view d, bool words, GuReadings& out)
 GuReadings gu_cardinal_readings(std::string_view text, bool words)
 {
     GuReadings out;
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (chars.size() > most_digits || !gu_all_digits(chars))
         return out;
     gu_spell_cardinal(chars, words, out);
@@ -197,7 +183,7 @@ GuReadings gu_number_readings(std::string_view text, bool words)
         while (true) {
             const std::size_t comma = text.find(',', from);
             const std::string_view group = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
-            const std::u32string chars = gu_code_points(group);
+            const std::u32string chars = code_point_string(group);
             if (!gu_all_digits(chars)) {
                 digits_only = false;
                 break;
@@ -221,7 +207,7 @@ GuReadings gu_number_readings(std::string_view text, bool words)
             return gu_cardinal_readings(joined_digits, words);
         return {};
     }
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (!gu_all_digits(chars))
         return {};
     GuReadings out = gu_cardinal_readings(text, words);
@@ -232,7 +218,7 @@ GuReadings gu_number_readings(std::string_view text, bool words)
 
 GuReadings gu_digit_group_readings(std::string_view text, bool words)
 {
-    if (gu_char_count(text) < 4)
+    if (code_point_count(text) < 4)
         return gu_cardinal_readings(text, words);
     if (auto spelled = gu_spell_digits(text, words))
         return {{std::move(*spelled), 0}};

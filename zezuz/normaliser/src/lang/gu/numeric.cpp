@@ -2,6 +2,7 @@
 // groups and a sign, ranges, decimals with a scale word, ordinals, fractions
 // and the quarter forms ("સવા", "સાડા", "પોણા", "દોઢ", "અઢી").
 
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -138,7 +139,7 @@ void read_ordinals(std::string_view span, NumericWriter& write)
         }
         std::vector<std::size_t> sizes;
         for (std::string_view g : groups)
-            sizes.push_back(gu_char_count(g));
+            sizes.push_back(code_point_count(g));
         const bool grouped = (sizes.size() == 3 && sizes[0] >= 1 && sizes[0] <= 2 && sizes[1] == 2 && sizes[2] == 3) ||
                              (sizes.size() == 2 && sizes[0] >= 1 && sizes[0] <= 2 && sizes[1] == 3);
         std::string number;
@@ -147,7 +148,7 @@ void read_ordinals(std::string_view span, NumericWriter& write)
                 number += g;
         else
             number = number_text;
-        const std::size_t length = gu_char_count(number);
+        const std::size_t length = code_point_count(number);
         const bool has_comma = number_text.find(',') != std::string_view::npos;
         if (!((!has_comma && length >= 2 && length <= 5) || (grouped && length >= 2 && length <= 7)))
             continue;
@@ -293,7 +294,7 @@ bool gu_is_numeric_char(char32_t c)
 
 void gu_ordinal_candidates(std::string_view span, GuSink& out)
 {
-    for (char32_t c : gu_code_points(span))
+    for (char32_t c : code_point_string(span))
         if (!accepted_char(c))
             return;
     if (!numeric_sign(span).value.empty())
@@ -304,14 +305,14 @@ void gu_ordinal_candidates(std::string_view span, GuSink& out)
 
 void gu_numeric_candidates(std::string_view span, GuSink& out)
 {
-    const std::u32string chars = gu_code_points(span);
+    const std::u32string chars = code_point_string(span);
     for (char32_t c : chars)
         if (!accepted_char(c))
             return;
     const NumericSign sign = numeric_sign(span);
     NumericWriter write(out, sign.value);
     const bool words = out.text();
-    const std::u32string body = gu_code_points(sign.body);
+    const std::u32string body = code_point_string(sign.body);
     if (gu_all_digits(body)) {
         GuReadings readings;
         gu_spell_cardinal(body, words, readings);

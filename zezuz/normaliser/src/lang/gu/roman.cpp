@@ -2,6 +2,7 @@
 // ("પ્રકરણ IV", "IV-પ્રકરણ") or with an ordinal ending ("IVથો", "XIIમો").
 // A numeral standing alone is never read.
 
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -12,7 +13,7 @@ bool is_letter_text(std::string_view text)
     if (text.empty())
         return false;
     bool piece_empty = true;
-    for (char32_t c : gu_code_points(text)) {
+    for (char32_t c : code_point_string(text)) {
         if (c == U' ' || c == U'-') {
             if (piece_empty)
                 return false;

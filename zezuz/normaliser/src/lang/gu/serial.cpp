@@ -4,6 +4,7 @@
 // addresses, dates, dimensions) are left to them.
 
 #include "lang/gu/gujarati.h"
+#include "lang/common/code_points.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ bool rejected(std::u32string_view t, std::string_view text)
         return true;
     for (const auto& [ending, same] : gu_ordinal_suffixes().rows())
         if (text.size() > ending.size() && text.ends_with(ending) &&
-            gu_all_digits(gu_code_points(text.substr(0, text.size() - ending.size()))))
+            gu_all_digits(code_point_string(text.substr(0, text.size() - ending.size()))))
             return true;
     if (gu_is_written_ordinal(text))
         return true;
@@ -241,7 +242,7 @@ void dotted_versions(std::string_view text, SerialOut& out)
 
 GuReadings gu_serial_group_readings(std::string_view text, bool words)
 {
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     bool shaped = false;
     for (std::size_t i = 0; i < chars.size(); ++i)
         shaped = shaped || chars[i] == U' ' || chars[i] == U'-' || chars[i] == U'/' ||
@@ -265,7 +266,7 @@ void gu_read_serial(std::string_view span, GuSink& out)
 {
     if (std::all_of(span.begin(), span.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return;
-    const std::u32string t = gu_code_points(span);
+    const std::u32string t = code_point_string(span);
     bool sign = false;
     for (std::size_t i = 0; i < t.size(); ++i)
         sign = sign || std::u32string_view(U"-./^²³").find(t[i]) != std::u32string_view::npos ||

@@ -2,6 +2,7 @@
 // use, and the indexes and character sets built over them.
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/gu/embedded_tables.h"
 #include "lang/gu/gujarati.h"
@@ -116,7 +117,7 @@ const std::array<std::string_view, 200>& gu_two_digit_words()
         std::array<std::string_view, 200> out{};
         const auto fill = [&](const GuTable& table, std::size_t base, bool gujarati) {
             for (const auto& [key, word] : table.rows()) {
-                const std::u32string chars = gu_code_points(key);
+                const std::u32string chars = code_point_string(key);
                 if (chars.size() != 2)
                     continue;
                 const bool script_ok = std::all_of(chars.begin(), chars.end(), [&](char32_t c) {

@@ -3,6 +3,7 @@
 // a context word ("ફોન", "કાર્ડ", "પિન"), spoken digit by digit.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 #include "text/utf8.h"
 
@@ -20,7 +21,7 @@ bool spacing(char32_t c)
 struct Chars {
     std::u32string points;
     std::vector<std::size_t> offsets; // offsets[i]: byte offset of points[i]; one more at the end
-    explicit Chars(std::string_view text) : points(gu_code_points(text))
+    explicit Chars(std::string_view text) : points(code_point_string(text))
     {
         offsets.reserve(points.size() + 1);
         std::size_t at = 0;
@@ -40,7 +41,7 @@ bool context_phrase(std::string_view text)
         return false;
     std::size_t parts = 1;
     bool part_empty = true;
-    for (char32_t c : gu_code_points(text)) {
+    for (char32_t c : code_point_string(text)) {
         if (c == U' ') {
             if (part_empty)
                 return false;
@@ -183,7 +184,7 @@ public:
                 push(1800000, fields(context, {}, {}));
                 continue;
             }
-            const std::u32string tail = gu_code_points(stripped);
+            const std::u32string tail = code_point_string(stripped);
             for (std::size_t k = 1; k <= 3; ++k) {
                 if (digits_at(tail, 0) < k)
                     break;

@@ -2,6 +2,7 @@
 // and ranges of two ("10:00 - 11:30"), with the words already spoken.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -42,7 +43,7 @@ std::string_view period_word(Marker marker, unsigned hour)
 
 std::optional<unsigned> number_of(std::string_view text)
 {
-    const std::u32string chars = gu_code_points(text);
+    const std::u32string chars = code_point_string(text);
     if (!gu_all_digits(chars) || chars.size() > 2)
         return std::nullopt;
     unsigned value = 0;
@@ -147,7 +148,7 @@ GuReadings gu_time_readings(std::string_view text, bool words)
 
 void gu_read_time(std::string_view span, GuSink& out)
 {
-    for (char32_t c : gu_code_points(span))
+    for (char32_t c : code_point_string(span))
         if (!time_char(c))
             return;
     const bool words = out.text();

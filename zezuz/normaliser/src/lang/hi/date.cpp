@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/hi/hindi.h"
 
 #include <algorithm>
@@ -485,15 +486,15 @@ std::vector<std::u32string> date_words(bool with_year_words)
     std::vector<std::u32string> out;
     if (with_year_words)
         for (const std::string& word : hi_year_words())
-            out.push_back(hi_code_points(word));
+            out.push_back(code_point_string(word));
     for (const HindiPair& era : hi_era_abbreviations())
-        out.push_back(hi_code_points(era.written));
+        out.push_back(code_point_string(era.written));
     for (const std::string& name : hi_month_names())
-        out.push_back(hi_code_points(name));
+        out.push_back(code_point_string(name));
     for (const std::string& word : hi_digit_words())
-        out.push_back(hi_code_points(word));
+        out.push_back(code_point_string(word));
     for (const std::string& word : tens_words())
-        out.push_back(hi_code_points(word));
+        out.push_back(code_point_string(word));
     return out;
 }
 
@@ -510,7 +511,7 @@ const HindiTrie& hi_date_context_trie()
     static const BuiltOnce<HindiTrie> trie(+[] {
         std::vector<std::u32string> words = date_words(false);
         for (const std::string& suffix : hi_postpositions())
-            words.push_back(hi_code_points(suffix).substr(1));
+            words.push_back(code_point_string(suffix).substr(1));
         words.emplace_back(U"वीं"); // a century
         words.emplace_back(U"सौ");  // a year in words
 

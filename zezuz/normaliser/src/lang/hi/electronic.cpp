@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/hi/hindi.h"
 #include "lang/common/span_matcher.h"
 #include "tables/shared_rows.h"
@@ -176,7 +177,7 @@ private:
         for (const UrlPrefix& prefix : url_prefixes()) {
             if (text_.empty() || text_[0] != static_cast<unsigned char>(prefix.written[0]))
                 continue;
-            const std::u32string written = hi_code_points(prefix.written);
+            const std::u32string written = code_point_string(prefix.written);
             if (!text_.starts_with(written) || text_.size() == written.size())
                 continue;
             const std::u32string_view rest = text_.substr(written.size());

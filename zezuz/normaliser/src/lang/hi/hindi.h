@@ -5,6 +5,7 @@
 // tagger proposes, no token text is built; when it renders, the reader runs
 // again and builds the text of the chosen reading only.
 
+#include "lang/common/code_points.h"
 #include "lang/common/reading_sink.h"
 #include "tag/token_text.h"
 #include "text/word_table.h"
@@ -189,7 +190,6 @@ private:
     std::array<std::uint32_t, 256> root_children_{}; // 0: no edge (no edge leads to the root)
 };
 
-std::u32string hi_code_points(std::string_view text);
 
 // ---- tables ----------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/hi/hindi.h"
 #include "text/utf8.h"
 
@@ -11,18 +12,12 @@ struct Unit {
 };
 using UnitsByLastChar = std::unordered_map<char32_t, std::vector<Unit>>;
 
-std::u32string code_points(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    return {chars.begin(), chars.end()};
-}
-
 const UnitsByLastChar& units_by_last_char()
 {
     static const BuiltOnce<UnitsByLastChar> index(+[] {
         UnitsByLastChar out;
         for (const HindiPair& row : hi_units()) {
-            std::u32string symbol = code_points(row.written);
+            std::u32string symbol = code_point_string(row.written);
             const char32_t last = symbol.back();
             out[last].push_back({std::move(symbol), &row.spoken});
         }
@@ -36,11 +31,11 @@ const std::vector<Unit>& count_units()
     static const BuiltOnce<std::vector<Unit>> units(+[] {
         std::vector<Unit> out;
         for (const HindiPair& row : hi_count_units())
-            out.push_back({code_points(row.written), &row.spoken});
+            out.push_back({code_point_string(row.written), &row.spoken});
         // Words that are their own unit.
         static const std::array<std::string, 4> own_words{"हफ़्ते", "सप्ताह", "सदियां", "सदियों"};
         for (const std::string& word : own_words)
-            out.push_back({code_points(word), &word});
+            out.push_back({code_point_string(word), &word});
         return out;
     });
     return units.get();
@@ -52,7 +47,7 @@ const std::vector<std::u32string>& unit_symbols()
     static const BuiltOnce<std::vector<std::u32string>> symbols(+[] {
         std::vector<std::u32string> out;
         for (const HindiPair& row : hi_units())
-            out.push_back(code_points(row.written));
+            out.push_back(code_point_string(row.written));
         for (const Unit& unit : count_units())
             out.push_back(unit.symbol);
         return out;

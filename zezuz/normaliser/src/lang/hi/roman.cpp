@@ -1,4 +1,5 @@
 #include "lang/hi/hindi.h"
+#include "lang/common/code_points.h"
 #include "lang/common/spaces.h"
 
 #include <algorithm>
@@ -111,13 +112,13 @@ std::optional<std::string> hi_verbalize_roman(const FieldList& fields)
     std::string out;
     if (const auto key = next_string_field(cursor, "key_cardinal")) {
         const auto integer = next_string_field(cursor, "integer");
-        const auto word = integer ? numeral_word(hi_code_points(*integer)) : std::nullopt;
+        const auto word = integer ? numeral_word(code_point_string(*integer)) : std::nullopt;
         if (!word)
             return std::nullopt;
         out = std::string(*key) + " " + std::string(*word);
     } else if (const auto integer = next_string_field(cursor, "integer")) {
         if (const auto key = next_string_field(cursor, "key_cardinal")) {
-            const auto word = numeral_word(hi_code_points(*integer));
+            const auto word = numeral_word(code_point_string(*integer));
             if (!word)
                 return std::nullopt;
             out = std::string(*word) + " " + std::string(*key);

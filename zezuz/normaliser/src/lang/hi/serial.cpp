@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/hi/hindi.h"
 #include "lang/common/spaces.h"
 
@@ -21,9 +22,9 @@ const std::vector<std::u32string>& number_suffixes()
     static const BuiltOnce<std::vector<std::u32string>> suffixes(+[] {
         std::vector<std::u32string> out;
         for (const HindiPair& suffix : hi_ordinal_suffixes())
-            out.push_back(hi_code_points(suffix.written));
+            out.push_back(code_point_string(suffix.written));
         for (const HindiPair& unit : hi_units())
-            out.push_back(hi_code_points(unit.written));
+            out.push_back(code_point_string(unit.written));
         return out;
     });
     return suffixes.get();

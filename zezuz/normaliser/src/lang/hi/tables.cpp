@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/hi/embedded_tables.h"
 #include "lang/hi/hindi.h"
 #include "lang/hi/mod.h"
@@ -38,7 +39,7 @@ const std::vector<HindiPair>& pairs_of()
     static const BuiltOnce<std::vector<HindiPair>> pairs(+[] {
         std::vector<HindiPair> out;
         for (const TsvRow& row : rows_of(text()))
-            out.push_back({row[0], row.size() >= 2 ? row[1] : row[0], hi_code_points(row[0])});
+            out.push_back({row[0], row.size() >= 2 ? row[1] : row[0], code_point_string(row[0])});
         return out;
     });
     return pairs.get();
@@ -87,7 +88,7 @@ const HindiKeys& keys_of()
     static const BuiltOnce<HindiKeys> keys(+[] {
         HindiKeys out;
         for (const TsvRow& row : rows_of(text()))
-            out.push_back(hi_code_points(row[0]));
+            out.push_back(code_point_string(row[0]));
         return out;
     });
     return keys.get();
@@ -132,7 +133,7 @@ const HindiKeys& hi_month_name_keys()
     static const BuiltOnce<HindiKeys> keys(+[] {
         HindiKeys out;
         for (const std::string& name : hi_month_names())
-            out.push_back(hi_code_points(name));
+            out.push_back(code_point_string(name));
         return out;
     });
     return keys.get();
@@ -218,7 +219,7 @@ const HindiTrie& hi_letter_trie()
     static const BuiltOnce<HindiTrie> trie(+[] {
         std::vector<std::u32string> letters;
         for (const std::string& letter : written_of<tables::devanagari_letters_tsv>())
-            letters.push_back(hi_code_points(letter));
+            letters.push_back(code_point_string(letter));
         return HindiTrie(letters);
     });
     return trie.get();
@@ -241,7 +242,7 @@ const HindiTrie& hi_address_trie()
         std::vector<std::u32string> words;
         for (const auto* list : {&hi_state_names(), &hi_capital_names(), &hi_address_words()})
             for (const std::string& word : *list)
-                words.push_back(hi_code_points(word));
+                words.push_back(code_point_string(word));
         return HindiTrie(words);
     });
     return trie.get();
@@ -253,7 +254,7 @@ const HindiTrie& hi_number_context_trie()
         std::vector<std::u32string> words;
         for (const auto* list : {&hi_phone_words(), &hi_phone_line_words(), &hi_card_words(), &hi_pin_words()})
             for (const std::string& word : *list)
-                words.push_back(hi_code_points(word));
+                words.push_back(code_point_string(word));
         return HindiTrie(words);
     });
     return trie.get();

@@ -6,12 +6,6 @@
 
 namespace tavro::normaliser::hi {
 
-std::u32string hi_code_points(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    return {chars.begin(), chars.end()};
-}
-
 HindiTrie::HindiTrie(const std::vector<std::u32string>& words) : nodes_(1)
 {
     for (const std::u32string& word : words) {

@@ -87,15 +87,15 @@ SpelledTables build_tables()
         add_group_forms(value, entries, t.forms);
     t.groups = word_table_build(std::move(entries));
     for (const TsvRow& row : scale_word_rows())
-        t.scale_words.at(static_cast<std::size_t>(row.at(0).at(0) - '0')) = u32(row.at(1));
+        t.scale_words.at(static_cast<std::size_t>(row.at(0).at(0) - '0')) = code_point_string(row.at(1));
     for (std::u32string_view one : {U"{word}", U"egy{word}", U"egy {word}", U" egy{word}", U" egy {word}", U" {word}"})
         t.large_ones.emplace_back(one);
     for (std::u32string_view one : {U"ezer", U"egyezer", U"egy ezer", U" egyezer", U" egy ezer", U" ezer"})
         t.thousand_ones.emplace_back(one);
     for (const TsvRow& row : ordinal_ending_rows())
-        t.endings.emplace_back(u32(row.at(0)), u32(row.at(1)));
+        t.endings.emplace_back(code_point_string(row.at(0)), code_point_string(row.at(1)));
     for (const TsvRow& row : ordinal_exception_rows())
-        t.exceptions.emplace_back(u32(row.at(0)), u32(row.at(1)));
+        t.exceptions.emplace_back(code_point_string(row.at(0)), code_point_string(row.at(1)));
 
     for (const auto& [cardinal, ordinal] : t.endings)
         t.ordinal_tails.push_back(ordinal.substr(ordinal.size() - 2));
@@ -108,7 +108,7 @@ SpelledTables build_tables()
     for (unsigned value = 1; value < 1000; ++value) {
         std::string words;
         words_below_thousand(value, words);
-        firsts.push_back(u32(words));
+        firsts.push_back(code_point_string(words));
     }
     for (std::size_t level = 1; level < levels; ++level)
         firsts.push_back(t.scale_words[level]);
@@ -122,7 +122,7 @@ SpelledTables build_tables()
     t.initials.erase(std::unique(t.initials.begin(), t.initials.end()), t.initials.end());
     t.word_finals = {U'}'};
     for (const WordTableEntry& entry : t.groups.entries)
-        t.word_finals.push_back(u32(entry.written).back());
+        t.word_finals.push_back(code_point_string(entry.written).back());
     for (std::size_t level = 1; level < levels; ++level)
         t.word_finals.push_back(t.scale_words[level].back());
     std::sort(t.word_finals.begin(), t.word_finals.end());
@@ -305,7 +305,7 @@ std::optional<std::int64_t> spelled_ordinal_cost(std::u32string_view text)
         std::u32string cardinal(text.substr(0, text.size() - ordinal_ending.size()));
         cardinal += cardinal_ending;
         // Only a cardinal whose ordinal is this text again ("egyedik" is none).
-        if (u32(ordinal_word(to_utf8(cardinal))) == text)
+        if (code_point_string(ordinal_word(to_utf8(cardinal))) == text)
             check(cardinal);
     }
     return best;

@@ -88,12 +88,6 @@ std::string written(std::span<const char32_t> chars, std::size_t from, std::size
     return to_utf8(std::u32string(chars.begin() + from, chars.begin() + to));
 }
 
-std::u32string u32(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    return {chars.begin(), chars.end()};
-}
-
 char32_t hu_lower(char32_t c) { return with_case(c, false); }
 
 std::string map_first_letter(std::string_view word)

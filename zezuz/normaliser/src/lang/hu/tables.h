@@ -2,6 +2,7 @@
 // The Hungarian word tables, each a .tsv file in tables/, read once on first
 // use.
 
+#include "lang/common/code_points.h"
 #include "text/word_table.h"
 
 #include <span>
@@ -63,8 +64,6 @@ char32_t hu_lower(char32_t c);
 
 // The characters from..to of a text as UTF-8, as written.
 std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to);
-// The text as code points.
-std::u32string u32(std::string_view text);
 
 // A word table from (written, spoken) pairs where the first pair of a written
 // form decides.

@@ -1,5 +1,6 @@
 #include "lang/kn/amount.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/common/one_space.h"
 #include "lang/kn/datetime.h"
@@ -165,7 +166,7 @@ void cents(std::string_view base, std::string_view sign, KnReadings& out)
         if (!base.ends_with(mark))
             continue;
         const std::string_view amount = drop_one_trailing_space(base.substr(0, base.size() - mark.size()));
-        if (kn_char_count(amount) > 2)
+        if (code_point_count(amount) > 2)
             continue;
         if (const auto words = kn_read_digits(amount))
             out.add(amount_weight, 0, KnHead::other, [&] {
@@ -241,7 +242,7 @@ void measures(std::string_view text, KnReadings& out)
         if (entry.one_only) {
             if (unsigned_number != "1" && unsigned_number != "\u0CE7")
                 continue;
-        } else if (entry.written == "s" && kn_char_count(number) == 4) {
+        } else if (entry.written == "s" && code_point_count(number) == 4) {
             const char32_t first = kn_first_char(number);
             const char32_t last = last_code_point(number);
             if ((first == '1' || first == '2' || first == 0x0CE7 || first == 0x0CE8) && (last == '0' || last == 0x0CE6))
@@ -279,8 +280,8 @@ void measures(std::string_view text, KnReadings& out)
                 continue;
             const std::string_view left = drop_one_trailing_space(number.substr(0, at));
             const std::string_view right = drop_one_leading_space(number.substr(at + separator.size()));
-            const std::size_t lc = kn_char_count(left);
-            const std::size_t rc = kn_char_count(right);
+            const std::size_t lc = code_point_count(left);
+            const std::size_t rc = code_point_count(right);
             if (lc < 1 || lc > 6 || rc < 1 || rc > 6 || !kn_all_digits(left) || !kn_all_digits(right))
                 continue;
             const auto l = kn_read_number(left);
@@ -319,7 +320,7 @@ std::optional<std::string> kn_money_number_words(std::string_view text)
     const std::size_t dot = text.find('.');
     if (dot != std::string_view::npos) {
         const std::string_view fraction = text.substr(dot + 1);
-        if (kn_char_count(fraction) > 2)
+        if (code_point_count(fraction) > 2)
             return std::nullopt;
         const auto integer = kn_read_number(text.substr(0, dot));
         const auto fraction_words = kn_read_digit_by_digit(fraction);

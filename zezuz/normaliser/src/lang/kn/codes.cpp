@@ -3,6 +3,7 @@
 // and digits (KA19AB1234, 12-34): each spoken as one phrase.
 
 #include "lang/kn/graph_utils.h"
+#include "lang/common/code_points.h"
 #include "lang/kn/numeric.h"
 #include "lang/kn/other.h"
 #include "lang/kn/tables.h"
@@ -35,7 +36,7 @@ SegmentClass class_of(char32_t c)
 // Cardinal words below a thousand, digit by digit from four digits on.
 std::optional<std::string> number_words(std::string_view digits, std::size_t most_as_number)
 {
-    return kn_char_count(digits) > most_as_number ? kn_read_digit_by_digit(digits) : kn_read_digits(digits);
+    return code_point_count(digits) > most_as_number ? kn_read_digit_by_digit(digits) : kn_read_digits(digits);
 }
 
 bool is_all_kannada(std::string_view text)
@@ -69,7 +70,7 @@ bool append_segment_words(std::string& segment, SegmentClass segment_class, Segm
     if (segment_class == SegmentClass::none)
         return false;
     // Only a number led by zero fails: letters all have names.
-    const bool zero_led = segment_class == SegmentClass::digits && kn_char_count(segment) > 1 && kn_char_count(segment) <= 3 &&
+    const bool zero_led = segment_class == SegmentClass::digits && code_point_count(segment) > 1 && code_point_count(segment) <= 3 &&
                           *kn_digit(kn_first_char(segment)) == 0;
     if (zero_led)
         return false;
@@ -124,7 +125,7 @@ void kn_power_readings(std::string_view chunk, KnReadings& out)
     const std::string_view base = chunk.substr(0, caret);
     std::string_view exponent = chunk.substr(caret + 1);
     const bool negative = kn_strip_sign(exponent);
-    auto x = kn_char_count(exponent) >= 4 ? kn_read_digit_by_digit(exponent) : kn_read_digits(exponent);
+    auto x = code_point_count(exponent) >= 4 ? kn_read_digit_by_digit(exponent) : kn_read_digits(exponent);
     if (!x)
         x = kn_spell_letters(exponent);
     if (!x)
@@ -168,7 +169,7 @@ void kn_dotted_readings(std::string_view chunk, KnReadings& out)
     }
     // One to eighteen digits each, none led by zero but a lone "0".
     for (const std::string_view piece : pieces) {
-        const std::size_t count = kn_char_count(piece);
+        const std::size_t count = code_point_count(piece);
         if (count < 1 || count > 18 || !kn_all_digits(piece) || (count > 1 && *kn_digit(kn_first_char(piece)) == 0))
             return;
     }

@@ -1,5 +1,6 @@
 #include "lang/kn/datetime.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
 #include "lang/kn/numeric.h"
 #include "tag/fields.h"
@@ -78,7 +79,7 @@ void numeric_dates(std::string_view piece, KnReadings& out)
     if (day && year)
         kn_push_reading(out, "date", {kn_format_pair("day", *day), kn_format_pair("month", *month), kn_format_pair("year", *year)},
                         date_weight + kn_leading_zero_cost(y));
-    if (std::count(piece.begin(), piece.end(), '-') == 2 && kn_char_count(d) == 4) {
+    if (std::count(piece.begin(), piece.end(), '-') == 2 && code_point_count(d) == 4) {
         const auto iso_year = kn_all_digits_words(d);
         const auto iso_day = kn_day_words(y);
         if (iso_year && iso_day)
@@ -128,7 +129,7 @@ void word_dates(std::string_view piece, KnReadings& out)
 void year_ranges(std::string_view piece, KnReadings& out)
 {
     each_range(piece, [&](std::string_view, std::string_view left, std::string_view right) {
-        if (kn_char_count(left) != 4 || kn_char_count(right) != 4)
+        if (code_point_count(left) != 4 || code_point_count(right) != 4)
             return;
         const auto a = year_words(left);
         const auto b = year_words(right);
@@ -291,7 +292,7 @@ std::optional<std::string> kn_day_words(std::string_view text)
     std::size_t length = 0;
     if (!text.empty() && kn_is_zero_digit(decode_at(text, 0, length)))
         text.remove_prefix(length);
-    const std::size_t count = kn_char_count(text);
+    const std::size_t count = code_point_count(text);
     if (count < 1 || count > 3)
         return std::nullopt;
     return kn_read_digits(text);
@@ -307,7 +308,7 @@ std::optional<NumberReading> kn_all_digits_words(std::string_view text)
 std::int64_t kn_leading_zero_cost(std::string_view text)
 {
     std::size_t length = 0;
-    return kn_char_count(text) >= 2 && kn_is_zero_digit(decode_at(text, 0, length)) ? 500'000 : 0;
+    return code_point_count(text) >= 2 && kn_is_zero_digit(decode_at(text, 0, length)) ? 500'000 : 0;
 }
 
 std::optional<std::string> kn_clock_words(std::string_view text)
@@ -325,8 +326,8 @@ std::optional<std::string> kn_clock_words(std::string_view text)
     }
     if (count < 2)
         return std::nullopt;
-    const std::size_t hour_chars = kn_char_count(parts[0]);
-    if (hour_chars < 1 || hour_chars > 2 || kn_char_count(parts[1]) != 2 || (count == 3 && kn_char_count(parts[2]) != 2))
+    const std::size_t hour_chars = code_point_count(parts[0]);
+    if (hour_chars < 1 || hour_chars > 2 || code_point_count(parts[1]) != 2 || (count == 3 && code_point_count(parts[2]) != 2))
         return std::nullopt;
     const auto hour = kn_lookup_two_digits(parts[0], KnDateMap::hours);
     const auto minute = kn_lookup_two_digits(parts[1], KnDateMap::minutes);

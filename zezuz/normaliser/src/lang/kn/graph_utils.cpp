@@ -1,5 +1,6 @@
 #include "lang/kn/graph_utils.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/kn/tables.h"
 #include "text/utf8.h"
@@ -66,14 +67,6 @@ bool kn_has_digit(std::string_view text)
         if (kn_is_digit(decode_at(text, i, length)))
             return true;
     return false;
-}
-
-std::size_t kn_char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        count += !is_continuation_byte(c) ? 1 : 0;
-    return count;
 }
 
 std::string_view kn_digit_word(std::uint8_t value) { return digit_words[value % 10]; }
@@ -167,7 +160,7 @@ std::optional<NumberReading> kn_read_number(std::string_view text)
         for (std::size_t start = 0;;) {
             const std::size_t comma = text.find(',', start);
             const std::string_view group = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
-            const std::size_t size = kn_char_count(group);
+            const std::size_t size = code_point_count(group);
             if (groups == 0)
                 first = size;
             else {

@@ -3,6 +3,7 @@
 // every Kannada reader rests on (ASCII and Kannada digits, mixed freely),
 // and the cardinal and decimal fields of the numeric and amount readers.
 
+#include "lang/common/code_points.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -21,8 +22,6 @@ bool kn_is_digit(char32_t c);
 bool kn_all_digits(std::string_view text);
 // Whether a UTF-8 text holds a digit.
 bool kn_has_digit(std::string_view text);
-// Code points of a UTF-8 text.
-std::size_t kn_char_count(std::string_view text);
 // Whether test holds for some (every) code point of a UTF-8 text.
 template <class Test>
 bool kn_any_char(std::string_view text, Test&& test)

@@ -1,6 +1,7 @@
 #include "lang/kn/mod.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/kn/amount.h"
 #include "lang/kn/datetime.h"
 #include "lang/kn/graph_utils.h"
@@ -168,7 +169,7 @@ std::optional<bool> valid_clock(std::string_view chunk)
     if (!parts)
         return std::nullopt;
     const auto value = [](std::string_view part, unsigned most) -> bool {
-        const std::size_t count = kn_char_count(part);
+        const std::size_t count = code_point_count(part);
         if (count < 1 || count > 2)
             return false;
         unsigned v = 0;

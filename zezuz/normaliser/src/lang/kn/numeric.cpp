@@ -1,5 +1,6 @@
 #include "lang/kn/numeric.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/common/spaces.h"
 #include "lang/kn/graph_utils.h"
@@ -54,7 +55,7 @@ const VulgarFraction* ending_sign(std::string_view text)
 // 1 to 6 digits.
 bool short_digits(std::string_view s)
 {
-    const std::size_t count = kn_char_count(s);
+    const std::size_t count = code_point_count(s);
     return count >= 1 && count <= 6 && kn_all_digits(s);
 }
 

@@ -1,5 +1,6 @@
 #include "lang/kn/other.h"
 
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/numeric.h"
@@ -90,7 +91,7 @@ bool is_decade(std::string_view chunk)
         if (!chunk.ends_with(suffix))
             continue;
         const std::string_view before = chunk.substr(0, chunk.size() - suffix.size());
-        if (kn_char_count(before) != 4 || !kn_all_digits(before))
+        if (code_point_count(before) != 4 || !kn_all_digits(before))
             continue;
         const char32_t first = kn_first_char(before);
         const char32_t last = last_code_point(before);
@@ -197,7 +198,7 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
         return;
     if (!kn_any_char(chunk, [](char32_t c) { return kn_is_digit(c) || c == '-' || c == '/' || c == '^' || c == 0xB2 || c == 0xB3; }))
         return;
-    if (kn_char_count(chunk) < 2)
+    if (code_point_count(chunk) < 2)
         return;
     if (chunk.find('^') != std::string_view::npos)
         kn_power_readings(chunk, out);

@@ -1,6 +1,7 @@
 #include "lang/kn/tables.h"
 
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
 #include "lang/kn/embedded_tables.h"
 #include "lang/kn/graph_utils.h"
@@ -148,7 +149,7 @@ std::optional<std::string_view> kn_datetime_maps(KnDateMap map, std::string_view
 
 std::optional<std::string_view> kn_lookup_clock_part(std::string_view digits, KnDateMap map)
 {
-    const std::size_t count = kn_char_count(digits);
+    const std::size_t count = code_point_count(digits);
     if (count < 1 || count > 2)
         return std::nullopt;
     const auto ascii = kn_ascii_digits(digits);

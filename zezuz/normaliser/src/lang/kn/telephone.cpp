@@ -2,6 +2,7 @@
 // with "+", and Indian telephone numbers: every digit spoken by its word.
 
 #include "lang/kn/graph_utils.h"
+#include "lang/common/code_points.h"
 #include "lang/kn/numeric.h"
 #include "lang/kn/other.h"
 #include "lang/kn/tables.h"
@@ -63,7 +64,7 @@ void plus_numbers(std::string_view chunk, std::size_t digit_count, KnReadings& o
             if (!digits)
                 break;
             const std::string rest = digits_of(q.substr(cc.size()));
-            const std::size_t m = kn_char_count(rest);
+            const std::size_t m = code_point_count(rest);
             if (m < 6 || m > 12)
                 continue;
             const auto cc_words = kn_read_digit_by_digit(cc);
@@ -94,7 +95,7 @@ void keyword_numbers(std::string_view chunk, KnReadings& out)
                 while (from < chunk.size() && skippable(chunk[from]))
                     ++from;
                 const std::string_view rest = chunk.substr(from);
-                const std::size_t count = kn_char_count(rest);
+                const std::size_t count = code_point_count(rest);
                 if (from > q && count >= least && count <= most_keyword_digits)
                     if (const auto words = kn_read_digit_by_digit(rest))
                         add_number_part(out, keyword_number_weight, std::string(chunk.substr(0, from)) + *words);
@@ -104,7 +105,7 @@ void keyword_numbers(std::string_view chunk, KnReadings& out)
                 while (to > 0 && skippable(chunk[to - 1]))
                     --to;
                 const std::string_view digits = chunk.substr(0, to);
-                const std::size_t count = kn_char_count(digits);
+                const std::size_t count = code_point_count(digits);
                 if (to < p && count >= least && count <= most_keyword_digits)
                     if (const auto words = kn_read_digit_by_digit(digits))
                         add_number_part(out, keyword_number_weight, *words + std::string(chunk.substr(to)));
@@ -116,7 +117,7 @@ void telephone_numbers(std::string_view chunk, const std::string& digits, KnRead
 {
     if (!kn_every_char(chunk, is_group_char))
         return;
-    const std::size_t n = kn_char_count(digits);
+    const std::size_t n = code_point_count(digits);
     const std::size_t separators = static_cast<std::size_t>(std::count_if(chunk.begin(), chunk.end(), [](char c) {
         return c == ' ' || c == '-' || c == '.';
     }));
@@ -136,7 +137,7 @@ void telephone_numbers(std::string_view chunk, const std::string& digits, KnRead
         start = at + 1;
     }
     const std::size_t t = trunk ? 1 : 0;
-    const auto size = [&](std::size_t g) { return kn_char_count(groups[g]); };
+    const auto size = [&](std::size_t g) { return code_point_count(groups[g]); };
     bool shape = false;
     if (groups.size() == 1)
         shape = true;
@@ -155,7 +156,7 @@ void telephone_numbers(std::string_view chunk, const std::string& digits, KnRead
     std::string_view area = groups[0];
     if (area.size() >= 2 && area.starts_with('(') && area.ends_with(')'))
         area = area.substr(1, area.size() - 2);
-    const std::size_t area_size = kn_char_count(area);
+    const std::size_t area_size = code_point_count(area);
     if (area_size < 2 || area_size > 5 || !kn_all_digits(area) || size(1) < 6 || size(1) > 8 || !kn_all_digits(groups[1]))
         return;
     out.add(keyword_number_weight, 0, KnHead::other, [&] { return "telephone { number_part: \"" + words() + "\" }"; });
@@ -175,7 +176,7 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
         if (c0 == '(' || c0 == '+') {
             if (!numeric_shape)
                 return;
-        } else if (!kn_is_digit(kn_first_char(chunk)) || kn_char_count(chunk) <= 8 || !numeric_shape) {
+        } else if (!kn_is_digit(kn_first_char(chunk)) || code_point_count(chunk) <= 8 || !numeric_shape) {
             return;
         }
     }
@@ -192,7 +193,7 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
     if (digits.empty())
         return;
     if (chunk.starts_with('+'))
-        plus_numbers(chunk, kn_char_count(digits), out);
+        plus_numbers(chunk, code_point_count(digits), out);
     // Every keyword holds "ಕಾರ್ಡ್", "ಖಾತೆ" or "ಪಿನ್".
     if (card || pin)
         keyword_numbers(chunk, out);

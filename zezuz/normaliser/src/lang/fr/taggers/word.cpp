@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/tagger_group.h"
 #include "lang/fr/taggers/taggers.h"
@@ -26,7 +27,7 @@ WordCuts build_word_cuts()
 {
     WordCuts cuts;
     for (const WordTableEntry& row : fr_scale_words().entries) {
-        cuts.scale_words.push_back(fr_code_points(row.written));
+        cuts.scale_words.push_back(code_point_string(row.written));
         if (!row.spoken.empty())
             cuts.scale_first_chars.push_back(to_code_points(row.spoken).front());
     }
@@ -37,7 +38,7 @@ WordCuts build_word_cuts()
             continue;
         multiword.push_back(row);
         cuts.multiword_first_chars.push_back(to_code_points(row.written).front());
-        cuts.abbreviation_tails.push_back(fr_code_points(std::string_view(row.written).substr(space + 1)));
+        cuts.abbreviation_tails.push_back(code_point_string(std::string_view(row.written).substr(space + 1)));
     }
     cuts.multiword_abbreviations = word_table_build(std::move(multiword));
     auto& firsts = cuts.multiword_first_chars;

@@ -49,7 +49,7 @@ const std::set<std::u32string, std::less<>>& known_top_level_domains()
     static const BuiltOnce<std::set<std::u32string, std::less<>>> set([] {
         std::set<std::u32string, std::less<>> out;
         for (const TsvRow& row : known_top_level_domain_rows())
-            out.insert(u32(row.at(0)));
+            out.insert(code_point_string(row.at(0)));
         return out;
     });
     return set.get();

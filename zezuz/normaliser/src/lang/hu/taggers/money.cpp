@@ -108,7 +108,7 @@ std::vector<PerUnit> build_per_units()
 {
     std::vector<PerUnit> out;
     for (const TsvRow& row : money_per_unit_rows())
-        out.push_back({u32(row.at(0)), no_break_spaces(row.at(1))});
+        out.push_back({code_point_string(row.at(0)), no_break_spaces(row.at(1))});
     return out;
 }
 

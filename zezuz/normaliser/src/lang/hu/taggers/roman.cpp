@@ -35,21 +35,21 @@ RomanTables build_roman_tables()
 {
     RomanTables t;
     for (const TsvRow& row : roman_ruler_rows())
-        t.rulers.push_back(u32(row.at(0)));
+        t.rulers.push_back(code_point_string(row.at(0)));
     for (const TsvRow& row : roman_foreign_name_rows())
-        t.foreign_names.push_back(u32(row.at(0)));
+        t.foreign_names.push_back(code_point_string(row.at(0)));
     std::map<std::u32string, bool> seen;
     const auto add_context = [&](const std::string& written, const std::string& spoken) {
-        if (seen.emplace(u32(written), true).second)
-            t.context_words.push_back({u32(written), spoken});
+        if (seen.emplace(code_point_string(written), true).second)
+            t.context_words.push_back({code_point_string(written), spoken});
     };
     for (const TsvRow& row : roman_context_word_rows())
         add_context(row.at(0), row.at(1));
     for (const TsvRow& row : roman_noun_rows()) {
         const std::string& noun = row.at(0);
-        t.nouns.push_back(u32(noun));
+        t.nouns.push_back(code_point_string(noun));
         for (const std::string& written : {noun, map_first_letter(noun)})
-            t.noun_forms.push_back({u32(written), written});
+            t.noun_forms.push_back({code_point_string(written), written});
     }
     for (const TsvRow& row : roman_noun_rows()) {
         const std::string& noun = row.at(0);

@@ -40,22 +40,22 @@ TimeTables build_time_tables()
     const std::array<std::tuple<std::string, std::string, unsigned>, 3> seeds = {
         std::tuple{"ó", "óra", hour_unit}, {"p", "perc", minute_unit}, {"mp", "másodperc", second_unit}};
     for (const auto& [abbreviation, word, kind] : seeds) {
-        t.units.push_back({u32(abbreviation), word, kind});
-        t.units.push_back({u32(word), word, kind});
+        t.units.push_back({code_point_string(abbreviation), word, kind});
+        t.units.push_back({code_point_string(word), word, kind});
         for (const auto& [w, s] : inflect(abbreviation, word, true)) {
-            t.units.push_back({u32(w), s, kind});
-            t.units.push_back({u32(s), s, kind});
+            t.units.push_back({code_point_string(w), s, kind});
+            t.units.push_back({code_point_string(s), s, kind});
         }
     }
     for (const auto& [abbreviation, word] : {std::pair{"ó", "óra"}, {"p", "perc"}}) {
-        t.unit_pairs.push_back({u32(abbreviation), word, 0});
+        t.unit_pairs.push_back({code_point_string(abbreviation), word, 0});
         for (const auto& [w, s] : inflect(abbreviation, word, true))
-            t.unit_pairs.push_back({u32(w), s, 0});
+            t.unit_pairs.push_back({code_point_string(w), s, 0});
     }
     for (const TsvRow& row : time_zone_rows()) {
-        t.zones.push_back({u32(row.at(0)), no_break_spaces(row.at(1)), 0});
+        t.zones.push_back({code_point_string(row.at(0)), no_break_spaces(row.at(1)), 0});
         for (const auto& [w, s] : inflect(row[0], row[1], false))
-            t.zones.push_back({u32(w), no_break_spaces(s), 0});
+            t.zones.push_back({code_point_string(w), no_break_spaces(s), 0});
     }
     return t;
 }
