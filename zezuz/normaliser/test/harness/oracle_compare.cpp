@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <memory>
 #include <random>
 
@@ -162,28 +161,23 @@ std::string difference_row(std::string_view oracle, std::uint64_t n, std::string
 Fixture read_fixture(const std::string& path)
 {
     Fixture fixture;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fixture.problems.push_back(path + ": the fixture cannot be read");
-        return fixture;
-    }
-    std::size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
+    const auto read_line = [&](const std::string& line, const std::string& where) {
         for (auto [key, field] : {std::pair{"# oracle: ", &fixture.oracle}, std::pair{"# version: ", &fixture.version},
                                   std::pair{"# locale: ", &fixture.locale}})
             if (line.starts_with(key))
                 *field = line.substr(std::string_view(key).size());
         if (line.empty() || line[0] == '#')
-            continue;
+            return;
         const std::size_t tab = line.find('\t');
         const auto n = whole_number(std::string_view(line).substr(0, tab));
         if (tab == std::string::npos || !n) {
-            fixture.problems.push_back(path + ":" + std::to_string(number) + ": no number and words");
-            continue;
+            fixture.problems.push_back(where + ": no number and words");
+            return;
         }
         fixture.words.emplace_back(*n, line.substr(tab + 1));
-    }
+    };
+    if (!for_each_line(path, "fixture", fixture.problems, read_line))
+        return fixture;
     if (fixture.oracle.empty() || fixture.version.empty() || fixture.locale.empty())
         fixture.problems.push_back(path + ": the oracle, version or locale line is missing");
     return fixture;

@@ -120,24 +120,30 @@ bool is_nfc(std::string_view text)
     return U_SUCCESS(status) && normalized;
 }
 
+bool for_each_line(const std::string& path, std::string_view what, std::vector<std::string>& problems,
+                   const std::function<void(const std::string& line, const std::string& where)>& each)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back(path + ": the " + std::string(what) + " cannot be read");
+        return false;
+    }
+    std::size_t number = 0;
+    for (std::string line; std::getline(in, line);)
+        each(line, path + ":" + std::to_string(++number));
+    return true;
+}
+
 TableFile read_table(const std::string& path, std::size_t min_columns, std::size_t columns,
                      std::vector<std::size_t> input_columns)
 {
     TableFile table;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        table.problems.push_back(path + ": the table cannot be read");
-        return table;
-    }
-    std::size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        const std::string where = path + ":" + std::to_string(number);
+    for_each_line(path, "table", table.problems, [&](const std::string& line, const std::string& where) {
         if (line.empty() || line[0] == '#')
-            continue;
+            return;
         if (!valid_utf8(line)) {
             table.problems.push_back(where + ": the row is not valid UTF-8");
-            continue;
+            return;
         }
         std::string raw_problem;
         for (char32_t c : to_code_points(line))
@@ -145,7 +151,7 @@ TableFile read_table(const std::string& path, std::size_t min_columns, std::size
                 raw_problem = "raw " + hex_code(c) + " (write it as an escape, e.g. " + escape_field(to_utf8({&c, 1})) + ")";
         if (!raw_problem.empty()) {
             table.problems.push_back(where + ": " + raw_problem);
-            continue;
+            return;
         }
         TableRow row{where, {}};
         std::istringstream fields(line);
@@ -162,13 +168,13 @@ TableFile read_table(const std::string& path, std::size_t min_columns, std::size
         if (!line.empty() && line.back() == '\t')
             row.fields.emplace_back();
         if (bad)
-            continue;
+            return;
         if (row.fields.size() < min_columns || row.fields.size() > columns) {
             table.problems.push_back(where + ": " + std::to_string(row.fields.size()) + " fields, expected " +
                                      (min_columns == columns ? std::to_string(columns)
                                                              : std::to_string(min_columns) + " to " +
                                                                    std::to_string(columns)));
-            continue;
+            return;
         }
         for (std::size_t column : input_columns)
             if (column < row.fields.size() && !is_nfc(row.fields[column])) {
@@ -178,7 +184,7 @@ TableFile read_table(const std::string& path, std::size_t min_columns, std::size
             }
         if (!bad)
             table.rows.push_back(std::move(row));
-    }
+    });
     return table;
 }
 

@@ -4,6 +4,7 @@
 // (\u00A0, \t, \\, \n) and refused raw, so a table says what it holds; the
 // inputs are NFC, as the application sends them.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,12 @@ struct TableFile {
     std::vector<TableRow> rows;
     std::vector<std::string> problems; // each names the file and line
 };
+
+// Calls each(line, where) for every line of the file at path, where being
+// "path:number"; false, with the problem "path: the <what> cannot be read",
+// when the file cannot be read.
+bool for_each_line(const std::string& path, std::string_view what, std::vector<std::string>& problems,
+                   const std::function<void(const std::string& line, const std::string& where)>& each);
 
 // Reads rows of `columns` fields (or between min_columns and columns);
 // the fields in `input_columns` must be NFC. A missing file is a problem.
