@@ -81,7 +81,7 @@ std::optional<std::string> read_mail_address(std::string_view text)
 bool fi_has_non_address_char(std::string_view text)
 {
     for (char c : text)
-        if (!is_ascii_letter(c) && !fi_is_ascii_digit(c) && c != '+' && c != '-' && c != '.' && c != '_')
+        if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '+' && c != '-' && c != '.' && c != '_')
             return true;
     return false;
 }
@@ -94,7 +94,7 @@ std::optional<std::string> fi_spell_address_chars(std::string_view text)
     for (char c : text) {
         if (!out.empty())
             out += ' ';
-        if (fi_is_ascii_digit(c)) {
+        if (is_ascii_digit(c)) {
             out += fi_digit_words()[static_cast<std::size_t>(c - '0')];
         } else if (is_ascii_letter(c)) {
             out += c;
@@ -114,7 +114,7 @@ std::optional<std::string> fi_spell_dotted_numbers(std::string_view text, std::s
         return std::nullopt;
     std::string out;
     for (std::string_view part : parts) {
-        const auto spelled = part.size() <= 4 && fi_all_digits(part) ? fi_spell_cardinal(part) : std::nullopt;
+        const auto spelled = part.size() <= 4 && is_ascii_digits(part) ? fi_spell_cardinal(part) : std::nullopt;
         if (!spelled)
             return std::nullopt;
         out += out.empty() ? spelled->words : " piste " + spelled->words;

@@ -10,7 +10,7 @@ std::optional<MeasureMatch> fi_parse_measure(std::string_view text)
 {
     const Unsigned u = fi_strip_sign(text);
     std::size_t digits = 0;
-    while (digits < u.rest.size() && fi_is_ascii_digit(u.rest[digits]))
+    while (digits < u.rest.size() && is_ascii_digit(u.rest[digits]))
         ++digits;
     if (digits == 0 || digits == u.rest.size() || !fi_parse_grouped_integer(u.rest.substr(0, digits)))
         return std::nullopt;

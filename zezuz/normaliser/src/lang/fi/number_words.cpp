@@ -27,24 +27,9 @@ bool is_separator_byte(char c)
 
 } // namespace
 
-bool fi_is_ascii_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool fi_all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!fi_is_ascii_digit(c))
-            return false;
-    return true;
-}
-
 std::optional<std::uint32_t> fi_small_value(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !fi_all_digits(text))
+    if (text.empty() || text.size() > 2 || !is_ascii_digits(text))
         return std::nullopt;
     std::uint32_t value = 0;
     for (char c : text)
@@ -103,7 +88,7 @@ std::optional<GroupedInteger> fi_parse_grouped_integer(std::string_view text)
     std::uint64_t value = 0;
     std::size_t digits = 0;
     while (i < text.size() && separator_at(text, i) == 0) {
-        if (!fi_is_ascii_digit(text[i]) || ++digits > most_digits)
+        if (!is_ascii_digit(text[i]) || ++digits > most_digits)
             return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
         ++i;
@@ -119,7 +104,7 @@ std::optional<GroupedInteger> fi_parse_grouped_integer(std::string_view text)
         if (i + 3 > text.size())
             return std::nullopt;
         for (std::size_t k = i; k < i + 3; ++k) {
-            if (!fi_is_ascii_digit(text[k]))
+            if (!is_ascii_digit(text[k]))
                 return std::nullopt;
             value = value * 10 + static_cast<std::uint64_t>(text[k] - '0');
         }
@@ -177,7 +162,7 @@ std::optional<std::string> fi_spell_digits(std::string_view text)
 {
     std::string out;
     for (char c : text) {
-        if (!fi_is_ascii_digit(c))
+        if (!is_ascii_digit(c))
             return std::nullopt;
         if (!out.empty())
             out += ' ';
@@ -188,7 +173,7 @@ std::optional<std::string> fi_spell_digits(std::string_view text)
 
 std::optional<std::string> fi_spell_ordinal(std::string_view text)
 {
-    if (!fi_all_digits(text) || text[0] == '0' || text.size() > 19)
+    if (!is_ascii_digits(text) || text[0] == '0' || text.size() > 19)
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text)
@@ -234,13 +219,13 @@ std::optional<SpelledNumber> fi_spell_decimal(std::string_view text)
 double fi_first_number_penalty(std::string_view text)
 {
     std::size_t start = 0;
-    while (start < text.size() && !fi_is_ascii_digit(text[start]))
+    while (start < text.size() && !is_ascii_digit(text[start]))
         ++start;
     if (start == text.size())
         return 0.0;
     std::size_t end = start;
     while (end < text.size()) {
-        if (fi_is_ascii_digit(text[end]) || is_separator_byte(text[end]))
+        if (is_ascii_digit(text[end]) || is_separator_byte(text[end]))
             ++end;
         else if (text.substr(end).starts_with(no_break_space))
             end += no_break_space.size();

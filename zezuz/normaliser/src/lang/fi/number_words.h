@@ -3,6 +3,8 @@
 // as cardinals, ordinals, decimals or digit by digit. Every Finnish reader
 // spells its numbers here; a text that is not the asked shape gives none.
 
+#include "text/ascii_chars.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,9 +49,6 @@ struct Unsigned {
 Unsigned fi_strip_sign(std::string_view text);
 inline constexpr std::string_view fi_minus_words = "miinus ";
 
-bool fi_is_ascii_digit(char c);
-// Non-empty and every byte an ASCII digit.
-bool fi_all_digits(std::string_view text);
 // The value of one or two ASCII digits.
 std::optional<std::uint32_t> fi_small_value(std::string_view text);
 

@@ -36,7 +36,7 @@ bool has_phone_pieces(std::string_view span)
 {
     if (span.starts_with('(')) {
         std::size_t close = 1;
-        while (close < span.size() && fi_is_ascii_digit(span[close]))
+        while (close < span.size() && is_ascii_digit(span[close]))
             ++close;
         if (close == 1 || close == span.size() || span[close] != ')')
             return false;
@@ -49,7 +49,7 @@ bool has_phone_pieces(std::string_view span)
     for (std::size_t i = 0; i <= span.size(); ++i) {
         if (i < span.size() && span[i] != '-' && span[i] != ' ')
             continue;
-        if (!fi_all_digits(span.substr(from, i - from)))
+        if (!is_ascii_digits(span.substr(from, i - from)))
             return false;
         ++pieces;
         from = i + 1;
@@ -92,12 +92,12 @@ void fi_read_clock(std::string_view span, FiReadings& out)
 
 void fi_read_telephone(std::string_view span, FiReadings& out)
 {
-    if (span.empty() || !(fi_is_ascii_digit(span[0]) || span[0] == '(' || span[0] == '+'))
+    if (span.empty() || !(is_ascii_digit(span[0]) || span[0] == '(' || span[0] == '+'))
         return;
     std::size_t digits = 0;
     bool separator = false;
     for (char c : span) {
-        if (fi_is_ascii_digit(c))
+        if (is_ascii_digit(c))
             ++digits;
         else if (telephone_separators.find(c) != std::string_view::npos)
             separator = true;
@@ -113,7 +113,7 @@ void fi_read_telephone(std::string_view span, FiReadings& out)
         return;
     std::string words = international ? "plus" : "";
     for (char c : span) {
-        if (!fi_is_ascii_digit(c))
+        if (!is_ascii_digit(c))
             continue;
         if (!words.empty())
             words += ' ';
@@ -132,7 +132,7 @@ void fi_read_letter_codes(std::string_view span, FiReadings& out)
         return;
     }
     std::size_t first_digit = 0;
-    while (first_digit < span.size() && !fi_is_ascii_digit(span[first_digit]))
+    while (first_digit < span.size() && !is_ascii_digit(span[first_digit]))
         ++first_digit;
     const std::string_view prefix = span.substr(0, first_digit);
     if (to_code_points(prefix).size() < 2 || !fi_is_short_letter_word(prefix))

@@ -76,7 +76,7 @@ std::string below_billion(std::uint64_t n, bool masculine)
 
 std::optional<std::string> words_of_digits(std::string_view text, bool masculine)
 {
-    if (text.empty() || !all_digits(text) || (text.size() >= 2 && (text[0] == '0' || text.size() > longest_number)))
+    if (text.empty() || !is_ascii_digits(text) || (text.size() >= 2 && (text[0] == '0' || text.size() > longest_number)))
         return std::nullopt;
     std::uint64_t v = 0;
     for (const char c : text)
@@ -95,7 +95,7 @@ bool comma_grouped(std::string_view text, std::size_t& digits)
     digits = 0;
     bool first = true;
     return each_piece(text, ",", [&](std::string_view group) {
-        const bool ok = all_digits(group) && (first ? !group.empty() && group.size() <= 3 : group.size() == 3);
+        const bool ok = is_ascii_digits(group) && (first ? !group.empty() && group.size() <= 3 : group.size() == 3);
         first = false;
         digits += group.size();
         return ok;
@@ -142,7 +142,7 @@ std::optional<std::string> he_cardinal_words(std::string_view text, bool masculi
         });
         return words_of_digits(joined, masculine);
     }
-    if (!masculine && text.size() >= 2 && text[0] == '0' && all_digits(text)) {
+    if (!masculine && text.size() >= 2 && text[0] == '0' && is_ascii_digits(text)) {
         std::string out;
         for (const char c : text) {
             if (!out.empty())
@@ -160,7 +160,7 @@ bool he_is_plain_number(std::string_view text)
         std::size_t digits = 0;
         return text[0] != '0' && comma_grouped(text, digits) && digits <= longest_number;
     }
-    return !text.empty() && all_digits(text) && (text.size() <= longest_number || text[0] == '0');
+    return !text.empty() && is_ascii_digits(text) && (text.size() <= longest_number || text[0] == '0');
 }
 
 void he_cardinal_readings(std::string_view t, bool with_words, HeReadings& out)

@@ -18,7 +18,7 @@ constexpr std::int64_t grouped_weight = 950'000;
 
 std::optional<std::string> digit_names(std::string_view text)
 {
-    if (!all_digits(text))
+    if (!is_ascii_digits(text))
         return std::nullopt;
     std::string out;
     for (const char c : text)
@@ -37,7 +37,7 @@ bool groups_fit(std::string_view remainder)
             ++count;
             shortest = std::min(shortest, g.size());
             longest = std::max(longest, g.size());
-            return all_digits(g);
+            return is_ascii_digits(g);
         }))
         return false;
     return (count == 1 && longest >= 6 && longest <= 8) || (count >= 2 && count <= 4 && shortest >= 2 && longest <= 4);
@@ -58,7 +58,7 @@ std::string group_names(std::string_view remainder)
 void grouped(std::string_view country, std::string_view rest, bool with_words, HeReadings& out)
 {
     const auto push = [&](std::string_view area, std::string_view remainder) {
-        if (!all_digits(area) || !groups_fit(remainder))
+        if (!is_ascii_digits(area) || !groups_fit(remainder))
             return;
         out.push_back({with_words ? std::string(country) + *digit_names(area) + ", " + group_names(remainder) : std::string(),
                        grouped_weight});
@@ -69,7 +69,7 @@ void grouped(std::string_view country, std::string_view rest, bool with_words, H
             push(rest.substr(1, close - 1), drop_one_leading_space(rest.substr(close + 1)));
     }
     const std::size_t separator = rest.find_first_of(" -");
-    if (separator != std::string_view::npos && separator > 0 && all_digits(rest.substr(0, separator)))
+    if (separator != std::string_view::npos && separator > 0 && is_ascii_digits(rest.substr(0, separator)))
         push(rest.substr(0, separator), rest.substr(separator + 1));
 }
 

@@ -59,7 +59,7 @@ std::optional<std::uint64_t> clock_hour(std::string_view text)
 // Exactly two digits: "00" is none, 01 to 59 a value; anything else fails.
 std::optional<std::optional<std::uint64_t>> two_digit_minutes(std::string_view text)
 {
-    if (text.size() != 2 || !id_all_digits(text))
+    if (text.size() != 2 || !is_ascii_digits(text))
         return std::nullopt;
     if (text == "00")
         return std::optional<std::uint64_t>();
@@ -163,7 +163,7 @@ std::optional<std::uint64_t> day_number(std::string_view text)
 
 bool four_digit_year(std::string_view text)
 {
-    return text.size() == 4 && (text.front() == '1' || text.front() == '2') && id_all_digits(text);
+    return text.size() == 4 && (text.front() == '1' || text.front() == '2') && is_ascii_digits(text);
 }
 
 struct Era {

@@ -73,7 +73,7 @@ bool id_is_web_address(std::string_view text, bool require_dot)
                 return false;
     if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
         const std::string_view port = host.substr(colon + 1);
-        if (!port.empty() && (!id_all_digits(port) || port.size() > longest_port))
+        if (!port.empty() && (!is_ascii_digits(port) || port.size() > longest_port))
             return false;
         host = host.substr(0, colon);
     }

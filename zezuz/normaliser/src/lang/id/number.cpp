@@ -93,21 +93,11 @@ std::string id_cardinal_words(std::uint64_t n)
     return out;
 }
 
-bool id_all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!is_digit(c))
-            return false;
-    return true;
-}
-
 std::optional<std::uint64_t> id_plain_number(std::string_view text)
 {
     if (text == "0")
         return 0;
-    if (text.empty() || text.size() > 15 || text.front() == '0' || !id_all_digits(text))
+    if (text.empty() || text.size() > 15 || text.front() == '0' || !is_ascii_digits(text))
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text)
@@ -128,7 +118,7 @@ std::optional<std::string> id_spell_number(std::string_view text)
 
 std::optional<std::string> id_spell_digits(std::string_view text)
 {
-    if (!id_all_digits(text))
+    if (!is_ascii_digits(text))
         return std::nullopt;
     std::string out;
     out.reserve(text.size() * 7);
@@ -148,7 +138,7 @@ std::optional<std::uint64_t> id_parse_grouped_number(std::string_view text)
     if (dot == std::string_view::npos)
         return std::nullopt;
     const std::string_view head = text.substr(0, dot);
-    if (head.empty() || head.size() > 3 || head.front() == '0' || !id_all_digits(head))
+    if (head.empty() || head.size() > 3 || head.front() == '0' || !is_ascii_digits(head))
         return std::nullopt;
     std::uint64_t value = *id_plain_number(head);
     std::size_t groups = 0;
@@ -156,7 +146,7 @@ std::optional<std::uint64_t> id_parse_grouped_number(std::string_view text)
         const std::size_t next = text.find('.', at + 1);
         const std::string_view group =
             text.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1);
-        if (group.size() != 3 || !id_all_digits(group) || ++groups > 4)
+        if (group.size() != 3 || !is_ascii_digits(group) || ++groups > 4)
             return std::nullopt;
         value = value * 1000 + static_cast<std::uint64_t>((group[0] - '0') * 100 + (group[1] - '0') * 10 + (group[2] - '0'));
         at = next;

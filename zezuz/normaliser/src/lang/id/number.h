@@ -3,6 +3,8 @@
 // two parsers that decide which digit strings are numbers, reading digit by
 // digit, and the sign marks written before a number.
 
+#include "text/ascii_chars.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,9 +24,7 @@ std::string id_cardinal_words(std::uint64_t n);
 std::optional<std::uint64_t> id_plain_number(std::string_view text);
 // Words of id_plain_number's numbers; none for anything else.
 std::optional<std::string> id_spell_number(std::string_view text);
-// Whether the text is one or more ASCII digits.
-bool id_all_digits(std::string_view text);
-// The digits one by one ("nol nol tujuh"); none unless id_all_digits.
+// The digits one by one ("nol nol tujuh"); none unless is_ascii_digits.
 std::optional<std::string> id_spell_digits(std::string_view text);
 // A plain number or one grouped by "." in threes ("12.345.678"), fifteen
 // digits at most.

@@ -69,13 +69,13 @@ void add_decimal_forms(std::string_view n, std::string_view marker, std::string_
     if (const std::size_t comma = n.find(','); comma != std::string_view::npos) {
         const std::string_view left = n.substr(0, comma);
         const std::string_view right = n.substr(comma + 1);
-        if (id_parse_grouped_number(left) && id_all_digits(right))
+        if (id_parse_grouped_number(left) && is_ascii_digits(right))
             out.push_back({NumberReading::Form::comma_decimal, 0, marker, left, right, quantity});
     }
     if (const std::size_t point = n.find('.'); point != std::string_view::npos) {
         const std::string_view left = n.substr(0, point);
         const std::string_view right = n.substr(point + 1);
-        if (right.size() != 3 && id_plain_number(left) && id_all_digits(right))
+        if (right.size() != 3 && id_plain_number(left) && is_ascii_digits(right))
             out.push_back({NumberReading::Form::point_decimal, point_score, marker, left, right, quantity});
     }
 }
@@ -197,7 +197,7 @@ void id_number_readings(std::string_view text, NumberReadings& out)
         out.push_back({NumberReading::Form::cardinal, 0, sign.marker, sign.rest, {}, {}});
     if (!sign.marker.empty())
         return;
-    if (id_all_digits(text) && ((text.front() == '0' && text.size() > 1) || (text.front() != '0' && text.size() > 15)))
+    if (is_ascii_digits(text) && ((text.front() == '0' && text.size() > 1) || (text.front() != '0' && text.size() > 15)))
         out.push_back({NumberReading::Form::digits, 0, {}, text, {}, {}});
     add_ranges(text, out);
     if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
@@ -206,7 +206,7 @@ void id_number_readings(std::string_view text, NumberReadings& out)
         if (id_parse_grouped_number(left)) {
             if (id_parse_grouped_number(right))
                 out.push_back({NumberReading::Form::ratio, ratio_score, {}, left, right, {}});
-            if (id_all_digits(right))
+            if (is_ascii_digits(right))
                 out.push_back({NumberReading::Form::ratio_digits, ratio_digits_score, {}, left, right, {}});
         }
     }

@@ -71,7 +71,7 @@ std::string_view drop_trailing_spaces(std::string_view text)
 
 bool is_cents(std::string_view text)
 {
-    return text.size() == 2 && id_all_digits(text) && text != "00";
+    return text.size() == 2 && is_ascii_digits(text) && text != "00";
 }
 
 std::string cents_words(std::string_view cents)
@@ -106,14 +106,14 @@ std::optional<std::string> amount_words(std::string_view t, bool build)
         if (const auto value = id_parse_grouped_number(n)) {
             words = build ? id_cardinal_words(*value) : std::string();
         } else if (comma != std::string_view::npos && id_parse_grouped_number(n.substr(0, comma)) &&
-                   id_all_digits(n.substr(comma + 1))) {
+                   is_ascii_digits(n.substr(comma + 1))) {
             if (build)
                 words = id_cardinal_words(*id_parse_grouped_number(n.substr(0, comma))) + " koma " +
                         *id_spell_digits(n.substr(comma + 1));
             else
                 words = std::string();
         } else if (point != std::string_view::npos && n.size() - point - 1 != 3 && id_plain_number(n.substr(0, point)) &&
-                   id_all_digits(n.substr(point + 1))) {
+                   is_ascii_digits(n.substr(point + 1))) {
             if (build)
                 words = *id_spell_number(n.substr(0, point)) + " koma " + *id_spell_digits(n.substr(point + 1));
             else
@@ -179,7 +179,7 @@ void add_separated(std::string_view n, char separator, double cost, std::string_
     if (cents_allowed && r.size() == 2) {
         if (is_cents(r) && !integer.starts_with('0'))
             out.push_back({AmountReading::Form::cents, cost, integer, r, quantity, {}, {}});
-    } else if (id_all_digits(r)) {
+    } else if (is_ascii_digits(r)) {
         out.push_back({AmountReading::Form::fraction, cost, integer, r, quantity, {}, {}});
     }
 }

@@ -28,7 +28,7 @@ bool looks_like_a_date(std::string_view span)
     for (std::string_view separator : {"/", "-", "."}) {
         const std::vector<std::string_view> parts = split_all(span, separator);
         if (parts.size() == 3 && parts[0].size() == 2 && parts[1].size() == 2 && parts[2].size() == 4 &&
-            id_all_digits(parts[0]) && id_all_digits(parts[1]) && id_all_digits(parts[2]))
+            is_ascii_digits(parts[0]) && is_ascii_digits(parts[1]) && is_ascii_digits(parts[2]))
             return true;
     }
     return false;
@@ -79,7 +79,7 @@ std::optional<Telephone> read_telephone(std::string_view span)
     }
     if (number.starts_with('(')) {
         const std::size_t close = number.find(')');
-        if (close == std::string_view::npos || close == 1 || !id_all_digits(number.substr(1, close - 1)))
+        if (close == std::string_view::npos || close == 1 || !is_ascii_digits(number.substr(1, close - 1)))
             return std::nullopt;
         phone.digits = std::string(number.substr(1, close - 1));
         number.remove_prefix(close + 1);
@@ -132,7 +132,7 @@ std::optional<std::string> power_words(std::string_view span)
     // A positive "2" or "3" is written "^2" and "^3", read above; a negative
     // one reads like any other exponent.
     const bool squared_or_cubed = !negative && (exponent == "2" || exponent == "3");
-    if (exponent.empty() || exponent.size() > 4 || !id_all_digits(exponent) || squared_or_cubed)
+    if (exponent.empty() || exponent.size() > 4 || !is_ascii_digits(exponent) || squared_or_cubed)
         return std::nullopt;
     const auto words = id_spell_number(exponent);
     if (!words)

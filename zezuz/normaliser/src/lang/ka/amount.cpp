@@ -179,7 +179,7 @@ void push_major_with_minor(std::string_view number, std::string_view currency, s
     const std::string_view integer = number.substr(0, separator);
     const std::string_view cents = number.substr(separator + 1);
     const auto whole = ka_read_number_text(integer);
-    if (!whole || whole->cost == leading_zero_cost || !ka_all_digits(cents) || cents[0] == '0')
+    if (!whole || whole->cost == leading_zero_cost || !is_ascii_digits(cents) || cents[0] == '0')
         return;
     const std::string cent_words = *ka_cardinal_text(cents);
     const std::string minor_fields = "fractional_part: \"" + cent_words + "\" currency_min: \"" + std::string(minor->second) + "\"";
@@ -362,7 +362,7 @@ void ka_measure_readings(std::string_view span, const SpanPush& push)
         // byte of a no-break space is 0xA0), and is looked up before the
         // number is tested.
         const char before = span[p - 1];
-        const bool after_number = ka_is_digit(before) || before == ' ' || before == '\t' || before == '\n' ||
+        const bool after_number = is_ascii_digit(before) || before == ' ' || before == '\t' || before == '\n' ||
                                   before == '\r' || static_cast<unsigned char>(before) == 0xA0;
         if (!after_number || is_continuation_byte(span[p]) || span.size() - p > longest_unit_text)
             continue;

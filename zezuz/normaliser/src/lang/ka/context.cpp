@@ -186,7 +186,7 @@ bool is_code_separator(char32_t c)
 // The words of a number of at most six digits, or none.
 std::optional<std::string> short_number_words(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > longest_context_number || !ka_all_digits(digits))
+    if (digits.empty() || digits.size() > longest_context_number || !is_ascii_digits(digits))
         return std::nullopt;
     auto reading = ka_read_number_text(digits);
     return reading ? std::optional<std::string>(std::move(reading->words)) : std::nullopt;
@@ -239,7 +239,7 @@ Fit version_words(std::string_view text, std::string& out)
     const std::size_t least = flagged ? 2 : 3;
     if (pieces.size() < least || pieces.size() > least + 3 ||
         !std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) {
-            return !p.empty() && p.size() <= longest_context_number && ka_all_digits(p);
+            return !p.empty() && p.size() <= longest_context_number && is_ascii_digits(p);
         }))
         return Fit::no_shape;
     if (flagged && colon != std::string_view::npos)
@@ -270,7 +270,7 @@ bool is_number_with_ending(std::string_view text)
             continue;
         const std::string_view before = text.substr(0, i);
         const std::string_view after = text.substr(i + length);
-        if (before.empty() || !ka_all_digits(before))
+        if (before.empty() || !is_ascii_digits(before))
             return false;
         return after.starts_with("ე") || (before == "1" && after.starts_with("ლ")) ||
                (!after.empty() && ka_all_chars(after, ka_is_georgian_script));

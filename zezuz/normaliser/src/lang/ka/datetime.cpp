@@ -17,7 +17,7 @@ constexpr int last_day = 31;
 // The value of one or two ASCII digits, or none.
 std::optional<int> small_value(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !ka_is_digit(text[0]) || (text.size() == 2 && !ka_is_digit(text[1])))
+    if (text.empty() || text.size() > 2 || !is_ascii_digit(text[0]) || (text.size() == 2 && !is_ascii_digit(text[1])))
         return std::nullopt;
     return text.size() == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
 }
@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, 6> words_after_year{"წლის", "წ�
 // 1000 to 9999 written with four digits.
 std::optional<std::string> four_digit_year(std::string_view text)
 {
-    if (text.size() != 4 || !ka_all_digits(text) || text[0] == '0')
+    if (text.size() != 4 || !is_ascii_digits(text) || text[0] == '0')
         return std::nullopt;
     return ka_cardinal_text(text);
 }
@@ -94,7 +94,7 @@ bool may_hold_date(std::string_view span)
                 break;
             if (month_name(word))
                 return true;
-            if (word.size() > 4 && ka_all_digits(word.substr(word.size() - 4)) &&
+            if (word.size() > 4 && is_ascii_digits(word.substr(word.size() - 4)) &&
                 month_name(ka_trim_trailing_whitespace(word.substr(0, word.size() - 4))))
                 return true;
             break;
@@ -120,7 +120,7 @@ void numeric_dates(std::string_view s, bool stripped, std::vector<std::string>& 
         const std::string_view p1 = s.substr(0, first);
         const std::string_view p2 = s.substr(first + 1, second - first - 1);
         const std::string_view p3 = s.substr(second + 1);
-        if (p2.empty() || p2.size() > 2 || p1.empty() || !ka_is_digit(p1[0]) || p3.empty() || !ka_is_digit(p3[0]))
+        if (p2.empty() || p2.size() > 2 || p1.empty() || !is_ascii_digit(p1[0]) || p3.empty() || !is_ascii_digit(p3[0]))
             continue;
         const auto month = ka_month_numbers().find(p2);
         if (month == ka_month_numbers().end())
@@ -148,7 +148,7 @@ void spaced_dates(std::string_view span, std::vector<std::string>& out)
         return;
     const std::string_view a = span.substr(0, space);
     const std::string_view r = span.substr(space + 1);
-    if (a.empty() || !ka_is_digit(a[0]))
+    if (a.empty() || !is_ascii_digit(a[0]))
         return;
     const auto after_year = std::find_if(words_after_year.begin(), words_after_year.end(), [r](std::string_view w) { return r.starts_with(w); });
     if (after_year != words_after_year.end()) {
@@ -288,12 +288,12 @@ double ka_leading_zero_cost(std::string_view text)
     text = text.substr(0, text.find('^'));
     int runs = 0;
     for (std::size_t i = 0; i < text.size();) {
-        if (!ka_is_digit(text[i])) {
+        if (!is_ascii_digit(text[i])) {
             ++i;
             continue;
         }
         const std::size_t start = i;
-        while (i < text.size() && ka_is_digit(text[i]))
+        while (i < text.size() && is_ascii_digit(text[i]))
             ++i;
         if (i - start >= 2 && text[start] == '0')
             ++runs;

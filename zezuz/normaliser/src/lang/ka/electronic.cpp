@@ -48,7 +48,7 @@ std::optional<std::vector<std::string_view>> phone_split(std::string_view text)
 
 bool digits_between(std::string_view text, std::size_t least, std::size_t most)
 {
-    return text.size() >= least && text.size() <= most && ka_all_digits(text);
+    return text.size() >= least && text.size() <= most && is_ascii_digits(text);
 }
 
 std::string telephone_token(std::string_view number_part)
@@ -142,12 +142,12 @@ std::vector<std::string> ka_telephone_candidates(std::string_view text)
     if (text[0] == '0') {
         if (digits_between(text, 9, 12))
             out.push_back(telephone_token(*ka_digit_words(text)));
-        if (std::count_if(text.begin(), text.end(), ka_is_digit) > 6)
+        if (std::count_if(text.begin(), text.end(), is_ascii_digit) > 6)
             if (const auto groups = ka_phone_groups(text))
                 out.push_back(telephone_token(*groups));
     } else if (text[0] == '+') {
         const std::string_view rest = text.substr(1);
-        if (text.size() >= 8 && text.size() <= 16 && ka_all_digits(rest))
+        if (text.size() >= 8 && text.size() <= 16 && is_ascii_digits(rest))
             out.push_back(telephone_token(std::string(plus_word) + *ka_digit_words(rest)));
         const std::size_t separator = rest.find_first_of(" -");
         const std::string_view code = rest.substr(0, separator);

@@ -66,7 +66,7 @@ std::optional<std::string> grouped_digits(std::string_view text)
             i += sep;
             continue;
         }
-        if (!ka_is_digit(text[i]) || (digits.empty() && text[i] == '0'))
+        if (!is_ascii_digit(text[i]) || (digits.empty() && text[i] == '0'))
             return std::nullopt;
         digits.push_back(text[i]);
         ++group;
@@ -78,11 +78,6 @@ std::optional<std::string> grouped_digits(std::string_view text)
 }
 
 } // namespace
-
-bool ka_all_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), ka_is_digit);
-}
 
 void ka_words_below_thousand(std::uint64_t value, std::string& out)
 {
@@ -146,14 +141,14 @@ std::string ka_cardinal_value_text(std::uint64_t value)
 
 std::optional<std::string> ka_cardinal_text(std::string_view digits)
 {
-    if (!ka_all_digits(digits) || digits.size() > longest_cardinal_digits || (digits.size() > 1 && digits[0] == '0'))
+    if (!is_ascii_digits(digits) || digits.size() > longest_cardinal_digits || (digits.size() > 1 && digits[0] == '0'))
         return std::nullopt;
     return ka_cardinal_value_text(value_of(digits));
 }
 
 std::optional<std::string> ka_digit_words(std::string_view digits)
 {
-    if (!ka_all_digits(digits))
+    if (!is_ascii_digits(digits))
         return std::nullopt;
     std::string out;
     for (char c : digits) {
@@ -168,7 +163,7 @@ bool ka_read_number(std::string_view text, std::string& out, double& cost)
 {
     if (text.empty())
         return false;
-    if (ka_all_digits(text)) {
+    if (is_ascii_digits(text)) {
         if (text.size() >= 2 && text[0] == '0') {
             out += *ka_digit_words(text);
             cost = leading_zero_cost;
@@ -265,7 +260,7 @@ std::optional<std::string> ka_ordinal_value_text(std::uint64_t value)
 
 std::optional<std::string> ka_ordinal_text(std::string_view digits)
 {
-    if (!ka_all_digits(digits) || digits.size() > longest_ordinal_digits || digits[0] == '0')
+    if (!is_ascii_digits(digits) || digits.size() > longest_ordinal_digits || digits[0] == '0')
         return std::nullopt;
     return ka_ordinal_value_text(value_of(digits));
 }

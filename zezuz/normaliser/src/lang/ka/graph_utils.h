@@ -3,6 +3,8 @@
 // digit readings, written numbers with their reading cost, and case endings
 // joined onto number words. Pure functions; words go into a caller's text.
 
+#include "text/ascii_chars.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,9 +18,6 @@ inline constexpr double plain_cost = 0.0;
 inline constexpr double grouped_cost = 0.01;
 inline constexpr double leading_zero_cost = 0.1;
 
-inline bool ka_is_digit(char c) { return c >= '0' && c <= '9'; }
-// A non-empty text of ASCII digits only.
-bool ka_all_digits(std::string_view text);
 
 struct NumberReading {
     std::string words;

@@ -59,7 +59,7 @@ std::string_view without_approximation(std::string_view span)
 
 bool starts_like_number(std::string_view s)
 {
-    return !s.empty() && (ka_is_digit(s[0]) || s[0] == '(' || s[0] == '+' || s[0] == '-' || s.starts_with("\u2212"));
+    return !s.empty() && (is_ascii_digit(s[0]) || s[0] == '(' || s[0] == '+' || s[0] == '-' || s.starts_with("\u2212"));
 }
 
 // The first two words of a span, split at whitespace.
@@ -129,7 +129,7 @@ bool may_grow(std::span<const char32_t> chars, std::size_t index, std::string_vi
         const auto [first, second] = first_two_words(s);
         if (second.empty() || !starts_like_number(first))
             return true;
-        if (std::any_of(second.begin(), second.end(), ka_is_digit))
+        if (std::any_of(second.begin(), second.end(), is_ascii_digit))
             return true;
         return std::find(year_words.begin(), year_words.end(), second) != year_words.end() || money_or_date_ends_here();
     }
@@ -163,7 +163,7 @@ void evaluate_span(std::string_view w, std::size_t end, bool tagged_chars, Readi
 {
     bool negative = false;
     const std::string_view digits = ka_strip_minus(w, negative);
-    if (ka_all_digits(digits) && (digits.size() <= longest_number_digits || digits[0] == '0')) {
+    if (is_ascii_digits(digits) && (digits.size() <= longest_number_digits || digits[0] == '0')) {
         if (!negative && digits[0] == '0' && digits.size() >= 9 && digits.size() <= 12)
             sink.emit(end, weight_from_cost(weight::telephone), rank::telephone, [w] { return ka_telephone_candidates(w).front(); });
         const double number_weight = digits.size() >= 2 && digits[0] == '0' ? weight::leading_zero_number : weight::number;

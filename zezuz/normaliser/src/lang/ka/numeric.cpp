@@ -99,7 +99,7 @@ std::optional<std::string> quantity_digits(std::string_view head)
     for (char c : head) {
         if (c == ' ')
             continue;
-        if (!ka_is_digit(c))
+        if (!is_ascii_digit(c))
             return std::nullopt;
         digits.push_back(c);
     }
@@ -111,7 +111,7 @@ std::optional<std::string> quantity_digits(std::string_view head)
 // The words of a fraction's digits; none when it breaks the limits.
 std::optional<std::string> fraction_words(std::string_view fraction)
 {
-    if (!ka_all_digits(fraction) || fraction.size() > longest_fraction_digits)
+    if (!is_ascii_digits(fraction) || fraction.size() > longest_fraction_digits)
         return std::nullopt;
     const std::size_t zeros = fraction.find_first_not_of('0');
     if (zeros == std::string_view::npos)
@@ -138,7 +138,7 @@ std::string cardinal_token(bool negative, std::string_view words)
 
 bool is_decade_year(std::string_view year)
 {
-    return year.size() == 4 && ka_all_digits(year) && year[0] != '0' && year[3] == '0';
+    return year.size() == 4 && is_ascii_digits(year) && year[0] != '0' && year[3] == '0';
 }
 
 struct VulgarFraction {
@@ -250,7 +250,7 @@ std::optional<double> ka_is_grouped_integer(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    if (ka_all_digits(text)) {
+    if (is_ascii_digits(text)) {
         if (text.size() <= longest_grouped_digits && (text.size() == 1 || text[0] != '0'))
             return plain_cost;
         return std::nullopt;
@@ -270,7 +270,7 @@ std::optional<double> ka_is_grouped_integer(std::string_view text)
             i += sep;
             continue;
         }
-        if (!ka_is_digit(text[i]) || (digits == 0 && text[i] == '0'))
+        if (!is_ascii_digit(text[i]) || (digits == 0 && text[i] == '0'))
             return std::nullopt;
         ++digits;
         ++group;
