@@ -211,30 +211,43 @@ std::size_t LiteralCounter::count(std::string_view text) const {
   };
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i firstWanted = _mm_set1_epi8(static_cast<char>(first)),
-                firstOtherWanted = _mm_set1_epi8(static_cast<char>(firstOther)),
-                secondWanted = _mm_set1_epi8(static_cast<char>(second)),
-                secondOtherWanted = _mm_set1_epi8(static_cast<char>(secondOther)),
+  // A letter's byte with 0x20 set is its lower case, when case is folded.
+  const auto foldBit = [&](unsigned char c) { return static_cast<char>(caseless_ && isAsciiLetter(c) ? 0x20 : 0); };
+  const __m128i firstFold = _mm_set1_epi8(foldBit(first)),
+                firstWanted = _mm_set1_epi8(static_cast<char>(first | foldBit(first))),
+                secondFold = _mm_set1_epi8(foldBit(second)),
+                secondWanted = _mm_set1_epi8(static_cast<char>(second | foldBit(second))),
                 leadBits = _mm_set1_epi8(static_cast<char>(0xc0));
   // Without branches inside a step, whose outcome the text would make
   // random: a single character needs no second, and lead bytes count only
   // when they may fold.
   const unsigned anySecond = single ? 0xffffu : 0, leads = anyNonAscii ? 0xffffu : 0;
-  // Sixteen places at a time, each with the byte after it.
-  for (; i + 17 <= text.size(); i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
-    const auto firstBits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, firstWanted), _mm_cmpeq_epi8(here, firstOtherWanted))));
-    const auto secondBits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, secondWanted), _mm_cmpeq_epi8(next, secondOtherWanted)), next)));
+  // The places among the sixteen from at, each looked at with the byte after it.
+  const auto placesAt = [&](std::size_t at) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+    const auto firstBits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(here, firstFold), firstWanted)));
+    const auto secondBits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, secondFold), secondWanted), next)));
     const auto leadBytes =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(here, leadBits), leadBits)));
-    for (unsigned bits = (firstBits & (secondBits | anySecond)) | (leadBytes & leads); bits != 0; bits &= bits - 1) {
-      const std::size_t start = i + static_cast<std::size_t>(std::countr_zero(bits));
+    return (firstBits & (secondBits | anySecond)) | (leadBytes & leads);
+  };
+  // Decides the places of bits from at; false when no match is left.
+  const auto decideAll = [&](std::size_t at, unsigned bits) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t start = at + static_cast<std::size_t>(std::countr_zero(bits));
       if (start < from) continue;  // inside the last match
-      if (start > last || !decide(start)) return count;
+      if (start > last || !decide(start)) return false;
     }
+    return true;
+  };
+  for (; i + 33 <= text.size(); i += 32) {
+    if (const unsigned bits = placesAt(i) | placesAt(i + 16) << 16; bits != 0 && !decideAll(i, bits)) return count;
+  }
+  for (; i + 17 <= text.size(); i += 16) {
+    if (const unsigned bits = placesAt(i); bits != 0 && !decideAll(i, bits)) return count;
   }
 #endif
   for (i = std::max(i, from); i <= last; i = std::max(i + 1, from)) {
