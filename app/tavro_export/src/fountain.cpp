@@ -467,10 +467,9 @@ class FountainReader {
 
   // The heading keeps its scene number ("#12#"); the document's title has none.
   void scene(std::u16string_view text) {
-    const std::u16string title =
-        text.find(u'#') == std::u16string_view::npos
-            ? withoutEmphasis(trimmedView(text))
-            : withoutEmphasis(trim(sceneNumber().replaceAll(text, u"")));
+    const std::u16string title = text.find(u'#') == std::u16string_view::npos
+                                     ? withoutEmphasis(trimmedView(text))
+                                     : withoutEmphasis(trim(sceneNumber().replaceAll(text, u"")));
     if (!hasTitle_ || !builder_.currentIsEmpty()) {
       builder_.startDocument(title, depth_ + 1);
       hasTitle_ = true;

@@ -163,7 +163,8 @@ TEST(ImportFountain, AnAtSignForcesACue) {
   };
   const Case cases[] = {
       {u"@CUT TO:\n", {script(K::character, u"CUT TO:")}},
-      {u"x\n\n@SMASH TO:\n\ny\n", {script(K::action, u"x"), script(K::character, u"SMASH TO:"), script(K::action, u"y")}},
+      {u"x\n\n@SMASH TO:\n\ny\n",
+       {script(K::action, u"x"), script(K::character, u"SMASH TO:"), script(K::action, u"y")}},
       {u"@CUT TO:\nNo.\n", {script(K::character, u"CUT TO:"), script(K::dialogue, u"No.")}},
       {u"CUT TO:\n", {script(K::transition, u"CUT TO:")}},
   };

@@ -40,9 +40,10 @@ TEST(FountainEncode, ForcesElementsThatWouldReadOtherwise) {
       {para("aaaa", u"Plain prose", K::body), "Plain prose [[p:aaaa body]]"},
       {para("aaaa", u"ext. yard", K::action), "!ext. yard [[p:aaaa]]"},
       {para("aaaa", u"EST. CITY", K::sceneHeading), "EST. CITY [[p:aaaa]]"},
-      {para("aaaa", u"\u00c9COLE", K::action), "!\xc3\x89" "COLE [[p:aaaa]]"},
-      {para("aaaa", u"\u00c9cole", K::action), "\xc3\x89" "cole [[p:aaaa]]"},
-      {para("aaaa", u"STRA\u00dfE", K::action), "STRA\xc3\x9f" "E [[p:aaaa]]"},
+      // In UTF-8, "\303\211" is "\u00c9" and "\303\237" is "\u00df".
+      {para("aaaa", u"\u00c9COLE", K::action), "!\303\211COLE [[p:aaaa]]"},
+      {para("aaaa", u"\u00c9cole", K::action), "\303\211cole [[p:aaaa]]"},
+      {para("aaaa", u"STRA\u00dfE", K::action), "STRA\303\237E [[p:aaaa]]"},
       {para("aaaa", u"# One", K::action), "!# One [[p:aaaa]]"},
       {para("aaaa", u"One", K::heading3), "### One [[p:aaaa]]"},
   };
@@ -102,7 +103,7 @@ TEST(FountainDecode, ReadsAnotherToolsScript) {
   DocumentText document = fountain::decode(
       "EXT. PARK - NIGHT\n\nBOB\n(softly)\nIt's late.\n\nRain falls.\nThunder rolls.\n\n"
       "Title: ignored\n\n> THE END\n\n#Section\n\n@mcCLANE\nYippee.\n\nCLOSE ON [[p:abcd]]\n\n"
-      "# CUT TO:\n\n\xc3\x89" "COLE TO:\n\n\xc3\x89" "cole TO:\n");
+      "# CUT TO:\n\n\303\211COLE TO:\n\n\303\211cole TO:\n");
   std::vector<std::pair<K, std::u16string>> got;
   for (const Paragraph& p : document.paragraphs()) got.emplace_back(p.kind(), p.plainText());
   EXPECT_EQ(got, (std::vector<std::pair<K, std::u16string>>{
@@ -135,7 +136,7 @@ TEST(FountainEncode, WritesTextAsUtf8) {
   const Case cases[] = {
       {u"Caf\u00e9 au lait", "Caf\xc3\xa9 au lait"},
       {u"smile \U0001F600", "smile \xf0\x9f\x98\x80"},
-      {std::u16string(u"a") + char16_t(0xD800) + u"b", "a\xef\xbf\xbd" "b"},
+      {std::u16string(u"a") + char16_t(0xD800) + u"z", "a\xef\xbf\xbdz"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fountain::encode(DocumentText({para("aaaa", c.text, K::action)})), c.line + " [[p:aaaa]]\n");
