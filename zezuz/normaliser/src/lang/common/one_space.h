@@ -18,4 +18,11 @@ inline std::string_view drop_one_trailing_space(std::string_view text)
     return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
 }
 
+// The text before an ending it has (a unit, a sign), without the one space
+// that may stand before that ending.
+inline std::string_view before_ending(std::string_view text, std::string_view ending)
+{
+    return drop_one_trailing_space(text.substr(0, text.size() - ending.size()));
+}
+
 } // namespace tavro::normaliser

@@ -145,7 +145,7 @@ void mr_tag_fraction(std::string_view text, std::uint32_t end, Candidates& out)
     for (const std::string_view three_quarters : {"3/4", "३/४", "¾"}) {
         if (!rest.ends_with(three_quarters))
             continue;
-        if (const auto next = mr_next_number_word(mr_before_ending(rest, three_quarters)))
+        if (const auto next = mr_next_number_word(before_ending(rest, three_quarters)))
             push.push_words(three_quarter_weight, [&] { return "पावणे " + *next; });
         break;
     }
@@ -156,7 +156,7 @@ void mr_tag_fraction(std::string_view text, std::uint32_t end, Candidates& out)
         if (ending.empty())
             continue;
         const std::int64_t base = weight_from_cost(prefix.offset + prefix_cost);
-        for (const NumberReading& n : mr_number_readings(mr_before_ending(rest, ending), false))
+        for (const NumberReading& n : mr_number_readings(before_ending(rest, ending), false))
             push.push_words(base + n.score, [&] { return std::string(prefix.word) + ' ' + n.text; });
     }
     general_fraction(rest, push);

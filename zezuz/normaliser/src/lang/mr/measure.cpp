@@ -6,6 +6,7 @@
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
 #include "lang/common/field_text.h"
+#include "lang/common/one_space.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 
@@ -104,7 +105,7 @@ void each_unit(const RowIndex& index, std::string_view text, const SignSplit& si
         const std::string& written = (*row)[0];
         if (!sign.rest.ends_with(written))
             continue;
-        const std::string_view number = mr_before_ending(sign.rest, written);
+        const std::string_view number = before_ending(sign.rest, written);
         if (!number.empty())
             read((*row)[1], number, written);
     }
@@ -165,12 +166,12 @@ void time_units(std::string_view text, const SignSplit& sign, std::uint32_t end,
             push(half_word_weight, [] { return std::string("अडीच"); });
         for (const std::string_view ending : {".25", ".२५"})
             if (number.ends_with(ending))
-                if (const auto reading = mr_spell_number_text(mr_before_ending(number, ending)))
+                if (const auto reading = mr_spell_number_text(before_ending(number, ending)))
                     push(quarter_weight + reading->score, [&] { return "सव्वा " + reading->text; });
         for (const std::string_view ending : {".5", ".५"}) {
             if (!number.ends_with(ending))
                 continue;
-            const std::string_view integer = mr_before_ending(number, ending);
+            const std::string_view integer = before_ending(number, ending);
             if (integer == "1" || integer == "2" || integer == "१" || integer == "२")
                 continue;
             if (const auto reading = mr_spell_number_text(integer))
@@ -178,7 +179,7 @@ void time_units(std::string_view text, const SignSplit& sign, std::uint32_t end,
         }
         for (const std::string_view ending : {".75", ".७५"})
             if (number.ends_with(ending))
-                if (const auto next = mr_next_number_word(mr_before_ending(number, ending)))
+                if (const auto next = mr_next_number_word(before_ending(number, ending)))
                     push(quarter_to_weight, [&] { return "पावणे " + *next; });
     });
 }

@@ -340,11 +340,6 @@ bool mr_holds_fraction_mark(std::string_view text)
     return false;
 }
 
-std::string_view mr_before_ending(std::string_view text, std::string_view ending)
-{
-    return drop_one_trailing_space(text.substr(0, text.size() - ending.size()));
-}
-
 std::string_view mr_trim_white(std::string_view text)
 {
     const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };

@@ -28,12 +28,6 @@ UnitIndex build_unit_index()
     return index;
 }
 
-// The number before a unit that ends the text, less one space before it.
-std::string_view number_before(std::string_view text, std::string_view unit)
-{
-    return drop_one_trailing_space(text.substr(0, text.size() - unit.size()));
-}
-
 // Halves of neuter units: "ett halvt", "en og ett halvt".
 void neuter_halves(std::string_view n, Readings& out)
 {
@@ -95,14 +89,14 @@ Readings nb_measure_readings(std::string_view text)
         const NbMeasureUnit& unit = nb_measure_units()[row];
         if (!text.ends_with(unit.written))
             continue;
-        for (Reading& quantity : nb_quantity_readings(number_before(text, unit.written), unit.neuter))
+        for (Reading& quantity : nb_quantity_readings(before_ending(text, unit.written), unit.neuter))
             out.push_back({quantity.text + " " + unit.spoken, quantity.penalty});
     }
     for (const std::size_t row : rows->counted) {
         const NbCountedUnit& unit = nb_counted_units()[row];
         if (!text.ends_with(unit.written))
             continue;
-        const std::string_view number = number_before(text, unit.written);
+        const std::string_view number = before_ending(text, unit.written);
         const bool pieces = unit.written.starts_with("stk");
         if (number == "1") {
             out.push_back({std::string(pieces ? "ett " : "en ") + unit.singular, 0.0});

@@ -94,11 +94,6 @@ bool commas_group_thousands(std::string_view text)
     return !after_comma || group == 3;
 }
 
-std::string_view before_suffix(std::string_view text, std::string_view suffix)
-{
-    return drop_one_trailing_space(text.substr(0, text.size() - suffix.size()));
-}
-
 struct Match {
     std::string_view amount;
     std::string_view name;
@@ -117,11 +112,11 @@ std::optional<Match> match_currency(std::string_view text)
                     return Match{text.substr(p.size()), r == dollar_row && p != "$" ? us_dollar : c.major};
         if (m.suffix >> r & 1)
             for (const std::string& s : c.suffixes)
-                if (text.ends_with(s) && is_money_amount(before_suffix(text, s)))
-                    return Match{before_suffix(text, s), r == dollar_row ? us_dollar : c.major};
+                if (text.ends_with(s) && is_money_amount(before_ending(text, s)))
+                    return Match{before_ending(text, s), r == dollar_row ? us_dollar : c.major};
     }
-    if (text.ends_with(cent_sign) && is_money_amount(before_suffix(text, cent_sign)))
-        return Match{before_suffix(text, cent_sign), cent};
+    if (text.ends_with(cent_sign) && is_money_amount(before_ending(text, cent_sign)))
+        return Match{before_ending(text, cent_sign), cent};
     return std::nullopt;
 }
 
@@ -186,12 +181,12 @@ Readings money_candidates(std::string_view text)
         if (m.suffix >> r & 1)
             for (const std::string& s : rows[r].suffixes)
                 if (text.ends_with(s))
-                    amount_readings(before_suffix(text, s), r, false, s, spoken);
+                    amount_readings(before_ending(text, s), r, false, s, spoken);
     }
     for (std::string& s : spoken)
         out.push_back({std::move(s), 0});
     if (text.ends_with(cent_sign))
-        if (auto words = say_nonzero(before_suffix(text, cent_sign)))
+        if (auto words = say_nonzero(before_ending(text, cent_sign)))
             out.push_back({*words + std::string(cent), 0});
     for (const Shorthand& s : shorthands) {
         if (!text.starts_with(s.symbol) || text.size() <= s.symbol.size())
@@ -224,7 +219,7 @@ void add_ranges(std::string_view text, Readings& out)
         }
         if (right.ends_with("€")) {
             const auto l = say_nonzero(left);
-            const auto r = say_nonzero(before_suffix(right, "€"));
+            const auto r = say_nonzero(before_ending(right, "€"));
             if (l && r)
                 out.push_back({*l + "ถึง" + *r + "ยูโร", 1050000});
         }
