@@ -4,6 +4,7 @@
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
+#include "lang/common/word_start.h"
 #include "lang/ro/analysis.h"
 #include "lang/ro/readers.h"
 #include "lang/ro/tables.h"
@@ -283,11 +284,10 @@ LanguageDescription describe_ro()
 void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t n = chars.size();
-    if (pos >= n || (pos > 0 && (is_letter_any_script(chars[pos - 1]) || is_numeric_any_script(chars[pos - 1]))))
+    const auto word = word_end_from(chars, pos);
+    if (!word)
         return;
-    std::size_t word_end = pos;
-    while (word_end < n && !is_span_white(chars[word_end]))
-        ++word_end;
+    const std::size_t word_end = *word;
     if (is_plain_word({chars.data() + pos, word_end - pos})) {
         out.push_back({std::string(), static_cast<std::uint32_t>(word_end), as_written_weight,
                        class_as_written * class_rank_step});

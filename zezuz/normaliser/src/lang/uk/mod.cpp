@@ -7,6 +7,7 @@
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
+#include "lang/common/word_start.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
@@ -273,11 +274,10 @@ LanguageDescription describe_uk()
 void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t n = chars.size();
-    if (pos >= n || (pos > 0 && (is_letter_any_script(chars[pos - 1]) || is_numeric_any_script(chars[pos - 1]))))
+    const auto word = word_end_from(chars, pos);
+    if (!word)
         return;
-    std::size_t word_end = pos;
-    while (word_end < n && !is_span_white(chars[word_end]))
-        ++word_end;
+    const std::size_t word_end = *word;
     std::size_t limit = n;
     switch (reach_of(chars.subspan(pos, word_end - pos))) {
     case Reach::plain_word:
