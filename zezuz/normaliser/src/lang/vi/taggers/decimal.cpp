@@ -288,21 +288,12 @@ bool decimal_signed(std::span<const char32_t> chars, std::size_t pos)
 
 void ViDecimalTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size())
-        return;
-    const std::size_t start = decimal_signed(chars, pos) ? pos + 1 : pos;
-    vi_propose_readings(out, vi_tagger_base, [&](ReadingSink& sink) { vi_decimal_scan(chars, start, sink); });
+    vi_propose_signed(chars, pos, pos < chars.size() && decimal_signed(chars, pos), vi_decimal_scan, out);
 }
 
 void ViDecimalTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    if (!candidate.text.empty() || start >= chars.size())
-        return;
-    const bool negative = chars[start] == U'-';
-    const std::size_t from = negative ? start + 1 : start;
-    const std::string fields =
-        vi_render_reading(candidate, vi_tagger_base, [&](ReadingSink& sink) { vi_decimal_scan(chars, from, sink); });
-    candidate.text = vi_token("decimal", fields, negative);
+    vi_render_signed(chars, start, "decimal", vi_decimal_scan, candidate);
 }
 
 const ViDecimalTagger& vi_decimal_tagger()

@@ -190,21 +190,12 @@ bool fraction_signed(std::span<const char32_t> chars, std::size_t pos)
 
 void ViFractionTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size())
-        return;
-    const std::size_t start = fraction_signed(chars, pos) ? pos + 1 : pos;
-    vi_propose_readings(out, vi_tagger_base, [&](ReadingSink& sink) { vi_fraction_scan(chars, start, sink); });
+    vi_propose_signed(chars, pos, pos < chars.size() && fraction_signed(chars, pos), vi_fraction_scan, out);
 }
 
 void ViFractionTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    if (!candidate.text.empty() || start >= chars.size())
-        return;
-    const bool negative = chars[start] == U'-';
-    const std::size_t from = negative ? start + 1 : start;
-    const std::string fields =
-        vi_render_reading(candidate, vi_tagger_base, [&](ReadingSink& sink) { vi_fraction_scan(chars, from, sink); });
-    candidate.text = vi_token("fraction", fields, negative);
+    vi_render_signed(chars, start, "fraction", vi_fraction_scan, candidate);
 }
 
 const ViFractionTagger& vi_fraction_tagger()

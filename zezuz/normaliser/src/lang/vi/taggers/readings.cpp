@@ -18,6 +18,27 @@ std::string vi_render_reading(const SpanCandidate& candidate, std::int64_t base,
     return render_by_rerun(candidate.end, candidate.weight - base, 0, scan);
 }
 
+void vi_propose_signed(std::span<const char32_t> chars, std::size_t pos, bool signed_at, ViNumberScan scan,
+                       std::vector<SpanCandidate>& out)
+{
+    if (pos >= chars.size())
+        return;
+    const std::size_t start = signed_at ? pos + 1 : pos;
+    vi_propose_readings(out, vi_tagger_base, [&](ReadingSink& sink) { scan(chars, start, sink); });
+}
+
+void vi_render_signed(std::span<const char32_t> chars, std::size_t start, std::string_view token_class,
+                      ViNumberScan scan, SpanCandidate& candidate)
+{
+    if (!candidate.text.empty() || start >= chars.size())
+        return;
+    const bool negative = chars[start] == U'-';
+    const std::size_t from = negative ? start + 1 : start;
+    const std::string fields =
+        vi_render_reading(candidate, vi_tagger_base, [&](ReadingSink& sink) { scan(chars, from, sink); });
+    candidate.text = vi_token(token_class, fields, negative);
+}
+
 std::string vi_token(std::string_view token_class, std::string_view fields, bool negative)
 {
     std::string out;

@@ -35,6 +35,15 @@ std::string vi_render_reading(const SpanCandidate& candidate, std::int64_t base,
 // `class { ` [`negative: "true" `] fields ` }`.
 std::string vi_token(std::string_view token_class, std::string_view fields, bool negative);
 
+// A number's readings from a start, for a tagger whose number may follow a
+// "-": it proposes the readings after the sign where signed_at says one
+// stands, and renders one after a "-" as a token marked negative.
+using ViNumberScan = void (*)(std::span<const char32_t> text, std::size_t start, ReadingSink& sink);
+void vi_propose_signed(std::span<const char32_t> chars, std::size_t pos, bool signed_at, ViNumberScan scan,
+                       std::vector<SpanCandidate>& out);
+void vi_render_signed(std::span<const char32_t> chars, std::size_t start, std::string_view token_class,
+                      ViNumberScan scan, SpanCandidate& candidate);
+
 // Up to 21 ASCII digits of one number, collected without separators.
 class ViDigits {
 public:
