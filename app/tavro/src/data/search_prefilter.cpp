@@ -13,9 +13,6 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // The file's bytes differ from the paragraphs' text only by what the
 // Markdown and Fountain readers take away or turn back:
@@ -170,6 +167,47 @@ inline LiteralCounter::Verdict LiteralCounter::at(std::string_view text, std::si
   return Verdict::match;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// Thirty-two bytes as one vector; GCC and Clang make each operation on it
+// one AVX2 instruction, or two SSE2 ones where AVX2 is missing.
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+
+// What findPlaces looks for, each byte repeated: see LiteralCounter::count.
+struct PlaceBytes {
+  Bytes32 firstFold, firstWanted, secondFold, secondWanted, anySecond, leads;
+};
+
+// The first block of thirty-two places at or after at, each looked at with
+// the byte after it, that holds a place wanted, and in places 0xff for each
+// of them; or where the last whole block would start, with places left as
+// they are, when there is none.
+__attribute__((target_clones("avx2", "default"))) std::size_t findPlaces(const char* text, std::size_t size,
+                                                                        std::size_t at, const PlaceBytes& wanted,
+                                                                        Bytes32& places) {
+  for (; at + 33 <= size; at += 32) {
+    Bytes32 here, next;
+    std::memcpy(&here, text + at, sizeof here);
+    std::memcpy(&next, text + at + 1, sizeof next);
+    const auto firstEqual = reinterpret_cast<Bytes32>((here | wanted.firstFold) == wanted.firstWanted);
+    const auto secondEqual = reinterpret_cast<Bytes32>((next | wanted.secondFold) == wanted.secondWanted) |
+                             reinterpret_cast<Bytes32>(next >= 0x80) | wanted.anySecond;
+    const auto leadBytes = reinterpret_cast<Bytes32>((here & 0xc0) == 0xc0) & wanted.leads;
+    const Bytes32 found = (firstEqual & secondEqual) | leadBytes;
+    std::uint64_t words[4];
+    std::memcpy(words, &found, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) != 0) {
+      places = found;
+      return at;
+    }
+  }
+  return at;
+}
+
+}  // namespace
+#endif
+
 // The places where a match may start are the query's first character
 // (either case when case is folded) followed by its second or by a byte
 // that is not ASCII; and, when case is folded and the first is a letter,
@@ -210,44 +248,35 @@ std::size_t LiteralCounter::count(std::string_view text) const {
     return true;
   };
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__x86_64__)
   // A letter's byte with 0x20 set is its lower case, when case is folded.
-  const auto foldBit = [&](unsigned char c) { return static_cast<char>(caseless_ && isAsciiLetter(c) ? 0x20 : 0); };
-  const __m128i firstFold = _mm_set1_epi8(foldBit(first)),
-                firstWanted = _mm_set1_epi8(static_cast<char>(first | foldBit(first))),
-                secondFold = _mm_set1_epi8(foldBit(second)),
-                secondWanted = _mm_set1_epi8(static_cast<char>(second | foldBit(second))),
-                leadBits = _mm_set1_epi8(static_cast<char>(0xc0));
   // Without branches inside a step, whose outcome the text would make
   // random: a single character needs no second, and lead bytes count only
   // when they may fold.
-  const unsigned anySecond = single ? 0xffffu : 0, leads = anyNonAscii ? 0xffffu : 0;
-  // The places among the sixteen from at, each looked at with the byte after it.
-  const auto placesAt = [&](std::size_t at) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-    const auto firstBits =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(here, firstFold), firstWanted)));
-    const auto secondBits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, secondFold), secondWanted), next)));
-    const auto leadBytes =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(here, leadBits), leadBits)));
-    return (firstBits & (secondBits | anySecond)) | (leadBytes & leads);
-  };
-  // Decides the places of bits from at; false when no match is left.
-  const auto decideAll = [&](std::size_t at, unsigned bits) {
-    for (; bits != 0; bits &= bits - 1) {
-      const std::size_t start = at + static_cast<std::size_t>(std::countr_zero(bits));
-      if (start < from) continue;  // inside the last match
-      if (start > last || !decide(start)) return false;
+  const auto foldBit = [&](unsigned char c) { return caseless_ && isAsciiLetter(c) ? 0x20 : 0; };
+  PlaceBytes wanted;
+  wanted.firstFold = Bytes32{} + static_cast<unsigned char>(foldBit(first));
+  wanted.firstWanted = Bytes32{} + static_cast<unsigned char>(first | foldBit(first));
+  wanted.secondFold = Bytes32{} + static_cast<unsigned char>(foldBit(second));
+  wanted.secondWanted = Bytes32{} + static_cast<unsigned char>(second | foldBit(second));
+  std::memset(&wanted.anySecond, single ? 0xff : 0, sizeof wanted.anySecond);
+  std::memset(&wanted.leads, anyNonAscii ? 0xff : 0, sizeof wanted.leads);
+  for (;;) {
+    Bytes32 places;
+    const std::size_t block = findPlaces(text.data(), text.size(), i, wanted, places);
+    i = block;
+    if (block + 33 > text.size()) break;
+    std::uint64_t words[4];
+    std::memcpy(words, &places, sizeof words);
+    for (std::size_t w = 0; w < 4; ++w) {
+      // One bit a place, the lowest of its byte.
+      for (std::uint64_t bits = words[w] & 0x0101010101010101u; bits != 0; bits &= bits - 1) {
+        const std::size_t start = block + 8 * w + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+        if (start < from) continue;  // inside the last match
+        if (start > last || !decide(start)) return count;
+      }
     }
-    return true;
-  };
-  for (; i + 33 <= text.size(); i += 32) {
-    if (const unsigned bits = placesAt(i) | placesAt(i + 16) << 16; bits != 0 && !decideAll(i, bits)) return count;
-  }
-  for (; i + 17 <= text.size(); i += 16) {
-    if (const unsigned bits = placesAt(i); bits != 0 && !decideAll(i, bits)) return count;
+    i = block + 32;
   }
 #endif
   for (i = std::max(i, from); i <= last; i = std::max(i + 1, from)) {
