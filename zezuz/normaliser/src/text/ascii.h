@@ -16,15 +16,4 @@ inline std::string ascii_lower(std::string_view text)
     return out;
 }
 
-// Whether text is one or more of A to Z and a to z and nothing else.
-inline bool is_ascii_word(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return false;
-    return true;
-}
-
 } // namespace tavro::normaliser

@@ -26,4 +26,15 @@ constexpr bool is_ascii_digits(std::string_view text)
     return true;
 }
 
+// Whether the text is one or more ASCII letters and nothing else.
+constexpr bool is_ascii_word(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!is_ascii_letter(c))
+            return false;
+    return true;
+}
+
 } // namespace tavro::normaliser

@@ -2,7 +2,7 @@
 
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
-#include "text/ascii.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 #include "lang/el/tables.h"
 
 #include "built_once.h"
-#include "text/ascii.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <array>

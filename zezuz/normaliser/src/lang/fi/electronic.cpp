@@ -5,7 +5,7 @@
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
-#include "text/ascii.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <vector>

@@ -1,7 +1,6 @@
 #include "lang/nl/electronic.h"
 
 #include "lang/nl/tables.h"
-#include "text/ascii.h"
 #include "text/ascii_chars.h"
 
 #include <algorithm>
