@@ -66,19 +66,6 @@ bool all_ascii_digits(std::string_view text)
     return true;
 }
 
-std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> pieces;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (separators.find(text[i]) != std::string_view::npos) {
-            pieces.push_back(text.substr(from, i - from));
-            from = i + 1;
-        }
-    pieces.push_back(text.substr(from));
-    return pieces;
-}
-
 bool is_da_letter(char32_t c)
 {
     if (c < 0x80)

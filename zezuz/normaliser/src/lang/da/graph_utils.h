@@ -5,6 +5,8 @@
 
 #include "lang/common/one_space.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
+#include "text/split.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,10 +46,7 @@ std::optional<std::string> da_cardinal_with_et(std::string_view text);
 
 // Text helpers over UTF-8 bytes, inline: the readers call them at every
 // character of every span.
-inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool all_ascii_digits(std::string_view text); // true for the empty text
-// The pieces between any of the separator bytes (empty pieces kept).
-std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators);
 // A letter: ASCII, or a character above U+007F with the Alphabetic property.
 bool is_da_letter(char32_t c);
 bool has_letter(std::string_view text);
