@@ -15,9 +15,6 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tavro::format::markdown {
 namespace {
@@ -204,6 +201,34 @@ DocumentText decode(std::string_view text) {
 
 namespace {
 
+#if defined(__x86_64__)
+// Thirty-two bytes as one vector; GCC and Clang make each operation on it
+// one AVX2 instruction, or two SSE2 ones where AVX2 is missing.
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+
+// The first block of thirty-two bytes from at that holds a mark, with 0xff
+// in marks for each; or where the last whole block would start when none
+// does. anyAbove gets the high bit of a byte of the blocks looked at.
+__attribute__((target_clones("avx2", "default"))) std::size_t findMarkBlock(const char* text, std::size_t size,
+                                                                           std::size_t at, std::uint8_t& anyAbove,
+                                                                           std::uint64_t (&marks)[4]) {
+  Bytes32 seen{};
+  for (; at + 32 <= size; at += 32) {
+    Bytes32 step;
+    std::memcpy(&step, text + at, sizeof step);
+    seen |= step;
+    const auto found = reinterpret_cast<Bytes32>((step == '<') | (step == '\n') | (step == '\r') | (step == '\\') |
+                                                 (step == '*') | (step == '_'));
+    std::memcpy(marks, &found, sizeof marks);
+    if ((marks[0] | marks[1] | marks[2] | marks[3]) != 0) break;
+  }
+  std::uint64_t words[4];
+  std::memcpy(words, &seen, sizeof words);
+  if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0) anyAbove = 0x80;
+  return at;
+}
+#endif
+
 // Where a plain line's text ends: the first "<", line end, "\r", "\\", "*"
 // or "_" at or after from, or the end. Bytes above 0x7f are passed over;
 // anyAbove gets the high bit of some byte looked at when one was, which may
@@ -211,23 +236,15 @@ namespace {
 std::size_t findLineMark(std::string_view text, std::size_t from, std::uint8_t& anyAbove) {
   const auto isMark = [](char c) { return c == '<' || c == '\n' || c == '\r' || c == '\\' || c == '*' || c == '_'; };
   std::size_t at = from;
-#if defined(__SSE2__)
-  const __m128i open = _mm_set1_epi8('<'), lineEnd = _mm_set1_epi8('\n'), carriage = _mm_set1_epi8('\r'),
-                backslash = _mm_set1_epi8('\\'), star = _mm_set1_epi8('*'), underscore = _mm_set1_epi8('_');
-  __m128i seen = _mm_setzero_si128();
-  for (; at + 16 <= text.size(); at += 16) {
-    const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    seen = _mm_or_si128(seen, step);
-    const __m128i marks = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(step, open), _mm_cmpeq_epi8(step, lineEnd)),
-                     _mm_or_si128(_mm_cmpeq_epi8(step, carriage), _mm_cmpeq_epi8(step, backslash))),
-        _mm_or_si128(_mm_cmpeq_epi8(step, star), _mm_cmpeq_epi8(step, underscore)));
-    if (const int bits = _mm_movemask_epi8(marks); bits != 0) {
-      if (_mm_movemask_epi8(seen) != 0) anyAbove = 0x80;
-      return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(bits)));
+#if defined(__x86_64__)
+  std::uint64_t marks[4];
+  at = findMarkBlock(text.data(), text.size(), from, anyAbove, marks);
+  if (at + 32 <= text.size()) {
+    // Bytes in order, the first in each word's lowest byte.
+    for (std::size_t w = 0; w < 4; ++w) {
+      if (marks[w] != 0) return at + 8 * w + static_cast<std::size_t>(std::countr_zero(marks[w])) / 8;
     }
   }
-  if (_mm_movemask_epi8(seen) != 0) anyAbove = 0x80;
 #endif
   for (; at < text.size() && !isMark(text[at]); ++at) anyAbove |= static_cast<std::uint8_t>(text[at]) & 0x80;
   return at;
