@@ -55,12 +55,6 @@ struct CurrencyRow {
     char32_t last = 0;
 };
 
-char32_t first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return text.empty() ? 0 : decode_at(text, 0, length);
-}
-
 std::vector<CurrencyRow> load_currencies()
 {
     std::vector<CurrencyRow> rows;
@@ -79,7 +73,7 @@ std::vector<CurrencyRow> load_currencies()
         currency.gender = row[3] == "feminine" ? BgGender::feminine
                           : row[3] == "neuter" ? BgGender::neuter
                                                : BgGender::masculine;
-        currency.first = first_char(currency.written);
+        currency.first = first_code_point(currency.written);
         currency.last = bg_last_char(currency.written);
         rows.push_back(std::move(currency));
     }
@@ -201,7 +195,7 @@ void add_decimal_amounts(std::string_view text, BgReadings& readings)
 BgReadings money_readings(std::string_view text)
 {
     BgReadings readings;
-    const char32_t first = first_char(text);
+    const char32_t first = first_code_point(text);
     const char32_t last = bg_last_char(text);
     for (const CurrencyRow& row : currencies()) {
         if ((!row.before || row.first != first) && (!row.after || row.last != last))
@@ -347,7 +341,7 @@ bool module_applies(std::string_view span)
         without_nbsp.erase(at, 2);
     if (only_amount_chars(without_nbsp))
         return true;
-    const char32_t first = first_char(span);
+    const char32_t first = first_code_point(span);
     const char32_t last = bg_last_char(span);
     return std::any_of(currencies().begin(), currencies().end(), [first, last](const CurrencyRow& row) {
         return (row.before && row.first == first) || (row.after && row.last == last);

@@ -243,7 +243,7 @@ void measures(std::string_view text, KnReadings& out)
             if (unsigned_number != "1" && unsigned_number != "\u0CE7")
                 continue;
         } else if (entry.written == "s" && code_point_count(number) == 4) {
-            const char32_t first = kn_first_char(number);
+            const char32_t first = first_code_point(number);
             const char32_t last = last_code_point(number);
             if ((first == '1' || first == '2' || first == 0x0CE7 || first == 0x0CE8) && (last == '0' || last == 0x0CE6))
                 continue;
@@ -351,7 +351,7 @@ void kn_amount_readings(std::string_view text, KnReadings& out)
     if (t.empty())
         return;
     const auto& edges = kn_currency_edges();
-    bool money = kn_in_chars(edges.first, kn_first_char(t)) || money_may_end_with(last_code_point(t));
+    bool money = kn_in_chars(edges.first, first_code_point(t)) || money_may_end_with(last_code_point(t));
     if (!money && t.find('/') != std::string_view::npos) {
         const std::string_view base = kn_split_rate_unit(t).base;
         money = !base.empty() && money_may_end_with(last_code_point(base));

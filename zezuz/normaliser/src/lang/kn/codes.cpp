@@ -71,7 +71,7 @@ bool append_segment_words(std::string& segment, SegmentClass segment_class, Segm
         return false;
     // Only a number led by zero fails: letters all have names.
     const bool zero_led = segment_class == SegmentClass::digits && code_point_count(segment) > 1 && code_point_count(segment) <= 3 &&
-                          *kn_digit(kn_first_char(segment)) == 0;
+                          *kn_digit(first_code_point(segment)) == 0;
     if (zero_led)
         return false;
     if (out.build) {
@@ -170,7 +170,7 @@ void kn_dotted_readings(std::string_view chunk, KnReadings& out)
     // One to eighteen digits each, none led by zero but a lone "0".
     for (const std::string_view piece : pieces) {
         const std::size_t count = code_point_count(piece);
-        if (count < 1 || count > 18 || !kn_all_digits(piece) || (count > 1 && *kn_digit(kn_first_char(piece)) == 0))
+        if (count < 1 || count > 18 || !kn_all_digits(piece) || (count > 1 && *kn_digit(first_code_point(piece)) == 0))
             return;
     }
     out.add(dotted_weight, 0, KnHead::name, [&] {

@@ -74,9 +74,9 @@ bool kn_symbol_allowed(char32_t c, std::string_view kind)
     static const BuiltOnce<Kinds> kinds_of(+[] {
         Kinds out;
         for (const KnRow& row : kn_table_rows(KnTable::subscript_digits))
-            out.emplace(kn_first_char(row.written), std::string_view());
+            out.emplace(first_code_point(row.written), std::string_view());
         for (const KnRow& row : kn_table_rows(KnTable::symbol_kinds))
-            out.emplace(kn_first_char(row.written), row.spoken);
+            out.emplace(first_code_point(row.written), row.spoken);
         return out;
     });
     const auto found = kinds_of.get().find(c);

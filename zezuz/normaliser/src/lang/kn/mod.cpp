@@ -196,7 +196,7 @@ bool date_reader_applies(const ChunkState& state)
     const std::size_t next = chunk.find_first_not_of(' ', space);
     if (next == std::string_view::npos)
         return false;
-    const char32_t c = kn_first_char(chunk.substr(next));
+    const char32_t c = first_code_point(chunk.substr(next));
     return kn_in_chars(kn_month_first_chars(), c) || in(U"ಕಸCABaApPUGIE-\u2013\u2014", c);
 }
 

@@ -74,7 +74,7 @@ bool is_measure(std::string_view chunk)
 bool is_money(std::string_view chunk)
 {
     const CurrencyEdges& edges = kn_currency_edges();
-    if (!kn_in_chars(edges.first, kn_first_char(chunk)) && !kn_in_chars(edges.last, last_code_point(chunk)))
+    if (!kn_in_chars(edges.first, first_code_point(chunk)) && !kn_in_chars(edges.last, last_code_point(chunk)))
         return false;
     for (const KnRow& row : kn_currency_rows()) {
         if (chunk.starts_with(row.written) && kn_all_digits(chunk.substr(row.written.size())))
@@ -93,7 +93,7 @@ bool is_decade(std::string_view chunk)
         const std::string_view before = chunk.substr(0, chunk.size() - suffix.size());
         if (code_point_count(before) != 4 || !kn_all_digits(before))
             continue;
-        const char32_t first = kn_first_char(before);
+        const char32_t first = first_code_point(before);
         const char32_t last = last_code_point(before);
         if ((*kn_digit(first) == 1 || *kn_digit(first) == 2) && *kn_digit(last) == 0)
             return true;
@@ -105,7 +105,7 @@ bool has_roman_letter(std::string_view chunk) { return chunk.find_first_of("CDIL
 
 bool electronic_may_start(std::string_view chunk)
 {
-    const char32_t c = kn_first_char(chunk);
+    const char32_t c = first_code_point(chunk);
     if (!(c < 0x80 || (c >= 0x0CE6 && c <= 0x0CEF) || (c >= 0x2080 && c <= 0x2089)))
         return false;
     return chunk.find(' ') == std::string_view::npos || chunk.substr(1, 2) == ":\\";

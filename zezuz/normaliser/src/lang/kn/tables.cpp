@@ -231,7 +231,7 @@ const CurrencyEdges& kn_currency_edges()
         CurrencyEdges out;
         for (const KnRow& row : kn_currency_rows())
             if (!row.written.empty()) {
-                out.first.push_back(kn_first_char(row.written));
+                out.first.push_back(first_code_point(row.written));
                 out.last.push_back(last_code_point(row.written));
             }
         out.first = sorted_unique(std::move(out.first));
@@ -251,7 +251,7 @@ const std::vector<char32_t>& kn_month_first_chars()
         std::vector<char32_t> out;
         for (const KnRow& row : kn_month_name_rows())
             if (!row.written.empty())
-                out.push_back(kn_first_char(row.written));
+                out.push_back(first_code_point(row.written));
         return sorted_unique(std::move(out));
     });
     return chars.get();
@@ -344,12 +344,6 @@ const std::vector<KnownWord>* kn_known_word_index(char32_t first)
     });
     const auto it = index.get().find(first);
     return it == index.get().end() ? nullptr : &it->second;
-}
-
-char32_t kn_first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return text.empty() ? 0 : decode_at(text, 0, length);
 }
 
 } // namespace tavro::normaliser::kn

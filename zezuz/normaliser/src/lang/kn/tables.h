@@ -103,6 +103,4 @@ struct KnownWord {
 // Words that may start a chunk for the other-forms reader, by first character.
 const std::vector<KnownWord>* kn_known_word_index(char32_t first);
 
-char32_t kn_first_char(std::string_view text);
-
 } // namespace tavro::normaliser::kn

@@ -176,7 +176,7 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
         if (c0 == '(' || c0 == '+') {
             if (!numeric_shape)
                 return;
-        } else if (!kn_is_digit(kn_first_char(chunk)) || code_point_count(chunk) <= 8 || !numeric_shape) {
+        } else if (!kn_is_digit(first_code_point(chunk)) || code_point_count(chunk) <= 8 || !numeric_shape) {
             return;
         }
     }
