@@ -1,15 +1,13 @@
 #include "staged_folder.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <exception>
-#include <mutex>
 #include <system_error>
-#include <thread>
 
 namespace tavro::data {
 
@@ -27,8 +25,29 @@ void fsyncOrFail(int fd, const std::string& shown) {
 
 }  // namespace
 
-StagedFolder::StagedFolder(std::string root) : root_(std::move(root)), rootFd_(beneath::openRoot(root_)) {
+StagedFolder::Flushing StagedFolder::flushingHere() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int processors = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+  return processors > 1 ? Flushing::beside : Flushing::inline_;
+}
+
+StagedFolder::StagedFolder(std::string root, Flushing flushing)
+    : root_(std::move(root)), rootFd_(beneath::openRoot(root_)) {
   if (!rootFd_.valid()) failErrno("Cannot open", root_);
+  if (flushing == Flushing::beside) flusher_ = std::thread([this] { flushBeside(); });
+}
+
+StagedFolder::~StagedFolder() {
+  if (!flusher_.joinable()) return;
+  {
+    const std::lock_guard guard(lock_);
+    closing_ = true;
+    abandoned_ = true;
+    queued_.clear();
+  }
+  changed_.notify_all();
+  flusher_.join();
 }
 
 beneath::FileDescriptor StagedFolder::create(const std::string& path) {
@@ -49,17 +68,31 @@ beneath::FileDescriptor StagedFolder::create(const std::string& path) {
 }
 
 void StagedFolder::written(beneath::FileDescriptor file, const std::string& path) {
+  if (!flusher_.joinable()) {
+    hold({std::move(file), path});
+    return;
+  }
+  std::unique_lock guard(lock_);
+  // As many files wait as a batch holds, so that few are open at once.
+  changed_.wait(guard, [this] { return queued_.size() < kHeldFiles || failure_; });
+  if (failure_) std::rethrow_exception(failure_);
+  queued_.emplace_back(std::move(file), path);
+  guard.unlock();
+  changed_.notify_all();
+}
+
+void StagedFolder::hold(File file) {
   // Starts the data on its way to the disk, so that the flush later waits
   // for little; should the kernel refuse the hint, fsync still does it all.
-  ::sync_file_range(file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-  held_.emplace_back(std::move(file), path);
-  if (held_.size() == kHeldFiles) flushFiles();
+  ::sync_file_range(file.first.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  held_.push_back(std::move(file));
+  if (held_.size() == kHeldFiles) flushHeld();
 }
 
 // The held files are flushed from several threads at once: each flush
 // waits for a commit of the file system's journal, and flushes that wait
 // together share one commit instead of waiting for one each.
-void StagedFolder::flushFiles() {
+void StagedFolder::flushHeld() {
   std::atomic<std::size_t> next{0};
   std::mutex failureLock;
   std::exception_ptr failure;
@@ -83,8 +116,48 @@ void StagedFolder::flushFiles() {
   held_.clear();
 }
 
+// The flushing thread takes the written files in order until it is told to
+// close, then flushes the last batch; the first failure stops it.
+void StagedFolder::flushBeside() {
+  try {
+    std::unique_lock guard(lock_);
+    while (true) {
+      changed_.wait(guard, [this] { return !queued_.empty() || closing_; });
+      if (queued_.empty()) break;
+      File file = std::move(queued_.front());
+      queued_.pop_front();
+      guard.unlock();
+      changed_.notify_all();
+      hold(std::move(file));
+      guard.lock();
+    }
+    const bool abandoned = abandoned_;
+    guard.unlock();
+    if (abandoned) {
+      held_.clear();
+    } else {
+      flushHeld();
+    }
+  } catch (...) {
+    const std::lock_guard guard(lock_);
+    failure_ = std::current_exception();
+    queued_.clear();
+  }
+  changed_.notify_all();
+}
+
 void StagedFolder::flush() {
-  flushFiles();
+  if (flusher_.joinable()) {
+    {
+      const std::lock_guard guard(lock_);
+      closing_ = true;
+    }
+    changed_.notify_all();
+    flusher_.join();
+    if (failure_) std::rethrow_exception(failure_);
+  } else {
+    flushHeld();
+  }
   for (const std::string& folder : folders_) {
     beneath::FileDescriptor fd = beneath::openFolder(rootFd_.get(), folder, folder, false);
     if (!fd.valid()) failErrno("Cannot open", shown(folder));

@@ -2,9 +2,14 @@
 
 #include <tavro_format/beneath.hpp>
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,23 +21,39 @@ namespace tavro::data {
 // list a folder's files together. Nothing is flushed while staging: each
 // file's data is handed to the disk as soon as it is written, and flush()
 // then makes the files and every folder's entries durable, touching no
-// other program's writes as a flush of the whole file system would.
+// other program's writes as a flush of the whole file system would. With
+// more than one processor the handing and flushing run on a thread of
+// their own while the next files are written.
 class StagedFolder {
  public:
-  explicit StagedFolder(std::string root);
+  enum class Flushing { inline_, beside };
+  // Flushing::beside when this process may run on more than one processor.
+  static Flushing flushingHere();
+
+  explicit StagedFolder(std::string root, Flushing flushing = flushingHere());
+  // Stops the flushing thread, leaving what it had not flushed.
+  ~StagedFolder();
+  StagedFolder(const StagedFolder&) = delete;
+  StagedFolder& operator=(const StagedFolder&) = delete;
 
   // A new file at the relative path, open for writing; none may be there.
   format::beneath::FileDescriptor create(const std::string& path);
-  // Takes a file that create() made once all of it is written.
+  // Takes a file that create() made once all of it is written. Throws what
+  // flushing the files taken before it met.
   void written(format::beneath::FileDescriptor file, const std::string& path);
   // Every file taken and every folder made are on the disk when it returns.
   void flush();
 
  private:
+  using File = std::pair<format::beneath::FileDescriptor, std::string>;
   // Written files held open until they are flushed, a batch at a time.
   static constexpr std::size_t kHeldFiles = 128;
   static constexpr std::size_t kFlushThreads = 16;
-  void flushFiles();
+  // Starts the file's data on its way to the disk and holds it for the
+  // next batch, flushing the batch when it is full.
+  void hold(File file);
+  void flushHeld();
+  void flushBeside();
   std::string shown(const std::string& path) const { return root_ + "/" + path; }
 
   std::string root_;
@@ -40,7 +61,16 @@ class StagedFolder {
   std::string folder_;
   format::beneath::FileDescriptor folderFd_;
   std::set<std::string> folders_;
-  std::vector<std::pair<format::beneath::FileDescriptor, std::string>> held_;
+  std::vector<File> held_;  // by whichever thread flushes
+
+  // Files written and not yet taken by the flushing thread.
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::deque<File> queued_;
+  bool closing_ = false;
+  bool abandoned_ = false;  // closed without a flush: the held files are dropped
+  std::exception_ptr failure_;
+  std::thread flusher_;
 };
 
 }  // namespace tavro::data

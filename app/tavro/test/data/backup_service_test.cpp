@@ -3,6 +3,7 @@
 #include "tavro/data/backup_service.hpp"
 
 #include "../../src/data/backup_archive.hpp"
+#include "../../src/data/staged_folder.hpp"
 
 #include <tavro_format/errors.hpp>
 #include <tavro_format/sha256.hpp>
@@ -602,6 +603,59 @@ TEST(BackupArchiveTest, AWriteCancelledPartWayLeavesTheEarlierArchiveAndNoPartOf
 
 // A restore that would not fit on the disk is refused before anything is
 // staged, with a message saying why.
+// Staged files are flushed inline on one processor and beside the writing
+// on more; either way every file is whole once flush returns, a flush that
+// fails is reported, and a folder left unflushed lets its thread go.
+TEST(StagedFolderTest, FlushesEveryFileInlineOrBesideAndReportsAFailedFlush) {
+  using Flushing = StagedFolder::Flushing;
+  const auto writeFiles = [](StagedFolder& staged, int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string path = "part" + std::to_string(i % 3) + "/scenes/" + std::to_string(i) + ".md";
+      format::beneath::FileDescriptor fd = staged.create(path);
+      format::beneath::writeAll(fd.get(), path.data(), path.size(), path);
+      staged.written(std::move(fd), path);
+    }
+  };
+  for (const Flushing flushing : {Flushing::inline_, Flushing::beside}) {
+    SCOPED_TRACE(flushing == Flushing::inline_ ? "inline" : "beside");
+    platform::testing::TempFolder folder;
+    const fs::path whole = folder.path() / "whole";
+    fs::create_directories(whole);
+    {
+      StagedFolder staged(whole.string(), flushing);
+      writeFiles(staged, 300);  // more than two batches
+      staged.flush();
+    }
+    const std::map<std::string, std::string> files = filesUnder(whole);
+    EXPECT_EQ(files.size(), 300u);
+    for (const auto& [path, content] : files) EXPECT_EQ(content, path);
+
+    // A pipe cannot be flushed: its failure reaches the writer.
+    const fs::path failing = folder.path() / "failing";
+    fs::create_directories(failing);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    format::beneath::FileDescriptor reading(pipe[0]);
+    EXPECT_THROW(
+        {
+          StagedFolder staged(failing.string(), flushing);
+          staged.written(format::beneath::FileDescriptor(pipe[1]), "pipe");
+          writeFiles(staged, 200);
+          staged.flush();
+        },
+        std::system_error);
+
+    // Cancelled before its flush, as a restore is: nothing waits on the thread.
+    const fs::path left = folder.path() / "left";
+    fs::create_directories(left);
+    {
+      StagedFolder staged(left.string(), flushing);
+      writeFiles(staged, 200);
+    }
+    EXPECT_EQ(filesUnder(left).size(), 200u);
+  }
+}
+
 TEST(BackupArchiveTest, ARestoreLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
   platform::testing::TempFolder project;
   platform::testing::TempFolder staging;
