@@ -27,6 +27,19 @@ inline void checkDocuments(const std::vector<ImportedDocument>& documents) {
   }
 }
 
+// A parenthetical's text as its line prints it, less the pair of brackets
+// the line stands in: a text in brackets of the author's own, round a text
+// that is neither empty nor in brackets itself, prints as that text does
+// ("(beat)" and "beat" both as "(beat)"), and reading gives the inner one.
+inline std::u16string printedAside(std::u16string text) {
+  const auto inBrackets = [](std::u16string_view part) {
+    return part.size() >= 2 && part.starts_with(u'(') && part.ends_with(u')');
+  };
+  if (!inBrackets(text)) return text;
+  std::u16string inside = trim(std::u16string_view(text).substr(1, text.size() - 2));
+  return inside.empty() || inBrackets(inside) ? text : inside;
+}
+
 // The paragraphs' and script elements' texts of the documents, in order,
 // without the white space at their edges and without the empty ones: what
 // a writer of the format keeps whatever the documents' split.
@@ -36,6 +49,8 @@ inline std::vector<std::u16string> bodyTexts(const std::vector<ImportedDocument>
     for (const ExportBlock& block : document.blocks) {
       if (!std::holds_alternative<ParagraphBlock>(block) && !std::holds_alternative<ScriptBlock>(block)) continue;
       std::u16string text = trim(plainText(block));
+      const auto* script = std::get_if<ScriptBlock>(&block);
+      if (script && script->kind == ScriptElementKind::parenthetical) text = printedAside(std::move(text));
       if (!text.empty()) texts.push_back(std::move(text));
     }
   }
