@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/ar/module.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::ar {
@@ -20,11 +21,7 @@ char32_t ascii_of_native(char32_t c)
 
 bool is_ar_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 bool is_ar_minus(char32_t c) { return c == U'-' || c == 0x2212; }
-
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 ArSign ar_read_sign(std::span<const char32_t> chars, std::size_t start)
 {

@@ -4,6 +4,7 @@
 // digits, and where a word may begin or end.
 
 #include "lang/common/span_matcher.h"
+#include "text/ascii_chars.h"
 
 #include <cstdint>
 #include <span>
@@ -16,7 +17,6 @@ inline constexpr std::int64_t ar_path_weight = 1'100'000;
 bool is_ar_whitespace(char32_t c);
 // "-" or the minus sign U+2212.
 bool is_ar_minus(char32_t c);
-bool is_ascii_letter(char32_t c);
 
 // A minus sign at the start and one space after it: where the number
 // begins, and whether it is negative.
@@ -37,7 +37,6 @@ std::uint32_t ar_digit_run_value(std::span<const char32_t> chars, std::size_t fi
 // up to most.
 std::size_t ar_digit_run_length(std::span<const char32_t> chars, std::size_t p, std::size_t most);
 
-bool is_ascii_digit(char32_t c);
 // Whether text is written at pos, within the characters.
 bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text);
 

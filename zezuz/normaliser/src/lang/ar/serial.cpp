@@ -4,6 +4,7 @@
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -27,8 +28,6 @@ enum class SerialKind : std::int32_t {
     negative_power = 4,
     code = 5
 };
-
-bool is_ascii_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
 
 // Digits, each dot followed by a digit, from p: where they end and how many
 // dots they hold.

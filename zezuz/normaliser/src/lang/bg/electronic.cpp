@@ -1,15 +1,11 @@
 #include "lang/bg/electronic.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::bg {
 namespace {
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 bool is_digit(char c)
 {

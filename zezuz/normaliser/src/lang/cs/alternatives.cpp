@@ -59,13 +59,13 @@ void expand_scored(std::vector<ScoredReading>& readings, std::string_view from, 
         }
 }
 
-bool decimal_char(char c)
+bool decimal_char(char32_t c)
 {
     return is_ascii_digit(c) || c == ',' || c == '.';
 }
 
 // The maximal runs of characters that keep, left to right.
-std::vector<std::string_view> maximal_runs(std::string_view token, bool (*keep)(char))
+std::vector<std::string_view> maximal_runs(std::string_view token, bool (*keep)(char32_t))
 {
     std::vector<std::string_view> runs;
     for (std::size_t i = 0; i < token.size();) {

@@ -3,6 +3,7 @@
 #include "lang/common/one_space.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -36,16 +37,6 @@ void add_reading(std::vector<ScoredReading>& readings, ScoredReading reading)
 {
     if (std::find(readings.begin(), readings.end(), reading) == readings.end())
         readings.push_back(std::move(reading));
-}
-
-bool is_ascii_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool all_ascii_digits(std::string_view text)

@@ -3,6 +3,7 @@
 // decimals, ranges and decades; and the text helpers they read with.
 
 #include "lang/common/minus_sign.h"
+#include "text/ascii_chars.h"
 
 #include <optional>
 #include <string>
@@ -26,8 +27,6 @@ bool all_ascii_digits(std::string_view text);
 // The first byte from `from` on that is a or b, or npos (find_first_of with
 // two bytes, without a search of the set for every byte).
 std::size_t find_either(std::string_view text, char a, char b, std::size_t from = 0);
-bool is_ascii_digit(char c);
-bool is_ascii_letter(char c);
 // The byte length of the dash ('-', U+2013, U+2014) at byte i, or 0.
 std::size_t dash_length_at(std::string_view text, std::size_t i);
 // The byte length of the group separator (space, '.', U+00A0, U+202F) at byte i, or 0.

@@ -13,6 +13,7 @@
 #include "lang/el/telephone.h"
 #include "lang/el/time.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr std::int64_t plain_word_weight = 100'000'000;
 
 bool is_blank(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_word(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || is_alphabetic(c) || is_numeric(c); }
 bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || (c >= 0xBC && c <= 0xBE); }
 bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }

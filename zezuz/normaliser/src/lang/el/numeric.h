@@ -5,6 +5,7 @@
 
 #include "lang/common/one_space.h"
 #include "lang/el/words_mode.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <string>
@@ -47,7 +48,6 @@ Words el_pair_words(std::string_view text, std::string_view separator, Words (*r
 Words el_integer_words(std::string_view text);
 
 // Text helpers of the readers.
-inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // The texts with one space between each two.
 inline std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }
 inline std::string joined(std::string_view a, std::string_view b, std::string_view c)

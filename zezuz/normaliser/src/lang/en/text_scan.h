@@ -3,6 +3,7 @@
 // the sentence give the character 0, which no test accepts.
 
 #include "lang/en/tagging_state.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 
 #include <array>
@@ -24,11 +25,6 @@ inline char32_t peek(Chars chars, std::size_t i)
 inline bool is_digit(char32_t c)
 {
     return c >= '0' && c <= '9';
-}
-
-inline bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Tab, line feed, carriage return, space and no-break space.

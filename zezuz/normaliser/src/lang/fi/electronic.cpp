@@ -13,11 +13,6 @@
 namespace tavro::normaliser::fi {
 namespace {
 
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 std::optional<std::string> read_name_and_domain(std::string_view text)
 {
     const std::size_t at = text.find('.');

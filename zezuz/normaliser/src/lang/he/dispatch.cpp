@@ -5,6 +5,7 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
+#include "text/ascii_chars.h"
 #include "text/table_index.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
@@ -25,7 +26,6 @@ constexpr std::u32string_view punctuation =
     U"!\"#$%&'()*+,-./:;<=>?@[]^_`{|}~\u05BE\u05C0\u05C3\u05F3\u05F4\u00AB\u00BB\u2013\u2014\u2018\u2019\u201C\u201D\u201E\u2026";
 
 bool is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_dash(char32_t c) { return c == U'-' || c == 0x05BE || c == 0x2013 || c == 0x2014; }
 bool is_sign(char32_t c) { return c == U'-' || c == 0x2212; }
 bool is_approximation(char32_t c) { return c == U'~' || c == 0x00B1; }

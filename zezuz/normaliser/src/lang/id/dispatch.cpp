@@ -11,6 +11,7 @@
 #include "lang/id/serial.h"
 #include "lang/id/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -25,16 +26,6 @@ constexpr std::int64_t before_measure = 1'110'000;
 constexpr std::int64_t before_address = 1'110'000;
 constexpr std::int64_t before_serial = 2'000'000;
 constexpr std::int64_t before_plain_word = 100'000'000;
-
-bool is_ascii_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool has(std::uint16_t features, std::uint16_t bits)
 {

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <stdexcept>
@@ -91,11 +92,6 @@ const DeNumberWords& de_number_word_set()
 {
     static const BuiltOnce<DeNumberWords> words(build_number_words);
     return words.get();
-}
-
-bool is_ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
 }
 
 std::size_t digit_run_end(Text text, std::size_t start, std::size_t most)

@@ -4,6 +4,7 @@
 // for 12 is cardinal { integer: "zwölf" }.
 
 #include "lang/de/mod.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <limits>
@@ -26,7 +27,6 @@ const DeNumberWords& de_number_word_set();
 // The longest digit string the number words speak.
 inline constexpr std::size_t de_max_digits = 24;
 
-bool is_ascii_digit(char32_t c);
 // The end of the run of ASCII digits from start, looking at no more than
 // most digits: readers that refuse longer runs stop there, so that long
 // runs of digits are read in linear time.

@@ -3,6 +3,7 @@
 #include "lang/common/cardinal_token.h"
 #include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -12,11 +13,6 @@ constexpr std::int64_t number_base_weight = 1100000;
 constexpr std::size_t max_spelled_run = 4;
 // No reading spells more digits; longer comma-grouped runs are no number.
 constexpr std::size_t max_spelled_cardinal_digits = 24;
-
-bool is_ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
 
 bool read_digit_by_digit(const std::string& s)
 {
