@@ -178,13 +178,18 @@ class MarkdownReader {
     };
     // Each pattern of a line's start is tried only on lines that start
     // with its mark.
-    const auto starts = [](const std::u16string& t, std::u16string_view marks) {
+    const auto starts = [](std::u16string_view t, std::u16string_view marks) {
       return marks.find(t.front()) != std::u16string_view::npos;
     };
+    // A line is looked at where it is in the text; only a quoted one is made anew.
+    std::u16string unquoted;
     while (more()) {
-      std::u16string line(take());
-      if (trimLeft(line).starts_with(u">")) line = quoteMarker().replaceAll(trimLeft(line), u"");
-      const std::u16string t = trim(line);
+      std::u16string_view line = take();
+      if (trimmedView(line).starts_with(u">")) {
+        unquoted = quoteMarker().replaceAll(trimLeft(line), u"");
+        line = unquoted;
+      }
+      const std::u16string_view t = trimmedView(line);
       std::optional<RegexMatch> fenceMatch;
       if (!t.empty() && starts(t, u"`~")) fenceMatch = fence().firstMatch(line);
       if (t.empty()) {
@@ -213,10 +218,10 @@ class MarkdownReader {
         } else {
           heading(static_cast<int>(atxMatch->groups[0]->length()), text);
         }
+      } else if (t.ends_with(u"\\") && !t.ends_with(u"\\\\")) {
+        pending_.push_back(trimRight(t.substr(0, t.size() - 1)));
       } else {
-        std::u16string kept = t;
-        if (kept.ends_with(u"\\") && !kept.ends_with(u"\\\\")) kept = trimRight(kept.substr(0, kept.size() - 1));
-        pending_.push_back(kept);
+        pending_.emplace_back(t);
       }
     }
     flushPending();
@@ -225,7 +230,8 @@ class MarkdownReader {
 
  private:
   std::u16string takePending() {
-    std::u16string joined = join(pending_, u" ");
+    // A paragraph of one line, most of any file, is that line.
+    std::u16string joined = pending_.size() == 1 ? std::move(pending_.front()) : join(pending_, u" ");
     pending_.clear();
     return joined;
   }

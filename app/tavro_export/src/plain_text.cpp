@@ -65,7 +65,9 @@ void readPlainText(std::u16string_view source, ImportBuilder& builder) {
       if (!builder.currentIsEmpty()) builder.add(kSceneBreak);
       return;
     }
-    if (lines[0].size() <= kMaxHeadingLength) {
+    // Every heading starts with the first letter of one of its words.
+    if (lines[0].size() <= kMaxHeadingLength &&
+        std::u16string_view(u"abcefipABCEFIP").find(lines[0].front()) != std::u16string_view::npos) {
       if (auto heading = chapterHeading().firstMatch(lines[0])) {
         const bool partOrBook = heading->groups[0] && lines[0][heading->groups[0]->start] != u'c' &&
                                 lines[0][heading->groups[0]->start] != u'C';

@@ -110,20 +110,27 @@ void IdAssigner::note(std::optional<std::u16string_view> id) {
     return;
   }
   if (waitingCount_ == kWaiting) {
-    if (!taken_.insert(waiting_[waitingFirst_])) ++fresh_;
+    takeFirstWaiting();
     waitingFirst_ = (waitingFirst_ + 1) % kWaiting;
     --waitingCount_;
   }
-  // An id the codecs accept is ASCII.
-  std::string& next = waiting_[(waitingFirst_ + waitingCount_++) % kWaiting];
-  next.assign(id->begin(), id->end());
-  taken_.prefetch(next);
+  Waiting& next = waiting_[(waitingFirst_ + waitingCount_++) % kWaiting];
+  next.number = ParagraphIds::sixDigitNumberOf(*id);
+  if (next.number >= 0) {
+    taken_.prefetchSixDigit(next.number);
+  } else {
+    // An id the codecs accept is ASCII.
+    next.text.assign(id->begin(), id->end());
+  }
+}
+
+void IdAssigner::takeFirstWaiting() {
+  const Waiting& first = waiting_[waitingFirst_];
+  if (!(first.number >= 0 ? taken_.insertSixDigit(first.number) : taken_.insert(first.text))) ++fresh_;
 }
 
 void IdAssigner::settle() {
-  for (; waitingCount_ > 0; --waitingCount_, waitingFirst_ = (waitingFirst_ + 1) % kWaiting) {
-    if (!taken_.insert(waiting_[waitingFirst_])) ++fresh_;
-  }
+  for (; waitingCount_ > 0; --waitingCount_, waitingFirst_ = (waitingFirst_ + 1) % kWaiting) takeFirstWaiting();
 }
 
 std::size_t findLast(std::u16string_view text, std::u16string_view part) {

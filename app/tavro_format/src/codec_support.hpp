@@ -73,11 +73,17 @@ class IdAssigner {
   // Noted ids are looked up a few ids later, in the order noted, their
   // places fetched meanwhile.
   void settle();
+  void takeFirstWaiting();
 
   ParagraphIds taken_;
   std::size_t fresh_ = 0;
   static constexpr std::size_t kWaiting = 8;
-  std::array<std::string, kWaiting> waiting_;
+  // A six-digit id waits as its number, any other as its text.
+  struct Waiting {
+    long number = -1;
+    std::string text;
+  };
+  std::array<Waiting, kWaiting> waiting_;
   std::size_t waitingFirst_ = 0, waitingCount_ = 0;
 };
 

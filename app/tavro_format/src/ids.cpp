@@ -48,16 +48,19 @@ class RandomBytes {
 };
 
 // The number of a six-digit id, or -1 for any other.
-long sixDigitNumber(std::string_view id) {
+template <typename Text>
+long numberOfSixDigits(Text id) {
   if (id.size() != 6) return -1;
   long number = 0;
-  for (char c : id) {
+  for (auto c : id) {
     int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
     if (digit < 0) return -1;
     number = number * 16 + digit;
   }
   return number;
 }
+
+long sixDigitNumber(std::string_view id) { return numberOfSixDigits(id); }
 
 RandomBytes& randomBytes() {
   thread_local RandomBytes random;
@@ -131,6 +134,16 @@ void ParagraphIds::prefetch(std::string_view id) const {
   if (number >= 0) __builtin_prefetch(&bits_[static_cast<std::size_t>(number) / 64]);
 }
 
+bool ParagraphIds::insertSixDigit(long number) {
+  return bits_.empty() ? insert(sixDigits(number)) : insertNumber(number);
+}
+
+void ParagraphIds::prefetchSixDigit(long number) const {
+  if (!bits_.empty()) __builtin_prefetch(&bits_[static_cast<std::size_t>(number) / 64]);
+}
+
+long ParagraphIds::sixDigitNumberOf(std::u16string_view id) { return numberOfSixDigits(id); }
+
 bool ParagraphIds::contains(std::string_view id) const {
   const long number = bits_.empty() ? -1 : sixDigitNumber(id);
   if (number < 0) return others_.contains(std::string(id));
@@ -143,13 +156,17 @@ std::string ParagraphIds::fresh() {
     while (!insert(id)) id = newId(6);
     return id;
   }
-  RandomBytes& random = randomBytes();
   for (;;) {
-    while (aheadCount_ < kAhead) {
-      long number = 0;
-      for (int i = 0; i < 3; ++i) number = number * 256 + random.next();
-      __builtin_prefetch(&bits_[static_cast<std::size_t>(number) / 64]);
-      ahead_[(aheadFirst_ + aheadCount_++) % kAhead] = number;
+    // Drawn half a queue at a time: finding this thread's source costs a
+    // call of its own in a shared library.
+    if (aheadCount_ <= kAhead / 2) {
+      RandomBytes& random = randomBytes();
+      while (aheadCount_ < kAhead) {
+        long number = 0;
+        for (int i = 0; i < 3; ++i) number = number * 256 + random.next();
+        __builtin_prefetch(&bits_[static_cast<std::size_t>(number) / 64]);
+        ahead_[(aheadFirst_ + aheadCount_++) % kAhead] = number;
+      }
     }
     const long number = ahead_[aheadFirst_];
     aheadFirst_ = (aheadFirst_ + 1) % kAhead;

@@ -89,6 +89,33 @@ std::u16string lineContent(const Paragraph& paragraph) {
   return escapeOrderedListStart(std::move(content));
 }
 
+// Appends the line of a body paragraph of one unmarked run that lineContent
+// would write as the run's text, escaping nothing: most paragraphs of prose.
+// False, with nothing appended, for any other paragraph.
+bool appendPlainLine(std::string& out, const Paragraph& paragraph) {
+  if (paragraph.kind() != ParagraphKind::body || paragraph.runs().size() != 1) return false;
+  const Run& run = paragraph.runs().front();
+  const std::u16string_view text = run.text;
+  if (run.italic || run.bold || text.empty() || isAsciiDigit(text[0]) || needsLineStartEscape(text)) return false;
+  bool ascii = true;
+  for (char16_t c : text) {
+    if (c == lineSeparator) return false;
+    if (c >= 0x80) {
+      ascii = false;
+    } else if (std::u16string_view(u"\\*_#<[]`\n").find(c) != std::u16string_view::npos) {
+      return false;
+    }
+  }
+  if (!ascii) {
+    out += platform::toUtf8(text);
+    return true;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+  return true;
+}
+
 bool isSceneBreakText(std::u16string_view trimmed) {
   return trimmed == u"\u2042" || trimmed == u"***" || trimmed == u"* * *" || trimmed == u"---" || trimmed == u"#";
 }
@@ -164,9 +191,10 @@ std::string encodeBlock(const Paragraph& paragraph) {
 }
 
 void appendBlock(std::string& out, const Paragraph& paragraph) {
+  if (!appendPlainLine(out, paragraph)) out += platform::toUtf8(lineContent(paragraph));
   // The id comment is ASCII: it is written as it is, after the line's text.
-  out += platform::toUtf8(lineContent(paragraph));
-  out.append(" <!-- p:").append(paragraph.id()).append(" -->");
+  constexpr std::string_view open = " <!-- p:", close = " -->";
+  out.append(open).append(paragraph.id()).append(close);
 }
 
 std::string encode(const DocumentText& document) {

@@ -15,6 +15,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tavro::format {
 namespace {
@@ -112,9 +113,7 @@ std::string ProjectFolder::metaJsonPath(const std::string& name) { return "meta/
 namespace {
 
 bool sameBytes(const Bytes& back, const std::string& written) {
-  return back.size() == written.size() &&
-         std::equal(back.begin(), back.end(), written.begin(),
-                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+  return back.size() == written.size() && (back.empty() || std::memcmp(back.data(), written.data(), back.size()) == 0);
 }
 
 // The end of the queue of one folder: completes when the last queued
@@ -163,12 +162,13 @@ Task<void> ProjectFolder::exclusive(std::function<Task<void>()> operation) {
 // Calls that take a lambda are made before their co_await, for the same
 // reason as the named paths above.
 
-Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Check check) {
+Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Check check,
+                                        platform::CancellationToken cancel) {
   // The operation runs once: its text is moved on, not copied.
-  Task<void> pending =
-      exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)]() mutable {
-        return writeVerifiedNow(std::move(path), std::move(text), std::move(check));
-      });
+  Task<void> pending = exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check),
+                                  cancel = std::move(cancel)]() mutable {
+    return writeVerifiedNow(std::move(path), std::move(text), std::move(check), std::move(cancel));
+  });
   co_await pending;
 }
 
@@ -176,7 +176,12 @@ Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Chec
 // replace anything; a failed check or write leaves the old file as it was
 // and removes what this write staged. Copying, comparing, checking and
 // hashing a long text go through the backend's compute, off the main loop.
-Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, Check check) {
+// Once in place, the file is checked by its digest, which the backend reads
+// a chunk at a time rather than as a second copy of a long file.
+Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, Check check,
+                                           platform::CancellationToken cancel) {
+  // A stop is seen before each step that stages, reads or checks a long file.
+  cancel.throwIfCancelled();
   // The text is kept as it came for the comparisons and the check, and
   // staged from one copy, so that a long file is held at most twice.
   struct Prepared {
@@ -192,11 +197,13 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
   Prepared prepared = co_await preparing;
   const std::shared_ptr<const std::string> bytes = kept;
   kept.reset();
+  cancel.throwIfCancelled();
   const std::string staged = co_await backend_->writeStaged(path, std::move(prepared.toStage));
   std::optional<std::string> stagedRecord;
   bool replaced = false;
   std::exception_ptr failure;
   try {
+    cancel.throwIfCancelled();
     std::optional<Bytes> stagedBack = co_await backend_->read(staged);
     Task<bool> checking = computed(*backend_, [bytes, check, back = std::move(stagedBack)]() mutable {
       if (!back || !sameBytes(*back, *bytes)) return false;
@@ -213,12 +220,15 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
     record[path] = prepared.hash;
     Bytes recordBytes = bytesOf(encodeDeterministicJson(json(record)));
     stagedRecord = co_await backend_->writeStaged(writtenPath, std::move(recordBytes));
+    cancel.throwIfCancelled();
     co_await backend_->commitStaged(staged, path);
     replaced = true;
-    std::optional<Bytes> back = co_await backend_->read(path);
-    Task<bool> comparing =
-        computed(*backend_, [bytes, back = std::move(back)] { return back && sameBytes(*back, *bytes); });
-    if (!co_await comparing) throw WriteVerificationException(path, "read-back bytes differ");
+    // Replaced, the file is seen through to its record: a stop from here on
+    // is the caller's to honour once the write is whole.
+    const std::optional<FileDigest> back = co_await backend_->digest(path);
+    if (back != FileDigest{prepared.hash, bytes->size()}) {
+      throw WriteVerificationException(path, "read-back bytes differ");
+    }
     co_await backend_->commitStaged(*stagedRecord, writtenPath);
   } catch (...) {
     failure = std::current_exception();
@@ -387,7 +397,7 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText docume
 Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded, platform::CancellationToken cancel) {
   requireDocumentPath(path);
   auto expected = std::make_shared<const std::u16string>(std::move(encoded.readBack));
-  Task<void> pending = writeVerified(path, std::move(encoded.bytes), [path, expected, cancel](const std::string& back) {
+  Check check = [path, expected, cancel](const std::string& back) {
     const std::u16string_view want = *expected;
     std::size_t at = 0, read = 0;
     bool first = true, same = true;
@@ -412,7 +422,8 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded
         isFountain(path) ? fountain::readEachText(back, compare) : markdown::readEachText(back, compare);
     if (fresh > 0) throw WriteVerificationException(path, "parse mismatch");
     if (!same || at != want.size()) throw WriteVerificationException(path, "text mismatch");
-  });
+  };
+  Task<void> pending = writeVerified(path, std::move(encoded.bytes), std::move(check), cancel);
   co_await pending;
 }
 

@@ -36,6 +36,20 @@ TEST(MarkdownEncode, WritesEmphasisAndEscapes) {
       {para("aaaa", u"a*b_c#d<e[f]g`h\\i"), "a\\*b\\_c\\#d\\<e\\[f\\]g\\`h\\\\i"},
       {para("aaaa", u"one\u2028two"), "one<br>two"},
       {para("aaaa", u"Title", K::heading2), "## Title"},
+      // A plain line is written as it is only where nothing of it reads as a mark.
+      {para("aaaa", u"It was late. "), "It was late. "},
+      {para("aaaa", u"Caf\u00e9 \u2014 na\u00efve \U0001F600"), "Caf\u00e9 \u2014 na\u00efve \U0001F600"},
+      {para("aaaa", u"\u00e9*"), "\u00e9\\*"},
+      {para("aaaa", u"\u00e9\u2028"), "\u00e9<br>"},
+      {para("aaaa", u"1984. It was"), "1984\\. It was"},
+      {para("aaaa", u"1984 was"), "1984 was"},
+      {para("aaaa", u"- item"), "\\- item"},
+      {para("aaaa", u"+"), "\\+"},
+      {para("aaaa", u"> quote"), "\\> quote"},
+      {para("aaaa", u" lead"), "\\ lead"},
+      {para("aaaa", u"-x-"), "-x-"},
+      {para("aaaa", u"x", K::sceneHeading), "x"},
+      {para("aaaa", u"Title", K::heading1), "# Title"},
   };
   for (const Case& c : cases) EXPECT_EQ(encodeOne(c.paragraph), c.line + " <!-- p:aaaa -->\n");
 }

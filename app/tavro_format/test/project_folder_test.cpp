@@ -1,6 +1,7 @@
+#include "tavro_format/project_folder.hpp"
+#include "tavro_format/ids.hpp"
 #include "tavro_format/local_fs_backend.hpp"
 #include "tavro_format/memory_backend.hpp"
-#include "tavro_format/project_folder.hpp"
 #include "tavro_format/sha256.hpp"
 #include "test_support.hpp"
 
@@ -8,13 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <future>
-#include <filesystem>
 
 namespace tavro::format {
 namespace {
@@ -79,6 +82,17 @@ TEST_F(ProjectFolderTest, TextThatDoesNotSurviveTheFileIsRefused) {
 TEST_F(ProjectFolderTest, TheReadBackCheckComparesEveryParagraph) {
   using Kind = ParagraphKind;
   const DocumentText oneTwo({para("abcd", u"one"), para("abce", u"two")});
+  // Enough six-digit ids for a document's ids to be kept one bit each, the
+  // last one perhaps a twin of the first.
+  const auto sixDigitIds = [](bool twinAtTheEnd) {
+    std::vector<Paragraph> paragraphs;
+    for (std::size_t i = 0; i < 2 * ParagraphIds::kSetLimit; ++i) {
+      char id[7];
+      std::snprintf(id, sizeof id, "%06zx", twinAtTheEnd && i + 1 == 2 * ParagraphIds::kSetLimit ? 0 : i * 7);
+      paragraphs.push_back(para(id, u"a"));
+    }
+    return DocumentText(std::move(paragraphs));
+  };
   struct Case {
     std::string name, path;
     DocumentText document;
@@ -89,13 +103,19 @@ TEST_F(ProjectFolderTest, TheReadBackCheckComparesEveryParagraph) {
       {"empty paragraphs", "text/a.md", DocumentText({para("abcd", u""), para("abce", u"")}), std::nullopt, ""},
       {"line feed in a later paragraph", "text/a.md", DocumentText({para("abcd", u"one"), para("abce", u"two\nthree")}),
        std::nullopt, "text mismatch"},
-      {"twin ids at the end", "text/a.md", DocumentText({para("abcd", u"one"), para("abce", u"two"), para("abcd", u"3")}),
-       std::nullopt, "parse mismatch"},
+      {"twin ids at the end", "text/a.md",
+       DocumentText({para("abcd", u"one"), para("abce", u"two"), para("abcd", u"3")}), std::nullopt, "parse mismatch"},
       {"other last paragraph", "text/a.md", oneTwo, "one <!-- p:abcd -->\n\ntwp <!-- p:abce -->\n", "text mismatch"},
       {"paragraph missing", "text/a.md", oneTwo, "one <!-- p:abcd -->\n", "text mismatch"},
       {"paragraph extra", "text/a.md", oneTwo, "one <!-- p:abcd -->\n\ntwo <!-- p:abce -->\n\n3 <!-- p:abcf -->\n",
        "text mismatch"},
       {"paragraph without an id", "text/a.md", oneTwo, "one <!-- p:abcd -->\n\ntwo\n", "parse mismatch"},
+      {"twin six-digit ids", "text/a.md", DocumentText({para("00a0f0", u"one"), para("00a0f0", u"two")}), std::nullopt,
+       "parse mismatch"},
+      {"six-digit ids beside others", "text/a.md",
+       DocumentText({para("00a0f0", u"one"), para("00a0f0x", u"two"), para("00a0", u"3")}), std::nullopt, ""},
+      {"thousands of six-digit ids", "text/a.md", sixDigitIds(false), std::nullopt, ""},
+      {"a twin past thousands of six-digit ids", "text/a.md", sixDigitIds(true), std::nullopt, "parse mismatch"},
       {"script with a bracketed parenthetical", "text/a.fountain",
        DocumentText({para("abcd", u"ANNA", Kind::character), para("abce", u"(quietly)", Kind::parenthetical),
                      para("abcf", u"Go.", Kind::dialogue)}),
@@ -544,8 +564,8 @@ TEST_F(ProjectFolderTest, DeeplyNestedFilesAreRefusedByName) {
   const std::vector<std::pair<std::string, std::string>> texts = {
       {"open arrays", std::string(400'000, '[')},
       {"nested members", nestedMembers},
-      {"a binder node's children", R"({"roots": [{"id": "d", "kind": "draft", "title": "Draft", "children": )" +
-                                       closedArrays + "}]}"},
+      {"a binder node's children",
+       R"({"roots": [{"id": "d", "kind": "draft", "title": "Draft", "children": )" + closedArrays + "}]}"},
   };
   const std::vector<std::pair<std::string, std::function<void()>>> readers = {
       {"project.json", [&] { waitUntilDone(folder.readMeta()); }},
@@ -562,7 +582,8 @@ TEST_F(ProjectFolderTest, DeeplyNestedFilesAreRefusedByName) {
         read();
         ADD_FAILURE() << "read the file";
       } catch (const FormatException& e) {
-        EXPECT_EQ(std::string(e.what()), file + " is not valid JSON: arrays and objects nest more than 256 levels deep");
+        EXPECT_EQ(std::string(e.what()),
+                  file + " is not valid JSON: arrays and objects nest more than 256 levels deep");
       }
     }
   }
@@ -581,8 +602,8 @@ TEST_F(ProjectFolderTest, PathsFromFilesMustStayAmongTheDocuments) {
   writeFile(temp.file("plan/notes.json"), R"({"notes": [{"id": "x", "title": "x", "file": "project.json"}]})");
   EXPECT_THROW(waitUntilDone(folder.readNotesIndex()), FormatException);
   for (std::string file : {"project.json", ".tavro/local/written.json", "text/../project.json", "/etc/passwd"}) {
-    json structure = {{"roots", {{{"id", "d"}, {"kind", "draft"}, {"children", {{{"id", "n"}, {"kind", "text"},
-                                                                                 {"file", file}}}}}}}};
+    json structure = {
+        {"roots", {{{"id", "d"}, {"kind", "draft"}, {"children", {{{"id", "n"}, {"kind", "text"}, {"file", file}}}}}}}};
     writeFile(temp.file("structure.json"), structure.dump());
     EXPECT_THROW(waitUntilDone(folder.readStructure()), FormatException) << file;
   }
@@ -622,8 +643,8 @@ TEST_F(ProjectFolderTest, SideFilesAndCodexRoundTrip) {
 
 TEST(ProjectFolderCreate, WritesEveryFileOfANewProjectVerified) {
   TempFolder temp;
-  auto created = waitUntilDone(ProjectFolder::create(std::make_shared<LocalFsBackend>(temp.path()), "Moon",
-                                                    ProjectType::screenplay));
+  auto created = waitUntilDone(
+      ProjectFolder::create(std::make_shared<LocalFsBackend>(temp.path()), "Moon", ProjectType::screenplay));
   EXPECT_EQ(created.meta.id.size(), 12u);
   EXPECT_EQ(waitUntilDone(created.folder->readMeta()), created.meta);
   Structure structure = waitUntilDone(created.folder->readStructure());

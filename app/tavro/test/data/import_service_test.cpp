@@ -101,10 +101,13 @@ TEST(ImportParsingTest, BlocksBecomeParagraphs) {
   EXPECT_EQ(text.ids().size(), 5u);
 }
 
-// What the tests see of a folder's text writes: each staged copy, and how
-// many were put in place.
+// What the tests see of a folder's text writes: each staged copy, each
+// reading of a staged copy, how many staged copies were read and how many
+// were put in place.
 struct TextWrites {
   std::function<void()> staged;
+  std::function<void()> stagedRead;
+  int readsOfStaged = 0;
   int placed = 0;
 };
 
@@ -119,6 +122,15 @@ class FailingBackend final : public format::LocalFsBackend {
     std::string staged = co_await LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
     if (text && writes_->staged) writes_->staged();
     co_return staged;
+  }
+  platform::Task<std::optional<format::Bytes>> read(std::string path) override {
+    const bool staged = path.starts_with("text/") && format::isStagedPath(path);
+    std::optional<format::Bytes> bytes = co_await LocalFsBackend::read(std::move(path));
+    if (staged) {
+      ++writes_->readsOfStaged;
+      if (writes_->stagedRead) writes_->stagedRead();
+    }
+    co_return bytes;
   }
   platform::Task<void> commitStaged(std::string stagedPath, std::string path) override {
     if (path.starts_with("text/")) ++writes_->placed;
@@ -231,17 +243,20 @@ std::string longChapters(std::string_view name = "Long.md") {
 
 // A stopped import leaves nothing of itself, whenever it is stopped: no
 // project folder or row, no document, no change to the open project. One
-// stopped while a document's written copy is checked puts none in place.
+// stopped while a document's written copy is staged or checked puts none in
+// place, and one stopped while it is staged reads nothing back.
 TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
+  enum class Staging { untouched, stoppedWhileStaged, stoppedWhileChecked };
   struct Case {
     const char* when;
     std::function<bool(double)> stopsAt;  // given each progress report
-    bool whileChecked = false;            // stopped once the first document is staged
+    Staging staging = Staging::untouched;
   };
   const Case cases[] = {
       {"before it starts", nullptr},
       {"while the file is read", [](double done) { return done < 0.5; }},
-      {"while the first document is checked", nullptr, true},
+      {"while the first document is staged", nullptr, Staging::stoppedWhileStaged},
+      {"while the first document is checked", nullptr, Staging::stoppedWhileChecked},
       {"once the first document is written", [](double done) { return done >= 0.5; }},
   };
   library.create("Existing", format::ProjectType::novel);
@@ -259,15 +274,19 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
       for (const bool intoCurrent : {false, true}) {
         // The open project's writes go through the session's own folder,
         // which tells nothing of its staging.
-        if (c.whileChecked && intoCurrent) continue;
+        const bool whileWritten = c.staging != Staging::untouched;
+        if (whileWritten && intoCurrent) continue;
         SCOPED_TRACE(name + ", " + c.when + (intoCurrent ? ", into the open project" : ", as a new project"));
         const auto folders = projectFolders();
         const auto draft = library.structure().draft();
         const auto textsBefore = texts();
         platform::CancellationSource stop;
-        if (!c.stopsAt && !c.whileChecked) stop.cancel();
+        if (!c.stopsAt && !whileWritten) stop.cancel();
         writes->placed = 0;
-        writes->staged = c.whileChecked ? std::function<void()>([&] { stop.cancel(); }) : nullptr;
+        writes->readsOfStaged = 0;
+        const std::function<void()> stopping = [&] { stop.cancel(); };
+        writes->staged = c.staging == Staging::stoppedWhileStaged ? stopping : nullptr;
+        writes->stagedRead = c.staging == Staging::stoppedWhileChecked ? stopping : nullptr;
         std::vector<double> reported;
         ImportProgress progress = [&](double done) {
           reported.push_back(done);
@@ -287,11 +306,15 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
         EXPECT_EQ(awaitTask(library.projects->list()).size(), 1u);
         EXPECT_EQ(library.structure().draft(), draft);
         EXPECT_EQ(texts(), textsBefore);
-        if (c.whileChecked) EXPECT_EQ(writes->placed, 0);
+        if (whileWritten) {
+          EXPECT_EQ(writes->placed, 0);
+          EXPECT_EQ(writes->readsOfStaged, c.staging == Staging::stoppedWhileChecked ? 1 : 0);
+        }
       }
     }
   }
   writes->staged = nullptr;
+  writes->stagedRead = nullptr;
 }
 
 TEST_F(ImportServiceTest, ProgressRisesToTheWholeAsTheFileIsReadAndWritten) {

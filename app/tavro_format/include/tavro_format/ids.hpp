@@ -32,6 +32,12 @@ class ParagraphIds {
   // Starts fetching id's place among the taken ids, for an insert of it a
   // little later: a long document's ids are spread over 2 MB.
   void prefetch(std::string_view id) const;
+  // The same three for a six-digit id given as its number (sixDigitNumberOf),
+  // which a reader of long files works out once for all three.
+  bool insertSixDigit(long number);
+  void prefetchSixDigit(long number) const;
+  // The number of a six-digit id, or -1 for any other.
+  static long sixDigitNumberOf(std::u16string_view id);
 
   static constexpr std::size_t kSetLimit = 4096;
 

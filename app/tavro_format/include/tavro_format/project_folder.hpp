@@ -88,9 +88,9 @@ class ProjectFolder {
   // writeText with the document's bytes encoded already (encodeText's, or a
   // BlockEncoder's); what is read back is checked against the document.
   Task<void> writeEncodedText(std::string path, DocumentText document, std::string encoded);
-  // The same for a TextEncoder's document. Cancelled while it is checked,
-  // the write throws platform::CancelledError before the file is replaced,
-  // and leaves nothing staged.
+  // The same for a TextEncoder's document. Cancelled while it is staged or
+  // checked, the write throws platform::CancelledError before the file is
+  // replaced, and leaves nothing staged.
   Task<void> writeEncodedText(std::string path, EncodedText encoded, platform::CancellationToken cancel = {});
   Task<std::optional<std::string>> readRaw(std::string path);
   // Sorted by lower-case name; an entry that cannot be read is left out.
@@ -134,8 +134,10 @@ class ProjectFolder {
   // Throws WriteVerificationException when the text read back fails.
   using Check = std::function<void(const std::string& readBack)>;
 
-  Task<void> writeVerified(std::string path, std::string text, Check check);
-  Task<void> writeVerifiedNow(std::string path, std::string text, Check check);
+  // Cancelled before the staged file replaces the old one, the write throws
+  // platform::CancelledError and leaves nothing staged.
+  Task<void> writeVerified(std::string path, std::string text, Check check, platform::CancellationToken cancel = {});
+  Task<void> writeVerifiedNow(std::string path, std::string text, Check check, platform::CancellationToken cancel);
   Task<void> writeJson(std::string path, nlohmann::json object, std::function<bool(const nlohmann::json&)> matches,
                        std::string reason);
   Task<nlohmann::json> readJson(std::string path);
