@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/en/plural.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
 
@@ -160,11 +161,7 @@ WordTable build_lowercase_index()
     std::vector<WordTableEntry> entries;
     const auto& units = en_unit_table().entries;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        std::string key = units[i].written;
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        entries.push_back({std::move(key), std::string(), static_cast<std::int64_t>(i)});
+        entries.push_back({ascii_lower(units[i].written), std::string(), static_cast<std::int64_t>(i)});
     }
     return word_table_build(std::move(entries));
 }

@@ -7,6 +7,7 @@
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -27,10 +28,7 @@ struct DateTables {
 
 std::string lower_roman(unsigned n)
 {
-    std::string roman = roman_standard_form(n);
-    for (char& c : roman)
-        c = static_cast<char>(c + ('a' - 'A'));
-    return roman;
+    return ascii_lower(roman_standard_form(n));
 }
 
 DateTables build_date_tables()
