@@ -47,4 +47,13 @@ private:
     mutable std::exception_ptr fault_;
 };
 
+// The one table Build makes, for an accessor that is only its table:
+// `const T& xx_name() { return built_once<T, build_name>(); }`.
+template <class T, T (*Build)()>
+const T& built_once()
+{
+    static const BuiltOnce<T> table(Build);
+    return table.get();
+}
+
 } // namespace tavro::normaliser

@@ -60,8 +60,7 @@ std::vector<std::string> build_number_followers()
 
 const std::array<std::string_view, 90>& ml_two_digit_words()
 {
-    static const BuiltOnce<std::array<std::string_view, 90>> words(build_two_digit_words);
-    return words.get();
+    return built_once<std::array<std::string_view, 90>, build_two_digit_words>();
 }
 
 const WordTable& ml_unit_words() { return embedded_word_table<tables::units_tsv>(); }
@@ -85,14 +84,12 @@ const std::vector<TsvRow>& ml_currency_units()
 
 const std::vector<char32_t>& ml_unit_final_chars()
 {
-    static const BuiltOnce<std::vector<char32_t>> chars(build_unit_final_chars);
-    return chars.get();
+    return built_once<std::vector<char32_t>, build_unit_final_chars>();
 }
 
 const std::vector<std::string>& ml_number_followers()
 {
-    static const BuiltOnce<std::vector<std::string>> words(build_number_followers);
-    return words.get();
+    return built_once<std::vector<std::string>, build_number_followers>();
 }
 
 std::optional<std::string_view> ml_table_find(const WordTable& table, std::string_view key)

@@ -17,8 +17,7 @@ namespace {
 
 const WordTable& phoneme_inventory()
 {
-    static const BuiltOnce<WordTable> table(build_ipa_segment_table);
-    return table.get();
+    return built_once<WordTable, build_ipa_segment_table>();
 }
 
 bool is_stress_mark(char32_t c)

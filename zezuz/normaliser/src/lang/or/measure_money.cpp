@@ -64,8 +64,7 @@ UnitsByLast build_units_by_last()
 
 const UnitsByLast& units_by_last()
 {
-    static const BuiltOnce<UnitsByLast> table(build_units_by_last);
-    return table.get();
+    return built_once<UnitsByLast, build_units_by_last>();
 }
 
 struct ScaleLetter {
@@ -120,14 +119,12 @@ void add_pairs(OrReadings& readings, const OrReadings& left, std::string_view jo
 
 const std::vector<OrUnitRow>& or_unit_rows()
 {
-    static const BuiltOnce<std::vector<OrUnitRow>> rows(build_unit_rows);
-    return rows.get();
+    return built_once<std::vector<OrUnitRow>, build_unit_rows>();
 }
 
 const std::vector<OrCurrencyRow>& or_currency_rows()
 {
-    static const BuiltOnce<std::vector<OrCurrencyRow>> rows(build_currency_rows);
-    return rows.get();
+    return built_once<std::vector<OrCurrencyRow>, build_currency_rows>();
 }
 
 bool or_ends_some_unit(char32_t c)

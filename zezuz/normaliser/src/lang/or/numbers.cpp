@@ -32,8 +32,7 @@ std::vector<std::string> build_number_words()
 
 const std::vector<std::string>& number_words()
 {
-    static const BuiltOnce<std::vector<std::string>> words(build_number_words);
-    return words.get();
+    return built_once<std::vector<std::string>, build_number_words>();
 }
 
 struct Scale {

@@ -366,8 +366,7 @@ bool first_word_passes(std::string_view head, const OdiaKnownWords& known)
 
 const OdiaKnownWords& or_known_words()
 {
-    static const BuiltOnce<OdiaKnownWords> known(build_known_words);
-    return known.get();
+    return built_once<OdiaKnownWords, build_known_words>();
 }
 
 void or_scan(std::span<const char32_t> chars, std::size_t start, ReadingSink& sink,

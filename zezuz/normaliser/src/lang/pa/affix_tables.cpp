@@ -89,26 +89,22 @@ AffixTable pa_affix_table_build(std::string_view text)
 
 const AffixTable& pa_currency_table()
 {
-    static const BuiltOnce<AffixTable> table(build_currencies);
-    return table.get();
+    return built_once<AffixTable, build_currencies>();
 }
 
 const AffixTable& pa_magnitude_table()
 {
-    static const BuiltOnce<AffixTable> table(build_magnitudes);
-    return table.get();
+    return built_once<AffixTable, build_magnitudes>();
 }
 
 const std::map<char32_t, std::vector<AffixEntry>>& pa_unit_table()
 {
-    static const BuiltOnce<std::map<char32_t, std::vector<AffixEntry>>> table(build_units);
-    return table.get();
+    return built_once<std::map<char32_t, std::vector<AffixEntry>>, build_units>();
 }
 
 const std::unordered_set<std::string_view>& pa_unit_prefixes()
 {
-    static const BuiltOnce<std::unordered_set<std::string_view>> prefixes(build_unit_prefixes);
-    return prefixes.get();
+    return built_once<std::unordered_set<std::string_view>, build_unit_prefixes>();
 }
 
 bool pa_affix_can_start(const AffixTable& table, char32_t c)

@@ -60,8 +60,7 @@ std::unordered_set<std::string_view> build_abbreviation_prefixes()
 
 const std::unordered_set<std::string_view>& abbreviation_prefixes()
 {
-    static const BuiltOnce<std::unordered_set<std::string_view>> prefixes(build_abbreviation_prefixes);
-    return prefixes.get();
+    return built_once<std::unordered_set<std::string_view>, build_abbreviation_prefixes>();
 }
 
 void write_name(std::string* out, std::string_view words)

@@ -95,8 +95,7 @@ std::vector<EraRow> build_eras()
 
 const std::vector<EraRow>& eras()
 {
-    static const BuiltOnce<std::vector<EraRow>> rows(build_eras);
-    return rows.get();
+    return built_once<std::vector<EraRow>, build_eras>();
 }
 
 PaCost decade(std::string_view text, std::string* out)
@@ -238,14 +237,12 @@ SmallNumberTable build_minutes()
 
 const SmallNumberTable& hours()
 {
-    static const BuiltOnce<SmallNumberTable> built(build_hours);
-    return built.get();
+    return built_once<SmallNumberTable, build_hours>();
 }
 
 const SmallNumberTable& minutes()
 {
-    static const BuiltOnce<SmallNumberTable> built(build_minutes);
-    return built.get();
+    return built_once<SmallNumberTable, build_minutes>();
 }
 
 struct ZoneRow {
@@ -265,8 +262,7 @@ std::vector<ZoneRow> build_zones()
 
 const std::vector<ZoneRow>& zones()
 {
-    static const BuiltOnce<std::vector<ZoneRow>> rows(build_zones);
-    return rows.get();
+    return built_once<std::vector<ZoneRow>, build_zones>();
 }
 
 constexpr std::array<std::string_view, 10> day_halves{"a.m.", "A.M.", "ਏਐਮ", "AM", "am",
@@ -289,8 +285,7 @@ std::u32string build_suffix_end_chars()
 
 const std::u32string& suffix_end_chars()
 {
-    static const BuiltOnce<std::u32string> chars(build_suffix_end_chars);
-    return chars.get();
+    return built_once<std::u32string, build_suffix_end_chars>();
 }
 
 bool is_zero_minutes(std::string_view text)
@@ -328,14 +323,12 @@ std::optional<std::string_view> pa_month_words(std::string_view text)
 
 const PrefixKeySets& pa_month_sets()
 {
-    static const BuiltOnce<PrefixKeySets> sets(build_month_sets);
-    return sets.get();
+    return built_once<PrefixKeySets, build_month_sets>();
 }
 
 const PrefixKeySets& pa_era_sets()
 {
-    static const BuiltOnce<PrefixKeySets> sets(build_era_sets);
-    return sets.get();
+    return built_once<PrefixKeySets, build_era_sets>();
 }
 
 bool pa_is_day_word(std::string_view text)

@@ -32,8 +32,7 @@ std::array<bool, 128> build_gurmukhi_punctuation()
 
 const std::array<bool, 128>& gurmukhi_punctuation()
 {
-    static const BuiltOnce<std::array<bool, 128>> flags(build_gurmukhi_punctuation);
-    return flags.get();
+    return built_once<std::array<bool, 128>, build_gurmukhi_punctuation>();
 }
 
 std::vector<char32_t> build_magnitude_last_chars()
@@ -50,8 +49,7 @@ std::vector<char32_t> build_magnitude_last_chars()
 
 const std::vector<char32_t>& magnitude_last_chars()
 {
-    static const BuiltOnce<std::vector<char32_t>> chars(build_magnitude_last_chars);
-    return chars.get();
+    return built_once<std::vector<char32_t>, build_magnitude_last_chars>();
 }
 
 } // namespace

@@ -424,26 +424,22 @@ std::int64_t pa_entry_weight(std::size_t entry)
 
 const std::u32string& pa_ordinal_suffix_chars()
 {
-    static const BuiltOnce<std::u32string> set(build_ordinal_suffix_chars);
-    return set.get();
+    return built_once<std::u32string, build_ordinal_suffix_chars>();
 }
 
 const std::u32string& pa_abbreviation_first_chars()
 {
-    static const BuiltOnce<std::u32string> set(build_abbreviation_first_chars);
-    return set.get();
+    return built_once<std::u32string, build_abbreviation_first_chars>();
 }
 
 const std::u32string& pa_unit_last_chars()
 {
-    static const BuiltOnce<std::u32string> set(build_unit_last_chars);
-    return set.get();
+    return built_once<std::u32string, build_unit_last_chars>();
 }
 
 const std::u32string& pa_currency_first_chars()
 {
-    static const BuiltOnce<std::u32string> set(build_currency_first_chars);
-    return set.get();
+    return built_once<std::u32string, build_currency_first_chars>();
 }
 
 void pa_run_recogniser(std::size_t entry, PaPass& pass)

@@ -71,8 +71,7 @@ std::map<TextIdentity, WordMap> build_registry()
 
 const std::map<TextIdentity, WordMap>& registry()
 {
-    static const BuiltOnce<std::map<TextIdentity, WordMap>> maps(build_registry);
-    return maps.get();
+    return built_once<std::map<TextIdentity, WordMap>, build_registry>();
 }
 
 struct TableCache {

@@ -116,8 +116,7 @@ NumberWordSlots load_number_word_slots(std::string_view text)
 
 const PlNumberWords& pl_number_words()
 {
-    static const BuiltOnce<PlNumberWords> words(build_number_words);
-    return words.get();
+    return built_once<PlNumberWords, build_number_words>();
 }
 
 const std::vector<TsvRow>& pl_unit_table()
@@ -175,8 +174,7 @@ const CharIndex& pl_currencies_by_last_char()
 
 const std::unordered_set<std::string>& pl_unit_fragments()
 {
-    static const BuiltOnce<std::unordered_set<std::string>> set(build_unit_fragments);
-    return set.get();
+    return built_once<std::unordered_set<std::string>, build_unit_fragments>();
 }
 
 } // namespace tavro::normaliser::pl

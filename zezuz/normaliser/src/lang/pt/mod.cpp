@@ -85,8 +85,7 @@ LanguageDescription describe_pt()
 
 const SpanMatcher& pt_span_matcher()
 {
-    static const BuiltOnce<SpanMatcher> matcher(build_span_matcher);
-    return matcher.get();
+    return built_once<SpanMatcher, build_span_matcher>();
 }
 
 const TaggerGroup& pt_tagger() { return first_tagger<TaggerGroup>(pt_language()); }

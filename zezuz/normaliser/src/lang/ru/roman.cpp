@@ -65,20 +65,17 @@ CharTrie context_trie()
 
 const CharTrie& numerals()
 {
-    static const BuiltOnce<CharTrie> trie(numeral_trie);
-    return trie.get();
+    return built_once<CharTrie, numeral_trie>();
 }
 
 const CharTrie& leads()
 {
-    static const BuiltOnce<CharTrie> trie(lead_trie);
-    return trie.get();
+    return built_once<CharTrie, lead_trie>();
 }
 
 const CharTrie& contexts()
 {
-    static const BuiltOnce<CharTrie> trie(context_trie);
-    return trie.get();
+    return built_once<CharTrie, context_trie>();
 }
 
 bool word_ends(std::span<const char32_t> chars, std::size_t at)

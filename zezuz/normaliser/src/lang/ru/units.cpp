@@ -137,8 +137,7 @@ std::unordered_set<char32_t> build_measure_chars()
 
 const std::vector<UnitEntry>& ru_units()
 {
-    static const BuiltOnce<std::vector<UnitEntry>> table(build_units);
-    return table.get();
+    return built_once<std::vector<UnitEntry>, build_units>();
 }
 
 const std::vector<UnitEntry>& ru_currencies()
@@ -155,14 +154,12 @@ const std::vector<UnitEntry>& ru_minor_units()
 
 const std::vector<UnitEntry>& ru_minor_units_by_major()
 {
-    static const BuiltOnce<std::vector<UnitEntry>> table(build_minor_by_major);
-    return table.get();
+    return built_once<std::vector<UnitEntry>, build_minor_by_major>();
 }
 
 const std::vector<UnitEntry>& ru_scale_words()
 {
-    static const BuiltOnce<std::vector<UnitEntry>> table(build_scale_words);
-    return table.get();
+    return built_once<std::vector<UnitEntry>, build_scale_words>();
 }
 
 const LastCharIndex& ru_units_by_last_char()
@@ -250,8 +247,7 @@ bool ru_key_starts_at(const EdgeCharIndex& index, std::span<const char32_t> char
 
 const std::unordered_map<char32_t, std::vector<std::string_view>>& ru_unit_words_by_last_char()
 {
-    static const BuiltOnce<WordsByLastChar> map(build_unit_words);
-    return map.get();
+    return built_once<WordsByLastChar, build_unit_words>();
 }
 
 bool ru_is_measure_char(char32_t c)

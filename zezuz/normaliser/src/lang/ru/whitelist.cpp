@@ -69,8 +69,7 @@ Whitelist build_whitelist()
 
 const Whitelist& whitelist()
 {
-    static const BuiltOnce<Whitelist> list(build_whitelist);
-    return list.get();
+    return built_once<Whitelist, build_whitelist>();
 }
 
 bool ends_word(std::span<const char32_t> chars, std::size_t at)

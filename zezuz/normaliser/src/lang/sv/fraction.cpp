@@ -14,8 +14,7 @@ namespace {
 
 const WordTable& vulgar_fractions()
 {
-    static const BuiltOnce<WordTable> table(build_vulgar_fraction_table);
-    return table.get();
+    return built_once<WordTable, build_vulgar_fraction_table>();
 }
 
 std::string number_digits(SvText text, const SvNumberText& number)

@@ -51,8 +51,7 @@ std::vector<std::string> build_tens()
 
 const std::vector<std::string>& tens_table()
 {
-    static const BuiltOnce<std::vector<std::string>> table(build_tens);
-    return table.get();
+    return built_once<std::vector<std::string>, build_tens>();
 }
 
 void append_below_thousand(std::string& out, std::uint64_t n)

@@ -28,8 +28,7 @@ std::vector<std::string> build_ordinals()
 
 const std::vector<std::string>& ordinal_table()
 {
-    static const BuiltOnce<std::vector<std::string>> table(build_ordinals);
-    return table.get();
+    return built_once<std::vector<std::string>, build_ordinals>();
 }
 
 // The count before a unit: "ஒரு" for one, else the cardinal words.

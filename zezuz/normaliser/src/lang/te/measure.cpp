@@ -56,8 +56,7 @@ UnitIndexes build_indexes()
 
 const UnitIndexes& unit_indexes()
 {
-    static const BuiltOnce<UnitIndexes> built(build_indexes);
-    return built.get();
+    return built_once<UnitIndexes, build_indexes>();
 }
 
 // One reading of the number before a unit.

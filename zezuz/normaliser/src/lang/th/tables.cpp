@@ -112,8 +112,7 @@ CurrencyIndex build_currency_index()
 
 const CurrencyIndex& currency_index()
 {
-    static const BuiltOnce<CurrencyIndex> index(build_currency_index);
-    return index.get();
+    return built_once<CurrencyIndex, build_currency_index>();
 }
 
 std::uint32_t rows_of(const CharRows& rows, char32_t c)
@@ -188,8 +187,7 @@ UnitIndex build_unit_index()
 
 const UnitIndex& unit_index()
 {
-    static const BuiltOnce<UnitIndex> index(build_unit_index);
-    return index.get();
+    return built_once<UnitIndex, build_unit_index>();
 }
 
 bool ends_with_keyed(const LastKeyed& words, std::string_view text, char32_t last)
@@ -215,26 +213,22 @@ bool before_thai_word(std::u32string_view text, std::size_t end)
 
 const std::vector<Currency>& currencies()
 {
-    static const BuiltOnce<std::vector<Currency>> rows(build_currencies);
-    return rows.get();
+    return built_once<std::vector<Currency>, build_currencies>();
 }
 
 const std::vector<Month>& months()
 {
-    static const BuiltOnce<std::vector<Month>> rows(build_months);
-    return rows.get();
+    return built_once<std::vector<Month>, build_months>();
 }
 
 const std::vector<Unit>& units()
 {
-    static const BuiltOnce<std::vector<Unit>> rows(build_units);
-    return rows.get();
+    return built_once<std::vector<Unit>, build_units>();
 }
 
 const std::vector<WhitelistWord>& whitelist_words()
 {
-    static const BuiltOnce<std::vector<WhitelistWord>> rows(build_whitelist);
-    return rows.get();
+    return built_once<std::vector<WhitelistWord>, build_whitelist>();
 }
 
 const Unit* unit_ending(std::string_view text, char32_t last)

@@ -80,56 +80,47 @@ struct CharSet {
 
 const WordMap& tl_whitelist()
 {
-    static const BuiltOnce<WordMap> map(map_of<tables::whitelist_tsv>);
-    return map.get();
+    return built_once<WordMap, map_of<tables::whitelist_tsv>>();
 }
 
 const WordMap& tl_measure_units()
 {
-    static const BuiltOnce<WordMap> map(map_of<tables::measure_units_tsv>);
-    return map.get();
+    return built_once<WordMap, map_of<tables::measure_units_tsv>>();
 }
 
 const WordMap& tl_rate_units()
 {
-    static const BuiltOnce<WordMap> map(map_of<tables::rate_units_tsv>);
-    return map.get();
+    return built_once<WordMap, map_of<tables::rate_units_tsv>>();
 }
 
 const WordPairs& tl_quantity_words()
 {
-    static const BuiltOnce<WordPairs> pairs(pairs_of<tables::quantity_words_tsv>);
-    return pairs.get();
+    return built_once<WordPairs, pairs_of<tables::quantity_words_tsv>>();
 }
 
 const WordPairs& tl_currencies()
 {
-    static const BuiltOnce<WordPairs> pairs(pairs_of<tables::currencies_tsv>);
-    return pairs.get();
+    return built_once<WordPairs, pairs_of<tables::currencies_tsv>>();
 }
 
 const WordPairs& tl_domain_endings()
 {
-    static const BuiltOnce<WordPairs> pairs(pairs_of<tables::domain_endings_tsv>);
-    return pairs.get();
+    return built_once<WordPairs, pairs_of<tables::domain_endings_tsv>>();
 }
 
 const WordMap& tl_address_symbols()
 {
-    static const BuiltOnce<WordMap> map(map_of<tables::address_symbols_tsv>);
-    return map.get();
+    return built_once<WordMap, map_of<tables::address_symbols_tsv>>();
 }
 
 const WordMap& tl_time_zones()
 {
-    static const BuiltOnce<WordMap> map(map_of<tables::time_zones_tsv>);
-    return map.get();
+    return built_once<WordMap, map_of<tables::time_zones_tsv>>();
 }
 
 const WordMap& tl_month_numbers()
 {
-    static const BuiltOnce<WordMap> map(map_of<tables::month_numbers_tsv>);
-    return map.get();
+    return built_once<WordMap, map_of<tables::month_numbers_tsv>>();
 }
 
 const WordMap& tl_month_names()
@@ -145,20 +136,17 @@ const WordMap& tl_month_names()
 
 const WordMap& tl_month_abbreviations()
 {
-    static const BuiltOnce<WordMap> map(map_of<tables::month_abbreviations_tsv>);
-    return map.get();
+    return built_once<WordMap, map_of<tables::month_abbreviations_tsv>>();
 }
 
 const std::vector<std::string>& tl_section_words()
 {
-    static const BuiltOnce<std::vector<std::string>> words(words_of<tables::section_words_tsv>);
-    return words.get();
+    return built_once<std::vector<std::string>, words_of<tables::section_words_tsv>>();
 }
 
 const std::vector<std::string>& tl_regnal_names()
 {
-    static const BuiltOnce<std::vector<std::string>> words(words_of<tables::regnal_names_tsv>);
-    return words.get();
+    return built_once<std::vector<std::string>, words_of<tables::regnal_names_tsv>>();
 }
 
 std::string_view tl_fraction_word(std::string_view numerator, std::string_view denominator)

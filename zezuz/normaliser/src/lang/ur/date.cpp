@@ -68,8 +68,7 @@ DateWords build_date_words()
 
 const DateWords& date_words()
 {
-    static const BuiltOnce<DateWords> words(build_date_words);
-    return words.get();
+    return built_once<DateWords, build_date_words>();
 }
 
 bool is_number_word(std::string_view word)

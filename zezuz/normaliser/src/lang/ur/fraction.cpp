@@ -48,8 +48,7 @@ std::vector<FractionWord> build_fraction_words()
 
 const std::vector<FractionWord>& fraction_words()
 {
-    static const BuiltOnce<std::vector<FractionWord>> words(build_fraction_words);
-    return words.get();
+    return built_once<std::vector<FractionWord>, build_fraction_words>();
 }
 
 bool is_vulgar(char32_t c)

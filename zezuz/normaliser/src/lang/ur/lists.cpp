@@ -47,26 +47,22 @@ TextViews views_of(const std::vector<std::string>& words)
 
 const std::vector<std::string>& ur_month_names()
 {
-    static const BuiltOnce<std::vector<std::string>> names(build_month_names);
-    return names.get();
+    return built_once<std::vector<std::string>, build_month_names>();
 }
 
 const std::vector<std::pair<std::string, std::string>>& ur_era_table()
 {
-    static const BuiltOnce<std::vector<std::pair<std::string, std::string>>> table(build_era_table);
-    return table.get();
+    return built_once<std::vector<std::pair<std::string, std::string>>, build_era_table>();
 }
 
 const std::vector<std::string>& ur_postposition_list()
 {
-    static const BuiltOnce<std::vector<std::string>> list(build_postposition_list);
-    return list.get();
+    return built_once<std::vector<std::string>, build_postposition_list>();
 }
 
 const std::vector<std::string>& ur_year_words()
 {
-    static const BuiltOnce<std::vector<std::string>> words(build_year_words);
-    return words.get();
+    return built_once<std::vector<std::string>, build_year_words>();
 }
 
 std::array<std::string_view, 2> ur_number_word_texts()

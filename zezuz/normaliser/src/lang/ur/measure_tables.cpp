@@ -62,8 +62,7 @@ std::vector<UrUnit> build_time_units()
 
 const std::vector<UrUnit>& time_units()
 {
-    static const BuiltOnce<std::vector<UrUnit>> units(build_time_units);
-    return units.get();
+    return built_once<std::vector<UrUnit>, build_time_units>();
 }
 
 UnitIndex index_of(const std::vector<UrUnit>& units)
@@ -178,8 +177,7 @@ const UrUnitList* lookup(const UnitIndex& index, char32_t c)
 
 const std::vector<UrUnit>& ur_measure_units()
 {
-    static const BuiltOnce<std::vector<UrUnit>> units(build_measure_units);
-    return units.get();
+    return built_once<std::vector<UrUnit>, build_measure_units>();
 }
 
 const UrUnitList* ur_unit_index_lookup(char32_t c)
@@ -221,8 +219,7 @@ bool ur_ends_with_place_name(std::span<const char32_t> chars, std::size_t end)
 
 const std::vector<std::string>& ur_place_names()
 {
-    static const BuiltOnce<std::vector<std::string>> names(build_place_names);
-    return names.get();
+    return built_once<std::vector<std::string>, build_place_names>();
 }
 
 } // namespace tavro::normaliser::ur

@@ -63,20 +63,17 @@ MinorUnits build_minor_units()
 
 const WordTable& plural_currencies()
 {
-    static const BuiltOnce<WordTable> table(build_plural);
-    return table.get();
+    return built_once<WordTable, build_plural>();
 }
 
 const WordTable& singular_currencies()
 {
-    static const BuiltOnce<WordTable> table(build_singular);
-    return table.get();
+    return built_once<WordTable, build_singular>();
 }
 
 const MinorUnits& minor_units()
 {
-    static const BuiltOnce<MinorUnits> units(build_minor_units);
-    return units.get();
+    return built_once<MinorUnits, build_minor_units>();
 }
 
 std::string_view scale_word(char32_t c)

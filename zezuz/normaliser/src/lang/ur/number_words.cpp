@@ -55,14 +55,12 @@ NumberWords build_two_digit_words()
 
 const NumberWords& digit_words()
 {
-    static const BuiltOnce<NumberWords> words(build_digit_words);
-    return words.get();
+    return built_once<NumberWords, build_digit_words>();
 }
 
 const NumberWords& two_digit_words()
 {
-    static const BuiltOnce<NumberWords> words(build_two_digit_words);
-    return words.get();
+    return built_once<NumberWords, build_two_digit_words>();
 }
 
 struct Scale {

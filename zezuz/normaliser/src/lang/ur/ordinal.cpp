@@ -46,8 +46,7 @@ OrdinalWords build_ordinal_words()
 
 const OrdinalWords& ordinal_words()
 {
-    static const BuiltOnce<OrdinalWords> words(build_ordinal_words);
-    return words.get();
+    return built_once<OrdinalWords, build_ordinal_words>();
 }
 
 std::string ordinal_token(std::string_view words)

@@ -38,8 +38,7 @@ ContextIndex build_context_index()
 
 const ContextIndex& context_index()
 {
-    static const BuiltOnce<ContextIndex> index(build_context_index);
-    return index.get();
+    return built_once<ContextIndex, build_context_index>();
 }
 
 std::optional<std::string_view> lookup(const TextMap& map, std::string_view key)

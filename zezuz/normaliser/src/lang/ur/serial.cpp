@@ -51,8 +51,7 @@ SuffixIndex build_suffix_index()
 
 const SuffixIndex& suffix_index()
 {
-    static const BuiltOnce<SuffixIndex> index(build_suffix_index);
-    return index.get();
+    return built_once<SuffixIndex, build_suffix_index>();
 }
 
 const std::vector<std::u32string>* forms_at(const Forms& forms, char32_t c)

@@ -36,8 +36,7 @@ std::vector<Abbreviation> build_abbreviations()
 
 const std::vector<Abbreviation>& abbreviations()
 {
-    static const BuiltOnce<std::vector<Abbreviation>> rows(build_abbreviations);
-    return rows.get();
+    return built_once<std::vector<Abbreviation>, build_abbreviations>();
 }
 
 bool is_capital(char c)

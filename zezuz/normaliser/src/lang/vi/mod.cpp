@@ -159,8 +159,7 @@ bool vi_member_runs(ViMember member, std::span<const char32_t> chars, std::size_
 
 const TaggerGroup& vi_composite_tagger()
 {
-    static const BuiltOnce<TaggerGroup> composite(build_composite);
-    return composite.get();
+    return built_once<TaggerGroup, build_composite>();
 }
 
 const Language& vi_language() { return built_language<describe_vi>(); }

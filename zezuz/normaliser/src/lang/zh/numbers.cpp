@@ -50,8 +50,7 @@ ZhDigitWords build_digit_words()
 
 const ZhDigitWords& words()
 {
-    static const BuiltOnce<ZhDigitWords> built(build_digit_words);
-    return built.get();
+    return built_once<ZhDigitWords, build_digit_words>();
 }
 
 constexpr std::string_view ling = "零";

@@ -123,14 +123,12 @@ const std::vector<TsvRow>& zh_whitelist_pairs()
 
 const WordTable& zh_whitelist_table()
 {
-    static const BuiltOnce<WordTable> table(build_whitelist);
-    return table.get();
+    return built_once<WordTable, build_whitelist>();
 }
 
 const WordTable& zh_measure_units()
 {
-    static const BuiltOnce<WordTable> table(build_measure_units);
-    return table.get();
+    return built_once<WordTable, build_measure_units>();
 }
 
 const std::vector<char32_t>& zh_measure_first_chars()
@@ -141,8 +139,7 @@ const std::vector<char32_t>& zh_measure_first_chars()
 
 const WordTable& zh_currency_symbols()
 {
-    static const BuiltOnce<WordTable> table(build_currency_symbols);
-    return table.get();
+    return built_once<WordTable, build_currency_symbols>();
 }
 
 const std::vector<char32_t>& zh_currency_symbol_first_chars()

@@ -83,8 +83,7 @@ PrefixIndex build_index()
 
 const PrefixIndex& prefix_index()
 {
-    static const BuiltOnce<PrefixIndex> index(build_index);
-    return index.get();
+    return built_once<PrefixIndex, build_index>();
 }
 
 // Whether the text can still grow into an entry, or has passed an entry and

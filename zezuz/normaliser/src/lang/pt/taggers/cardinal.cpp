@@ -339,14 +339,12 @@ std::optional<PtReading> spell_collected(Chars text)
 
 const PtCardinalWords& pt_cardinal_words()
 {
-    static const BuiltOnce<PtCardinalWords> words(build_cardinal_words);
-    return words.get();
+    return built_once<PtCardinalWords, build_cardinal_words>();
 }
 
 const std::array<std::string, 10>& pt_digit_words()
 {
-    static const BuiltOnce<std::array<std::string, 10>> words(build_digit_words);
-    return words.get();
+    return built_once<std::array<std::string, 10>, build_digit_words>();
 }
 
 bool pt_tens_words(int tens, int units, std::string& out)

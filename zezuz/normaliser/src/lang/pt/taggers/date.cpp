@@ -67,8 +67,7 @@ PtDateTables build_date_tables()
 
 const PtDateTables& date_tables()
 {
-    static const BuiltOnce<PtDateTables> tables(build_date_tables);
-    return tables.get();
+    return built_once<PtDateTables, build_date_tables>();
 }
 
 bool is_ascii_digits(Chars s)

@@ -27,8 +27,7 @@ std::vector<char32_t> build_symbols()
 
 const std::vector<char32_t>& electronic_symbols()
 {
-    static const BuiltOnce<std::vector<char32_t>> symbols(build_symbols);
-    return symbols.get();
+    return built_once<std::vector<char32_t>, build_symbols>();
 }
 
 bool is_address_char(char32_t c)

@@ -38,8 +38,7 @@ UnitIndex build_unit_index()
 
 const UnitIndex& unit_index()
 {
-    static const BuiltOnce<UnitIndex> index(build_unit_index);
-    return index.get();
+    return built_once<UnitIndex, build_unit_index>();
 }
 
 bool is_letter(char32_t c)

@@ -43,8 +43,7 @@ std::vector<PtCurrency> build_currencies()
 
 const std::vector<PtCurrency>& pt_currencies()
 {
-    static const BuiltOnce<std::vector<PtCurrency>> currencies(build_currencies);
-    return currencies.get();
+    return built_once<std::vector<PtCurrency>, build_currencies>();
 }
 
 // ASCII a-z or any letter beyond ASCII; capitals do not count.

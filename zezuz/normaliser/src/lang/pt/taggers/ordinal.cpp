@@ -24,8 +24,7 @@ Connectors build_connectors()
 
 const Connectors& connectors()
 {
-    static const BuiltOnce<Connectors> value(build_connectors);
-    return value.get();
+    return built_once<Connectors, build_connectors>();
 }
 
 bool is_indicator(char32_t c)

@@ -49,8 +49,7 @@ PtTimeTables build_time_tables()
 
 const PtTimeTables& time_tables()
 {
-    static const BuiltOnce<PtTimeTables> tables(build_time_tables);
-    return tables.get();
+    return built_once<PtTimeTables, build_time_tables>();
 }
 
 std::optional<int> two_digits(Chars s, std::size_t at)

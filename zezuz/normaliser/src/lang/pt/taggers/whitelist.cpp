@@ -40,8 +40,7 @@ PtWhitelistIndex build_whitelist()
 
 const PtWhitelistIndex& whitelist()
 {
-    static const BuiltOnce<PtWhitelistIndex> index(build_whitelist);
-    return index.get();
+    return built_once<PtWhitelistIndex, build_whitelist>();
 }
 
 bool is_capital(char32_t c)

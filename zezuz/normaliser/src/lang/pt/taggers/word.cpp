@@ -18,8 +18,7 @@ constexpr std::u32string_view money_signs = U"#$%£¥₩€";
 
 const WordTable& phoneme_inventory()
 {
-    static const BuiltOnce<WordTable> inventory(build_ipa_segment_table);
-    return inventory.get();
+    return built_once<WordTable, build_ipa_segment_table>();
 }
 
 bool is_stress(char32_t c)

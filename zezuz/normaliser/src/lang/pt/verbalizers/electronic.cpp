@@ -46,8 +46,7 @@ PtSymbolWords build_symbol_words()
 
 const PtSymbolWords& symbol_words()
 {
-    static const BuiltOnce<PtSymbolWords> words(build_symbol_words);
-    return words.get();
+    return built_once<PtSymbolWords, build_symbol_words>();
 }
 
 const std::string* word_of(const CharWords& list, char32_t c)

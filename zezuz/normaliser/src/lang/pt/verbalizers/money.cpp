@@ -36,8 +36,7 @@ PtMoneyDeRule build_de_rule()
 
 const PtMoneyDeRule& de_rule()
 {
-    static const BuiltOnce<PtMoneyDeRule> rule(build_de_rule);
-    return rule.get();
+    return built_once<PtMoneyDeRule, build_de_rule>();
 }
 
 std::string with_de(const std::string& text)

@@ -260,8 +260,7 @@ const DigitKeyTable& vi_month_table()
 
 const AsciiFlags& vi_era_table()
 {
-    static const BuiltOnce<AsciiFlags> flags(index_build_era_flags);
-    return flags.get();
+    return built_once<AsciiFlags, index_build_era_flags>();
 }
 
 const FirstCharIndex& vi_si_prefix_table()
@@ -284,14 +283,12 @@ const FirstCharIndex& vi_extra_unit_table()
 
 const FirstCharSet& vi_unit_index()
 {
-    static const BuiltOnce<FirstCharSet> set(index_build_unit_chars);
-    return set.get();
+    return built_once<FirstCharSet, index_build_unit_chars>();
 }
 
 const MagnitudeIndex& vi_magnitude_table()
 {
-    static const BuiltOnce<MagnitudeIndex> index(index_build_magnitudes);
-    return index.get();
+    return built_once<MagnitudeIndex, index_build_magnitudes>();
 }
 
 const FirstCharIndex& vi_currency_table()
@@ -327,8 +324,7 @@ const FirstCharIndex& vi_short_unit_table()
 
 const RomanContextIndex& vi_roman_context_table()
 {
-    static const BuiltOnce<RomanContextIndex> index(index_build_roman_context);
-    return index.get();
+    return built_once<RomanContextIndex, index_build_roman_context>();
 }
 
 const FirstCharIndex& vi_whitelist_table()
@@ -345,8 +341,7 @@ const FirstCharIndex& vi_time_suffix_table()
 
 bool vi_money_word_flags()
 {
-    static const BuiltOnce<bool> flag(index_build_money_word_flag);
-    return flag.get();
+    return built_once<bool, index_build_money_word_flag>();
 }
 
 bool vi_four_key_eq(const FieldList& fields, const std::array<std::string_view, 4>& keys)

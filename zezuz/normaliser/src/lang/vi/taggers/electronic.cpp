@@ -61,8 +61,7 @@ std::vector<CodePoints> electronic_build_endings()
 
 const std::vector<CodePoints>& electronic_domain_endings()
 {
-    static const BuiltOnce<std::vector<CodePoints>> keys(electronic_build_endings);
-    return keys.get();
+    return built_once<std::vector<CodePoints>, electronic_build_endings>();
 }
 
 class ElectronicRun {

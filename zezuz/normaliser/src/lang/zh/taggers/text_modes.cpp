@@ -65,8 +65,7 @@ WhitelistFirstChars build_whitelist_first_chars()
 
 const WhitelistFirstChars& whitelist_first_chars()
 {
-    static const BuiltOnce<WhitelistFirstChars> built(build_whitelist_first_chars);
-    return built.get();
+    return built_once<WhitelistFirstChars, build_whitelist_first_chars>();
 }
 
 } // namespace
