@@ -135,6 +135,12 @@ std::vector<std::string> counterTexts() {
       "aaaaa aaa a-a-a n a n  a 1984 19845 a.b axb [x]( --> -->\n\ncat",
       "cat\u2019s cat-flap caf\u00e9 cat cat\u0301 cats c\u00e0t CAT2 2cat \u00c9CAT",
   };
+  // ASCII throughout, dense with matches and near misses, long enough for
+  // many places to be looked at together.
+  std::string dense;
+  for (int i = 0; i < 6; ++i) dense += "lantern Lanterns xlantern LANTERN. lantern9 _lantern_ catcat cat.cat 1984 1k ";
+  texts.push_back(dense);
+  texts.push_back(dense + "\u00e9" + dense);
   for (std::size_t before = 0; before <= 40; ++before) {
     texts.push_back(std::string(before, ' ') + "lantern" + std::string(40 - before, ' '));
     texts.push_back(std::string(before, 'l') + "antern" + std::string(before % 3, 'n'));
