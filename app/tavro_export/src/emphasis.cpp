@@ -261,8 +261,9 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax sy
   // Text without a mark, most paragraphs of a long file, is one plain run.
   const std::u16string_view marks = syntax.codeAndLinks ? std::u16string_view(u"\\*_`[!") : u"\\*_";
   if (text.find_first_of(marks) == std::u16string_view::npos) {
-    if (text.empty()) return {};
-    return {ExportRun{std::u16string(text)}};
+    std::vector<ExportRun> runs;
+    if (!text.empty()) runs.push_back(ExportRun{std::u16string(text)});
+    return runs;
   }
   std::vector<Token> tokens;
   std::u16string buffer;

@@ -190,6 +190,14 @@ std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax) {
 
 void readMarks(std::u16string_view text, const MarkSyntax& syntax, std::vector<Run>& runs) {
   const std::string_view marks = syntax.marks;
+  // Text without a mark, most paragraphs of prose, is one plain run, made
+  // in the first run's buffer.
+  if (!text.empty() && text::findAsciiUnit(text, 0, marks) == text.size()) {
+    runs.resize(1);
+    runs.front().text.assign(text);
+    runs.front().italic = runs.front().bold = false;
+    return;
+  }
   runs.clear();
   bool italic = false, bold = false;
   std::u16string buffer;

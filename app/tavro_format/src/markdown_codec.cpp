@@ -15,7 +15,6 @@
 #include <cstring>
 #include <utility>
 
-
 namespace tavro::format::markdown {
 namespace {
 
@@ -124,6 +123,12 @@ constexpr std::string_view inlineMarks = "\\<*_";
 
 // The line's kind, its runs read into runs.
 ParagraphKind decodeLine(std::u16string_view text, std::vector<Run>& runs) {
+  // Each scene break and heading starts with one of these once trimmed.
+  if (!text.empty() && !codec_text::isWhiteSpace(text[0]) &&
+      std::u16string_view(u"#*-\u2042").find(text[0]) == std::u16string_view::npos) {
+    codec::readMarks(text, {.marks = inlineMarks}, runs);
+    return ParagraphKind::body;
+  }
   if (isSceneBreakText(codec_text::trim(text))) {
     runs.clear();
     return ParagraphKind::sceneBreak;
@@ -238,8 +243,8 @@ using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
 // in marks for each; or where the last whole block would start when none
 // does. anyAbove gets the high bit of a byte of the blocks looked at.
 __attribute__((target_clones("avx2", "default"))) std::size_t findMarkBlock(const char* text, std::size_t size,
-                                                                           std::size_t at, std::uint8_t& anyAbove,
-                                                                           std::uint64_t (&marks)[4]) {
+                                                                            std::size_t at, std::uint8_t& anyAbove,
+                                                                            std::uint64_t (&marks)[4]) {
   Bytes32 seen{};
   for (; at + 32 <= size; at += 32) {
     Bytes32 step;
