@@ -179,13 +179,19 @@ struct PlaceBytes {
   Bytes32 firstFold, firstWanted, secondFold, secondWanted, anySecond, leads;
 };
 
+// One bit a byte, the lowest for the first, set where the byte of word is
+// 0xff or 0: its top bits gathered by one multiplication.
+std::uint32_t bitsOfBytes(std::uint64_t word) {
+  return static_cast<std::uint32_t>(((word & 0x8080808080808080u) >> 7) * 0x0102040810204080u >> 56);
+}
+
 // The first block of thirty-two places at or after at, each looked at with
-// the byte after it, that holds a place wanted, and in places 0xff for each
-// of them; or where the last whole block would start, with places left as
-// they are, when there is none.
+// the byte after it, that holds a place wanted, with one bit in places for
+// each, the lowest for the first; or where the last whole block would
+// start, with places left as it is, when there is none.
 __attribute__((target_clones("avx2", "default"))) std::size_t findPlaces(const char* text, std::size_t size,
                                                                         std::size_t at, const PlaceBytes& wanted,
-                                                                        Bytes32& places) {
+                                                                        std::uint32_t& places) {
   for (; at + 33 <= size; at += 32) {
     Bytes32 here, next;
     std::memcpy(&here, text + at, sizeof here);
@@ -198,7 +204,8 @@ __attribute__((target_clones("avx2", "default"))) std::size_t findPlaces(const c
     std::uint64_t words[4];
     std::memcpy(words, &found, sizeof words);
     if ((words[0] | words[1] | words[2] | words[3]) != 0) {
-      places = found;
+      places = bitsOfBytes(words[0]) | bitsOfBytes(words[1]) << 8 | bitsOfBytes(words[2]) << 16 |
+               bitsOfBytes(words[3]) << 24;
       return at;
     }
   }
@@ -262,19 +269,14 @@ std::size_t LiteralCounter::count(std::string_view text) const {
   std::memset(&wanted.anySecond, single ? 0xff : 0, sizeof wanted.anySecond);
   std::memset(&wanted.leads, anyNonAscii ? 0xff : 0, sizeof wanted.leads);
   for (;;) {
-    Bytes32 places;
+    std::uint32_t places = 0;
     const std::size_t block = findPlaces(text.data(), text.size(), i, wanted, places);
     i = block;
     if (block + 33 > text.size()) break;
-    std::uint64_t words[4];
-    std::memcpy(words, &places, sizeof words);
-    for (std::size_t w = 0; w < 4; ++w) {
-      // One bit a place, the lowest of its byte.
-      for (std::uint64_t bits = words[w] & 0x0101010101010101u; bits != 0; bits &= bits - 1) {
-        const std::size_t start = block + 8 * w + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-        if (start < from) continue;  // inside the last match
-        if (start > last || !decide(start)) return count;
-      }
+    for (; places != 0; places &= places - 1) {
+      const std::size_t start = block + static_cast<std::size_t>(std::countr_zero(places));
+      if (start < from) continue;  // inside the last match
+      if (start > last || !decide(start)) return count;
     }
     i = block + 32;
   }
