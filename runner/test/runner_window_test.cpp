@@ -18,6 +18,33 @@ TEST_F(RunnerWindows, OneStartShowsOne1280By720WindowTitledTavroAndEndsWhenItClo
   EXPECT_EQ(exit_statuses, std::vector<int>{0});
 }
 
+// The first GTK program of a session finds no visuals chosen on the display
+// yet; the window draws with cairo, so the program starts without loading
+// the system's GL driver (about thirty libraries, a compiler among them
+// with a software driver).
+TEST_F(RunnerWindows, AFirstProgramOnTheDisplayStartsWithoutLoadingAGLDriver) {
+  Display *display = screen.display();
+  XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, "GDK_VISUALS", False));
+  XSync(display, False);
+  long pid = start();
+  wait_for_windows();
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> drivers;
+  for (std::string line; std::getline(maps, line);) {
+    const std::string file = line.substr(std::min(line.find('/'), line.size()));
+    const std::string name = file.substr(file.rfind('/') + 1);
+    if (name.starts_with("libGL") || name.starts_with("libEGL") || name.find("_dri.so") != std::string::npos ||
+        name.starts_with("libLLVM")) {
+      drivers.insert(name);
+    }
+  }
+  EXPECT_EQ(drivers, std::set<std::string>{});
+
+  screen.close(windows[pid]);
+  wait_for_exits();
+  EXPECT_EQ(exit_statuses, std::vector<int>{0});
+}
+
 TEST_F(RunnerWindows, AFirstStartMakesTheDatabaseOfTheCurrentSchemaAndShowsOnboarding) {
   long pid = start();
   wait_for_windows();

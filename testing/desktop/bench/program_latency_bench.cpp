@@ -16,7 +16,7 @@
 //   first scene, until its window shows (once it has drawn its first frame)
 //   and until the scene is read through the accessibility bus, beside the
 //   plain text view below started on the same text as one file, until its
-//   window shows;
+//   window shows; with each, how many shared objects it has mapped then;
 // Each key-to-pixels figure is printed beside its peer's in the same run: a
 // plain GTK text view, in a process of its own (this program started again),
 // holding the scene's text as one string, as a plain text editor shows a
@@ -155,6 +155,20 @@ struct LongScene {
     return title;
   }
 };
+
+// How many shared objects the process has mapped now, by file.
+std::size_t librariesMapped(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::vector<std::string> files;
+  for (std::string line; std::getline(maps, line);) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash);
+    if (file.find(".so") != std::string::npos) files.push_back(file);
+  }
+  std::ranges::sort(files);
+  return static_cast<std::size_t>(std::ranges::unique(files).begin() - files.begin());
+}
 
 // The longest of the figures over a benchmark's iterations.
 void keepLongest(benchmark::State& state, const char* name, double value) {
@@ -591,6 +605,19 @@ BENCHMARK(BM_KeyToPixels)
 // novel, until the scene shows; then the plain text view started on the
 // novel's text as one file, until its window shows.
 void BM_OpenNovelToFirstScene(benchmark::State& state) {
+  // On a desktop the first GTK program of the session chooses the display's
+  // visuals, and the programs after it find them chosen: the plain view is
+  // started once before the figures, so that neither is timed as the first.
+  {
+    startDesktop();
+    ScratchHome home;
+    const std::string warm = home.path() + "/warm.txt";
+    std::ofstream(warm) << "A line.\n";
+    const pid_t peer = startPlainTextView(warm);
+    windowTitled(kPeerTitle);
+    kill(peer, SIGTERM);
+    waitpid(peer, nullptr, 0);
+  }
   for (auto _ : state) {
     ScratchHome home;
     const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
@@ -609,22 +636,26 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
     const double windowMs = millisecondsSince(started);
     program.waitFor(Query::byIdPrefix("doc-"));
     const double shownMs = millisecondsSince(started);
+    const std::size_t libraries = librariesMapped(static_cast<pid_t>(program.pid()));
     program.close();
 
     const auto peerStarted = Clock::now();
     const pid_t peer = startPlainTextView(oneFile);
     windowTitled(kPeerTitle);
     const double peerShownMs = millisecondsSince(peerStarted);
+    const std::size_t peerLibraries = librariesMapped(peer);
     kill(peer, SIGTERM);
     waitpid(peer, nullptr, 0);
     std::fprintf(stderr,
                  "[ open     ] %zu bytes: window after %.0f ms, first scene read through the accessibility bus after "
-                 "%.0f ms, the plain view's window after %.0f ms\n",
-                 whole.size(), windowMs, shownMs, peerShownMs);
+                 "%.0f ms (%zu libraries mapped), the plain view's window after %.0f ms (%zu)\n",
+                 whole.size(), windowMs, shownMs, libraries, peerShownMs, peerLibraries);
     state.SetIterationTime(shownMs / 1e3);
     keepLongest(state, "window_shown_ms", windowMs);
     keepLongest(state, "scene_shown_ms", shownMs);
     keepLongest(state, "plain_view_shown_ms", peerShownMs);
+    state.counters["libraries_mapped"] = static_cast<double>(libraries);
+    state.counters["plain_view_libraries_mapped"] = static_cast<double>(peerLibraries);
     state.counters["against_plain_view"] = static_cast<double>(state.counters["scene_shown_ms"]) /
                                            static_cast<double>(state.counters["plain_view_shown_ms"]);
     state.counters["window_against_plain_view"] = static_cast<double>(state.counters["window_shown_ms"]) /
