@@ -601,14 +601,24 @@ BENCHMARK(BM_KeyToPixels)
     ->Iterations(1)
     ->UseManualTime();
 
+// Forgets the visuals the first GTK program on the display chose, as on a
+// display where none has run yet.
+void forgetChosenVisuals() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, "GDK_VISUALS", False));
+  XCloseDisplay(display);
+}
+
 // The program started on the first scene of a 400-scene, 150,000-word
 // novel, until the scene shows; then the plain text view started on the
-// novel's text as one file, until its window shows.
+// novel's text as one file, until its window shows. The first GTK program
+// of a session chooses the display's visuals and those after it find them
+// chosen: with 0, the plain view is started once before the figures, so
+// that neither is timed as the first; with 1, each is timed as the first.
 void BM_OpenNovelToFirstScene(benchmark::State& state) {
-  // On a desktop the first GTK program of the session chooses the display's
-  // visuals, and the programs after it find them chosen: the plain view is
-  // started once before the figures, so that neither is timed as the first.
-  {
+  const bool eachFirst = state.range(0) == 1;
+  if (!eachFirst) {
     startDesktop();
     ScratchHome home;
     const std::string warm = home.path() + "/warm.txt";
@@ -629,6 +639,8 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
     const std::string oneFile = home.path() + "/novel.txt";
     std::ofstream(oneFile) << whole;
 
+    startDesktop();
+    if (eachFirst) forgetChosenVisuals();
     const auto started = Clock::now();
     Program program(home);
     while (program.windows().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -639,6 +651,7 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
     const std::size_t libraries = librariesMapped(static_cast<pid_t>(program.pid()));
     program.close();
 
+    if (eachFirst) forgetChosenVisuals();
     const auto peerStarted = Clock::now();
     const pid_t peer = startPlainTextView(oneFile);
     windowTitled(kPeerTitle);
@@ -662,7 +675,7 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
                                                   static_cast<double>(state.counters["plain_view_shown_ms"]);
   }
 }
-BENCHMARK(BM_OpenNovelToFirstScene)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_OpenNovelToFirstScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 
