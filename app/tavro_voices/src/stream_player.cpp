@@ -57,9 +57,7 @@ std::shared_ptr<StreamPlayer> StreamPlayer::open(const std::optional<std::string
     ::dlclose(handle);
     return nullptr;
   }
-  std::shared_ptr<StreamPlayer> player(new StreamPlayer(std::move(library), clock));
-  player->openOutput();
-  return player;
+  return std::shared_ptr<StreamPlayer>(new StreamPlayer(std::move(library), clock));
 }
 
 StreamPlayer::StreamPlayer(std::unique_ptr<Library> library, platform::Clock& clock)

@@ -139,6 +139,21 @@ TEST(StreamPlayerOpen, IsNoneWithoutTheLibrary) {
   EXPECT_EQ(StreamPlayer::open(empty.path().string(), clock), nullptr);
 }
 
+TEST(StreamPlayerOpen, OpensNoOutputBeforeTheFirstWrite) {
+  platform::testing::FakeClock clock;
+  FakeAudio fake;
+  auto player = StreamPlayer::open(TAVRO_FAKE_AUDIO_DIR, clock);
+  ASSERT_TRUE(player);
+  player->setTempo(1.25);
+  player->write({});
+  EXPECT_FALSE(player->hasOutput());
+  EXPECT_EQ(fake.calls(), 0);
+  player->write(std::vector<float>(480, 0.1f));
+  EXPECT_TRUE(player->hasOutput());
+  EXPECT_EQ(player->written(), 480);
+  EXPECT_EQ(fake.tempo(), 1.25);
+}
+
 TEST(StreamPlayerOpen, WithoutAnOutputAWriteSaysSoAndTheOutputOpensOnceThereIsOne) {
   platform::testing::FakeClock clock;
   FakeAudio fake;

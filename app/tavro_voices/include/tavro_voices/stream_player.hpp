@@ -37,8 +37,9 @@ class StreamPlayer {
   static constexpr int sampleRate = 24000;
 
   // libtavro_audio.so from the folder, or found by the system's search when
-  // there is none; none when it does not load. Its output opens now when
-  // there is one, else at a later write.
+  // there is none; none when it does not load. Its output opens at the
+  // first write, so that a program that plays nothing neither loads the
+  // sound server's libraries nor connects to it.
   static std::shared_ptr<StreamPlayer> open(const std::optional<std::string>& libDir, platform::Clock& clock);
 
   ~StreamPlayer();
