@@ -5,6 +5,7 @@
 
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/text/word_characters.hpp>
+#include <tavro_text/avx2_clones.hpp>
 #include <tavro_text/char_class.hpp>
 #include <tavro_text/find_units.hpp>
 #include <tavro_text/utf.hpp>
@@ -242,9 +243,8 @@ using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
 // The first block of thirty-two bytes from at that holds a mark, with 0xff
 // in marks for each; or where the last whole block would start when none
 // does. anyAbove gets the high bit of a byte of the blocks looked at.
-__attribute__((target_clones("avx2", "default"))) std::size_t findMarkBlock(const char* text, std::size_t size,
-                                                                            std::size_t at, std::uint8_t& anyAbove,
-                                                                            std::uint64_t (&marks)[4]) {
+TAVRO_AVX2_CLONES std::size_t findMarkBlock(const char* text, std::size_t size, std::size_t at, std::uint8_t& anyAbove,
+                                            std::uint64_t (&marks)[4]) {
   Bytes32 seen{};
   for (; at + 32 <= size; at += 32) {
     Bytes32 step;

@@ -1,6 +1,7 @@
 #include "tavro/data/search_prefilter.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_text/avx2_clones.hpp>
 #include <tavro_text/utf.hpp>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
 
 // The file's bytes differ from the paragraphs' text only by what the
 // Markdown and Fountain readers take away or turn back:
@@ -189,9 +189,8 @@ std::uint32_t bitsOfBytes(std::uint64_t word) {
 // the byte after it, that holds a place wanted, with one bit in places for
 // each, the lowest for the first; or where the last whole block would
 // start, with places left as it is, when there is none.
-__attribute__((target_clones("avx2", "default"))) std::size_t findPlaces(const char* text, std::size_t size,
-                                                                        std::size_t at, const PlaceBytes& wanted,
-                                                                        std::uint32_t& places) {
+TAVRO_AVX2_CLONES std::size_t findPlaces(const char* text, std::size_t size, std::size_t at, const PlaceBytes& wanted,
+                                         std::uint32_t& places) {
   for (; at + 33 <= size; at += 32) {
     Bytes32 here, next;
     std::memcpy(&here, text + at, sizeof here);
