@@ -1,5 +1,5 @@
-#include "sound_tools.hpp"
 #include "tavro_voices/stream_player.hpp"
+#include "sound_tools.hpp"
 
 #include "pulse_server.h"
 

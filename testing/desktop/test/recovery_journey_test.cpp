@@ -29,7 +29,8 @@ std::string unsavedJournal(const std::string& database) {
     if (sqlite3_prepare_v2(db, "SELECT content FROM journal_entries WHERE flushed = 0", -1, &statement, nullptr) ==
         SQLITE_OK) {
       while (sqlite3_step(statement) == SQLITE_ROW) {
-        if (const unsigned char* content = sqlite3_column_text(statement, 0)) text += reinterpret_cast<const char*>(content);
+        if (const unsigned char* content = sqlite3_column_text(statement, 0))
+          text += reinterpret_cast<const char*>(content);
       }
     }
     sqlite3_finalize(statement);

@@ -52,7 +52,8 @@ std::string moveToFreeFolder(const fs::path& staged, const fs::path& root, const
       return candidate.string();
     }
     if (errno != EEXIST && errno != ENOTEMPTY) {
-      throw std::system_error(errno, std::generic_category(), "Cannot move the restored project to " + candidate.string());
+      throw std::system_error(errno, std::generic_category(),
+                              "Cannot move the restored project to " + candidate.string());
     }
   }
 }
@@ -90,8 +91,8 @@ Task<void> BackupService::writeArchive(std::string kind, std::vector<ProjectSumm
   nlohmann::json listed = nlohmann::json::array();
   for (const ProjectSummary& project : projects) listed.push_back({{"id", project.id}, {"title", project.title}});
   const auto created = std::chrono::time_point_cast<std::chrono::microseconds>(projects_.clock().wallNow());
-  std::string manifest =
-      format::encodeDeterministicJson({{"kind", kind}, {"created", format::formatUtcTime(created)}, {"projects", listed}});
+  std::string manifest = format::encodeDeterministicJson(
+      {{"kind", kind}, {"created", format::formatUtcTime(created)}, {"projects", listed}});
 
   std::vector<backup_archive::Entry> entries;
   for (std::size_t i = 0; i < projects.size(); ++i) {
@@ -102,14 +103,14 @@ Task<void> BackupService::writeArchive(std::string kind, std::vector<ProjectSumm
     std::vector<backup_archive::Entry> project = co_await listing;
     for (auto& entry : project) entries.push_back(std::move(entry));
   }
-  Task<void> writing = worker_.run([target = std::move(target), manifest = std::move(manifest),
-                                    entries = std::move(entries), cancel,
-                                    report = onLoop(std::move(progress))](const platform::CancellationToken& closing) {
-    platform::CancellationSource both;
-    auto fromCaller = cancel.onCancel([&both] { both.cancel(); });
-    auto fromWorker = closing.onCancel([&both] { both.cancel(); });
-    backup_archive::write(target, manifest, entries, both.token(), report);
-  });
+  Task<void> writing =
+      worker_.run([target = std::move(target), manifest = std::move(manifest), entries = std::move(entries), cancel,
+                   report = onLoop(std::move(progress))](const platform::CancellationToken& closing) {
+        platform::CancellationSource both;
+        auto fromCaller = cancel.onCancel([&both] { both.cancel(); });
+        auto fromWorker = closing.onCancel([&both] { both.cancel(); });
+        backup_archive::write(target, manifest, entries, both.token(), report);
+      });
   co_await writing;
 }
 
@@ -118,11 +119,13 @@ Task<void> BackupService::backupProject(std::string id, std::string target, plat
   Task<std::optional<ProjectSummary>> reading = projects_.get(id);
   std::optional<ProjectSummary> project = co_await reading;
   if (!project) throw std::runtime_error("No project has the id " + id + ".");
-  Task<void> writing = writeArchive("project", {*project}, {"project/"}, std::move(target), cancel, std::move(progress));
+  Task<void> writing =
+      writeArchive("project", {*project}, {"project/"}, std::move(target), cancel, std::move(progress));
   co_await writing;
 }
 
-Task<void> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel, BackupProgress progress) {
+Task<void> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel,
+                                        BackupProgress progress) {
   Task<std::vector<ProjectSummary>> listing = projects_.list();
   std::vector<ProjectSummary> projects = co_await listing;
   std::vector<std::string> prefixes;
@@ -167,7 +170,8 @@ Task<std::vector<std::string>> BackupService::autoBackup(std::string folder, pla
       throw;
     } catch (const std::exception& error) {
       // Nobody is there to read it: the author has left the application.
-      std::clog << "Automatic backup of " << project.title << " (" << project.id << ") failed: " << error.what() << '\n';
+      std::clog << "Automatic backup of " << project.title << " (" << project.id << ") failed: " << error.what()
+                << '\n';
     }
   }
   co_return written;

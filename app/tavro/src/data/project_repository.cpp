@@ -6,8 +6,8 @@
 #include <tavro_format/project_folder.hpp>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -160,8 +160,8 @@ Task<ProjectSummary> ProjectRepository::create(std::string title, format::Projec
     renameIntoPlace(building, folder);
     placed = folder;
     const DbTime at = now();
-    ProjectsCompanion row = ProjectsCompanion::insert(created.meta.id, title,
-                                                      std::string(format::projectTypeWire(type)), folder, at, at);
+    ProjectsCompanion row =
+        ProjectsCompanion::insert(created.meta.id, title, std::string(format::projectTypeWire(type)), folder, at, at);
     row.lastDocId = std::optional<std::string>(created.firstTextId);
     Task<std::int64_t> inserting = database_.projects().insert(row);
     co_await inserting;
@@ -244,9 +244,11 @@ Task<ProjectSummary> ProjectRepository::registerFolder(std::string path, bool ba
       Task<void> acknowledging = folder->acknowledgeExternalChanges();
       co_await acknowledging;
     }
-    ProjectsCompanion row = ProjectsCompanion::insert(meta.id, meta.title, std::string(format::projectTypeWire(meta.type)),
-                                                      path, toDbTime(std::chrono::system_clock::time_point(meta.createdAt)), at);
-    row.lastDocId = documents.empty() ? std::optional<std::string>() : std::optional<std::string>(documents.front()->id);
+    ProjectsCompanion row =
+        ProjectsCompanion::insert(meta.id, meta.title, std::string(format::projectTypeWire(meta.type)), path,
+                                  toDbTime(std::chrono::system_clock::time_point(meta.createdAt)), at);
+    row.lastDocId =
+        documents.empty() ? std::optional<std::string>() : std::optional<std::string>(documents.front()->id);
     if (backedUp) row.lastBackupAt = std::optional<DbTime>(at);
     Task<std::int64_t> inserting = database_.projects().insert(row);
     co_await inserting;
@@ -287,9 +289,9 @@ Task<ProjectSummary> ProjectRepository::duplicate(std::string id) {
   co_await acknowledging;
 
   const auto wallNow = clock_.wallNow();
-  ProjectsCompanion row = ProjectsCompanion::insert(meta.id, title, std::string(format::projectTypeWire(meta.type)),
-                                                    target, toDbTime(wallNow),
-                                                    toDbTime(wallNow - std::chrono::milliseconds(1)));
+  ProjectsCompanion row =
+      ProjectsCompanion::insert(meta.id, title, std::string(format::projectTypeWire(meta.type)), target,
+                                toDbTime(wallNow), toDbTime(wallNow - std::chrono::milliseconds(1)));
   row.lastDocId = source.lastDocId;
   Task<std::int64_t> inserting = database_.projects().insert(row);
   co_await inserting;

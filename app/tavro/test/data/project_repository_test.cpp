@@ -16,8 +16,8 @@ namespace {
 
 using format::ProjectFolder;
 using format::ProjectType;
-using testing::await;
 using testing::at;
+using testing::await;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -170,8 +170,8 @@ TEST_F(ProjectRepositoryTest, DuplicateCopiesTheFilesWithoutLocalStateUnderANewI
 TEST_F(ProjectRepositoryTest, RegisterAddsAFolderOrBringsItsRowBack) {
   const std::string outside = temp / "imported";
   fs::create_directories(outside);
-  auto created = await(ProjectFolder::create(std::make_shared<format::LocalFsBackend>(outside), "Imported",
-                                             ProjectType::stagePlay));
+  auto created = await(
+      ProjectFolder::create(std::make_shared<format::LocalFsBackend>(outside), "Imported", ProjectType::stagePlay));
   ProjectSummary added = await(repository.registerFolder(outside));
   EXPECT_EQ(added.id, created.meta.id);
   EXPECT_EQ(added.path, outside);
@@ -290,8 +290,12 @@ TEST(ProjectSummaryTest, BackedUpComparesWholeSeconds) {
     bool backedUp;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, true}, {std::nullopt, at(5), true}, {at(5), std::nullopt, false},
-      {at(5), at(5), true},               {at(5), at(4), false},       {at(5), at(6), true},
+      {std::nullopt, std::nullopt, true},
+      {std::nullopt, at(5), true},
+      {at(5), std::nullopt, false},
+      {at(5), at(5), true},
+      {at(5), at(4), false},
+      {at(5), at(6), true},
   };
   for (const Case& c : cases) {
     ProjectSummary summary;

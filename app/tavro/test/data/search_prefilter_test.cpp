@@ -18,13 +18,13 @@
 namespace tavro::data {
 namespace {
 
-using testing::bold;
-using testing::italic;
-using testing::plain;
 using format::DocumentText;
 using format::Paragraph;
 using format::ParagraphKind;
 using format::Run;
+using testing::bold;
+using testing::italic;
+using testing::plain;
 
 struct File {
   std::string path;
@@ -55,8 +55,9 @@ std::vector<File> trickyFiles() {
       {"text/prose.md", format::markdown::encode(prose)},
       {"text/script.fountain", format::fountain::encode(script)},
       // Written by another program: soft wraps, CR LF, underscores and marks.
-      {"text/outside.md", "Soft\r\nwrapped **bo**ld\\_ly and __strong__ word_s\r\n\r\n# A *head*ing\n\n"
-                          "Tab\there<br>and \\<br> literally\n"},
+      {"text/outside.md",
+       "Soft\r\nwrapped **bo**ld\\_ly and __strong__ word_s\r\n\r\n# A *head*ing\n\n"
+       "Tab\there<br>and \\<br> literally\n"},
   };
 }
 
@@ -107,9 +108,9 @@ TEST(SearchPrefilterTest, DropsFilesWithoutTheQueryAndLeavesBadBytesToDecoding) 
       {0, "LANTERNS", false, true},
       {0, "kelvin", false, true},  // the Kelvin sign folds to k
       {0, "kelvin", true, false},
-      {0, "lantern glow", false, false},  // the "s" stands between them
+      {0, "lantern glow", false, false},      // the "s" stands between them
       {0, "\xE2\x80\xA8third", false, true},  // a line separator is stored as <br>
-      {2, "soft wrapped", false, true},  // a line end inside a paragraph reads as a space
+      {2, "soft wrapped", false, true},       // a line end inside a paragraph reads as a space
       {2, "boldly", true, true},
   };
   for (const Case& c : cases) {
@@ -147,8 +148,8 @@ std::vector<std::string> counterTexts() {
     texts.push_back(std::string(before, '.') + "\u00e9lantern\u212Aat" + std::string(before % 5, '.'));
   }
   // Made up of pieces at random, with a fixed seed.
-  const char* pieces[] = {"l", "a", "n", "t", "e", "r", " ", "k", "K", "s", "1", ".", "\u00e9", "\u212A",
-                          "\u017F", "\u65e5", "\u2019", "lantern", "LAN", "ka"};
+  const char* pieces[] = {"l", "a", "n",      "t",      "e",      "r",      " ",      "k",       "K",   "s",
+                          "1", ".", "\u00e9", "\u212A", "\u017F", "\u65e5", "\u2019", "lantern", "LAN", "ka"};
   unsigned state = 20241230;
   for (int i = 0; i < 300; ++i) {
     std::string text;
@@ -166,9 +167,10 @@ std::vector<std::string> counterTexts() {
 TEST(LiteralCounterTest, CountsWhatTheSearchPatternCountsInTheBytes) {
   const std::vector<std::string> texts = counterTexts();
   std::size_t matched = 0;
-  for (const std::string query : {"lantern", "LANTERN", "l", "K", "kat", "ka", "sun", "1k", "s", "aa", "a", "n a",
-                                  "a.b", "[x](", "-->", "1984", "cat", "lan\u00e9", "\u00e9lantern", "\u212Aat",
-                                  "caf\u00e9", "a\tb"}) {
+  for (const std::string query : {"lantern",       "LANTERN",  "l",         "K",    "kat", "ka",
+                                  "sun",           "1k",       "s",         "aa",   "a",   "n a",
+                                  "a.b",           "[x](",     "-->",       "1984", "cat", "lan\u00e9",
+                                  "\u00e9lantern", "\u212Aat", "caf\u00e9", "a\tb"}) {
     for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
                                         SearchOptions{false, true}, SearchOptions{true, true}}) {
       const platform::Regex pattern = ProjectSearch::pattern(query, options);

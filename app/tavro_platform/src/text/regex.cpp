@@ -202,8 +202,8 @@ std::optional<TextSpan> Regex::firstMatchUtf8(std::string_view utf8, std::size_t
   thread_local const MatchData8 data(pcre2_match_data_create_8(1, nullptr));
   if (!data) throw std::bad_alloc();
   const auto match = compiled_->utf8Jit ? pcre2_jit_match_8 : pcre2_match_8;
-  const int result = match(compiled_->utf8Code.get(), reinterpret_cast<PCRE2_SPTR8>(utf8.data()), utf8.size(), from,
-                           0, data.get(), nullptr);
+  const int result = match(compiled_->utf8Code.get(), reinterpret_cast<PCRE2_SPTR8>(utf8.data()), utf8.size(), from, 0,
+                           data.get(), nullptr);
   if (result == PCRE2_ERROR_NOMATCH) return std::nullopt;
   if (result < 0) throw RegexError("The regular expression could not be matched: " + errorText(result) + ".");
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data.get());

@@ -146,7 +146,9 @@ TEST(Regex, FindsInUtf8TheMatchesItFindsInUtf16) {
   };
   const std::vector<Case> cases{
       {u"aa", {}, u"aaaaa"},
-      {u"(?<![\\p{L}\\p{N}])cat(?![\\p{L}\\p{N}])", {.caseInsensitive = true}, u"\u00e9cat Cat cats cat. \U0001F600cat"},
+      {u"(?<![\\p{L}\\p{N}])cat(?![\\p{L}\\p{N}])",
+       {.caseInsensitive = true},
+       u"\u00e9cat Cat cats cat. \U0001F600cat"},
       {u"\u212Aelvin", {.caseInsensitive = true}, u"KELVIN \u00e9 kelvin \u212Aelvin"},
       {u"(?<=\u00e9)x", {}, u"\u00e9x\u00e9xx\u00e9x"},
   };
