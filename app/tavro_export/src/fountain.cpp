@@ -124,11 +124,38 @@ constexpr std::u16string_view kContinuedLine = u"  ";
 
 std::u16string withinElement(std::u16string line) { return line.empty() ? std::u16string(kContinuedLine) : line; }
 
+// Fountain's "*italic*", "**bold**" and "_underline_", line by line: its
+// emphasis never runs over a line end. Underlining is read as italic, as a
+// manuscript's underlining always meant.
+std::vector<ExportRun> readEmphasis(std::u16string_view text) {
+  if (text.find(u'\n') == std::u16string_view::npos) return normalizeRuns(parseEmphasis(text, {.codeAndLinks = false}));
+  std::vector<ExportRun> runs;
+  const std::vector<std::u16string> lines = split(text, u"\n");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) runs.push_back({u"\n"});
+    for (ExportRun& run : parseEmphasis(lines[i], {.codeAndLinks = false})) runs.push_back(std::move(run));
+  }
+  return normalizeRuns(std::move(runs));
+}
+
+// Whether the text holds a mark of emphasis or an escape: a text without
+// one, most lines of a script, reads as itself.
+bool holdsMarks(std::u16string_view text) { return text.find_first_of(u"\\*_") != std::u16string_view::npos; }
+
+std::u16string withoutEmphasis(std::u16string_view text) {
+  if (!holdsMarks(text)) return std::u16string(text);
+  std::u16string plain;
+  for (const ExportRun& run : readEmphasis(text)) plain += run.text;
+  return plain;
+}
+
 // A parenthetical in one pair of brackets, the author's own when they
 // bracketed it. Reading takes one pair off and trims what is left, so the
 // author's pair holds their text trimmed; a text whose trimmed inside is
 // empty ("()", which an empty parenthetical is written as) or in brackets
-// too gets a pair of its own, as it would lose one at each writing.
+// too gets a pair of its own, as it would lose one at each writing. The
+// inside is judged as reading gives it, without its marks of emphasis: in
+// "(()*)*)" it reads "())", in brackets, though its marked text ends in "*".
 std::u16string parentheticalLine(std::u16string_view text) {
   const std::u16string line = trim(text);
   const auto inBrackets = [](std::u16string_view part) {
@@ -136,7 +163,8 @@ std::u16string parentheticalLine(std::u16string_view text) {
   };
   if (inBrackets(line)) {
     const std::u16string_view inside = trimmedView(std::u16string_view(line).substr(1, line.size() - 2));
-    if (!inside.empty() && !inBrackets(inside)) return u"(" + std::u16string(inside) + u")";
+    const std::u16string read = withoutEmphasis(inside);
+    if (!read.empty() && !inBrackets(read)) return u"(" + std::u16string(inside) + u")";
   }
   return u"(" + line + u")";
 }
@@ -270,31 +298,6 @@ std::u16string removeAsides(std::u16string text, const Regex& aside, std::u16str
   }
   out.append(text, copied, std::u16string::npos);
   return out;
-}
-
-// Fountain's "*italic*", "**bold**" and "_underline_", line by line: its
-// emphasis never runs over a line end. Underlining is read as italic, as a
-// manuscript's underlining always meant.
-std::vector<ExportRun> readEmphasis(std::u16string_view text) {
-  if (text.find(u'\n') == std::u16string_view::npos) return normalizeRuns(parseEmphasis(text, {.codeAndLinks = false}));
-  std::vector<ExportRun> runs;
-  const std::vector<std::u16string> lines = split(text, u"\n");
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) runs.push_back({u"\n"});
-    for (ExportRun& run : parseEmphasis(lines[i], {.codeAndLinks = false})) runs.push_back(std::move(run));
-  }
-  return normalizeRuns(std::move(runs));
-}
-
-// Whether the text holds a mark of emphasis or an escape: a text without
-// one, most lines of a script, reads as itself.
-bool holdsMarks(std::u16string_view text) { return text.find_first_of(u"\\*_") != std::u16string_view::npos; }
-
-std::u16string withoutEmphasis(std::u16string_view text) {
-  if (!holdsMarks(text)) return std::u16string(text);
-  std::u16string plain;
-  for (const ExportRun& run : readEmphasis(text)) plain += run.text;
-  return plain;
 }
 
 // Literal marks, and the second "[" of "[[", which would open a note.

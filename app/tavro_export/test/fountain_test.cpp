@@ -381,6 +381,8 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
                                     u"ANNA\n(whispering (softly))",
                                     u"ANNA\n(( (x) ))",
                                     u"S\n(())",
+                                    u"S\n((()()*))*))",
+                                    u"ANNA\n((()*)*))",
                                     u"# A\n@CUT TO:"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
