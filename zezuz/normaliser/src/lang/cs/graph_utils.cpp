@@ -1,5 +1,6 @@
 #include "lang/cs/graph_utils.h"
 
+#include "lang/common/append_word.h"
 #include "lang/cs/tables.h"
 
 #include <charconv>
@@ -22,49 +23,42 @@ void push_group(std::string& out, unsigned group, std::size_t scale)
 {
     const auto& forms = cs_scale_forms()[scale];
     if (group >= 100)
-        cs_push_word(out, cs_hundreds_words()[group / 100]);
+        append_word(out, cs_hundreds_words()[group / 100]);
     const unsigned rest = group % 100;
     if (rest == 0) {
-        cs_push_word(out, forms[4]);
+        append_word(out, forms[4]);
     } else if (rest == 1 && scale == 0 && group >= 100) {
         // 101 000 is "sto jeden tisíc": the bare "tisíc" would say 100 000.
-        cs_push_word(out, "jeden");
-        cs_push_word(out, forms[0]);
+        append_word(out, "jeden");
+        append_word(out, forms[0]);
     } else if (rest <= 4) {
-        cs_push_word(out, forms[rest - 1]);
+        append_word(out, forms[rest - 1]);
     } else {
         cs_push_below_thousand(out, rest, false);
-        cs_push_word(out, forms[4]);
+        append_word(out, forms[4]);
     }
 }
 
 } // namespace
 
-void cs_push_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out += ' ';
-    out += word;
-}
-
 void cs_push_below_thousand(std::string& out, unsigned n, bool feminine_two)
 {
     if (n == 0) {
-        cs_push_word(out, "nula");
+        append_word(out, "nula");
         return;
     }
     if (n >= 100)
-        cs_push_word(out, cs_hundreds_words()[n / 100]);
+        append_word(out, cs_hundreds_words()[n / 100]);
     const unsigned rest = n % 100;
     if (rest >= 10 && rest <= 19) {
-        cs_push_word(out, cs_teen_words()[rest - 10]);
+        append_word(out, cs_teen_words()[rest - 10]);
         return;
     }
     if (rest >= 20)
-        cs_push_word(out, cs_tens_words()[rest / 10]);
+        append_word(out, cs_tens_words()[rest / 10]);
     const unsigned unit = rest % 10;
     if (unit != 0)
-        cs_push_word(out, unit == 2 && feminine_two ? "dvě" : cs_unit_words()[unit]);
+        append_word(out, unit == 2 && feminine_two ? "dvě" : cs_unit_words()[unit]);
 }
 
 std::string cs_below_thousand_words(unsigned n, bool feminine_two)
@@ -103,12 +97,12 @@ std::optional<std::string> cs_cardinal_from_digits(std::string_view digits)
             ++zeros;
         std::string out;
         for (std::size_t i = 0; i < zeros; ++i)
-            cs_push_word(out, "nula");
+            append_word(out, "nula");
         if (zeros < digits.size()) {
             if (auto rest = cs_cardinal_from_digits(digits.substr(zeros)))
-                cs_push_word(out, *rest);
+                append_word(out, *rest);
             else
-                cs_push_word(out, cs_digit_words(digits.substr(zeros)));
+                append_word(out, cs_digit_words(digits.substr(zeros)));
         }
         return out;
     }
@@ -124,7 +118,7 @@ std::string cs_digit_words(std::string_view digits)
     std::string out;
     for (char c : digits)
         if (c >= '0' && c <= '9')
-            cs_push_word(out, cs_unit_words()[static_cast<unsigned>(c - '0')]);
+            append_word(out, cs_unit_words()[static_cast<unsigned>(c - '0')]);
     return out;
 }
 

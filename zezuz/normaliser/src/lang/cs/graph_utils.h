@@ -9,8 +9,6 @@
 
 namespace tavro::normaliser::cs {
 
-// Appends word, after one space when out is not empty.
-void cs_push_word(std::string& out, std::string_view word);
 // Appends the words of n (0 to 999); "dvě" for a final two when feminine_two.
 void cs_push_below_thousand(std::string& out, unsigned n, bool feminine_two);
 std::string cs_below_thousand_words(unsigned n, bool feminine_two);

@@ -1,5 +1,6 @@
 #include "lang/cs/technical.h"
 
+#include "lang/common/append_word.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/tables.h"
 #include "text/split.h"
@@ -271,7 +272,7 @@ std::optional<std::string> cs_telephone_reading(std::string_view token, std::siz
     bool seen_digit = false;
     for (const char c : token.substr(plus ? 1 : 0)) {
         if (is_ascii_digit(c)) {
-            cs_push_word(words, cs_unit_words()[static_cast<unsigned>(c - '0')]);
+            append_word(words, cs_unit_words()[static_cast<unsigned>(c - '0')]);
             seen_digit = true;
         } else if (c == ' ' || c == '-' || c == '.' || (plus && (c == '(' || c == ')'))) {
             if (!plus && !seen_digit)

@@ -2,6 +2,7 @@
 // and IPv4 addresses read part by part.
 
 #include "lang/da/graph_utils.h"
+#include "lang/common/append_word.h"
 #include "lang/da/numeric.h"
 #include "text/utf8.h"
 
@@ -54,13 +55,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> protocols
     {"ftp://", "f t p kolon dobbelt skråstreg"},
 }};
 
-void join(std::string& out, std::string_view piece)
-{
-    if (!out.empty())
-        out += ' ';
-    out += piece;
-}
-
 std::optional<std::string> spell_address_label(std::string_view text)
 {
     if (text.empty())
@@ -70,7 +64,7 @@ std::optional<std::string> spell_address_label(std::string_view text)
         bool known = false;
         for (const auto& [written, spoken] : address_words)
             if (text.substr(i).starts_with(written)) {
-                join(out, spoken);
+                append_word(out, spoken);
                 i += written.size();
                 known = true;
                 break;
@@ -82,7 +76,7 @@ std::optional<std::string> spell_address_label(std::string_view text)
         auto piece = is_ascii_digit(one[0]) ? da_cardinal(one, Gender::neuter) : da_spell_letters(one);
         if (!piece)
             return std::nullopt;
-        join(out, *piece);
+        append_word(out, *piece);
         i += length;
     }
     return out;
@@ -98,7 +92,7 @@ std::optional<std::string> domain_words(std::string_view text)
     if (!out)
         return std::nullopt;
     for (std::size_t k = 1; k < labels.size(); ++k) {
-        join(*out, "punktum");
+        append_word(*out, "punktum");
         std::optional<std::string> label;
         for (const auto& [written, spoken] : tld_words)
             if (labels[k] == written)
@@ -107,7 +101,7 @@ std::optional<std::string> domain_words(std::string_view text)
             label = spell_address_label(labels[k]);
         if (!label)
             return std::nullopt;
-        join(*out, *label);
+        append_word(*out, *label);
     }
     return out;
 }
@@ -127,11 +121,11 @@ std::optional<std::string> address_part_words(std::string_view text, std::string
             words = spell_address_label(piece);
         if (!words)
             return std::nullopt;
-        join(out, *words);
+        append_word(out, *words);
         if (i < text.size())
             for (const auto& [separator, spoken] : separator_words)
                 if (separator == text[i])
-                    join(out, spoken);
+                    append_word(out, spoken);
         from = i + 1;
     }
     return out;
@@ -167,7 +161,7 @@ std::optional<std::string> web_address_words(std::string_view text)
             break;
         }
     if (text.starts_with("www.")) {
-        join(out, "w w w punktum");
+        append_word(out, "w w w punktum");
         text.remove_prefix(4);
     }
     const std::size_t slash = text.find('/');
@@ -178,26 +172,26 @@ std::optional<std::string> web_address_words(std::string_view text)
         host = host.substr(0, colon);
     }
     if (protocol && host == "localhost") {
-        join(out, "localhost");
+        append_word(out, "localhost");
     } else {
         const auto domain = domain_words(host);
         if (!domain)
             return std::nullopt;
-        join(out, *domain);
+        append_word(out, *domain);
     }
     if (port) {
         const auto number = da_cardinal_from_digits(*port, Gender::neuter);
         if (!number)
             return std::nullopt;
-        join(out, "kolon");
-        join(out, *number);
+        append_word(out, "kolon");
+        append_word(out, *number);
     }
     if (slash != std::string_view::npos) {
         const auto path = address_part_words(text.substr(slash + 1), "/.-_?=&");
         if (!path)
             return std::nullopt;
-        join(out, "skråstreg");
-        join(out, *path);
+        append_word(out, "skråstreg");
+        append_word(out, *path);
     }
     return out;
 }

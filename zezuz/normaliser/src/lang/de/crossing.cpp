@@ -1,5 +1,6 @@
 #include "lang/de/crossing.h"
 
+#include "lang/common/append_word.h"
 #include "lang/de/verbalizers/verbalizers.h"
 #include "permute.h"
 
@@ -18,13 +19,6 @@ bool is_fraction_item(const FieldList& item)
     const FieldList* children = tokens_children(item);
     return children != nullptr && children->size() == 1 && (*children)[0].kind == TokenField::Kind::nested &&
            (*children)[0].key == "fraction";
-}
-
-void join(std::string& out, const std::string& text)
-{
-    if (!out.empty())
-        out += ' ';
-    out += text;
 }
 
 // The key of a tokens item's one class ("date", "ordinal"), or empty.
@@ -99,7 +93,7 @@ std::optional<std::string> de_crossing_verbalize(std::span<const FieldList> item
         const auto spoken = de_verbalize_fields(*children);
         if (!spoken)
             return std::nullopt;
-        join(out, spoken->text);
+        append_word(out, spoken->text);
     }
     return nbsp_to_space(out);
 }
@@ -128,7 +122,7 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
             *spoken = dative_ordinal(*spoken, kind);
         else if (nominative && kind == "date")
             *spoken = weak_nominative_day(*spoken);
-        join(out, *spoken);
+        append_word(out, *spoken);
         // "3.." before a word is an ordinal with a full stop too many.
         if (kind == "ordinal" && i + 2 < items.size() && name_of(items[i + 1]) == "." &&
             starts_word(name_of(items[i + 2])))

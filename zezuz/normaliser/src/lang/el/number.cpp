@@ -1,5 +1,7 @@
 #include "lang/el/number.h"
 
+#include "lang/common/append_word.h"
+
 #include <array>
 #include <vector>
 
@@ -32,13 +34,6 @@ std::string_view feminine_small(unsigned n)
     case 14: return "δεκατέσσερις";
     default: return neuter_below_twenty[n];
     }
-}
-
-void append_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out += ' ';
-    out += word;
 }
 
 struct Scale {

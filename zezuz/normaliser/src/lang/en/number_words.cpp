@@ -1,5 +1,6 @@
 #include "lang/en/number_words.h"
 
+#include "lang/common/append_word.h"
 #include "lang/en/tagging_state.h"
 
 #include <array>
@@ -31,24 +32,17 @@ bool all_digits(std::string_view s)
     return true;
 }
 
-void put_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out.push_back(' ');
-    out += word;
-}
-
 void put_pair(std::string& out, std::uint8_t t, std::uint8_t o)
 {
     if (t == 0) {
         if (o != 0)
-            put_word(out, ones[o]);
+            append_word(out, ones[o]);
     } else if (t == 1) {
-        put_word(out, teens[o]);
+        append_word(out, teens[o]);
     } else {
-        put_word(out, tens[t]);
+        append_word(out, tens[t]);
         if (o != 0)
-            put_word(out, ones[o]);
+            append_word(out, ones[o]);
     }
 }
 
@@ -113,7 +107,7 @@ void en_spell_digits(const DigitValues& d, std::string& out)
     if (k == 0)
         return;
     if (k == 1 && d[0] == 0) {
-        put_word(out, ones[0]);
+        append_word(out, ones[0]);
         return;
     }
     const std::size_t first = k % 3 == 0 ? 3 : k % 3;
@@ -126,8 +120,8 @@ void en_spell_digits(const DigitValues& d, std::string& out)
             continue;
         if (size == 3) {
             if (d[begin] != 0) {
-                put_word(out, ones[d[begin]]);
-                put_word(out, "hundred");
+                append_word(out, ones[d[begin]]);
+                append_word(out, "hundred");
             }
             put_pair(out, d[begin + 1], d[begin + 2]);
         } else if (size == 2) {
@@ -136,7 +130,7 @@ void en_spell_digits(const DigitValues& d, std::string& out)
             put_pair(out, 0, d[begin]);
         }
         if (group_index > 0)
-            put_word(out, scales[group_index]);
+            append_word(out, scales[group_index]);
     }
 }
 
@@ -242,7 +236,7 @@ std::optional<std::string> en_spell_digit_by_digit(std::string_view text)
         return std::string();
     std::string out;
     for (char c : text)
-        put_word(out, ones[static_cast<std::size_t>(c - '0')]);
+        append_word(out, ones[static_cast<std::size_t>(c - '0')]);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "lang/ms/number.h"
 
+#include "lang/common/append_word.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ms/tables.h"
 #include "text/ascii_chars.h"
@@ -25,39 +26,32 @@ constexpr std::array<Scale, 5> scales{{{1'000'000'000'000, "trilion"},
                                        {1'000, "ribu"},
                                        {1, ""}}};
 
-void add_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out += ' ';
-    out += word;
-}
-
 void add_below_thousand(std::string& out, unsigned group)
 {
     const unsigned hundreds = group / 100;
     if (hundreds == 1) {
-        add_word(out, "seratus");
+        append_word(out, "seratus");
     } else if (hundreds > 1) {
-        add_word(out, unit_words[hundreds]);
-        add_word(out, "ratus");
+        append_word(out, unit_words[hundreds]);
+        append_word(out, "ratus");
     }
     const unsigned rest = group % 100;
     if (rest == 0)
         return;
     if (rest < 10) {
-        add_word(out, unit_words[rest]);
+        append_word(out, unit_words[rest]);
     } else if (rest == 10) {
-        add_word(out, "sepuluh");
+        append_word(out, "sepuluh");
     } else if (rest == 11) {
-        add_word(out, "sebelas");
+        append_word(out, "sebelas");
     } else if (rest < 20) {
-        add_word(out, unit_words[rest - 10]);
-        add_word(out, "belas");
+        append_word(out, unit_words[rest - 10]);
+        append_word(out, "belas");
     } else {
-        add_word(out, unit_words[rest / 10]);
-        add_word(out, "puluh");
+        append_word(out, unit_words[rest / 10]);
+        append_word(out, "puluh");
         if (rest % 10 != 0)
-            add_word(out, unit_words[rest % 10]);
+            append_word(out, unit_words[rest % 10]);
     }
 }
 
@@ -118,12 +112,12 @@ std::optional<std::string> ms_spell_number(std::string_view digits)
         if (group == 0)
             continue;
         if (scale.value == 1000 && group == 1) {
-            add_word(out, "seribu");
+            append_word(out, "seribu");
             continue;
         }
         add_below_thousand(out, group);
         if (!scale.word.empty())
-            add_word(out, scale.word);
+            append_word(out, scale.word);
     }
     return out;
 }
@@ -163,7 +157,7 @@ std::optional<std::string> ms_spell_digits(std::string_view digits)
         return std::string();
     std::string out;
     for (char c : digits)
-        add_word(out, unit_words[static_cast<unsigned>(c - '0')]);
+        append_word(out, unit_words[static_cast<unsigned>(c - '0')]);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "lang/nb/number.h"
 
+#include "lang/common/append_word.h"
 #include "lang/common/numbers.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/text_parts.h"
@@ -17,20 +18,13 @@ constexpr std::uint64_t million = 1000 * thousand;
 constexpr std::uint64_t milliard = 1000 * million;
 constexpr std::uint64_t billion = 1000 * milliard;
 
-void append_joined(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out += ' ';
-    out += word;
-}
-
 // A single million or milliard says "en" first in the number, "én" after.
 void append_scale(std::string& out, std::uint64_t group, std::string_view one, std::string_view many, bool neuter)
 {
     if (group == 0)
         return;
     if (group == 1) {
-        append_joined(out, out.empty() ? "en " : "én ");
+        append_word(out, out.empty() ? "en " : "én ");
         out += one;
         return;
     }
@@ -126,7 +120,7 @@ std::optional<std::string> nb_spell_cardinal(std::string_view text, bool neuter)
     append_scale(out, v / million % 1000, "million", "millioner", neuter);
     const std::uint64_t t = v / thousand % 1000;
     if (t == 1) {
-        append_joined(out, v <= 999'999 ? "tusen" : "ett tusen");
+        append_word(out, v <= 999'999 ? "tusen" : "ett tusen");
     } else if (t > 1) {
         if (!out.empty())
             out += ' ';
@@ -199,7 +193,7 @@ Readings nb_cardinal_variants(std::string_view text)
         for (const Reading& path : paths)
             for (const Alternative& alternative : alternatives) {
                 Reading next{path.text, path.penalty + alternative.penalty};
-                append_joined(next.text, alternative.text);
+                append_word(next.text, alternative.text);
                 extended.push_back(std::move(next));
             }
         paths = std::move(extended);

@@ -1,5 +1,6 @@
 #include "lang/ro/graph_utils.h"
 
+#include "lang/common/append_word.h"
 #include "lang/ro/tables.h"
 #include "text/utf8.h"
 
@@ -25,13 +26,6 @@ constexpr std::array<Magnitude, 3> magnitudes{{
 bool is_group_separator(char32_t c)
 {
     return c == ' ' || c == ',' || c == '.' || c == 0xA0;
-}
-
-void add_part(std::string& out, std::string_view part)
-{
-    if (!out.empty())
-        out.push_back(' ');
-    out += part;
 }
 
 // The words of one and two, which follow the form.
@@ -93,25 +87,25 @@ void ro_words_below_thousand(unsigned n, std::uint8_t form, std::string& out)
     if (n >= 100) {
         const unsigned hundreds = n / 100;
         if (hundreds == 1)
-            add_part(out, "o sută");
+            append_word(out, "o sută");
         else if (hundreds == 2)
-            add_part(out, "două sute");
+            append_word(out, "două sute");
         else
-            add_part(out, std::string(ro_cardinal_word(hundreds)) + " sute");
+            append_word(out, std::string(ro_cardinal_word(hundreds)) + " sute");
     }
     const unsigned rest = n % 100;
     if (rest == 0)
         return;
     if (rest >= 20) {
-        add_part(out, ro_cardinal_word(rest / 10 * 10));
+        append_word(out, ro_cardinal_word(rest / 10 * 10));
         if (rest % 10 != 0) {
             out += " și ";
             out += unit_in_form(rest % 10, form);
         }
     } else if (rest >= 10) {
-        add_part(out, rest == 12 && form >= feminine && form <= neuter_one ? "douăsprezece" : ro_cardinal_word(rest));
+        append_word(out, rest == 12 && form >= feminine && form <= neuter_one ? "douăsprezece" : ro_cardinal_word(rest));
     } else {
-        add_part(out, unit_in_form(rest, form));
+        append_word(out, unit_in_form(rest, form));
     }
 }
 
@@ -128,7 +122,7 @@ std::optional<std::string> ro_number_words(std::string_view text, std::uint8_t f
         if (count == 0)
             continue;
         if (count == 1) {
-            add_part(out, magnitude.one);
+            append_word(out, magnitude.one);
             continue;
         }
         ro_words_below_thousand(count, feminine, out);
@@ -160,9 +154,9 @@ std::optional<std::string> ro_spell_chars(std::string_view text)
     std::string out;
     for (const char c : text) {
         if (c >= '0' && c <= '9')
-            add_part(out, ro_digit_word(static_cast<unsigned>(c - '0')));
+            append_word(out, ro_digit_word(static_cast<unsigned>(c - '0')));
         else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            add_part(out, std::string(1, static_cast<char>(c | 0x20)));
+            append_word(out, std::string(1, static_cast<char>(c | 0x20)));
         else
             return std::nullopt;
     }

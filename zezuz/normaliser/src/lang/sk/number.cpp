@@ -1,5 +1,6 @@
 #include "lang/sk/number.h"
 
+#include "lang/common/append_word.h"
 #include "lang/common/reading_sink.h"
 #include "lang/sk/tables.h"
 #include "text/ascii_chars.h"
@@ -14,13 +15,6 @@ namespace {
 std::string words_of(unsigned value)
 {
     return std::string(sk_cardinal_word(value));
-}
-
-void add_phrase(std::string& out, const std::string& phrase)
-{
-    if (!out.empty())
-        out += ' ';
-    out += phrase;
 }
 
 } // namespace
@@ -77,23 +71,23 @@ std::optional<std::string> sk_number_words(std::string_view digits)
     const auto thousands = static_cast<unsigned>(v / 1000 % 1000);
     const auto rest = static_cast<unsigned>(v % 1000);
     if (billions == 1)
-        add_phrase(out, "jedna miliarda");
+        append_word(out, "jedna miliarda");
     else if (billions == 2)
-        add_phrase(out, "dve miliardy");
+        append_word(out, "dve miliardy");
     else if (billions == 3 || billions == 4)
-        add_phrase(out, words_of(billions) + " miliardy");
+        append_word(out, words_of(billions) + " miliardy");
     else if (billions >= 5)
-        add_phrase(out, sk_below_thousand_words(billions) + " miliárd");
+        append_word(out, sk_below_thousand_words(billions) + " miliárd");
     if (millions == 1)
-        add_phrase(out, "jeden milión");
+        append_word(out, "jeden milión");
     else if (millions >= 2 && millions <= 4)
-        add_phrase(out, words_of(millions) + " milióny");
+        append_word(out, words_of(millions) + " milióny");
     else if (millions >= 5)
-        add_phrase(out, sk_below_thousand_words(millions) + " miliónov");
+        append_word(out, sk_below_thousand_words(millions) + " miliónov");
     if (thousands != 0)
-        add_phrase(out, sk_thousands_words(thousands));
+        append_word(out, sk_thousands_words(thousands));
     if (rest != 0)
-        add_phrase(out, sk_below_thousand_words(rest));
+        append_word(out, sk_below_thousand_words(rest));
     return out;
 }
 
@@ -152,7 +146,7 @@ std::optional<std::string> sk_digit_words(std::string_view digits)
         return std::string();
     std::string out;
     for (char c : digits)
-        add_phrase(out, words_of(static_cast<unsigned>(c - '0')));
+        append_word(out, words_of(static_cast<unsigned>(c - '0')));
     return out;
 }
 

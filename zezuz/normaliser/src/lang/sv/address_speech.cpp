@@ -1,5 +1,6 @@
 #include "lang/sv/address_speech.h"
 
+#include "lang/common/append_word.h"
 #include "lang/sv/number_words.h"
 #include "lang/sv/tables.h"
 #include "lang/sv/text_chars.h"
@@ -12,23 +13,16 @@
 namespace tavro::normaliser::sv {
 namespace {
 
-void append_piece(std::string& out, std::string_view piece)
-{
-    if (!out.empty())
-        out += ' ';
-    out += piece;
-}
-
 void append_character(std::string& out, char32_t c, bool digits_as_words)
 {
     const std::string written = to_utf8(SvText(&c, 1));
     WordLookup name = word_table_get(sv_punctuation_words(), written);
     if (const WordTableEntry* row = name.next())
-        append_piece(out, row->spoken);
+        append_word(out, row->spoken);
     else if (digits_as_words && c >= U'0' && c <= U'9')
-        append_piece(out, sv_digit_word(c - U'0'));
+        append_word(out, sv_digit_word(c - U'0'));
     else
-        append_piece(out, written);
+        append_word(out, written);
 }
 
 } // namespace
@@ -76,7 +70,7 @@ std::string sv_speak_domain(std::string_view text)
     std::string out;
     for (std::size_t i = 0; i < n;) {
         if (choice[i].spoken != nullptr) {
-            append_piece(out, *choice[i].spoken);
+            append_word(out, *choice[i].spoken);
             i = choice[i].end;
         } else {
             append_character(out, chars[i], true);

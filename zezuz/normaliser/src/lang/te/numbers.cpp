@@ -5,6 +5,7 @@
 #include "lang/te/telugu.h"
 
 #include "built_once.h"
+#include "lang/common/append_word.h"
 #include "lang/common/code_points.h"
 #include "lang/te/embedded_tables.h"
 #include "text/utf8.h"
@@ -61,13 +62,6 @@ std::optional<std::uint64_t> digits_value(std::string_view digits)
     if (count == 0)
         return std::nullopt;
     return value;
-}
-
-void append_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out += ' ';
-    out += word;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lang/uk/number_words.h"
 
+#include "lang/common/append_word.h"
 #include "lang/common/one_space.h"
 #include "lang/common/reading_sink.h"
 #include "lang/uk/tables.h"
@@ -25,13 +26,6 @@ std::string_view ones_word(unsigned digit, bool feminine, Case grammatical_case)
     if (feminine && digit == 2 && grammatical_case == Case::nominative)
         return "дві";
     return number_word(digit, ones, grammatical_case);
-}
-
-void append_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out += ' ';
-    out += word;
 }
 
 // The words of one group of three (1..999).

@@ -1,5 +1,6 @@
 #include "lang/ur/electronic_words.h"
 
+#include "lang/common/append_word.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/code_spelling.h"
 #include "lang/ur/number_words.h"
@@ -54,13 +55,6 @@ std::optional<std::string_view> digit_name(char32_t c)
     return std::nullopt;
 }
 
-void append_piece(std::string& out, std::string_view piece)
-{
-    if (!out.empty())
-        out += " ";
-    out += piece;
-}
-
 // Every character by its name, letters one by one.
 std::optional<std::string> spell_by_names(std::string_view text)
 {
@@ -73,7 +67,7 @@ std::optional<std::string> spell_by_names(std::string_view text)
             name = ur_symbol_name(c);
         if (!name)
             return std::nullopt;
-        append_piece(out, *name);
+        append_word(out, *name);
     }
     return out;
 }
@@ -103,7 +97,7 @@ std::optional<std::string> ur_spell_text(std::string_view text)
             continue;
         }
         if (!run.empty()) {
-            append_piece(out, run);
+            append_word(out, run);
             run.clear();
         }
         auto name = digit_name(c);
@@ -111,10 +105,10 @@ std::optional<std::string> ur_spell_text(std::string_view text)
             name = ur_symbol_name(c);
         if (!name)
             return std::nullopt;
-        append_piece(out, *name);
+        append_word(out, *name);
     }
     if (!run.empty())
-        append_piece(out, run);
+        append_word(out, run);
     return out;
 }
 
@@ -146,19 +140,19 @@ std::optional<std::string> ur_verbalize_electronic(const FieldList& fields)
                 row = &p;
         if (!row)
             return std::nullopt;
-        append_piece(out, row->spoken);
+        append_word(out, row->spoken);
     }
     if (username) {
         const auto user = ur_spell_text(username->value);
         if (!user)
             return std::nullopt;
-        append_piece(out, *user);
-        append_piece(out, "ایٹ");
+        append_word(out, *user);
+        append_word(out, "ایٹ");
     }
     const auto domain = ur_spell_text(fields[i].value);
     if (!domain)
         return std::nullopt;
-    append_piece(out, *domain);
+    append_word(out, *domain);
     return out;
 }
 

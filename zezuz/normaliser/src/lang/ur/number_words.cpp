@@ -1,6 +1,7 @@
 #include "lang/ur/number_words.h"
 
 #include "built_once.h"
+#include "lang/common/append_word.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
@@ -93,13 +94,6 @@ bool all_digits(std::span<const char32_t> chars)
 bool words_wanted()
 {
     return ur_state().render;
-}
-
-void append_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out.push_back(' ');
-    out += word;
 }
 
 std::optional<UrReading> read_digits(std::span<const char32_t> d)

@@ -1,5 +1,6 @@
 #include "lang/es/taggers/decimal.h"
 
+#include "lang/common/append_word.h"
 #include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"
@@ -18,19 +19,12 @@ std::string digit_word(char d)
     return d == '0' ? es_zero_word_table().entries.front().written : *es_digit_words()[static_cast<std::size_t>(d - '0')];
 }
 
-void append(std::string& words, const std::string& word)
-{
-    if (!words.empty())
-        words += ' ';
-    words += word;
-}
-
 // Appends "cero" for each digit; whether every digit is "0".
 bool append_zeros(std::string& words, std::string_view digits)
 {
     bool all_zero = true;
     for (const char d : digits) {
-        append(words, "cero");
+        append_word(words, "cero");
         all_zero = all_zero && d == '0';
     }
     return all_zero;
@@ -52,7 +46,7 @@ std::optional<EsFractionWords> choose(std::string_view d)
         }
         std::string words;
         for (const char c : d)
-            append(words, digit_word(c));
+            append_word(words, digit_word(c));
         return EsFractionWords{words, 0};
     }
     std::optional<EsFractionWords> held;
@@ -76,7 +70,7 @@ std::optional<EsFractionWords> choose(std::string_view d)
         const std::string_view pair = d.substr(2 * (k - 1), 2);
         if (pair[0] == '0')
             break;
-        append(pairs, two_digits(pair));
+        append_word(pairs, two_digits(pair));
         if (k < 2)
             continue;
         const std::string_view rest = d.substr(2 * k);
@@ -139,7 +133,7 @@ std::optional<EsFractionWords> es_fraction_words(std::string_view digits)
         std::string word = words.substr(a, b - a);
         if (b < words.size())
             word = es_full_uno(word);
-        append(out, word);
+        append_word(out, word);
         a = b + 1;
     }
     chosen->words = out;

@@ -1,4 +1,5 @@
 #include "lang/es/number_words.h"
+#include "lang/common/append_word.h"
 #include "lang/es/tables.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
@@ -45,13 +46,6 @@ std::string digit_name(char32_t c)
     if (c == '1')
         return "uno";
     return *es_digit_words()[c - '0'];
-}
-
-void append_word(std::string& out, std::string_view word)
-{
-    if (!out.empty())
-        out += ' ';
-    out += word;
 }
 
 // The digits of from..to, each said on its own.
