@@ -53,6 +53,17 @@ const Language& built_language()
     return *language.get();
 }
 
+// A language that derives from Language itself, built on first use and
+// shared: the body of its accessor,
+//   const Language& xx_language() { return built_language_object<XxLanguage>(); }
+template <class Derived>
+const Language& built_language_object()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(
+        +[]() -> std::unique_ptr<const Language> { return std::make_unique<const Derived>(); });
+    return *language.get();
+}
+
 // The first tagger of a language, as the type its description gave it.
 template <class T = Tagger>
 const T& first_tagger(const Language& language)

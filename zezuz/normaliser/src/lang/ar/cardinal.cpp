@@ -3,6 +3,7 @@
 #include "lang/ar/digits.h"
 #include "lang/ar/number_words.h"
 #include "lang/common/numbers.h"
+#include "lang/common/verbalisers.h"
 #include "tag/fields.h"
 
 #include <limits>
@@ -112,16 +113,7 @@ const ArModule cardinal_module{ar_cardinal_propose, ar_cardinal_render};
 std::optional<std::string> ar_cardinal_verbalize(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalFieldValue negative = next_optional_string_field(cursor, field_key::negative);
-    if (negative.outcome == OptionalField::error ||
-        (negative.outcome == OptionalField::present && negative.value != "true"))
-        return std::nullopt;
-    const auto integer = next_string_field(cursor, field_key::integer);
-    if (!integer || cursor.index != fields.size())
-        return std::nullopt;
-    std::string words = negative.outcome == OptionalField::present ? std::string(negative_word) : std::string();
-    words += *integer;
-    return words;
+    return signed_integer(cursor, negative_word);
 }
 
 } // namespace tavro::normaliser::ar

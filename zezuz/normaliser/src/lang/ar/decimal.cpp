@@ -3,6 +3,7 @@
 #include "lang/ar/digits.h"
 #include "lang/ar/number_words.h"
 #include "lang/common/numbers.h"
+#include "lang/common/verbalisers.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -136,9 +137,8 @@ const ArModule decimal_module{ar_decimal_propose, ar_decimal_render};
 std::optional<std::string> ar_decimal_verbalize(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalFieldValue negative = next_optional_string_field(cursor, "negative");
-    if (negative.outcome == OptionalField::error ||
-        (negative.outcome == OptionalField::present && negative.value != "true"))
+    const std::optional<bool> negative = read_negative_flag(cursor);
+    if (!negative)
         return std::nullopt;
     const auto whole = next_string_field(cursor, "integer_part");
     const auto fraction = next_string_field(cursor, "fractional_part");
@@ -148,7 +148,7 @@ std::optional<std::string> ar_decimal_verbalize(const FieldList& fields)
     if (quantity.outcome == OptionalField::error || (quantity.outcome == OptionalField::present && quantity.value.empty()) ||
         cursor.index != fields.size())
         return std::nullopt;
-    std::string spoken = negative.outcome == OptionalField::present ? "سالب " : "";
+    std::string spoken = *negative ? "سالب " : "";
     spoken.append(*whole).append(" ").append(*fraction);
     if (quantity.outcome == OptionalField::present)
         spoken.append(" ").append(quantity.value);

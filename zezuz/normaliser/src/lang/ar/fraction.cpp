@@ -4,6 +4,7 @@
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
 #include "lang/common/numbers.h"
+#include "lang/common/verbalisers.h"
 #include "tag/fields.h"
 
 #include <algorithm>
@@ -233,9 +234,8 @@ const ArModule fraction_module{ar_fraction_propose, ar_fraction_render};
 std::optional<std::string> ar_fraction_verbalize(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalFieldValue negative = next_optional_string_field(cursor, field_key::negative);
-    if (negative.outcome == OptionalField::error ||
-        (negative.outcome == OptionalField::present && negative.value != "true"))
+    const std::optional<bool> negative = read_negative_flag(cursor);
+    if (!negative)
         return std::nullopt;
     const OptionalFieldValue integer = next_optional_string_field(cursor, "integer_part");
     if (integer.outcome == OptionalField::error)
@@ -245,7 +245,7 @@ std::optional<std::string> ar_fraction_verbalize(const FieldList& fields)
     if (!denominator || cursor.index != fields.size())
         return std::nullopt;
     std::string words;
-    if (negative.outcome == OptionalField::present)
+    if (*negative)
         words += "سالب ";
     if (integer.outcome == OptionalField::present) {
         words += integer.value;

@@ -1,6 +1,7 @@
 #pragma once
 // A language's word tables read as rows of columns, each table built once:
-// the first column of every row, or the first two as a pair. A row with
+// every row made into a record (by default of its first columns), the first
+// column of every row, or the first two as a pair. A row with
 // fewer columns than its table needs is a fault of the embedded table.
 
 #include "built_once.h"
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavro::normaliser {
@@ -27,33 +29,43 @@ std::vector<TsvRow> table_rows(std::string_view text, std::size_t columns)
     return rows;
 }
 
-// Every accessor keeps a reference to its table once built: the readers
-// look tables up at every character, where the once-only guard would cost
-// more than the look-up.
-template <class Pair, const char* language, TableText text>
-const std::vector<Pair>& table_pairs()
+// The first n columns of a row, moved into a record in their order.
+template <class Record, std::size_t n>
+Record first_columns(TsvRow& row)
 {
-    static const BuiltOnce<std::vector<Pair>> table(+[] {
-        std::vector<Pair> out;
-        for (TsvRow& row : table_rows<language>(text(), 2))
-            out.push_back({std::move(row[0]), std::move(row[1])});
+    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return Record{std::move(row[i])...};
+    }(std::make_index_sequence<n>());
+}
+
+// Every row of a table made into a record, each row with at least the
+// given number of columns. Every accessor keeps a reference to its table
+// once built: the readers look tables up at every character, where the
+// once-only guard would cost more than the look-up.
+template <class Record, const char* language, TableText text, std::size_t columns,
+          Record (*make)(TsvRow&) = first_columns<Record, columns>>
+const std::vector<Record>& table_records()
+{
+    static const BuiltOnce<std::vector<Record>> table(+[] {
+        std::vector<Record> out;
+        for (TsvRow& row : table_rows<language>(text(), columns))
+            out.push_back(make(row));
         return out;
     });
     static const auto& built = table.get();
     return built;
 }
 
+template <class Pair, const char* language, TableText text>
+const std::vector<Pair>& table_pairs()
+{
+    return table_records<Pair, language, text, 2>();
+}
+
 template <const char* language, TableText text>
 const std::vector<std::string>& table_words()
 {
-    static const BuiltOnce<std::vector<std::string>> table(+[] {
-        std::vector<std::string> out;
-        for (TsvRow& row : table_rows<language>(text(), 1))
-            out.push_back(std::move(row[0]));
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    return table_records<std::string, language, text, 1>();
 }
 
 } // namespace tavro::normaliser

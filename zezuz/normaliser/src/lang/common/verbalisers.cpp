@@ -24,6 +24,33 @@ bool append_optional(FieldCursor& cursor, std::string_view key, std::string& out
 
 } // namespace
 
+std::optional<bool> read_negative_flag(FieldCursor& cursor)
+{
+    const OptionalFieldValue negative = next_optional_string_field(cursor, field_key::negative);
+    if (negative.outcome == OptionalField::error ||
+        (negative.outcome == OptionalField::present && negative.value != "true"))
+        return std::nullopt;
+    return negative.outcome == OptionalField::present;
+}
+
+std::optional<std::string> minus_prefix(FieldCursor& cursor, std::string_view minus_word)
+{
+    const std::optional<bool> negative = read_negative_flag(cursor);
+    if (!negative)
+        return std::nullopt;
+    return std::string(*negative ? minus_word : std::string_view());
+}
+
+std::optional<std::string> signed_integer(FieldCursor& cursor, std::string_view minus_word)
+{
+    auto out = minus_prefix(cursor, minus_word);
+    const auto integer = next_string_field(cursor, field_key::integer);
+    if (!out || !integer || !at_end(cursor))
+        return std::nullopt;
+    *out += *integer;
+    return out;
+}
+
 std::optional<std::string> ordinal_integer(FieldCursor& cursor)
 {
     const auto integer = next_string_field(cursor, "integer");

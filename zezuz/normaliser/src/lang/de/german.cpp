@@ -1,6 +1,5 @@
 #include "lang/de/german.h"
 
-#include "built_once.h"
 #include "lang/common/digit_groups.h"
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
@@ -13,6 +12,7 @@
 #include "lang/de/taggers/taggers.h"
 #include "lang/de/taggers/whitelist.h"
 #include "lang/de/verbalizers/verbalizers.h"
+#include "make_language.h"
 
 #include <array>
 #include <string>
@@ -100,15 +100,6 @@ std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> c
     return scored ? scored : joined;
 }
 
-std::unique_ptr<const GermanLanguage> de_language_init()
-{
-    return std::make_unique<const GermanLanguage>();
-}
-
-const Language& de_language()
-{
-    static const BuiltOnce<std::unique_ptr<const GermanLanguage>> object(de_language_init);
-    return *object.get();
-}
+const Language& de_language() { return built_language_object<GermanLanguage>(); }
 
 } // namespace tavro::normaliser::de

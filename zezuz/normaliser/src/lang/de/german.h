@@ -27,7 +27,6 @@ private:
     const Tagger* set_tagger_ = &set_;
 };
 
-std::unique_ptr<const GermanLanguage> de_language_init();
 // The one German object, built on first use.
 const Language& de_language();
 

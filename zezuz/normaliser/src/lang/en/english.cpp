@@ -1,6 +1,5 @@
 #include "lang/en/english.h"
 
-#include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/en/postprocess.h"
 #include "lang/en/taggers/cardinal.h"
@@ -16,6 +15,7 @@
 #include "lang/en/taggers/units.h"
 #include "lang/en/taggers/word.h"
 #include "lang/en/verbalise/verbalisers.h"
+#include "make_language.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -176,15 +176,6 @@ std::string EnglishLanguage::postprocess(std::string text) const
     return en_postprocess(text);
 }
 
-std::unique_ptr<const EnglishLanguage> en_language_init()
-{
-    return std::make_unique<const EnglishLanguage>();
-}
-
-const Language& en_language()
-{
-    static const BuiltOnce<std::unique_ptr<const EnglishLanguage>> object(en_language_init);
-    return *object.get();
-}
+const Language& en_language() { return built_language_object<EnglishLanguage>(); }
 
 } // namespace tavro::normaliser::en

@@ -28,7 +28,6 @@ private:
     const Tagger* group_tagger_ = &group_;
 };
 
-std::unique_ptr<const EnglishLanguage> en_language_init();
 // The one English object, built on first use.
 const Language& en_language();
 

@@ -25,14 +25,7 @@ using CharRows = std::unordered_map<char32_t, std::vector<std::uint32_t>>;
 template <TableText text>
 const std::vector<FiCaseForm>& case_forms()
 {
-    static const BuiltOnce<std::vector<FiCaseForm>> table(+[] {
-        std::vector<FiCaseForm> out;
-        for (TsvRow& row : table_rows<finnish>(text(), 3))
-            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    return table_records<FiCaseForm, finnish, text, 3>();
 }
 
 std::uint32_t number_of(std::string_view text)
@@ -44,18 +37,18 @@ std::uint32_t number_of(std::string_view text)
     return value;
 }
 
+FiNumeral numeral_of(TsvRow& row)
+{
+    return {std::move(row[0]), number_of(row[1]), row.size() > 2 ? std::move(row[2]) : std::string()};
+}
+
 template <TableText text>
 const std::vector<FiNumeral>& numerals()
 {
-    static const BuiltOnce<std::vector<FiNumeral>> table(+[] {
-        std::vector<FiNumeral> out;
-        for (TsvRow& row : table_rows<finnish>(text(), 2))
-            out.push_back({std::move(row[0]), number_of(row[1]), row.size() > 2 ? std::move(row[2]) : std::string()});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    return table_records<FiNumeral, finnish, text, 2, numeral_of>();
 }
+
+FiPrefix prefix_of(TsvRow& row) { return {std::move(row[0]), std::move(row[1]), row[2] == "1"}; }
 
 template <class Row>
 CharRows index_by(const std::vector<Row>& rows, char32_t (*pick)(std::string_view))
@@ -97,28 +90,10 @@ const CharRows& currency_last_chars()
 
 } // namespace
 
-const std::vector<FiUnit>& fi_unit_rows()
-{
-    static const BuiltOnce<std::vector<FiUnit>> table(+[] {
-        std::vector<FiUnit> out;
-        for (TsvRow& row : table_rows<finnish>(tables::units_tsv(), 3))
-            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
-}
-
+const std::vector<FiUnit>& fi_unit_rows() { return table_records<FiUnit, finnish, tables::units_tsv, 3>(); }
 const std::vector<FiCurrency>& fi_currency_rows()
 {
-    static const BuiltOnce<std::vector<FiCurrency>> table(+[] {
-        std::vector<FiCurrency> out;
-        for (TsvRow& row : table_rows<finnish>(tables::currencies_tsv(), 5))
-            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]), std::move(row[4])});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    return table_records<FiCurrency, finnish, tables::currencies_tsv, 5>();
 }
 
 const std::vector<std::uint32_t>& fi_units_ending_with(char32_t last) { return rows_for(unit_last_chars(), last); }
@@ -171,27 +146,10 @@ const std::vector<FiCaseForm>& fi_ordinal_case_endings() { return case_forms<tab
 
 const std::vector<FiPrefix>& fi_prefix_words()
 {
-    static const BuiltOnce<std::vector<FiPrefix>> table(+[] {
-        std::vector<FiPrefix> out;
-        for (TsvRow& row : table_rows<finnish>(tables::prefix_words_tsv(), 3))
-            out.push_back({std::move(row[0]), std::move(row[1]), row[2] == "1"});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    return table_records<FiPrefix, finnish, tables::prefix_words_tsv, 3, prefix_of>();
 }
 
-const std::vector<FiMonth>& fi_months()
-{
-    static const BuiltOnce<std::vector<FiMonth>> table(+[] {
-        std::vector<FiMonth> out;
-        for (TsvRow& row : table_rows<finnish>(tables::months_tsv(), 3))
-            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
-}
+const std::vector<FiMonth>& fi_months() { return table_records<FiMonth, finnish, tables::months_tsv, 3>(); }
 
 const std::vector<FiNumeral>& fi_name_numerals() { return numerals<tables::name_numerals_tsv>(); }
 const std::vector<FiNumeral>& fi_century_numerals() { return numerals<tables::century_numerals_tsv>(); }

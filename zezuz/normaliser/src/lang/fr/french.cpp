@@ -1,13 +1,12 @@
 #include "lang/fr/french.h"
 
 #include "lang/common/feminine_agreement.h"
-
-#include "built_once.h"
 #include "lang/common/roman_context.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/scores_ranges.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/verbalise/verbalisers.h"
+#include "make_language.h"
 
 #include <stdexcept>
 
@@ -196,15 +195,6 @@ std::optional<std::string> FrenchLanguage::verbalize_token(const FieldList& fiel
     return fr_verbalize_token(fields);
 }
 
-std::unique_ptr<const FrenchLanguage> fr_language_init()
-{
-    return std::make_unique<const FrenchLanguage>();
-}
-
-const Language& fr_language()
-{
-    static const BuiltOnce<std::unique_ptr<const FrenchLanguage>> object(fr_language_init);
-    return *object.get();
-}
+const Language& fr_language() { return built_language_object<FrenchLanguage>(); }
 
 } // namespace tavro::normaliser::fr

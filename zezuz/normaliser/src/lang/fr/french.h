@@ -48,7 +48,6 @@ private:
     FrenchSpanTagger span_tagger_;
 };
 
-std::unique_ptr<const FrenchLanguage> fr_language_init();
 // The one French object, built on first use.
 const Language& fr_language();
 

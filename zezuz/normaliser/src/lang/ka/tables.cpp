@@ -57,6 +57,8 @@ const TextSet& capitalised_set()
     return built;
 }
 
+YearWord year_word_of(TsvRow& row) { return {std::move(row[0]), std::move(row[1]), row[2] == "year"}; }
+
 template <TableText text>
 const TextMap& pair_map()
 {
@@ -74,14 +76,7 @@ const TextMap& pair_map()
 
 const std::vector<CaseEnding>& ka_case_endings()
 {
-    static const BuiltOnce<std::vector<CaseEnding>> table(+[] {
-        std::vector<CaseEnding> out;
-        for (TsvRow& row : table_rows<georgian>(tables::case_endings_tsv(), 3))
-            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    return table_records<CaseEnding, georgian, tables::case_endings_tsv, 3>();
 }
 
 const TextMap& ka_abbreviation_map() { return pair_map<tables::abbreviations_tsv>(); }
@@ -178,14 +173,7 @@ const CurrencyLookup& ka_currency_lookup()
 
 const std::vector<YearWord>& ka_year_words()
 {
-    static const BuiltOnce<std::vector<YearWord>> table(+[] {
-        std::vector<YearWord> out;
-        for (TsvRow& row : table_rows<georgian>(tables::year_words_tsv(), 3))
-            out.push_back({std::move(row[0]), std::move(row[1]), row[2] == "year"});
-        return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    return table_records<YearWord, georgian, tables::year_words_tsv, 3, year_word_of>();
 }
 
 const TextMap& ka_month_numbers() { return pair_map<tables::month_numbers_tsv>(); }

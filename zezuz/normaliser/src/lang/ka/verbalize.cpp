@@ -24,28 +24,11 @@ bool ends_here(FieldCursor& cursor)
     return at_end(cursor);
 }
 
-// The optional negative field: "" or "მინუს ", none for another value.
-std::optional<std::string> sign_prefix(FieldCursor& cursor)
-{
-    const OptionalFieldValue negative = next_optional_string_field(cursor, "negative");
-    if (negative.outcome == OptionalField::error || (negative.outcome == OptionalField::present && negative.value != "true"))
-        return std::nullopt;
-    return std::string(negative.outcome == OptionalField::present ? minus_word : "");
-}
-
-std::optional<std::string> cardinal(FieldCursor& cursor)
-{
-    auto out = sign_prefix(cursor);
-    const auto integer = next_string_field(cursor, "integer");
-    if (!out || !integer || !at_end(cursor))
-        return std::nullopt;
-    *out += *integer;
-    return out;
-}
+std::optional<std::string> cardinal(FieldCursor& cursor) { return signed_integer(cursor, minus_word); }
 
 std::optional<std::string> decimal(FieldCursor& cursor)
 {
-    auto out = sign_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     const auto integer = next_string_field(cursor, "integer_part");
     bool failed = false;
     const auto fraction = next_optional_field(cursor, "fractional_part", failed);
@@ -66,7 +49,7 @@ std::optional<std::string> decimal(FieldCursor& cursor)
 
 std::optional<std::string> fraction(FieldCursor& cursor)
 {
-    auto out = sign_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     bool failed = false;
     const auto integer = next_optional_field(cursor, "integer_part", failed);
     const auto numerator = next_string_field(cursor, "numerator");
@@ -174,7 +157,7 @@ std::optional<std::string_view> currency_field(FieldCursor& cursor)
 
 std::optional<std::string> money(FieldCursor& cursor)
 {
-    auto out = sign_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     if (!out)
         return std::nullopt;
     bool failed = false;

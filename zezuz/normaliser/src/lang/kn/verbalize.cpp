@@ -14,6 +14,8 @@ namespace {
 
 using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
 
+constexpr std::string_view minus_word = "ಋಣ ";
+
 // The per-unit words a money reading may carry; the readers write "ಲೀಟರ್ಗೆ"
 // and "ಕಿಲೋಮೀಟರ್ಗೆ" with a zero-width non-joiner after the virama.
 constexpr std::array<std::string_view, 12> per_unit_words{
@@ -35,29 +37,11 @@ bool fields_pass(const FieldList& fields)
     });
 }
 
-// "" or "ಋಣ " before the number; none for a negative field other than "true".
-std::optional<std::string> negative_prefix(FieldCursor& cursor)
-{
-    const OptionalFieldValue negative = next_optional_string_field(cursor, "negative");
-    if (negative.outcome == OptionalField::absent)
-        return std::string();
-    if (negative.outcome == OptionalField::error || negative.value != "true")
-        return std::nullopt;
-    return std::string("ಋಣ ");
-}
-
-std::optional<std::string> cardinal(FieldCursor& cursor)
-{
-    auto out = negative_prefix(cursor);
-    const auto integer = next_string_field(cursor, "integer");
-    if (!out || !integer || !at_end(cursor))
-        return std::nullopt;
-    return *out + std::string(*integer);
-}
+std::optional<std::string> cardinal(FieldCursor& cursor) { return signed_integer(cursor, minus_word); }
 
 std::optional<std::string> decimal(FieldCursor& cursor)
 {
-    auto out = negative_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     const auto integer = next_string_field(cursor, "integer_part");
     if (!out || !integer)
         return std::nullopt;
@@ -83,7 +67,7 @@ std::optional<std::string> decimal(FieldCursor& cursor)
 
 std::optional<std::string> fraction(FieldCursor& cursor)
 {
-    auto out = negative_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     if (!out)
         return std::nullopt;
     bool failed = false;
@@ -142,7 +126,7 @@ bool known_major_currency(std::string_view name)
 
 std::optional<std::string> money(FieldCursor& cursor)
 {
-    auto out = negative_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     if (!out)
         return std::nullopt;
     bool failed = false;

@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/verbalisers.h"
 #include "lang/de/tables.h"
 #include "lang/de/verbalizers/verbalizers.h"
 
@@ -75,16 +76,10 @@ std::string de_fraction_words(std::string_view numerator, std::string_view denom
 std::optional<DeSpoken> de_verbalize_cardinal(const FieldList& children)
 {
     FieldCursor cursor{&children};
-    std::string text;
-    if (const auto negative = next_optional_string_field(cursor, "negative"); negative.outcome != OptionalField::absent) {
-        if (negative.outcome == OptionalField::error || negative.value != "true")
-            return std::nullopt;
-        text = "minus ";
-    }
-    const auto integer = next_string_field(cursor, "integer");
-    if (!integer || cursor.index != children.size())
+    auto text = signed_integer(cursor, "minus ");
+    if (!text)
         return std::nullopt;
-    return DeSpoken{text + std::string(*integer), 0};
+    return DeSpoken{std::move(*text), 0};
 }
 
 std::optional<DeSpoken> de_verbalize_ordinal(const FieldList& children)
@@ -100,11 +95,11 @@ std::optional<DeSpoken> de_verbalize_decimal(const FieldList& children)
 {
     FieldCursor cursor{&children};
     std::string text;
-    if (const auto negative = next_optional_string_field(cursor, "negative"); negative.outcome != OptionalField::absent) {
-        if (negative.outcome == OptionalField::error || negative.value != "true" || cursor.index == children.size())
-            return std::nullopt;
+    const std::optional<bool> negative = read_negative_flag(cursor);
+    if (!negative || (*negative && cursor.index == children.size()))
+        return std::nullopt;
+    if (*negative)
         text = "minus ";
-    }
     const auto integer = next_string_field(cursor, "integer_part");
     if (!integer)
         return std::nullopt;
@@ -132,11 +127,11 @@ std::optional<DeSpoken> de_verbalize_fraction(const FieldList& children)
     FieldCursor cursor{&children};
     std::string text;
     std::int64_t cost = 0;
-    if (const auto negative = next_optional_string_field(cursor, "negative"); negative.outcome != OptionalField::absent) {
-        if (negative.outcome == OptionalField::error || negative.value != "true")
-            return std::nullopt;
+    const std::optional<bool> negative = read_negative_flag(cursor);
+    if (!negative)
+        return std::nullopt;
+    if (*negative)
         text = "minus ";
-    }
     const auto integer = next_optional_string_field(cursor, "integer_part");
     if (integer.outcome == OptionalField::error)
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "lang/en/date_time_tables.h"
 #include "lang/en/number_words.h"
+#include "lang/en/packed_members.h"
 #include "lang/en/taggers/taggers.h"
 #include "tag/token_text.h"
 
@@ -326,30 +327,8 @@ std::string date_token_text(const std::string& fields)
 
 } // namespace
 
-void DateReading::pack(std::uint32_t* v) const
-{
-    v[0] = month;
-    v[1] = year.start;
-    v[2] = year.end;
-    v[3] = year.separator;
-    v[4] = static_cast<std::uint32_t>(year.kind);
-    v[5] = static_cast<std::uint32_t>(shape);
-    v[6] = quarter_ordinal;
-    v[7] = quarter ? 1 : 0;
-    v[8] = day;
-}
-
-DateReading DateReading::unpack(const std::uint32_t* v)
-{
-    DateReading r;
-    r.month = static_cast<std::uint8_t>(v[0]);
-    r.year = {v[1], v[2], static_cast<std::uint8_t>(v[3]), static_cast<YearKind>(v[4])};
-    r.shape = static_cast<DateShape>(v[5]);
-    r.quarter_ordinal = static_cast<std::uint8_t>(v[6]);
-    r.quarter = v[7] != 0;
-    r.day = static_cast<std::uint8_t>(v[8]);
-    return r;
-}
+void DateReading::pack(std::uint32_t* v) const { pack_members(*this, v); }
+DateReading DateReading::unpack(const std::uint32_t* v) { return unpack_members<DateReading>(v); }
 
 void en_date_candidates(Chars chars, std::size_t pos, const Accept& end_ok, BestPerEnd<DateFound>& out)
 {

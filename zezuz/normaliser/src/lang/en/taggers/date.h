@@ -8,6 +8,8 @@
 #include "lang/en/tagging_state.h"
 #include "language.h"
 
+#include <tuple>
+
 namespace tavro::normaliser::en {
 
 enum class DateShape : std::uint8_t {
@@ -29,6 +31,12 @@ struct DateReading {
     bool quarter = false;             // else half
     std::uint8_t day = 0;             // 0: none in the month-name shapes
 
+    template <class Self>
+    static auto members(Self& r)
+    {
+        return std::tie(r.month, r.year.start, r.year.end, r.year.separator, r.year.kind, r.shape, r.quarter_ordinal,
+                        r.quarter, r.day);
+    }
     void pack(std::uint32_t* values) const;
     static DateReading unpack(const std::uint32_t* values);
 };

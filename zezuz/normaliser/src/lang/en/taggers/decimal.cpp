@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/en/number_words.h"
+#include "lang/en/packed_members.h"
 #include "lang/en/taggers/taggers.h"
 #include "tag/token_text.h"
 
@@ -77,20 +78,8 @@ std::string decimal_token_text(Chars chars, std::size_t start, const DecimalMatc
 
 } // namespace
 
-void DecimalMatch::pack(std::uint32_t* v) const
-{
-    v[0] = static_cast<std::uint32_t>(quantity);
-    v[1] = quantity_row;
-    v[2] = integer_start;
-    v[3] = integer_end;
-    v[4] = fraction_start;
-    v[5] = fraction_end;
-}
-
-DecimalMatch DecimalMatch::unpack(const std::uint32_t* v)
-{
-    return {static_cast<QuantityKind>(v[0]), static_cast<std::uint16_t>(v[1]), v[2], v[3], v[4], v[5]};
-}
+void DecimalMatch::pack(std::uint32_t* v) const { pack_members(*this, v); }
+DecimalMatch DecimalMatch::unpack(const std::uint32_t* v) { return unpack_members<DecimalMatch>(v); }
 
 const WordTable& en_scale_word_table()
 {

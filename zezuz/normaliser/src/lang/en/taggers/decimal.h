@@ -9,6 +9,7 @@
 #include "language.h"
 
 #include <functional>
+#include <tuple>
 
 namespace tavro::normaliser::en {
 
@@ -21,6 +22,11 @@ struct DecimalMatch {
     std::uint32_t fraction_start = 0, fraction_end = 0; // equal: no fractional part
 
     bool has_fraction() const { return fraction_start < fraction_end; }
+    template <class Self>
+    static auto members(Self& m)
+    {
+        return std::tie(m.quantity, m.quantity_row, m.integer_start, m.integer_end, m.fraction_start, m.fraction_end);
+    }
     void pack(std::uint32_t* values) const;
     static DecimalMatch unpack(const std::uint32_t* values);
     static constexpr std::size_t packed_size = 6;

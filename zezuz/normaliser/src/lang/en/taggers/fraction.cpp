@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/en/number_words.h"
+#include "lang/en/packed_members.h"
 #include "lang/en/taggers/taggers.h"
 #include "shared_tables.h"
 #include "tag/token_text.h"
@@ -136,22 +137,8 @@ std::string fraction_token_text(Chars chars, const FractionMatch& m)
 
 } // namespace
 
-void FractionMatch::pack(std::uint32_t* v) const
-{
-    v[0] = vulgar ? 1 : 0;
-    v[1] = row;
-    v[2] = integer_start;
-    v[3] = integer_end;
-    v[4] = numerator_start;
-    v[5] = numerator_end;
-    v[6] = denominator_start;
-    v[7] = denominator_end;
-}
-
-FractionMatch FractionMatch::unpack(const std::uint32_t* v)
-{
-    return {v[0] != 0, static_cast<std::uint16_t>(v[1]), v[2], v[3], v[4], v[5], v[6], v[7]};
-}
+void FractionMatch::pack(std::uint32_t* v) const { pack_members(*this, v); }
+FractionMatch FractionMatch::unpack(const std::uint32_t* v) { return unpack_members<FractionMatch>(v); }
 
 const WordTable& en_vulgar_fraction_table()
 {

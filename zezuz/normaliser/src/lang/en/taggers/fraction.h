@@ -8,6 +8,8 @@
 #include "text/word_table.h"
 #include "language.h"
 
+#include <tuple>
+
 namespace tavro::normaliser::en {
 
 struct FractionMatch {
@@ -17,6 +19,12 @@ struct FractionMatch {
     // Into the sentence, or into the row's written fraction for a sign.
     std::uint32_t numerator_start = 0, numerator_end = 0, denominator_start = 0, denominator_end = 0;
 
+    template <class Self>
+    static auto members(Self& m)
+    {
+        return std::tie(m.vulgar, m.row, m.integer_start, m.integer_end, m.numerator_start, m.numerator_end,
+                        m.denominator_start, m.denominator_end);
+    }
     void pack(std::uint32_t* values) const;
     static FractionMatch unpack(const std::uint32_t* values);
     static constexpr std::size_t packed_size = 8;

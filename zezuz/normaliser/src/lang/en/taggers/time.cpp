@@ -3,6 +3,7 @@
 #include "lang/common/spaces.h"
 #include "lang/en/date_time_tables.h"
 #include "lang/en/number_words.h"
+#include "lang/en/packed_members.h"
 #include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
@@ -138,31 +139,8 @@ std::string time_token_text(Chars chars, const TimeParse& r)
 
 } // namespace
 
-void TimeParse::pack(std::uint32_t* v) const
-{
-    v[0] = has_suffix;
-    v[1] = suffix_entry;
-    v[2] = has_zone;
-    v[3] = zone_entry;
-    v[4] = separator;
-    v[5] = hours;
-    v[6] = minutes_kind;
-    v[7] = seconds_kind;
-}
-
-TimeParse TimeParse::unpack(const std::uint32_t* v)
-{
-    TimeParse r;
-    r.has_suffix = v[0] != 0;
-    r.suffix_entry = static_cast<std::uint16_t>(v[1]);
-    r.has_zone = v[2] != 0;
-    r.zone_entry = static_cast<std::uint16_t>(v[3]);
-    r.separator = v[4];
-    r.hours = static_cast<std::uint8_t>(v[5]);
-    r.minutes_kind = static_cast<std::uint8_t>(v[6]);
-    r.seconds_kind = static_cast<std::uint8_t>(v[7]);
-    return r;
-}
+void TimeParse::pack(std::uint32_t* v) const { pack_members(*this, v); }
+TimeParse TimeParse::unpack(const std::uint32_t* v) { return unpack_members<TimeParse>(v); }
 
 void en_time_scan(Chars chars, std::size_t pos, const std::function<bool(std::size_t)>& end_ok,
                   const TimeEmit& emit)

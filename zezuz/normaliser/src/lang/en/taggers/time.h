@@ -6,6 +6,7 @@
 #include "language.h"
 
 #include <functional>
+#include <tuple>
 
 namespace tavro::normaliser::en {
 
@@ -19,6 +20,12 @@ struct TimeParse {
     std::uint8_t minutes_kind = 0; // 0 none, 1 "zero", 2 the two digits after the separator
     std::uint8_t seconds_kind = 0; // the same, three places after the separator
 
+    template <class Self>
+    static auto members(Self& r)
+    {
+        return std::tie(r.has_suffix, r.suffix_entry, r.has_zone, r.zone_entry, r.separator, r.hours, r.minutes_kind,
+                        r.seconds_kind);
+    }
     void pack(std::uint32_t* values) const;
     static TimeParse unpack(const std::uint32_t* values);
 };

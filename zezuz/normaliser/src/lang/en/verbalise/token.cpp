@@ -3,6 +3,7 @@
 #include "lang/en/verbalise/verbalisers.h"
 
 #include "built_once.h"
+#include "lang/common/verbalisers.h"
 #include "lang/en/word_tables.h"
 #include "text/replace.h"
 #include "text/word_table.h"
@@ -54,16 +55,7 @@ std::optional<std::string_view> required_non_empty(FieldCursor& c, std::string_v
 std::optional<std::string> cardinal_text(const FieldList& fields)
 {
     FieldCursor c{&fields};
-    const OptionalFieldValue negative = next_optional_string_field(c, "negative");
-    if (negative.outcome == OptionalField::error ||
-        (negative.outcome == OptionalField::present && negative.value != "true"))
-        return std::nullopt;
-    const auto integer = next_string_field(c, "integer");
-    if (!integer || !cursor_at_end(c))
-        return std::nullopt;
-    std::string out = negative.outcome == OptionalField::present ? "minus " : "";
-    out += *integer;
-    return out;
+    return signed_integer(c, "minus ");
 }
 
 template <class Words>

@@ -22,7 +22,7 @@ std::optional<FractionFields> read_fields(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     FractionFields f;
-    const auto negative = es_read_negative(cursor);
+    const auto negative = read_negative_flag(cursor);
     if (!negative)
         return std::nullopt;
     f.negative = *negative;

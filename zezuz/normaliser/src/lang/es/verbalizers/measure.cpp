@@ -46,7 +46,7 @@ std::vector<std::string> number_readings(const TokenField& number, bool feminine
         return out;
     FieldCursor cursor{&number.children};
     if (number.key == "cardinal") {
-        const auto negative = es_read_negative(cursor);
+        const auto negative = read_negative_flag(cursor);
         const auto integer = next_string_field(cursor, "integer");
         if (!negative || !integer || cursor.index != number.children.size())
             return out;

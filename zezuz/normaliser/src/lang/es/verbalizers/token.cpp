@@ -16,7 +16,7 @@ bool done(const FieldCursor& cursor)
 std::optional<std::string> verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto negative = es_read_negative(cursor);
+    const auto negative = read_negative_flag(cursor);
     const auto integer = next_string_field(cursor, "integer");
     if (!negative || !integer || !done(cursor))
         return std::nullopt;
@@ -58,19 +58,10 @@ constexpr ClassEntry classes[] = {
 
 } // namespace
 
-std::optional<bool> es_read_negative(FieldCursor& cursor)
-{
-    const OptionalFieldValue negative = next_optional_string_field(cursor, "negative");
-    if (negative.outcome == OptionalField::error ||
-        (negative.outcome == OptionalField::present && negative.value != "true"))
-        return std::nullopt;
-    return negative.outcome == OptionalField::present;
-}
-
 std::optional<EsDecimal> es_read_decimal(FieldCursor& cursor)
 {
     EsDecimal d;
-    const auto negative = es_read_negative(cursor);
+    const auto negative = read_negative_flag(cursor);
     const auto integer = next_string_field(cursor, "integer_part");
     if (!negative || !integer)
         return std::nullopt;

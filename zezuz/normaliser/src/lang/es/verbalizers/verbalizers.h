@@ -3,6 +3,7 @@
 // fields, so the verbalisers choose the order, add the joining words and
 // make number words feminine or full ("uno") where the noun asks.
 
+#include "lang/common/verbalisers.h"
 #include "lang/es/number_forms.h"
 #include "tag/token_text.h"
 
@@ -26,8 +27,5 @@ struct EsDecimal {
 std::optional<EsDecimal> es_read_decimal(FieldCursor& cursor);
 std::string es_decimal_words(const EsDecimal& d);
 std::optional<std::string> es_decimal_words_fem(const EsDecimal& d);
-
-// An optional "negative" field that must say "true"; none for another value.
-std::optional<bool> es_read_negative(FieldCursor& cursor);
 
 } // namespace tavro::normaliser::es
