@@ -1,5 +1,7 @@
 #include "text/whitespace.h"
 
+#include "lang/common/holds_span_white.h"
+
 #include <gtest/gtest.h>
 #include <tavro_testing/case_names.hpp>
 
@@ -31,6 +33,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, Collapse,
                                            CollapseCase{"a\u200Bb", nullptr}, CollapseCase{"a\u3000\u3000b", "a b"},
                                            CollapseCase{"x  \ty  z", "x y  z"}),
     [](const auto& info) { return tavro::test_rules::caseName(info.index, info.param.input); });
+
+// Only the five characters a reader steps over inside a span count, whole
+// and wherever they stand; other Unicode white space does not.
+TEST(SpanWhite, TextsHoldItWhereverItStands)
+{
+    struct Case {
+        std::string_view text;
+        bool holds;
+    };
+    for (const Case c : {Case{"", false}, Case{"abc", false}, Case{"a b", true}, Case{"a\tb", true},
+                         Case{"\n", true}, Case{"ab\r", true}, Case{"a\u00A0b", true}, Case{"\u00A0", true},
+                         Case{"a\u2009b", false}, Case{"a\u3000b", false}, Case{"\xC2", false},
+                         Case{"\u00C2\u00A1", false}})
+        EXPECT_EQ(holds_span_white(c.text), c.holds) << c.text;
+}
 
 TEST(Whitespace, TrimsAtBothEnds)
 {

@@ -1,5 +1,6 @@
 #include "lang/da/candidates.h"
 
+#include "lang/common/holds_span_white.h"
 #include "lang/da/datetime.h"
 #include "lang/da/graph_utils.h"
 #include "lang/da/lexical.h"
@@ -131,7 +132,7 @@ std::vector<DaReading> da_span_readings(std::string_view text)
     }
     if (contains(text, ".") || contains(text, "@") || contains(text, "://"))
         list.add_one(da_electronic_reading(text), 1.11, DaReadingClass::electronic);
-    if (!text.empty() && text.find_first_of(" \t\n\r") == std::string_view::npos && !contains(text, "\u00A0"))
+    if (!text.empty() && !holds_span_white(text))
         list.add(std::string(text), 100.0, DaReadingClass::verbatim);
     return list.take();
 }

@@ -6,6 +6,7 @@
 
 #include "lang/ml/chars.h"
 #include "lang/common/code_points.h"
+#include "lang/common/holds_span_white.h"
 #include "lang/common/one_space.h"
 #include "lang/ml/mod.h"
 
@@ -447,8 +448,7 @@ void Walk::propose_collection(std::string_view text, bool skip_measure, std::siz
     // The rest after an approximation sign is all marks when the word is.
     if (!marks_only_ || code_point_count(text) < 2)
         ml_collect_readings(text, skip_measure, readings);
-    if (!approximation.empty() && text.find_first_of("\t\n\r ") == std::string_view::npos &&
-        text.find("\u00A0") == std::string_view::npos) {
+    if (!approximation.empty() && !holds_span_white(text)) {
         WordClass rest;
         const CodePoints chars = to_code_points(text);
         for (char32_t c : chars) {

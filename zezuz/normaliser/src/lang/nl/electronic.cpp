@@ -1,5 +1,6 @@
 #include "lang/nl/electronic.h"
 
+#include "lang/common/holds_span_white.h"
 #include "lang/nl/tables.h"
 #include "text/ascii_chars.h"
 
@@ -114,11 +115,6 @@ std::optional<std::string> user_name_words(std::string_view user)
     return out;
 }
 
-bool has_whitespace(std::string_view text)
-{
-    return text.find_first_of(" \t\n\r") != std::string_view::npos || text.find("\u00A0") != std::string_view::npos;
-}
-
 } // namespace
 
 void nl_electronic_spoken_forms(std::string_view text, std::size_t position, std::string& current,
@@ -133,7 +129,7 @@ Readings nl_electronic_readings(std::string_view text)
     const bool web = text.starts_with("http://") || text.starts_with("https://") || text.starts_with("ftp://");
     // A full stop after an address ends the sentence; read as "punt" the
     // sentence would lose it.
-    if (has_whitespace(text) || text.ends_with('.') || (text.find_first_of(".@") == std::string_view::npos && !web))
+    if (holds_span_white(text) || text.ends_with('.') || (text.find_first_of(".@") == std::string_view::npos && !web))
         return out;
     // The lattice tells readings of one span apart by weight alone, and a
     // rerun renders the first of equal weight: so each kind (a mail address,

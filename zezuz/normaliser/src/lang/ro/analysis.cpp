@@ -3,6 +3,7 @@
 
 #include "lang/ro/analysis.h"
 
+#include "lang/common/holds_span_white.h"
 #include "lang/common/spaces.h"
 #include "lang/ro/readers.h"
 #include "lang/ro/tables.h"

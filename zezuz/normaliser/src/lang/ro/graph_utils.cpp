@@ -226,11 +226,6 @@ bool all_ascii_digits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool holds_span_white(std::string_view text)
-{
-    return text.find_first_of("\t\n\r ") != std::string_view::npos || text.find("\u00A0") != std::string_view::npos;
-}
-
 std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign_too)
 {
     if (text[at] == '-')

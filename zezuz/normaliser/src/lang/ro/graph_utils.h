@@ -73,6 +73,5 @@ void ro_each_range(std::string_view text, Add&& add)
         if (const std::size_t dash = range_dash_at(text, at, true); dash != 0)
             add(drop_one_trailing_space(text.substr(0, at)), drop_one_leading_space(text.substr(at + dash)));
 }
-bool holds_span_white(std::string_view text);
 
 } // namespace tavro::normaliser::ro

@@ -1,5 +1,6 @@
 #include "lang/ro/mod.h"
 
+#include "lang/common/holds_span_white.h"
 #include "lang/common/letters.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"

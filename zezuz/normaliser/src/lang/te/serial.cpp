@@ -5,6 +5,7 @@
 #include "lang/te/serial.h"
 
 #include "lang/common/code_points.h"
+#include "lang/common/holds_span_white.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tag/fields.h"
@@ -240,8 +241,7 @@ void te_serial_tagger(std::string_view span, std::uint32_t end, ReadingSink& sin
         return;
     std::size_t first_length = 0;
     decode_at(span, 0, first_length);
-    if (span.size() <= first_length || span.find_first_of(" \t\n\r") != std::string_view::npos ||
-        span.find("\u00A0") != std::string_view::npos)
+    if (span.size() <= first_length || holds_span_white(span))
         return;
     if (version(span, end, sink) || power(span, end, sink))
         return;

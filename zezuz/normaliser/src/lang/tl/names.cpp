@@ -1,5 +1,6 @@
 #include "lang/tl/names.h"
 
+#include "lang/common/holds_span_white.h"
 #include "lang/common/numbers.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
@@ -35,12 +36,6 @@ constexpr std::array<std::string_view, 4> roman_prefixes{"ika-", "Ika-", "pang-"
 constexpr std::array<std::string_view, 4> ordinal_prefixes{"ika-", "ika", "Ika-", "Ika"};
 constexpr std::array<std::string_view, 8> ordinal_suffixes{"st", "nd", "rd", "th", "ST", "ND", "RD", "TH"};
 
-
-bool holds_whitespace(std::string_view text)
-{
-    return text.find_first_of(" \t\n\r") != std::string_view::npos ||
-           text.find(tl_no_break_space) != std::string_view::npos;
-}
 
 std::string upper(std::string_view text)
 {
@@ -156,7 +151,7 @@ std::optional<std::string> tl_ordinal_word(std::uint64_t value)
 std::vector<std::string> tl_roman_candidates(std::string_view span)
 {
     std::vector<std::string> spoken;
-    const bool spaced = holds_whitespace(span);
+    const bool spaced = holds_span_white(span);
     const auto prefixed = after_roman_prefix(span);
     if (!spaced && !prefixed)
         return {};

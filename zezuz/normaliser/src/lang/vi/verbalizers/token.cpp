@@ -3,6 +3,7 @@
 // whitelist words.
 
 #include "lang/vi/verbalizers/shape.h"
+#include "lang/common/holds_span_white.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 
 #include "permute.h"
@@ -33,11 +34,6 @@ constexpr ClassVerbaliser class_verbalisers[] = {
     {"electronic", vi_verbalize_electronic}, {"date", vi_verbalize_date},
     {"time", vi_verbalize_time},             {"money", vi_verbalize_money},
 };
-
-bool holds_whitespace(std::string_view text)
-{
-    return text.find_first_of("\t\n\r ") != std::string_view::npos || text.find("\xC2\xA0") != std::string_view::npos;
-}
 
 // The children after a valid leading negative; none for an invalid one.
 std::optional<std::span<const TokenField>> unsigned_part(const FieldList& children, bool& negative)
@@ -88,7 +84,7 @@ std::optional<std::string> vi_verbalize_fields(const FieldList& fields)
         return std::nullopt;
     if (field.value.find('"') == std::string::npos)
         return nbsp_to_space(field.value);
-    if (holds_whitespace(field.value))
+    if (holds_span_white(field.value))
         return std::nullopt;
     return field.value;
 }
