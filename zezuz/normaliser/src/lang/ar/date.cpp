@@ -209,8 +209,7 @@ std::string day_month_year_text(std::uint32_t day, std::uint32_t month, std::uin
 
 const DecadeTable& ar_decade_table()
 {
-    static const BuiltOnce<DecadeTable> table(build_decade_table);
-    return table.get();
+    return built_once<DecadeTable, build_decade_table>();
 }
 
 void ar_date_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,

@@ -386,8 +386,7 @@ std::string measure_token(const MeasureReading& reading, std::span<const char32_
 
 const WordTable& ar_measure_unit_table()
 {
-    static const BuiltOnce<WordTable> table(build_measure_unit_table);
-    return table.get();
+    return built_once<WordTable, build_measure_unit_table>();
 }
 
 void ar_measure_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,

@@ -122,8 +122,7 @@ const ClockWords& ar_second_words()
 
 const std::vector<TsvRow>& ar_time_zones()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows([] { return read_tsv_rows(tables::time_zones_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::time_zones_tsv>();
 }
 
 const RomanContextIndex& ar_roman_context_words()

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/bg/ordinal.h"
+#include "lang/common/embedded_table.h"
 #include "lang/common/one_space.h"
 #include "tag/fields.h"
 #include "text/split.h"
@@ -20,20 +21,17 @@ constexpr double time_offset = 1.04;
 
 const std::vector<TsvRow>& month_rows()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows(+[] { return read_tsv_rows(tables::months_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::months_tsv>();
 }
 
 const std::vector<TsvRow>& era_rows()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows(+[] { return read_tsv_rows(tables::eras_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::eras_tsv>();
 }
 
 const std::vector<TsvRow>& day_period_rows()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows(+[] { return read_tsv_rows(tables::day_periods_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::day_periods_tsv>();
 }
 
 std::vector<char32_t> build_date_characters()

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/bg/embedded_tables.h"
+#include "lang/common/embedded_table.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -11,14 +12,12 @@ namespace {
 
 const std::vector<TsvRow>& vulgar_rows()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows(+[] { return read_tsv_rows(tables::vulgar_fractions_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::vulgar_fractions_tsv>();
 }
 
 const std::vector<TsvRow>& denominator_rows()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows(+[] { return read_tsv_rows(tables::denominators_tsv()); });
-    return rows.get();
+    return embedded_rows<tables::denominators_tsv>();
 }
 
 // The text without a leading minus sign; "минус " when there was one.

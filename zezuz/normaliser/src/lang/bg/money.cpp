@@ -82,8 +82,7 @@ std::vector<CurrencyRow> load_currencies()
 
 const std::vector<CurrencyRow>& currencies()
 {
-    static const BuiltOnce<std::vector<CurrencyRow>> rows(load_currencies);
-    return rows.get();
+    return built_once<std::vector<CurrencyRow>, load_currencies>();
 }
 
 std::vector<char32_t> build_end_chars()

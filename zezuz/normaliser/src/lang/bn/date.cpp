@@ -68,8 +68,7 @@ DateIndex build_date_index()
 
 const DateIndex& date_index()
 {
-    static const BuiltOnce<DateIndex> index(build_date_index);
-    return index.get();
+    return built_once<DateIndex, build_date_index>();
 }
 
 bool is_zero(char32_t c)

@@ -47,8 +47,7 @@ UnitIndex build_unit_index()
 
 const UnitIndex& unit_index()
 {
-    static const BuiltOnce<UnitIndex> index(build_unit_index);
-    return index.get();
+    return built_once<UnitIndex, build_unit_index>();
 }
 
 // The units whose key ends with the text's last character, longest first.

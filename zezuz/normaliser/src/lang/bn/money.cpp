@@ -91,8 +91,7 @@ CurrencyIndex build_currency_index()
 
 const CurrencyIndex& currency_index()
 {
-    static const BuiltOnce<CurrencyIndex> index(build_currency_index);
-    return index.get();
+    return built_once<CurrencyIndex, build_currency_index>();
 }
 
 // The rows of one side of the index under a character of the text.

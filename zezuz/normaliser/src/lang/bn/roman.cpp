@@ -32,8 +32,7 @@ RomanWords build_roman_words()
 
 const RomanWords& roman_words()
 {
-    static const BuiltOnce<RomanWords> words(build_roman_words);
-    return words.get();
+    return built_once<RomanWords, build_roman_words>();
 }
 
 // The context words by their first character, in table order.
@@ -49,8 +48,7 @@ ContextIndex build_context_index()
 
 const ContextIndex& context_index()
 {
-    static const BuiltOnce<ContextIndex> index(build_context_index);
-    return index.get();
+    return built_once<ContextIndex, build_context_index>();
 }
 
 bool is_separator(char c)

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/bn/embedded_tables.h"
+#include "lang/common/embedded_table.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -90,146 +91,122 @@ std::unordered_map<char32_t, std::string> char_map(std::string_view text, bool b
 
 std::span<const std::string> bn_number_words()
 {
-    static const BuiltOnce<std::vector<std::string>> words(build_number_words);
-    return words.get();
+    return built_once<std::vector<std::string>, build_number_words>();
 }
 
 const BnWordMap& bn_whitelist_words()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::whitelist_words_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::whitelist_words_tsv>();
 }
 
 const std::unordered_map<char32_t, std::vector<std::string>>& bn_whitelist_index()
 {
-    static const BuiltOnce<std::unordered_map<char32_t, std::vector<std::string>>> index(build_whitelist_index);
-    return index.get();
+    return built_once<std::unordered_map<char32_t, std::vector<std::string>>, build_whitelist_index>();
 }
 
 std::span<const BnPair> bn_fraction_words()
 {
-    static const BuiltOnce<std::vector<BnPair>> pairs([] { return pair_list(tables::fraction_words_tsv()); });
-    return pairs.get();
+    return embedded_table<pair_list, tables::fraction_words_tsv>();
 }
 
 const BnWordMap& bn_ordinal_words()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::ordinal_words_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::ordinal_words_tsv>();
 }
 
 const BnWordMap& bn_day_ordinal_words()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::day_ordinal_words_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::day_ordinal_words_tsv>();
 }
 
 std::span<const std::string> bn_classifier_words()
 {
-    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::classifiers_tsv()); });
-    return words.get();
+    return embedded_table<word_list, tables::classifiers_tsv>();
 }
 
 std::span<const std::string> bn_scale_words()
 {
-    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::scale_words_tsv()); });
-    return words.get();
+    return embedded_table<word_list, tables::scale_words_tsv>();
 }
 
 std::span<const BnVulgarFraction> bn_vulgar_fractions()
 {
-    static const BuiltOnce<std::vector<BnVulgarFraction>> fractions(build_vulgar_fractions);
-    return fractions.get();
+    return built_once<std::vector<BnVulgarFraction>, build_vulgar_fractions>();
 }
 
 const BnWordMap& bn_time_hours()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::time_hours_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::time_hours_tsv>();
 }
 
 const BnWordMap& bn_time_minutes()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::time_minutes_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::time_minutes_tsv>();
 }
 
 const BnWordMap& bn_time_seconds()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::time_seconds_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::time_seconds_tsv>();
 }
 
 std::span<const BnPair> bn_time_zones()
 {
-    static const BuiltOnce<std::vector<BnPair>> zones([] { return pair_list(tables::time_zones_tsv()); });
-    return zones.get();
+    return embedded_table<pair_list, tables::time_zones_tsv>();
 }
 
 std::span<const BnPair> bn_currencies()
 {
-    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::currencies_tsv()); });
-    return rows.get();
+    return embedded_table<pair_list, tables::currencies_tsv>();
 }
 
 const BnWordMap& bn_minor_units()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::minor_units_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::minor_units_tsv>();
 }
 
 std::span<const BnPair> bn_per_unit_words()
 {
-    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::per_unit_words_tsv()); });
-    return rows.get();
+    return embedded_table<pair_list, tables::per_unit_words_tsv>();
 }
 
 std::span<const BnPair> bn_units()
 {
-    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::units_tsv()); });
-    return rows.get();
+    return embedded_table<pair_list, tables::units_tsv>();
 }
 
 std::span<const std::string> bn_month_names()
 {
-    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::month_names_tsv()); });
-    return words.get();
+    return embedded_table<word_list, tables::month_names_tsv>();
 }
 
 std::span<const BnPair> bn_month_abbreviations()
 {
-    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::month_abbreviations_tsv()); });
-    return rows.get();
+    return embedded_table<pair_list, tables::month_abbreviations_tsv>();
 }
 
 const BnWordMap& bn_day_words()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::day_words_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::day_words_tsv>();
 }
 
 const BnWordMap& bn_month_numbers()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::month_numbers_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::month_numbers_tsv>();
 }
 
 std::span<const BnPair> bn_era_words()
 {
-    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::era_words_tsv()); });
-    return rows.get();
+    return embedded_table<pair_list, tables::era_words_tsv>();
 }
 
 const BnWordMap& bn_decade_words()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::decade_words_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::decade_words_tsv>();
 }
 
 const BnWordMap& bn_decade_endings()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::decade_endings_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::decade_endings_tsv>();
 }
 
 const std::unordered_map<char32_t, std::string>& bn_letter_names()
@@ -255,32 +232,27 @@ const std::unordered_map<char32_t, std::string>& bn_serial_symbols()
 
 std::span<const BnPair> bn_serial_powers()
 {
-    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::serial_powers_tsv()); });
-    return rows.get();
+    return embedded_table<pair_list, tables::serial_powers_tsv>();
 }
 
 std::span<const std::string> bn_domain_endings()
 {
-    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::domain_endings_tsv()); });
-    return words.get();
+    return embedded_table<word_list, tables::domain_endings_tsv>();
 }
 
 const BnWordMap& bn_protocol_words()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::protocol_words_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::protocol_words_tsv>();
 }
 
 const BnWordMap& bn_roman_ordinals()
 {
-    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::roman_ordinals_tsv()); });
-    return words.get();
+    return embedded_table<word_map, tables::roman_ordinals_tsv>();
 }
 
 std::span<const std::string> bn_roman_context_words()
 {
-    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::roman_context_words_tsv()); });
-    return words.get();
+    return embedded_table<word_list, tables::roman_context_words_tsv>();
 }
 
 } // namespace tavro::normaliser::bn

@@ -151,8 +151,7 @@ MoneyWords build_money_words()
 
 const MoneyWords& money_words()
 {
-    static const BuiltOnce<MoneyWords> words(build_money_words);
-    return words.get();
+    return built_once<MoneyWords, build_money_words>();
 }
 
 bool is_currency_char(char32_t c)
@@ -195,8 +194,7 @@ bool may_end_amount(std::span<const char32_t> span)
 
 const NumberWords& number_words_index()
 {
-    static const BuiltOnce<NumberWords> words(build_number_words_index);
-    return words.get();
+    return built_once<NumberWords, build_number_words_index>();
 }
 
 constexpr std::u32string_view ordinal_suffix_chars = U"তম";

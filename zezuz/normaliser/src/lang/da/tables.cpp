@@ -1,6 +1,7 @@
 #include "lang/da/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/common/last_code_point.h"
 #include "lang/da/datetime.h"
 #include "lang/da/embedded_tables.h"
@@ -96,8 +97,7 @@ const TextMap& da_roman_ordinal_map() { return keyed_map<tables::roman_ordinals_
 
 const std::vector<std::string>& da_regnal_names()
 {
-    static const BuiltOnce<std::vector<std::string>> names(+[] { return lines_of(tables::regnal_names_tsv()); });
-    return names.get();
+    return embedded_table<lines_of, tables::regnal_names_tsv>();
 }
 
 const std::vector<std::pair<std::string, std::string>>& da_section_words()

@@ -101,20 +101,17 @@ const WordTable& de_domain_suffix_table() { return embedded_word_table<domain_su
 
 const WordTable& de_month_name_table()
 {
-    static const BuiltOnce<WordTable> table(build_month_names);
-    return table.get();
+    return built_once<WordTable, build_month_names>();
 }
 
 const std::vector<std::string>& de_month_names()
 {
-    static const BuiltOnce<std::vector<std::string>> list(build_month_list);
-    return list.get();
+    return built_once<std::vector<std::string>, build_month_list>();
 }
 
 const WordTable& de_currency_table()
 {
-    static const BuiltOnce<WordTable> table(build_currencies);
-    return table.get();
+    return built_once<WordTable, build_currencies>();
 }
 
 const std::vector<char32_t>& de_currency_first_chars()
@@ -125,8 +122,7 @@ const std::vector<char32_t>& de_currency_first_chars()
 
 const WordTable& de_unit_table()
 {
-    static const BuiltOnce<WordTable> table(build_units);
-    return table.get();
+    return built_once<WordTable, build_units>();
 }
 
 const std::vector<TsvRow>& de_electronic_symbol_pairs()
@@ -150,8 +146,7 @@ const WordTable& de_symbol_table()
 
 const WordTable& de_whitelist_table()
 {
-    static const BuiltOnce<WordTable> table(build_whitelist);
-    return table.get();
+    return built_once<WordTable, build_whitelist>();
 }
 
 const std::vector<char32_t>& de_whitelist_first_chars()

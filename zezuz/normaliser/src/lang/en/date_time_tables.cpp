@@ -133,8 +133,7 @@ const WordTable& en_month_number_table()
 
 const WordTable& en_month_table()
 {
-    static const BuiltOnce<WordTable> table(build_month_table);
-    return table.get();
+    return built_once<WordTable, build_month_table>();
 }
 
 const std::vector<TsvRow>& en_era_pairs()
@@ -175,8 +174,7 @@ const WordTable& en_symbol_word_table()
 
 const std::vector<char32_t>& en_symbol_start_chars()
 {
-    static const BuiltOnce<std::vector<char32_t>> chars(build_symbol_start_chars);
-    return chars.get();
+    return built_once<std::vector<char32_t>, build_symbol_start_chars>();
 }
 
 unsigned en_month_number(std::string_view month_name)

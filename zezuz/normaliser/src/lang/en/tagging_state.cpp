@@ -16,8 +16,7 @@ SpanMatcher en_boundary_matcher_new()
 
 const SpanMatcher& boundary_matcher()
 {
-    static const BuiltOnce<SpanMatcher> matcher(en_boundary_matcher_new);
-    return matcher.get();
+    return built_once<SpanMatcher, en_boundary_matcher_new>();
 }
 
 bool is_ascii_boundary(char32_t c)

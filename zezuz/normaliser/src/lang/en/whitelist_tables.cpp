@@ -158,14 +158,12 @@ const WordTable& en_symbol_whitelist_table()
 
 const std::vector<WhitelistPair>& en_whitelist_first_pairs()
 {
-    static const BuiltOnce<std::vector<WhitelistPair>> pairs(build_first_pairs);
-    return pairs.get();
+    return built_once<std::vector<WhitelistPair>, build_first_pairs>();
 }
 
 const std::vector<PairRow>& en_whitelist_pair_bits()
 {
-    static const BuiltOnce<std::vector<PairRow>> rows(build_pair_bits);
-    return rows.get();
+    return built_once<std::vector<PairRow>, build_pair_bits>();
 }
 
 bool en_whitelist_pair_known(char32_t c0, char32_t c1)
@@ -191,8 +189,7 @@ const std::vector<TsvRow>& en_us_state_pairs()
 
 const WordTable& en_us_state_table()
 {
-    static const BuiltOnce<WordTable> table(build_us_state_table);
-    return table.get();
+    return built_once<WordTable, build_us_state_table>();
 }
 
 const std::vector<TsvRow>& en_male_first_names()
@@ -217,8 +214,7 @@ std::optional<std::size_t> FirstNames::find(std::string_view name) const
 
 const FirstNames& en_first_names()
 {
-    static const BuiltOnce<FirstNames> names(build_first_names);
-    return names.get();
+    return built_once<FirstNames, build_first_names>();
 }
 
 const WordTable& en_ip_phrase_table()

@@ -189,8 +189,7 @@ const WordTable& en_address_word_table()
 
 const WordTable& en_address_word_keys()
 {
-    static const BuiltOnce<WordTable> table(build_address_word_keys);
-    return table.get();
+    return built_once<WordTable, build_address_word_keys>();
 }
 
 const WordTable& en_domain_suffix_table()

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/embedded_table.h"
 #include "lang/fr/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -25,14 +26,12 @@ std::optional<std::uint32_t> month_number(std::string_view key)
 
 const WordTable& fr_scale_words()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::scale_words_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::scale_words_tsv>();
 }
 
 const WordTable& fr_month_names()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::month_names_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::month_names_tsv>();
 }
 
 const std::array<std::optional<std::string>, 13>& fr_month_by_number()
@@ -65,20 +64,17 @@ const std::vector<std::u32string>& fr_month_name_chars()
 
 const WordTable& fr_decade_names()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::decade_names_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::decade_names_tsv>();
 }
 
 const WordTable& fr_ordinal_suffixes()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::ordinal_suffixes_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::ordinal_suffixes_tsv>();
 }
 
 const std::vector<TsvRow>& fr_abbreviation_pairs()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows(+[] { return load_tsv_pairs(tables::abbreviations_tsv()); });
-    return rows.get();
+    return embedded_table<load_tsv_pairs, tables::abbreviations_tsv>();
 }
 
 const WordTable& fr_abbreviations()
@@ -107,14 +103,12 @@ const std::vector<char32_t>& fr_abbreviation_first_chars()
 
 const WordTable& fr_ordinal_irregulars()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::ordinal_irregulars_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::ordinal_irregulars_tsv>();
 }
 
 const WordTable& fr_fraction_denominators()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::fraction_denominators_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::fraction_denominators_tsv>();
 }
 
 } // namespace tavro::normaliser::fr

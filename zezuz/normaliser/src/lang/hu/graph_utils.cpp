@@ -50,8 +50,7 @@ Paradigms build_paradigms()
 
 const Paradigms& paradigms()
 {
-    static const BuiltOnce<Paradigms> table(build_paradigms);
-    return table.get();
+    return built_once<Paradigms, build_paradigms>();
 }
 
 // The bytes of the first character of a text.

@@ -163,8 +163,7 @@ std::uint32_t sub_tagger_mask(std::span<const char32_t> chars, std::size_t pos)
 
 const SpanMatcher& hu_span_matcher()
 {
-    static const BuiltOnce<SpanMatcher> matcher(build_span_matcher);
-    return matcher.get();
+    return built_once<SpanMatcher, build_span_matcher>();
 }
 
 const Tagger& hu_tagger() { return *hu_language().taggers().front(); }

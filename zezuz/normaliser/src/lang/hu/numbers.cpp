@@ -31,8 +31,7 @@ Words build_words()
 
 const Words& words()
 {
-    static const BuiltOnce<Words> table(build_words);
-    return table.get();
+    return built_once<Words, build_words>();
 }
 
 // The vowel that decides between "tól" and "től": the last back or front

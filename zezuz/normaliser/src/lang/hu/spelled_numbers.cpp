@@ -156,8 +156,7 @@ SpelledTables build_tables()
 
 const SpelledTables& tables()
 {
-    static const BuiltOnce<SpelledTables> built(build_tables);
-    return built.get();
+    return built_once<SpelledTables, build_tables>();
 }
 
 // One way the text may have been read so far.

@@ -1,6 +1,7 @@
 #include "lang/id/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/common/last_code_point.h"
 #include "lang/id/embedded_tables.h"
 #include "lang/id/readings.h"
@@ -192,20 +193,17 @@ std::vector<IdPair> pairs_of(std::vector<TsvRow> rows)
 
 const IdAbbreviations& id_abbreviations()
 {
-    static const BuiltOnce<IdAbbreviations> table(build_abbreviations);
-    return table.get();
+    return built_once<IdAbbreviations, build_abbreviations>();
 }
 
 const IdCurrencies& id_currencies()
 {
-    static const BuiltOnce<IdCurrencies> table(build_currencies);
-    return table.get();
+    return built_once<IdCurrencies, build_currencies>();
 }
 
 const IdUnits& id_units()
 {
-    static const BuiltOnce<IdUnits> table(build_units);
-    return table.get();
+    return built_once<IdUnits, build_units>();
 }
 
 bool id_is_unit_final_char(char32_t c)
@@ -255,20 +253,17 @@ bool id_is_domain_ending(std::string_view text)
 
 const IdWordMap& id_zone_words()
 {
-    static const BuiltOnce<IdWordMap> table([] { return first_row_wins(tables::time_zones_tsv()); });
-    return table.get();
+    return embedded_table<first_row_wins, tables::time_zones_tsv>();
 }
 
 const IdLastByteIndex& id_magnitude_words()
 {
-    static const BuiltOnce<IdLastByteIndex> table([] { return by_last_byte(tables::magnitude_words_tsv()); });
-    return table.get();
+    return embedded_table<by_last_byte, tables::magnitude_words_tsv>();
 }
 
 const IdLastByteIndex& id_magnitude_letters()
 {
-    static const BuiltOnce<IdLastByteIndex> table([] { return by_last_byte(tables::magnitude_letters_tsv()); });
-    return table.get();
+    return embedded_table<by_last_byte, tables::magnitude_letters_tsv>();
 }
 
 std::optional<std::string_view> id_month_by_number(std::string_view text)
@@ -309,8 +304,7 @@ bool id_is_section_word(std::string_view lower_case_text)
 
 const std::unordered_set<std::string>& id_known_words()
 {
-    static const BuiltOnce<std::unordered_set<std::string>> set(build_known_words);
-    return set.get();
+    return built_once<std::unordered_set<std::string>, build_known_words>();
 }
 
 } // namespace tavro::normaliser::id

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/cheapest_spelling.h"
+#include "lang/common/embedded_table.h"
 #include "lang/it/embedded_tables.h"
 #include "shared_tables.h"
 #include "text/utf8.h"
@@ -15,20 +16,17 @@ namespace {
 // The number sign's row is written "\#", so that it is no comment.
 const WordTable& symbol_words()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::address_symbols_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::address_symbols_tsv>();
 }
 
 const WordTable& domain_endings()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::domain_endings_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::domain_endings_tsv>();
 }
 
 const WordTable& mail_hosts()
 {
-    static const BuiltOnce<WordTable> table(build_email_provider_table);
-    return table.get();
+    return built_once<WordTable, build_email_provider_table>();
 }
 
 struct CharReading {
@@ -54,8 +52,7 @@ std::vector<CharReading> build_char_readings()
 
 const std::vector<CharReading>& char_readings()
 {
-    static const BuiltOnce<std::vector<CharReading>> readings(build_char_readings);
-    return readings.get();
+    return built_once<std::vector<CharReading>, build_char_readings>();
 }
 
 std::array<bool, 128> build_address_chars()

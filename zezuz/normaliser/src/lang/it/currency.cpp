@@ -1,6 +1,7 @@
 #include "lang/it/currency.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/it/embedded_tables.h"
 #include "per_thread.h"
 #include "text/utf8.h"
@@ -25,8 +26,7 @@ std::vector<char32_t> build_first_chars()
 
 const std::vector<char32_t>& first_chars()
 {
-    static const BuiltOnce<std::vector<char32_t>> chars(build_first_chars);
-    return chars.get();
+    return built_once<std::vector<char32_t>, build_first_chars>();
 }
 
 std::optional<std::string> plural_in(const WordTable& table, std::string_view word)
@@ -68,14 +68,12 @@ struct CurrencyStarts {
 
 const WordTable& it_currency_major()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::currency_major_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::currency_major_tsv>();
 }
 
 const std::vector<CurrencyUnitRow>& it_currency_units()
 {
-    static const BuiltOnce<std::vector<CurrencyUnitRow>> rows(build_unit_rows);
-    return rows.get();
+    return built_once<std::vector<CurrencyUnitRow>, build_unit_rows>();
 }
 
 const CurrencyUnitRow& it_currency_units_of(const WordTableEntry& major_row)
@@ -88,14 +86,12 @@ const CurrencyUnitRow& it_currency_units_of(const WordTableEntry& major_row)
 
 const WordTable& it_money_plurals_extra()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::money_plurals_extra_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::money_plurals_extra_tsv>();
 }
 
 const WordTable& it_money_plurals()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::money_plurals_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::money_plurals_tsv>();
 }
 
 std::optional<std::string> it_money_plural(std::string_view word)

@@ -49,8 +49,7 @@ ItNumberWords build_number_words()
 
 const ItNumberWords& words()
 {
-    static const BuiltOnce<ItNumberWords> table(build_number_words);
-    return table.get();
+    return built_once<ItNumberWords, build_number_words>();
 }
 
 std::size_t digit(char c)

@@ -1,6 +1,7 @@
 #include "lang/ja/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/ja/embedded_tables.h"
 #include "text/utf8.h"
 
@@ -56,8 +57,7 @@ JA_WORD_TABLE(ja_time_word_table, time_words_tsv)
 
 const std::vector<TsvRow>& ja_symbol_rows()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows([] { return load_tsv_pairs(tables::symbols_tsv()); });
-    return rows.get();
+    return embedded_table<load_tsv_pairs, tables::symbols_tsv>();
 }
 
 const JaMatchList& ja_weekday_order()

@@ -139,8 +139,7 @@ StartMasks build_start_masks()
 
 const StartMasks& start_masks()
 {
-    static const BuiltOnce<StartMasks> masks(build_start_masks);
-    return masks.get();
+    return built_once<StartMasks, build_start_masks>();
 }
 
 // The masks of the whole text the thread tags now.
@@ -334,8 +333,7 @@ LanguageDescription describe_ko()
 
 const std::array<KoTaggerRow, ko_row_count>& ko_tagger_table()
 {
-    static const BuiltOnce<std::array<KoTaggerRow, ko_row_count>> table(build_table);
-    return table.get();
+    return built_once<std::array<KoTaggerRow, ko_row_count>, build_table>();
 }
 
 std::int32_t ko_candidate_cost(Chars text, std::size_t start, std::size_t end, std::size_t row, bool doubtful)

@@ -73,14 +73,12 @@ const WordTable& ko_card_words()
 
 const WordTable& ko_domain_words()
 {
-    static const BuiltOnce<WordTable> table(build_domain_words);
-    return table.get();
+    return built_once<WordTable, build_domain_words>();
 }
 
 const WordTable& ko_native_numbers()
 {
-    static const BuiltOnce<WordTable> table(build_native_numbers);
-    return table.get();
+    return built_once<WordTable, build_native_numbers>();
 }
 
 const WordTable& ko_counters()
@@ -105,8 +103,7 @@ const WordTable& ko_day_part_words()
 
 const WordTable& ko_ordinal_numbers()
 {
-    static const BuiltOnce<WordTable> table(build_ordinal_numbers);
-    return table.get();
+    return built_once<WordTable, build_ordinal_numbers>();
 }
 
 const WordTable& ko_abbreviations()

@@ -90,8 +90,7 @@ bool acceptable(Text digits)
 
 const DeNumberWords& de_number_word_set()
 {
-    static const BuiltOnce<DeNumberWords> words(build_number_words);
-    return words.get();
+    return built_once<DeNumberWords, build_number_words>();
 }
 
 std::size_t digit_run_end(Text text, std::size_t start, std::size_t most)

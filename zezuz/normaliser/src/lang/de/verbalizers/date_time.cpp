@@ -20,8 +20,7 @@ std::vector<std::string> build_zone_forms()
 
 const std::vector<std::string>& de_zone_forms()
 {
-    static const BuiltOnce<std::vector<std::string>> forms(build_zone_forms);
-    return forms.get();
+    return built_once<std::vector<std::string>, build_zone_forms>();
 }
 
 std::optional<std::string> de_day_ordinal(std::string_view words)

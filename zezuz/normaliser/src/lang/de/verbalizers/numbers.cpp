@@ -25,8 +25,7 @@ StemList build_stem_list()
 
 const StemList& de_ordinal_stem_list()
 {
-    static const BuiltOnce<StemList> list(build_stem_list);
-    return list.get();
+    return built_once<StemList, build_stem_list>();
 }
 
 // "eins" is said "ein" before another word, at a cost that favours it.

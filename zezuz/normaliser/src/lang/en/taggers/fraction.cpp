@@ -31,8 +31,7 @@ std::vector<CodePoints> build_vulgar_written()
 
 const std::vector<CodePoints>& vulgar_written()
 {
-    static const BuiltOnce<std::vector<CodePoints>> rows(build_vulgar_written);
-    return rows.get();
+    return built_once<std::vector<CodePoints>, build_vulgar_written>();
 }
 
 bool vulgar_sign_at(Chars chars, std::size_t p)
@@ -142,8 +141,7 @@ FractionMatch FractionMatch::unpack(const std::uint32_t* v) { return unpack_memb
 
 const WordTable& en_vulgar_fraction_table()
 {
-    static const BuiltOnce<WordTable> table(build_vulgar_fraction_table);
-    return table.get();
+    return built_once<WordTable, build_vulgar_fraction_table>();
 }
 
 void en_match_fractions(Chars chars, std::size_t s, BestPerEnd<FractionMatch>& out)

@@ -278,8 +278,7 @@ const WordTable& en_currency_table()
 
 const WordTable& en_currency_plural_table()
 {
-    static const BuiltOnce<WordTable> table(build_currency_plural_table);
-    return table.get();
+    return built_once<WordTable, build_currency_plural_table>();
 }
 
 const WordTable& en_minor_currency_plural_table()

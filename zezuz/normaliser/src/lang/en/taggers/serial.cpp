@@ -33,8 +33,7 @@ SymbolNames build_serial_symbols()
 
 const SymbolNames& en_serial_symbol_chars()
 {
-    static const BuiltOnce<SymbolNames> symbols(build_serial_symbols);
-    return symbols.get();
+    return built_once<SymbolNames, build_serial_symbols>();
 }
 
 const std::string* symbol_name(char32_t c)

@@ -238,8 +238,7 @@ private:
 
 const WordTable& en_street_suffix_table()
 {
-    static const BuiltOnce<WordTable> table(build_street_suffix_table);
-    return table.get();
+    return built_once<WordTable, build_street_suffix_table>();
 }
 
 void en_street_address_readings(Chars chars, std::size_t pos, PhraseReadings& out)

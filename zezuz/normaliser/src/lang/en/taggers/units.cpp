@@ -201,8 +201,7 @@ std::vector<CodePoints> build_unit_keys()
 
 const std::vector<CodePoints>& unit_keys()
 {
-    static const BuiltOnce<std::vector<CodePoints>> keys(build_unit_keys);
-    return keys.get();
+    return built_once<std::vector<CodePoints>, build_unit_keys>();
 }
 
 bool slash_follows(Chars chars, std::size_t end)
@@ -244,14 +243,12 @@ const WordTable& en_unit_table()
 
 const std::vector<std::pair<std::string, std::string>>& en_unit_forms_table()
 {
-    static const BuiltOnce<std::vector<std::pair<std::string, std::string>>> forms(build_unit_forms);
-    return forms.get();
+    return built_once<std::vector<std::pair<std::string, std::string>>, build_unit_forms>();
 }
 
 const WordTable& en_unit_lowercase_index()
 {
-    static const BuiltOnce<WordTable> table(build_lowercase_index);
-    return table.get();
+    return built_once<WordTable, build_lowercase_index>();
 }
 
 std::uint32_t UnitRecord::pack() const

@@ -22,8 +22,7 @@ constexpr std::size_t max_bracket_length = 256;
 
 const WordTable& ipa_symbols()
 {
-    static const BuiltOnce<WordTable> table(build_ipa_segment_table);
-    return table.get();
+    return built_once<WordTable, build_ipa_segment_table>();
 }
 
 const CharSet& word_punctuation_set()

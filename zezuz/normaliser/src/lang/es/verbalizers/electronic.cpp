@@ -14,8 +14,7 @@ namespace {
 
 const WordTable& server_names()
 {
-    static const BuiltOnce<WordTable> table(build_email_provider_table);
-    return table.get();
+    return built_once<WordTable, build_email_provider_table>();
 }
 
 std::optional<std::string> spoken_symbol(std::string_view piece)

@@ -49,8 +49,7 @@ WordCuts build_word_cuts()
 
 const WordCuts& word_cuts()
 {
-    static const BuiltOnce<WordCuts> cuts(build_word_cuts);
-    return cuts.get();
+    return built_once<WordCuts, build_word_cuts>();
 }
 
 bool is_word_space(char32_t c)

@@ -71,8 +71,7 @@ DateTables build_date_tables()
 
 const DateTables& date_tables()
 {
-    static const BuiltOnce<DateTables> built(build_date_tables);
-    return built.get();
+    return built_once<DateTables, build_date_tables>();
 }
 
 // The value of count digits at pos, when all are digits.

@@ -45,8 +45,7 @@ WordTable build_quantity_words()
 
 const WordTable& quantity_table()
 {
-    static const BuiltOnce<WordTable> table(build_quantity_words);
-    return table.get();
+    return built_once<WordTable, build_quantity_words>();
 }
 
 std::array<std::string, most_places + 1> build_precision_words()

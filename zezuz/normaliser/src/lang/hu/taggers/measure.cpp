@@ -57,8 +57,7 @@ UnitTables build_units()
 
 const UnitTables& unit_tables()
 {
-    static const BuiltOnce<UnitTables> tables(build_units);
-    return tables.get();
+    return built_once<UnitTables, build_units>();
 }
 
 struct UnitMatch {

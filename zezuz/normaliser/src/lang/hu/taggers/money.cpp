@@ -83,8 +83,7 @@ CurrencyTables build_currencies()
 
 const CurrencyTables& currencies()
 {
-    static const BuiltOnce<CurrencyTables> tables(build_currencies);
-    return tables.get();
+    return built_once<CurrencyTables, build_currencies>();
 }
 
 // Each currency key at start, shortest first.

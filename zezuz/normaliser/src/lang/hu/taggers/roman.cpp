@@ -66,8 +66,7 @@ RomanTables build_roman_tables()
 
 const RomanTables& roman_tables()
 {
-    static const BuiltOnce<RomanTables> built(build_roman_tables);
-    return built.get();
+    return built_once<RomanTables, build_roman_tables>();
 }
 
 std::optional<RomanNumeral> numeral_at(std::span<const char32_t> chars, std::size_t pos)

@@ -62,8 +62,7 @@ TimeTables build_time_tables()
 
 const TimeTables& time_tables()
 {
-    static const BuiltOnce<TimeTables> built(build_time_tables);
-    return built.get();
+    return built_once<TimeTables, build_time_tables>();
 }
 
 struct AmPm {

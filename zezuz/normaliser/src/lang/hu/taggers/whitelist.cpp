@@ -44,8 +44,7 @@ bool ends_in_letter(const std::string& written)
 
 const WordTable& whitelist_table()
 {
-    static const BuiltOnce<WordTable> table(build_whitelist);
-    return table.get();
+    return built_once<WordTable, build_whitelist>();
 }
 
 void whitelist_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)

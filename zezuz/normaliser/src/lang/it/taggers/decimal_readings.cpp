@@ -1,6 +1,7 @@
 #include "lang/it/taggers/decimal_readings.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_table.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/it/number_words.h"
 #include "lang/it/tagger_group.h"
@@ -14,8 +15,7 @@ namespace {
 
 const WordTable& quantity_words()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::quantity_words_tsv()); });
-    return table.get();
+    return embedded_word_table<tables::quantity_words_tsv>();
 }
 
 struct DecimalCache {

@@ -33,8 +33,7 @@ WordTable build_singular()
 
 const WordTable& singular()
 {
-    static const BuiltOnce<WordTable> table(build_singular);
-    return table.get();
+    return built_once<WordTable, build_singular>();
 }
 
 // The plural rows as written, then every unit with the plural of its
@@ -67,8 +66,7 @@ WordTable build_plural()
 
 const WordTable& plural_table()
 {
-    static const BuiltOnce<WordTable> table(build_plural);
-    return table.get();
+    return built_once<WordTable, build_plural>();
 }
 
 std::vector<char32_t> build_start_chars(bool measure)

@@ -54,8 +54,7 @@ ProtocolReadings build_protocol_readings()
 
 const ProtocolReadings& protocol_readings()
 {
-    static const BuiltOnce<ProtocolReadings> readings(build_protocol_readings);
-    return readings.get();
+    return built_once<ProtocolReadings, build_protocol_readings>();
 }
 
 // The text seen from one start: at most ko_electronic_bound characters, and
