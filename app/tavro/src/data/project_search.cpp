@@ -162,18 +162,19 @@ void addHitsIn(const SearchDocument& document, format::DocumentText text, const 
 bool addPlainHitsIn(const SearchDocument& document, std::string_view bytes, const LiteralCounter& counter,
                     const std::shared_ptr<const format::FileRun>& files, std::vector<SearchHit>& hits) {
   thread_local std::vector<format::markdown::PlainLine> lines;
+  thread_local std::vector<std::size_t> counts;
   if (format::ProjectFolder::isFountain(document.path) || !format::markdown::readPlainLines(bytes, lines)) return false;
   if (const std::size_t room = hits.size() + lines.size(); room > hits.capacity()) {
     hits.reserve(std::max(room, 2 * hits.capacity()));
   }
+  counter.countEach(bytes, lines, counts);
   // The hits keep the bytes read, which go back to be read into again once
   // the last of them goes.
-  for (const format::markdown::PlainLine& line : lines) {
-    const std::string_view text = bytes.substr(line.start, line.length);
-    const std::size_t count = counter.count(text);
-    if (count > 0) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (counts[i] > 0) {
+      const format::markdown::PlainLine& line = lines[i];
       hits.emplace_back(document.id, document.path, document.title, document.kind,
-                        HitParagraph(files, text, std::string(line.id)), count);
+                        HitParagraph(files, bytes.substr(line.start, line.length), std::string(line.id)), counts[i]);
     }
   }
   return true;

@@ -133,6 +133,25 @@ LiteralCounter::LiteralCounter(std::string_view query, bool caseSensitive, bool 
     lowered_.push_back(lowered);
     folded_.push_back(folded);
   }
+  // Two matches overlap only where the literal's end reads as its start.
+  constexpr std::size_t longestCountedAtOnce = 16;
+  const auto same = [&](unsigned char a, unsigned char b) {
+    return a == b || (caseless_ && isAsciiLetter(a) && (a | 0x20) == (b | 0x20));
+  };
+  bool mayOverlap = false;
+  for (std::size_t shift = 1; shift < literal_.size() && !mayOverlap; ++shift) {
+    mayOverlap = true;
+    for (std::size_t j = 0; j + shift < literal_.size() && mayOverlap; ++j) {
+      mayOverlap = same(static_cast<unsigned char>(literal_[j]), static_cast<unsigned char>(literal_[j + shift]));
+    }
+  }
+  if (mayOverlap || literal_.size() > longestCountedAtOnce) return;
+  for (const char c : literal_) {
+    const auto byte = static_cast<unsigned char>(c);
+    const unsigned char fold = caseless_ && isAsciiLetter(byte) ? 0x20 : 0;
+    repeated_.insert(repeated_.end(), 32, fold);
+    repeated_.insert(repeated_.end(), 32, static_cast<unsigned char>(byte | fold));
+  }
 }
 
 // Whether the literal matches at start, told by ASCII bytes alone; ask when
@@ -214,47 +233,205 @@ TAVRO_AVX2_CLONES std::size_t findPlaces(const char* text, std::size_t size, std
 }  // namespace
 #endif
 
+#if defined(__x86_64__)
+namespace {
+
+// What countBlocks counts: a literal's matches in the piece of text
+// [start, start + length) of size bytes, the last of which may start at
+// last; repeated as LiteralCounter keeps it.
+struct BlockCount {
+  const char* bytes;
+  std::size_t size;
+  std::size_t start;
+  std::size_t last;
+  const std::uint8_t* repeated;
+  std::size_t length;
+  bool wholeWords;
+};
+
+// Counts into count the matches at the places of the piece from i on,
+// thirty-two at a time, all of the literal's bytes compared at once at
+// each place and none before from, while the bytes read are within those
+// given; where it stopped: past last, at the bytes' end, or at a block
+// with a byte at or beside its places that is not ASCII, which only the
+// pattern can judge. With whole words the byte before each place and the
+// one after its match are read, though neither lies in the piece at its
+// edges.
+TAVRO_AVX2_CLONES std::size_t countBlocks(const BlockCount& piece, std::size_t i, std::size_t from,
+                                          std::size_t& count) {
+  const Bytes32 lane = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  const std::size_t length = piece.length;
+  // Each lane adds one a match; flushed before it could wrap.
+  Bytes32 matches{};
+  std::size_t blocks = 0;
+  const auto flush = [&] {
+    std::uint64_t words[4];
+    std::memcpy(words, &matches, sizeof words);
+    for (const std::uint64_t word : words) {
+      count += ((word & 0x00ff00ff00ff00ffu) + ((word >> 8) & 0x00ff00ff00ff00ffu)) * 0x0001000100010001u >> 48;
+    }
+    matches = Bytes32{};
+    blocks = 0;
+  };
+  for (; i <= piece.last && piece.start + i + length + 32 <= piece.size; i += 32) {
+    if (from >= i + 32) continue;
+    const char* place = piece.bytes + piece.start + i;
+    Bytes32 found = ~Bytes32{}, firstBytes, lastBytes;
+    for (std::size_t j = 0; j < length; ++j) {
+      Bytes32 here, fold, wanted;
+      std::memcpy(&here, place + j, sizeof here);
+      std::memcpy(&fold, piece.repeated + 64 * j, sizeof fold);
+      std::memcpy(&wanted, piece.repeated + 64 * j + 32, sizeof wanted);
+      found &= reinterpret_cast<Bytes32>((here | fold) == wanted);
+    }
+    // The first and the last byte of the literal cover every byte of the
+    // matches, as the literal is no longer than a block.
+    std::memcpy(&firstBytes, place, sizeof firstBytes);
+    std::memcpy(&lastBytes, place + length - 1, sizeof lastBytes);
+    Bytes32 seen = firstBytes | lastBytes;
+    // Lanes of places outside the piece or before from count nothing.
+    const bool edge = i == 0 || from > i || piece.last - i < 32;
+    if (edge) {
+      const auto lo = static_cast<std::uint8_t>(from > i ? from - i : 0);
+      const auto hi = static_cast<std::uint8_t>(std::min<std::size_t>(32, piece.last - i + 1));
+      found &= reinterpret_cast<Bytes32>(lane >= lo) & reinterpret_cast<Bytes32>(lane < hi);
+    }
+    if (piece.wholeWords) {
+      // A letter's byte with 0x20 set, less 'a', is below 26; a digit's, less '0', below 10.
+      Bytes32 before, after;
+      std::memcpy(&before, place - 1, sizeof before);
+      std::memcpy(&after, place + length, sizeof after);
+      seen |= before | after;
+      const Bytes32 beforeLetter = (before | 0x20) - 'a', beforeDigit = before - '0';
+      const Bytes32 afterLetter = (after | 0x20) - 'a', afterDigit = after - '0';
+      Bytes32 freeBefore = ~reinterpret_cast<Bytes32>((beforeLetter < 26) | (beforeDigit < 10));
+      Bytes32 freeAfter = ~reinterpret_cast<Bytes32>((afterLetter < 26) | (afterDigit < 10));
+      if (edge) {
+        if (i == 0) freeBefore |= reinterpret_cast<Bytes32>(lane == 0);
+        const std::size_t endLane = piece.last - i;
+        if (endLane < 32) freeAfter |= reinterpret_cast<Bytes32>(lane == static_cast<std::uint8_t>(endLane));
+      }
+      found &= freeBefore & freeAfter;
+    }
+    std::uint64_t high[4];
+    std::memcpy(high, &seen, sizeof high);
+    if (((high[0] | high[1] | high[2] | high[3]) & 0x8080808080808080u) != 0) break;
+    matches -= found;
+    if (++blocks == 255) flush();
+  }
+  flush();
+  return i;
+}
+
+}  // namespace
+#endif
+
+bool LiteralCounter::decide(std::string_view text, std::size_t start, std::size_t& from, std::size_t& count) const {
+  switch (at(text, start)) {
+    case Verdict::match:
+      ++count;
+      from = start + literal_.size();
+      return true;
+    case Verdict::none: return true;
+    case Verdict::ask: break;
+  }
+  // No match starts before start, so the pattern's first from there is the next one.
+  const std::optional<platform::TextSpan> found = pattern_.firstMatchUtf8(text, start);
+  if (!found) return false;
+  ++count;
+  from = found->end;
+  return true;
+}
+
 // The places where a match may start are the query's first character
 // (either case when case is folded) followed by its second or by a byte
 // that is not ASCII; and, when case is folded and the first is a letter,
 // any character that is not ASCII, which may fold to it. A match starts
 // nowhere else: an ASCII byte is its own character, which folds to no other
 // ASCII one but its other case, and bytes 0x80 to 0xbf are inside
-// characters. Each such place is decided in turn, sixteen places looked at
-// together; after a match the search goes on at its end.
-std::size_t LiteralCounter::count(std::string_view text) const {
-  if (literal_.empty()) return pattern_.countMatchesUtf8(text);
-  const std::size_t length = literal_.size();
-  if (text.size() < length) return 0;  // every character of a match is a byte at least
+// characters. After a match the search goes on at its end.
+bool LiteralCounter::countPlaces(std::string_view text, std::size_t begin, std::size_t end, std::size_t& from,
+                                 std::size_t& count) const {
   const auto first = static_cast<unsigned char>(literal_[0]);
-  const bool single = length == 1;
+  const bool single = literal_.size() == 1;
   const auto second = static_cast<unsigned char>(single ? 0 : literal_[1]);
   const unsigned char firstOther = caseless_ ? otherCase(first) : first;
   const unsigned char secondOther = caseless_ ? otherCase(second) : second;
   const bool anyNonAscii = caseless_ && isAsciiLetter(first);
+  for (std::size_t i = std::max(begin, from); i < end; i = std::max(i + 1, from)) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0xc0 && anyNonAscii) {
+      if (!decide(text, i, from, count)) return false;
+      continue;
+    }
+    if (c != first && c != firstOther) continue;
+    if (!single) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next != second && next != secondOther && next < 0x80) continue;
+    }
+    if (!decide(text, i, from, count)) return false;
+  }
+  return true;
+}
+
+// Places in blocks of thirty-two, each block whose bytes are all ASCII
+// counted at once: there a match is told by its bytes, and no two overlap,
+// so each is counted whatever was matched before it. Other blocks, and the
+// places whose bytes reach past those given, are decided one at a time.
+std::size_t LiteralCounter::countIn(std::string_view bytes, std::size_t start, std::size_t length) const {
+  const std::string_view text = bytes.substr(start, length);
+  const std::size_t size = literal_.size();
+  if (length < size) return 0;
+  const std::size_t last = length - size;  // the last place a match can start
+  std::size_t count = 0, from = 0, i = 0;
+#if defined(__x86_64__)
+  // With whole words a block reads the byte before it, which the first
+  // block of the bytes has not.
+  if (wholeWords_ && start == 0) {
+    if (!countPlaces(text, 0, std::min<std::size_t>(32, last + 1), from, count)) return count;
+    i = 32;
+  }
+  {
+    const BlockCount piece{bytes.data(), bytes.size(), start, last, repeated_.data(), size, wholeWords_};
+    for (;;) {
+      i = countBlocks(piece, i, from, count);
+      if (i > last || start + i + size + 32 > bytes.size()) break;
+      if (!countPlaces(text, i, std::min(i + 32, last + 1), from, count)) return count;
+      i += 32;
+    }
+  }
+#endif
+  if (i <= last) countPlaces(text, i, last + 1, from, count);
+  return count;
+}
+
+void LiteralCounter::countEach(std::string_view bytes, std::span<const format::markdown::PlainLine> lines,
+                               std::vector<std::size_t>& counts) const {
+  counts.resize(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const format::markdown::PlainLine& line = lines[i];
+    counts[i] = !literal_.empty() && !repeated_.empty() ? countIn(bytes, line.start, line.length)
+                                                        : count(bytes.substr(line.start, line.length));
+  }
+}
+
+// Literals whose matches may overlap are counted from place to place, the
+// places found thirty-two at a time.
+std::size_t LiteralCounter::count(std::string_view text) const {
+  if (literal_.empty()) return pattern_.countMatchesUtf8(text);
+  if (!repeated_.empty()) return countIn(text, 0, text.size());
+  const std::size_t length = literal_.size();
+  if (text.size() < length) return 0;             // every character of a match is a byte at least
   const std::size_t last = text.size() - length;  // the last place a match can start
   std::size_t count = 0;
   std::size_t from = 0;  // where the next match may start
-  // The place's verdict, counted; false when the pattern found no match
-  // from there, so none is left.
-  const auto decide = [&](std::size_t start) {
-    switch (at(text, start)) {
-      case Verdict::match:
-        ++count;
-        from = start + length;
-        return true;
-      case Verdict::none: return true;
-      case Verdict::ask: break;
-    }
-    // No match starts before start, so the pattern's first from there is the next one.
-    const std::optional<platform::TextSpan> found = pattern_.firstMatchUtf8(text, start);
-    if (!found) return false;
-    ++count;
-    from = found->end;
-    return true;
-  };
   std::size_t i = 0;
 #if defined(__x86_64__)
+  const auto first = static_cast<unsigned char>(literal_[0]);
+  const bool single = length == 1;
+  const auto second = static_cast<unsigned char>(single ? 0 : literal_[1]);
+  const bool anyNonAscii = caseless_ && isAsciiLetter(first);
   // A letter's byte with 0x20 set is its lower case, when case is folded.
   // Without branches inside a step, whose outcome the text would make
   // random: a single character needs no second, and lead bytes count only
@@ -275,24 +452,12 @@ std::size_t LiteralCounter::count(std::string_view text) const {
     for (; places != 0; places &= places - 1) {
       const std::size_t start = block + static_cast<std::size_t>(std::countr_zero(places));
       if (start < from) continue;  // inside the last match
-      if (start > last || !decide(start)) return count;
+      if (start > last || !decide(text, start, from, count)) return count;
     }
     i = block + 32;
   }
 #endif
-  for (i = std::max(i, from); i <= last; i = std::max(i + 1, from)) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0xc0 && anyNonAscii) {
-      if (!decide(i)) return count;
-      continue;
-    }
-    if (c != first && c != firstOther) continue;
-    if (!single) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next != second && next != secondOther && next < 0x80) continue;
-    }
-    if (!decide(i)) return count;
-  }
+  if (i <= last) countPlaces(text, i, last + 1, from, count);
   return count;
 }
 

@@ -146,6 +146,8 @@ std::vector<std::string> counterTexts() {
     texts.push_back(std::string(before, ' ') + "lantern" + std::string(40 - before, ' '));
     texts.push_back(std::string(before, 'l') + "antern" + std::string(before % 3, 'n'));
     texts.push_back(std::string(before, '.') + "\u00e9lantern\u212Aat" + std::string(before % 5, '.'));
+    texts.push_back(std::string(before, '.') + "1\u212A" + std::string(before % 4, '.'));
+    texts.push_back(std::string(before, ' ') + "cat\u00e9" + std::string(before % 4, ' '));
   }
   // Made up of pieces at random, with a fixed seed.
   const char* pieces[] = {"l", "a", "n",      "t",      "e",      "r",      " ",      "k",       "K",   "s",
@@ -181,6 +183,45 @@ TEST(LiteralCounterTest, CountsWhatTheSearchPatternCountsInTheBytes) {
         ASSERT_EQ(counter.count(text), expected)
             << "\"" << query << "\" in \"" << text << "\"" << (options.caseSensitive ? ", case-sensitive" : "")
             << (options.wholeWords ? ", whole words" : "");
+      }
+    }
+  }
+  EXPECT_GT(matched, 10000u) << "the table must hold matches";
+}
+
+// Lines of a file are counted in the file's bytes, which are read past
+// each line's ends: what stands beside a line, letters, digits, pieces of
+// the query, characters that are not ASCII, or the file's own start and
+// end, never counts.
+TEST(LiteralCounterTest, CountsEachLineOfAFileAsItsTextAlone) {
+  const std::vector<std::string> texts = counterTexts();
+  const std::string between[] = {"", "lan", "tern9", "\u00e9", " <!-- p:ab12 -->\n\n", "K", "\u212A"};
+  std::size_t matched = 0;
+  for (const std::string query :
+       {"lantern", "LANTERN", "l", "K", "kat", "1k", "aa", "n a", "-->", "cat", "lan\u00e9", "\u212Aat", "a\tb"}) {
+    for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
+                                        SearchOptions{false, true}, SearchOptions{true, true}}) {
+      const platform::Regex pattern = ProjectSearch::pattern(query, options);
+      const LiteralCounter counter(query, options.caseSensitive, options.wholeWords, pattern);
+      for (std::size_t shift = 0; shift < std::size(between); ++shift) {
+        std::string file;
+        std::vector<format::markdown::PlainLine> lines;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          if (i > 0) file += between[(i + shift) % std::size(between)];
+          lines.push_back({file.size(), texts[i].size(), {}});
+          file += texts[i];
+        }
+        std::vector<std::size_t> counts;
+        counter.countEach(file, lines, counts);
+        ASSERT_EQ(counts.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          const std::size_t expected = pattern.countMatchesUtf8(texts[i]);
+          matched += expected;
+          ASSERT_EQ(counts[i], expected) << "\"" << query << "\" in \"" << texts[i] << "\" after \""
+                                         << between[(i + shift) % std::size(between)] << "\""
+                                         << (options.caseSensitive ? ", case-sensitive" : "")
+                                         << (options.wholeWords ? ", whole words" : "");
+        }
       }
     }
   }
