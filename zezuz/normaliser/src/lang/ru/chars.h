@@ -12,7 +12,6 @@ namespace tavro::normaliser::ru {
 
 inline bool is_cyrillic(char32_t c) { return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451; }
 inline char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-inline bool is_vulgar_fraction(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E); }
 // The Unicode White_Space characters.
 bool is_white_space(char32_t c);
 // An ASCII letter or digit, or from U+0080 on an Alphabetic or Numeric one:

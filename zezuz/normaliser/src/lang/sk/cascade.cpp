@@ -1,6 +1,7 @@
 #include "lang/sk/cascade.h"
 
 #include "lang/common/letters.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/sk/classes.h"
 #include "tag/fields.h"
@@ -79,7 +80,7 @@ void SpanFeatures::fold(char32_t c)
     has_slash = has_slash || c == '/';
     has_colon = has_colon || c == ':';
     has_hyphen = has_hyphen || c == '-';
-    has_fraction_char = has_fraction_char || (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E);
+    has_fraction_char = has_fraction_char || is_vulgar_fraction(c);
 }
 
 void CandidateSink::push(std::int32_t class_code, double weight)

@@ -3,6 +3,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/te/numeric.h"
 
 #include "lang/te/telugu.h"
@@ -167,7 +168,7 @@ void te_numeric_tagger(std::string_view span, std::uint32_t end, ReadingSink& si
     if (span.empty())
         return;
     const char32_t last = last_code_point(span);
-    bool fraction = te_is_fraction_sign(last);
+    bool fraction = is_vulgar_fraction(last);
     if (te_is_digit(last)) {
         te_cardinal_tagger(span, end, sink);
         if (span.find('.') != std::string_view::npos)

@@ -6,6 +6,7 @@
 #include "lang/te/span_proposer.h"
 
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/te/date.h"
 #include "lang/te/measure.h"
 #include "lang/te/money.h"
@@ -162,7 +163,7 @@ private:
             rest_length_ += !is_continuation_byte(rest_[i]);
         const bool digit = te_is_digit(c0_);
         const bool sign = c0_ == U'~' || c0_ == U'±';
-        numeric_ = digit || te_is_fraction_sign(c0_) || c0_ == U'-' || sign || c0_ == 0x2212;
+        numeric_ = digit || is_vulgar_fraction(c0_) || c0_ == U'-' || sign || c0_ == 0x2212;
         date_ = digit || c0_ == U'\'' || month_form_fits(rest_, false);
         date_digit_led_ = digit;
         time_ = digit;
@@ -214,7 +215,7 @@ private:
     {
         const bool first = e == pos_ + 1;
         const bool digit = te_is_digit(c);
-        has_digit_ = has_digit_ || digit || te_is_fraction_sign(c);
+        has_digit_ = has_digit_ || digit || is_vulgar_fraction(c);
         has_non_digit_ = has_non_digit_ || !digit;
         has_colon_ = has_colon_ || c == U':';
         step_numeric(c, offset, bytes, first);
@@ -251,7 +252,7 @@ private:
         if (!numeric_)
             return;
         if (in_number_) {
-            if (te_is_digit(c) || te_is_fraction_sign(c) || contains(U" ,./", c) || (first && c == U'-'))
+            if (te_is_digit(c) || is_vulgar_fraction(c) || contains(U" ,./", c) || (first && c == U'-'))
                 return;
             in_number_ = false;
             const std::size_t word = longest_scale_word_at(rest_.substr(offset));
@@ -327,7 +328,7 @@ private:
                 return;
             [[fallthrough]];
         case 2:
-            if (te_is_digit(c) || te_is_fraction_sign(c) || contains(U" ,./", c))
+            if (te_is_digit(c) || is_vulgar_fraction(c) || contains(U" ,./", c))
                 return;
             approximate_phase_ = 3;
             approximate_tail_ = bytes - utf8_length(c);
@@ -386,7 +387,7 @@ private:
         if (composite_)
             call(te_composite_tagger, span, end);
         if (has_digit_ && numeric_ &&
-            (te_is_digit(c) || te_is_fraction_sign(c) || c == 0x0C35 || te_scale_word_endings().contains(c)))
+            (te_is_digit(c) || is_vulgar_fraction(c) || c == 0x0C35 || te_scale_word_endings().contains(c)))
             call(te_numeric_tagger, span, end);
         if (has_digit_ && date_ && has_non_digit_ && !has_colon_)
             call(te_date_tagger, span, end);

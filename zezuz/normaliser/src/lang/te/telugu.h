@@ -52,7 +52,6 @@ bool proposing();
 std::optional<unsigned> te_digit(char32_t c);
 inline bool te_is_digit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= 0x0C66 && c <= 0x0C6F); }
 inline bool te_is_zero_digit(char32_t c) { return c == U'0' || c == 0x0C66; }
-inline bool te_is_fraction_sign(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E); }
 // TAB, LF, CR, SPACE and U+00A0.
 inline bool te_is_whitespace(char32_t c)
 {

@@ -71,8 +71,6 @@ constexpr std::size_t longest_spaced_span = 64;
 // written.
 constexpr std::size_t longest_word_span = 64;
 
-bool is_vulgar_fraction(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E); }
-
 bool is_number_start(char32_t c)
 {
     return is_ascii_digit(c) || c == U'(' || c == U'-' || c == U'~' || c == 0xB1 || is_vulgar_fraction(c) || c == 0x2212;

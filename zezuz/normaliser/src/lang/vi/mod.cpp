@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/forwarding_tagger.h"
+#include "lang/common/number_signs.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/approx.h"
 #include "lang/vi/taggers/base.h"
@@ -31,8 +32,6 @@ namespace tavro::normaliser::vi {
 namespace {
 
 constexpr std::size_t longest_currency_key = 6;
-
-bool is_fraction_char(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E); }
 
 // "ngày ", "năm " or "tháng " at pos.
 bool has_date_word(std::span<const char32_t> chars, std::size_t pos)
@@ -141,14 +140,14 @@ bool vi_member_runs(ViMember member, std::span<const char32_t> chars, std::size_
     case ViMember::power: return is_ascii_letter(c) && vi_has_power_head(chars, pos);
     case ViMember::money: return digit || c == '-' || c == 0x2212 || has_currency_key(chars, pos);
     case ViMember::range:
-        return digit || c == '-' || c == 0x2212 || is_fraction_char(c) || c == '\'' || c == ',' ||
+        return digit || c == '-' || c == 0x2212 || is_vulgar_fraction(c) || c == '\'' || c == ',' ||
                has_date_word(chars, pos) || has_currency_key(chars, pos);
     case ViMember::decimal: return digit || c == ',' || c == '-';
     case ViMember::date: return digit || c == '\'' || has_date_word(chars, pos);
     case ViMember::cardinal: return digit || c == '-';
     case ViMember::ordinal: return c == 't' && vi_has_ordinal_head(chars, pos);
     case ViMember::fraction:
-    case ViMember::measure: return digit || c == '-' || is_fraction_char(c);
+    case ViMember::measure: return digit || c == '-' || is_vulgar_fraction(c);
     case ViMember::time: return digit;
     case ViMember::telephone: return c == '(' || c == '+' || c == '0';
     case ViMember::electronic: return digit || is_ascii_letter(c);
