@@ -8,6 +8,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/holds_span_white.h"
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/ml/mod.h"
 
 #include "lang/common/reading_sink.h"
@@ -65,8 +66,6 @@ struct Approximation {
 };
 constexpr std::array<Approximation, 2> approximations{{{"~", "ഏകദേശം"}, {"\u00B1", "പ്ലസ് ഓർ മൈനസ്"}}};
 
-bool is_whitespace(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-bool is_blank(char32_t c) { return is_whitespace(c) || c == 0x00A0; }
 
 // How a word's characters make up segments of letters, for the weight of
 // a segmented word.
@@ -82,7 +81,7 @@ struct WordClass {
     {
         if (!plain)
             return;
-        if (is_blank(c)) {
+        if (is_span_white(c)) {
             plain = false;
         } else if (char_set_contains(marks, c) || c == U'\u00A7' || c == U'\u00B6' || c == U'\u2030') {
             if (in_segment && segment_pure)
@@ -123,7 +122,7 @@ public:
 private:
     bool boundary(std::size_t p) const
     {
-        return p == chars_.size() || is_blank(chars_[p]) || char_set_contains(marks_, chars_[p]);
+        return p == chars_.size() || is_span_white(chars_[p]) || char_set_contains(marks_, chars_[p]);
     }
     bool may_take_space() const;
     bool after_space_passes() const;
@@ -224,14 +223,14 @@ bool Walk::after_space_passes() const
 void Walk::run()
 {
     const std::size_t n = chars_.size();
-    if (start_ >= n || is_blank(chars_[start_]))
+    if (start_ >= n || is_span_white(chars_[start_]))
         return;
-    if (start_ > 0 && !is_blank(chars_[start_ - 1]) && !char_set_contains(marks_, chars_[start_ - 1]))
+    if (start_ > 0 && !is_span_white(chars_[start_ - 1]) && !char_set_contains(marks_, chars_[start_ - 1]))
         return;
     first_ = chars_[start_];
     digits_or_colons_ = ml_is_digit(first_);
     digit_groups_ = digits_or_colons_;
-    const bool word_start = start_ == 0 || is_blank(chars_[start_ - 1]);
+    const bool word_start = start_ == 0 || is_span_white(chars_[start_ - 1]);
     std::size_t word_end = 0; // found once the word is long
     for (std::size_t i = start_; i < n; ++i) {
         const char32_t c = chars_[i];
@@ -288,7 +287,7 @@ void Walk::run()
                 return;
             if (word_end == 0) {
                 word_end = i + 1;
-                while (word_end < n && !is_blank(chars_[word_end]))
+                while (word_end < n && !is_span_white(chars_[word_end]))
                     ++word_end;
             }
             if (word_end - (i + 1) > longest_word_tail)

@@ -1,5 +1,6 @@
 #include "lang/nl/dispatch.h"
 
+#include "lang/common/span_white.h"
 #include "lang/nl/cardinal.h"
 #include "lang/nl/date.h"
 #include "lang/nl/electronic.h"
@@ -99,7 +100,7 @@ bool letters_only(const CodePoints& chars)
 bool number_characters_only(const CodePoints& chars)
 {
     for (char32_t c : chars)
-        if (!((c >= '0' && c <= '9') || nl_is_whitespace(c) || c == ',' || c == '-' || c == '.' || c == 0x2013 ||
+        if (!((c >= '0' && c <= '9') || is_span_white(c) || c == ',' || c == '-' || c == '.' || c == 0x2013 ||
               c == 0x2014 || c == 0x2212))
             return false;
     return true;
@@ -117,7 +118,7 @@ bool serial_characters_only(const CodePoints& chars)
 bool has_whitespace(const CodePoints& chars)
 {
     for (char32_t c : chars)
-        if (nl_is_whitespace(c))
+        if (is_span_white(c))
             return true;
     return false;
 }

@@ -34,11 +34,6 @@ Readings combine_readings(const Readings& running, const Readings& next, std::st
     return out;
 }
 
-bool nl_is_whitespace(char32_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x00A0;
-}
-
 bool nl_is_letter(char32_t c)
 {
     if (c < 0x80)

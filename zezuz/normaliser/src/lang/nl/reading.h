@@ -30,8 +30,6 @@ inline constexpr std::size_t most_combined_readings = 64;
 // alone. An empty next list empties the result.
 Readings combine_readings(const Readings& running, const Readings& next, std::string_view joiner);
 
-// Space, tab, line feed, carriage return and U+00A0.
-bool nl_is_whitespace(char32_t c);
 // An ASCII letter or a character with the Alphabetic property.
 bool nl_is_letter(char32_t c);
 

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/letters.h"
+#include "lang/common/span_white.h"
 #include "lang/nl/dispatch.h"
 #include "lang/nl/lexical.h"
 #include "lang/nl/measure.h"
@@ -50,7 +51,7 @@ bool propose_word(std::span<const char32_t> chars, std::size_t start, ReadingSin
     std::size_t end = start;
     while (end < chars.size() && nl_is_letter(chars[end]))
         ++end;
-    if (end == start || (end < chars.size() && !nl_is_whitespace(chars[end])))
+    if (end == start || (end < chars.size() && !is_span_white(chars[end])))
         return false;
     const std::string word = to_utf8(chars.subspan(start, end - start));
     if (end < chars.size() && lead_word(word))
@@ -91,7 +92,7 @@ void propose_long_word(std::span<const char32_t> chars, std::size_t p, ReadingSi
                        std::optional<std::uint32_t> wanted_end)
 {
     std::size_t end = p;
-    while (end < chars.size() && !nl_is_whitespace(chars[end]))
+    while (end < chars.size() && !is_span_white(chars[end]))
         ++end;
     if (wanted_end && *wanted_end != end)
         return;
@@ -119,7 +120,7 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
     const std::size_t last = std::min(chars.size(), p + most_span_characters);
     for (std::size_t e = p + 1; e <= last; ++e) {
         const char32_t c = chars[e - 1];
-        if (nl_is_whitespace(c)) {
+        if (is_span_white(c)) {
             if (letter_led && !has_whitespace && !lead_word(text))
                 return;
             if (!after_whitespace && ++spaces > most_span_spaces)
@@ -136,7 +137,7 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
                 word_start = text.size();
             }
         }
-        if (!nl_is_whitespace(c) && (c < '0' || c > '9'))
+        if (!is_span_white(c) && (c < '0' || c > '9'))
             digit_groups_only = false;
         append_utf8(text, c);
         if (following_word) {

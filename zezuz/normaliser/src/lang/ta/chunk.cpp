@@ -5,6 +5,7 @@
 #include "lang/ta/mod.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "lang/ta/tagger.h"
 #include "lang/ta/text.h"
 #include "tag/fields.h"
@@ -33,8 +34,8 @@ void TamilChunkTagger::propose(std::span<const char32_t> chars, std::size_t p, s
         return;
     bool word_chunk = true, text = false, in_word = false, tamil_word = true, marked = false;
     std::size_t tamil_words = 0, run = 0;
-    const bool word_start = p == 0 || is_space(chars[p - 1]);
-    for (std::size_t i = p; i < n && !is_space(chars[i]);) {
+    const bool word_start = p == 0 || is_span_white(chars[p - 1]);
+    for (std::size_t i = p; i < n && !is_span_white(chars[i]);) {
         if (!word_start && i - p >= longest_inner_chunk)
             return;
         const char32_t c = chars[i];
@@ -63,7 +64,7 @@ void TamilChunkTagger::propose(std::span<const char32_t> chars, std::size_t p, s
         if (i < n && !ta_is_boundary(chars[i]))
             continue;
         // From a word's start, past the inner length only the word's end.
-        if (i - p > longest_inner_chunk && i < n && !is_space(chars[i]))
+        if (i - p > longest_inner_chunk && i < n && !is_span_white(chars[i]))
             continue;
         if (!quotable(chars.subspan(p, i - p)))
             continue;

@@ -9,6 +9,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/ta/tables.h"
 #include "lang/ta/tagger.h"
 #include "lang/ta/text.h"
@@ -110,14 +111,14 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
         const char32_t lead = c0 == U'-' && pos + 1 < n ? chars[pos + 1] : c0;
         span.opens_with_currency = !(c0 == U'-' && pos + 1 >= n) && ta_currency_key_chars().first.contains(lead);
     }
-    const bool word_start = pos == 0 || is_space(chars[pos - 1]);
+    const bool word_start = pos == 0 || is_span_white(chars[pos - 1]);
     std::string text;
     for (std::size_t end = pos + 1; end <= n; ++end) {
         const char32_t c = chars[end - 1];
         append_utf8(text, c);
         span.end = end;
         span.last = c;
-        const bool space = is_space(c);
+        const bool space = is_span_white(c);
         const bool tamil = in_tamil_block(c) && !is_digit(c);
         if (span.starts_with_digit && span.white_space == 0) {
             if (is_digit(c))
@@ -150,7 +151,7 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
         if (span.white_space > 0 && length > longest_spaced_span)
             return;
         if (span.starts_with_digit && span.white_space > 0) {
-            if (span.first_word_digits < 4 && span.white_space == 1 && tamil && is_space(chars[end - 2]) &&
+            if (span.first_word_digits < 4 && span.white_space == 1 && tamil && is_span_white(chars[end - 2]) &&
                 !ta_abbreviations_have_digit_key() && !listed_word_at(after_number_words(), chars, end - 1))
                 return;
             if (span.white_space > 5 && !(span.first_word_all_digits && span.no_digit_after_space))
@@ -165,7 +166,7 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
             // A long word is read whole, from its start, at its end only.
             if (!word_start)
                 return;
-            if (end < n && !is_space(chars[end]))
+            if (end < n && !is_span_white(chars[end]))
                 continue;
         }
         if (wanted_end && end != *wanted_end) {
@@ -217,7 +218,7 @@ void walk(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
 bool ta_is_boundary(char32_t c)
 {
     const bool alphanumeric = c < 0x80 ? is_ascii_letter(c) || (c >= U'0' && c <= U'9') : is_alphabetic(c) || is_numeric(c);
-    return (is_space(c) || c == U'±' || ta_is_punctuation(c)) && !alphanumeric;
+    return (is_span_white(c) || c == U'±' || ta_is_punctuation(c)) && !alphanumeric;
 }
 
 bool ta_may_start_span(std::span<const char32_t> chars, std::size_t pos)
@@ -225,7 +226,7 @@ bool ta_may_start_span(std::span<const char32_t> chars, std::size_t pos)
     const char32_t c = chars[pos];
     if (is_digit(c) || !in_tamil_block(c))
         return true;
-    for (std::size_t i = pos; i < chars.size() && !is_space(chars[i]); ++i)
+    for (std::size_t i = pos; i < chars.size() && !is_span_white(chars[i]); ++i)
         if (is_digit(chars[i]) || std::u32string_view(U"#%&-/@^").find(chars[i]) != std::u32string_view::npos)
             return true;
     return listed_word_at(start_keywords(), chars, pos);

@@ -25,11 +25,6 @@ inline bool in_tamil_block(char32_t c)
 {
     return c >= 0x0B80 && c <= 0x0BFF;
 }
-// Tab, line feed, carriage return, space and the no-break space.
-inline bool is_space(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0x00A0;
-}
 
 // Iterates the code points of a UTF-8 text.
 class Chars {

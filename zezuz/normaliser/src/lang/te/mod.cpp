@@ -1,5 +1,6 @@
 #include "lang/te/mod.h"
 
+#include "lang/common/span_white.h"
 #include "lang/te/numeric.h"
 #include "lang/te/span_proposer.h"
 #include "lang/te/telugu.h"
@@ -73,7 +74,7 @@ void TeluguTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
 {
     if (pos > 0) {
         const char32_t before = chars[pos - 1];
-        if (!te_is_whitespace(before) &&
+        if (!is_span_white(before) &&
             (!char_set_contains(punctuation_.members(), before) || te_is_letter_or_digit(before)))
             return;
     }

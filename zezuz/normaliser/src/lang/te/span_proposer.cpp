@@ -7,6 +7,7 @@
 
 #include "lang/common/code_points.h"
 #include "lang/common/number_signs.h"
+#include "lang/common/span_white.h"
 #include "lang/te/date.h"
 #include "lang/te/measure.h"
 #include "lang/te/money.h"
@@ -126,14 +127,14 @@ public:
 
     void run()
     {
-        const bool word_start = pos_ == 0 || te_is_whitespace(chars_[pos_ - 1]);
+        const bool word_start = pos_ == 0 || is_span_white(chars_[pos_ - 1]);
         std::size_t bytes = 0;
         bool whitespace = false;
         for (std::size_t e = pos_ + 1; e <= pos_ + rest_length_; ++e) {
             const char32_t c = chars_[e - 1];
             const std::size_t offset = bytes;
             bytes += utf8_length(c);
-            whitespace = whitespace || te_is_whitespace(c);
+            whitespace = whitespace || is_span_white(c);
             step(c, offset, bytes, e);
             const std::size_t length = e - pos_;
             if (length > longest_read_span && (whitespace || !word_start))
@@ -142,7 +143,7 @@ public:
                 return;
             if (!at_boundary(e))
                 continue;
-            if (length > longest_read_span && !(e == chars_.size() || te_is_whitespace(chars_[e])))
+            if (length > longest_read_span && !(e == chars_.size() || is_span_white(chars_[e])))
                 continue;
             call_readers(rest_.substr(0, bytes), static_cast<std::uint32_t>(e), c);
         }
@@ -151,7 +152,7 @@ public:
 private:
     bool at_boundary(std::size_t e) const
     {
-        if (e == chars_.size() || te_is_whitespace(chars_[e]))
+        if (e == chars_.size() || is_span_white(chars_[e]))
             return true;
         return char_set_contains(punctuation_, chars_[e]) && !te_is_letter_or_digit(chars_[e]);
     }
@@ -358,7 +359,7 @@ private:
     {
         if (!serial_)
             return;
-        if (te_is_whitespace(c)) {
+        if (is_span_white(c)) {
             serial_ = false;
             return;
         }
@@ -470,7 +471,7 @@ void word_names(const CharSet& punctuation, std::span<const char32_t> chars, std
     const std::size_t last = std::min(chars.size(), pos + longest_read_span);
     for (std::size_t e = pos + 1; e <= last; ++e) {
         const char32_t c = chars[e - 1];
-        if (te_is_whitespace(c))
+        if (is_span_white(c))
             return;
         if (char_set_contains(punctuation, c)) {
             if (in_word && all_telugu)
@@ -486,7 +487,7 @@ void word_names(const CharSet& punctuation, std::span<const char32_t> chars, std
             seen_word = true;
             all_telugu = all_telugu && ((is_telugu_block(c) && !te_is_digit(c)) || c == 0x200C || c == 0x200D);
         }
-        if (e == chars.size() || te_is_whitespace(chars[e]) ||
+        if (e == chars.size() || is_span_white(chars[e]) ||
             (char_set_contains(punctuation, chars[e]) && !te_is_letter_or_digit(chars[e]))) {
             const std::int64_t count = words + (in_word && all_telugu ? 1 : 0);
             out.push_back({{}, static_cast<std::uint32_t>(e), plain_word_weight - telugu_word_discount * count,
@@ -509,10 +510,10 @@ std::pair<std::size_t, std::size_t> word_around(std::span<const char32_t> chars,
     auto bounds = text_scratch<WordBounds>(pos);
     if (bounds->text != chars.data() || pos < bounds->start || pos >= bounds->end) {
         std::size_t start = pos;
-        while (start > 0 && !te_is_whitespace(chars[start - 1]))
+        while (start > 0 && !is_span_white(chars[start - 1]))
             --start;
         std::size_t end = pos;
-        while (end < chars.size() && !te_is_whitespace(chars[end]))
+        while (end < chars.size() && !is_span_white(chars[end]))
             ++end;
         *bounds = {chars.data(), start, end};
     }
@@ -538,7 +539,7 @@ void propose_spans(const CharSet& punctuation, std::span<const char32_t> chars, 
     }
     word_names(punctuation, chars, pos, out);
     // The whole token up to the next whitespace.
-    if (!te_is_whitespace(chars[pos]))
+    if (!is_span_white(chars[pos]))
         out.push_back({{}, static_cast<std::uint32_t>(word_end), whole_token_weight, class_plain_word});
 }
 

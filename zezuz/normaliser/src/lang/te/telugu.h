@@ -52,11 +52,6 @@ bool proposing();
 std::optional<unsigned> te_digit(char32_t c);
 inline bool te_is_digit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= 0x0C66 && c <= 0x0C6F); }
 inline bool te_is_zero_digit(char32_t c) { return c == U'0' || c == 0x0C66; }
-// TAB, LF, CR, SPACE and U+00A0.
-inline bool te_is_whitespace(char32_t c)
-{
-    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0xA0;
-}
 // An ASCII letter or digit, or at or above U+0080 an Alphabetic or numeric
 // character: no word boundary falls before or after it.
 bool te_is_letter_or_digit(char32_t c);

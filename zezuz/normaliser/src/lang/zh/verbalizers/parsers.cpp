@@ -2,6 +2,7 @@
 // token text and read again here, class by class, in the shapes Chinese
 // speaks, appending the spoken form.
 
+#include "lang/common/span_white.h"
 #include "lang/zh/tables.h"
 #include "lang/zh/verbalizers/verbalize.h"
 #include "text/utf8.h"
@@ -13,8 +14,6 @@ namespace tavro::normaliser::zh {
 namespace {
 
 using Chars = std::u32string_view;
-
-bool is_space(char32_t c) { return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0xA0; }
 
 bool literal(TokenCursor& c, Chars text)
 {
@@ -242,7 +241,7 @@ bool measure_piece(TokenCursor& c, std::string& out)
         number = cardinal_body(c, out);
         zh_skip_whitespace(c);
         // The closing: a space, "}" and a space; whitespace may come before.
-        number = number && c.pos > 0 && is_space(c.chars[c.pos - 1]) && literal(c, U"} ");
+        number = number && c.pos > 0 && is_span_white(c.chars[c.pos - 1]) && literal(c, U"} ");
     } else if (literal(c, U"decimal {")) {
         zh_skip_whitespace(c);
         number = decimal_body(c, out) && (zh_skip_whitespace(c), literal(c, U"}"));
@@ -316,7 +315,7 @@ constexpr std::size_t most_fields = 8;
 
 void zh_skip_whitespace(TokenCursor& c)
 {
-    while (c.pos < c.chars.size() && is_space(c.chars[c.pos]))
+    while (c.pos < c.chars.size() && is_span_white(c.chars[c.pos]))
         ++c.pos;
 }
 
