@@ -3,6 +3,7 @@
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "lang/common/spaces.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -215,9 +216,8 @@ private:
         for (const TimeMark& mark : time_marks) {
             if (!clock_text_.ends_with(mark.written))
                 continue;
-            std::string_view rest = clock_text_.substr(0, clock_text_.size() - mark.written.size());
-            while (!rest.empty() && rest.back() == ' ')
-                rest.remove_suffix(1);
+            const std::string_view rest =
+                trim_trailing_spaces(clock_text_.substr(0, clock_text_.size() - mark.written.size()));
             const auto parts = split_colon(rest);
             if (!parts || !(*parts)[1])
                 continue;

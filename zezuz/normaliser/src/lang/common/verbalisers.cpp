@@ -1,5 +1,6 @@
 #include "lang/common/verbalisers.h"
 
+#include "lang/common/spaces.h"
 #include "lang/common/span_matcher.h"
 #include "tag/fields.h"
 
@@ -74,12 +75,10 @@ std::optional<std::string> verbalize_telephone(const FieldList& fields)
     std::string out;
     if (!append_optional(cursor, field_key::country_code, out, false))
         return std::nullopt;
-    auto number = next_string_field(cursor, field_key::number_part);
+    const auto number = next_string_field(cursor, field_key::number_part);
     if (!number)
         return std::nullopt;
-    while (!number->empty() && number->back() == ' ')
-        number->remove_suffix(1);
-    out += *number;
+    out += trim_trailing_spaces(*number);
     if (!append_optional(cursor, field_key::extension, out, true) || !at_end(cursor))
         return std::nullopt;
     return out;

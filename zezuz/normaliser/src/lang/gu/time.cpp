@@ -3,6 +3,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/spaces.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -80,11 +81,7 @@ std::vector<Variant> variants(std::string_view text)
 
 std::string trimmed(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(trim_leading_spaces(trim_trailing_spaces(text)));
 }
 
 bool time_char(char32_t c)

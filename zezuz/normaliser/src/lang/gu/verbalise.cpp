@@ -1,6 +1,7 @@
 // Gujarati token verbalisers: the readers have written spoken words into
 // the fields; these choose, order and join them with the connecting words.
 
+#include "lang/common/spaces.h"
 #include "lang/gu/gujarati.h"
 #include "tag/fields.h"
 
@@ -258,9 +259,7 @@ Text telephone(const FieldList& fields)
     const Text extension = country && number ? optional_field(cursor, "extension", has_extension) : std::nullopt;
     if (!extension || !done(cursor))
         return std::nullopt;
-    std::string_view digits = *number;
-    while (!digits.empty() && digits.back() == ' ')
-        digits.remove_suffix(1);
+    const std::string_view digits = trim_trailing_spaces(*number);
     return (has_country ? *country + " " : std::string()) + std::string(digits) +
            (has_extension ? " " + *extension : std::string());
 }
