@@ -113,6 +113,41 @@ TEST(FieldHasValue, EmptyQuotesAnywhereInsideMeanNoValue)
     EXPECT_FALSE(field_has_value(nested("money", {text("a", "1"), nested("b", {text("c", "")})})));
 }
 
+std::optional<std::string> signed_cardinal(FieldCursor& cursor)
+{
+    return signed_integer(cursor, "minus ");
+}
+
+std::optional<std::string> signed_cardinal_list(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    return signed_cardinal(cursor);
+}
+
+std::optional<std::string> with_minus_prefix(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    auto prefix = minus_prefix(cursor, "minus ");
+    if (prefix)
+        *prefix += "|" + std::to_string(cursor.index);
+    return prefix;
+}
+
+// A table of a verbaliser over a cursor and one over a list.
+std::optional<std::string> by_class(const FieldList& fields)
+{
+    using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
+    static constexpr TokenClass<Verbaliser> classes[] = {{"cardinal", signed_cardinal}, {"ordinal", ordinal_integer}};
+    return verbalize_token_class(fields, classes);
+}
+
+std::optional<std::string> by_list_class(const FieldList& fields)
+{
+    using Verbaliser = std::optional<std::string> (*)(const FieldList&);
+    static constexpr TokenClass<Verbaliser> classes[] = {{"ordinal", integer_field}};
+    return verbalize_token_class(fields, classes);
+}
+
 TEST(SharedVerbalisers, SpeakExactlyTheirOwnFieldLists)
 {
     using Verbaliser = std::optional<std::string> (*)(const FieldList&);
@@ -152,6 +187,23 @@ TEST(SharedVerbalisers, SpeakExactlyTheirOwnFieldLists)
         {"quote in value", basic_verbalize_token,
          {nested("date", {text("day", "15"), text("month", "Aug\"ust"), text("year", "1947")})}, std::nullopt},
         {"two fields", basic_verbalize_token, {nested("date", date_dmy), text("name", "x")}, std::nullopt},
+        {"cardinal", signed_cardinal_list, {text("integer", "five")}, "five"},
+        {"negative cardinal", signed_cardinal_list, {text("negative", "true"), text("integer", "five")}, "minus five"},
+        {"negative not true", signed_cardinal_list, {text("negative", "false"), text("integer", "five")},
+         std::nullopt},
+        {"sign alone", signed_cardinal_list, {text("negative", "true")}, std::nullopt},
+        {"cardinal leftover", signed_cardinal_list, {text("integer", "five"), text("units", "m")}, std::nullopt},
+        {"no sign", with_minus_prefix, {text("integer", "five")}, "|0"},
+        {"sign", with_minus_prefix, {text("negative", "true"), text("integer", "five")}, "minus |1"},
+        {"nested sign", with_minus_prefix, {nested("negative", {text("a", "1")})}, std::nullopt},
+        {"by class", by_class, {nested("cardinal", {text("negative", "true"), text("integer", "five")})},
+         "minus five"},
+        {"by other class", by_class, {nested("ordinal", {text("integer", "third")})}, "third"},
+        {"class it lacks", by_class, {nested("money", {text("integer", "five")})}, std::nullopt},
+        {"class and more", by_class, {nested("ordinal", {text("integer", "third")}), text("name", "x")},
+         std::nullopt},
+        {"class as text", by_class, {text("ordinal", "third")}, std::nullopt},
+        {"class over a list", by_list_class, {nested("ordinal", {text("integer", "third")})}, "third"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.verbalise(c.fields), c.spoken) << c.what;

@@ -1,12 +1,16 @@
 #pragma once
 // Token verbalisers that several languages install unchanged: the integer
 // of an ordinal, the telephone number, and plain words with day-month-year
-// dates; and the sign of a number as their own verbalisers read it.
+// dates; the sign of a number as their own verbalisers read it; and the
+// choice of a language's verbaliser by the class of a token.
 
 #include "tag/token_text.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace tavro::normaliser {
 
@@ -24,6 +28,40 @@ std::optional<std::string> minus_prefix(FieldCursor& cursor, std::string_view mi
 std::optional<std::string> signed_integer(FieldCursor& cursor, std::string_view minus_word);
 // The string field integer and nothing after it: its value.
 std::optional<std::string> ordinal_integer(FieldCursor& cursor);
+
+// A class of token, by the key of its one nested field, and the verbaliser
+// of that field's children: a function of the list, or of a cursor at its
+// start.
+template <class Verbalise>
+struct TokenClass {
+    std::string_view key;
+    Verbalise verbalise;
+};
+
+template <class Verbalise>
+auto verbalize_class_fields(Verbalise verbalise, const FieldList& children)
+{
+    if constexpr (std::is_invocable_v<Verbalise, const FieldList&>) {
+        return verbalise(children);
+    } else {
+        FieldCursor cursor{&children};
+        return verbalise(cursor);
+    }
+}
+
+// A token of exactly one nested field read by the verbaliser of its class
+// in the table; none for any other token, or a class the table lacks.
+template <class Classes>
+auto verbalize_token_class(const FieldList& fields, const Classes& classes)
+    -> decltype(verbalize_class_fields(std::begin(classes)->verbalise, fields))
+{
+    if (fields.size() != 1 || fields[0].kind != TokenField::Kind::nested)
+        return std::nullopt;
+    for (const auto& entry : classes)
+        if (entry.key == fields[0].key)
+            return verbalize_class_fields(entry.verbalise, fields[0].children);
+    return std::nullopt;
+}
 
 // Optional country_code, number_part, optional extension, in that order and
 // nothing else; the number part loses its trailing spaces. Joined by spaces.

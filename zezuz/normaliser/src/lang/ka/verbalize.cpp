@@ -223,12 +223,7 @@ std::optional<std::string> electronic(FieldCursor& cursor)
     return out + ka_read_out_address(*domain);
 }
 
-struct ClassVerbaliser {
-    std::string_view name;
-    Verbaliser verbalise;
-};
-
-constexpr ClassVerbaliser class_verbalisers[] = {
+constexpr TokenClass<Verbaliser> class_verbalisers[] = {
     {"cardinal", cardinal}, {"ordinal", ordinal_integer}, {"decimal", decimal}, {"fraction", fraction},
     {"measure", measure},   {"time", time},       {"date", date},       {"telephone", telephone},
     {"money", money},       {"electronic", electronic},
@@ -240,15 +235,7 @@ std::optional<std::string> ka_verbalize_token(const FieldList& fields)
 {
     if (auto plain = verbalize_plain_word(fields))
         return plain;
-    if (fields.size() != 1 || fields.front().kind != TokenField::Kind::nested)
-        return std::nullopt;
-    for (const ClassVerbaliser& verbaliser : class_verbalisers) {
-        if (fields.front().key != verbaliser.name)
-            continue;
-        FieldCursor cursor{&fields.front().children};
-        return verbaliser.verbalise(cursor);
-    }
-    return std::nullopt;
+    return verbalize_token_class(fields, class_verbalisers);
 }
 
 } // namespace tavro::normaliser::ka

@@ -259,11 +259,7 @@ std::optional<std::string> electronic(FieldCursor& cursor)
     return kn_verbalize_electronic(rest);
 }
 
-struct ClassVerbaliser {
-    std::string_view key;
-    Verbaliser verbalise;
-};
-constexpr std::array<ClassVerbaliser, 11> class_verbalisers{{
+constexpr std::array<TokenClass<Verbaliser>, 11> class_verbalisers{{
     {"cardinal", cardinal},
     {"decimal", decimal},
     {"fraction", fraction},
@@ -285,15 +281,8 @@ std::optional<std::string> kn_verbalize_token(const FieldList& fields)
         return std::nullopt;
     if (auto word = verbalize_plain_word(fields))
         return word;
-    if (fields.size() != 1 || fields[0].kind != TokenField::Kind::nested)
-        return std::nullopt;
-    for (const ClassVerbaliser& entry : class_verbalisers)
-        if (entry.key == fields[0].key) {
-            FieldCursor cursor{&fields[0].children};
-            const auto text = entry.verbalise(cursor);
-            return text ? std::optional<std::string>(nbsp_to_space(*text)) : std::nullopt;
-        }
-    return std::nullopt;
+    const auto text = verbalize_token_class(fields, class_verbalisers);
+    return text ? std::optional<std::string>(nbsp_to_space(*text)) : std::nullopt;
 }
 
 } // namespace tavro::normaliser::kn

@@ -1,4 +1,5 @@
 #include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
 #include "lang/de/verbalizers/verbalizers.h"
 
 #include <array>
@@ -7,7 +8,7 @@
 namespace tavro::normaliser::de {
 namespace {
 
-const std::array<std::pair<std::string_view, DeVerbaliser>, 10> classes{{
+const std::array<TokenClass<DeVerbaliser>, 10> classes{{
     {"cardinal", de_verbalize_cardinal},
     {"ordinal", de_verbalize_ordinal},
     {"decimal", de_verbalize_decimal},
@@ -55,12 +56,7 @@ std::optional<DeSpoken> de_verbalize_fields(const FieldList& fields)
 {
     if (auto word = verbalize_plain_word(fields))
         return DeSpoken{std::move(*word), 0};
-    if (fields.size() != 1 || fields[0].kind != TokenField::Kind::nested)
-        return std::nullopt;
-    for (const auto& [key, verbaliser] : classes)
-        if (fields[0].key == key)
-            return verbaliser(fields[0].children);
-    return std::nullopt;
+    return verbalize_token_class(fields, classes);
 }
 
 std::optional<std::string> de_verbalize_token(const FieldList& fields)

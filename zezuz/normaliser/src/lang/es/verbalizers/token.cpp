@@ -16,11 +16,7 @@ bool done(const FieldCursor& cursor)
 std::optional<std::string> verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto negative = read_negative_flag(cursor);
-    const auto integer = next_string_field(cursor, "integer");
-    if (!negative || !integer || !done(cursor))
-        return std::nullopt;
-    return (*negative ? "menos " : "") + std::string(*integer);
+    return signed_integer(cursor, "menos ");
 }
 
 std::optional<std::string> verbalize_decimal(const FieldList& fields)
@@ -38,12 +34,7 @@ std::optional<std::string> verbalize_decimal(const FieldList& fields)
 
 using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
 
-struct ClassEntry {
-    std::string_view key;
-    ClassVerbaliser verbalise;
-};
-
-constexpr ClassEntry classes[] = {
+constexpr TokenClass<ClassVerbaliser> classes[] = {
     {"cardinal", verbalize_cardinal},
     {"decimal", verbalize_decimal},
     {"fraction", es_verbalize_fraction},
@@ -107,17 +98,10 @@ std::optional<std::string> es_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return es_spaces_for_no_break(field.value);
     }
-    if (field.kind != TokenField::Kind::nested)
+    auto spoken = verbalize_token_class(fields, classes);
+    if (!spoken)
         return std::nullopt;
-    for (const ClassEntry& entry : classes) {
-        if (entry.key != field.key)
-            continue;
-        auto spoken = entry.verbalise(field.children);
-        if (!spoken)
-            return std::nullopt;
-        return es_spaces_for_no_break(std::move(*spoken));
-    }
-    return std::nullopt;
+    return es_spaces_for_no_break(std::move(*spoken));
 }
 
 } // namespace tavro::normaliser::es
