@@ -174,34 +174,24 @@ std::optional<CodePoints> ar_preprocess(std::span<const char32_t> chars)
     return joined ? joined : ascii;
 }
 
+namespace {
+
+using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    {"cardinal", ar_cardinal_verbalize}, {"decimal", ar_decimal_verbalize},
+    {"date", ar_date_verbalize},         {"measure", ar_verbalize_measure},
+    {"money", ar_verbalize_money},       {"time", ar_verbalize_time},
+    {"fraction", ar_fraction_verbalize}, {"ordinal", integer_field},
+    {"telephone", ar_verbalize_telephone}, {"electronic", ar_electronic_verbalize},
+};
+
+} // namespace
+
 std::optional<std::string> ar_verbalize_token(const FieldList& fields)
 {
     if (auto word = verbalize_plain_word(fields))
         return word;
-    if (fields.size() != 1 || fields.front().kind != TokenField::Kind::nested)
-        return std::nullopt;
-    const TokenField& field = fields.front();
-    std::optional<std::string> text;
-    if (field.key == "cardinal")
-        text = ar_cardinal_verbalize(field.children);
-    else if (field.key == "decimal")
-        text = ar_decimal_verbalize(field.children);
-    else if (field.key == "date")
-        text = ar_date_verbalize(field.children);
-    else if (field.key == "measure")
-        text = ar_verbalize_measure(field.children);
-    else if (field.key == "money")
-        text = ar_verbalize_money(field.children);
-    else if (field.key == "time")
-        text = ar_verbalize_time(field.children);
-    else if (field.key == "fraction")
-        text = ar_fraction_verbalize(field.children);
-    else if (field.key == "ordinal")
-        text = integer_field(field.children);
-    else if (field.key == "telephone")
-        text = ar_verbalize_telephone(field.children);
-    else if (field.key == "electronic")
-        text = ar_electronic_verbalize(field.children);
+    const auto text = verbalize_token_class(fields, token_classes);
     if (!text)
         return std::nullopt;
     return nbsp_to_space(*text);

@@ -321,32 +321,21 @@ std::optional<std::string> bn_verbalize_token(const FieldList& fields)
     const TokenField& field = fields.front();
     if (field.key == field_key::name)
         return verbalize_plain_word(fields);
-    if (field.kind != TokenField::Kind::nested)
-        return std::nullopt;
-    const FieldList& inner = field.children;
-    if (field.key == "cardinal")
-        return bn_verbalize_cardinal(inner);
-    if (field.key == "decimal")
-        return bn_verbalize_decimal(inner);
-    if (field.key == "fraction")
-        return bn_verbalize_fraction(inner);
-    if (field.key == "money")
-        return bn_verbalize_money(inner);
-    if (field.key == "time")
-        return bn_verbalize_time(inner);
-    if (field.key == "ordinal")
-        return integer_field(inner);
-    if (field.key == "measure")
-        return bn_verbalize_measure(inner);
-    if (field.key == "telephone")
-        return verbalize_telephone(inner);
-    if (field.key == "electronic")
-        return bn_verbalize_electronic(inner);
-    if (field.key == "roman")
-        return bn_verbalize_roman(inner);
-    if (field.key == field_key::date)
-        return bn_verbalize_date(inner);
-    return std::nullopt;
+    using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+    static constexpr TokenClass<ListVerbaliser> token_classes[] = {
+        {"cardinal", bn_verbalize_cardinal},
+        {"decimal", bn_verbalize_decimal},
+        {"fraction", bn_verbalize_fraction},
+        {"money", bn_verbalize_money},
+        {"time", bn_verbalize_time},
+        {"ordinal", integer_field},
+        {"measure", bn_verbalize_measure},
+        {"telephone", verbalize_telephone},
+        {"electronic", bn_verbalize_electronic},
+        {"roman", bn_verbalize_roman},
+        {field_key::date, bn_verbalize_date},
+    };
+    return verbalize_token_class(fields, token_classes);
 }
 
 } // namespace tavro::normaliser::bn

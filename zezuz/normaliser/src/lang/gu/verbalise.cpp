@@ -2,6 +2,7 @@
 // the fields; these choose, order and join them with the connecting words.
 
 #include "lang/common/spaces.h"
+#include "lang/common/verbalisers.h"
 #include "lang/gu/gujarati.h"
 #include "tag/fields.h"
 
@@ -285,11 +286,8 @@ std::optional<std::string> gu_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return nbsp_to_space(field.value);
     }
-    if (field.kind != TokenField::Kind::nested)
-        return std::nullopt;
-    const FieldList& inner = field.children;
     using Verbaliser = Text (*)(const FieldList&);
-    static const std::array<std::pair<std::string_view, Verbaliser>, 11> verbalisers{{
+    static const std::array<TokenClass<Verbaliser>, 11> verbalisers{{
         {"date", date},
         {"time", time},
         {"money", money},
@@ -302,10 +300,7 @@ std::optional<std::string> gu_verbalize_token(const FieldList& fields)
         {"telephone", telephone},
         {"electronic", gu_verbalize_electronic},
     }};
-    for (const auto& [key, verbalise] : verbalisers)
-        if (field.key == key)
-            return verbalise(inner);
-    return std::nullopt;
+    return verbalize_token_class(fields, verbalisers);
 }
 
 } // namespace tavro::normaliser::gu

@@ -239,36 +239,24 @@ std::optional<std::string> verbalize_fraction(const FieldList& fields)
     return std::string(*marker) + over;
 }
 
-std::optional<std::string> verbalize_class(const TokenField& token)
+// The integer of an ordinal, whatever follows it.
+std::optional<std::string> verbalize_ordinal(const FieldList& fields)
 {
-    const FieldList& fields = token.children;
-    if (token.key == "cardinal")
-        return verbalize_cardinal(fields);
-    if (token.key == "decimal")
-        return verbalize_decimal(fields);
-    if (token.key == "time")
-        return verbalize_time(fields);
-    if (token.key == "measure")
-        return verbalize_measure(fields);
-    if (token.key == "money")
-        return verbalize_money(fields);
-    if (token.key == "date")
-        return verbalize_date(fields);
-    if (token.key == "telephone")
-        return verbalize_telephone(fields);
-    if (token.key == "roman")
-        return hi_verbalize_roman(fields);
-    if (token.key == "electronic")
-        return hi_verbalize_electronic(fields);
-    if (token.key == "fraction")
-        return verbalize_fraction(fields);
-    if (token.key == "ordinal") {
-        FieldCursor cursor{&fields};
-        if (const auto integer = next_string_field(cursor, "integer"))
-            return std::string(*integer);
-    }
+    FieldCursor cursor{&fields};
+    if (const auto integer = next_string_field(cursor, "integer"))
+        return std::string(*integer);
     return std::nullopt;
 }
+
+using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    {"cardinal", verbalize_cardinal},   {"decimal", verbalize_decimal},
+    {"time", verbalize_time},           {"measure", verbalize_measure},
+    {"money", verbalize_money},         {"date", verbalize_date},
+    {"telephone", verbalize_telephone}, {"roman", hi_verbalize_roman},
+    {"electronic", hi_verbalize_electronic}, {"fraction", verbalize_fraction},
+    {"ordinal", verbalize_ordinal},
+};
 
 bool is_punctuation(char32_t c)
 {
@@ -294,7 +282,7 @@ std::optional<std::string> hi_verbalize_token(const FieldList& fields)
             return std::nullopt;
         out = token.value;
     } else if (token.kind == TokenField::Kind::nested) {
-        out = verbalize_class(token);
+        out = verbalize_token_class(fields, token_classes);
     }
     if (!out)
         return std::nullopt;

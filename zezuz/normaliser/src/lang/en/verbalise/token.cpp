@@ -170,30 +170,20 @@ std::optional<std::string> en_verbalize_token(const FieldList& fields)
         replace_all(out, nbsp, " ");
         return out;
     }
-    if (f.kind != TokenField::Kind::nested)
-        return std::nullopt;
-    std::optional<std::string> text;
-    const FieldList& c = f.children;
-    if (f.key == "cardinal")
-        text = cardinal_text(c);
-    else if (f.key == "decimal")
-        text = en_verbalize_decimal(c);
-    else if (f.key == "fraction")
-        text = en_verbalize_fraction(c);
-    else if (f.key == "ordinal")
-        text = en_verbalize_ordinal(c);
-    else if (f.key == "measure")
-        text = en_verbalize_measure(c);
-    else if (f.key == "money")
-        text = en_verbalize_money(c);
-    else if (f.key == "date")
-        text = en_verbalize_date(c);
-    else if (f.key == "time")
-        text = en_verbalize_time(c);
-    else if (f.key == "telephone")
-        text = en_verbalize_telephone(c);
-    else if (f.key == "electronic")
-        text = en_verbalize_electronic(c);
+    using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+    static constexpr TokenClass<ListVerbaliser> token_classes[] = {
+        {"cardinal", cardinal_text},
+        {"decimal", en_verbalize_decimal},
+        {"fraction", en_verbalize_fraction},
+        {"ordinal", en_verbalize_ordinal},
+        {"measure", en_verbalize_measure},
+        {"money", en_verbalize_money},
+        {"date", en_verbalize_date},
+        {"time", en_verbalize_time},
+        {"telephone", en_verbalize_telephone},
+        {"electronic", en_verbalize_electronic},
+    };
+    auto text = verbalize_token_class(fields, token_classes);
     if (text && text->size() >= 2)
         replace_all(*text, nbsp, " ");
     return text;

@@ -1,4 +1,5 @@
 #include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
 #include "lang/fr/verbalise/fields.h"
 #include "lang/fr/verbalise/verbalisers.h"
 
@@ -101,25 +102,21 @@ std::optional<std::string> fr_verbalize_date(const FieldList& fields)
     return out;
 }
 
+namespace {
+
+using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    {"cardinal", verbalize_cardinal}, {"decimal", verbalize_decimal},   {"date", fr_verbalize_date},
+    {"ordinal", fr_verbalize_ordinal}, {"fraction", fr_verbalize_fraction},
+};
+
+} // namespace
+
 std::optional<std::string> fr_verbalize_token(const FieldList& fields)
 {
     if (auto word = verbalize_plain_word(fields))
         return word;
-    if (fields.size() != 1 || fields[0].kind != TokenField::Kind::nested)
-        return std::nullopt;
-    const std::string& key = fields[0].key;
-    const FieldList& inner = fields[0].children;
-    if (key == "cardinal")
-        return verbalize_cardinal(inner);
-    if (key == "decimal")
-        return verbalize_decimal(inner);
-    if (key == "date")
-        return fr_verbalize_date(inner);
-    if (key == "ordinal")
-        return fr_verbalize_ordinal(inner);
-    if (key == "fraction")
-        return fr_verbalize_fraction(inner);
-    return std::nullopt;
+    return verbalize_token_class(fields, token_classes);
 }
 
 } // namespace tavro::normaliser::fr
