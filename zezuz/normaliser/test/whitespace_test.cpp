@@ -1,6 +1,7 @@
 #include "text/whitespace.h"
 
 #include "lang/common/holds_span_white.h"
+#include "lang/common/unicode_white_space.h"
 
 #include <gtest/gtest.h>
 #include <tavro_testing/case_names.hpp>
@@ -47,6 +48,17 @@ TEST(SpanWhite, TextsHoldItWhereverItStands)
                          Case{"a\u2009b", false}, Case{"a\u3000b", false}, Case{"\xC2", false},
                          Case{"\u00C2\u00A1", false}})
         EXPECT_EQ(holds_span_white(c.text), c.holds) << c.text;
+}
+
+// The White_Space property is the whitespace the Unicode data gives every
+// stage but for the four information separators U+001C to U+001F.
+TEST(Whitespace, TheWhiteSpacePropertyIsTheTableWithoutTheSeparators)
+{
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const bool separator = c >= 0x1C && c <= 0x1F;
+        if (is_unicode_white_space(c) != (is_whitespace(c) && !separator))
+            ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
 }
 
 TEST(Whitespace, TrimsAtBothEnds)

@@ -6,6 +6,7 @@
 #include "lang/bn/token_fields.h"
 #include "built_once.h"
 #include "lang/common/spaces.h"
+#include "lang/common/unicode_white_space.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -37,12 +38,6 @@ struct ScaleLetter {
 constexpr std::array<ScaleLetter, 5> scale_letters{
     {{'k', "হাজার"}, {'K', "হাজার"}, {'M', "মিলিয়ন"}, {'B', "বিলিয়ন"}, {'T', "ট্রিলিয়ন"}}};
 
-bool is_unicode_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 // Where the last character of a non-empty text starts.
 std::size_t last_char_start(std::string_view text)
 {
@@ -56,14 +51,14 @@ std::string_view trim_spaces(std::string_view text)
 {
     while (!text.empty()) {
         std::size_t length = 0;
-        if (!is_unicode_space(decode_at(text, 0, length)))
+        if (!is_unicode_white_space(decode_at(text, 0, length)))
             break;
         text.remove_prefix(length);
     }
     while (!text.empty()) {
         const std::size_t at = last_char_start(text);
         std::size_t length = 0;
-        if (!is_unicode_space(decode_at(text, at, length)))
+        if (!is_unicode_white_space(decode_at(text, at, length)))
             break;
         text.remove_suffix(text.size() - at);
     }

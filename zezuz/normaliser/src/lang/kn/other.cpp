@@ -2,6 +2,7 @@
 
 #include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
+#include "lang/common/unicode_white_space.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/numeric.h"
 #include "lang/kn/tables.h"
@@ -16,12 +17,6 @@ constexpr std::int64_t abbreviation_weight = 1'010'000;
 constexpr std::int64_t roman_weight = 1'100'000;
 
 bool is_latin_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool is_unicode_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == ' ' || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
 
 // Digits, one "x" (or "X"), digits: a screen size, not a code.
 bool is_dimension(std::string_view chunk)
@@ -194,7 +189,7 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
     kn_telephone_readings(chunk, out);
     if (!chunk.empty() && electronic_may_start(chunk))
         kn_electronic_readings(chunk, out);
-    if (kn_any_char(chunk, is_unicode_space) || kn_every_char(chunk, kn_is_digit))
+    if (kn_any_char(chunk, is_unicode_white_space) || kn_every_char(chunk, kn_is_digit))
         return;
     if (!kn_any_char(chunk, [](char32_t c) { return kn_is_digit(c) || c == '-' || c == '/' || c == '^' || c == 0xB2 || c == 0xB3; }))
         return;

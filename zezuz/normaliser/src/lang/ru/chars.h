@@ -4,6 +4,7 @@
 // test of the tagger, and the first or last character of a text.
 
 #include "lang/common/number_signs.h"
+#include "lang/common/unicode_white_space.h"
 
 #include <string>
 #include <string_view>
@@ -12,8 +13,6 @@ namespace tavro::normaliser::ru {
 
 inline bool is_cyrillic(char32_t c) { return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451; }
 inline char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-// The Unicode White_Space characters.
-bool is_white_space(char32_t c);
 // An ASCII letter or digit, or from U+0080 on an Alphabetic or Numeric one:
 
 // The byte length of the first character.

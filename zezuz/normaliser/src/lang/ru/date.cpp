@@ -95,7 +95,7 @@ Pieces words_of(std::string_view text)
     std::size_t start = 0;
     bool in_word = false;
     for (std::size_t at = 0; at <= text.size();) {
-        const bool white = at == text.size() || is_white_space(first_code_point(text.substr(at)));
+        const bool white = at == text.size() || is_unicode_white_space(first_code_point(text.substr(at)));
         if (white && in_word)
             words.add(text.substr(start, at - start));
         if (!white && !in_word)

@@ -95,7 +95,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
     bool whitespace = false;
     for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
         const std::size_t l = f - pos;
-        whitespace = whitespace || is_white_space(chars[f - 1]);
+        whitespace = whitespace || is_unicode_white_space(chars[f - 1]);
         if (whitespace && l > ru_longest_spaced_span)
             break;
         ru_scan_char(state, chars[f - 1], text, l);

@@ -62,9 +62,9 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
     }
     state.approx_word = approx_prefix_at(chars, pos);
     const bool approx = state.approx_word != 0;
-    v[class_time] = is_white_space(c) || contains(U"+~с", c);
+    v[class_time] = is_unicode_white_space(c) || contains(U"+~с", c);
     v[class_fraction] = c == U'-' || is_vulgar_fraction(c);
-    v[class_date] = is_white_space(c) || c == U'+';
+    v[class_date] = is_unicode_white_space(c) || c == U'+';
     v[class_decimal] = c == U'-';
     v[class_measure] = is_cyrillic(c) || contains(U"-~±", c);
     v[class_cardinal] = is_cyrillic(c) || contains(U"-~±№", c) || listed_letter(c);
@@ -102,7 +102,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         state.prefix_all_cyrillic = false;
         return;
     }
-    const bool white = is_white_space(c);
+    const bool white = is_unicode_white_space(c);
     const bool cyrillic = is_cyrillic(c);
     const bool latin = is_ascii_letter(c);
 

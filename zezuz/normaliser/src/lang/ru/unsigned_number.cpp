@@ -25,7 +25,7 @@ std::string_view ru_trim_end(std::string_view text)
 {
     while (!text.empty()) {
         const char32_t c = last_code_point(text);
-        if (!is_white_space(c))
+        if (!is_unicode_white_space(c))
             break;
         std::string encoded;
         append_utf8(encoded, c);
@@ -36,7 +36,7 @@ std::string_view ru_trim_end(std::string_view text)
 
 std::string_view ru_trim(std::string_view text)
 {
-    while (!text.empty() && is_white_space(first_code_point(text)))
+    while (!text.empty() && is_unicode_white_space(first_code_point(text)))
         text.remove_prefix(first_char_size(text));
     return ru_trim_end(text);
 }

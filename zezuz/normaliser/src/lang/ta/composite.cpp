@@ -272,7 +272,7 @@ std::vector<TaReading> ta_composite_readings(std::string_view t, bool words)
     Chars chars(t);
     bool plain_word = true;
     for (char32_t c = 0; chars.next(c);) {
-        if (is_white_space(c))
+        if (is_unicode_white_space(c))
             return out;
         plain_word = plain_word && (is_ascii_letter(c) || c == U'-' || c == U'/');
     }

@@ -254,7 +254,7 @@ bool ta_is_short_phrase(std::string_view text)
             empty_part = true;
             continue;
         }
-        if (is_white_space(c) || is_digit(c))
+        if (is_unicode_white_space(c) || is_digit(c))
             return false;
         empty_part = false;
     }

@@ -34,12 +34,6 @@ bool has_digit(std::string_view text)
     return false;
 }
 
-bool is_white_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == U' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::optional<Split> split_first(std::string_view text, std::string_view sep)
 {
     const std::size_t at = text.find(sep);

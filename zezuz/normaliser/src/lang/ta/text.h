@@ -2,6 +2,7 @@
 // Character helpers of the Tamil readers: digits of both scripts, code-point
 // walks over UTF-8 token texts, and the splits the readers share.
 
+#include "lang/common/unicode_white_space.h"
 #include "text/utf8.h"
 
 #include <cstddef>
@@ -51,8 +52,6 @@ std::string_view drop_last_char(std::string_view text);
 // Whether every character is a digit (true for an empty text).
 bool all_digits(std::string_view text);
 bool has_digit(std::string_view text);
-// Unicode White_Space.
-bool is_white_space(char32_t c);
 
 struct Split {
     std::string_view before;

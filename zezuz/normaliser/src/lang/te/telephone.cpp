@@ -4,6 +4,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/unicode_white_space.h"
 #include "lang/te/telephone.h"
 
 #include "built_once.h"
@@ -60,12 +61,6 @@ const KeywordIndex& keyword_index()
         return built;
     });
     return index.get();
-}
-
-bool is_unicode_white_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // Every digit's word and a space; " ()-." are skipped.
