@@ -44,31 +44,19 @@ std::optional<std::string> ordinal_integer(const FieldList& fields)
     return std::string(*value);
 }
 
-std::optional<std::string> class_verbaliser(const TokenField& field)
-{
-    const FieldList& f = field.children;
-    if (field.key == "cardinal")
-        return hu_verbalize_cardinal(f);
-    if (field.key == "ordinal")
-        return ordinal_integer(f);
-    if (field.key == "decimal")
-        return hu_verbalize_decimal(f);
-    if (field.key == "fraction")
-        return hu_verbalize_fraction(f);
-    if (field.key == "measure")
-        return hu_verbalize_measure(f);
-    if (field.key == "date")
-        return hu_verbalize_date(f);
-    if (field.key == "time")
-        return hu_verbalize_time(f);
-    if (field.key == "money")
-        return hu_verbalize_money(f);
-    if (field.key == "electronic")
-        return hu_verbalize_electronic(f);
-    if (field.key == "telephone")
-        return verbalize_telephone(f);
-    return std::nullopt;
-}
+using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    {"cardinal", hu_verbalize_cardinal},
+    {"ordinal", ordinal_integer},
+    {"decimal", hu_verbalize_decimal},
+    {"fraction", hu_verbalize_fraction},
+    {"measure", hu_verbalize_measure},
+    {"date", hu_verbalize_date},
+    {"time", hu_verbalize_time},
+    {"money", hu_verbalize_money},
+    {"electronic", hu_verbalize_electronic},
+    {"telephone", verbalize_telephone},
+};
 
 } // namespace
 
@@ -88,9 +76,7 @@ std::optional<std::string> hu_verbalize_token(const FieldList& fields)
         const auto value = quoted_value(field);
         return value ? std::optional<std::string>(nbsp_to_space(*value)) : std::nullopt;
     }
-    if (field.kind != Kind::nested)
-        return std::nullopt;
-    const auto spoken = class_verbaliser(field);
+    const auto spoken = verbalize_token_class(fields, token_classes);
     return spoken ? std::optional<std::string>(nbsp_to_space(*spoken)) : std::nullopt;
 }
 
