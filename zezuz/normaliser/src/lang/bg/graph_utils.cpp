@@ -1,6 +1,7 @@
 #include "lang/bg/graph_utils.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 
@@ -14,14 +15,9 @@ bool bg_is_ascii_digit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
-bool bg_is_space(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
 bool bg_is_boundary(char32_t c)
 {
-    if (bg_is_space(c))
+    if (is_span_white(c))
         return true;
     if (c < 0x80)
         return (c >= 0x21 && c <= 0x2F && c != U'&') || (c >= 0x3A && c <= 0x40) || c == 0x5B ||

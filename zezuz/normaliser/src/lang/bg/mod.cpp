@@ -11,6 +11,7 @@
 #include "lang/bg/ordinal.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text_scratch.h"
@@ -90,7 +91,7 @@ struct SpanState {
         time_chars = time_chars && time_signs.find(c) != std::u32string_view::npos;
         odd_sign = odd_sign || (c != U' ' && c != U',' && c != U'.' && c != U':' && c != U'\u00A0');
         has_colon = has_colon || c == U':';
-        has_space = has_space || bg_is_space(c);
+        has_space = has_space || is_span_white(c);
         static constexpr std::u32string_view cardinal_signs = U" ,-.:~\u00A0±\u2013\u2014\u2212";
         static constexpr std::u32string_view ordinal_signs = U" '-.sавгдеимнорт";
         static constexpr std::u32string_view money_marks = U"$,.ABCEGHIJKMPRTUV¢£¥ЈМРвелрсщ₦₩₪₫€₱₴₹₺₽֏৳฿";
@@ -200,7 +201,7 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
 void long_word(std::span<const char32_t> chars, std::size_t from, std::vector<SpanCandidate>& out)
 {
     for (std::size_t at = from; at < chars.size(); ++at) {
-        if (bg_is_space(chars[at])) {
+        if (is_span_white(chars[at])) {
             plain_word(static_cast<std::uint32_t>(at), out);
             return;
         }
@@ -222,7 +223,7 @@ void plain_words_past_run(MarkRun& marks, std::span<const char32_t> chars, std::
         if (!bg_is_boundary(chars[at]) || !marks.worth_ending(chars, at))
             continue;
         plain_word(static_cast<std::uint32_t>(at), out);
-        if (bg_is_space(chars[at]))
+        if (is_span_white(chars[at]))
             return;
     }
     plain_word(static_cast<std::uint32_t>(chars.size()), out);
@@ -261,7 +262,7 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             plain_words_past_run(marks, chars, end, out);
             return;
         }
-        const bool first_space = bg_is_space(c) && !state.has_space;
+        const bool first_space = is_span_white(c) && !state.has_space;
         const std::size_t before_space = span.size();
         append_utf8(span, c);
         state.add(c);
@@ -310,7 +311,7 @@ void BgTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 void BgPunctuation::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos < chars.size() && bg_is_boundary(chars[pos]) && !bg_is_space(chars[pos]))
+    if (pos < chars.size() && bg_is_boundary(chars[pos]) && !is_span_white(chars[pos]))
         out.push_back({std::string(), static_cast<std::uint32_t>(pos + 1), 1100000, 0});
 }
 

@@ -9,12 +9,6 @@
 
 namespace tavro::normaliser::bn {
 
-// Tab, line feed, carriage return, space and no-break space.
-inline bool bn_is_whitespace(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
 inline bool bn_is_ascii_digit(char32_t c)
 {
     return c >= U'0' && c <= U'9';

@@ -16,6 +16,7 @@
 #include "lang/bn/time.h"
 #include "lang/bn/whitelist.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/whitespace.h"
@@ -85,7 +86,7 @@ bool is_word_stop(char32_t c)
     static constexpr std::u32string_view stops =
         U"#$%¢£¥§©®°±²³¼½¾\u03A9\u058F\u09F3\u0E3F\u2030\u20A6\u20A8\u20A9\u20AA\u20AB\u20AC\u20B1\u20B4\u20B9"
         U"\u20BA\u20BD\u2103\u2109\u2122\u2126";
-    return bn_is_whitespace(c) || (c >= U'\u2150' && c <= U'\u215E') || stops.find(c) != std::u32string_view::npos;
+    return is_span_white(c) || (c >= U'\u2150' && c <= U'\u215E') || stops.find(c) != std::u32string_view::npos;
 }
 
 bool starts_with(std::span<const char32_t> chars, std::size_t at, std::u32string_view word)
@@ -310,7 +311,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const CharSet& punctuation = punctuation_.members();
     if (pos > 0) {
         const char32_t before = chars[pos - 1];
-        if ((!bn_is_whitespace(before) && !char_set_contains(punctuation, before)) || is_alphanumeric(before))
+        if ((!is_span_white(before) && !char_set_contains(punctuation, before)) || is_alphanumeric(before))
             return;
     }
     ReadingSink sink = ReadingSink::collect(out);
@@ -371,15 +372,15 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     AddressMarks address(text);
     std::size_t space_runs = 0; // whitespace runs the span holds
     // A long word is read as an address from its start only, and only whole.
-    const bool word_start = pos == 0 || bn_is_whitespace(chars[pos - 1]);
-    const bool inside_marks = !word_start && !is_alphanumeric(first) && !bn_is_whitespace(first);
+    const bool word_start = pos == 0 || is_span_white(chars[pos - 1]);
+    const bool inside_marks = !word_start && !is_alphanumeric(first) && !is_span_white(first);
 
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t ch = chars[end - 1];
         const std::size_t length = end - pos;
         const bool within = length <= bn_longest_read_span;
         digit_seen = digit_seen || bn_is_digit(ch) || is_fraction_char(ch);
-        if (bn_is_whitespace(ch) && (end - 1 == pos || !bn_is_whitespace(chars[end - 2])))
+        if (is_span_white(ch) && (end - 1 == pos || !is_span_white(chars[end - 2])))
             ++space_runs;
         whitelist_shape.take(ch, within);
         colon_seen = colon_seen || (ch == U':' && (time_open || date_open));
@@ -415,7 +416,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         telephone_open = telephone_open && is_telephone_char(ch) && within && telephone_digits <= most_telephone_digits;
         address.take(ch);
         electronic_open = electronic_open && bn_is_electronic_char(ch) && (ch != U' ' || spaced_path) &&
-                          (within || (word_start && !bn_is_whitespace(ch)));
+                          (within || (word_start && !is_span_white(ch)));
         serial_open = serial_open && !normaliser::is_whitespace(ch) && within;
         if (serial_open)
             serial.take(ch, end - 1 > pos ? chars[end - 2] : 0);
@@ -452,7 +453,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (measure_open && ((times_sign_seen && ends_in_digit(span)) || bn_ends_with_unit(span_text)))
             bn_propose_measure(span_text, end, sink);
         // Past the longest span, an address only where its word ends.
-        if (electronic_open && (within || end == chars.size() || bn_is_whitespace(chars[end])) &&
+        if (electronic_open && (within || end == chars.size() || is_span_white(chars[end])) &&
             address.may_read(span_text, length, inside_marks))
             bn_propose_electronic(span_text, end, sink);
         if (serial_open && serial.may_be_code())
@@ -490,7 +491,7 @@ const WordRuns& BnTagger::word_runs(std::span<const char32_t> chars, std::size_t
 bool BnTagger::is_boundary(std::span<const char32_t> chars, std::size_t end) const
 {
     return end == chars.size() ||
-           ((bn_is_whitespace(chars[end]) || char_set_contains(punctuation_.members(), chars[end])) &&
+           ((is_span_white(chars[end]) || char_set_contains(punctuation_.members(), chars[end])) &&
             !is_alphanumeric(chars[end]));
 }
 

@@ -6,6 +6,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/gu/gujarati.h"
 
 #include <algorithm>
@@ -20,12 +21,12 @@ constexpr std::int64_t word_cost = 100000;
 
 bool is_separator(char32_t c)
 {
-    return gu_is_blank(c) || c == U',' || c == U'.' || c == 0x0964;
+    return is_span_white(c) || c == U',' || c == U'.' || c == 0x0964;
 }
 
 bool is_word_char(char32_t c)
 {
-    return !gu_is_blank(c) && !gu_is_digit(c) && c != U',' && c != U'-' && c != U'/' && !gu_is_capital(c);
+    return !is_span_white(c) && !gu_is_digit(c) && c != U',' && c != U'-' && c != U'/' && !gu_is_capital(c);
 }
 
 bool is_serial_char(char32_t c)
@@ -56,7 +57,7 @@ void pin_candidates(std::string_view text, GuSink& out)
             std::string_view rest = text.substr(name.size());
             if (rest.starts_with(","))
                 rest.remove_prefix(1);
-            while (!rest.empty() && gu_is_blank(first_code_point(rest)))
+            while (!rest.empty() && is_span_white(first_code_point(rest)))
                 rest.remove_prefix(utf8_size(first_code_point(rest)));
             if (code_point_count(rest) != 6)
                 continue;
@@ -113,7 +114,7 @@ void pieces_at(std::u32string_view chars, std::size_t s, bool words, std::vector
     if (c == U' ')
         out.push_back({" ", s + 1, 0, false});
     std::size_t p = s;
-    while (p < n && gu_is_blank(chars[p]))
+    while (p < n && is_span_white(chars[p]))
         ++p;
     if (p < n && chars[p] == U',')
         out.push_back({",", p + 1, 0, false});
@@ -308,7 +309,7 @@ std::optional<std::size_t> gu_match_keyword_pin(std::string_view text, std::stri
         ++at;
     while (at < text.size()) {
         const char32_t c = first_code_point(text.substr(at));
-        if (!gu_is_blank(c))
+        if (!is_span_white(c))
             break;
         at += utf8_size(c);
     }

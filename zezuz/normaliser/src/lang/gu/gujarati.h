@@ -95,8 +95,6 @@ std::optional<std::uint8_t> gu_digit(char32_t c);
 inline bool gu_is_digit(char32_t c) { return gu_digit(c).has_value(); }
 bool gu_is_latin_letter(char32_t c);
 inline bool gu_is_capital(char32_t c) { return c >= U'A' && c <= U'Z'; }
-// Tab, line feed, carriage return, space, U+00A0.
-bool gu_is_blank(char32_t c);
 // One of the 91 Gujarati letters, signs and digits of the letter table.
 bool gu_is_letter(char32_t c);
 std::string_view gu_digit_word(unsigned value);

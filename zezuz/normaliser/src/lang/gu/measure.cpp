@@ -4,6 +4,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/gu/gujarati.h"
 
 namespace tavro::normaliser::gu {
@@ -33,7 +34,7 @@ std::string_view trim_trailing_blanks(std::string_view text)
 {
     while (!text.empty()) {
         const char32_t last = last_code_point(text);
-        if (!gu_is_blank(last))
+        if (!is_span_white(last))
             break;
         text.remove_suffix(gu_utf8(std::u32string_view(&last, 1)).size());
     }

@@ -2,6 +2,7 @@
 
 #include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
+#include "lang/common/span_white.h"
 #include "lang/gu/gujarati.h"
 #include "make_language.h"
 #include "permute.h"
@@ -32,7 +33,7 @@ bool is_alphanumeric(char32_t c)
 // The tagger's word boundaries: blanks and marks that are no letter or digit.
 bool is_boundary(const CharSet& boundaries, char32_t c)
 {
-    return (gu_is_blank(c) || char_set_contains(boundaries, c)) && !is_alphanumeric(c);
+    return (is_span_white(c) || char_set_contains(boundaries, c)) && !is_alphanumeric(c);
 }
 
 // Signs that end a plain word where they stand.
@@ -337,7 +338,7 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
     w.letter_or_digit = w.letter_or_digit || gu_is_latin_letter(c) || gu_is_letter(c) || digit ||
                         (c >= 0x2080 && c <= 0x2089);
     w.whitespace = w.whitespace || is_whitespace(c);
-    if (gu_is_blank(c)) {
+    if (is_span_white(c)) {
         ++w.blanks;
         w.in_word = false;
     } else if (!w.in_word) {

@@ -83,11 +83,6 @@ bool gu_is_latin_letter(char32_t c)
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
-bool gu_is_blank(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0x00A0;
-}
-
 std::string_view gu_digit_word(unsigned value)
 {
     return digit_words.at(value);

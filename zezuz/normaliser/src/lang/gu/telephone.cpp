@@ -4,6 +4,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/gu/gujarati.h"
 #include "text/utf8.h"
 
@@ -11,11 +12,6 @@ namespace tavro::normaliser::gu {
 namespace {
 
 constexpr std::string_view plus_word = "પ્લસ";
-
-bool spacing(char32_t c)
-{
-    return gu_is_blank(c);
-}
 
 // The text as code points with the byte offset of every boundary.
 struct Chars {
@@ -49,7 +45,7 @@ bool context_phrase(std::string_view text)
             part_empty = true;
             continue;
         }
-        if (gu_is_digit(c) || spacing(c))
+        if (gu_is_digit(c) || is_span_white(c))
             return false;
         part_empty = false;
     }
@@ -115,7 +111,7 @@ std::string spell_skipping(std::u32string_view text, bool words)
 
 std::string_view strip_leading_spacing(std::string_view text)
 {
-    while (!text.empty() && spacing(first_code_point(text)))
+    while (!text.empty() && is_span_white(first_code_point(text)))
         text.remove_prefix(first_code_point(text) == 0x00A0 ? 2 : 1);
     return text;
 }
@@ -205,7 +201,7 @@ public:
                 if (digits_at(t, s + 1) < k)
                     break;
                 std::size_t at = s + 1 + k;
-                while (at < t.size() && spacing(t[at]))
+                while (at < t.size() && is_span_white(t[at]))
                     ++at;
                 if (digits_at(t, at) >= 10 && mobile_lead(t[at]))
                     emit_mobile(s, at, at + 10, t.substr(s + 1, k));
@@ -232,12 +228,12 @@ public:
                 if (lead >= t.size())
                     continue;
                 std::size_t at = lead;
-                while (at < t.size() && spacing(t[at]))
+                while (at < t.size() && is_span_white(t[at]))
                     ++at;
                 if (at >= t.size() || t[at] != U'(')
                     continue;
                 ++at;
-                while (at < t.size() && spacing(t[at]))
+                while (at < t.size() && is_span_white(t[at]))
                     ++at;
                 for (bool zero : {false, true}) {
                     std::size_t a = at;
@@ -249,7 +245,7 @@ public:
                     if (digits_at(t, a) < k)
                         continue;
                     std::size_t close = a + k;
-                    while (close < t.size() && spacing(t[close]))
+                    while (close < t.size() && is_span_white(t[close]))
                         ++close;
                     if (close < t.size() && t[close] == U')')
                         areas.emplace_back(a, close + 1);
@@ -259,7 +255,7 @@ public:
                 std::size_t at = subscriber;
                 if (at < t.size() && (t[at] == U'-' || t[at] == U'.'))
                     ++at;
-                while (at < t.size() && spacing(t[at]))
+                while (at < t.size() && is_span_white(t[at]))
                     ++at;
                 const std::size_t want = 10 - k;
                 if (digits_at(t, at) < want || !landline_lead(t[at]))
@@ -332,7 +328,7 @@ public:
                 continue;
             }
             std::string_view after = from(i + n);
-            while (!after.empty() && spacing(last_code_point(after)))
+            while (!after.empty() && is_span_white(last_code_point(after)))
                 after.remove_suffix(last_code_point(after) == 0x00A0 ? 2 : 1);
             const std::string_view before_text = before(i);
             const auto fields = [&] {

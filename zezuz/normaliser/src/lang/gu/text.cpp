@@ -1,6 +1,7 @@
 // Small text helpers of the Gujarati readers: field writing, sign prefixes,
 // separators and short phrases.
 
+#include "lang/common/span_white.h"
 #include "lang/gu/gujarati.h"
 #include "text/utf8.h"
 
@@ -12,7 +13,7 @@ constexpr std::string_view no_break_space = "\u00A0";
 // The word separators of addresses: blanks, ",", "." and the danda.
 bool is_word_separator(char32_t c)
 {
-    return gu_is_blank(c) || c == U',' || c == U'.' || c == 0x0964;
+    return is_span_white(c) || c == U',' || c == U'.' || c == 0x0964;
 }
 
 } // namespace

@@ -23,12 +23,6 @@ inline bool ja_digit_at(Chars chars, std::size_t p)
     return p < chars.size() && ja_is_digit(chars[p]);
 }
 
-// Tab, line feed, carriage return, space and U+00A0: what no reading covers.
-inline bool ja_is_blank(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0x00A0;
-}
-
 // One past the last digit of the run that starts at p (p when none does).
 inline std::size_t ja_run_end(Chars chars, std::size_t p)
 {

@@ -2,6 +2,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/ka/amount.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/electronic.h"
@@ -40,7 +41,7 @@ SpanFeatures features_of(std::string_view span)
     SpanFeatures f;
     ka_all_chars(span, [&f](char32_t c) {
         const bool digit = c >= '0' && c <= '9';
-        const bool white = ka_is_whitespace(c);
+        const bool white = is_span_white(c);
         const bool hyphen = c == '-' || c == 0x2013 || c == 0x2014 || c == 0x058A;
         f.whitespace |= white;
         f.digit |= digit;
@@ -477,8 +478,6 @@ std::optional<std::string> ka_context_reading(std::string_view text)
     auto code = code_words(text);
     return code ? std::optional<std::string>(context_token(*code)) : std::nullopt;
 }
-
-bool ka_is_whitespace(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0; }
 
 std::string ka_spaced_name(std::string_view words)
 {

@@ -68,9 +68,6 @@ struct SpanPush {
     void push(std::int32_t rank, double weight, Text&& text) const;
 };
 
-// Whitespace inside a span: TAB, LF, CR, SPACE, NO-BREAK SPACE.
-bool ka_is_whitespace(char32_t c);
-
 // The span tagger over a span that begins at a word start.
 void ka_tag_span(std::string_view span, const SpanPush& push);
 

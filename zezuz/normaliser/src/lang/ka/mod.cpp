@@ -1,6 +1,7 @@
 #include "lang/ka/mod.h"
 
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/ka/context.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/electronic.h"
@@ -116,7 +117,7 @@ bool may_grow(std::span<const char32_t> chars, std::size_t index, std::string_vi
 {
     if (ka_is_clock_time(buffer)) {
         std::size_t next = index;
-        while (next < chars.size() && ka_is_whitespace(chars[next]))
+        while (next < chars.size() && is_span_white(chars[next]))
             ++next;
         if (next == chars.size())
             return false;
@@ -153,7 +154,7 @@ std::string cardinal_text(std::string_view span)
 // Whether a character sends the span that holds it to the span tagger.
 bool needs_span_tagger(char32_t c)
 {
-    return ka_is_whitespace(c) || (c >= '0' && c <= '9') || is_span_special(c);
+    return is_span_white(c) || (c >= '0' && c <= '9') || is_span_special(c);
 }
 
 // Every reading of the span w that ends at end: the tagger's own for
@@ -208,12 +209,12 @@ bool ends_measure(const std::vector<SpanCandidate>& out, std::size_t first, std:
 
 bool is_word_start(std::span<const char32_t> chars, std::size_t pos)
 {
-    return pos == 0 || ka_is_whitespace(chars[pos - 1]);
+    return pos == 0 || is_span_white(chars[pos - 1]);
 }
 
 bool ends_span(std::span<const char32_t> chars, std::size_t e)
 {
-    return e == chars.size() || ka_is_whitespace(chars[e]) || ka_is_punctuation(chars[e]);
+    return e == chars.size() || is_span_white(chars[e]) || ka_is_punctuation(chars[e]);
 }
 
 LanguageDescription describe_ka()
@@ -242,7 +243,7 @@ bool ka_is_punctuation(char32_t c)
 
 void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size() || (pos > 0 && !ka_is_whitespace(chars[pos - 1]) && !ka_is_punctuation(chars[pos - 1])))
+    if (pos >= chars.size() || (pos > 0 && !is_span_white(chars[pos - 1]) && !ka_is_punctuation(chars[pos - 1])))
         return;
     auto buffer = call_scratch<WordBuffer>();
     std::string& span = buffer->text;
@@ -254,7 +255,7 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     bool tagged_chars = false;
     for (std::size_t e = pos + 1; e <= chars.size(); ++e) {
         const char32_t c = chars[e - 1];
-        if (ka_is_whitespace(c)) {
+        if (is_span_white(c)) {
             const auto money_or_date_ends_here = [&out, first_candidate, e] {
                 return std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first_candidate), out.end(), [e](const SpanCandidate& c) {
                     return c.end == e - 1 && (c.rank == rank::money || c.rank == rank::date);
@@ -264,7 +265,7 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
                 !may_grow(chars, e - 1, span, number_span, money_or_date_ends_here))
                 return;
             holds_whitespace = true;
-            words += e - 1 > pos && !ka_is_whitespace(chars[e - 2]) ? 1 : 0;
+            words += e - 1 > pos && !is_span_white(chars[e - 2]) ? 1 : 0;
         }
         if (e - pos > ka_longest_spaced_span) {
             // A long word is read once, whole, from its start; no span that
@@ -272,7 +273,7 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
             if (holds_whitespace || !is_word_start(chars, pos))
                 return;
             std::size_t word_end = e - 1;
-            while (word_end < chars.size() && !ka_is_whitespace(chars[word_end])) {
+            while (word_end < chars.size() && !is_span_white(chars[word_end])) {
                 tagged_chars |= needs_span_tagger(chars[word_end]);
                 append_utf8(span, chars[word_end++]);
             }

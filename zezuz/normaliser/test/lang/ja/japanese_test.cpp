@@ -4,6 +4,7 @@
 // the verbaliser's shapes that the golden tables cannot reach.
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/ja/number_words.h"
 #include "lang/ja/tables.h"
 #include "lang/ja/taggers/mod.h"
@@ -208,9 +209,9 @@ std::optional<std::pair<std::string, std::int64_t>> plain_walk(std::span<const c
     for (std::size_t p = 0; p < chars.size(); ++p) {
         if (!cells[p].reached)
             continue;
-        if (ja_is_blank(chars[p])) {
+        if (is_span_white(chars[p])) {
             std::size_t e = p;
-            while (e < chars.size() && ja_is_blank(chars[e]))
+            while (e < chars.size() && is_span_white(chars[e]))
                 ++e;
             offer(p, {{}, static_cast<std::uint32_t>(e), 0, 0}, 9, true);
         }

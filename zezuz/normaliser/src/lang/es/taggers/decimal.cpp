@@ -1,6 +1,7 @@
 #include "lang/es/taggers/decimal.h"
 
 #include "lang/common/append_word.h"
+#include "lang/common/span_white.h"
 #include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"
@@ -160,7 +161,7 @@ std::vector<EsDecimalReading> find_readings(Chars chars, std::size_t start)
                 digits += static_cast<char>(chars[j]);
                 if (const auto words = es_fraction_words(digits))
                     out.push_back({true, j + 1, j + 1, *a + words->adjustment, h, nullptr});
-            } else if (!es_is_space(chars[j])) {
+            } else if (!is_span_white(chars[j])) {
                 break;
             }
         }

@@ -1,4 +1,5 @@
 #include "lang/es/mod.h"
+#include "lang/common/span_white.h"
 #include "lang/es/tables.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
@@ -84,7 +85,7 @@ void es_scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
 {
     std::size_t g = start;
     while (g < chars.size() && chars[g] != '.' && chars[g] != '@') {
-        if (es_is_space(chars[g]))
+        if (is_span_white(chars[g]))
             return;
         ++g;
     }

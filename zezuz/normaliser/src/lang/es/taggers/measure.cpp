@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/es/mod.h"
 #include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"
@@ -99,7 +100,7 @@ bool unit_or_operator_starts(Chars chars, std::size_t p)
 
 std::size_t space_run_end(Chars chars, std::size_t p)
 {
-    while (p < chars.size() && es_is_space(chars[p]))
+    while (p < chars.size() && is_span_white(chars[p]))
         ++p;
     return p;
 }

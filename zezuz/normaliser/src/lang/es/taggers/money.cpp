@@ -1,4 +1,5 @@
 #include "lang/es/mod.h"
+#include "lang/common/span_white.h"
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"
 #include "lang/es/taggers/decimal.h"
@@ -415,7 +416,7 @@ struct Scan {
         const auto space_end = [&](std::size_t i) { return es_skip_space(chars, i); };
         const auto numeric = [&](std::size_t i) {
             return es_run_end<AmountRun>(chars, i, [&](std::size_t p) {
-                return es_is_digit(chars[p]) || es_is_space(chars[p]) || chars[p] == ',' || chars[p] == '.';
+                return es_is_digit(chars[p]) || is_span_white(chars[p]) || chars[p] == ',' || chars[p] == '.';
             });
         };
         if (digit_here && !key_here) {

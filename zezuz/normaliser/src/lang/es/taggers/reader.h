@@ -6,6 +6,7 @@
 // chosen reading from it.
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/es/reading_cache.h"
 
 #include <span>
@@ -82,16 +83,9 @@ inline bool es_is_roman_letter(char32_t c)
     return letters.find(c) != std::u32string_view::npos;
 }
 
-// The spaces that part the words a reader looks at: tab, line breaks, space
-// and no-break space.
-inline bool es_is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
-}
-
 inline std::size_t es_skip_space(Chars chars, std::size_t i)
 {
-    while (i < chars.size() && es_is_space(chars[i]))
+    while (i < chars.size() && is_span_white(chars[i]))
         ++i;
     return i;
 }

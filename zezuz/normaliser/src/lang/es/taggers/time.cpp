@@ -1,4 +1,5 @@
 #include "lang/es/mod.h"
+#include "lang/common/span_white.h"
 #include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"
@@ -252,7 +253,7 @@ bool passes_time_gate(Chars chars, std::size_t start)
     if (e == chars.size())
         return true;
     const char32_t c = chars[e];
-    return es_is_space(c) || c == '.' || c == ':' || c == 'A' || c == 'P' || c == 'a' || c == 'p' || c == 'h';
+    return is_span_white(c) || c == '.' || c == ':' || c == 'A' || c == 'P' || c == 'a' || c == 'p' || c == 'h';
 }
 
 void scan_times(Chars chars, std::size_t start, ReadingSink& sink)

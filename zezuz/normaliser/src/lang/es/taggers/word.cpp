@@ -1,5 +1,6 @@
 #include "lang/common/mark_run.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/es/mod.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
@@ -26,7 +27,7 @@ void es_scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
     MarkRun marks(default_span_matcher().members());
     bool readable = true;
     bool emitted = false;
-    for (std::size_t a = pos; a < chars.size() && !es_is_space(chars[a]); ++a) {
+    for (std::size_t a = pos; a < chars.size() && !is_span_white(chars[a]); ++a) {
         if (emitted && a - pos >= max_word_span)
             break;
         readable = marks.take(chars[a]);

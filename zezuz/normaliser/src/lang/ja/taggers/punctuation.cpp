@@ -3,6 +3,7 @@
 // than one without them.
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/ja/taggers/mod.h"
 #include "tag/fields.h"
 
@@ -13,7 +14,7 @@ constexpr char32_t wave_dash = U'〜';
 
 bool ends_markup(char32_t c)
 {
-    return ja_is_blank(c) || c == U'<' || c == U'>';
+    return is_span_white(c) || c == U'<' || c == U'>';
 }
 
 std::string range_mark()

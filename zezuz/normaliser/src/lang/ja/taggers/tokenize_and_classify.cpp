@@ -5,6 +5,7 @@
 // for the tokens of the chosen path, by reading them again.
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_white.h"
 #include "lang/ja/taggers/mod.h"
 #include "per_thread.h"
 #include "text/unicode_classes.h"
@@ -151,7 +152,7 @@ struct RunOffers {
 
 std::size_t blank_run_end(Chars chars, std::size_t p)
 {
-    while (p < chars.size() && ja_is_blank(chars[p]))
+    while (p < chars.size() && is_span_white(chars[p]))
         ++p;
     return p;
 }
@@ -178,7 +179,7 @@ void tokenize_and_classify(const JaSentenceTagger& tagger, Chars chars, std::vec
         if (!s.cells[p].reached)
             continue;
         const char32_t c = chars[p];
-        if (ja_is_blank(c))
+        if (is_span_white(c))
             relax(s, p, blank_run_end(chars, p), 0, 0, blank_class);
         const bool punctuation = tagger.is_punctuation(c);
         if (punctuation)
