@@ -264,15 +264,10 @@ std::vector<SpanCandidate> ranges_without_caches(std::span<const char32_t> chars
     RangeSide left(chars, pos, false);
     vi_range_side_readings(left);
     for (const RangeSideReading& l : left.readings()) {
-        std::size_t i = l.end;
-        if (i < chars.size() && chars[i] == ' ')
-            ++i;
-        if (i >= chars.size() || !vi_is_range_dash(chars[i]))
+        const std::optional<std::size_t> start = vi_range_right_start(chars, l.end);
+        if (!start)
             continue;
-        std::size_t j = i + 1;
-        if (j < chars.size() && chars[j] == ' ')
-            ++j;
-        RangeSide right(chars, j, false);
+        RangeSide right(chars, *start, false);
         vi_range_side_readings(right);
         for (const RangeSideReading& r : right.readings())
             out.push_back({"name: \"" + l.text + " đến " + r.text + "\"", static_cast<std::uint32_t>(r.end),

@@ -51,11 +51,7 @@ RangeSide::RangeSide(std::span<const char32_t> chars, std::size_t start, bool en
 
 bool RangeSide::wants(std::size_t end) const
 {
-    if (!ends_before_dash_only_)
-        return true;
-    if (end < chars_.size() && chars_[end] == ' ')
-        ++end;
-    return end < chars_.size() && vi_is_range_dash(chars_[end]);
+    return !ends_before_dash_only_ || vi_range_dash_after(chars_, end).has_value();
 }
 
 // Spoken in the first field order the verbaliser accepts, as the sentence
@@ -118,14 +114,10 @@ void ViRangeTagger::propose(std::span<const char32_t> chars, std::size_t pos, st
     RangeSide left(chars, pos, true);
     vi_range_side_readings(left);
     for (const RangeSideReading& l : left.readings()) {
-        std::size_t i = l.end;
-        if (i < chars.size() && chars[i] == ' ')
-            ++i;
-        if (i >= chars.size() || !vi_is_range_dash(chars[i]))
+        const std::optional<std::size_t> start = vi_range_right_start(chars, l.end);
+        if (!start)
             continue;
-        std::size_t j = i + 1;
-        if (j < chars.size() && chars[j] == ' ')
-            ++j;
+        const std::size_t j = *start;
         auto found = cache->right_sides.find(j);
         if (found == cache->right_sides.end()) {
             RangeSide right(chars, j, false);

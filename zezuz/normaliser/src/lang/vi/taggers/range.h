@@ -6,6 +6,7 @@
 #include "language.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,30 @@ private:
 };
 
 inline bool vi_is_range_dash(char32_t c) { return c == '-' || c == 0x2013; }
+
+// Where the dash between a range's sides stands after a left side that ends
+// at end: at end, or after one space there; none without a dash.
+inline std::optional<std::size_t> vi_range_dash_after(std::span<const char32_t> chars, std::size_t end)
+{
+    if (end < chars.size() && chars[end] == ' ')
+        ++end;
+    if (end >= chars.size() || !vi_is_range_dash(chars[end]))
+        return std::nullopt;
+    return end;
+}
+
+// Where the right side starts after a left side that ends at end: after the
+// dash and one space after it; none without a dash.
+inline std::optional<std::size_t> vi_range_right_start(std::span<const char32_t> chars, std::size_t end)
+{
+    const std::optional<std::size_t> dash = vi_range_dash_after(chars, end);
+    if (!dash)
+        return std::nullopt;
+    std::size_t start = *dash + 1;
+    if (start < chars.size() && chars[start] == ' ')
+        ++start;
+    return start;
+}
 
 // Appends every reading of a side that starts at the side's start.
 void vi_range_side_readings(RangeSide& side);
