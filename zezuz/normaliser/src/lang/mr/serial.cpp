@@ -126,8 +126,7 @@ bool digits_only(std::string_view text, std::size_t least, std::size_t most)
 
 bool ascii_digits_only(std::string_view text, std::size_t most)
 {
-    return !text.empty() && text.size() <= most &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() <= most && is_ascii_digits(text);
 }
 
 bool left_to_other_readers(std::string_view text)

@@ -3,6 +3,7 @@
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::string clock_words(const ClockTime& clock)
 
 std::optional<std::string> minute_words(std::string_view minutes)
 {
-    if (minutes.size() != 2 || !ms_all_digits(minutes) || minutes > "59" || minutes == "00")
+    if (minutes.size() != 2 || !is_ascii_digits(minutes) || minutes > "59" || minutes == "00")
         return std::nullopt;
     return ms_spell_number(minutes.front() == '0' ? minutes.substr(1) : minutes);
 }
@@ -170,7 +171,7 @@ void add_decades(std::string_view text, Readings& out)
                 apostrophe = true;
             }
         const bool shape = (!apostrophe && is_four_digit_year(number)) || (number.size() == 2 && number.front() != '0');
-        if (!shape || !ms_all_digits(number) || !number.ends_with('0'))
+        if (!shape || !is_ascii_digits(number) || !number.ends_with('0'))
             continue;
         if (const auto words = ms_spell_number(number))
             out.push_back(

@@ -129,7 +129,7 @@ bool address_ok(std::string_view text, bool dot_required)
     const std::string_view host = host_part.substr(0, colon);
     if (colon != std::string_view::npos) {
         const std::string_view port = host_part.substr(colon + 1);
-        if (port.empty() || port.size() > 4 || !ms_all_digits(port))
+        if (port.size() > 4 || !is_ascii_digits(port))
             return false;
     }
     if (dot_required && host.find('.') == std::string_view::npos)

@@ -73,7 +73,7 @@ std::optional<ShortNumber> read_short_number(std::string_view text)
         return std::nullopt;
     if (text.size() >= 2 && text.front() == '0')
         text.remove_prefix(1);
-    if (!ms_all_digits(text))
+    if (!is_ascii_digits(text))
         return std::nullopt;
     unsigned value = 0;
     for (char c : text)
@@ -88,14 +88,9 @@ bool ms_proposing()
     return reading_mode().propose_only;
 }
 
-bool ms_all_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
-}
-
 std::optional<std::string> ms_spell_number(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > longest_number || !ms_all_digits(digits))
+    if (digits.empty() || digits.size() > longest_number || !is_ascii_digits(digits))
         return std::nullopt;
     if (digits.size() >= 2 && digits.front() == '0')
         return std::nullopt;
@@ -129,14 +124,14 @@ std::optional<std::string> ms_spell_grouped_number(std::string_view text)
     std::size_t head = 0;
     while (head < text.size() && !is_group_separator(text[head]))
         ++head;
-    if (head == 0 || head > 3 || head == text.size() || text.front() == '0' || !ms_all_digits(text.substr(0, head)))
+    if (head == 0 || head > 3 || head == text.size() || text.front() == '0' || !is_ascii_digits(text.substr(0, head)))
         return std::nullopt;
     std::string digits(text.substr(0, head));
     std::size_t groups = 0;
     std::size_t at = head;
     while (at < text.size()) {
         const std::string_view group = text.substr(at + 1, 3);
-        if (group.size() != 3 || !ms_all_digits(group))
+        if (group.size() != 3 || !is_ascii_digits(group))
             return std::nullopt;
         if (at + 4 < text.size() && !is_group_separator(text[at + 4]))
             return std::nullopt;
@@ -151,7 +146,7 @@ std::optional<std::string> ms_spell_grouped_number(std::string_view text)
 
 std::optional<std::string> ms_spell_digits(std::string_view digits)
 {
-    if (!ms_all_digits(digits))
+    if (!is_ascii_digits(digits))
         return std::nullopt;
     if (ms_proposing())
         return std::string();
@@ -197,7 +192,7 @@ std::optional<ClockTime> ms_spell_clock_time(std::string_view text, bool full_st
         return std::nullopt;
     auto hours = ms_spell_hour(text.substr(0, mark));
     const std::string_view minutes = text.substr(mark + 1);
-    if (!hours || minutes.size() != 2 || !ms_all_digits(minutes))
+    if (!hours || minutes.size() != 2 || !is_ascii_digits(minutes))
         return std::nullopt;
     if (minutes == "00")
         return ClockTime{std::move(*hours), std::nullopt};

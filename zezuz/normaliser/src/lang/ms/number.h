@@ -43,6 +43,4 @@ SignSplit ms_split_sign(std::string_view text);
 // negative: "marker" followed by a space, or nothing without a marker.
 std::string ms_negative_field(std::optional<std::string_view> marker);
 
-bool ms_all_digits(std::string_view text);
-
 } // namespace tavro::normaliser::ms

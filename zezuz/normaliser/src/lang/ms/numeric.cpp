@@ -3,6 +3,7 @@
 #include "lang/common/one_space.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -187,10 +188,10 @@ void ms_read_number(std::string_view text, Readings& out)
         out.push_back({cardinal_text(ms_negative_field(sign.marker), *words), 0, sign.marker.has_value()});
     if (sign.marker)
         return;
-    if (ms_all_digits(text) && ((text.size() >= 2 && text.front() == '0') || text.size() > 15))
+    if (is_ascii_digits(text) && ((text.size() >= 2 && text.front() == '0') || text.size() > 15))
         if (const auto digits = ms_spell_digits(text))
             out.push_back({cardinal_text({}, *digits), 0});
-    if (ms_all_digits(text))
+    if (is_ascii_digits(text))
         return;
     add_joined_pairs(text, out);
     add_comma_list(text, out);
@@ -308,7 +309,7 @@ void ms_read_telephone(std::string_view text, Readings& out)
     }
     std::size_t digits = 0;
     for (std::string_view group : groups) {
-        if (!ms_all_digits(group))
+        if (!is_ascii_digits(group))
             return;
         digits += group.size();
     }

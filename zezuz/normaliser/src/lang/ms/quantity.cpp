@@ -3,6 +3,7 @@
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
@@ -101,7 +102,7 @@ std::vector<AmountReading> amount_readings(std::string_view amount)
         if (!whole)
             continue;
         if (right.size() == 2) {
-            if (right == "00" || !ms_all_digits(right) || amount.front() == '0')
+            if (right == "00" || !is_ascii_digits(right) || amount.front() == '0')
                 continue;
             if (const auto cents = ms_spell_number(right.front() == '0' ? right.substr(1) : right))
                 out.push_back({fields({{"integer_part", *whole}, {"fractional_part", *cents}, {"currency_min", "sen"}}),

@@ -76,7 +76,7 @@ bool is_date_or_address(std::string_view t)
         parts.push_back(t.substr(start, at - start));
     parts.push_back(t.substr(start));
     if (parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](std::string_view p) {
-            return !p.empty() && p.size() <= 3 && std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return p.size() <= 3 && is_ascii_digits(p);
         }))
         return true;
     if (parts.size() == 3) {

@@ -129,7 +129,7 @@ private:
                 continue;
             const std::string_view code = std::string_view(whole).substr(space + 1);
             const std::string_view before = std::string_view(whole).substr(0, space);
-            if (code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            if (code.size() == 6 && is_ascii_digits(code) &&
                 before.ends_with(name))
                 place_variant(l, before.substr(0, before.size() - name.size()), name, code);
         }
@@ -155,7 +155,7 @@ private:
                 word.remove_suffix(1);
             if (word.empty())
                 return;
-            const bool number = std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const bool number = is_ascii_digits(word);
             if (number) {
                 if (word.size() <= 3) {
                     const std::u32string digits(word.begin(), word.end());

@@ -184,7 +184,7 @@ std::optional<UrReading> ur_cardinal_readings(std::span<const char32_t> digits)
 
 std::optional<UrReading> ur_read_short_number(std::string_view text)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!is_ascii_digits(text))
         return std::nullopt;
     const std::u32string digits(text.begin(), text.end());
     if (digits.size() <= 3)
@@ -205,7 +205,7 @@ std::optional<std::string> ur_strip_group_commas(std::string_view text)
     if (groups.size() < 2)
         return std::nullopt;
     for (const std::string_view group : groups)
-        if (group.empty() || !std::all_of(group.begin(), group.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (!is_ascii_digits(group))
             return std::nullopt;
     if (groups.back().size() != 3 || groups.front().size() > 3)
         return std::nullopt;

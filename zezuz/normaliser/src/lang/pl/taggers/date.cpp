@@ -10,6 +10,7 @@
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ constexpr std::array<std::string_view, 3> year_marks{" r.", " r", " roku"};
 
 std::optional<unsigned> month_number(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.size() > 2 || !is_ascii_digits(digits))
         return std::nullopt;
     const unsigned v = digits.size() == 1 ? unsigned(digits[0] - '0') : unsigned((digits[0] - '0') * 10 + (digits[1] - '0'));
     return v >= 1 && v <= 12 ? std::optional<unsigned>(v) : std::nullopt;
