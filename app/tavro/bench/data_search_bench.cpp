@@ -3,7 +3,9 @@
 // round trip.
 #include "tavro/data/document_repository.hpp"
 #include "tavro/data/project_search.hpp"
+#include "tavro/data/search_prefilter.hpp"
 
+#include <tavro_format/markdown_codec.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -35,8 +37,8 @@ T wait(platform::Task<T> task) {
 }
 
 format::DocumentText generatedDocument(int seed) {
-  static const char16_t* vocabulary[] = {u"river", u"stone", u"lantern", u"quiet", u"harbour", u"window",
-                                         u"morning", u"salt", u"letter", u"orchard", u"bridge", u"ember"};
+  static const char16_t* vocabulary[] = {u"river",   u"stone", u"lantern", u"quiet",   u"harbour", u"window",
+                                         u"morning", u"salt",  u"letter",  u"orchard", u"bridge",  u"ember"};
   std::vector<format::Paragraph> paragraphs;
   unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
   for (int p = 0; p < paragraphsPerDocument; ++p) {
@@ -57,8 +59,8 @@ format::DocumentText generatedDocument(int seed) {
 // this program.
 struct Fixture {
   explicit Fixture(int fileCount = documentCount)
-      : folder(fs::temp_directory_path() / ("tavro-search-bench-" + std::to_string(getpid()) + "-" +
-                                            std::to_string(fileCount))),
+      : folder(fs::temp_directory_path() /
+               ("tavro-search-bench-" + std::to_string(getpid()) + "-" + std::to_string(fileCount))),
         database((fs::create_directories(folder), (folder / "tavro.sqlite").string())),
         repository(database, (folder / "projects").string(), platform::systemClock()),
         session(repository),
@@ -126,6 +128,28 @@ void BM_ProjectSearchAbsentWord(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProjectSearchAbsentWord)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The matches of a word in each paragraph of one generated document's
+// Markdown, counted in its bytes as the search counts them: bytes_per_second
+// says how fast counting alone goes.
+void BM_CountMatchesInPlainLines(benchmark::State& state) {
+  const std::string bytes = format::markdown::encode(generatedDocument(0));
+  std::vector<format::markdown::PlainLine> lines;
+  if (!format::markdown::readPlainLines(bytes, lines)) return state.SkipWithError("the document is not plain lines");
+  const data::SearchOptions options{false, true};
+  const data::LiteralCounter counter("lantern", options.caseSensitive, options.wholeWords,
+                                     data::ProjectSearch::pattern("lantern", options));
+  std::vector<std::size_t> counts;
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    counter.countEach(bytes, lines, counts);
+    benchmark::DoNotOptimize(counts.data());
+  }
+  for (const std::size_t count : counts) matches += count;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["matches"] = static_cast<double>(matches);
+}
+BENCHMARK(BM_CountMatchesInPlainLines);
 
 double cpuMilliseconds(const rusage& usage) {
   const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
