@@ -136,45 +136,58 @@ std::vector<std::size_t> batchStarts(std::size_t documents, std::size_t threads)
   return starts;
 }
 
+// A hit as a search thread finds it: the paragraph of a plain line kept as
+// its place in the batch's files, or a decoded one by its place among the
+// batch's decoded paragraphs. The hits are made from these once all are
+// found, each once, in place: hits moved from one vector into another as
+// they grow cost more than finding them.
+struct FoundHit {
+  std::size_t document;  // in the batch
+  std::size_t count;
+  std::string_view text;  // of a plain line
+  std::size_t decoded;    // noneDecoded for a plain line
+  // A plain line's id, copied while its bytes are at hand: read again
+  // from the files when the hits are made, it would be fetched from memory.
+  std::uint8_t idLength;
+  char id[15];
+};
+constexpr std::size_t noneDecoded = static_cast<std::size_t>(-1);
+
 // The hits of a document's text go after those of the documents before it;
 // they take their paragraphs from the text, which goes.
-void addHitsIn(const SearchDocument& document, format::DocumentText text, const platform::Regex& regex,
-               std::vector<SearchHit>& hits) {
-  std::vector<format::Paragraph> paragraphs = std::move(text).takeParagraphs();
-  // Room for every paragraph at once, rather than growth hit by hit that
-  // moves the hits in place again and again.
-  if (const std::size_t room = hits.size() + paragraphs.size(); room > hits.capacity()) {
-    hits.reserve(std::max(room, 2 * hits.capacity()));
-  }
-  for (format::Paragraph& paragraph : paragraphs) {
+void addHitsIn(std::size_t document, format::DocumentText text, const platform::Regex& regex,
+               std::vector<FoundHit>& found, std::vector<format::Paragraph>& decoded) {
+  for (format::Paragraph& paragraph : std::move(text).takeParagraphs()) {
     // Most paragraphs are one run, whose text needs no joining.
     const std::vector<format::Run>& runs = paragraph.runs();
     const std::size_t count =
         runs.size() == 1 ? regex.countMatches(runs.front().text) : regex.countMatches(paragraph.plainText());
-    if (count > 0)
-      hits.emplace_back(document.id, document.path, document.title, document.kind, std::move(paragraph), count);
+    if (count > 0) {
+      found.push_back({document, count, {}, decoded.size(), 0, {}});
+      decoded.push_back(std::move(paragraph));
+    }
   }
 }
 
 // The hits of a Markdown file whose paragraphs are all lines of plain text
 // (most prose): matched in the file's bytes, none decoded; false when the
 // file must be decoded to be searched.
-bool addPlainHitsIn(const SearchDocument& document, std::string_view bytes, const LiteralCounter& counter,
-                    const std::shared_ptr<const format::FileRun>& files, std::vector<SearchHit>& hits) {
+bool addPlainHitsIn(std::size_t document, const std::string& path, std::string_view bytes,
+                    const LiteralCounter& counter, std::vector<FoundHit>& found) {
   thread_local std::vector<format::markdown::PlainLine> lines;
   thread_local std::vector<std::size_t> counts;
-  if (format::ProjectFolder::isFountain(document.path) || !format::markdown::readPlainLines(bytes, lines)) return false;
-  if (const std::size_t room = hits.size() + lines.size(); room > hits.capacity()) {
-    hits.reserve(std::max(room, 2 * hits.capacity()));
-  }
+  if (format::ProjectFolder::isFountain(path) || !format::markdown::readPlainLines(bytes, lines)) return false;
   counter.countEach(bytes, lines, counts);
-  // The hits keep the bytes read, which go back to be read into again once
-  // the last of them goes.
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (counts[i] > 0) {
       const format::markdown::PlainLine& line = lines[i];
-      hits.emplace_back(document.id, document.path, document.title, document.kind,
-                        HitParagraph(files, bytes.substr(line.start, line.length), std::string(line.id)), counts[i]);
+      FoundHit& hit = found.emplace_back(FoundHit{document,
+                                                  counts[i],
+                                                  bytes.substr(line.start, line.length),
+                                                  noneDecoded,
+                                                  static_cast<std::uint8_t>(line.id.size()),
+                                                  {}});
+      line.id.copy(hit.id, sizeof hit.id);
     }
   }
   return true;
@@ -270,14 +283,22 @@ struct ProjectSearch::RunPool {
   std::size_t kept = 0;  // the capacity of the spare runs
 };
 
+// What a batch found, with what its hits are made of: the files that
+// plain lines' hits keep, and the decoded paragraphs.
+struct ProjectSearch::BatchHits {
+  std::vector<FoundHit> matched;
+  std::shared_ptr<const format::FileRun> files;
+  std::vector<format::Paragraph> decoded;
+};
+
 // The files of a run of documents are read in one request, in document
 // order, into a buffer of an earlier batch. A codex entry is decoded whole,
 // front matter included, as the folder reads it; other documents are
 // decoded only when their bytes may hold a match, and a missing file reads
 // as an empty document. The first file that failed to read, or fails to
 // decode, fails the batch.
-Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::size_t batch, std::vector<SearchDocument> documents,
-                                                        const Matcher& matcher, ThreadHandout& threads) {
+Task<ProjectSearch::BatchHits> ProjectSearch::searchBatch(std::size_t batch, std::vector<SearchDocument> documents,
+                                                          const Matcher& matcher, ThreadHandout& threads) {
   std::vector<std::string> paths;
   paths.reserve(documents.size());
   for (const SearchDocument& document : documents) paths.push_back(document.path);
@@ -286,29 +307,33 @@ Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::size_t batch, std::
   std::shared_ptr<const format::FileRun> files = RunPool::share(std::move(read), batch, runs_);
   Task<std::size_t> taking = threads.take();
   const std::size_t thread = co_await taking;
-  Task<std::vector<SearchHit>> matching =
-      threads_[thread]->run([documents = std::move(documents), files = std::move(files),
-                             matcher](const platform::CancellationToken&) mutable {
-        std::vector<SearchHit> hits;
-        for (std::size_t i = 0; i < documents.size(); ++i) {
-          const SearchDocument& document = documents[i];
-          const std::optional<std::string_view> bytes = files->bytes(i);
-          if (document.kind == DocKind::codex) {
-            if (!bytes) throw format::FormatException("Missing " + document.path);
-            const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
-            addHitsIn(document, format::CodexEntry::decode(text).body, matcher.regex, hits);
-          } else if (bytes && matcher.prefilter->mayMatch(*bytes) &&
-                     !addPlainHitsIn(document, *bytes, matcher.counter, files, hits)) {
-            addHitsIn(document, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits);
-          }
-        }
-        // The files go here, on this thread, unless hits keep them.
-        files.reset();
-        return hits;
-      });
+  Task<BatchHits> matching = threads_[thread]->run([documents = std::move(documents), files = std::move(files),
+                                                    matcher](const platform::CancellationToken&) mutable {
+    BatchHits hits;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      const SearchDocument& document = documents[i];
+      const std::optional<std::string_view> bytes = files->bytes(i);
+      if (document.kind == DocKind::codex) {
+        if (!bytes) throw format::FormatException("Missing " + document.path);
+        const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
+        addHitsIn(i, format::CodexEntry::decode(text).body, matcher.regex, hits.matched, hits.decoded);
+      } else if (bytes && matcher.prefilter->mayMatch(*bytes) &&
+                 !addPlainHitsIn(i, document.path, *bytes, matcher.counter, hits.matched)) {
+        addHitsIn(i, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits.matched,
+                  hits.decoded);
+      }
+    }
+    // The files go here, on this thread, unless hits keep them.
+    if (std::any_of(hits.matched.begin(), hits.matched.end(),
+                    [](const FoundHit& hit) { return hit.decoded == noneDecoded; })) {
+      hits.files = std::move(files);
+    }
+    files.reset();
+    return hits;
+  });
   // The thread goes back even when the batch fails: the search waits for
   // every batch it started before it reports the failure.
-  std::vector<SearchHit> hits;
+  BatchHits hits;
   std::exception_ptr failure;
   try {
     hits = co_await matching;
@@ -332,7 +357,7 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   if (found.empty()) co_return hits;
   const std::size_t threadCount = std::min<std::size_t>({found.size(), maxSearchThreads, usableCores()});
   const std::vector<std::size_t> starts = batchStarts(found.size(), threadCount);
-  std::vector<std::vector<SearchHit>> batches;
+  std::vector<BatchHits> batches;
   while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
   if (!runs_) runs_ = std::make_shared<RunPool>();
   ThreadHandout threads(threadCount);
@@ -343,12 +368,26 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
         const auto last = found.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]);
         return searchBatch(i, std::vector<SearchDocument>(first, last), matcher, threads);
       },
-      [&batches](std::size_t, std::vector<SearchHit> batchHits) { batches.push_back(std::move(batchHits)); });
+      [&batches](std::size_t, BatchHits batchHits) { batches.push_back(std::move(batchHits)); });
   co_await searching;
   std::size_t total = 0;
-  for (const std::vector<SearchHit>& batch : batches) total += batch.size();
+  for (const BatchHits& batch : batches) total += batch.matched.size();
   hits.reserve(total);
-  for (std::vector<SearchHit>& batch : batches) std::move(batch.begin(), batch.end(), std::back_inserter(hits));
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    BatchHits& batch = batches[b];
+    for (const FoundHit& hit : batch.matched) {
+      const SearchDocument& document = found[starts[b] + hit.document];
+      // The hits keep the bytes read, which go back to be read into again
+      // once the last of them goes.
+      if (hit.decoded == noneDecoded) {
+        hits.emplace_back(document.id, document.path, document.title, document.kind,
+                          HitParagraph(batch.files, hit.text, std::string(hit.id, hit.idLength)), hit.count);
+      } else {
+        hits.emplace_back(document.id, document.path, document.title, document.kind,
+                          std::move(batch.decoded[hit.decoded]), hit.count);
+      }
+    }
+  }
   co_return hits;
 }
 
