@@ -7,6 +7,7 @@
 #include "lang/ar/tables.h"
 #include "lang/ar/time.h"
 #include "lang/common/numbers.h"
+#include "lang/common/trim_ascii_white.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -335,16 +336,6 @@ std::string working_text(std::span<const char32_t> chars, std::size_t start, std
     return to_utf8(text);
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 struct Sides {
     std::string_view left;
     std::string_view right;
@@ -360,7 +351,7 @@ Sides cut_at_dash(std::string_view text)
     }
     if (dash == std::string_view::npos)
         throw std::logic_error("recognized range dash");
-    return {trimmed(text.substr(0, dash)), trimmed(text.substr(dash + width))};
+    return {trim_ascii_white(text.substr(0, dash)), trim_ascii_white(text.substr(dash + width))};
 }
 
 const CurrencyKey& key_beginning(std::string_view side)
@@ -455,7 +446,7 @@ std::string range_words(std::span<const char32_t> chars, std::size_t start, cons
         const CurrencyKey& key = key_beginning(sides.left);
         std::string_view second = sides.right;
         if (candidate.rank == currency_each)
-            second = trimmed(second.substr(key_beginning(second).written.size()));
+            second = trim_ascii_white(second.substr(key_beginning(second).written.size()));
         return amount_words(sides.left.substr(key.written.size())) + to + amount_words(second) + " " +
                currency_word(key.written);
     }
@@ -466,7 +457,7 @@ std::string range_words(std::span<const char32_t> chars, std::size_t start, cons
             const std::size_t comma = rest.find(',');
             if (!words.empty())
                 words += "، ";
-            std::string_view piece = trimmed(rest.substr(0, comma));
+            std::string_view piece = trim_ascii_white(rest.substr(0, comma));
             if (piece.starts_with('+'))
                 piece.remove_prefix(1);
             words += ar_number_words(leading_digits(piece) == piece.size() ? unsigned_value(piece) : 0);
@@ -483,9 +474,9 @@ std::string range_words(std::span<const char32_t> chars, std::size_t start, cons
         const std::string_view first = sides.left.substr(0, left_digits + (left_scaled ? 1 : 0));
         const std::size_t right_digits = leading_digits(sides.right);
         std::string_view second = sides.right.substr(0, right_digits);
-        std::string_view currency = trimmed(sides.right.substr(right_digits));
+        std::string_view currency = trim_ascii_white(sides.right.substr(right_digits));
         if (right_digits < sides.right.size() && scale_of(static_cast<unsigned char>(sides.right[right_digits])) != 0) {
-            const std::string_view rest = trimmed(sides.right.substr(right_digits + 1));
+            const std::string_view rest = trim_ascii_white(sides.right.substr(right_digits + 1));
             if (ar_currency_name(rest)) {
                 second = sides.right.substr(0, right_digits + 1);
                 currency = rest;
@@ -534,7 +525,7 @@ const ArModule range_module{ar_range_propose, ar_range_render};
 
 std::optional<std::uint64_t> ar_range_amount_value(std::string_view amount)
 {
-    amount = trimmed(amount);
+    amount = trim_ascii_white(amount);
     std::uint64_t scale = 1;
     if (!amount.empty())
         if (const std::uint64_t letter = scale_of(static_cast<unsigned char>(amount.back()))) {

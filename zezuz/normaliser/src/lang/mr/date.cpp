@@ -6,6 +6,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
+#include "lang/common/trim_ascii_white.h"
 #include "lang/mr/tables.h"
 #include "text/split.h"
 #include "text/whitespace.h"
@@ -202,14 +203,14 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
     for (const TsvRow& row : mr_eras().rows()) {
         if (!text.ends_with(row[0]))
             continue;
-        for (const NumberReading& year : era_year_readings(mr_trim_white(text.substr(0, text.size() - row[0].size()))))
+        for (const NumberReading& year : era_year_readings(trim_ascii_white(text.substr(0, text.size() - row[0].size()))))
             push_date_with(out, end, era_year_weight + year.score,
                            [&] { return field_text("year", year.text) + ' ' + field_text("era", row[1]); });
     }
     for (const TsvRow& row : mr_eras().rows()) {
         if (!text.starts_with(row[0]))
             continue;
-        for (const NumberReading& year : era_year_readings(mr_trim_white(text.substr(row[0].size()))))
+        for (const NumberReading& year : era_year_readings(trim_ascii_white(text.substr(row[0].size()))))
             push_date_with(out, end, era_year_weight + year.score, [&] {
                 return field_text("era", row[1]) + ' ' + field_text("year", year.text) + " preserve_order: true";
             });
@@ -220,7 +221,7 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         std::string_view decade = text.substr(0, text.size() - suffix.written.size());
         if (text.starts_with('\''))
             decade.remove_prefix(1);
-        decade = mr_trim_white(decade);
+        decade = trim_ascii_white(decade);
         if (decade.empty() || !(decade.ends_with("0") || decade.ends_with("०")))
             continue;
         const std::size_t length = code_point_string(decade).size();
@@ -239,8 +240,8 @@ void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out)
         const auto range = split_first(text, separator);
         if (!range)
             continue;
-        const std::string_view right = mr_trim_white(range->after);
-        for (const NumberReading& from : year_readings(mr_trim_white(range->before)))
+        const std::string_view right = trim_ascii_white(range->after);
+        for (const NumberReading& from : year_readings(trim_ascii_white(range->before)))
             for (const NumberReading& to : year_readings(right))
                 push_date_with(out, end, year_range_weight + from.score + to.score,
                                [&] { return field_text("year", from.text + " ते " + to.text); });

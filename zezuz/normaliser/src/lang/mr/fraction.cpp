@@ -6,6 +6,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
+#include "lang/common/trim_ascii_white.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 
@@ -92,8 +93,8 @@ void general_fraction(std::string_view rest, FractionPush& push)
     std::string_view denominator;
     const std::size_t slash = part.find('/');
     if (slash != std::string_view::npos) {
-        numerator = mr_trim_white(part.substr(0, slash));
-        denominator = mr_trim_white(part.substr(slash + 1));
+        numerator = trim_ascii_white(part.substr(0, slash));
+        denominator = trim_ascii_white(part.substr(slash + 1));
         if (numerator.empty() || denominator.empty())
             return;
     } else {

@@ -7,6 +7,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
+#include "lang/common/trim_ascii_white.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 
@@ -62,8 +63,8 @@ void dimensions(std::string_view text, std::uint32_t end, Candidates& out)
         const std::size_t at = sign.rest.find(separator);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view first = mr_trim_white(sign.rest.substr(0, at));
-        const std::string_view second = mr_trim_white(sign.rest.substr(at + 1));
+        const std::string_view first = trim_ascii_white(sign.rest.substr(0, at));
+        const std::string_view second = trim_ascii_white(sign.rest.substr(at + 1));
         const auto left = mr_spell_number_text(first);
         if (!left)
             continue;
@@ -125,9 +126,9 @@ void units(std::string_view text, const SignSplit& sign, std::uint32_t end, Cand
             }
         }
         if (mark_at != std::string_view::npos) {
-            const NumberReadings lefts = decimal_readings(mr_trim_white(number.substr(0, mark_at)));
+            const NumberReadings lefts = decimal_readings(trim_ascii_white(number.substr(0, mark_at)));
             const NumberReadings rights =
-                lefts.empty() ? NumberReadings() : decimal_readings(mr_trim_white(number.substr(mark_at + mark_size)));
+                lefts.empty() ? NumberReadings() : decimal_readings(trim_ascii_white(number.substr(mark_at + mark_size)));
             for (const NumberReading& l : lefts)
                 for (const NumberReading& r : rights)
                     mr_push(out, end, measure_weight + l.score + r.score, kind::measure,

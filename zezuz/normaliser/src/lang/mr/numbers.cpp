@@ -340,16 +340,6 @@ bool mr_holds_fraction_mark(std::string_view text)
     return false;
 }
 
-std::string_view mr_trim_white(std::string_view text)
-{
-    const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && white(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && white(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 SignSplit mr_split_sign(std::string_view text)
 {
     const auto after = [&](std::string_view sign, bool skip_space) {

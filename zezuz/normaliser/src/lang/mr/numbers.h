@@ -70,8 +70,6 @@ bool mr_is_number_char(char32_t c);
 bool mr_all_digits(std::string_view text);
 // Whether a text holds "/" or a vulgar fraction character.
 bool mr_holds_fraction_mark(std::string_view text);
-// The text without tabs, line feeds, carriage returns and spaces at its ends.
-std::string_view mr_trim_white(std::string_view text);
 
 struct SignSplit {
     std::string_view rest;

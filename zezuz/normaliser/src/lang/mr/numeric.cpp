@@ -5,6 +5,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
+#include "lang/common/trim_ascii_white.h"
 #include "lang/mr/tables.h"
 #include "text/utf8.h"
 
@@ -27,8 +28,8 @@ void tag_cardinal(std::string_view text, std::uint32_t end, Candidates& out)
     const SignSplit sign = mr_split_sign(text);
     const std::size_t dash = sign.rest.find("\u2013");
     if (dash != std::string_view::npos) {
-        const std::string_view left = mr_trim_white(sign.rest.substr(0, dash));
-        const std::string_view right = mr_trim_white(sign.rest.substr(dash + 3));
+        const std::string_view left = trim_ascii_white(sign.rest.substr(0, dash));
+        const std::string_view right = trim_ascii_white(sign.rest.substr(dash + 3));
         for (const NumberReading& l : mr_number_readings(left, false))
             for (const NumberReading& r : mr_number_readings(right, false))
                 mr_push(out, end, l.score + r.score + numeric_weight, kind::cardinal, [&] {

@@ -6,6 +6,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/field_text.h"
 #include "lang/common/one_space.h"
+#include "lang/common/trim_ascii_white.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
 #include "text/split.h"
@@ -185,10 +186,10 @@ void mr_tag_time(std::string_view text, std::uint32_t end, Candidates& out)
         const auto sides = split_first(text, separator);
         if (!sides)
             continue;
-        const auto left = time_readings(mr_trim_white(sides->before));
+        const auto left = time_readings(trim_ascii_white(sides->before));
         if (left.empty())
             continue;
-        const auto right = time_readings(mr_trim_white(sides->after));
+        const auto right = time_readings(trim_ascii_white(sides->after));
         for (const TimeReading& l : left)
             for (const TimeReading& r : right)
                 mr_push(out, end, l.score + time_range_weight + r.score, kind::time, [&] {

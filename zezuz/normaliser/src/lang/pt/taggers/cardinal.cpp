@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_white.h"
+#include "lang/common/trim_ascii_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
 #include "text/ascii_chars.h"
@@ -19,15 +20,6 @@ constexpr std::int64_t one_chunk_adjustment = -1000;
 constexpr std::size_t most_cardinal_groups = 7;
 
 using Digits = std::span<const std::uint8_t>;
-
-std::string ascii_trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\n\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\n\r");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 PtCardinalWords build_cardinal_words()
 {
@@ -48,7 +40,7 @@ PtCardinalWords build_cardinal_words()
     for (const TsvRow& row : pt_number_magnitude_rows()) {
         if (row.size() < 3)
             continue;
-        const std::string zeros = ascii_trimmed(row[2]);
+        const std::string zeros(trim_ascii_white(row[2]));
         if (!is_ascii_digits(zeros) || zeros.size() > 19)
             continue;
         w.magnitude_rows.push_back({row[0], row[1], std::stoull(zeros)});
