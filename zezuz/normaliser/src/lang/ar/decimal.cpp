@@ -3,6 +3,7 @@
 #include "lang/ar/digits.h"
 #include "lang/ar/number_words.h"
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
 #include "text/utf8.h"
 
@@ -73,7 +74,7 @@ void ar_decimal_propose(const CharSet& punctuation, std::span<const char32_t> ch
             for (const std::u32string_view word : quantity_words)
                 if (written_at(chars, g, word))
                     push(g + word.size(), true, 0);
-            if (g < chars.size() && is_ar_whitespace(chars[g]))
+            if (g < chars.size() && is_span_white(chars[g]))
                 for (const std::u32string_view word : quantity_words)
                     if (written_at(chars, g + 1, word))
                         push(g + 1 + word.size(), true, spaced_quantity_offset);
@@ -93,7 +94,7 @@ void ar_decimal_render(std::span<const char32_t> chars, std::size_t start, SpanC
             if (b >= p + word.size() && written_at(chars, b - word.size(), word)) {
                 quantity = word;
                 b -= word.size();
-                if (b > p && is_ar_whitespace(chars[b - 1]))
+                if (b > p && is_span_white(chars[b - 1]))
                     --b;
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/ar/module.h"
+#include "lang/common/span_white.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
@@ -18,8 +19,6 @@ char32_t ascii_of_native(char32_t c)
 }
 
 } // namespace
-
-bool is_ar_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
 
 bool is_ar_minus(char32_t c) { return c == U'-' || c == 0x2212; }
 
@@ -78,12 +77,12 @@ std::size_t ar_digit_run_length(std::span<const char32_t> chars, std::size_t p, 
 
 bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t e)
 {
-    return e == chars.size() || is_ar_whitespace(chars[e]) || char_set_contains(punctuation, chars[e]);
+    return e == chars.size() || is_span_white(chars[e]) || char_set_contains(punctuation, chars[e]);
 }
 
 bool has_clear_left(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t s)
 {
-    return s == 0 || is_ar_whitespace(chars[s - 1]) || char_set_contains(punctuation, chars[s - 1]);
+    return s == 0 || is_span_white(chars[s - 1]) || char_set_contains(punctuation, chars[s - 1]);
 }
 
 bool only_order_fields_from(const FieldList& fields, std::size_t index)

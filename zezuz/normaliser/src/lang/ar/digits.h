@@ -14,7 +14,6 @@ namespace tavro::normaliser::ar {
 
 inline constexpr std::int64_t ar_path_weight = 1'100'000;
 
-bool is_ar_whitespace(char32_t c);
 // "-" or the minus sign U+2212.
 bool is_ar_minus(char32_t c);
 

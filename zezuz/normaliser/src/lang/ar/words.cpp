@@ -2,6 +2,7 @@
 
 #include "lang/ar/digits.h"
 #include "lang/ar/tables.h"
+#include "lang/common/span_white.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 
@@ -48,12 +49,12 @@ const ArModule whitelist_module{ar_whitelist_propose, ar_whitelist_render};
 
 void ArWordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size() || is_ar_whitespace(chars[pos]))
+    if (pos >= chars.size() || is_span_white(chars[pos]))
         return;
     const CharSet& punctuation = ar_span_matcher().members();
-    for (std::size_t q = pos; q < chars.size() && !is_ar_whitespace(chars[q]); ++q) {
+    for (std::size_t q = pos; q < chars.size() && !is_span_white(chars[q]); ++q) {
         const std::size_t e = q + 1;
-        const bool word_ends = e == chars.size() || is_ar_whitespace(chars[e]);
+        const bool word_ends = e == chars.size() || is_span_white(chars[e]);
         if (word_ends || (e - pos <= longest_inner_word && char_set_contains(punctuation, chars[e])))
             out.push_back({std::string(), static_cast<std::uint32_t>(e), word_weight, word_kind});
     }

@@ -6,6 +6,7 @@
 #include "lang/common/embedded_table.h"
 #include "lang/common/one_space.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -247,7 +248,7 @@ BgReadings bg_date_readers(std::string_view span)
     });
     // Every era form after a year ends in a letter or a full stop; the
     // ones before a year begin with "A".
-    if (!bg_is_ascii_digit(static_cast<unsigned char>(span.back())) || span[0] == 'A')
+    if (!is_ascii_digit(static_cast<unsigned char>(span.back())) || span[0] == 'A')
         add_eras(span, readings);
     return readings;
 }

@@ -7,11 +7,6 @@
 namespace tavro::normaliser::bg {
 namespace {
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::optional<std::string_view> symbol_words(char c)
 {
     switch (c) {
@@ -35,9 +30,9 @@ bool user_run_ok(std::string_view run)
 {
     int changes = 0;
     for (std::size_t i = 0; i < run.size(); ++i) {
-        if (!is_ascii_letter(run[i]) && !is_digit(run[i]))
+        if (!is_ascii_letter(run[i]) && !is_ascii_digit(run[i]))
             return false;
-        if (i > 0 && is_digit(run[i]) != is_digit(run[i - 1]))
+        if (i > 0 && is_ascii_digit(run[i]) != is_ascii_digit(run[i - 1]))
             ++changes;
     }
     return changes <= 1;
@@ -65,7 +60,7 @@ bool is_ipv4(std::string_view span)
     for (std::size_t i = 0; i <= span.size(); ++i) {
         if (i == span.size() || span[i] == '.') {
             const std::string_view piece = span.substr(at, i - at);
-            if (piece.empty() || !std::all_of(piece.begin(), piece.end(), is_digit))
+            if (piece.empty() || !std::all_of(piece.begin(), piece.end(), is_ascii_digit))
                 return false;
             ++pieces;
             at = i + 1;
@@ -80,7 +75,7 @@ bool web_rest_ok(std::string_view rest)
 {
     if (rest.starts_with(':')) {
         std::size_t digits = 1;
-        while (digits < rest.size() && is_digit(rest[digits]))
+        while (digits < rest.size() && is_ascii_digit(rest[digits]))
             ++digits;
         if (digits == 1)
             return false;
@@ -91,7 +86,7 @@ bool web_rest_ok(std::string_view rest)
     if (!rest.starts_with('/') || rest.size() < 2)
         return false;
     return std::all_of(rest.begin(), rest.end(), [](char c) {
-        return is_ascii_letter(c) || is_digit(c) || c == '-' || c == '.' || c == '/' || c == '_';
+        return is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '/' || c == '_';
     });
 }
 
@@ -140,8 +135,8 @@ std::optional<std::string> bg_spell_alphanumeric(std::string_view text, bool spa
         run = {};
     };
     for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && (is_digit(text[i]) || is_ascii_letter(text[i]))) {
-            const bool digit = is_digit(text[i]);
+        if (i < text.size() && (is_ascii_digit(text[i]) || is_ascii_letter(text[i]))) {
+            const bool digit = is_ascii_digit(text[i]);
             if (!run.empty() && digit != digit_run) {
                 flush();
                 if (spaced)

@@ -3,17 +3,13 @@
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::bg {
-
-bool bg_is_ascii_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
 
 bool bg_is_boundary(char32_t c)
 {
@@ -39,14 +35,14 @@ bool bg_is_letter(char32_t c)
 
 bool bg_is_number_start(char32_t c)
 {
-    return bg_is_ascii_digit(c) || c == U'"' || c == U'-' || c == U'~' || c == U'±' || c == U'\u2212';
+    return is_ascii_digit(c) || c == U'"' || c == U'-' || c == U'~' || c == U'±' || c == U'\u2212';
 }
 
 bool bg_is_money_start(char32_t c)
 {
     static constexpr std::u32string_view signs =
         U"\"$-ACEGIJMRUs~¢£¥±ЈМРверщ֏৳฿₦₩₪₫€₱₴₹₺₽\u2212";
-    return bg_is_ascii_digit(c) || signs.find(c) != std::u32string_view::npos;
+    return is_ascii_digit(c) || signs.find(c) != std::u32string_view::npos;
 }
 
 bool bg_all_digits(std::string_view text)

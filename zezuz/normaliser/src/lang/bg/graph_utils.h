@@ -41,7 +41,6 @@ inline constexpr std::int32_t plain_word = 13000;
 
 inline constexpr std::int64_t bg_plain_word_weight = 100000000;
 
-bool bg_is_ascii_digit(char32_t c);
 // Where a tagger span may start after and end before.
 bool bg_is_boundary(char32_t c);
 // A-Z, a-z and the Cyrillic letters the readers accept.

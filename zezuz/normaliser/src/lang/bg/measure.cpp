@@ -4,6 +4,7 @@
 #include "lang/bg/decimal.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/common/one_space.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -126,7 +127,7 @@ void add_all(const std::vector<std::string>& words, std::string_view before, std
 std::optional<std::pair<std::string_view, std::string_view>> split_plain(std::string_view span)
 {
     std::size_t digits = 0;
-    while (digits < span.size() && bg_is_ascii_digit(static_cast<unsigned char>(span[digits])))
+    while (digits < span.size() && is_ascii_digit(static_cast<unsigned char>(span[digits])))
         ++digits;
     const std::string_view number = span.substr(0, digits);
     const std::string_view unit = drop_one_leading_space(span.substr(digits));
@@ -187,7 +188,7 @@ bool bg_is_numeric_text(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 0;
         const char32_t c = decode_at(text, i, length);
-        if (!bg_is_ascii_digit(c) && punctuation.find(c) == std::u32string_view::npos)
+        if (!is_ascii_digit(c) && punctuation.find(c) == std::u32string_view::npos)
             return false;
         i += length;
     }

@@ -14,6 +14,7 @@
 #include "lang/common/span_white.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text_scratch.h"
 
 #include <algorithm>
@@ -64,18 +65,18 @@ struct SpanState {
         static constexpr std::u32string_view date_marks = U" -./ABгопс\u2013\u2014";
         if (length++ == 0) {
             first = c;
-            date_chars = c == U'A' || bg_is_ascii_digit(c);
+            date_chars = c == U'A' || is_ascii_digit(c);
             date_separators = c == U'A';
         } else {
-            date_chars = date_chars && (bg_is_ascii_digit(c) || date_signs.find(c) != std::u32string_view::npos ||
+            date_chars = date_chars && (is_ascii_digit(c) || date_signs.find(c) != std::u32string_view::npos ||
                                         bg_is_date_character(c));
         }
         last = c;
-        digits_and_spaces = digits_and_spaces && (bg_is_ascii_digit(c) || c == U' ');
+        digits_and_spaces = digits_and_spaces && (is_ascii_digit(c) || c == U' ');
         date_separators = date_separators || date_marks.find(c) != std::u32string_view::npos;
         if (is_cyrillic(c))
             ++cyrillic_letters;
-        if (bg_is_ascii_digit(c)) {
+        if (is_ascii_digit(c)) {
             has_digit = true;
             return;
         }
@@ -143,7 +144,7 @@ void plain_word(std::uint32_t end, std::vector<SpanCandidate>& out)
 void run_readers(const std::string& span, const SpanState& state, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     const std::size_t from = out.size();
-    const bool digit_first = bg_is_ascii_digit(state.first);
+    const bool digit_first = is_ascii_digit(state.first);
     // No numbered-reference prefix begins with a digit.
     if (state.lexical_prefix || (!digit_first && bg_starts_numbered(span)))
         bg_add_readings(bg_lexical_readers(span), 1.01, bg_kind::lexical, end, out);
@@ -273,7 +274,7 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (state.has_space && state.length > bg_longest_spaced_span)
             return;
         // A digit-led span with a colon and other signs is no time any more.
-        if (state.has_space && bg_is_ascii_digit(state.first) && state.has_colon && state.odd_sign && !state.time_chars)
+        if (state.has_space && is_ascii_digit(state.first) && state.has_colon && state.odd_sign && !state.time_chars)
             return;
         if (!state.has_space && SpanState::is_cyrillic(state.first) && state.cyrillic_letters > 4 &&
             !may_be_title(state.first) && !bg_is_money_start(state.first) && !state.lexical_prefix) {

@@ -6,6 +6,7 @@
 #include "lang/common/one_space.h"
 #include "lang/common/spaces.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -416,7 +417,7 @@ BgReadings bg_money_reader(std::string_view span)
 
 bool bg_money_gate(char32_t first, char32_t last, bool money_mark)
 {
-    return bg_is_money_start(first) && money_mark && (bg_is_ascii_digit(last) || last == U' ' || is_money_end_char(last));
+    return bg_is_money_start(first) && money_mark && (is_ascii_digit(last) || last == U' ' || is_money_end_char(last));
 }
 
 void bg_money_readers(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out)

@@ -1,6 +1,7 @@
 #include "lang/bg/numeric.h"
 
 #include "lang/common/one_space.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -322,7 +323,7 @@ bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_all
         for (std::size_t i = 0; i < span.size();) {
             std::size_t length = 0;
             const char32_t c = decode_at(span, i, length);
-            if (!bg_is_ascii_digit(c) && c != U':' && !is_separator(c))
+            if (!is_ascii_digit(c) && c != U':' && !is_separator(c))
                 return false;
             i += length;
         }

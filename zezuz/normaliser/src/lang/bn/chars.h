@@ -9,16 +9,6 @@
 
 namespace tavro::normaliser::bn {
 
-inline bool bn_is_ascii_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
-
-inline bool bn_is_latin_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 // Any character of the Bengali block, digits included.
 inline bool bn_is_bengali_char(char32_t c)
 {

@@ -6,6 +6,7 @@
 #include "lang/bn/token_fields.h"
 #include "lang/common/numbers.h"
 #include "tables/shared_rows.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +29,7 @@ bool is_subscript_digit(char32_t c)
 // An ASCII letter or digit, a Bengali digit or a subscript digit.
 bool is_letter_or_digit(char32_t c)
 {
-    return bn_is_latin_letter(c) || bn_is_digit(c) || is_subscript_digit(c);
+    return is_ascii_letter(c) || bn_is_digit(c) || is_subscript_digit(c);
 }
 
 // Whether every character is a letter or digit or one of the signs given.
@@ -75,7 +76,7 @@ bool is_chemical_formula(std::string_view text)
             static constexpr std::u32string_view signs = U"()+-–";
             if (signs.find(c) != std::u32string_view::npos)
                 reached[2 * (at + length) + (seen ? 1 : 0)] = true;
-            if (seen && (bn_is_ascii_digit(c) || is_subscript_digit(c)))
+            if (seen && (is_ascii_digit(c) || is_subscript_digit(c)))
                 reached[2 * (at + length) + 1] = true;
             for (std::size_t symbol = 1; symbol <= 2 && at + symbol <= text.size(); ++symbol)
                 if (is_chemical_symbol(text.substr(at, symbol)))
@@ -220,7 +221,7 @@ private:
 
     void paths()
     {
-        const bool drive = span_.size() > 3 && bn_is_latin_letter(static_cast<unsigned char>(span_[0])) &&
+        const bool drive = span_.size() > 3 && is_ascii_letter(static_cast<unsigned char>(span_[0])) &&
                            span_[1] == ':' && span_[2] == '\\' && made_of(span_.substr(3), U" ()-.:\\_");
         const bool backslash = span_.size() >= 2 && span_[0] == '\\' && made_of(span_.substr(1), U" $-.\\_");
         if (drive)
@@ -251,15 +252,15 @@ std::optional<std::string> bn_spell_electronic(std::string_view text, bool name_
     };
     for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
         const char32_t c = decode_at(text, at, length);
-        if (bn_is_latin_letter(c) && !name_letters) {
+        if (is_ascii_letter(c) && !name_letters) {
             std::size_t run = at;
-            while (run < text.size() && bn_is_latin_letter(static_cast<unsigned char>(text[run])))
+            while (run < text.size() && is_ascii_letter(static_cast<unsigned char>(text[run])))
                 ++run;
             add(text.substr(at, run - at));
             length = run - at;
             continue;
         }
-        if (bn_is_latin_letter(c)) {
+        if (is_ascii_letter(c)) {
             add(bn_letter_names().at(c));
             continue;
         }
@@ -280,7 +281,7 @@ std::optional<std::string> bn_spell_electronic(std::string_view text, bool name_
 bool bn_is_electronic_char(char32_t c)
 {
     static constexpr std::u32string_view signs = U".-_/$\\()+–#?&=%:@ ";
-    return bn_is_latin_letter(c) || bn_is_digit(c) || is_subscript_digit(c) ||
+    return is_ascii_letter(c) || bn_is_digit(c) || is_subscript_digit(c) ||
            signs.find(c) != std::u32string_view::npos;
 }
 

@@ -5,6 +5,7 @@
 #include "lang/bn/tables.h"
 #include "lang/common/code_points.h"
 #include "lang/common/last_code_point.h"
+#include "text/ascii_chars.h"
 #include "text/whitespace.h"
 
 namespace tavro::normaliser::bn {
@@ -40,7 +41,7 @@ bool is_date_separator(char32_t c)
 bool is_measure_char(char32_t c)
 {
     static constexpr std::u32string_view marks = U" *,-.Xx~±–—−";
-    return bn_is_digit(c) || bn_is_latin_letter(c) || bn_is_bengali_char(c) ||
+    return bn_is_digit(c) || is_ascii_letter(c) || bn_is_bengali_char(c) ||
            marks.find(c) != std::u32string_view::npos;
 }
 
@@ -62,12 +63,10 @@ bool is_roman_char(char32_t c)
     return bn_is_bengali_char(c) || marks.find(c) != std::u32string_view::npos;
 }
 
-
-
 std::optional<std::size_t> unit_around(std::span<const char32_t> chars, std::size_t pos, std::size_t at)
 {
     std::size_t from = at;
-    while (from > pos && at - from < longest_unit_chars && (bn_is_latin_letter(chars[from - 1]) || bn_is_bengali_letter(chars[from - 1])))
+    while (from > pos && at - from < longest_unit_chars && (is_ascii_letter(chars[from - 1]) || bn_is_bengali_letter(chars[from - 1])))
         --from;
     std::optional<std::size_t> longest;
     for (std::size_t start = from; start <= at; ++start)

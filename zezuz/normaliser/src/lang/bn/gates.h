@@ -6,6 +6,7 @@
 #include "lang/bn/chars.h"
 #include "lang/bn/electronic.h"
 #include "lang/bn/number_words.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -62,7 +63,7 @@ public:
     }
     void take(char32_t ch)
     {
-        letter_or_digit_ = letter_or_digit_ || bn_is_latin_letter(ch) || bn_is_digit(ch);
+        letter_or_digit_ = letter_or_digit_ || is_ascii_letter(ch) || bn_is_digit(ch);
         marked_ = marked_ || ch == U'@' || ch == U'/' || ch == U'\\' || (ch >= U'₀' && ch <= U'₉');
         digits_and_dots_ = digits_and_dots_ && ((ch >= U'0' && ch <= U'9') || ch == U'.');
         dots_ += ch == U'.' ? 1 : 0;
@@ -98,9 +99,9 @@ struct SerialMarks {
     void take(char32_t ch, char32_t previous)
     {
         const bool is_digit = bn_is_digit(ch);
-        const bool is_letter = bn_is_latin_letter(ch) || bn_is_bengali_letter(ch);
+        const bool is_letter = is_ascii_letter(ch) || bn_is_bengali_letter(ch);
         const bool previous_digit = previous != 0 && bn_is_digit(previous);
-        const bool previous_letter = previous != 0 && (bn_is_latin_letter(previous) || bn_is_bengali_letter(previous));
+        const bool previous_letter = previous != 0 && (is_ascii_letter(previous) || bn_is_bengali_letter(previous));
         transition = transition || ch == U'-' || ch == U'.' || ch == U'/' || ch == U'^' ||
                      (is_letter && previous_digit) || (is_digit && previous_letter);
         digit = digit || is_digit;

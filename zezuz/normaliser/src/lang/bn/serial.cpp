@@ -6,6 +6,7 @@
 #include "lang/bn/tables.h"
 #include "lang/common/code_points.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,7 +23,7 @@ std::optional<std::string> spoken_base(std::string_view base)
 {
     if (auto words = bn_best_spelling(base))
         return words;
-    if (base.size() == 1 && bn_is_latin_letter(static_cast<unsigned char>(base[0])))
+    if (base.size() == 1 && is_ascii_letter(static_cast<unsigned char>(base[0])))
         return bn_letter_names().at(static_cast<unsigned char>(base[0]));
     return std::nullopt;
 }
@@ -64,7 +65,7 @@ std::optional<std::string> dotted_numbers(std::string_view text)
 
 bool is_code_letter(char32_t c)
 {
-    return bn_is_latin_letter(c) || bn_is_bengali_letter(c);
+    return is_ascii_letter(c) || bn_is_bengali_letter(c);
 }
 
 // The general walk: digit runs spelled, Latin letters named, Bengali
@@ -95,8 +96,8 @@ std::optional<std::string> general_code(std::string_view span)
             if (!words)
                 return std::nullopt;
             out += *words;
-        } else if (bn_is_latin_letter(c)) {
-            while (run < chars.size() && bn_is_latin_letter(chars[run]))
+        } else if (is_ascii_letter(c)) {
+            while (run < chars.size() && is_ascii_letter(chars[run]))
                 ++run;
             for (std::size_t i = at; i < run; ++i) {
                 if (i > at)
@@ -126,7 +127,7 @@ bool belongs_elsewhere(std::string_view span)
     if (bn_digits_before_unit(span))
         return true;
     const std::u32string chars = code_point_string(span);
-    if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return bn_is_latin_letter(c) || c == U'-' || c == U'/'; }))
+    if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_ascii_letter(c) || c == U'-' || c == U'/'; }))
         return true;
     std::size_t times = span.find('x');
     if (times == std::string_view::npos)

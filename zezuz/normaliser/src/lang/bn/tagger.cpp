@@ -18,6 +18,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/span_white.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/whitespace.h"
 #include "text/utf8.h"
@@ -348,7 +349,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool serial_open = first != U' ';
     bool roman_open = bn_may_start_roman(text);
     // Only paths that begin with a drive or a backslash hold spaces.
-    const bool spaced_path = first == U'\\' || (chars.size() - pos > 2 && bn_is_latin_letter(first) &&
+    const bool spaced_path = first == U'\\' || (chars.size() - pos > 2 && is_ascii_letter(first) &&
                                                  chars[pos + 1] == U':' && chars[pos + 2] == U'\\');
     std::size_t after_signs = pos;
     while (after_signs < chars.size() && (is_sign(chars[after_signs]) || (after_signs > pos && chars[after_signs] == U' ')))

@@ -6,12 +6,14 @@
 // weight are all the render needs.
 
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "lang/da/candidates.h"
 #include "lang/da/datetime.h"
 #include "lang/da/graph_utils.h"
 #include "lang/da/mod.h"
 #include "lang/da/quantities.h"
 #include "lang/da/tables.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -47,9 +49,7 @@ constexpr std::int32_t written_rank = 1000 * static_cast<std::int32_t>(DaReading
 
 constexpr std::array<char32_t, 9> closing_marks{U'!', U'"', U')', U',', U':', U';', U'?', U']', U'}'};
 
-bool is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool is_alphanumeric(char32_t c) { return is_da_letter(c) || is_digit(c) || is_numeric(c); }
+bool is_alphanumeric(char32_t c) { return is_da_letter(c) || is_ascii_digit(c) || is_numeric(c); }
 bool is_roman_capital(char32_t c)
 {
     return c == U'C' || c == U'I' || c == U'L' || c == U'M' || c == U'V' || c == U'X';
@@ -209,7 +209,7 @@ void propose_for(Proposal& p, std::string_view b, const ScanFlags& flags)
 void propose_closing_marks(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
 {
     for (std::size_t e = pos + 1; e - pos <= longest_read_span; ++e) {
-        if (is_whitespace(chars[e - 1]))
+        if (is_span_white(chars[e - 1]))
             return;
         if (e == chars.size() || !is_alphanumeric(chars[e]))
             out.push_back({std::string(), static_cast<std::uint32_t>(e), verbatim_weight, verbatim_class});
@@ -236,15 +236,15 @@ void DanishTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         const char32_t c = chars[e - 1];
         if (e - pos > longest_read_span) {
             // Only the whole word as written from here on.
-            if (flags.crossed || is_whitespace(c))
+            if (flags.crossed || is_span_white(c))
                 return;
             std::size_t word_end = e;
-            while (word_end < chars.size() && !is_whitespace(chars[word_end]))
+            while (word_end < chars.size() && !is_span_white(chars[word_end]))
                 ++word_end;
             out.push_back({std::string(), static_cast<std::uint32_t>(word_end), verbatim_weight, verbatim_class});
             return;
         }
-        if (is_whitespace(c)) {
+        if (is_span_white(c)) {
             if (!open) {
                 if (!leads_on(b))
                     return;
@@ -260,10 +260,10 @@ void DanishTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
             if (flags.crossed && !passes_while_reading(std::string_view(b).substr(word_start)))
                 return;
         }
-        flags.all_digits = flags.all_digits && is_digit(c);
+        flags.all_digits = flags.all_digits && is_ascii_digit(c);
         flags.all_letters = flags.all_letters && is_da_letter(c);
         flags.roman_seen = flags.roman_seen || is_roman_capital(c);
-        flags.all_marks = flags.all_marks && !is_alphanumeric(c) && !is_whitespace(c);
+        flags.all_marks = flags.all_marks && !is_alphanumeric(c) && !is_span_white(c);
         if (e == chars.size() || !is_alphanumeric(chars[e])) {
             Proposal proposal{out, static_cast<std::uint32_t>(e)};
             if (flags.all_marks && e - pos > longest_read_marks)

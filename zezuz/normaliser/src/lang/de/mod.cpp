@@ -1,6 +1,8 @@
 #include "lang/de/mod.h"
 
+#include "lang/common/span_white.h"
 #include "per_thread.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -26,7 +28,7 @@ struct DeScanCache {
         if (pos < whitespace_from || pos > whitespace_at) {
             whitespace_from = pos;
             whitespace_at = pos;
-            while (whitespace_at < tagged.size() && !de_is_whitespace(tagged[whitespace_at]))
+            while (whitespace_at < tagged.size() && !is_span_white(tagged[whitespace_at]))
                 ++whitespace_at;
         }
         return whitespace_at;
@@ -48,12 +50,7 @@ std::int64_t saturate(std::int64_t value)
 
 bool de_is_letter(char32_t c)
 {
-    return c < 0x80 ? de_is_ascii_letter(c) : is_alphabetic(c);
-}
-
-bool de_is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return c < 0x80 ? is_ascii_letter(c) : is_alphabetic(c);
 }
 
 bool de_text_has(Text text, std::size_t at, std::u32string_view word)
@@ -66,11 +63,6 @@ void de_append_text(Text text, std::size_t start, std::size_t end, std::string& 
 {
     for (std::size_t i = start; i < end; ++i)
         append_utf8(out, text[i]);
-}
-
-bool de_is_whitespace(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
 }
 
 bool de_is_alphanumeric(char32_t c)
@@ -132,10 +124,10 @@ void DeTaggerSet::propose(Text text, std::size_t pos, std::vector<SpanCandidate>
         }
     }
     const char32_t c = text[pos];
-    if (de_is_whitespace(c))
+    if (is_span_white(c))
         return;
     const bool inside_word = pos > 0 && de_is_alphanumeric(text[pos - 1]) && de_is_letter(c);
-    const std::int64_t penalty = (c == '-' && pos > 0 && !de_is_whitespace(text[pos - 1])) ? de_hyphen_penalty : 0;
+    const std::int64_t penalty = (c == '-' && pos > 0 && !is_span_white(text[pos - 1])) ? de_hyphen_penalty : 0;
     const std::uint16_t mask = c < 128 ? masks_[c] : 0xFFFF;
 
     const std::size_t first = out.size();

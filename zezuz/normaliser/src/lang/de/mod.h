@@ -36,9 +36,6 @@ struct DeTaggerEntry {
 inline constexpr std::size_t de_tagger_count = 12;
 inline constexpr std::int64_t de_hyphen_penalty = 1'000'000'000;
 
-// Tab, line feed, carriage return, space and U+00A0.
-bool de_is_whitespace(char32_t c);
-bool de_is_ascii_letter(char32_t c);
 // An ASCII letter, or above ASCII a character with the Alphabetic property.
 bool de_is_letter(char32_t c);
 // Whether the text at `at` begins with word.

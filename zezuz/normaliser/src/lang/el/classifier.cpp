@@ -1,6 +1,7 @@
 #include "lang/el/classifier.h"
 
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "lang/el/date.h"
 #include "lang/el/electronic.h"
 #include "lang/el/fraction.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr std::int64_t plain_word_weight = 100'000'000;
 
-bool is_blank(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
 bool is_word(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || is_alphabetic(c) || is_numeric(c); }
 bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || (c >= 0xBC && c <= 0xBE); }
 bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }
@@ -42,7 +42,7 @@ bool is_ordinal_end(char32_t c) { return std::u32string_view(U"αηινοςυ").
 
 bool at_boundary(std::span<const char32_t> chars, std::size_t end)
 {
-    return end == chars.size() || (!is_word(chars[end]) && (is_blank(chars[end]) || el_is_punctuation(chars[end])));
+    return end == chars.size() || (!is_word(chars[end]) && (is_span_white(chars[end]) || el_is_punctuation(chars[end])));
 }
 
 struct SpanFlags {
@@ -91,7 +91,7 @@ struct SpanFlags {
             digit_groups_only = false;
         }
         digits += is_ascii_digit(c) ? 1 : 0;
-        no_blank = no_blank && !is_blank(c);
+        no_blank = no_blank && !is_span_white(c);
         has_non_digit = has_non_digit || !is_ascii_digit(c);
         range_only = range_only && is_range_char(c);
         has_fraction_char = has_fraction_char || is_vulgar_fraction(c);
@@ -226,7 +226,7 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
 bool follows_number(std::span<const char32_t> chars, std::size_t from)
 {
     std::size_t to = from;
-    while (to < chars.size() && !is_blank(chars[to]))
+    while (to < chars.size() && !is_span_white(chars[to]))
         ++to;
     const std::u32string_view word(chars.data() + from, to - from);
     const auto& follow = el_classifier_tables().follow_words;
@@ -275,7 +275,7 @@ std::size_t word_end_from(std::span<const char32_t> chars, std::size_t pos)
     if (known->text == chars.data() && known->size == chars.size() && known->from <= pos && pos < known->end)
         return known->end;
     std::size_t end = pos;
-    while (end < chars.size() && !is_blank(chars[end]))
+    while (end < chars.size() && !is_span_white(chars[end]))
         ++end;
     *known = {chars.data(), chars.size(), pos, end};
     return end;
@@ -293,14 +293,14 @@ void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::
 {
     bool all_punctuation = true;
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
-        if (is_blank(chars[end - 1]))
+        if (is_span_white(chars[end - 1]))
             return;
         if (end - pos > longest) {
             propose_whole_word(chars, pos, out);
             return;
         }
         all_punctuation = all_punctuation && el_is_punctuation(chars[end - 1]);
-        const bool word_end = end == chars.size() || is_blank(chars[end]);
+        const bool word_end = end == chars.size() || is_span_white(chars[end]);
         // A word of punctuation alone within the bound weighs more than its
         // characters one by one, which the punctuation matcher offers.
         if (all_punctuation)
@@ -339,9 +339,9 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     if (pos >= chars.size())
         return;
     const char32_t c0 = chars[pos];
-    if (is_blank(c0))
+    if (is_span_white(c0))
         return;
-    if (pos > 0 && (is_word(chars[pos - 1]) || !(is_blank(chars[pos - 1]) || el_is_punctuation(chars[pos - 1]))))
+    if (pos > 0 && (is_word(chars[pos - 1]) || !(is_span_white(chars[pos - 1]) || el_is_punctuation(chars[pos - 1]))))
         return;
     StartFlags start{};
     start.digit = is_ascii_digit(c0);
@@ -368,11 +368,11 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
         const char32_t ch = chars[end - 1];
         if (end - pos > longest_read_span_) {
             // Past every reading: the whole word as written, if the span holds no blank.
-            if (flags.no_blank && !is_blank(ch))
+            if (flags.no_blank && !is_span_white(ch))
                 propose_whole_word(chars, pos, out);
             return;
         }
-        if (space_gate_open && is_blank(ch)) {
+        if (space_gate_open && is_span_white(ch)) {
             if (ch != U' ' || el_classifier_tables().prefix_words.count(span) == 0)
                 return;
             space_gate_open = false;
@@ -381,13 +381,13 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
         // its first word only after a name, division or century word, a
         // Roman numeral, a title, a system name, a number sign, "©" or "§",
         // or a currency form before an amount: every such reading begins so.
-        if (stop_early_ && is_blank(ch) && flags.no_blank && !start.numeric && !start.phone_lead) {
+        if (stop_early_ && is_span_white(ch) && flags.no_blank && !start.numeric && !start.phone_lead) {
             start.currency_lead = start.currency_lead && end < chars.size() && may_begin_amount(chars[end]) &&
                                   begins_with_currency_form(span);
             if (!start.currency_lead && el_classifier_tables().crossing_first_words.count(span) == 0)
                 return;
         }
-        if (start.numeric && is_blank(ch) && end < chars.size() && chars[end] >= 0x80 && is_alphabetic(chars[end]) &&
+        if (start.numeric && is_span_white(ch) && end < chars.size() && chars[end] >= 0x80 && is_alphabetic(chars[end]) &&
             !follows_number(chars, end))
             return;
         append_utf8(span, ch);

@@ -2,13 +2,13 @@
 
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::el {
 namespace {
 
 constexpr std::size_t most_digits = 15;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; }
 
 // The digits of a group with single separators between digits, none at
@@ -18,7 +18,7 @@ std::optional<std::string> phone_digits(std::string_view text, std::size_t least
     std::string digits;
     bool after_separator = false;
     for (const char c : text) {
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             if (digits.size() == most_digits)
                 return std::nullopt;
             digits += c;
@@ -56,7 +56,7 @@ std::optional<TelephoneWords> el_telephone(std::string_view text)
     if (text.size() > 1 && text[0] == '+') {
         std::string digits;
         for (const char c : text.substr(1)) {
-            if (is_digit(c)) {
+            if (is_ascii_digit(c)) {
                 if (digits.size() == most_digits)
                     return std::nullopt;
                 digits += c;
@@ -100,7 +100,7 @@ Words el_plus_phone(std::string_view text, bool greek_code)
             return std::nullopt;
         rest = text.substr(3);
     } else {
-        if (text.size() < 2 || !is_digit(text[1]))
+        if (text.size() < 2 || !is_ascii_digit(text[1]))
             return std::nullopt;
         code = text.substr(1, 1);
         rest = text.substr(2);

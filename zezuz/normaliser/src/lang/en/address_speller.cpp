@@ -1,8 +1,10 @@
 #include "lang/en/address_speller.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/date_time_tables.h"
 #include "lang/en/tagging_state.h"
 #include "lang/en/word_tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::en {
@@ -30,7 +32,7 @@ void keys_at(const WordTable& table, Chars chars, std::size_t at, std::size_t ru
 AddressCells en_address_segment(Chars chars, std::size_t start, bool domain_mode)
 {
     std::size_t run_end = start;
-    while (run_end < chars.size() && run_end - start < max_address_run && !is_blank(chars[run_end]))
+    while (run_end < chars.size() && run_end - start < max_address_run && !is_span_white(chars[run_end]))
         ++run_end;
     const std::size_t m = run_end - start;
     AddressCells cells(m + 1);
@@ -50,7 +52,7 @@ AddressCells en_address_segment(Chars chars, std::size_t start, bool domain_mode
             if (is_ascii_letter(ch)) {
                 const char32_t stored = domain_mode && ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch;
                 offer(cells, i + 1, 0, back(c, AddressUnit::character, stored));
-            } else if (is_digit(ch) && (i > 0 || domain_mode)) {
+            } else if (is_ascii_digit(ch) && (i > 0 || domain_mode)) {
                 offer(cells, i + 1, 0, back(c, AddressUnit::character, ch));
             }
             if (i > 0 || domain_mode)
@@ -122,7 +124,7 @@ void en_address_domain_ends(Chars chars, std::size_t pos,
     for (std::size_t i = 2; i < cells.size(); ++i) {
         const auto slot = en_address_best_slot(cells, i);
         const char32_t last = chars[pos + i - 1];
-        if (!slot || !(is_ascii_letter(last) || is_digit(last) || last == '/'))
+        if (!slot || !(is_ascii_letter(last) || is_ascii_digit(last) || last == '/'))
             continue;
         const bool text = !in_propose_mode() && en_span_end_ok(chars, pos + i);
         found(pos + i, cells[i][*slot].cost, text ? en_address_backtrack(cells, i, *slot) : std::string());

@@ -16,6 +16,7 @@
 #include "lang/en/taggers/word.h"
 #include "lang/en/verbalise/verbalisers.h"
 #include "make_language.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -121,17 +122,12 @@ std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
 
 namespace {
 
-bool ascii_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Where the inches of "6′2″" or "6'2\"" end: after the digits at from and
 // their double prime or quote; 0 where none follows.
 std::size_t inches_end(std::span<const char32_t> chars, std::size_t from)
 {
     std::size_t i = from;
-    while (i < chars.size() && i < from + 2 && ascii_digit(chars[i]))
+    while (i < chars.size() && i < from + 2 && is_ascii_digit(chars[i]))
         ++i;
     if (i == from || i >= chars.size())
         return 0;
@@ -149,7 +145,7 @@ std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> 
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
-        if ((chars[i] != U'\u2032' && chars[i] != U'\'') || !ascii_digit(chars[i - 1]) || !ascii_digit(chars[i + 1]) ||
+        if ((chars[i] != U'\u2032' && chars[i] != U'\'') || !is_ascii_digit(chars[i - 1]) || !is_ascii_digit(chars[i + 1]) ||
             inches_end(chars, i + 1) == 0)
             continue;
         if (!out)

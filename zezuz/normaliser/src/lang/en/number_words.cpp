@@ -2,6 +2,7 @@
 
 #include "lang/common/append_word.h"
 #include "lang/en/tagging_state.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -19,15 +20,10 @@ constexpr std::array<std::string_view, 8> scales{"",         "thousand",    "mil
 constexpr std::size_t max_spelled_digits = 24;
 constexpr std::size_t max_cardinal_digits = 15;
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool all_digits(std::string_view s)
 {
     for (char c : s)
-        if (!is_digit(c))
+        if (!is_ascii_digit(c))
             return false;
     return true;
 }

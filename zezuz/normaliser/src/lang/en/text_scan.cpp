@@ -1,5 +1,7 @@
 #include "lang/en/text_scan.h"
 
+#include "lang/common/span_white.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::en {
@@ -30,7 +32,7 @@ bool text_at(Chars chars, std::size_t pos, std::string_view s)
 
 std::size_t digit_run_end(Chars chars, std::size_t pos)
 {
-    while (is_digit(peek(chars, pos)))
+    while (is_ascii_digit(peek(chars, pos)))
         ++pos;
     return pos;
 }
@@ -38,14 +40,14 @@ std::size_t digit_run_end(Chars chars, std::size_t pos)
 std::size_t number_run_end(Chars chars, std::size_t pos)
 {
     const std::size_t limit = pos + max_number_run;
-    while (pos < limit && (is_digit(peek(chars, pos)) || peek(chars, pos) == ','))
+    while (pos < limit && (is_ascii_digit(peek(chars, pos)) || peek(chars, pos) == ','))
         ++pos;
     return pos;
 }
 
 std::size_t skip_blanks(Chars chars, std::size_t pos)
 {
-    while (is_blank(peek(chars, pos)))
+    while (is_span_white(peek(chars, pos)))
         ++pos;
     return pos;
 }

@@ -22,17 +22,6 @@ inline char32_t peek(Chars chars, std::size_t i)
     return i < chars.size() ? chars[i] : 0;
 }
 
-inline bool is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Tab, line feed, carriage return, space and no-break space.
-inline bool is_blank(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
-
 inline std::uint32_t u32(std::size_t x)
 {
     return static_cast<std::uint32_t>(x);

@@ -11,9 +11,4 @@ bool fi_is_letter(char32_t c)
     return is_alphabetic(c);
 }
 
-bool fi_is_whitespace(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
-
 } // namespace tavro::normaliser::fi

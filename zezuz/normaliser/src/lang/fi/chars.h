@@ -5,7 +5,5 @@ namespace tavro::normaliser::fi {
 
 // An ASCII letter or any other Unicode alphabetic character.
 bool fi_is_letter(char32_t c);
-// Tab, line feed, carriage return, space or no-break space.
-bool fi_is_whitespace(char32_t c);
 
 } // namespace tavro::normaliser::fi

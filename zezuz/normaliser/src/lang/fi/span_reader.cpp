@@ -1,5 +1,6 @@
 #include "lang/fi/span_reader.h"
 
+#include "lang/common/span_white.h"
 #include "lang/fi/abbreviations.h"
 #include "lang/fi/chars.h"
 #include "lang/fi/dates.h"
@@ -203,7 +204,7 @@ FiReadings fi_read_span(std::string_view span, bool propose)
     bool digit = false;
     for (std::size_t at = 0, length = 0; at < span.size(); at += length) {
         const char32_t c = decode_at(span, at, length);
-        whitespace = whitespace || fi_is_whitespace(c);
+        whitespace = whitespace || is_span_white(c);
         digit = digit || (c >= '0' && c <= '9');
     }
     if (!whitespace) {

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "lang/fi/abbreviations.h"
 #include "lang/fi/chars.h"
 #include "lang/fi/clock.h"
@@ -11,6 +12,7 @@
 #include "lang/fi/span_reader.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -73,17 +75,12 @@ bool is_context_prefix(const std::string& word)
     return context_words.contains(word) || rate_words.contains(word);
 }
 
-bool is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool inside_word(std::span<const char32_t> chars, std::size_t pos)
 {
     if (pos == 0)
         return false;
     const char32_t before = chars[pos - 1];
-    return fi_is_letter(before) || is_digit(before) || (before >= 0x80 && is_numeric(before));
+    return fi_is_letter(before) || is_ascii_digit(before) || (before >= 0x80 && is_numeric(before));
 }
 
 bool ends_span_here(std::span<const char32_t> chars, std::size_t end)
@@ -92,7 +89,7 @@ bool ends_span_here(std::span<const char32_t> chars, std::size_t end)
     if (end == chars.size())
         return true;
     const char32_t next = chars[end];
-    return fi_is_whitespace(next) || span_punctuation.find(next) != std::u32string_view::npos ||
+    return is_span_white(next) || span_punctuation.find(next) != std::u32string_view::npos ||
            in_ranges(punctuation, next);
 }
 
@@ -160,12 +157,12 @@ struct SpanFlags {
     {
         all_letters = all_letters && fi_is_letter(c);
         colon = colon || c == ':';
-        signed_digits = signed_digits && (is_digit(c) || (first && (c == '-' || c == 0x2212)));
+        signed_digits = signed_digits && (is_ascii_digit(c) || (first && (c == '-' || c == 0x2212)));
         digits_and_colons_before = digits_and_colons;
-        digits_and_colons = digits_and_colons && (is_digit(c) || c == ':');
+        digits_and_colons = digits_and_colons && (is_ascii_digit(c) || c == ':');
         last = c;
     }
-    bool clock_shape() const { return digits_and_colons_before && (is_digit(last) || last == ':' || last == '.'); }
+    bool clock_shape() const { return digits_and_colons_before && (is_ascii_digit(last) || last == ':' || last == '.'); }
 };
 
 class SpanProposer {
@@ -180,7 +177,7 @@ public:
         const char32_t f = chars_[pos_];
         if (fi_is_letter(f))
             scan_letter_led();
-        else if (is_digit(f))
+        else if (is_ascii_digit(f))
             scan_digit_led();
         else
             scan_other();
@@ -194,7 +191,7 @@ private:
         const char32_t c = chars_[end_];
         flags_.add(c, end_ == pos_);
         append_utf8(text_, c);
-        spaced_ = spaced_ || fi_is_whitespace(c);
+        spaced_ = spaced_ || is_span_white(c);
         ++end_;
         const std::size_t length = end_ - pos_;
         return length < (spaced_ ? fi_longest_spaced_span : fi_longest_span);
@@ -221,13 +218,13 @@ private:
                     return;
                 }
                 marked = false;
-            } else if (fi_is_whitespace(c)) {
+            } else if (is_span_white(c)) {
                 return;
             } else if (!first_space) {
                 if (digit && !currency_word) {
                     if (fi_is_letter(c) || operators_after_digits.find(c) != std::u32string_view::npos)
                         return;
-                } else if (is_digit(c)) {
+                } else if (is_ascii_digit(c)) {
                     digit = true;
                 } else if (fi_is_letter(c) && !digit) {
                     marked = true;
@@ -258,22 +255,22 @@ private:
                 if (words == 0 || whitespace_since_run) {
                     if (++words >= 2 && !dash)
                         return;
-                    last_word_after_space = end_ > pos_ && fi_is_whitespace(chars_[end_ - 1]);
+                    last_word_after_space = end_ > pos_ && is_span_white(chars_[end_ - 1]);
                     last_word = text_.size();
                 }
                 whitespace_since_run = false;
             }
             in_letters = letter;
             dash = dash || c == '-' || c == 0x2013 || c == 0x2014;
-            if (fi_is_whitespace(c)) {
-                if (only_digits && !fi_is_whitespace(chars_[end_ - 1]) && ++pieces > fi_most_digit_pieces)
+            if (is_span_white(c)) {
+                if (only_digits && !is_span_white(chars_[end_ - 1]) && ++pieces > fi_most_digit_pieces)
                     return;
                 whitespace_since_run = true;
                 last_word_after_space = false;
             }
-            only_digits = only_digits && (is_digit(c) || fi_is_whitespace(c) || c == ',' || c == '.');
+            only_digits = only_digits && (is_ascii_digit(c) || is_span_white(c) || c == ',' || c == '.');
             const bool more = accept();
-            if (!fi_is_whitespace(c)) {
+            if (!is_span_white(c)) {
                 if (!dash && last_word_after_space && !is_context_prefix(text_.substr(last_word)))
                     return;
                 evaluate_if_ending();
@@ -326,7 +323,7 @@ void SpanProposer::evaluate()
         }
         return;
     }
-    if ((is_digit(f) || f == '-' || f == 0x2212) && fi_parse_measure(s)) {
+    if ((is_ascii_digit(f) || f == '-' || f == 0x2212) && fi_parse_measure(s)) {
         propose_bare(fi_measure_weight, static_cast<std::int32_t>(order::measure));
         return;
     }
@@ -415,7 +412,7 @@ std::string render_text(std::string_view s, std::int32_t rank)
 
 void FiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size() || inside_word(chars, pos) || fi_is_whitespace(chars[pos]))
+    if (pos >= chars.size() || inside_word(chars, pos) || is_span_white(chars[pos]))
         return;
     SpanProposer(chars, pos, out).run();
 }

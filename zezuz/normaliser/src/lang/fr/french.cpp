@@ -7,6 +7,7 @@
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/verbalise/verbalisers.h"
 #include "make_language.h"
+#include "text/ascii_chars.h"
 
 #include <stdexcept>
 
@@ -25,11 +26,6 @@ const FrOrdinalTagger ordinal;
 const FrDecimalTagger decimal;
 const FrWordTagger word;
 
-bool ascii_letter(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 } // namespace
 
 void FrenchSpanTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
@@ -37,7 +33,7 @@ void FrenchSpanTagger::propose(std::span<const char32_t> chars, std::size_t pos,
     if (pos >= chars.size())
         throw std::logic_error("the French span tagger was asked past the end of the sentence");
     const char32_t c = chars[pos];
-    if (c == ' ' || (c >= '0' && c <= '9') || ascii_letter(c))
+    if (c == ' ' || (c >= '0' && c <= '9') || is_ascii_letter(c))
         return;
     scan_special_span(matcher_, chars, pos, {}, out);
 }

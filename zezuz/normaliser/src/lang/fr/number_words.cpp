@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/fr/embedded_tables.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ Slots digit_slots(std::string_view tsv, bool teens)
     Slots slots;
     for (const WordTableEntry& row : load_tsv_table(tsv).entries) {
         const std::string& key = row.written;
-        const bool one = !teens && key.size() == 1 && fr_is_digit(static_cast<unsigned char>(key[0]));
-        const bool two = teens && key.size() == 2 && key[0] == '1' && fr_is_digit(static_cast<unsigned char>(key[1]));
+        const bool one = !teens && key.size() == 1 && is_ascii_digit(static_cast<unsigned char>(key[0]));
+        const bool two = teens && key.size() == 2 && key[0] == '1' && is_ascii_digit(static_cast<unsigned char>(key[1]));
         if (!one && !two)
             continue;
         auto& slot = slots[static_cast<std::size_t>(key.back() - '0')];
@@ -75,7 +76,7 @@ FrNumberWords build_number_words()
 const std::optional<std::string>& slot(const Slots& slots, char32_t digit)
 {
     static const std::optional<std::string> empty;
-    return fr_is_digit(digit) ? slots[digit - '0'] : empty;
+    return is_ascii_digit(digit) ? slots[digit - '0'] : empty;
 }
 
 // Adds the word after the joiner ("-" or nothing); false when there is no
@@ -92,7 +93,7 @@ bool add_word(Sink& out, const std::optional<std::string>& word, std::string_vie
 // plural: "quatre-vingts" where nothing follows, "quatre-vingt mille".
 bool push_two(char32_t t, char32_t u, Sink& out, bool plural = true)
 {
-    if (!fr_is_digit(t) || !fr_is_digit(u))
+    if (!is_ascii_digit(t) || !is_ascii_digit(u))
         return false;
     const FrNumberWords& w = fr_number_words();
     const auto& unit = slot(w.units, u);
@@ -150,7 +151,7 @@ bool push_after_hundred(char32_t t, char32_t u, Sink& out, bool plural = true)
 // take their "s" only where no "mille" follows.
 bool push_three(Chars c, Sink& out, bool plural_hundreds = true)
 {
-    if (c.size() != 3 || !fr_is_digit(c[1]) || !fr_is_digit(c[2]))
+    if (c.size() != 3 || !is_ascii_digit(c[1]) || !is_ascii_digit(c[2]))
         return false;
     const bool round = c[1] == '0' && c[2] == '0';
     if (c[0] == '1') {
@@ -196,7 +197,7 @@ bool push_small(Chars c, Sink& out)
 
 bool all_digits(Chars c)
 {
-    return std::all_of(c.begin(), c.end(), fr_is_digit);
+    return std::all_of(c.begin(), c.end(), is_ascii_digit);
 }
 
 bool push_thousands(Chars c, Sink& out)
@@ -283,7 +284,7 @@ std::optional<std::size_t> scan_rest(Chars rest, Digits& digits)
         if (i < rest.size() && rest[i] == ' ')
             ++i;
         const std::size_t run_start = i;
-        while (i < rest.size() && fr_is_digit(rest[i]))
+        while (i < rest.size() && is_ascii_digit(rest[i]))
             if (!digits.push_back(rest[i++]))
                 return std::nullopt;
         const std::size_t run = i - run_start;
@@ -543,7 +544,7 @@ std::vector<std::string> fr_cardinal_alternatives(Chars span)
 
 std::size_t fr_digit_count(Chars span)
 {
-    return static_cast<std::size_t>(std::count_if(span.begin(), span.end(), fr_is_digit));
+    return static_cast<std::size_t>(std::count_if(span.begin(), span.end(), is_ascii_digit));
 }
 
 FrReadingKind fr_cardinal_check(Chars span)

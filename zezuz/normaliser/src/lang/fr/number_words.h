@@ -16,11 +16,6 @@ namespace tavro::normaliser::fr {
 
 using Chars = std::span<const char32_t>;
 
-inline bool fr_is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The words the speller is made of, read once from the embedded tables. An
 // empty slot (a digit without a row) has no reading.
 struct FrNumberWords {

@@ -1,21 +1,17 @@
 #include "lang/fr/tagger_group.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::fr {
 namespace {
 
-bool is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool digit_or_small_l(char32_t c)
 {
-    return is_digit(c) || c == 'l';
+    return is_ascii_digit(c) || c == 'l';
 }
 
 bool digit_or_minus(char32_t c)
 {
-    return is_digit(c) || c == '-';
+    return is_ascii_digit(c) || c == '-';
 }
 
 // A cardinal may also start at the "+" of a telephone number's country code.
@@ -45,7 +41,7 @@ FrenchTaggerGroup::FrenchTaggerGroup(const std::array<const Tagger*, fr_sub_tagg
               {members[1], false, digit_or_small_l},
               {members[2], false, digit_or_sign},
               {members[3], false, digit_or_minus},
-              {members[4], false, is_digit},
+              {members[4], false, is_ascii_digit},
               {members[5], false, digit_or_minus},
               {members[6], false, nullptr},
           },

@@ -8,6 +8,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/span_white.h"
 #include "lang/gu/gujarati.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ bool is_word_char(char32_t c)
 
 bool is_serial_char(char32_t c)
 {
-    return gu_is_latin_letter(c) || gu_is_digit(c) || gu_is_letter(c) || c == U'-' || c == U'/';
+    return is_ascii_letter(c) || gu_is_digit(c) || gu_is_letter(c) || c == U'-' || c == U'/';
 }
 
 std::string address_text(std::string_view spoken)
@@ -136,7 +137,7 @@ void pieces_at(std::u32string_view chars, std::size_t s, bool words, std::vector
                         (gu_is_numeric_char(last) || (last >= 0x0A81 && last <= 0x0AFF) ||
                          std::u32string_view(U"dhnrst").find(last) != std::u32string_view::npos);
         has_digit = has_digit || gu_is_digit(last);
-        has_letter = has_letter || gu_is_latin_letter(last) || gu_is_letter(last);
+        has_letter = has_letter || is_ascii_letter(last) || gu_is_letter(last);
         if (!capitals && !digits && !word_chars && !serial_chars && !numeric_chars)
             break;
         const std::u32string_view span = chars.substr(s, e - s);

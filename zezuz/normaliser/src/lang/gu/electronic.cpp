@@ -6,6 +6,7 @@
 #include "lang/common/code_points.h"
 #include "tables/shared_rows.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr std::int64_t first_web_prefix_weight = 3100000;
 
 bool ascii_alnum(char32_t c)
 {
-    return gu_is_latin_letter(c) || (c >= U'0' && c <= U'9');
+    return is_ascii_letter(c) || (c >= U'0' && c <= U'9');
 }
 
 bool is_subscript(char32_t c)
@@ -50,7 +51,7 @@ std::vector<std::u32string_view> split_all(std::u32string_view text, char32_t se
 
 bool windows_path(std::u32string_view t)
 {
-    return t.size() >= 3 && gu_utf8(t).size() >= 4 && gu_is_latin_letter(t[0]) && t[1] == U':' && t[2] == U'\\' &&
+    return t.size() >= 3 && gu_utf8(t).size() >= 4 && is_ascii_letter(t[0]) && t[1] == U':' && t[2] == U'\\' &&
            all_of(t.substr(3), [](char32_t c) { return address_char(c) || gu_symbol_in_context(c, ctx_windows) || c == U' '; });
 }
 
@@ -92,7 +93,7 @@ bool is_domain(std::u32string_view t)
     for (std::u32string_view p : pieces)
         if (p.empty() || !all_of(p, [](char32_t c) { return ascii_alnum(c) || c == U'-'; }))
             return false;
-    return pieces.back().size() >= 2 && all_of(pieces.back(), gu_is_latin_letter);
+    return pieces.back().size() >= 2 && all_of(pieces.back(), is_ascii_letter);
 }
 
 bool is_file_name(std::string_view span)
@@ -154,8 +155,8 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
     const std::size_t dots = static_cast<std::size_t>(std::count(t.begin(), t.end(), U'.'));
     const std::u32string_view unslashed =
         !t.empty() && t.back() == U'/' ? std::u32string_view(t).substr(0, t.size() - 1) : std::u32string_view(t);
-    const bool letter_end = unslashed.size() >= 2 && gu_is_latin_letter(unslashed.back()) &&
-                            gu_is_latin_letter(unslashed[unslashed.size() - 2]);
+    const bool letter_end = unslashed.size() >= 2 && is_ascii_letter(unslashed.back()) &&
+                            is_ascii_letter(unslashed[unslashed.size() - 2]);
     const bool words = out.text();
     const auto field = [&](std::string_view key, std::string_view value) {
         return words ? gu_field(key, value) : std::string();
@@ -194,7 +195,7 @@ std::optional<std::string> gu_spell_electronic(std::string_view value, bool name
     std::vector<std::string> items;
     std::string pending;
     for (char32_t c : code_point_string(value)) {
-        if (!name_letters && gu_is_latin_letter(c)) {
+        if (!name_letters && is_ascii_letter(c)) {
             pending += static_cast<char>(c);
             continue;
         }
@@ -203,7 +204,7 @@ std::optional<std::string> gu_spell_electronic(std::string_view value, bool name
         pending.clear();
         std::optional<std::string_view> item;
         const std::string written = gu_utf8(std::u32string_view(&c, 1));
-        if (name_letters && gu_is_latin_letter(c))
+        if (name_letters && is_ascii_letter(c))
             item = gu_latin_letter_name(c >= U'a' ? c - 32 : c);
         else if (auto digit = gu_digit(c))
             item = gu_digit_word(*digit);

@@ -93,7 +93,6 @@ private:
 inline constexpr char32_t gujarati_zero = 0x0AE6;
 std::optional<std::uint8_t> gu_digit(char32_t c);
 inline bool gu_is_digit(char32_t c) { return gu_digit(c).has_value(); }
-bool gu_is_latin_letter(char32_t c);
 inline bool gu_is_capital(char32_t c) { return c >= U'A' && c <= U'Z'; }
 // One of the 91 Gujarati letters, signs and digits of the letter table.
 bool gu_is_letter(char32_t c);

@@ -7,6 +7,7 @@
 #include "make_language.h"
 #include "permute.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/whitespace.h"
 
@@ -27,7 +28,7 @@ bool is_vulgar_fraction(char32_t c)
 
 bool is_alphanumeric(char32_t c)
 {
-    return (c < 0x80 && (gu_is_latin_letter(c) || (c >= U'0' && c <= U'9'))) || is_alphabetic(c) || is_numeric(c);
+    return (c < 0x80 && (is_ascii_letter(c) || (c >= U'0' && c <= U'9'))) || is_alphabetic(c) || is_numeric(c);
 }
 
 // The tagger's word boundaries: blanks and marks that are no letter or digit.
@@ -134,14 +135,14 @@ bool phone_char(char32_t c)
 
 bool electronic_char(char32_t c)
 {
-    return (c < 0x80 && (gu_is_latin_letter(c) || (c >= U'0' && c <= U'9'))) ||
+    return (c < 0x80 && (is_ascii_letter(c) || (c >= U'0' && c <= U'9'))) ||
            (c >= gujarati_zero && c <= gujarati_zero + 9) || (c >= 0x2080 && c <= 0x2089) ||
            in(U" .-_/$\\()+\u2013#?&=%:@", c);
 }
 
 bool code_letter(char32_t c)
 {
-    return gu_is_latin_letter(c) || gu_is_letter(c);
+    return is_ascii_letter(c) || gu_is_letter(c);
 }
 
 bool code_boundary(char32_t p, char32_t c)
@@ -286,7 +287,7 @@ Walk start_walk(std::u32string_view t, std::string_view text, const StartFeature
     w.numeric = f.digit_start || in(U"-~±¼½¾\u2212", c) || is_vulgar_fraction(c);
     w.serial = serial_start(t);
     w.roman = std::any_of(t.begin(), t.end(), [](char32_t x) { return in(U"CDILMVX", x); });
-    w.spaced_path = c == U'\\' || (t.size() >= 3 && gu_is_latin_letter(c) && t[1] == U':' && t[2] == U'\\');
+    w.spaced_path = c == U'\\' || (t.size() >= 3 && is_ascii_letter(c) && t[1] == U':' && t[2] == U'\\');
     return w;
 }
 
@@ -297,7 +298,7 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
         w.date = false;
     if (c == U':' && (w.date || w.time))
         w.colon = true;
-    if (w.time && !(digit || gu_is_latin_letter(c) || in(U" -.:\u2013", c)))
+    if (w.time && !(digit || is_ascii_letter(c) || in(U" -.:\u2013", c)))
         w.time = false;
     if (w.date && in(U" '-./\u2013s", c))
         w.date_separator = true;
@@ -335,7 +336,7 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
     w.roman = w.roman && char_set_contains(gu_roman_chars(), c);
     w.roman_letter = w.roman_letter || in(U"CDILMVX", c);
     w.quote = w.quote || c == U'"';
-    w.letter_or_digit = w.letter_or_digit || gu_is_latin_letter(c) || gu_is_letter(c) || digit ||
+    w.letter_or_digit = w.letter_or_digit || is_ascii_letter(c) || gu_is_letter(c) || digit ||
                         (c >= 0x2080 && c <= 0x2089);
     w.whitespace = w.whitespace || is_whitespace(c);
     if (is_span_white(c)) {

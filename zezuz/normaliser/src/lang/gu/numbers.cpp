@@ -78,11 +78,6 @@ std::optional<std::uint8_t> gu_digit(char32_t c)
     return digit_value(c, gujarati_zero);
 }
 
-bool gu_is_latin_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 std::string_view gu_digit_word(unsigned value)
 {
     return digit_words.at(value);

@@ -5,6 +5,7 @@
 
 #include "lang/gu/gujarati.h"
 #include "lang/common/code_points.h"
+#include "text/ascii_chars.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ constexpr std::size_t most_version_parts = 6;
 
 bool is_letter(char32_t c)
 {
-    return gu_is_latin_letter(c) || gu_is_letter(c);
+    return is_ascii_letter(c) || gu_is_letter(c);
 }
 
 bool boundary(char32_t p, char32_t c)
@@ -129,8 +130,8 @@ void enumerate(std::u32string_view chars, std::size_t start, std::size_t depth, 
 
 bool rejected(std::u32string_view t, std::string_view text)
 {
-    if (all(t, [](char32_t c) { return gu_is_latin_letter(c) || c == U'-' || c == U'/'; }) &&
-        std::any_of(t.begin(), t.end(), gu_is_latin_letter))
+    if (all(t, [](char32_t c) { return is_ascii_letter(c) || c == U'-' || c == U'/'; }) &&
+        std::any_of(t.begin(), t.end(), is_ascii_letter))
         return true;
     const std::size_t x = t.find_first_of(U"xX");
     if (x != std::u32string_view::npos && x > 0 && x + 1 < t.size() && gu_all_digits(t.substr(0, x)) &&

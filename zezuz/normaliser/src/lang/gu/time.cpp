@@ -5,6 +5,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/spaces.h"
 #include "lang/gu/gujarati.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::gu {
 namespace {
@@ -86,7 +87,7 @@ std::string trimmed(std::string_view text)
 
 bool time_char(char32_t c)
 {
-    return gu_is_digit(c) || gu_is_latin_letter(c) || c == U' ' || c == U'-' || c == U'.' || c == U':' || c == 0x2013;
+    return gu_is_digit(c) || is_ascii_letter(c) || c == U' ' || c == U'-' || c == U'.' || c == U':' || c == 0x2013;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 #include "text/utf8.h"
 
@@ -32,9 +33,7 @@ constexpr std::int64_t iso_first_weight = 930'000;
 constexpr std::string_view first_day = "ראשון";
 constexpr std::string_view decade_head = "שנות ה-";
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool all_of(std::string_view text, bool (*test)(char))
+bool all_of(std::string_view text, bool (*test)(char32_t))
 {
     for (const char c : text)
         if (!test(c))

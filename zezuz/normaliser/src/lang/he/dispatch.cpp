@@ -1,6 +1,7 @@
 #include "lang/he/dispatch.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
@@ -25,14 +26,13 @@ constexpr std::int64_t approximate_word_weight = 98'000'000;
 constexpr std::u32string_view punctuation =
     U"!\"#$%&'()*+,-./:;<=>?@[]^_`{|}~\u05BE\u05C0\u05C3\u05F3\u05F4\u00AB\u00BB\u2013\u2014\u2018\u2019\u201C\u201D\u201E\u2026";
 
-bool is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
 bool is_dash(char32_t c) { return c == U'-' || c == 0x05BE || c == 0x2013 || c == 0x2014; }
 bool is_sign(char32_t c) { return c == U'-' || c == 0x2212; }
 bool is_approximation(char32_t c) { return c == U'~' || c == 0x00B1; }
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
 // Characters of the amount before a money or measure word begins.
-bool is_numeric_part(char32_t c) { return is_digit(c) || c == U' ' || c == U',' || c == U'.' || is_dash(c) || c == 0x2212; }
+bool is_numeric_part(char32_t c) { return is_ascii_digit(c) || c == U' ' || c == U',' || c == U'.' || is_dash(c) || c == 0x2212; }
 
 constexpr std::u32string_view whitelist_signs = U"#&~§©®±™";
 constexpr std::u32string_view whitelist_digit_growth = U" %+,-.=^¢‰\u2013\u2014\u05BE";
@@ -60,9 +60,9 @@ bool starts_a_word_of(const WordTable& words, std::span<const char32_t> chars, s
 }
 
 bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || c == U'¼' || c == U'½' || c == U'¾'; }
-bool fraction_start(char32_t e) { return is_digit(e) || is_vulgar_fraction(e); }
+bool fraction_start(char32_t e) { return is_ascii_digit(e) || is_vulgar_fraction(e); }
 
-bool money_start(char32_t e) { return is_digit(e) || is_ascii_letter(e) || in(currency_signs, e); }
+bool money_start(char32_t e) { return is_ascii_digit(e) || is_ascii_letter(e) || in(currency_signs, e); }
 
 // Whether the character after a leading sign can begin a reading: every
 // reading of a signed span reads what follows the sign, so a sign before
@@ -77,14 +77,14 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
     const char32_t e = chars[c];
     switch (kind) {
     case HeKind::time:
-        return is_digit(e);
+        return is_ascii_digit(e);
     case HeKind::whitelist:
-        return is_digit(e) || is_ascii_letter(e) || in(whitelist_signs, e) ||
+        return is_ascii_digit(e) || is_ascii_letter(e) || in(whitelist_signs, e) ||
                starts_a_word_of(he_whitelist_start_words(), chars, c);
     case HeKind::date:
-        return is_digit(e) || starts_a_word_of(he_date_start_words(), chars, c);
+        return is_ascii_digit(e) || starts_a_word_of(he_date_start_words(), chars, c);
     case HeKind::electronic:
-        return is_digit(e) || is_ascii_letter(e);
+        return is_ascii_digit(e) || is_ascii_letter(e);
     case HeKind::roman:
         return starts_a_word_of(he_roman_context_words(), chars, c);
     case HeKind::money:
@@ -92,15 +92,15 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
     case HeKind::measure:
     case HeKind::decimal:
     case HeKind::cardinal:
-        return is_digit(e) || (is_sign(e) && signed_start(chars, c, is_digit));
+        return is_ascii_digit(e) || (is_sign(e) && signed_start(chars, c, is_ascii_digit));
     case HeKind::telephone:
-        return is_digit(e) || e == U'(' || e == U'+';
+        return is_ascii_digit(e) || e == U'(' || e == U'+';
     case HeKind::serial:
-        return is_digit(e) || is_ascii_letter(e);
+        return is_ascii_digit(e) || is_ascii_letter(e);
     case HeKind::fraction:
         return fraction_start(e) || (is_sign(e) && signed_start(chars, c, fraction_start));
     case HeKind::ordinal:
-        return is_digit(e) || e == 0x05D4;
+        return is_ascii_digit(e) || e == 0x05D4;
     }
     return false;
 }
@@ -109,29 +109,29 @@ bool grows_over(HeKind kind, char32_t c, bool digit_led)
 {
     switch (kind) {
     case HeKind::whitelist:
-        return digit_led ? is_digit(c) || in(whitelist_digit_growth, c) : c != U':';
+        return digit_led ? is_ascii_digit(c) || in(whitelist_digit_growth, c) : c != U':';
     case HeKind::time:
-        return is_digit(c) || (c >= U'A' && c <= U'Z') || c == U' ' || c == U':' || is_dash(c);
+        return is_ascii_digit(c) || (c >= U'A' && c <= U'Z') || c == U' ' || c == U':' || is_dash(c);
     case HeKind::date:
     case HeKind::roman:
     case HeKind::money:
     case HeKind::measure:
         return c != U':';
     case HeKind::electronic:
-        return is_digit(c) || is_ascii_letter(c) || in(digit_led ? U"-.@_" : U"&-./:=?@_", c);
+        return is_ascii_digit(c) || is_ascii_letter(c) || in(digit_led ? U"-.@_" : U"&-./:=?@_", c);
     case HeKind::telephone:
-        return is_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
+        return is_ascii_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
     case HeKind::serial:
-        return is_digit(c) || is_ascii_letter(c) || c == U' ' || c == U'.' || c == U'^' || is_dash(c);
+        return is_ascii_digit(c) || is_ascii_letter(c) || c == U' ' || c == U'.' || c == U'^' || is_dash(c);
     case HeKind::fraction:
         return fraction_start(c) || c == U' ' || c == U',' || c == U'-' || c == U'/' || c == 0x2212;
     case HeKind::decimal:
-        return is_digit(c) || c == U' ' || c == U',' || c == U'.' || c == U'B' || c == U'M' || c == U'k' || is_dash(c) ||
+        return is_ascii_digit(c) || c == U' ' || c == U',' || c == U'.' || c == U'B' || c == U'M' || c == U'k' || is_dash(c) ||
                c == 0x2212;
     case HeKind::ordinal:
-        return is_digit(c) || c == U'-' || c == U'.' || c == 0x05D4;
+        return is_ascii_digit(c) || c == U'-' || c == U'.' || c == 0x05D4;
     case HeKind::cardinal:
-        return is_digit(c) || c == U',' || c == U':' || is_dash(c) || c == 0x2212;
+        return is_ascii_digit(c) || c == U',' || c == U':' || is_dash(c) || c == 0x2212;
     }
     return false;
 }
@@ -161,7 +161,7 @@ bool is_marker(HeKind kind, char32_t c)
 // What a serial code holds: a digit (1), a Latin letter (2), "^" or "." (4).
 std::uint8_t serial_bits(char32_t c)
 {
-    if (is_digit(c))
+    if (is_ascii_digit(c))
         return 1;
     if (is_ascii_letter(c))
         return 2;
@@ -229,7 +229,7 @@ bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, c
 // it must be whole.
 bool date_shaped(std::string_view text, bool whole_word)
 {
-    if (text.empty() || !is_digit(static_cast<unsigned char>(text[0])))
+    if (text.empty() || !is_ascii_digit(static_cast<unsigned char>(text[0])))
         return true;
     std::size_t at = text.find_first_not_of("0123456789");
     if (at == std::string_view::npos)
@@ -252,7 +252,7 @@ bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
 {
     switch (kind) {
     case HeKind::whitelist:
-        return text.empty() || state.marker || !is_digit(static_cast<unsigned char>(text[0]));
+        return text.empty() || state.marker || !is_ascii_digit(static_cast<unsigned char>(text[0]));
     case HeKind::date:
         return text.find_first_of("0123456789") != std::string_view::npos && date_shaped(text, true);
     case HeKind::money:
@@ -368,18 +368,18 @@ void walk(HeKind kind, WalkBounds bounds, std::span<const char32_t> chars, std::
         if (e - 1 >= p0) {
             if (e - 1 == p0) {
                 state.plus_led = c == U'+';
-                state.digit_led = is_digit(c);
+                state.digit_led = is_ascii_digit(c);
             }
             if (!grows_over(kind, c, state.digit_led))
                 return;
             const char32_t previous = e - 1 > p0 ? chars[e - 2] : U'\0';
             state.marker = state.marker || is_marker(kind, c);
             state.serial |= serial_bits(c);
-            state.digits += is_digit(c) ? 1 : 0;
+            state.digits += is_ascii_digit(c) ? 1 : 0;
             state.separators += c == U' ' || c == U'-' ? 1 : 0;
             state.spaces += c == U' ' ? 1 : 0;
             state.space_runs += c == U' ' && previous != U' ' ? 1 : 0;
-            if (state.digits_only && !is_digit(c)) {
+            if (state.digits_only && !is_ascii_digit(c)) {
                 state.digits_only = false;
                 state.unspaced = state.digit_led && c != U',' && (c == U'.' || c == U'/' || c == U's' || is_dash(c));
             }
@@ -400,7 +400,7 @@ void walk(HeKind kind, WalkBounds bounds, std::span<const char32_t> chars, std::
         if (e - 1 >= p0 && (kind == HeKind::money || kind == HeKind::measure)) {
             if (state.word_start == std::string::npos && !is_numeric_part(c))
                 state.word_start = before;
-            if (kind == HeKind::money && !state.currency && !is_digit(c) && c != U' ') {
+            if (kind == HeKind::money && !state.currency && !is_ascii_digit(c) && c != U' ') {
                 const auto& index = he_money_ending_index();
                 if (const auto forms = index.find(c); forms != index.end())
                     state.currency = std::any_of(forms->second.begin(), forms->second.end(),
@@ -500,18 +500,18 @@ void HeFunctionTagger::render(std::span<const char32_t> chars, std::size_t start
 
 void HeWordTagger::propose(std::span<const char32_t> chars, std::size_t s, std::vector<SpanCandidate>& out) const
 {
-    if (is_whitespace(chars[s]) || (s > 0 && !he_is_boundary(chars[s - 1])))
+    if (is_span_white(chars[s]) || (s > 0 && !he_is_boundary(chars[s - 1])))
         return;
     // Only a start that begins its word offers the word's end beyond the
     // longest span: a start inside a long dotted name would reach the same
     // end only behind punctuation, at a higher cost, and scanning to it from
     // every start would grow with the square of the name.
-    const bool word_start = s == 0 || is_whitespace(chars[s - 1]);
+    const bool word_start = s == 0 || is_span_white(chars[s - 1]);
     const auto offer = [&](std::size_t from, std::int64_t weight, std::int32_t rank) {
         for (std::size_t e = from + 1; e <= chars.size(); ++e) {
-            if (is_whitespace(chars[e - 1]) || (!word_start && e - s > he_longest_span))
+            if (is_span_white(chars[e - 1]) || (!word_start && e - s > he_longest_span))
                 return;
-            const bool word_end = e == chars.size() || is_whitespace(chars[e]);
+            const bool word_end = e == chars.size() || is_span_white(chars[e]);
             if ((word_end || (e - s <= he_longest_span && he_is_boundary(chars[e]))) &&
                 quotable(chars.subspan(from, e - from)))
                 out.push_back({std::string(), static_cast<std::uint32_t>(e), weight, rank});
@@ -522,7 +522,7 @@ void HeWordTagger::propose(std::span<const char32_t> chars, std::size_t s, std::
     offer(s, word_weight, 0);
     if (is_approximation(chars[s])) {
         const std::size_t c = after_prefix(chars, s);
-        if (c < chars.size() && !is_whitespace(chars[c]))
+        if (c < chars.size() && !is_span_white(chars[c]))
             offer(c, approximate_word_weight, 1);
     }
 }

@@ -8,6 +8,7 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -30,8 +31,6 @@ constexpr std::string_view dot_words = " נקודה ";
 // In addresses x is said as in "ex", not by its letter name.
 constexpr std::string_view x_words = "אקס";
 constexpr std::string_view x_letter_name = "איקס";
-
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Appends piece to words, after a space unless words is empty; nothing
 // without words.
@@ -117,10 +116,10 @@ std::optional<std::int64_t> he_electronic_word(std::string_view component, std::
     if (component.empty())
         return std::nullopt;
     for (const char c : component)
-        if (!is_digit(c) && !is_letter(c))
+        if (!is_ascii_digit(c) && !is_ascii_letter(c))
             return std::nullopt;
     for (const char c : component) {
-        if (is_digit(c))
+        if (is_ascii_digit(c))
             append(words, he_ones(false)[static_cast<std::size_t>(c - '0')]);
         else if (c == 'x' || c == 'X')
             append(words, x_words);

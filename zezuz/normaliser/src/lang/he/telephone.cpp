@@ -5,6 +5,7 @@
 #include "lang/common/one_space.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::int64_t international_weight = 850'000;
 constexpr std::int64_t grouped_weight = 950'000;
-
 
 std::optional<std::string> digit_names(std::string_view text)
 {
@@ -80,7 +80,7 @@ void he_telephone_readings(std::string_view t, bool with_words, HeReadings& out)
     if (t.starts_with("+") && t.size() > 1 && t.find_first_not_of("0123456789 ()-.", 1) == std::string_view::npos) {
         std::string digits;
         for (const char c : t)
-            if (is_digit(c))
+            if (is_ascii_digit(c))
                 digits.push_back(c);
         if (digits.size() >= 7 && digits.size() <= 15)
             out.push_back({with_words ? "פלוס " + *digit_names(digits) : std::string(), international_weight});
@@ -88,7 +88,7 @@ void he_telephone_readings(std::string_view t, bool with_words, HeReadings& out)
     grouped("", t, with_words, out);
     if (!t.starts_with("+"))
         return;
-    for (std::size_t p = 2; p < t.size() && is_digit(t[p - 1]); ++p)
+    for (std::size_t p = 2; p < t.size() && is_ascii_digit(t[p - 1]); ++p)
         grouped(with_words ? "פלוס " + *digit_names(t.substr(1, p - 1)) + ", " : std::string(), t.substr(p), with_words, out);
 }
 

@@ -7,10 +7,6 @@
 
 namespace tavro::normaliser::he {
 
-// Also right for a char: a byte of a multi-byte character converts to no
-// digit.
-inline bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 // Calls each(piece) for every piece of the text between the separators, in
 // order; false as soon as each refuses one.
 template <class Each>

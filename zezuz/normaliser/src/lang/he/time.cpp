@@ -6,6 +6,7 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
+#include "text/ascii_chars.h"
 
 #include <optional>
 
@@ -18,10 +19,9 @@ constexpr std::int64_t plain_raise = 1'890'000;
 constexpr std::int64_t zone_raise = 1'790'000;
 constexpr std::int64_t clock_range_weight = 1'810'000;
 
-
 std::optional<std::string> minutes(std::string_view text)
 {
-    if (text.size() != 2 || !is_digit(text[0]) || !is_digit(text[1]))
+    if (text.size() != 2 || !is_ascii_digit(text[0]) || !is_ascii_digit(text[1]))
         return std::nullopt;
     if (text[0] == '0')
         return "אפס " + *he_cardinal_words(text.substr(1), false);
@@ -32,13 +32,13 @@ std::optional<std::string> minutes(std::string_view text)
 int count(std::string_view text)
 {
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon > 2 || !is_digit(text[0]))
+    if (colon == std::string_view::npos || colon == 0 || colon > 2 || !is_ascii_digit(text[0]))
         return 0;
     const std::string_view hour = text.substr(0, colon);
-    if (hour.size() == 2 && (!is_digit(hour[1]) || (hour[0] - '0') * 10 + (hour[1] - '0') > 24))
+    if (hour.size() == 2 && (!is_ascii_digit(hour[1]) || (hour[0] - '0') * 10 + (hour[1] - '0') > 24))
         return 0;
     const std::string_view rest = text.substr(colon + 1);
-    if (rest.size() != 2 || !is_digit(rest[0]) || !is_digit(rest[1]))
+    if (rest.size() != 2 || !is_ascii_digit(rest[0]) || !is_ascii_digit(rest[1]))
         return 0;
     return rest == "00" ? 2 : 1;
 }

@@ -1,5 +1,7 @@
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/hi/hindi.h"
+#include "text/ascii_chars.h"
 #include "text/char_keyed_index.h"
 
 #include <algorithm>
@@ -16,7 +18,7 @@ constexpr std::int64_t ordinal_discount = 1100100;
 
 bool is_separator(char32_t c)
 {
-    return hi_is_whitespace(c) || c == U',' || c == U'.' || c == U'\u0964';
+    return is_span_white(c) || c == U',' || c == U'.' || c == U'\u0964';
 }
 
 // Fewer than six words apart by separators, not led by one.
@@ -139,9 +141,9 @@ void HindiAddressCuts::grow(std::u32string_view span)
     // Only pieces that start in the last word, or in the whitespace before
     // it, can end past from: any other ends at whitespace or a comma.
     std::size_t first = from;
-    while (first > 0 && !hi_is_whitespace(span_[first - 1]) && span_[first - 1] != U',')
+    while (first > 0 && !is_span_white(span_[first - 1]) && span_[first - 1] != U',')
         --first;
-    while (first > 0 && hi_is_whitespace(span_[first - 1]))
+    while (first > 0 && is_span_white(span_[first - 1]))
         --first;
     settled_ = from;
     for (std::size_t p = first; p < span_.size(); ++p)
@@ -177,16 +179,16 @@ void HindiAddressCuts::segments_at(std::size_t p)
     if (c == U' ')
         add(p, p + 1, 0, [] { return std::string(" "); });
     std::size_t k = p;
-    while (k < span_.size() && hi_is_whitespace(span_[k]))
+    while (k < span_.size() && is_span_white(span_[k]))
         ++k;
     if (k < span_.size() && span_[k] == U',')
         add(p, k + 1, 0, [] { return std::string(","); });
     for (const HindiPair& separator : hi_serial_separators())
         if (separator.key == std::u32string_view(&c, 1))
             add(p, p + 1, 0, [&] { return " " + separator.spoken; });
-    if (hi_is_latin_letter(c)) {
+    if (is_ascii_letter(c)) {
         add(p, p + 1, 0, [&] { return " " + std::string(*hi_latin_letter_name(c)); });
-        for (std::size_t q = p + 2; q <= span_.size() && hi_is_latin_letter(span_[q - 1]); ++q)
+        for (std::size_t q = p + 2; q <= span_.size() && is_ascii_letter(span_[q - 1]); ++q)
             add(p, q, 0, [&] { return words(span_.substr(p, q - p)); });
     }
     for (std::size_t q = p + 1; q <= span_.size() && hi_is_digit(span_[q - 1]); ++q)
@@ -195,7 +197,7 @@ void HindiAddressCuts::segments_at(std::size_t p)
                 add(p, q, reading->score + digit_run_cost, [&] { return " " + reading->text; });
     std::size_t word_end = p;
     bool digit_in_word = false;
-    while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',') {
+    while (word_end < span_.size() && !is_span_white(span_[word_end]) && span_[word_end] != U',') {
         digit_in_word = digit_in_word || hi_is_digit(span_[word_end]);
         ++word_end;
     }
@@ -206,10 +208,10 @@ void HindiAddressCuts::segments_at(std::size_t p)
     // A code needs a digit and a letter.
     if (digit_in_word && word_end > settled_)
         serial_codes(p, word_end);
-    if (!hi_is_whitespace(c) && !hi_is_digit(c) && !hi_is_latin_letter(c) && c != U',' && c != U'-' && c != U'/')
+    if (!is_span_white(c) && !hi_is_digit(c) && !is_ascii_letter(c) && c != U',' && c != U'-' && c != U'/')
         for (std::size_t q = p + 1; q <= span_.size(); ++q) {
             add(p, q, written_word_cost, [&] { return words(span_.substr(p, q - p)); });
-            if (q < span_.size() && (hi_is_whitespace(span_[q]) || span_[q] == U',' || span_[q] == U'-' || span_[q] == U'/'))
+            if (q < span_.size() && (is_span_white(span_[q]) || span_[q] == U',' || span_[q] == U'-' || span_[q] == U'/'))
                 break;
         }
 }
@@ -238,7 +240,7 @@ void HindiAddressCuts::serial_codes(std::size_t p, std::size_t word_end)
         const char32_t c = span_[i];
         if (hi_is_digit(c))
             states[i - p + 1] |= move(here, true);
-        else if (hi_is_latin_letter(c))
+        else if (is_ascii_letter(c))
             states[i - p + 1] |= move(here, false);
         else if (c == U'-' || c == U'/')
             states[i - p + 1] |= here;

@@ -83,9 +83,6 @@ inline bool hi_is_digit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= 0
 inline bool holds_quote(std::u32string_view text) { return text.find(U'"') != std::u32string_view::npos; }
 bool hi_all_digits(std::u32string_view text); // false for the empty text
 inline bool hi_is_zero_digit(char32_t c) { return c == U'0' || c == 0x0966; }
-inline bool hi_is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
-// "A".."Z", "a".."z"
-inline bool hi_is_latin_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 // The unit word of a digit of either script ("शून्य" … "नौ").
 std::string_view hi_digit_char_word(char32_t c);
 
@@ -189,7 +186,6 @@ private:
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> root_children_{}; // 0: no edge (no edge leads to the root)
 };
-
 
 // ---- tables ----------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/hi/hindi.h"
 #include "text/utf8.h"
 
@@ -63,7 +64,7 @@ struct MeasureSign {
 MeasureSign measure_sign(std::u32string_view text)
 {
     const auto skip_white = [](std::u32string_view rest) {
-        while (!rest.empty() && hi_is_whitespace(rest[0]))
+        while (!rest.empty() && is_span_white(rest[0]))
             rest.remove_prefix(1);
         return rest;
     };
@@ -88,7 +89,7 @@ std::optional<std::u32string_view> strip_unit(std::u32string_view text, std::u32
     if (!text.ends_with(unit))
         return std::nullopt;
     text.remove_suffix(unit.size());
-    while (!text.empty() && hi_is_whitespace(text.back()))
+    while (!text.empty() && is_span_white(text.back()))
         text.remove_suffix(1);
     if (text.empty())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "lang/hi/mod.h"
 
+#include "lang/common/span_white.h"
 #include "lang/hi/hindi.h"
 #include "make_language.h"
 #include "tables/derived_char_sets.h"
@@ -237,14 +238,14 @@ struct Scan {
     std::size_t pos;
     const CharSet& boundaries;
 
-    bool is_boundary(char32_t c) const { return hi_is_whitespace(c) || char_set_contains(boundaries, c); }
+    bool is_boundary(char32_t c) const { return is_span_white(c) || char_set_contains(boundaries, c); }
     std::u32string_view span(std::size_t end) const { return {chars.data() + pos, end - pos}; }
 };
 
 void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuation)
 {
     const std::size_t length = span.size();
-    if (hi_is_whitespace(c)) {
+    if (is_span_white(c)) {
         state.spaced = true;
         state.word_open = false;
         if (++state.spaces > most_spaces)
@@ -264,12 +265,12 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
         state.serial = false;
     // Every electronic form holds one of these.
     state.electronic_mark = state.electronic_mark || electronic_mark_seen.contains(c) || (c >= 0x2080 && c <= 0x2089);
-    state.digits_and_spaces = state.digits_and_spaces && (hi_is_digit(c) || hi_is_whitespace(c));
+    state.digits_and_spaces = state.digits_and_spaces && (hi_is_digit(c) || is_span_white(c));
     state.dimension_mark = state.dimension_mark || c == U'*' || c == U'x' || c == U'X';
     // A number or a measure starts with its digits (or a fraction sign),
     // after one sign and the whitespace behind it.
     const bool fraction_sign = c == U'¼' || c == U'½' || c == U'¾' || (c >= 0x2150 && c <= 0x215E);
-    if (!state.digit_seen && length > 1 && !hi_is_digit(c) && !hi_is_whitespace(c) && !fraction_sign)
+    if (!state.digit_seen && length > 1 && !hi_is_digit(c) && !is_span_white(c) && !fraction_sign)
         state.numeric = state.measure_open = false;
     state.digit_seen = state.digit_seen || hi_is_digit(c) || fraction_sign;
     // Digit groups apart by spaces: no reading holds a second space there
@@ -321,7 +322,7 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
             hi_number_context_trie().step(state.cue_words, c);
         if (state.telephone) {
             if (starts_number(span[0]))
-                state.telephone = state.number_context || hi_is_digit(c) || hi_is_whitespace(c) || telephone_marks.contains(c);
+                state.telephone = state.number_context || hi_is_digit(c) || is_span_white(c) || telephone_marks.contains(c);
             else
                 state.telephone = state.number_context || state.cue_words.on_path || state.cue_words.passed_word;
         }
@@ -508,7 +509,7 @@ void HindiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std:
             for (std::size_t at = n; at-- > 0;) {
                 const char32_t c = chars[at];
                 const bool mark = char_set_contains(boundaries_.members(), c);
-                const bool stops = hi_is_whitespace(c) || (word_sign_set.contains(c) && !mark) ||
+                const bool stops = is_span_white(c) || (word_sign_set.contains(c) && !mark) ||
                                    (c == U'%' && mark && at > 0 && char_set_contains(boundaries_.members(), chars[at - 1]));
                 analysis->word_stop[at] = stops ? at : analysis->word_stop[at + 1];
             }
@@ -540,7 +541,7 @@ void HindiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std:
         const char32_t c = chars[e - 1];
         // A Devanagari word goes on over whitespace only as a date or after
         // a telephone number's cue word.
-        if (hi_is_whitespace(c) && devanagari_start && !(state.date && state.date_words.passed_word) &&
+        if (is_span_white(c) && devanagari_start && !(state.date && state.date_words.passed_word) &&
             !state.cue_words.passed_word)
             break;
         if (state.spaced && e - pos > longest_spaced_span)

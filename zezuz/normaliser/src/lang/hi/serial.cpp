@@ -1,7 +1,9 @@
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/hi/hindi.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -13,7 +15,7 @@ constexpr std::int64_t serial_weight = 1110000;
 // A Latin letter, or a Devanagari letter or sign of one character.
 bool is_letter(char32_t c)
 {
-    return hi_is_latin_letter(c) || hi_letter_trie().is_key(std::u32string_view(&c, 1));
+    return is_ascii_letter(c) || hi_letter_trie().is_key(std::u32string_view(&c, 1));
 }
 
 // Endings that make digits a number with a suffix, not a code.
@@ -77,7 +79,7 @@ std::optional<SpokenReading> segment_reading(std::u32string_view segment, bool w
 {
     if (hi_all_digits(segment))
         return hi_digits_or_number_words(segment, want_text);
-    if (std::all_of(segment.begin(), segment.end(), hi_is_latin_letter)) {
+    if (std::all_of(segment.begin(), segment.end(), is_ascii_letter)) {
         std::string names;
         if (want_text)
             for (char32_t c : segment) {
@@ -102,10 +104,10 @@ bool stops(std::u32string_view word)
         return true;
     if (hi_all_digits(word) || word.size() < 2)
         return true;
-    if (std::any_of(word.begin(), word.end(), hi_is_whitespace))
+    if (std::any_of(word.begin(), word.end(), is_span_white))
         return true;
-    if (std::all_of(word.begin(), word.end(), [](char32_t c) { return hi_is_latin_letter(c) || c == U'-' || c == U'/'; }) &&
-        std::any_of(word.begin(), word.end(), hi_is_latin_letter))
+    if (std::all_of(word.begin(), word.end(), [](char32_t c) { return is_ascii_letter(c) || c == U'-' || c == U'/'; }) &&
+        std::any_of(word.begin(), word.end(), is_ascii_letter))
         return true;
     // "3x4" is a measure.
     const std::size_t x = word.find_first_of(U"xX");
@@ -204,7 +206,7 @@ void hi_read_serial(std::u32string_view word, std::size_t end, ReadingSink& sink
     if (caret != std::u32string_view::npos) {
         const std::u32string_view base = word.substr(0, caret);
         const std::u32string_view exponent = word.substr(caret + 1);
-        if (base.size() == 1 && hi_is_latin_letter(base[0])) {
+        if (base.size() == 1 && is_ascii_letter(base[0])) {
             const std::string name(*hi_latin_letter_name(base[0]));
             if (exponent == U"2" || exponent == U"२")
                 emit(0, [&] { return name + " का वर्ग"; });

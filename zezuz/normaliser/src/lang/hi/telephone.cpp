@@ -1,3 +1,4 @@
+#include "lang/common/span_white.h"
 #include "lang/hi/hindi.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ constexpr double plus_cost = 1.0;
 
 bool is_blank(char32_t c)
 {
-    return hi_is_whitespace(c);
+    return is_span_white(c);
 }
 
 // A word with no digit and no blank.

@@ -2,12 +2,14 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/taggers/fraction.h"
 #include "lang/hu/taggers/taggers.h"
 #include "lang/hu/taggers/time.h"
 #include "lang/hu/verbalizers/verbalizers.h"
 #include "make_language.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -67,7 +69,7 @@ public:
 private:
     bool is_boundary_char(char32_t c) const
     {
-        return is_space_char(c) || char_set_contains(hu_span_matcher().members(), c);
+        return is_span_white(c) || char_set_contains(hu_span_matcher().members(), c);
     }
 
     bool ends_at_boundary(std::span<const char32_t> chars, std::size_t end) const
@@ -142,10 +144,10 @@ std::uint32_t sub_tagger_mask(std::span<const char32_t> chars, std::size_t pos)
             mask |= bit(Index::telephone);
         return mask;
     }
-    if (is_digit(c))
+    if (is_ascii_digit(c))
         return all_readers & ~bit(Index::roman);
     const char32_t n = is_minus(c) ? (pos + 1 < chars.size() ? chars[pos + 1] : 0) : c;
-    const bool numeric = is_minus(c) && is_digit(n);
+    const bool numeric = is_minus(c) && is_ascii_digit(n);
     const bool fraction_like = numeric || is_vulgar_fraction(n);
     std::uint32_t mask = any_char;
     if (fraction_like)

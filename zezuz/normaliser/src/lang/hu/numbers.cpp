@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/hu/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -170,7 +171,7 @@ std::int64_t number_adjustment(Value value)
 NumberReadings read_number(std::span<const char32_t> chars, std::size_t start)
 {
     NumberReadings out;
-    if (start >= chars.size() || !is_digit(chars[start]))
+    if (start >= chars.size() || !is_ascii_digit(chars[start]))
         return out;
     if (chars[start] == '0') {
         out.items[out.count++] = {start + 1, 0};
@@ -178,7 +179,7 @@ NumberReadings read_number(std::span<const char32_t> chars, std::size_t start)
     }
     Value value = 0;
     std::size_t pos = start;
-    while (pos < chars.size() && is_digit(chars[pos]) && pos - start < 24) {
+    while (pos < chars.size() && is_ascii_digit(chars[pos]) && pos - start < 24) {
         value = value * 10 + (chars[pos] - '0');
         ++pos;
         out.items[out.count++] = {pos, value};
@@ -187,7 +188,7 @@ NumberReadings read_number(std::span<const char32_t> chars, std::size_t start)
     if (digits > 3)
         return out;
     while (digits <= 21 && pos + 3 < chars.size() && (chars[pos] == '.' || chars[pos] == ' ') &&
-           is_digit(chars[pos + 1]) && is_digit(chars[pos + 2]) && is_digit(chars[pos + 3])) {
+           is_ascii_digit(chars[pos + 1]) && is_ascii_digit(chars[pos + 2]) && is_ascii_digit(chars[pos + 3])) {
         value = value * 1000 + (chars[pos + 1] - '0') * 100 + (chars[pos + 2] - '0') * 10 + (chars[pos + 3] - '0');
         pos += 4;
         digits += 3;
@@ -199,7 +200,7 @@ NumberReadings read_number(std::span<const char32_t> chars, std::size_t start)
 bool all_digits(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i)
-        if (!is_digit(chars[i]))
+        if (!is_ascii_digit(chars[i]))
             return false;
     return from < to;
 }

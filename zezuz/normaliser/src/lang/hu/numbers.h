@@ -60,7 +60,6 @@ NumberReadings read_number(std::span<const char32_t> chars, std::size_t start);
 // Whether the readings after start are only a plain run of digits up to end.
 bool all_digits(std::span<const char32_t> chars, std::size_t from, std::size_t to);
 
-inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 inline bool is_minus(char32_t c) { return c == '-' || c == 0x2212; }
 bool is_hu_letter(char32_t c);
 // The Greek small letters a code or a power may start with.
@@ -68,8 +67,6 @@ inline bool is_listed_greek(char32_t c)
 {
     return std::u32string_view(U"αβγδθλμπσω").find(c) != std::u32string_view::npos;
 }
-inline bool is_space_char(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0; }
-
 // Whether text at pos spells word exactly (code points against UTF-8).
 bool text_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word);
 

@@ -40,11 +40,6 @@ bool id_is_vulgar_fraction(char32_t c)
     return fractions.find(c) != std::u32string_view::npos;
 }
 
-bool id_is_span_whitespace(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
-
 std::uint16_t id_span_features(char32_t c)
 {
     if (c >= '0' && c <= '9')

@@ -2,6 +2,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/id/dispatch.h"
 #include "lang/id/quantity.h"
 #include "lang/id/tables.h"
@@ -61,7 +62,7 @@ bool may_end_before(std::span<const char32_t> chars, std::size_t end)
         return true;
     const char32_t next = chars[end];
     return !is_alphanumeric(next) &&
-           (id_is_span_whitespace(next) || char_set_contains(id_span_matcher().members(), next));
+           (is_span_white(next) || char_set_contains(id_span_matcher().members(), next));
 }
 
 bool ascii_letters_only(std::string_view word)
@@ -105,13 +106,13 @@ std::unique_ptr<const Language> id_language_with(IdSpanLimits limits)
 
 void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size() || id_is_span_whitespace(chars[pos]))
+    if (pos >= chars.size() || is_span_white(chars[pos]))
         return;
     if (pos > 0) {
         const char32_t before = chars[pos - 1];
         if (is_alphanumeric(before))
             return;
-        if (!id_is_span_whitespace(before) && !char_set_contains(id_span_matcher().members(), before))
+        if (!is_span_white(before) && !char_set_contains(id_span_matcher().members(), before))
             return;
     }
     auto buffer = call_scratch<IdSpanBuffer>();
@@ -124,7 +125,7 @@ void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     for (std::size_t i = pos; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         const std::size_t length = i - pos;
-        const bool whitespace = id_is_span_whitespace(c);
+        const bool whitespace = is_span_white(c);
         const bool held_whitespace = (features & feature::whitespace) != 0;
         alphanumeric_seen = alphanumeric_seen || is_alphanumeric(c);
         alphanumeric_only = alphanumeric_only && is_alphanumeric(c);

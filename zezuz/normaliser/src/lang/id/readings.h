@@ -55,7 +55,6 @@ inline constexpr std::uint16_t multi_word_lead = 0x0400;
 
 std::uint16_t id_span_features(char32_t c);
 bool id_is_vulgar_fraction(char32_t c);
-bool id_is_span_whitespace(char32_t c);
 
 // Hands a reader's readings to the reading sink with the span's end, and
 // lets the dispatcher see what was proposed since it began on the span.

@@ -2,6 +2,7 @@
 
 #include "lang/id/number.h"
 #include "lang/id/text_parts.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <array>
@@ -16,11 +17,6 @@ constexpr double telephone_cost = 1.1;
 constexpr double serial_cost = 2.0;
 constexpr double silent_dot_cost = 0.1;
 constexpr std::size_t fewest_telephone_digits = 7;
-
-bool is_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // "08/12/2020": two, two and four digits apart by one separator.
 bool looks_like_a_date(std::string_view span)
@@ -41,7 +37,7 @@ std::optional<std::string> body_digits(std::string_view body)
     std::string digits;
     bool after_separator = true;
     for (char c : body) {
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             digits += c;
             after_separator = false;
         } else if ((c == ' ' || c == '-' || c == '.') && !after_separator) {
@@ -66,7 +62,7 @@ std::optional<Telephone> read_telephone(std::string_view span)
     std::string_view number = span;
     if (span.starts_with('+')) {
         std::size_t run = 1;
-        while (run < span.size() && is_digit(span[run]))
+        while (run < span.size() && is_ascii_digit(span[run]))
             ++run;
         if (span.size() <= 1 || run == span.size() || run - 1 < 1 || run - 1 > 3)
             return std::nullopt;
@@ -174,14 +170,14 @@ std::optional<SerialPath> analyse_serial(std::string_view span)
             }
         };
         for (int from = 0; from < states; ++from) {
-            if (is_letter(c)) {
+            if (is_ascii_letter(c)) {
                 if (from == 0 || from == 1)
                     reach(from, 1, 0, false);
                 else if (from == 2 || from == 3)
                     reach(from, 3, 0, false);
                 else if (from == 4 || from == 5)
                     reach(from, 5, 0, false);
-            } else if (is_digit(c)) {
+            } else if (is_ascii_digit(c)) {
                 if (from == 0 || from == 2 || from == 7)
                     reach(from, 2, 0, false);
                 else if (from == 1 || from == 4 || from == 8)
@@ -225,12 +221,12 @@ std::string serial_words(std::string_view span, const SerialPath& path)
     };
     for (std::size_t i = 0; i < span.size();) {
         std::size_t j = i;
-        if (is_letter(span[i])) {
-            while (j < span.size() && is_letter(span[j]))
+        if (is_ascii_letter(span[i])) {
+            while (j < span.size() && is_ascii_letter(span[j]))
                 ++j;
             piece(span.substr(i, j - i));
-        } else if (is_digit(span[i])) {
-            while (j < span.size() && is_digit(span[j]))
+        } else if (is_ascii_digit(span[i])) {
+            while (j < span.size() && is_ascii_digit(span[j]))
                 ++j;
             const std::string_view run = span.substr(i, j - i);
             piece(id_spell_number(run).value_or(id_spell_digits(run).value_or(std::string())));
@@ -248,8 +244,8 @@ bool serial_characters(std::string_view span)
 {
     bool digit = false;
     for (char c : span) {
-        digit = digit || is_digit(c);
-        if (!is_letter(c) && !is_digit(c) && c != '-' && c != '/' && c != ':' && c != '.' && c != '_')
+        digit = digit || is_ascii_digit(c);
+        if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '-' && c != '/' && c != ':' && c != '.' && c != '_')
             return false;
     }
     return digit;
@@ -267,7 +263,7 @@ void id_read_telephone(std::string_view span, IdEmitter& out)
 
 void id_read_serial(std::string_view span, IdEmitter& out)
 {
-    if (span.size() > 1 && is_letter(span.front())) {
+    if (span.size() > 1 && is_ascii_letter(span.front())) {
         if (auto words = power_words(span)) {
             out.push(serial_cost, reading::serial, [words = std::move(*words)] { return cardinal_text(words); });
             return;

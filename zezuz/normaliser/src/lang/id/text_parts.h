@@ -2,6 +2,8 @@
 // Small text pieces the Indonesian readers share: a quoted field, spaces
 // made no-break, a text split at every separator, ASCII lower case, digits.
 
+#include "text/ascii_chars.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,7 @@ namespace tavro::normaliser::id {
 
 // key: "value"
 std::string id_field(std::string_view key, std::string_view value);
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool starts_with_digit(std::string_view text) { return !text.empty() && is_digit(text.front()); }
+inline bool starts_with_digit(std::string_view text) { return !text.empty() && is_ascii_digit(text.front()); }
 
 struct IdSides {
     std::string_view left;

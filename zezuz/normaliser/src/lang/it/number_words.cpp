@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/it/embedded_tables.h"
 #include "per_thread.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 
 #include <array>
@@ -55,11 +56,6 @@ const ItNumberWords& words()
 std::size_t digit(char c)
 {
     return static_cast<std::size_t>(c - '0');
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 bool elided(char tens, char units)
@@ -141,7 +137,7 @@ bool readable(std::string_view digits)
     if (digits.empty() || digits.size() > it_longest_number || (digits.size() > 1 && digits[0] == '0'))
         return false;
     for (const char c : digits)
-        if (!is_digit(c))
+        if (!is_ascii_digit(c))
             return false;
     return true;
 }

@@ -1,8 +1,10 @@
 #include "lang/it/tagger_group.h"
 
+#include "lang/common/span_white.h"
 #include "lang/it/currency.h"
 #include "lang/it/taggers/decimal_readings.h"
 #include "per_thread.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::it {
 namespace {
@@ -21,7 +23,7 @@ constexpr TaggerGroupRules italian_rules{.member_of = member_of};
 
 bool in_number_run(char32_t c)
 {
-    return it_is_digit(c) || it_is_space(c) || c == ',' || c == '.';
+    return is_ascii_digit(c) || is_span_white(c) || c == ',' || c == '.';
 }
 
 struct NumberRuns {
@@ -29,11 +31,6 @@ struct NumberRuns {
 };
 
 } // namespace
-
-bool it_is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
 
 void it_refill_number_runs(std::span<const char32_t> chars)
 {
@@ -55,11 +52,6 @@ std::size_t it_number_run_end(std::span<const char32_t> chars, std::size_t i)
     return i;
 }
 
-bool it_is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 void ItReader::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     ReadingSink sink = ReadingSink::collect(out);
@@ -73,7 +65,7 @@ void ItReader::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 
 bool it_cuts_digits(std::span<const char32_t> chars, std::size_t end)
 {
-    return end > 0 && end < chars.size() && it_is_digit(chars[end - 1]) && it_is_digit(chars[end]);
+    return end > 0 && end < chars.size() && is_ascii_digit(chars[end - 1]) && is_ascii_digit(chars[end]);
 }
 
 void ItDigitCut::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
@@ -119,7 +111,7 @@ void ItTaggerGroup::propose(std::span<const char32_t> chars, std::size_t pos, st
         it_refill_number_runs(chars);
         it_reset_decimal_cache(chars.size());
     }
-    if (pos >= chars.size() || it_is_space(chars[pos]))
+    if (pos >= chars.size() || is_span_white(chars[pos]))
         return;
     TaggerGroup::propose(chars, pos, out);
 }

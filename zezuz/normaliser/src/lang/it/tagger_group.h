@@ -51,12 +51,10 @@ public:
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
 };
 
-bool it_is_space(char32_t c);
 // The first position at or after i that holds no ASCII digit, whitespace,
 // "," or "."; found once per text, so that readers that look past a run of
 // numbers stay linear on long runs of digit groups.
 std::size_t it_number_run_end(std::span<const char32_t> chars, std::size_t i);
 void it_refill_number_runs(std::span<const char32_t> chars);
-bool it_is_digit(char32_t c);
 
 } // namespace tavro::normaliser::it

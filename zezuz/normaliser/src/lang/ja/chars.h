@@ -3,6 +3,8 @@
 // reader reads numbers from runs of ASCII digits, at most twelve digits of a
 // run, and a run that starts with "0" only as that single "0".
 
+#include "text/ascii_chars.h"
+
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -13,20 +15,15 @@ using Chars = std::span<const char32_t>;
 
 inline constexpr std::size_t ja_most_digits = 12;
 
-inline bool ja_is_digit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
-
 inline bool ja_digit_at(Chars chars, std::size_t p)
 {
-    return p < chars.size() && ja_is_digit(chars[p]);
+    return p < chars.size() && is_ascii_digit(chars[p]);
 }
 
 // One past the last digit of the run that starts at p (p when none does).
 inline std::size_t ja_run_end(Chars chars, std::size_t p)
 {
-    while (p < chars.size() && ja_is_digit(chars[p]))
+    while (p < chars.size() && is_ascii_digit(chars[p]))
         ++p;
     return p;
 }
@@ -36,7 +33,7 @@ inline std::size_t ja_run_end(Chars chars, std::size_t p)
 inline std::size_t ja_run_end_within(Chars chars, std::size_t p, std::size_t most)
 {
     const std::size_t stop = chars.size() - p > most ? p + most + 1 : chars.size();
-    while (p < stop && ja_is_digit(chars[p]))
+    while (p < stop && is_ascii_digit(chars[p]))
         ++p;
     return p;
 }

@@ -1,4 +1,5 @@
 #include "lang/ja/number_words.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <stdexcept>
@@ -42,7 +43,7 @@ void ja_kanji_number(Chars digits, std::string& out)
         return;
     std::uint64_t v = 0;
     for (char32_t c : digits) {
-        if (!ja_is_digit(c))
+        if (!is_ascii_digit(c))
             return;
         v = v * 10 + (c - U'0');
     }

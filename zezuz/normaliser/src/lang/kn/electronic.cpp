@@ -9,6 +9,7 @@
 #include "lang/kn/tables.h"
 #include "tables/shared_rows.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -26,9 +27,6 @@ constexpr std::int64_t domain_weight = 2'130'000;
 constexpr std::int64_t dotted_address_weight = 2'120'000;
 constexpr std::int64_t unix_path_weight = 2'150'000;
 constexpr std::int64_t windows_path_weight = 2'140'000;
-
-bool is_ascii_alnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 template <class Test>
 bool every_byte(std::string_view text, Test&& test)

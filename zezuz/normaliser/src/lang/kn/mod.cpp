@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/kn/amount.h"
 #include "lang/kn/datetime.h"
 #include "lang/kn/graph_utils.h"
@@ -44,7 +45,6 @@ constexpr Approximation approximations[] = {{"~", "ಸುಮಾರು"}, {"±", 
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 // Signs the tagger reads: the span matcher offers them only alone.
 bool is_read_sign(char32_t c) { return c == '%' || c == 0x2030 || c == '~' || c == '&' || c == 0xA7 || c == 0xB6; }
-bool is_whitespace(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0; }
 bool is_kannada_letter(char32_t c) { return c >= 0x0C80 && c <= 0x0CFF && c != 0x0C84 && !kn_is_digit(c); }
 bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 // The Kannada block but its digits, and the joiners: a word as written.
@@ -95,7 +95,6 @@ std::optional<ClockParts> clock_parts(std::string_view chunk)
         parts.seconds = chunk.substr(second + 1);
     return parts;
 }
-
 
 std::string clock_text(std::string_view chunk, std::int32_t rank)
 {
@@ -246,7 +245,7 @@ const SpanMatcher& kn_punctuation();
 // A character the span matcher offers (in runs, unless it is a read sign).
 bool is_span_mark(char32_t c) { return char_set_contains(kn_punctuation().members(), c); }
 
-bool is_word_start(std::span<const char32_t> chars, std::size_t pos) { return pos == 0 || is_whitespace(chars[pos - 1]); }
+bool is_word_start(std::span<const char32_t> chars, std::size_t pos) { return pos == 0 || is_span_white(chars[pos - 1]); }
 
 bool ends_token(std::span<const char32_t> chars, std::size_t k) { return k == chars.size() || kn_is_boundary(chars[k]); }
 
@@ -278,7 +277,7 @@ void fallback_words(std::span<const char32_t> chars, std::size_t start, ReadingS
     bool marks_only = true;
     for (std::size_t k = start + 1; k <= chars.size() && !sink.done(); ++k) {
         const char32_t c = chars[k - 1];
-        if (is_whitespace(c) || c == '"')
+        if (is_span_white(c) || c == '"')
             return;
         symbol_seen |= in(symbols, c);
         all_kannada &= is_kannada_written(c);
@@ -330,7 +329,7 @@ void chunk_path(std::span<const char32_t> chars, std::size_t start, ReadingSink&
                 !kn_in_chars(kn_continuation_chars(), c))
                 break;
         }
-        if (is_whitespace(c) && c != ' ')
+        if (is_span_white(c) && c != ' ')
             break;
         if (state.space_passed && state.chars >= kn_longest_spaced_chunk)
             break;
@@ -341,7 +340,7 @@ void chunk_path(std::span<const char32_t> chars, std::size_t start, ReadingSink&
             if (!long_word_allowed)
                 break;
             std::size_t end = p + 1;
-            while (end < chars.size() && !is_whitespace(chars[end]))
+            while (end < chars.size() && !is_span_white(chars[end]))
                 take(state, chars[end++], false);
             evaluate(state, end, sink);
             break;
@@ -361,9 +360,9 @@ void word_path(std::span<const char32_t> chars, std::size_t start, ReadingSink& 
     while (e < chars.size() && (is_kannada_letter(chars[e]) || is_joiner(chars[e])))
         ++e;
     std::size_t t = e;
-    while (t < chars.size() && kn_is_boundary(chars[t]) && !is_whitespace(chars[t]))
+    while (t < chars.size() && kn_is_boundary(chars[t]) && !is_span_white(chars[t]))
         ++t;
-    if (t < chars.size() && !is_whitespace(chars[t])) {
+    if (t < chars.size() && !is_span_white(chars[t])) {
         chunk_path(chars, start, sink);
         return;
     }

@@ -6,6 +6,7 @@
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/numeric.h"
 #include "lang/kn/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::int64_t abbreviation_weight = 1'010'000;
 constexpr std::int64_t roman_weight = 1'100'000;
-
-bool is_latin_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Digits, one "x" (or "X"), digits: a screen size, not a code.
 bool is_dimension(std::string_view chunk)
@@ -199,7 +198,7 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
         kn_power_readings(chunk, out);
     kn_dotted_readings(chunk, out);
     // Forms the other readers take, tested cheapest first.
-    if (kn_every_char(chunk, [](char32_t c) { return is_latin_letter(c) || c == '-' || c == '/'; }) || is_dimension(chunk) ||
+    if (kn_every_char(chunk, [](char32_t c) { return is_ascii_letter(c) || c == '-' || c == '/'; }) || is_dimension(chunk) ||
         is_written_ordinal(chunk) || is_decade(chunk) || is_money(chunk) || is_measure(chunk))
         return;
     if (chunk.find("²") != std::string_view::npos || chunk.find("³") != std::string_view::npos ||

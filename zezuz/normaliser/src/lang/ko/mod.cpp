@@ -9,6 +9,7 @@
 #include "make_language.h"
 
 #include <array>
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -167,7 +168,7 @@ void compute_masks(Chars text, MaskCache& cache)
     cache.word_end.assign(n + 1, static_cast<std::uint32_t>(n));
     for (std::size_t k = n; k-- > 0;) {
         const char32_t c = text[k];
-        if (is_space_or_nbsp(c) || ko_is_digit(c)) {
+        if (is_space_or_nbsp(c) || is_ascii_digit(c)) {
             cache.word_end[k] = static_cast<std::uint32_t>(k);
             continue;
         }
@@ -194,9 +195,9 @@ void compute_masks(Chars text, MaskCache& cache)
     for (std::size_t k = n; k-- > 0;) {
         const char32_t c = text[k];
         const bool next_ahead = fraction_ahead[k + 1];
-        fraction_start[k] = next_ahead && (ko_is_digit(c) || fraction_signs.find(c) != std::u32string_view::npos);
+        fraction_start[k] = next_ahead && (is_ascii_digit(c) || fraction_signs.find(c) != std::u32string_view::npos);
         fraction_ahead[k] = c == U'/' || (c == U'분' && k + 1 < n && text[k + 1] == U'의') ||
-                            (next_ahead && (ko_is_digit(c) || fraction_connectors.find(c) != std::u32string_view::npos));
+                            (next_ahead && (is_ascii_digit(c) || fraction_connectors.find(c) != std::u32string_view::npos));
     }
     // Whether a unit follows at pos or after the whitespace there.
     auto unit_after = [&](std::size_t pos) {
@@ -208,7 +209,7 @@ void compute_masks(Chars text, MaskCache& cache)
     for (std::size_t k = 0; k < n; ++k) {
         const char32_t c = text[k];
         std::uint16_t mask = 0;
-        if (ko_is_digit(c)) {
+        if (is_ascii_digit(c)) {
             if (run_end <= k) {
                 run_end = ko_digit_run_end(text, k);
                 unit_after_run = unit_after(run_end) || (run_end < n && text[run_end] == U'.' &&
@@ -344,7 +345,7 @@ std::int32_t ko_candidate_cost(Chars text, std::size_t start, std::size_t end, s
     if (signed_rule && (text[start] == U'+' || text[start] == U'-'))
         c += sign_cost;
     if (rule == KoCostRule::SignedSplit && doubtful && start != 0 && text[start] == U'2' &&
-        ko_is_digit(text[start - 1]) && start + 1 < text.size() && ko_is_digit(text[start + 1]))
+        is_ascii_digit(text[start - 1]) && start + 1 < text.size() && is_ascii_digit(text[start + 1]))
         c += sign_cost;
     if (rule == KoCostRule::Shifted) {
         c -= 20'000 * static_cast<std::int64_t>(start);

@@ -1,4 +1,5 @@
 #include "lang/ko/number.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -72,7 +73,7 @@ void ko_sino_reading_length(std::string_view digits, std::size_t& count) { read(
 
 std::size_t ko_digit_run_end(Chars text, std::size_t pos)
 {
-    while (pos < text.size() && ko_is_digit(text[pos]))
+    while (pos < text.size() && is_ascii_digit(text[pos]))
         ++pos;
     return pos;
 }
@@ -84,7 +85,7 @@ void ko_read_cardinal_digits(Chars text, std::size_t start, std::size_t end, std
         return;
     std::array<char, ko_longest_number> buffer{};
     for (std::size_t i = 0; i < n; ++i) {
-        if (!ko_is_digit(text[start + i]))
+        if (!is_ascii_digit(text[start + i]))
             return;
         buffer[i] = static_cast<char>(text[start + i]);
     }

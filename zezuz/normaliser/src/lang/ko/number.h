@@ -22,7 +22,6 @@ void ko_sino_reading(std::string_view digits, std::string& out);
 // Adds to count the characters ko_sino_reading would append.
 void ko_sino_reading_length(std::string_view digits, std::size_t& count);
 
-inline bool ko_is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // The end of the run of ASCII digits at pos.
 std::size_t ko_digit_run_end(Chars text, std::size_t pos);
 

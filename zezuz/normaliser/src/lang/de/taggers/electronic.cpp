@@ -4,6 +4,7 @@
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ bool is_symbol(char32_t c)
 
 bool is_ascii_alnum(char32_t c)
 {
-    return is_ascii_digit(c) || de_is_ascii_letter(c);
+    return is_ascii_digit(c) || is_ascii_letter(c);
 }
 
 bool is_label_char(char32_t c)

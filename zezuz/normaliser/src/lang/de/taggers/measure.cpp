@@ -4,6 +4,7 @@
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/decimal.h"
 #include "lang/de/taggers/fraction.h"
+#include "text/ascii_chars.h"
 #include "text/replace.h"
 
 #include <algorithm>
@@ -54,9 +55,9 @@ bool unit_after(Text text, std::size_t end)
 
 bool pre_test(Text text, std::size_t pos)
 {
-    if (de_is_ascii_letter(text[pos])) {
+    if (is_ascii_letter(text[pos])) {
         std::size_t l = pos;
-        while (l < text.size() && de_is_ascii_letter(text[l]))
+        while (l < text.size() && is_ascii_letter(text[l]))
             ++l;
         return l + 1 < text.size() && text[l] == '-' && is_ascii_digit(text[l + 1]);
     }
@@ -73,7 +74,7 @@ bool pre_test(Text text, std::size_t pos)
     const char32_t c = text[p];
     if (c == '/' || c == 'x' || c == 'X')
         return true;
-    if (p > pos && text[p - 1] == '-' && de_is_ascii_letter(c))
+    if (p > pos && text[p - 1] == '-' && is_ascii_letter(c))
         return true;
     if (unit_key_at(text, c == ' ' ? p + 1 : p))
         return true;
@@ -199,7 +200,7 @@ private:
 
 bool DeMeasureTagger::can_start(char32_t c) const
 {
-    return is_ascii_digit(c) || c == '-' || de_is_ascii_letter(c);
+    return is_ascii_digit(c) || c == '-' || is_ascii_letter(c);
 }
 
 void DeMeasureTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
@@ -208,9 +209,9 @@ void DeMeasureTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
         return;
     MeasureScan scan(text, pos, sink);
     const auto accept_unit = [&](std::size_t end) { return unit_after(text, end); };
-    if (de_is_ascii_letter(text[pos])) {
+    if (is_ascii_letter(text[pos])) {
         std::size_t l = pos;
-        while (l < text.size() && de_is_ascii_letter(text[l]))
+        while (l < text.size() && is_ascii_letter(text[l]))
             ++l;
         if (l >= text.size() || text[l] != '-')
             return;
@@ -250,7 +251,7 @@ void DeMeasureTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
             return;
         if (text[w] == '-') {
             std::size_t f = w + 1;
-            while (f < text.size() && de_is_ascii_letter(text[f]))
+            while (f < text.size() && is_ascii_letter(text[f]))
                 ++f;
             for (std::size_t end = w + 2; end <= f; ++end)
                 scan.propose_word(end, number, w + 1, measure_weight + k);

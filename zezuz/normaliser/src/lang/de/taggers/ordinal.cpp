@@ -1,5 +1,6 @@
 #include "lang/de/taggers/taggers.h"
 
+#include "lang/common/span_white.h"
 #include "lang/de/mod.h"
 #include "lang/de/taggers/cardinal.h"
 
@@ -20,7 +21,7 @@ constexpr std::int64_t doubled_stop_preference = 1;
 bool doubled_stop(Text text, std::size_t i)
 {
     return i + 1 < text.size() && text[i] == '.' && text[i + 1] == '.' &&
-           (i + 2 == text.size() || de_is_whitespace(text[i + 2]));
+           (i + 2 == text.size() || is_span_white(text[i + 2]));
 }
 
 } // namespace

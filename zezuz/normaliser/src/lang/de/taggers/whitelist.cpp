@@ -1,9 +1,11 @@
 #include "lang/de/taggers/whitelist.h"
 
+#include "lang/common/span_white.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -17,7 +19,7 @@ constexpr std::int64_t word_weight = 100000000;
 bool letter_code_at(Text text, std::size_t i, std::size_t end)
 {
     std::size_t l = i;
-    while (l < end && de_is_ascii_letter(text[l]))
+    while (l < end && is_ascii_letter(text[l]))
         ++l;
     return l > i && l < end && text[l] == '-' && l + 1 < text.size() && is_ascii_digit(text[l + 1]);
 }
@@ -63,17 +65,17 @@ void DeWhitelistTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 
 bool DeWordTagger::can_start(char32_t c) const
 {
-    return !de_is_whitespace(c);
+    return !is_span_white(c);
 }
 
 void DeWordTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
-    if (pos > 0 && !de_is_whitespace(text[pos - 1]) && !(de_span_ended_at(pos) && de_is_split_point(text, pos)))
+    if (pos > 0 && !is_span_white(text[pos - 1]) && !(de_span_ended_at(pos) && de_is_split_point(text, pos)))
         return;
-    if (de_is_whitespace(text[pos]))
+    if (is_span_white(text[pos]))
         return;
     std::size_t r = pos;
-    while (r < text.size() && !de_is_whitespace(text[r]))
+    while (r < text.size() && !is_span_white(text[r]))
         ++r;
     sink.emit(r, word_weight, [&] { return de_word_token(text, pos, r); });
     if (r == text.size())

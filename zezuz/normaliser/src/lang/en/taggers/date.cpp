@@ -1,10 +1,12 @@
 #include "lang/en/taggers/date.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/date_time_tables.h"
 #include "lang/en/number_words.h"
 #include "lang/en/packed_members.h"
 #include "lang/en/taggers/taggers.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -55,10 +57,10 @@ private:
     bool gate(bool no_months) const
     {
         const char32_t first = c(pos_);
-        if (no_months && first != '\'' && !is_digit(first) &&
-            !(text_at(chars_, pos_, "the ") && pos_ + 4 < chars_.size() && is_digit(c(pos_ + 4))))
+        if (no_months && first != '\'' && !is_ascii_digit(first) &&
+            !(text_at(chars_, pos_, "the ") && pos_ + 4 < chars_.size() && is_ascii_digit(c(pos_ + 4))))
             return false;
-        if (!is_digit(first))
+        if (!is_ascii_digit(first))
             return true;
         const std::size_t length = digit_run_end(chars_, pos_) - pos_;
         if (length > 4)
@@ -75,7 +77,7 @@ private:
                 break;
             }
         }
-        return is_blank(c(r)) && table_key_at(en_month_table(), chars_, skip_blanks(chars_, r));
+        return is_span_white(c(r)) && table_key_at(en_month_table(), chars_, skip_blanks(chars_, r));
     }
 
     void insert(std::size_t end, std::uint8_t form, const DateReading& reading, std::string text)
@@ -132,7 +134,7 @@ private:
     {
         const std::string mf = month_field(m);
         std::vector<Day> a;
-        if (is_blank(c(e)))
+        if (is_span_white(c(e)))
             a = days(skip_blanks(chars_, e), accept_all);
         std::vector<Day> b;
         if (c(e) == ' ')
@@ -212,7 +214,7 @@ private:
                     years_after(d.end + 1, 2, m, DateShape::numeric_month_first, d.value,
                                 month_field(m) + " " + day_field(d.words));
             }
-            if (!is_digit(c(pos_)) || !is_digit(c(pos_ + 1)) || c(pos_ + 2) != s)
+            if (!is_ascii_digit(c(pos_)) || !is_ascii_digit(c(pos_ + 1)) || c(pos_ + 2) != s)
                 continue;
             const std::string two = ascii_text(chars_, pos_, pos_ + 2);
             if (word_table_get(en_month_number_table(), two).next() != nullptr)
@@ -396,7 +398,7 @@ void DateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate
     const char32_t first = peek(chars, pos);
     const bool month_or_the_letter =
         first < 0x80 && std::string_view("jfmasondtJFMASONDT").find(static_cast<char>(first)) != std::string_view::npos;
-    if (!is_digit(first) && first != '\'' && !month_or_the_letter)
+    if (!is_ascii_digit(first) && first != '\'' && !month_or_the_letter)
         return;
     BestPerEnd<DateFound> found;
     en_date_candidates(chars, pos, [chars](std::size_t p) { return en_span_end_ok(chars, p); }, found);

@@ -1,9 +1,11 @@
 #include "lang/en/taggers/date_readers.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/date_time_tables.h"
 #include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <utility>
@@ -114,7 +116,7 @@ std::vector<YearLength> en_year_words(Chars chars, std::size_t pos, const Accept
     std::vector<YearLength> out;
     std::array<std::uint8_t, 4> d{};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!is_digit(peek(chars, pos + i)))
+        if (!is_ascii_digit(peek(chars, pos + i)))
             return out;
         d[i] = digit_value(chars[pos + i]);
     }
@@ -138,7 +140,7 @@ std::vector<YearReading> en_year_readings(Chars chars, std::size_t pos, const Ac
         for (YearLength& y : en_year_words(chars, pos, accept))
             out.push_back({pos + y.length, std::move(y.words)});
     const std::size_t p = c == '\'' ? pos + 1 : pos;
-    if (is_digit(peek(chars, p)) && peek(chars, p) >= '2' && peek(chars, p + 1) == '0' &&
+    if (is_ascii_digit(peek(chars, p)) && peek(chars, p) >= '2' && peek(chars, p + 1) == '0' &&
         peek(chars, p + 2) == 's' && accept(p + 3))
         out.push_back({p + 3, for_mode(plural(*en_two_digit_words(digit_value(chars[p]), 0)))});
     for (std::size_t t : {std::size_t{4}, std::size_t{3}}) {
@@ -152,12 +154,12 @@ std::vector<YearReading> en_year_readings(Chars chars, std::size_t pos, const Ac
             std::array<std::uint8_t, 4> d{};
             bool digits = true;
             for (std::size_t i = 0; i < 4; ++i) {
-                digits = digits && is_digit(chars[pos + i]);
+                digits = digits && is_ascii_digit(chars[pos + i]);
                 d[i] = digits ? digit_value(chars[pos + i]) : 0;
             }
             if (digits)
                 words = singular_year(d);
-        } else if (is_digit(chars[pos]) && is_digit(chars[pos + 1]) && is_digit(chars[pos + 2])) {
+        } else if (is_ascii_digit(chars[pos]) && is_ascii_digit(chars[pos + 1]) && is_ascii_digit(chars[pos + 2])) {
             const auto first = en_small_cardinal_words(ascii_text(chars, pos, pos + 1));
             const auto rest = en_small_cardinal_words(ascii_text(chars, pos + 1, pos + 3));
             if (first && rest)
@@ -171,7 +173,7 @@ std::vector<YearReading> en_year_readings(Chars chars, std::size_t pos, const Ac
 
 std::optional<std::string> en_two_digit_year_words(Chars chars, std::size_t pos)
 {
-    if (!is_digit(peek(chars, pos)) || !is_digit(peek(chars, pos + 1)))
+    if (!is_ascii_digit(peek(chars, pos)) || !is_ascii_digit(peek(chars, pos + 1)))
         return std::nullopt;
     const std::string digits = ascii_text(chars, pos, pos + 2);
     if (auto words = en_small_cardinal_words(digits))
@@ -211,11 +213,11 @@ void en_scan_day_numbers(Chars chars, std::size_t pos, const Accept& accept,
         starts.push_back(pos + 4);
     for (std::size_t b : starts) {
         const char32_t d = peek(chars, b);
-        if (!is_digit(d))
+        if (!is_ascii_digit(d))
             continue;
         std::vector<std::pair<std::size_t, unsigned>> readings{{b + 1, digit_value(d)}};
         const char32_t e = peek(chars, b + 1);
-        if (is_digit(e) && (d == '1' || d == '2' || (d == '3' && (e == '0' || e == '1'))))
+        if (is_ascii_digit(e) && (d == '1' || d == '2' || (d == '3' && (e == '0' || e == '1'))))
             readings.emplace_back(b + 2, digit_value(d) * 10 + digit_value(e));
         for (const auto& [e0, value] : readings) {
             std::vector<std::size_t> ends;
@@ -259,7 +261,7 @@ void en_scan_month_names(Chars chars, std::size_t pos,
 
 bool en_month_follows_day(Chars chars, std::size_t end)
 {
-    if (!is_blank(peek(chars, end)))
+    if (!is_span_white(peek(chars, end)))
         return false;
     return table_key_at(en_month_table(), chars, skip_blanks(chars, end));
 }

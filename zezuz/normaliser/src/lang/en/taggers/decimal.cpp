@@ -5,6 +5,7 @@
 #include "lang/en/packed_members.h"
 #include "lang/en/taggers/taggers.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -137,7 +138,7 @@ void en_match_decimals(Chars chars, std::size_t s, bool abbreviations, const End
         if (peek(chars, r.end) == ' ')
             en_walk_quantity_words(chars, r.end + 1, abbreviations, false, add);
     }
-    for (std::size_t k = 1; k <= 3 && is_digit(peek(chars, s + k - 1)); ++k) {
+    for (std::size_t k = 1; k <= 3 && is_ascii_digit(peek(chars, s + k - 1)); ++k) {
         const std::size_t u = s + k;
         if (!quantity_follows(chars, u, abbreviations) || !en_small_cardinal_words(ascii_text(chars, s, u)))
             continue;
@@ -176,7 +177,7 @@ void en_write_decimal_fields(Chars chars, const DecimalMatch& m, std::string& ou
 void DecimalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t i = peek(chars, pos) == '-' ? pos + 1 : pos;
-    if (!is_digit(peek(chars, i)) && peek(chars, i) != '.')
+    if (!is_ascii_digit(peek(chars, i)) && peek(chars, i) != '.')
         return;
     BestPerEnd<DecimalMatch> readings;
     en_match_decimals(chars, i, false, [chars](std::size_t p) { return en_span_end_ok(chars, p); }, readings);

@@ -1,10 +1,12 @@
 #include "lang/en/taggers/electronic.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/address_speller.h"
 #include "lang/en/date_time_tables.h"
 #include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "lang/en/word_tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -36,7 +38,7 @@ std::string electronic_token(const std::string& fields)
 
 bool head_char(char32_t c)
 {
-    if (is_ascii_letter(c) || is_digit(c))
+    if (is_ascii_letter(c) || is_ascii_digit(c))
         return true;
     if (c == '$' || c == ',' || c == '.')
         return false;
@@ -55,7 +57,7 @@ public:
     {
         run_end_ = pos_;
         bool marks = false;
-        while (run_end_ < chars_.size() && run_end_ - pos_ < max_address_run && !is_blank(chars_[run_end_])) {
+        while (run_end_ < chars_.size() && run_end_ - pos_ < max_address_run && !is_span_white(chars_[run_end_])) {
             marks = marks || chars_[run_end_] == '.' || chars_[run_end_] == '/' || chars_[run_end_] == '@';
             ++run_end_;
         }
@@ -184,7 +186,7 @@ private:
         while (auto m = word_table_prefix_next(w)) {
             const std::size_t p = pos_ + m->consumed;
             const auto row = static_cast<std::uint32_t>(m->entry - phrases.entries.data());
-            for (std::size_t k = 4; k <= 16 && is_digit(peek(chars_, p + k - 1)); ++k) {
+            for (std::size_t k = 4; k <= 16 && is_ascii_digit(peek(chars_, p + k - 1)); ++k) {
                 if (k < 4 || !end_ok(p + k))
                     continue;
                 insert(5, p + k, m->entry->weight - 100,

@@ -1,5 +1,6 @@
 #include "built_once.h"
 #include "lang/en/taggers/street_address.h"
+#include "text/ascii_chars.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ bool is_operator_start(char32_t c)
 bool shape_char(Chars chars, std::size_t i)
 {
     const char32_t c = chars[i];
-    if (is_digit(c))
+    if (is_ascii_digit(c))
         return true;
     if (is_ascii_letter(c) && !(i > 0 && is_ascii_letter(chars[i - 1])) && !is_ascii_letter(peek(chars, i + 1)))
         return true;
@@ -68,7 +69,7 @@ public:
     {
         const char32_t c = peek(chars_, pos_);
         const char32_t next = peek(chars_, pos_ + 1);
-        if (!is_digit(c) && !(is_ascii_letter(c) && (next == ' ' || next == '=' || is_operator_start(next))))
+        if (!is_ascii_digit(c) && !(is_ascii_letter(c) && (next == ' ' || next == '=' || is_operator_start(next))))
             return;
         if (!shape_holds(chars_, pos_))
             return;

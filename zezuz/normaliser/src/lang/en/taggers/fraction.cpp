@@ -6,6 +6,7 @@
 #include "lang/en/taggers/taggers.h"
 #include "shared_tables.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -43,16 +44,16 @@ bool en_fraction_start_at(Chars chars, std::size_t p)
 {
     if (p >= chars.size())
         return false;
-    if (!is_digit(chars[p]))
+    if (!is_ascii_digit(chars[p]))
         return chars[p] >= 0x80 && vulgar_sign_at(chars, p);
     const std::size_t q = number_run_end(chars, p);
-    return (peek(chars, q) == '/' && is_digit(peek(chars, q + 1))) ||
-           (text_at(chars, q, " / ") && is_digit(peek(chars, q + 3)));
+    return (peek(chars, q) == '/' && is_ascii_digit(peek(chars, q + 1))) ||
+           (text_at(chars, q, " / ") && is_ascii_digit(peek(chars, q + 3)));
 }
 
 std::optional<std::size_t> en_fraction_part_ok(Chars text, std::size_t p)
 {
-    if (!is_digit(peek(text, p)))
+    if (!is_ascii_digit(peek(text, p)))
         return std::nullopt;
     const std::size_t q = number_run_end(text, p);
     if (q - p > max_part_run || !en_cardinal_words(ascii_text(text, p, q)))
@@ -146,13 +147,13 @@ const WordTable& en_vulgar_fraction_table()
 
 void en_match_fractions(Chars chars, std::size_t s, BestPerEnd<FractionMatch>& out)
 {
-    const std::size_t h = is_digit(peek(chars, s)) ? number_run_end(chars, s) : s;
+    const std::size_t h = is_ascii_digit(peek(chars, s)) ? number_run_end(chars, s) : s;
     if (!en_fraction_start_at(chars, s) && !en_fraction_start_at(chars, h) &&
         !(peek(chars, h) == ' ' && en_fraction_start_at(chars, h + 1)))
         return;
     add_written(chars, s, s, s, out);
     en_match_vulgar_fractions(chars, s, s, s, out);
-    if (!is_digit(peek(chars, s)))
+    if (!is_ascii_digit(peek(chars, s)))
         return;
     if (!vulgar_sign_at(chars, h) && !(peek(chars, h) == ' ' && en_fraction_start_at(chars, h + 1)))
         return;
@@ -179,7 +180,7 @@ void en_write_fraction_fields(Chars chars, const FractionMatch& m, std::string& 
 
 void FractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!is_digit(peek(chars, pos)) && !vulgar_sign_at(chars, pos))
+    if (!is_ascii_digit(peek(chars, pos)) && !vulgar_sign_at(chars, pos))
         return;
     BestPerEnd<FractionMatch> readings;
     en_match_fractions(chars, pos, readings);

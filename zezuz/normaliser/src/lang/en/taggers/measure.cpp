@@ -1,5 +1,6 @@
 #include "lang/en/taggers/measure.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/number_words.h"
 #include "lang/en/taggers/decimal.h"
 #include "lang/en/taggers/fraction.h"
@@ -8,6 +9,7 @@
 #include "lang/en/taggers/units.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -60,13 +62,13 @@ BestPerEnd<RangeReading> en_cardinal_range_readings(Chars chars, std::size_t pos
                                                      const std::function<bool(std::size_t)>& unit_test)
 {
     BestPerEnd<RangeReading> out;
-    if (!is_digit(peek(chars, pos)))
+    if (!is_ascii_digit(peek(chars, pos)))
         return out;
     const std::size_t a = number_run_end(chars, pos);
     std::vector<std::pair<std::size_t, std::uint32_t>> remembered;
     for (const Joiner& j : joiners) {
         const std::size_t second = a + j.text.size();
-        if (text_at(chars, a, j.text) && is_digit(peek(chars, second)) && unit_test(number_run_end(chars, second)))
+        if (text_at(chars, a, j.text) && is_ascii_digit(peek(chars, second)) && unit_test(number_run_end(chars, second)))
             remembered.emplace_back(second, j.word);
     }
     const bool unit_after_first = unit_test(a);
@@ -185,7 +187,7 @@ public:
     void run()
     {
         const char32_t first = peek(chars_, start_);
-        const bool number = is_digit(first) || first == '.';
+        const bool number = is_ascii_digit(first) || first == '.';
         if (number && form_allowed(1))
             decimal_with_unit();
         if (number && form_allowed(2))
@@ -299,7 +301,7 @@ private:
         std::vector<std::size_t> starts;
         if (peek(chars_, pos_) == '/') {
             starts.push_back(pos_ + 1);
-            if (is_blank(peek(chars_, pos_ + 1)))
+            if (is_span_white(peek(chars_, pos_ + 1)))
                 starts.push_back(pos_ + 2);
         }
         if (text_at(chars_, pos_, "per "))

@@ -1,5 +1,6 @@
 #include "lang/en/taggers/taggers.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/taggers/money_amounts.h"
 #include "lang/en/tagging_state.h"
 
@@ -20,7 +21,7 @@ bool may_hold_range(Chars chars, std::size_t start)
 {
     if (!table_key_at(en_currency_table(), chars, start))
         return false;
-    for (std::size_t i = start; i < chars.size() && !is_blank(chars[i]); ++i)
+    for (std::size_t i = start; i < chars.size() && !is_span_white(chars[i]); ++i)
         if (chars[i] == '-' && table_key_at(en_currency_table(), chars, i + 1))
             return true;
     return false;

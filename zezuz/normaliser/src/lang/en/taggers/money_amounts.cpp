@@ -5,6 +5,7 @@
 #include "lang/en/plural.h"
 #include "lang/en/taggers/decimal.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
 
@@ -122,7 +123,7 @@ public:
           text_(!in_propose_mode())
     {
         for (std::size_t i = key_end; i < number_run_end(chars, key_end); ++i)
-            if (is_digit(chars[i]))
+            if (is_ascii_digit(chars[i]))
                 integer_ends_.push_back(i + 1);
     }
 
@@ -212,7 +213,7 @@ private:
                     continue;
                 weight = read->cost;
             }
-            for (std::size_t f = dot + 2; is_digit(peek(chars_, f - 1)); ++f) {
+            for (std::size_t f = dot + 2; is_ascii_digit(peek(chars_, f - 1)); ++f) {
                 std::size_t significant = f;
                 while (significant > dot + 1 && chars_[significant - 1] == '0')
                     --significant;
@@ -227,7 +228,7 @@ private:
 
     void add_cents(std::size_t dot, bool has_integer, std::int64_t prefix_weight, std::uint8_t form)
     {
-        for (std::size_t f = dot + 2; is_digit(peek(chars_, f - 1)); ++f) {
+        for (std::size_t f = dot + 2; is_ascii_digit(peek(chars_, f - 1)); ++f) {
             if (!cents_reading(names_.key, ascii_text(chars_, dot + 1, f)))
                 continue;
             insert(f, prefix_weight + cents_bonus, form,

@@ -4,6 +4,7 @@
 #include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -45,8 +46,8 @@ bool suffix_agrees(char last_digit, char32_t last, std::optional<char32_t> prev)
 {
     const bool teen = prev && *prev == '1';
     if (last_digit != '0')
-        return last == static_cast<char32_t>(last_digit) && (!prev || (is_digit(*prev) && !teen));
-    return teen || ((!prev || is_digit(*prev)) && last != '1' && last != '2' && last != '3');
+        return last == static_cast<char32_t>(last_digit) && (!prev || (is_ascii_digit(*prev) && !teen));
+    return teen || ((!prev || is_ascii_digit(*prev)) && last != '1' && last != '2' && last != '3');
 }
 
 std::string ordinal_token_text(const std::string& words)
@@ -64,7 +65,7 @@ void en_match_ordinal(Chars chars, std::size_t s,
 {
     const std::size_t n = chars.size();
     const std::size_t i = number_run_end(chars, s);
-    if (i == s || i == n || !is_digit(chars[i - 1]) || !may_start_suffix(chars[i]))
+    if (i == s || i == n || !is_ascii_digit(chars[i - 1]) || !may_start_suffix(chars[i]))
         return;
     for (const Suffix& suffix : suffixes) {
         if (!stands_at(chars, i, suffix.text))
@@ -79,7 +80,7 @@ void en_match_ordinal(Chars chars, std::size_t s,
 
 void OrdinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!is_digit(peek(chars, pos)))
+    if (!is_ascii_digit(peek(chars, pos)))
         return;
     en_match_ordinal(chars, pos, [&](std::size_t end, std::size_t digits_end, const std::string& words) {
         if (!wanted_end_allows(static_cast<std::uint32_t>(end)) || !en_is_boundary(chars, end))

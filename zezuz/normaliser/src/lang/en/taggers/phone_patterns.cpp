@@ -1,6 +1,8 @@
 #include "lang/en/taggers/phone_patterns.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +16,7 @@ constexpr std::array<std::string_view, 10> digit_words{"zero", "one", "two", "th
 
 bool is_alnum(char32_t c)
 {
-    return is_digit(c) || is_ascii_letter(c);
+    return is_ascii_digit(c) || is_ascii_letter(c);
 }
 
 // Seven letters or digits from r, each optionally followed by the separator.
@@ -35,7 +37,7 @@ std::optional<std::size_t> subscriber_end(Chars chars, std::size_t r, char32_t s
 
 bool three_digits(Chars chars, std::size_t s)
 {
-    return is_digit(peek(chars, s)) && is_digit(peek(chars, s + 1)) && is_digit(peek(chars, s + 2));
+    return is_ascii_digit(peek(chars, s)) && is_ascii_digit(peek(chars, s + 1)) && is_ascii_digit(peek(chars, s + 2));
 }
 
 bool area_code_with_mark(Chars chars, std::size_t j)
@@ -84,14 +86,14 @@ void en_phone_country_codes(Chars chars, std::size_t start, std::uint16_t how, s
                             const std::function<void(std::size_t, const PhoneCodeInfo&)>& found)
 {
     const auto codes_from = [&](std::size_t from, std::uint8_t plus) {
-        for (std::size_t k = 1; k <= 3 && is_digit(peek(chars, from + k - 1)); ++k) {
+        for (std::size_t k = 1; k <= 3 && is_ascii_digit(peek(chars, from + k - 1)); ++k) {
             std::size_t j = from + k;
             if (peek(chars, j) == '-')
                 ++j;
             for (;; ++j) {
                 if (area_code_with_mark(chars, j) || area_code_in_brackets(chars, j))
                     found(from + k, {how, cue_row, u32(from), u32(from + k), plus});
-                if (!is_blank(peek(chars, j)))
+                if (!is_span_white(peek(chars, j)))
                     break;
             }
         }
@@ -105,7 +107,7 @@ void en_phone_add_with_extensions(Chars chars, const PhoneAreaMatch& m, const Ph
                                   std::vector<PhoneMatch>& out)
 {
     out.push_back({m.end, std::uint8_t(after_code ? 2 : 3), 0, 0, m.separator, m.area_start, m.number_start, code});
-    for (std::size_t k = 1; k <= 4 && is_digit(peek(chars, m.end + k - 1)); ++k)
+    for (std::size_t k = 1; k <= 4 && is_ascii_digit(peek(chars, m.end + k - 1)); ++k)
         out.push_back({m.end + k, std::uint8_t(after_code ? 1 : 0), 1, u32(m.end), m.separator, m.area_start,
                        m.number_start, code});
 }

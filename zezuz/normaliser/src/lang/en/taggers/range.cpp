@@ -7,6 +7,7 @@
 #include "lang/en/verbalise/verbalisers.h"
 #include "tag/fields.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ std::vector<Spoken> en_year_words_at(Chars chars, std::size_t p, std::size_t d)
 {
     std::vector<Spoken> out;
     for (std::size_t i = 0; i < d; ++i)
-        if (!is_digit(peek(chars, p + i)))
+        if (!is_ascii_digit(peek(chars, p + i)))
             return out;
     const auto year_end_ok = [&](std::size_t e) { return e == p + d || (peek(chars, p + d) == 's' && e == p + d + 1); };
     BestPerEnd<DateFound> found;
@@ -73,7 +74,7 @@ std::vector<Spoken> en_year_words_at(Chars chars, std::size_t p, std::size_t d)
 
 std::optional<Spoken> en_range_number_reading(Chars chars, std::size_t p)
 {
-    if (!is_digit(peek(chars, p)))
+    if (!is_ascii_digit(peek(chars, p)))
         return std::nullopt;
     const std::size_t end = number_run_end(chars, p);
     auto words = en_cardinal_words_with_and(ascii_text(chars, p, end));
@@ -144,7 +145,7 @@ public:
                 for (std::size_t digits : {std::size_t{4}, std::size_t{2}})
                     for (const Spoken& second : en_year_words_at(chars_, t, digits))
                         add(second.end, first.cost + second.cost, [&] { return first.words + " to " + second.words; });
-                if (t + 1 < chars_.size() && is_digit(chars_[t]) && is_digit(chars_[t + 1]))
+                if (t + 1 < chars_.size() && is_ascii_digit(chars_[t]) && is_ascii_digit(chars_[t + 1]))
                     if (auto two = en_cardinal_words_with_and(ascii_text(chars_, t, t + 2)))
                         add(t + 2, first.cost + two->cost, [&] { return first.words + " to " + two->words; });
             }
@@ -215,7 +216,7 @@ bool year_hyphen_at(Chars chars, std::size_t pos)
 void RangeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t c = peek(chars, pos);
-    const bool digit = is_digit(c);
+    const bool digit = is_ascii_digit(c);
     const bool hyphen = digit && window_holds(chars, pos, '-');
     if (digit ? !hyphen && !window_holds(chars, pos, '+') && !window_holds_dots(chars, pos) : c != '~' && c != 'm')
         return;

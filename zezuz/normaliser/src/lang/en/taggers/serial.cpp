@@ -1,11 +1,13 @@
 #include "lang/en/taggers/serial.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/en/number_words.h"
 #include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "shared_tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -70,7 +72,7 @@ enum class CharClass { letter, digit, symbol, other };
 CharClass class_of(char32_t c)
 {
     return is_ascii_letter(c) ? CharClass::letter
-           : is_digit(c)      ? CharClass::digit
+           : is_ascii_digit(c)      ? CharClass::digit
            : symbol_name(c)   ? CharClass::symbol
                               : CharClass::other;
 }
@@ -128,7 +130,7 @@ std::optional<std::string> en_serial_spell(Chars chars, bool write)
             p = e;
             push(Item::letters);
             after_symbol_or_slash = false;
-        } else if (is_digit(c)) {
+        } else if (is_ascii_digit(c)) {
             const std::size_t e = digit_run_end(chars, p);
             const auto words = digit_run_words(ascii_text(chars, p, e));
             if (!words)
@@ -209,8 +211,8 @@ void SerialTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
     const std::size_t limit = std::min(chars.size(), pos + max_number_run);
     std::size_t run = pos;
     bool worth = false;
-    while (run < limit && !is_blank(chars[run])) {
-        worth = worth || is_digit(chars[run]) || symbol_name(chars[run]) != nullptr;
+    while (run < limit && !is_span_white(chars[run])) {
+        worth = worth || is_ascii_digit(chars[run]) || symbol_name(chars[run]) != nullptr;
         ++run;
     }
     if (!worth)

@@ -5,6 +5,7 @@
 #include "lang/en/taggers/ordinal.h"
 #include "lang/en/whitelist_tables.h"
 #include "lang/en/word_tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -118,7 +119,7 @@ private:
         const std::size_t limit = std::min(chars_.size(), pos_ + max_address_length);
         for (std::size_t i = h; i < limit; ++i) {
             const char32_t c = chars_[i];
-            if (!(is_digit(c) || is_ascii_letter(c) || c == '.' || c == ' '))
+            if (!(is_ascii_digit(c) || is_ascii_letter(c) || c == '.' || c == ' '))
                 return false;
             if (c == ' ' && table_key_at(en_street_suffix_table(), chars_, i + 1))
                 return true;
@@ -243,7 +244,7 @@ const WordTable& en_street_suffix_table()
 
 void en_street_address_readings(Chars chars, std::size_t pos, PhraseReadings& out)
 {
-    if (is_digit(peek(chars, pos)))
+    if (is_ascii_digit(peek(chars, pos)))
         AddressScan(chars, pos, out).run();
 }
 

@@ -1,8 +1,10 @@
 #include "lang/en/taggers/taggers.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/taggers/phone_patterns.h"
 #include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -105,7 +107,7 @@ std::string phone_text(Chars chars, std::size_t end, const PhoneParse& r)
         for (int taken = 0; taken < 7; ++taken, ++p) {
             const char32_t c = peek(chars, p);
             const bool separated = peek(chars, p + 1) == m.separator;
-            if (is_digit(c)) {
+            if (is_ascii_digit(c)) {
                 en_append_digit_words(fields, chars, p, 1);
                 fields += separated ? ", " : " ";
             } else if (is_ascii_letter(c)) {
@@ -148,12 +150,12 @@ private:
         const char32_t c = chars_[pos_];
         if (c == '(')
             return true;
-        if (c == '+' || is_digit(c)) {
+        if (c == '+' || is_ascii_digit(c)) {
             if (c == '+')
                 return true;
             // Only the first mark or the fourth character matters, so the
             // look stops there and a long "1-1-1-…" stays linear.
-            for (std::size_t e = pos_; e < chars_.size() && !is_blank(chars_[e]); ++e) {
+            for (std::size_t e = pos_; e < chars_.size() && !is_span_white(chars_[e]); ++e) {
                 const char32_t m = chars_[e];
                 if (m == '(' || m == ')' || m == '-' || m == '.')
                     return true;
@@ -179,7 +181,7 @@ private:
     template <class Read>
     void after_lead_in(PhoneReading reading, Read read)
     {
-        if (is_digit(chars_[pos_])) {
+        if (is_ascii_digit(chars_[pos_])) {
             read(pos_, PhoneParse{reading});
             return;
         }
@@ -187,7 +189,7 @@ private:
         PrefixWalk w = word_table_prefix_walk(table, chars_, pos_);
         while (auto m = word_table_prefix_next(w)) {
             const std::size_t after = pos_ + m->consumed;
-            if (!is_blank(peek(chars_, after)))
+            if (!is_span_white(peek(chars_, after)))
                 continue;
             PhoneParse lead{reading};
             lead.lead_in = true;

@@ -7,6 +7,7 @@
 #include "lang/en/taggers/taggers.h"
 #include "lang/en/tagging_state.h"
 #include "tag/token_text.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::en {
 namespace {
@@ -16,7 +17,7 @@ constexpr std::int64_t time_weight = 1100000;
 // Minutes and seconds: 01-59 and 10-59; "00" is read apart.
 bool valid_two_digits(char32_t a, char32_t b)
 {
-    return is_digit(a) && is_digit(b) && ((a >= '1' && a <= '5') || (a == '0' && b != '0'));
+    return is_ascii_digit(a) && is_ascii_digit(b) && ((a >= '1' && a <= '5') || (a == '0' && b != '0'));
 }
 
 class Scan {
@@ -117,9 +118,9 @@ private:
 std::string two_digit_words(Chars chars, std::size_t at)
 {
     const char32_t a = peek(chars, at), b = peek(chars, at + 1);
-    if (a == '0' && is_digit(b))
+    if (a == '0' && is_ascii_digit(b))
         return "o " + en_cardinal_words(ascii_text(chars, at + 1, at + 2)).value_or(std::string());
-    if (a >= '1' && a <= '5' && is_digit(b))
+    if (a >= '1' && a <= '5' && is_ascii_digit(b))
         return en_cardinal_words(ascii_text(chars, at, at + 2)).value_or(std::string());
     return std::string();
 }
@@ -146,18 +147,18 @@ void en_time_scan(Chars chars, std::size_t pos, const std::function<bool(std::si
                   const TimeEmit& emit)
 {
     const char32_t first = peek(chars, pos);
-    if (!is_digit(first))
+    if (!is_ascii_digit(first))
         return;
     const char32_t second = peek(chars, pos + 1);
     const auto hour_end_usable = [&](std::size_t e) {
         const char32_t c = peek(chars, e);
         return c == '.' || c == ':' || table_key_at(en_time_suffix_table(), chars, skip_blanks(chars, e));
     };
-    if (!hour_end_usable(pos + 1) && !(is_digit(second) && hour_end_usable(pos + 2)))
+    if (!hour_end_usable(pos + 1) && !(is_ascii_digit(second) && hour_end_usable(pos + 2)))
         return;
     Scan scan(chars, end_ok, emit);
     scan.hour(pos + 1, static_cast<std::uint8_t>(first - '0'));
-    if (is_digit(second)) {
+    if (is_ascii_digit(second)) {
         const unsigned value = first == '0' ? second - '0' : (first - '0') * 10 + (second - '0');
         if (value < 24)
             scan.hour(pos + 2, static_cast<std::uint8_t>(value));

@@ -1,6 +1,7 @@
 #include "lang/en/taggers/units.h"
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/en/plural.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
@@ -206,7 +207,7 @@ const std::vector<CodePoints>& unit_keys()
 
 bool slash_follows(Chars chars, std::size_t end)
 {
-    return peek(chars, end) == '/' || (is_blank(peek(chars, end)) && peek(chars, end + 1) == '/');
+    return peek(chars, end) == '/' || (is_span_white(peek(chars, end)) && peek(chars, end + 1) == '/');
 }
 
 std::int64_t row_weight(std::uint16_t entry)
@@ -218,7 +219,7 @@ std::int64_t row_weight(std::uint16_t entry)
 void per_units(Chars chars, std::size_t slash, const std::function<void(std::size_t, std::uint16_t)>& found)
 {
     en_walk_units(chars, slash + 1, found);
-    if (is_blank(peek(chars, slash + 1)))
+    if (is_span_white(peek(chars, slash + 1)))
         en_walk_units(chars, slash + 2, found);
 }
 
@@ -310,10 +311,10 @@ void en_match_units(Chars chars, std::size_t pos, bool plural, BestPerEnd<UnitRe
             add(m.end, row_weight(m.entry), {true, m.entry, false, 0, plural});
         // A full stop that shortens the unit ("4 min. later") goes with it
         // where the sentence goes on in lower case.
-        if (peek(chars, m.end) == '.' && is_ascii_letter(peek(chars, m.end - 1)) && is_blank(peek(chars, m.end + 1)) &&
+        if (peek(chars, m.end) == '.' && is_ascii_letter(peek(chars, m.end - 1)) && is_span_white(peek(chars, m.end + 1)) &&
             (peek(chars, m.end + 2) >= 'a' && peek(chars, m.end + 2) <= 'z') && en_span_end_ok(chars, m.end + 1))
             add(m.end + 1, row_weight(m.entry), {true, m.entry, false, 0, plural});
-        const std::size_t q = is_blank(peek(chars, m.end)) ? m.end + 1 : m.end;
+        const std::size_t q = is_span_white(peek(chars, m.end)) ? m.end + 1 : m.end;
         if (peek(chars, q) != '/')
             continue;
         per_units(chars, q, [&](std::size_t end, std::uint16_t per) {

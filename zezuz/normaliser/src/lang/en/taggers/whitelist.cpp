@@ -1,10 +1,12 @@
 #include "lang/en/taggers/taggers.h"
 
+#include "lang/common/span_white.h"
 #include "lang/en/number_words.h"
 #include "lang/en/taggers/units.h"
 #include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -100,7 +102,7 @@ public:
             dotted_capitals();
         if (known_pair)
             abbreviations();
-        if (is_digit(c0))
+        if (is_ascii_digit(c0))
             clock_hours();
         city_and_state();
     }
@@ -132,10 +134,10 @@ private:
     void abbreviations()
     {
         std::size_t b = pos_;
-        if (b > 0 && is_blank(chars_[b - 1]))
+        if (b > 0 && is_span_white(chars_[b - 1]))
             --b;
         std::vector<std::size_t> unit_ends;
-        if (b > 0 && is_digit(chars_[b - 1]))
+        if (b > 0 && is_ascii_digit(chars_[b - 1]))
             en_walk_units(chars_, pos_, [&](std::size_t end, std::uint16_t) { unit_ends.push_back(end); });
         PrefixWalk w = word_table_prefix_walk(en_whitelist_table(), chars_, pos_);
         while (auto m = word_table_prefix_next(w)) {
@@ -149,18 +151,18 @@ private:
 
     void clock_hours()
     {
-        if (pos_ > 0 && (is_digit(chars_[pos_ - 1]) || chars_[pos_ - 1] == '.' || chars_[pos_ - 1] == ':' ||
+        if (pos_ > 0 && (is_ascii_digit(chars_[pos_ - 1]) || chars_[pos_ - 1] == '.' || chars_[pos_ - 1] == ':' ||
                          chars_[pos_ - 1] == ','))
             return;
         for (std::size_t i = 0; i < 4; ++i)
-            if (!is_digit(peek(chars_, pos_ + i)))
+            if (!is_ascii_digit(peek(chars_, pos_ + i)))
                 return;
         const auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(chars_[pos_ + i] - '0'); };
         const std::uint32_t hours = digit(0) * 10 + digit(1), minutes = digit(2) * 10 + digit(3);
         if (hours > 24 || minutes > 59 || (hours == 24 && minutes != 0))
             return;
         std::size_t u = pos_ + 4;
-        if (is_blank(peek(chars_, u)))
+        if (is_span_white(peek(chars_, u)))
             ++u;
         for (std::string_view unit : {"hours", "hrs", "hr", "h"}) {
             if (text_at(chars_, u, unit)) {
@@ -223,7 +225,7 @@ private:
         // A city's name is never longer than this; the bound keeps "a,a,a,…"
         // (every comma starts a word) linear.
         const std::size_t limit = std::min(chars_.size(), pos_ + max_number_run);
-        for (std::size_t k = pos_; k < limit && !is_blank(chars_[k]); ++k) {
+        for (std::size_t k = pos_; k < limit && !is_span_white(chars_[k]); ++k) {
             if (peek(chars_, k + 1) != ',')
                 continue;
             const bool spaced = peek(chars_, k + 2) == ' ';

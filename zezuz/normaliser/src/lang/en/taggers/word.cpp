@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/en/tagging_state.h"
 #include "shared_tables.h"
 #include "tag/fields.h"
@@ -29,11 +30,6 @@ const CharSet& word_punctuation_set()
 {
     static const BuiltOnce<SpanMatcher> matcher(+[] { return span_matcher_new(0); });
     return matcher.get().members();
-}
-
-bool is_word_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
 }
 
 bool is_stress_mark(char32_t c)
@@ -151,7 +147,7 @@ void WordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::
     std::size_t boundaries = 0;
     for (std::size_t k = pos; k < n; ++k) {
         const char32_t c = char_at(chars, k);
-        if (is_word_space(c))
+        if (is_span_white(c))
             break;
         plain = plain && !clears_plain(c);
         if (en_is_boundary(chars, k)) {

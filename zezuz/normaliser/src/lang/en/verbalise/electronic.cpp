@@ -6,6 +6,7 @@
 #include "lang/common/spaces.h"
 #include "lang/en/word_tables.h"
 #include "lang/en/text_scan.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -62,7 +63,7 @@ std::optional<std::string> en_spell_electronic(std::u32string_view text)
         if (c[i] >= '1' && c[i] <= '9' && i + 3 < c.size() && c[i + 1] == '0' && c[i + 2] == '0' && c[i + 3] == '0') {
             out += " " + std::string(digit_names[c[i] - '0']) + " thousand ";
             i += 4;
-        } else if (is_digit(c[i])) {
+        } else if (is_ascii_digit(c[i])) {
             out += " " + std::string(digit_names[c[i] - '0']) + " ";
             ++i;
         } else if (c[i] == '{' || c[i] == '}') {

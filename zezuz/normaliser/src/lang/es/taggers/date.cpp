@@ -4,6 +4,7 @@
 #include "lang/es/tables.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/table_index.h"
 #include "text_scratch.h"
 #include "text/unicode_classes.h"
@@ -61,12 +62,12 @@ struct Number {
 std::vector<Number> date_number(Chars chars, std::size_t pos, unsigned most)
 {
     std::vector<Number> out;
-    if (pos >= chars.size() || !es_is_digit(chars[pos]))
+    if (pos >= chars.size() || !is_ascii_digit(chars[pos]))
         return out;
     const unsigned d = chars[pos] - '0';
     if (d >= 1 && d <= most)
         out.push_back({pos + 1, d});
-    if (pos + 1 < chars.size() && es_is_digit(chars[pos + 1])) {
+    if (pos + 1 < chars.size() && is_ascii_digit(chars[pos + 1])) {
         const unsigned v = d * 10 + (chars[pos + 1] - '0');
         if (v >= 1 && v <= most)
             out.push_back({pos + 2, v});
@@ -86,7 +87,7 @@ std::optional<Year> year_at(Chars chars, std::size_t pos)
         return std::nullopt;
     std::size_t e = pos;
     unsigned value = 0;
-    while (e < chars.size() && es_is_digit(chars[e]) && e - pos < 5)
+    while (e < chars.size() && is_ascii_digit(chars[e]) && e - pos < 5)
         value = value * 10 + (chars[e++] - '0');
     if (e - pos < 2 || e - pos > 4)
         return std::nullopt;
@@ -110,7 +111,7 @@ std::vector<DayStart> day_starts(Chars chars, std::size_t p)
     PrefixWalk walk = word_table_prefix_walk(es_weekdays(), chars, p);
     while (const auto match = word_table_prefix_next(walk)) {
         const std::size_t q = p + match->consumed;
-        if (out.size() < 3 && at(chars, q, ' ') && q + 1 < chars.size() && es_is_digit(chars[q + 1]))
+        if (out.size() < 3 && at(chars, q, ' ') && q + 1 < chars.size() && is_ascii_digit(chars[q + 1]))
             out.push_back({match->entry->spoken, match->entry->weight, q + 1});
     }
     out.push_back({std::nullopt, 0, p});
@@ -229,7 +230,7 @@ void iso_date(Chars chars, std::size_t start, std::vector<DateReading>& out)
         return;
     unsigned value = 0;
     for (std::size_t i = start; i < start + 4; ++i) {
-        if (!es_is_digit(chars[i]))
+        if (!is_ascii_digit(chars[i]))
             return;
         value = value * 10 + (chars[i] - '0');
     }
@@ -350,9 +351,9 @@ bool may_follow_digits(char32_t c)
 void scan_dates(Chars chars, std::size_t start, ReadingSink& sink)
 {
     const char32_t first = chars[start];
-    if (es_is_digit(first)) {
+    if (is_ascii_digit(first)) {
         std::size_t e = start;
-        while (e < chars.size() && es_is_digit(chars[e]))
+        while (e < chars.size() && is_ascii_digit(chars[e]))
             ++e;
         if (e == chars.size() || !may_follow_digits(chars[e]))
             return;

@@ -6,6 +6,7 @@
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"
 #include "lang/es/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::es {
 namespace {
@@ -111,7 +112,7 @@ std::string fraction_digits(Chars chars, std::size_t from, std::size_t to)
 {
     std::string out;
     for (std::size_t i = from; i < to; ++i)
-        if (es_is_digit(chars[i]))
+        if (is_ascii_digit(chars[i]))
             out += static_cast<char>(chars[i]);
     return out;
 }
@@ -155,7 +156,7 @@ std::vector<EsDecimalReading> find_readings(Chars chars, std::size_t start)
             return;
         std::string digits;
         for (std::size_t j = h + 1; j < chars.size(); ++j) {
-            if (es_is_digit(chars[j])) {
+            if (is_ascii_digit(chars[j])) {
                 if (digits.size() == most_fraction_digits)
                     break;
                 digits += static_cast<char>(chars[j]);
@@ -171,7 +172,7 @@ std::vector<EsDecimalReading> find_readings(Chars chars, std::size_t start)
         match_quantity(chars, out[i], out);
     std::string digits;
     for (std::size_t p = start; p < chars.size();) {
-        if (es_is_digit(chars[p])) {
+        if (is_ascii_digit(chars[p])) {
             if (digits.size() == most_whole_digits)
                 break;
             digits += static_cast<char>(chars[p]);
@@ -201,7 +202,7 @@ const EsDecimalReadings& no_readings()
 
 EsDecimalReadings es_decimal_readings(Chars chars, std::size_t start)
 {
-    if (start >= chars.size() || !es_is_digit(chars[start]))
+    if (start >= chars.size() || !is_ascii_digit(chars[start]))
         return no_readings();
     auto table = es_text_record<DecimalTable>();
     std::vector<EsDecimalReadings>& at = table->record.at;

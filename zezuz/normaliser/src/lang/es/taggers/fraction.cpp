@@ -6,6 +6,7 @@
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
 #include "lang/es/text_edits.h"
+#include "text/ascii_chars.h"
 #include "text/replace.h"
 
 namespace tavro::normaliser::es {
@@ -126,7 +127,7 @@ std::vector<FractionReading> simple_readings(Chars chars, std::size_t b)
             d = o + 3;
         else
             return;
-        if (d >= chars.size() || !es_is_digit(chars[d]))
+        if (d >= chars.size() || !is_ascii_digit(chars[d]))
             return;
         const auto numerator = es_grouped_digits(chars.subspan(b, o - b));
         if (!numerator)
@@ -156,7 +157,7 @@ std::vector<EsFractionSpan> es_fraction_spans(Chars chars, std::size_t start)
         r.fields = sign + r.fields;
         out.push_back(std::move(r));
     }
-    if (!es_is_digit(chars[p]))
+    if (!is_ascii_digit(chars[p]))
         return out;
     es_cardinal_span_ends(chars, p, [&](std::size_t c) {
         if (c + 1 >= chars.size() || chars[c] != ' ')
@@ -177,7 +178,7 @@ std::vector<EsFractionSpan> es_fraction_spans(Chars chars, std::size_t start)
 
 void es_scan_fractions(Chars chars, std::size_t start, ReadingSink& sink)
 {
-    if (!es_is_digit(chars[start]) && chars[start] != '-') {
+    if (!is_ascii_digit(chars[start]) && chars[start] != '-') {
         PrefixWalk walk = word_table_prefix_walk(es_vulgar_fractions(), chars, start);
         if (!word_table_prefix_next(walk))
             return;

@@ -8,6 +8,7 @@
 #include "lang/es/taggers/fraction.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/table_index.h"
 
 #include <algorithm>
@@ -189,13 +190,13 @@ std::vector<Piece> math_operands(Chars chars, std::size_t p)
     std::vector<Piece> out;
     if (p >= chars.size())
         return out;
-    if (es_is_digit(chars[p])) {
+    if (is_ascii_digit(chars[p])) {
         for (const CardinalReading& n : cardinals(chars, p)) {
             if (n.words == "un")
                 out.push_back({"uno", n.end, n.weight + full_uno_bonus});
             out.push_back({n.words, n.end, n.weight});
         }
-    } else if (es_is_ascii_letter(chars[p])) {
+    } else if (is_ascii_letter(chars[p])) {
         out.push_back({std::string(1, static_cast<char>(chars[p])), p + 1, 0});
     }
     return out;
@@ -230,7 +231,7 @@ std::vector<Piece> math_chains(Chars chars, std::vector<Piece> partials)
 
 bool in_number_run(char32_t c)
 {
-    return es_is_digit(c) || c == ' ' || c == ',' || c == '.' || c == '/' || c == 0x00A0;
+    return is_ascii_digit(c) || c == ' ' || c == ',' || c == '.' || c == '/' || c == 0x00A0;
 }
 
 // Name the run after a number's first character, and its part before a
@@ -241,7 +242,7 @@ struct NumberRunBeforeUnit;
 bool passes_measure_gate(Chars chars, std::size_t start)
 {
     const char32_t ch = chars[start];
-    if (es_is_digit(ch) || ch == '-') {
+    if (is_ascii_digit(ch) || ch == '-') {
         const std::size_t r = es_run_end<NumberRun>(chars, start + 1, [&](std::size_t p) { return in_number_run(chars[p]); });
         // Inside the run only "/" can start a unit or an operator.
         const std::size_t unit = es_run_end<NumberRunBeforeUnit>(chars, start + 1, [&](std::size_t p) {
@@ -251,10 +252,10 @@ bool passes_measure_gate(Chars chars, std::size_t start)
     }
     if (has_prefix(es_vulgar_fractions(), chars, start))
         return true;
-    if (!es_is_ascii_letter(ch))
+    if (!is_ascii_letter(ch))
         return false;
     std::size_t q = start;
-    while (q < chars.size() && es_is_ascii_letter(chars[q]))
+    while (q < chars.size() && is_ascii_letter(chars[q]))
         ++q;
     if (q == chars.size())
         return false;
@@ -278,7 +279,7 @@ void decimal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out
 {
     const bool negative = chars[start] == '-';
     const std::size_t s = start + (negative ? 1 : 0);
-    if (s >= chars.size() || !es_is_digit(chars[s]))
+    if (s >= chars.size() || !is_ascii_digit(chars[s]))
         return;
     const std::string sign = negative ? "negative: \"true\" " : "";
     const EsDecimalReadings readings = es_decimal_readings(chars, s);
@@ -301,7 +302,7 @@ void decimal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out
 void fraction_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
     std::size_t r = start;
-    while (r < chars.size() && (es_is_digit(chars[r]) || chars[r] == ' ' || chars[r] == '-' || chars[r] == '.' ||
+    while (r < chars.size() && (is_ascii_digit(chars[r]) || chars[r] == ' ' || chars[r] == '-' || chars[r] == '.' ||
                                 chars[r] == '/' || has_prefix(es_vulgar_fractions(), chars, r)))
         ++r;
     bool any = false;
@@ -362,7 +363,7 @@ void number_code(const std::string& number, Chars chars, std::size_t end, std::i
         out.push_back({head + static_cast<char>(c) + "\"", end + 1, weight, times});
     } else if (c == '-') {
         std::string letters;
-        for (std::size_t k = end + 1; k < chars.size() && es_is_ascii_letter(chars[k]); ++k) {
+        for (std::size_t k = end + 1; k < chars.size() && is_ascii_letter(chars[k]); ++k) {
             letters += static_cast<char>(chars[k]);
             out.push_back({head + letters + "\"", k + 1, weight, letters_rank});
         }
@@ -371,7 +372,7 @@ void number_code(const std::string& number, Chars chars, std::size_t end, std::i
 
 void number_forms(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
-    if (!es_is_digit(chars[start]))
+    if (!is_ascii_digit(chars[start]))
         return;
     for (const CardinalReading& n : cardinals(chars, start))
         number_code("cardinal { integer: \"" + es_full_uno(n.words) + "\" }", chars, n.end, n.weight, cardinal_times,
@@ -385,9 +386,9 @@ void number_forms(Chars chars, std::size_t start, std::vector<Reading>& out)
 void letters_then_number(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
     std::size_t p = start;
-    while (p < chars.size() && es_is_ascii_letter(chars[p]))
+    while (p < chars.size() && is_ascii_letter(chars[p]))
         ++p;
-    if (p == start || p + 1 >= chars.size() || chars[p] != '-' || !es_is_digit(chars[p + 1]))
+    if (p == start || p + 1 >= chars.size() || chars[p] != '-' || !is_ascii_digit(chars[p + 1]))
         return;
     std::string letters;
     for (std::size_t i = start; i < p; ++i)
@@ -408,7 +409,7 @@ bool equation_ahead(Chars chars, std::size_t start)
         const char32_t c = chars[i];
         if (c == '=')
             return true;
-        if (!(es_is_ascii_letter(c) || es_is_digit(c) || c == ' ' || c == '.' ||
+        if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == ' ' || c == '.' ||
               has_prefix(es_math_operators(), chars, i)))
             return false;
     }

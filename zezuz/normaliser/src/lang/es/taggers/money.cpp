@@ -5,6 +5,7 @@
 #include "lang/es/taggers/decimal.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/table_index.h"
 
 #include <functional>
@@ -177,7 +178,7 @@ struct Scan {
                     const std::function<bool(std::size_t)>& boundary,
                     const std::function<void(MoneyReading)>& finish)
     {
-        for (std::size_t n = 1; p + n - 1 < chars.size() && es_is_digit(chars[p + n - 1]); ++n) {
+        for (std::size_t n = 1; p + n - 1 < chars.size() && is_ascii_digit(chars[p + n - 1]); ++n) {
             if (!boundary(p + n))
                 continue;
             std::string digits;
@@ -400,7 +401,7 @@ struct Scan {
         if (start >= chars.size())
             return;
         const bool key_here = currency_key_at(chars, start);
-        const bool digit_here = es_is_digit(chars[start]);
+        const bool digit_here = is_ascii_digit(chars[start]);
         if (!digit_here && !key_here)
             return;
         // The end of the longest quantity word at i, or i.
@@ -416,7 +417,7 @@ struct Scan {
         const auto space_end = [&](std::size_t i) { return es_skip_space(chars, i); };
         const auto numeric = [&](std::size_t i) {
             return es_run_end<AmountRun>(chars, i, [&](std::size_t p) {
-                return es_is_digit(chars[p]) || is_span_white(chars[p]) || chars[p] == ',' || chars[p] == '.';
+                return is_ascii_digit(chars[p]) || is_span_white(chars[p]) || chars[p] == ',' || chars[p] == '.';
             });
         };
         if (digit_here && !key_here) {

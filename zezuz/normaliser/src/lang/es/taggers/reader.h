@@ -8,6 +8,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
 #include "lang/es/reading_cache.h"
+#include "text/ascii_chars.h"
 
 #include <span>
 #include <string_view>
@@ -62,19 +63,9 @@ void es_render_kept(Scan&& scan, Write&& write, Chars chars, std::size_t start, 
         es_render_with(scan, chars, start, candidate);
 }
 
-inline bool es_is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 inline bool es_digit_at(Chars chars, std::size_t i)
 {
-    return i < chars.size() && es_is_digit(chars[i]);
-}
-
-inline bool es_is_ascii_letter(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return i < chars.size() && is_ascii_digit(chars[i]);
 }
 
 inline bool es_is_roman_letter(char32_t c)

@@ -3,6 +3,7 @@
 #include "lang/es/tables.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ std::string digit_names(Chars chars, std::size_t from, std::size_t to)
 {
     std::string out;
     for (std::size_t i = from; i < to; ++i)
-        if (es_is_digit(chars[i]))
+        if (is_ascii_digit(chars[i]))
             append_word(out, digit_name(chars[i]));
     return out;
 }
@@ -81,8 +82,8 @@ std::string phone_number_words(Chars chars, const PhoneNumber& n)
     if (n.said == Said::free_phone) {
         out = "ochocientos ";
         for (std::size_t i = n.from; i < n.end; ++i)
-            out += es_is_digit(chars[i])          ? digit_name(chars[i])
-                   : es_is_ascii_letter(chars[i]) ? std::string(1, char(chars[i]))
+            out += is_ascii_digit(chars[i])          ? digit_name(chars[i])
+                   : is_ascii_letter(chars[i]) ? std::string(1, char(chars[i]))
                                                   : " ";
         return out;
     }
@@ -191,7 +192,7 @@ void digit_groups(Chars chars, std::size_t from, std::size_t first, std::size_t 
 template <class At>
 void free_phone_ends(Chars chars, std::size_t p, int segments, At&& at)
 {
-    for (std::size_t i = p; i < p + 8 && i < chars.size() && (es_digit_at(chars, i) || es_is_ascii_letter(chars[i]));
+    for (std::size_t i = p; i < p + 8 && i < chars.size() && (es_digit_at(chars, i) || is_ascii_letter(chars[i]));
          ++i) {
         at(i + 1);
         if (segments + 1 < 3 && separator(chars, i + 1))
@@ -282,15 +283,15 @@ bool worth_reading(Chars chars, std::size_t start)
         }
         return false;
     }
-    if (!(es_is_digit(c) || c == '(' || c == '+'))
+    if (!(is_ascii_digit(c) || c == '(' || c == '+'))
         return false;
     // Stops as soon as the run is known to qualify.
     std::size_t digits = 0, stops = 0;
     for (std::size_t i = start; i < chars.size(); ++i) {
         const char32_t x = chars[i];
-        if (!(es_is_digit(x) || x == ' ' || x == '(' || x == ')' || x == '+' || x == '-' || x == '.'))
+        if (!(is_ascii_digit(x) || x == ' ' || x == '(' || x == ')' || x == '+' || x == '-' || x == '.'))
             break;
-        digits += es_is_digit(x) ? 1 : 0;
+        digits += is_ascii_digit(x) ? 1 : 0;
         stops += x == '.' ? 1 : 0;
         const bool eight_hundred = i >= start + 2 && chars[i - 2] == '8' && chars[i - 1] == '0' && x == '0';
         if (eight_hundred || digits >= 8 || stops >= 3)

@@ -1,6 +1,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::fr {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 std::optional<std::size_t> number_start(Chars chars, std::size_t pos)
 {
     const std::size_t s = pos + (chars[pos] == '-' ? 1 : 0);
-    if (s >= chars.size() || !fr_is_digit(chars[s]))
+    if (s >= chars.size() || !is_ascii_digit(chars[s]))
         return std::nullopt;
     return s;
 }
@@ -24,13 +25,13 @@ std::optional<std::size_t> country_code_end(Chars chars, std::size_t pos)
     if (chars[pos] != '+')
         return std::nullopt;
     std::size_t e = pos + 1;
-    while (e < chars.size() && fr_is_digit(chars[e]))
+    while (e < chars.size() && is_ascii_digit(chars[e]))
         ++e;
     const std::size_t digits = e - pos - 1;
     if (digits == 0 || digits > longest_country_code || e + 1 >= chars.size() || chars[e] != ' ')
         return std::nullopt;
     const std::size_t rest = chars[e + 1] == '(' ? e + 2 : e + 1;
-    if (rest >= chars.size() || !fr_is_digit(chars[rest]))
+    if (rest >= chars.size() || !is_ascii_digit(chars[rest]))
         return std::nullopt;
     return e;
 }

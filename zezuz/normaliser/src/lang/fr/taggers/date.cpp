@@ -2,6 +2,7 @@
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
 namespace tavro::normaliser::fr {
@@ -32,7 +33,7 @@ std::vector<DayForm> day_forms(Chars chars, std::size_t q)
         if (!starts_with_at(chars, q, prefix))
             continue;
         const std::size_t d = q + prefix.size();
-        if (d >= chars.size() || !fr_is_digit(chars[d]))
+        if (d >= chars.size() || !is_ascii_digit(chars[d]))
             continue;
         const char32_t first = chars[d];
         const char32_t second = d + 1 < chars.size() ? chars[d + 1] : 0;
@@ -40,7 +41,7 @@ std::vector<DayForm> day_forms(Chars chars, std::size_t q)
             forms.push_back({prefix, d, d + 1, d + 1});
         if (first == '0' && second >= '1' && second <= '9')
             forms.push_back({prefix, d + 1, d + 2, d + 2});
-        if (first >= '1' && first <= '3' && fr_is_digit(second) && (first - '0') * 10 + (second - '0') <= 31)
+        if (first >= '1' && first <= '3' && is_ascii_digit(second) && (first - '0') * 10 + (second - '0') <= 31)
             forms.push_back({prefix, d, d + 2, d + 2});
     }
     return forms;
@@ -55,7 +56,7 @@ public:
     void run(std::size_t p)
     {
         const char32_t first = chars_[p];
-        if (!fr_is_digit(first) && first != 'l')
+        if (!is_ascii_digit(first) && first != 'l')
             return;
         const std::vector<DayForm> days = day_forms(chars_, p);
         if (first == 'l' && days.empty())
@@ -115,7 +116,7 @@ private:
         if (at(month_end) != separator || at(month_end + 1) < '1' || at(month_end + 1) > '9')
             return;
         const std::size_t year = month_end + 1;
-        for (std::size_t length = 2; length <= 4 && fr_is_digit(at(year + length - 1)); ++length)
+        for (std::size_t length = 2; length <= 4 && is_ascii_digit(at(year + length - 1)); ++length)
             add(year + length, [&](std::string& text) {
                 day_month(text);
                 text += " year: \"";

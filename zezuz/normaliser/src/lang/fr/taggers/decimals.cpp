@@ -2,6 +2,7 @@
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -130,7 +131,7 @@ void scan_decimals(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     const bool negative = chars[pos] == '-';
     const std::size_t s = pos + (negative ? 1 : 0);
-    if (s >= chars.size() || !fr_is_digit(chars[s]))
+    if (s >= chars.size() || !is_ascii_digit(chars[s]))
         return;
     const auto head = [&](Chars integer, std::string& text) {
         text = negative ? "decimal { negative: \"true\" integer_part: \"" : "decimal { integer_part: \"";
@@ -144,14 +145,14 @@ void scan_decimals(Chars chars, std::size_t pos, ReadingSink& sink)
 
     // A decimal comma after any digit of the integer run.
     fr_walk_digit_run(chars, s, [&](std::size_t comma) {
-        if (comma + 1 >= chars.size() || chars[comma] != ',' || !fr_is_digit(chars[comma + 1]))
+        if (comma + 1 >= chars.size() || chars[comma] != ',' || !is_ascii_digit(chars[comma + 1]))
             return;
         const Chars integer = chars.subspan(s, comma - s);
         const FrReadingKind kind = fr_cardinal_check(integer);
         if (kind == FrReadingKind::none)
             return;
         std::size_t last = comma + 1;
-        while (last < chars.size() && fr_is_digit(chars[last]))
+        while (last < chars.size() && is_ascii_digit(chars[last]))
             ++last;
         const Chars digits = chars.subspan(comma + 1, last - comma - 1);
         const FractionDigits fraction(digits);
@@ -186,7 +187,7 @@ void scan_decimals(Chars chars, std::size_t pos, ReadingSink& sink)
     // A whole number of up to six digits before a scale word.
     std::u32string digits;
     for (std::size_t i = s; i < chars.size(); ++i) {
-        if (fr_is_digit(chars[i])) {
+        if (is_ascii_digit(chars[i])) {
             if (digits.size() == longest_scaled_whole)
                 break;
             digits.push_back(chars[i]);

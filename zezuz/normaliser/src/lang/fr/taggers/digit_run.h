@@ -3,6 +3,7 @@
 // single space followed by a digit continues the run ("12 345").
 
 #include "lang/fr/number_words.h"
+#include "text/ascii_chars.h"
 
 #include <cstddef>
 
@@ -17,12 +18,12 @@ void fr_walk_digit_run(Chars chars, std::size_t start, AtEnd&& at_end)
     std::size_t digits = 0;
     std::size_t i = start;
     while (i < chars.size()) {
-        if (fr_is_digit(chars[i])) {
+        if (is_ascii_digit(chars[i])) {
             if (++digits > fr_longest_number)
                 return;
             ++i;
             at_end(i);
-        } else if (chars[i] == ' ' && i > start && i + 1 < chars.size() && fr_is_digit(chars[i + 1])) {
+        } else if (chars[i] == ' ' && i > start && i + 1 < chars.size() && is_ascii_digit(chars[i + 1])) {
             ++i;
         } else {
             return;

@@ -1,5 +1,6 @@
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::fr {
 namespace {
@@ -21,12 +22,12 @@ std::vector<FractionForm> fraction_forms(Chars chars, std::size_t s)
 {
     std::vector<FractionForm> forms;
     std::size_t i = s;
-    while (i < chars.size() && fr_is_digit(chars[i]))
+    while (i < chars.size() && is_ascii_digit(chars[i]))
         ++i;
     if (i == s || i >= chars.size() || chars[i] != '/')
         return forms;
     std::size_t j = i + 1;
-    while (j < chars.size() && fr_is_digit(chars[j]))
+    while (j < chars.size() && is_ascii_digit(chars[j]))
         ++j;
     if (j == i + 1)
         return forms;
@@ -57,7 +58,7 @@ void FrFractionTagger::propose(std::span<const char32_t> chars, std::size_t pos,
     const std::size_t s = pos + (negative ? 1 : 0);
     for (FractionForm& form : fraction_forms(chars, s))
         out.push_back({"fraction { " + sign + form.fields + " }", form.end, fraction_weight, form.rank});
-    if (s >= chars.size() || !fr_is_digit(chars[s]))
+    if (s >= chars.size() || !is_ascii_digit(chars[s]))
         return;
     fr_walk_digit_run(chars, s, [&](std::size_t e) {
         if (e + 1 >= chars.size() || chars[e] != ' ')

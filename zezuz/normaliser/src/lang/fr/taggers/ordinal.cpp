@@ -1,6 +1,7 @@
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::fr {
 
@@ -8,7 +9,7 @@ namespace tavro::normaliser::fr {
 // a prefix of the text after a digit ("1er" gives "1e" and "1er").
 void FrOrdinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!fr_is_digit(chars[pos]))
+    if (!is_ascii_digit(chars[pos]))
         return;
     fr_walk_digit_run(chars, pos, [&](std::size_t e) {
         std::optional<std::string> words;

@@ -1,11 +1,13 @@
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/span_white.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/tagger_group.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
 #include "per_thread.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -52,11 +54,6 @@ const WordCuts& word_cuts()
     return built_once<WordCuts, build_word_cuts>();
 }
 
-bool is_word_space(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
-
 // ",", "-", ".", "/" and the ASCII digits.
 bool is_numberish(char32_t c)
 {
@@ -100,7 +97,7 @@ void mark_inner_starts(Chars chars, std::size_t a, std::size_t b, Piece previous
 {
     const WordCuts& cuts = word_cuts();
     const auto& months = fr_month_name_chars();
-    const bool after_digit = fr_is_digit(previous.back());
+    const bool after_digit = is_ascii_digit(previous.back());
     const bool after_number_cue = after_digit || previous.ends_with(U"le") ||
                                   (previous.size() >= 3 && previous.ends_with(U"les")) ||
                                   ends_with_any(previous, months);
@@ -111,7 +108,7 @@ void mark_inner_starts(Chars chars, std::size_t a, std::size_t b, Piece previous
         numberish = numberish && is_numberish(chars[c - 1]);
         const Piece prefix = chunk.substr(0, c - a);
         bool mark = equals_any(prefix, cuts.abbreviation_tails);
-        if (numberish && fr_is_digit(chars[c - 1]))
+        if (numberish && is_ascii_digit(chars[c - 1]))
             mark = mark || after_number_cue;
         else if (!numberish && lowercase_after_digit)
             mark = mark || equals_any(prefix, months) || equals_any(prefix, cuts.scale_words);
@@ -124,10 +121,10 @@ void mark_inner_ends(Chars chars, std::size_t a, std::size_t b, WordAnalysis& w)
 {
     const WordCuts& cuts = word_cuts();
     std::size_t next = b;
-    while (next < chars.size() && is_word_space(chars[next]))
+    while (next < chars.size() && is_span_white(chars[next]))
         ++next;
     const bool has_next = next < chars.size();
-    const bool next_digit = has_next && fr_is_digit(chars[next]);
+    const bool next_digit = has_next && is_ascii_digit(chars[next]);
     const Piece from_next = has_next ? Piece(chars.data() + next, chars.size() - next) : Piece();
     const bool next_number_word =
         has_next && chars[next] > '9' &&
@@ -139,10 +136,10 @@ void mark_inner_ends(Chars chars, std::size_t a, std::size_t b, WordAnalysis& w)
     bool has_digit = false;
     for (std::size_t c = b - 1; c > a; --c) {
         numberish = numberish && is_numberish(chars[c]);
-        has_digit = has_digit || fr_is_digit(chars[c]);
+        has_digit = has_digit || is_ascii_digit(chars[c]);
         const Piece suffix(chars.data() + c, b - c);
         bool mark = false;
-        if (numberish && (fr_is_digit(chars[c]) || chars[c] == '-') && has_digit)
+        if (numberish && (is_ascii_digit(chars[c]) || chars[c] == '-') && has_digit)
             mark = next_digit || next_number_word;
         else if (next_digit)
             mark = suffix == U"le" || suffix == U"les";
@@ -163,12 +160,12 @@ void analyse(Chars chars, WordAnalysis& w)
     std::optional<Piece> previous;
     std::size_t a = 0;
     while (a < chars.size()) {
-        if (is_word_space(chars[a])) {
+        if (is_span_white(chars[a])) {
             ++a;
             continue;
         }
         std::size_t b = a;
-        while (b < chars.size() && !is_word_space(chars[b]))
+        while (b < chars.size() && !is_span_white(chars[b]))
             ++b;
         std::fill(w.chunk_end.begin() + static_cast<std::ptrdiff_t>(a), w.chunk_end.begin() + static_cast<std::ptrdiff_t>(b),
                   static_cast<std::uint32_t>(b));

@@ -7,6 +7,7 @@
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
 
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::hu {
@@ -31,10 +32,10 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
         return;
     const bool negative = is_minus(chars[pos]);
     const std::size_t s = negative ? pos + 1 : pos;
-    if (s >= chars.size() || !is_digit(chars[s]))
+    if (s >= chars.size() || !is_ascii_digit(chars[s]))
         return;
     if (chars[s] == '0' && s + 1 < chars.size()) {
-        for (std::size_t j = s + 2; j <= chars.size() && is_digit(chars[j - 1]); ++j)
+        for (std::size_t j = s + 2; j <= chars.size() && is_ascii_digit(chars[j - 1]); ++j)
             sink.emit(j, number_weight, plain, [&] {
                 std::string words;
                 for (std::size_t i = s; i < j; ++i) {

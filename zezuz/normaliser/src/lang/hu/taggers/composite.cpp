@@ -5,6 +5,7 @@
 #include "lang/hu/numbers.h"
 #include "lang/hu/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -34,10 +35,10 @@ std::optional<ClockTime> clock_time(std::span<const char32_t> chars, std::size_t
 {
     std::size_t i = p;
     unsigned hours = 0;
-    while (i < chars.size() && i < p + 3 && is_digit(chars[i]))
+    while (i < chars.size() && i < p + 3 && is_ascii_digit(chars[i]))
         hours = hours * 10 + (chars[i++] - '0');
-    if (i == p || i + 2 >= chars.size() || chars[i] != ':' || !is_digit(chars[i + 1]) || !is_digit(chars[i + 2]) ||
-        (i + 3 < chars.size() && is_digit(chars[i + 3])))
+    if (i == p || i + 2 >= chars.size() || chars[i] != ':' || !is_ascii_digit(chars[i + 1]) || !is_ascii_digit(chars[i + 2]) ||
+        (i + 3 < chars.size() && is_ascii_digit(chars[i + 3])))
         return std::nullopt;
     const unsigned minutes = (chars[i + 1] - '0') * 10 + (chars[i + 2] - '0');
     if (hours > 24 || minutes > 59)
@@ -58,7 +59,7 @@ std::string clock_words(const ClockTime& t, std::string_view hour_only, std::str
 
 void composite_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
 {
-    if (p >= chars.size() || !is_digit(chars[p]))
+    if (p >= chars.size() || !is_ascii_digit(chars[p]))
         return;
     if (p + 4 < chars.size() && all_digits(chars, p, p + 4)) {
         const unsigned y = (chars[p] - '0') * 1000 + (chars[p + 1] - '0') * 100 + (chars[p + 2] - '0') * 10;
@@ -75,7 +76,7 @@ void composite_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& 
     std::size_t i = p;
     std::uint64_t v = 0;
     bool fits = true;
-    for (; i < chars.size() && is_digit(chars[i]); ++i)
+    for (; i < chars.size() && is_ascii_digit(chars[i]); ++i)
         fits = fits && !__builtin_mul_overflow(v, 10u, &v) && !__builtin_add_overflow(v, chars[i] - '0', &v);
     if (i < chars.size() && fits) {
         const std::size_t j = i + (chars[i] == ' ' ? 1 : 0);

@@ -4,10 +4,12 @@
 
 #include "built_once.h"
 #include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
 #include "text/ascii.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -81,7 +83,7 @@ std::optional<unsigned> digits_at(std::span<const char32_t> chars, std::size_t p
         return std::nullopt;
     unsigned v = 0;
     for (std::size_t i = pos; i < pos + count; ++i) {
-        if (!is_digit(chars[i]))
+        if (!is_ascii_digit(chars[i]))
             return std::nullopt;
         v = v * 10 + (chars[i] - '0');
     }
@@ -92,12 +94,12 @@ std::optional<unsigned> digits_at(std::span<const char32_t> chars, std::size_t p
 std::size_t digit_run(std::span<const char32_t> chars, std::size_t pos)
 {
     std::size_t i = pos;
-    while (i < chars.size() && is_digit(chars[i]))
+    while (i < chars.size() && is_ascii_digit(chars[i]))
         ++i;
     return i - pos;
 }
 
-bool is_day_run_char(char32_t c) { return is_hu_letter(c) || is_digit(c) || c == '-' || c == '.'; }
+bool is_day_run_char(char32_t c) { return is_hu_letter(c) || is_ascii_digit(c) || c == '-' || c == '.'; }
 
 std::string date_text(std::optional<unsigned> year, std::string_view month, std::optional<std::string_view> day)
 {
@@ -114,7 +116,7 @@ void day_step(std::span<const char32_t> chars, std::size_t i, std::optional<unsi
               ReadingSink& sink)
 {
     const DateTables& t = date_tables();
-    if (i + 1 < chars.size() && is_space_char(chars[i])) {
+    if (i + 1 < chars.size() && is_span_white(chars[i])) {
         const std::size_t from = i + 1;
         std::size_t run_end = from;
         while (run_end < chars.size() && is_day_run_char(chars[run_end]))
@@ -208,13 +210,13 @@ void date_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     std::size_t e = p;
     const std::size_t year_digits = digit_run(chars, p);
     if (year_digits >= 2 && year_digits <= 4 && chars[p] != '0' && p + year_digits + 1 < chars.size() &&
-        chars[p + year_digits] == '.' && is_space_char(chars[p + year_digits + 1])) {
+        chars[p + year_digits] == '.' && is_span_white(chars[p + year_digits + 1])) {
         year = digits_at(chars, p, year_digits);
         e = p + year_digits + 2;
     }
-    if (is_digit(chars[p]))
+    if (is_ascii_digit(chars[p]))
         iso_date(chars, p, sink);
-    if (e < chars.size() && !is_digit(chars[e])) {
+    if (e < chars.size() && !is_ascii_digit(chars[e])) {
         PrefixWalk walk = word_table_prefix_walk(date_tables().month_keys, chars, e);
         while (auto match = word_table_prefix_next(walk))
             day_step(chars, e + match->consumed, year, match->entry->spoken, sink);
@@ -227,7 +229,7 @@ void date_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
                 day_step(chars, dot + 1, year, date_tables().months[month], sink);
         }
     }
-    if (is_digit(chars[p]))
+    if (is_ascii_digit(chars[p]))
         day_month_year(chars, p, sink);
 }
 

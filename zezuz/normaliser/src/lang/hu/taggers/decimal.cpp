@@ -6,6 +6,7 @@
 #include "lang/hu/graph_utils.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/replace.h"
 
 #include <array>
@@ -94,7 +95,7 @@ void decimal_readings(std::span<const char32_t> chars, std::size_t start,
             continue;
         Value all = 0, significant = 0;
         unsigned last_nonzero = 0;
-        for (std::size_t t = e + 1; t < chars.size() && is_digit(chars[t]); ++t) {
+        for (std::size_t t = e + 1; t < chars.size() && is_ascii_digit(chars[t]); ++t) {
             const unsigned k = static_cast<unsigned>(t - e);
             if (k <= most_places)
                 all = all * 10 + (chars[t] - '0');
@@ -133,7 +134,7 @@ void decimal_readings(std::span<const char32_t> chars, std::size_t start,
     }
     if (s < chars.size() && chars[s] == '0') {
         Value u = 0;
-        for (std::size_t j = s; j < chars.size() && j < s + 3 && is_digit(chars[j]); ++j) {
+        for (std::size_t j = s; j < chars.size() && j < s + 3 && is_ascii_digit(chars[j]); ++j) {
             u = u * 10 + (chars[j] - '0');
             if (j > s && u != 0 && j + 1 < chars.size() && chars[j + 1] == ' ')
                 quantity_words(chars, j + 2, [&](std::size_t q, std::string_view word) {

@@ -12,6 +12,7 @@
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -27,7 +28,7 @@ constexpr std::size_t longest_address = 254;
 
 bool is_address_char(char32_t c)
 {
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+    return is_ascii_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
            std::u32string_view(U".-_!#$%&'*+/\\=?^`{|}~,:").find(c) != std::u32string_view::npos;
 }
 

@@ -4,6 +4,7 @@
 #include "lang/hu/taggers/fraction.h"
 
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -54,7 +55,7 @@ void fraction_part(std::span<const char32_t> chars, std::size_t q, const Fractio
             r = n.end + 1;
         else if (n.end + 2 < chars.size() && chars[n.end] == ' ' && chars[n.end + 1] == '/' && chars[n.end + 2] == ' ')
             r = n.end + 3;
-        if (r == 0 || r >= chars.size() || !is_digit(chars[r]))
+        if (r == 0 || r >= chars.size() || !is_ascii_digit(chars[r]))
             continue;
         for (const NumberReading& d : read_number(chars, r)) {
             FractionReading reading = whole;
@@ -96,7 +97,7 @@ void fraction_readings(std::span<const char32_t> chars, std::size_t start,
     const std::size_t s = whole.negative ? start + 1 : start;
     std::size_t scan = s;
     while (scan < chars.size() && scan - s <= longest_reach &&
-           (is_digit(chars[scan]) || chars[scan] == '.' || chars[scan] == ' '))
+           (is_ascii_digit(chars[scan]) || chars[scan] == '.' || chars[scan] == ' '))
         ++scan;
     if (scan >= chars.size() || (chars[scan] != '/' && !is_vulgar_fraction(chars[scan])))
         return;

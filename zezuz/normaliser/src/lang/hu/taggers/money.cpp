@@ -3,11 +3,13 @@
 // amount with its minor one ("$5.20", "5,20 Ft").
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/hu/graph_utils.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/decimal.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
@@ -233,7 +235,7 @@ void fraction_digits(std::span<const char32_t> chars, std::size_t m, Visit&& vis
 {
     Value all = 0, significant = 0;
     unsigned z = 0;
-    for (std::size_t t = m + 1; t < chars.size() && is_digit(chars[t]); ++t) {
+    for (std::size_t t = m + 1; t < chars.size() && is_ascii_digit(chars[t]); ++t) {
         const unsigned n = static_cast<unsigned>(t - m);
         if (n <= 23)
             all = all * 10 + (chars[t] - '0');
@@ -250,7 +252,7 @@ void fraction_digits(std::span<const char32_t> chars, std::size_t m, Visit&& vis
 std::optional<std::size_t> digits_then_separator(std::span<const char32_t> chars, std::size_t a)
 {
     std::size_t m = a;
-    while (m < chars.size() && is_digit(chars[m]))
+    while (m < chars.size() && is_ascii_digit(chars[m]))
         ++m;
     if (m == a || m >= chars.size() || (chars[m] != ',' && chars[m] != '.'))
         return std::nullopt;
@@ -340,7 +342,7 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
         const std::size_t e = r.end;
         if (e - a <= 3 && r.value != 0 && all_digits(chars, a, e))
             with_quantity(e, whole_number(r.value));
-        if (!run_then_separator || e + 1 >= chars.size() || !is_digit(chars[e + 1]) ||
+        if (!run_then_separator || e + 1 >= chars.size() || !is_ascii_digit(chars[e + 1]) ||
             !(chars[e] == ',' || (chars[e] == '.' && all_digits(chars, a, e))))
             continue;
         fraction_digits(chars, e, [&](std::size_t t, unsigned n, unsigned z, Value significant) {
@@ -353,7 +355,7 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
     }
     if (chars[a] == '0') {
         Value u = 0;
-        for (std::size_t j = a; j < chars.size() && j < a + 3 && is_digit(chars[j]); ++j) {
+        for (std::size_t j = a; j < chars.size() && j < a + 3 && is_ascii_digit(chars[j]); ++j) {
             u = u * 10 + (chars[j] - '0');
             if (j > a && u != 0)
                 with_quantity(j + 1, whole_number(u));
@@ -389,7 +391,7 @@ template <class Visit>
 void major_and_minor_amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
 {
     std::size_t d = a;
-    while (d < chars.size() && is_digit(chars[d]))
+    while (d < chars.size() && is_ascii_digit(chars[d]))
         ++d;
     if (d == a || d - a > 24 || (d - a > 1 && chars[a] == '0') || d + 1 >= chars.size() ||
         (chars[d] != ',' && chars[d] != '.'))
@@ -397,7 +399,7 @@ void major_and_minor_amounts(std::span<const char32_t> chars, std::size_t a, Vis
     Value major = 0;
     for (std::size_t i = a; i < d; ++i)
         major = major * 10 + (chars[i] - '0');
-    for (std::size_t t = d + 1; t < chars.size() && is_digit(chars[t]); ++t)
+    for (std::size_t t = d + 1; t < chars.size() && is_ascii_digit(chars[t]); ++t)
         if (const auto minor = minor_value(chars, d + 1, t))
             visit(t + 1, major, *minor);
 }
@@ -447,7 +449,7 @@ void decimal_before_name(std::span<const char32_t> chars, std::size_t s, bool ne
         return;
     for (const NumberReading& r : read_number(chars, s)) {
         const std::size_t e = r.end;
-        if (e + 1 >= chars.size() || chars[e] != ',' || !is_digit(chars[e + 1]))
+        if (e + 1 >= chars.size() || chars[e] != ',' || !is_ascii_digit(chars[e + 1]))
             continue;
         fraction_digits(chars, e, [&](std::size_t t, unsigned n, unsigned z, Value significant) {
             const auto d = fraction_reading(chars, r, t, z, significant);
@@ -455,7 +457,7 @@ void decimal_before_name(std::span<const char32_t> chars, std::size_t s, bool ne
             if (!d || z == 0 || (n >= 3 && z == 3))
                 return;
             std::size_t k = t + 1;
-            while (k < chars.size() && is_space_char(chars[k]))
+            while (k < chars.size() && is_span_white(chars[k]))
                 ++k;
             currency_keys(chars, k, [&](const Currency& c, std::size_t key_end) {
                 if (c.minor)
@@ -528,11 +530,11 @@ void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
         major_minor(chars, a, c, negative, sink);
         symbol_ranges(chars, s, k, a, c, negative, sink);
     });
-    if (!is_digit(chars[s]))
+    if (!is_ascii_digit(chars[s]))
         return;
     amounts(chars, s, [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
         std::size_t k = end;
-        while (k < chars.size() && is_space_char(chars[k]))
+        while (k < chars.size() && is_span_white(chars[k]))
             ++k;
         currency_keys(chars, k, [&](const Currency& c, std::size_t key_end) {
             emit_money(chars, sink, key_end, number_weight + adj, kind + amount_first, [&] {

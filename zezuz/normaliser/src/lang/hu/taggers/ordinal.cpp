@@ -5,6 +5,7 @@
 #include "lang/hu/spelled_numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ void ordinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& 
 {
     if (pos >= chars.size())
         return;
-    if (is_digit(chars[pos]))
+    if (is_ascii_digit(chars[pos]))
         digit_ordinals(chars, pos, sink);
     else
         word_ordinals(chars, pos, sink);

@@ -6,6 +6,7 @@
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -49,12 +50,12 @@ bool power(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     std::size_t b = p + 1;
     while (b < chars.size() && b - p < longest_base && is_hu_letter(chars[b]))
         ++b;
-    if (b + 1 >= chars.size() || chars[b] != '^' || !is_digit(chars[b + 1]))
+    if (b + 1 >= chars.size() || chars[b] != '^' || !is_ascii_digit(chars[b + 1]))
         return false;
     std::size_t e = b + 1;
     std::uint64_t exponent = 0;
     bool fits = true;
-    for (; e < chars.size() && is_digit(chars[e]); ++e)
+    for (; e < chars.size() && is_ascii_digit(chars[e]); ++e)
         fits = fits && !__builtin_mul_overflow(exponent, 10u, &exponent) &&
                !__builtin_add_overflow(exponent, chars[e] - '0', &exponent);
     if (!fits)
@@ -80,10 +81,10 @@ struct DottedGroups {
 void dotted(std::span<const char32_t> chars, std::size_t g, std::optional<char32_t> prefix, DottedGroups read,
             ReadingSink& sink)
 {
-    if (g >= chars.size() || !is_digit(chars[g]))
+    if (g >= chars.size() || !is_ascii_digit(chars[g]))
         return;
     const std::size_t most = prefix ? 4 : 3;
-    for (std::size_t e = g + 1; e <= chars.size() && is_digit(chars[e - 1]); ++e) {
+    for (std::size_t e = g + 1; e <= chars.size() && is_ascii_digit(chars[e - 1]); ++e) {
         if (chars[g] != '0' && e - g > 3)
             return;
         DottedGroups with = read;
@@ -117,16 +118,16 @@ void code(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     std::size_t i = p;
     for (;;) {
         const std::size_t from = i;
-        while (i < chars.size() && (letters ? is_hu_letter(chars[i]) : is_digit(chars[i])))
+        while (i < chars.size() && (letters ? is_hu_letter(chars[i]) : is_ascii_digit(chars[i])))
             ++i;
         if (i == from)
             break;
         runs.emplace_back(from, i);
         letters = !letters;
         if (i + 1 < chars.size() && (chars[i] == '-' || chars[i] == '/') &&
-            (is_hu_letter(chars[i + 1]) || is_digit(chars[i + 1])))
+            (is_hu_letter(chars[i + 1]) || is_ascii_digit(chars[i + 1])))
             ++i;
-        if (i >= chars.size() || (letters ? !is_hu_letter(chars[i]) : !is_digit(chars[i])))
+        if (i >= chars.size() || (letters ? !is_hu_letter(chars[i]) : !is_ascii_digit(chars[i])))
             break;
     }
     if (runs.size() < 2)
@@ -136,7 +137,7 @@ void code(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
         for (const auto& [from, to] : runs) {
             if (!text.empty())
                 text += ' ';
-            if (is_digit(chars[from])) {
+            if (is_ascii_digit(chars[from])) {
                 text += spelled_digits(chars, from, to);
                 continue;
             }
@@ -166,11 +167,11 @@ void serial_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sin
     const std::size_t g = versioned ? p + 1 : p;
     const std::size_t needed = versioned ? 1 : 2;
     std::size_t stops = 0;
-    for (std::size_t i = g; i < chars.size() && stops < needed && (is_digit(chars[i]) || chars[i] == '.'); ++i)
+    for (std::size_t i = g; i < chars.size() && stops < needed && (is_ascii_digit(chars[i]) || chars[i] == '.'); ++i)
         stops += chars[i] == '.' ? 1 : 0;
     if (stops >= needed)
         dotted(chars, g, versioned ? std::optional<char32_t>(c) : std::nullopt, DottedGroups{}, sink);
-    if (is_hu_letter(c) || is_digit(c))
+    if (is_hu_letter(c) || is_ascii_digit(c))
         code(chars, p, sink);
 }
 

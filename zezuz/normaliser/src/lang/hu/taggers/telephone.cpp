@@ -4,9 +4,11 @@
 // before "mellék".
 
 #include "built_once.h"
+#include "lang/common/span_white.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -96,7 +98,7 @@ public:
                 PhoneReading r;
                 r.has_prefix = true;
                 r.keyword = phrase == U"Az IP" ? "Az IP" : "Az IP-címed";
-                for (std::size_t w = p + phrase.size(); w < chars_.size() && is_space_char(chars_[w]); ++w)
+                for (std::size_t w = p + phrase.size(); w < chars_.size() && is_span_white(chars_[w]); ++w)
                     dotted_groups(w + 1, r);
             }
         national(p, false, number_weight, PhoneReading{});
@@ -141,7 +143,7 @@ private:
         if (pos + n > chars_.size())
             return false;
         for (std::size_t i = pos; i < pos + n; ++i)
-            if (!is_digit(chars_[i]))
+            if (!is_ascii_digit(chars_[i]))
                 return false;
         return true;
     }
@@ -404,7 +406,7 @@ private:
     ReadingSink& sink_;
 };
 
-bool may_start(char32_t c) { return is_digit(c) || c == '(' || c == '+' || c == 'A' || c == 'f' || c == 'h' || c == 't'; }
+bool may_start(char32_t c) { return is_ascii_digit(c) || c == '(' || c == '+' || c == 'A' || c == 'f' || c == 'h' || c == 't'; }
 
 } // namespace
 

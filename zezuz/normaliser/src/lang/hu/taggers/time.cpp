@@ -1,6 +1,7 @@
 // Clock times that begin with an hour: "9 óra", "14:30", "09.30",
 // "14:30:15", "8:30 pm", "10:30-kor", "9:30 cst", "9 óra 30 perc".
 
+#include "lang/common/span_white.h"
 #include "lang/hu/taggers/time.h"
 
 #include "built_once.h"
@@ -8,6 +9,7 @@
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "per_thread.h"
 #include "text_scratch.h"
@@ -136,8 +138,8 @@ struct Reporter {
 // Exactly two digits below limit at pos.
 std::optional<unsigned> two_digits(std::span<const char32_t> chars, std::size_t pos, unsigned limit)
 {
-    if (pos + 1 >= chars.size() || !is_digit(chars[pos]) || !is_digit(chars[pos + 1]) ||
-        (pos + 2 < chars.size() && is_digit(chars[pos + 2])))
+    if (pos + 1 >= chars.size() || !is_ascii_digit(chars[pos]) || !is_ascii_digit(chars[pos + 1]) ||
+        (pos + 2 < chars.size() && is_ascii_digit(chars[pos + 2])))
         return std::nullopt;
     const unsigned v = (chars[pos] - '0') * 10 + (chars[pos + 1] - '0');
     return v < limit ? std::optional<unsigned>(v) : std::nullopt;
@@ -182,15 +184,15 @@ void zones_after(std::span<const char32_t> chars, std::size_t q, TimeReading r, 
 // Seconds and their word after the minute word ending at after.
 void seconds_after(std::span<const char32_t> chars, std::size_t after, const TimeReading& r, const Reporter& report)
 {
-    std::size_t s = after < chars.size() && is_space_char(chars[after]) ? after + 1 : after;
+    std::size_t s = after < chars.size() && is_span_white(chars[after]) ? after + 1 : after;
     const std::size_t first = s;
     unsigned seconds = 0;
-    while (s < chars.size() && s < first + 2 && is_digit(chars[s]))
+    while (s < chars.size() && s < first + 2 && is_ascii_digit(chars[s]))
         seconds = seconds * 10 + (chars[s++] - '0');
-    if (s == first || seconds == 0 || seconds > 59 || (s < chars.size() && is_digit(chars[s])))
+    if (s == first || seconds == 0 || seconds > 59 || (s < chars.size() && is_ascii_digit(chars[s])))
         return;
     for (std::size_t u = s; u <= s + 1 && u < chars.size(); ++u) {
-        if (u == s + 1 && !is_space_char(chars[s]))
+        if (u == s + 1 && !is_span_white(chars[s]))
             break;
         units_at(chars, u, second_unit, [&](std::size_t end, const Form& second_word) {
             TimeReading with = r;
@@ -208,24 +210,24 @@ void seconds_after(std::span<const char32_t> chars, std::size_t after, const Tim
 void unit_word_times(std::span<const char32_t> chars, std::size_t e, unsigned hours, const Reporter& report)
 {
     for (std::size_t at = e; at <= e + 1 && at < chars.size(); ++at) {
-        if (at == e + 1 && !is_space_char(chars[e]))
+        if (at == e + 1 && !is_span_white(chars[e]))
             break;
         for (std::u32string_view hour_word : {std::u32string_view(U"ó"), std::u32string_view(U"óra")}) {
             const std::size_t w = at + hour_word.size();
-            if (!text_at(chars, at, hour_word) || w + 1 >= chars.size() || !is_space_char(chars[w]))
+            if (!text_at(chars, at, hour_word) || w + 1 >= chars.size() || !is_span_white(chars[w]))
                 continue;
             const std::size_t m = w + 1;
             std::size_t m_end = m;
             unsigned minutes = 0;
-            while (m_end < chars.size() && m_end < m + 2 && is_digit(chars[m_end]))
+            while (m_end < chars.size() && m_end < m + 2 && is_ascii_digit(chars[m_end]))
                 minutes = minutes * 10 + (chars[m_end++] - '0');
-            if (m_end == m || minutes == 0 || minutes > 59 || (m_end < chars.size() && is_digit(chars[m_end])))
+            if (m_end == m || minutes == 0 || minutes > 59 || (m_end < chars.size() && is_ascii_digit(chars[m_end])))
                 continue;
             TimeReading r{hours, minutes, std::nullopt, {}, {}};
             report(m_end, r);
             zones_after(chars, m_end, r, report);
             for (std::size_t u = m_end; u <= m_end + 1 && u < chars.size(); ++u) {
-                if (u == m_end + 1 && !is_space_char(chars[m_end]))
+                if (u == m_end + 1 && !is_span_white(chars[m_end]))
                     break;
                 units_at(chars, u, minute_unit, [&](std::size_t after, const Form& minute_word) {
                     TimeReading with_word = r;
@@ -272,7 +274,7 @@ void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const Tim
         // A reading that ends before a letter or digit ends inside a word,
         // where the tagger keeps none.
         const std::size_t end = p + to;
-        if (!steps[to].reached || (end < chars.size() && (is_hu_letter(chars[end]) || is_digit(chars[end]))))
+        if (!steps[to].reached || (end < chars.size() && (is_hu_letter(chars[end]) || is_ascii_digit(chars[end]))))
             continue;
         std::vector<const Form*> chain;
         for (std::size_t at = to; at != 0; at = steps[at].from - p)
@@ -300,25 +302,25 @@ std::optional<std::string> time_memo_text(std::size_t start, std::size_t end)
 
 void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
 {
-    if (pos >= chars.size() || !is_digit(chars[pos]))
+    if (pos >= chars.size() || !is_ascii_digit(chars[pos]))
         return;
     const Reporter report{chars, pos, sink};
     unsigned hours = chars[pos] - '0';
     for (std::size_t e = pos + 1; e <= pos + 2 && e <= chars.size(); ++e) {
         if (e == pos + 2) {
-            if (e > chars.size() || !is_digit(chars[pos + 1]))
+            if (e > chars.size() || !is_ascii_digit(chars[pos + 1]))
                 break;
             hours = hours * 10 + (chars[pos + 1] - '0');
             if (hours > 24)
                 break;
         }
         const bool two_digit_hour = e == pos + 2;
-        if (e < chars.size() && is_space_char(chars[e]))
+        if (e < chars.size() && is_span_white(chars[e]))
             units_at(chars, e + 1, hour_unit, [&](std::size_t after, const Form& f) {
                 report(after, TimeReading{hours, std::nullopt, std::nullopt, f.spoken, {}});
             });
         // "9 óra cst": the hour word and a zone after single spaces.
-        if (e < chars.size() && is_space_char(chars[e]))
+        if (e < chars.size() && is_span_white(chars[e]))
             for (std::u32string_view hour_word : {std::u32string_view(U"ó"), std::u32string_view(U"óra")})
                 if (text_at(chars, e + 1, hour_word))
                     zones_after(chars, e + 1 + hour_word.size(), TimeReading{hours, {}, {}, {}, {}}, report);
@@ -347,7 +349,7 @@ void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
                                      });
                         }
                 }
-                if (p < chars.size() && is_space_char(chars[p]))
+                if (p < chars.size() && is_span_white(chars[p]))
                     for (const AmPm& word : am_pm)
                         if (text_at(chars, p + 1, word.written)) {
                             TimeReading with = r;

@@ -1,6 +1,7 @@
 #include "lang/it/number_words.h"
 #include "lang/it/taggers/decimal_readings.h"
 #include "lang/it/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::it {
 
@@ -27,7 +28,7 @@ void ItCardinalTagger::read(std::span<const char32_t> chars, std::size_t pos, Re
 {
     const bool negative = chars[pos] == '-';
     const std::size_t start = pos + (negative ? 1 : 0);
-    if (start >= chars.size() || !it_is_digit(chars[start]))
+    if (start >= chars.size() || !is_ascii_digit(chars[start]))
         return;
     it_walk_integer(chars, start, [&](std::size_t end, std::string_view digits) {
         const bool bare = !negative && end - start == digits.size();

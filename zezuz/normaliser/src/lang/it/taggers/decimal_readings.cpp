@@ -2,10 +2,12 @@
 
 #include "built_once.h"
 #include "lang/common/embedded_table.h"
+#include "lang/common/span_white.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/it/number_words.h"
 #include "lang/it/tagger_group.h"
 #include "per_thread.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 
 #include <stdexcept>
@@ -28,15 +30,10 @@ const ItDecimalReadings& no_readings()
     return empty;
 }
 
-bool digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // A "," after digits, or a space after digits followed by a quantity word.
 bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
 {
-    if (!digit(chars[pos]) && chars[pos] != '.')
+    if (!is_ascii_digit(chars[pos]) && chars[pos] != '.')
         return false;
     // The integer part holds at most 24 digits; no comma or quantity word
     // after more can start a reading here.
@@ -44,7 +41,7 @@ bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
     bool seen_digit = false;
     for (std::size_t i = pos; i < chars.size(); ++i) {
         const char32_t c = chars[i];
-        if (digit(c)) {
+        if (is_ascii_digit(c)) {
             seen_digit = true;
             if (++digits > 24)
                 return false;
@@ -73,13 +70,8 @@ void for_each_quantity(std::span<const char32_t> chars, std::size_t p, Found&& f
         found(p + match->consumed);
 }
 
-bool fraction_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
-}
-
 // No fraction is spoken past this many digits: each longer one was read
-// afresh at every digit, so a long run took time in the square of its length.
+// afresh at every is_ascii_digit, so a long run took time in the square of its length.
 constexpr std::size_t most_fraction_digits = 40;
 
 void fraction_scan(std::span<const char32_t> chars, std::size_t at, std::string_view integer,
@@ -106,12 +98,12 @@ void fraction_scan(std::span<const char32_t> chars, std::size_t at, std::string_
         out.push_back(std::move(r));
     };
     for (std::size_t i = at + 1; i < chars.size(); ++i) {
-        if (digit(chars[i])) {
+        if (is_ascii_digit(chars[i])) {
             if (fraction.size() == most_fraction_digits)
                 return;
             fraction += static_cast<char>(chars[i]);
             push(i + 1);
-        } else if (fraction_space(chars[i])) {
+        } else if (is_span_white(chars[i])) {
             if (!fraction.empty())
                 push(i + 1);
         } else {
@@ -140,7 +132,7 @@ std::vector<ItDecimalReading> find_readings(std::span<const char32_t> chars, std
     std::string digits;
     for (std::size_t i = pos; i < chars.size(); ++i) {
         const char32_t c = chars[i];
-        if (digit(c)) {
+        if (is_ascii_digit(c)) {
             if (digits.size() == 6)
                 break;
             digits += static_cast<char>(c);
@@ -298,7 +290,7 @@ void it_write_decimal_fields(const ItDecimalReading& reading, std::span<const ch
     if (reading.has_fraction) {
         std::string digits;
         for (std::size_t i = reading.fraction_start; i < reading.fraction_end; ++i)
-            if (digit(chars[i]))
+            if (is_ascii_digit(chars[i]))
                 digits += static_cast<char>(chars[i]);
         const auto words = it_fraction_words(digits);
         if (!words)

@@ -3,6 +3,7 @@
 #include "lang/it/taggers/taggers.h"
 #include "lang/it/taggers/units.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <functional>
 
@@ -10,11 +11,6 @@ namespace tavro::normaliser::it {
 namespace {
 
 using BodyWriter = std::function<void(std::string&)>;
-
-bool ascii_letter(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 std::string utf8_of(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
@@ -79,7 +75,7 @@ struct MeasureReader {
         }
         if (chars[at] != '-')
             return;
-        for (std::size_t e = at + 1; e < chars.size() && ascii_letter(chars[e]); ++e)
+        for (std::size_t e = at + 1; e < chars.size() && is_ascii_letter(chars[e]); ++e)
             each(e + 1, utf8_of(chars, at + 1, e + 1));
     }
 };
@@ -92,7 +88,7 @@ void ItMeasureTagger::read(std::span<const char32_t> chars, std::size_t pos, Rea
     const bool negative = chars[pos] == '-';
     const std::size_t start = pos + (negative ? 1 : 0);
     std::size_t letters_end = pos;
-    while (letters_end < chars.size() && ascii_letter(chars[letters_end]))
+    while (letters_end < chars.size() && is_ascii_letter(chars[letters_end]))
         ++letters_end;
     const bool prefix_form = letters_end > pos && letters_end < chars.size() && chars[letters_end] == '-';
 
@@ -114,7 +110,7 @@ void ItMeasureTagger::read(std::span<const char32_t> chars, std::size_t pos, Rea
             });
         return;
     }
-    if (start >= chars.size() || !it_is_digit(chars[start]))
+    if (start >= chars.size() || !is_ascii_digit(chars[start]))
         return;
     const std::size_t skip = it_number_run_end(chars, start);
     if (skip >= chars.size() || !it_measure_may_start(chars[skip]))
@@ -130,7 +126,7 @@ void ItMeasureTagger::read(std::span<const char32_t> chars, std::size_t pos, Rea
         });
 
     std::string digits;
-    for (std::size_t i = start; i < chars.size() && it_is_digit(chars[i]) && digits.size() < it_longest_number; ++i) {
+    for (std::size_t i = start; i < chars.size() && is_ascii_digit(chars[i]) && digits.size() < it_longest_number; ++i) {
         digits += static_cast<char>(chars[i]);
         const bool singular = digits == "1";
         const auto number_weight = it_cardinal_weight(digits);

@@ -1,7 +1,9 @@
 #include "lang/it/number_words.h"
+#include "lang/common/span_white.h"
 #include "lang/it/taggers/decimal_readings.h"
 #include "lang/it/taggers/money_units.h"
 #include "lang/it/taggers/taggers.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -16,14 +18,9 @@ constexpr std::int64_t minor_reading_bonus = -1000;
 
 std::size_t skip_space(std::span<const char32_t> chars, std::size_t i)
 {
-    while (i < chars.size() && it_is_space(chars[i]))
+    while (i < chars.size() && is_span_white(chars[i]))
         ++i;
     return i;
-}
-
-bool is_ascii_letter_code(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 struct MoneyReader {
@@ -72,7 +69,7 @@ struct MoneyReader {
                 bool comma = false;
                 for (std::size_t i = pos; i < r.end && !comma; ++i)
                     comma = chars[i] == ',';
-                if (!comma && !(r.has_quantity && is_ascii_letter_code(chars[r.end - 1])))
+                if (!comma && !(r.has_quantity && is_ascii_letter(chars[r.end - 1])))
                     continue;
                 push(r.end, r.weight, [&](std::string& out) {
                     out += "currency_maj: \"" + *plural + "\" ";
@@ -87,7 +84,7 @@ struct MoneyReader {
         const CurrencyUnitRow& units = it_currency_units_of(row);
         const std::size_t w = skip_space(chars, key_end);
         for (std::size_t s = key_end; s <= w && s < chars.size(); ++s) {
-            if (!it_is_digit(chars[s]))
+            if (!is_ascii_digit(chars[s]))
                 continue;
             it_money_read_units(chars, s, units, [&](std::size_t end, std::int64_t weight, const ItFieldWriter& writer) {
                 push(end, minor_reading_bonus + weight, writer, " preserve_order: true }");
@@ -162,7 +159,7 @@ struct MoneyReader {
     void amount_with_comma()
     {
         std::size_t c = pos;
-        while (c < chars.size() && it_is_digit(chars[c]))
+        while (c < chars.size() && is_ascii_digit(chars[c]))
             ++c;
         if (c >= chars.size() || chars[c] != ',')
             return;
@@ -211,7 +208,7 @@ void ItMoneyTagger::read(std::span<const char32_t> chars, std::size_t pos, Readi
         it_for_each_currency_key(chars, pos, [&](const WordTableEntry& row, std::size_t end) {
             reader.minor_readings_after_key(row, end);
         });
-    } else if (it_is_digit(chars[pos])) {
+    } else if (is_ascii_digit(chars[pos])) {
         reader.amount_first();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "lang/it/number_words.h"
 #include "lang/it/tagger_group.h"
+#include "text/ascii_chars.h"
 
 #include <optional>
 
@@ -53,7 +54,7 @@ template <class Each>
 void minor_walk(std::span<const char32_t> chars, std::size_t s, Each&& each)
 {
     std::string read;
-    for (std::size_t i = s; i < chars.size() && it_is_digit(chars[i]); ++i) {
+    for (std::size_t i = s; i < chars.size() && is_ascii_digit(chars[i]); ++i) {
         read += static_cast<char>(chars[i]);
         if (const auto value = minor_value(read, i + 1))
             each(*value);
@@ -69,7 +70,7 @@ void read_minor(std::span<const char32_t> chars, const CurrencyUnitRow& row, con
         major = row.major;
     else
         major = integer ? row.major_plural : std::optional<std::string>(row.major);
-    if (!major || s >= chars.size() || !it_is_digit(chars[s]))
+    if (!major || s >= chars.size() || !is_ascii_digit(chars[s]))
         return;
     minor_walk(chars, s, [&](const MinorDigits& v) {
         const std::size_t k = v.end - s;
@@ -106,7 +107,7 @@ void it_money_read_units(std::span<const char32_t> chars, std::size_t start, con
 {
     std::string digits;
     std::size_t i = start;
-    while (i < chars.size() && it_is_digit(chars[i]) && digits.size() < it_longest_number)
+    while (i < chars.size() && is_ascii_digit(chars[i]) && digits.size() < it_longest_number)
         digits += static_cast<char>(chars[i++]);
     if (!digits.empty() && i < chars.size() && chars[i] == ',' && digits != "0") {
         if (digits == "1") {
@@ -115,7 +116,7 @@ void it_money_read_units(std::span<const char32_t> chars, std::size_t start, con
             read_minor(chars, row, push, digits, *weight, i + 1, false);
         }
     }
-    if (start + 2 < chars.size() && chars[start] == '0' && chars[start + 1] == ',' && it_is_digit(chars[start + 2]))
+    if (start + 2 < chars.size() && chars[start] == '0' && chars[start + 1] == ',' && is_ascii_digit(chars[start + 2]))
         read_minor(chars, row, push, std::nullopt, 0, start + 2, true);
 }
 

@@ -1,4 +1,5 @@
 #include "lang/it/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ int value(char32_t c)
 // "01"-"09" and "10"-"59"; "00" and anything else: none.
 std::optional<int> two_digit_value(std::span<const char32_t> chars, std::size_t i)
 {
-    if (i + 1 >= chars.size() || !it_is_digit(chars[i]) || !it_is_digit(chars[i + 1]))
+    if (i + 1 >= chars.size() || !is_ascii_digit(chars[i]) || !is_ascii_digit(chars[i + 1]))
         return std::nullopt;
     if (chars[i] == '0')
         return chars[i + 1] == '0' ? std::nullopt : std::optional<int>(value(chars[i + 1]));
@@ -49,10 +50,10 @@ void ItTimeTagger::read(std::span<const char32_t> chars, std::size_t pos, Readin
         sink.emit(end, it_number_weight, [&] { return time_text(t); });
     };
     const char32_t c0 = chars[pos];
-    if (!it_is_digit(c0))
+    if (!is_ascii_digit(c0))
         return;
     emit(pos + 1, {value(c0), std::nullopt, std::nullopt});
-    if (pos + 1 >= len || !it_is_digit(chars[pos + 1]))
+    if (pos + 1 >= len || !is_ascii_digit(chars[pos + 1]))
         return;
     int h = value(chars[pos + 1]);
     if (c0 != '0') {
@@ -61,7 +62,7 @@ void ItTimeTagger::read(std::span<const char32_t> chars, std::size_t pos, Readin
             return;
         emit(pos + 2, {h, std::nullopt, std::nullopt});
     }
-    if (pos + 3 >= len || chars[pos + 2] != ':' || pos + 4 >= len || !it_is_digit(chars[pos + 4]))
+    if (pos + 3 >= len || chars[pos + 2] != ':' || pos + 4 >= len || !is_ascii_digit(chars[pos + 4]))
         return;
     const char32_t m1 = chars[pos + 3];
     const char32_t m2 = chars[pos + 4];

@@ -1,6 +1,8 @@
 #include "lang/it/currency.h"
+#include "lang/common/span_white.h"
 #include "lang/it/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::it {
 namespace {
@@ -15,13 +17,13 @@ constexpr std::size_t longest_cut_piece = 256;
 bool previous_word_has_number(std::span<const char32_t> chars, std::size_t s)
 {
     std::size_t t = s;
-    while (t > 0 && it_is_space(chars[t - 1]))
+    while (t > 0 && is_span_white(chars[t - 1]))
         --t;
     std::size_t b = t;
-    while (b > 0 && !it_is_space(chars[b - 1]))
+    while (b > 0 && !is_span_white(chars[b - 1]))
         --b;
     for (std::size_t k = b; k < t; ++k)
-        if (it_is_digit(chars[k]) || it_money_key_in(chars, k, k))
+        if (is_ascii_digit(chars[k]) || it_money_key_in(chars, k, k))
             return true;
     return false;
 }
@@ -30,20 +32,20 @@ bool previous_word_has_number(std::span<const char32_t> chars, std::size_t s)
 
 void ItWordTagger::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
 {
-    if (it_is_space(chars[pos]))
+    if (is_span_white(chars[pos]))
         return;
-    if (pos > 0 && !it_is_space(chars[pos - 1])) {
+    if (pos > 0 && !is_span_white(chars[pos - 1])) {
         std::size_t s = pos;
-        while (s > 0 && !it_is_space(chars[s - 1]))
+        while (s > 0 && !is_span_white(chars[s - 1]))
             --s;
         if (s == 0 || !previous_word_has_number(chars, s))
             return;
     }
     std::size_t w = pos;
-    while (w < chars.size() && !it_is_space(chars[w]))
+    while (w < chars.size() && !is_span_white(chars[w]))
         ++w;
     for (std::size_t e = pos + 1; e <= w; ++e) {
-        const bool cut = e < w && (chars[e] == '-' || (it_is_digit(chars[e]) && !it_is_digit(chars[e - 1])) ||
+        const bool cut = e < w && (chars[e] == '-' || (is_ascii_digit(chars[e]) && !is_ascii_digit(chars[e - 1])) ||
                                    it_money_key_in(chars, e, e));
         if (e != w && (!cut || e - pos > longest_cut_piece))
             continue;

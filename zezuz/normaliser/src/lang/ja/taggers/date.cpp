@@ -8,6 +8,7 @@
 #include "lang/ja/tables.h"
 #include "lang/ja/taggers/date.h"
 #include "lang/ja/taggers/mod.h"
+#include "text/ascii_chars.h"
 #include "text_scratch.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ public:
     void run()
     {
         const std::size_t p = start_;
-        const bool era_here = !ja_is_digit(chars_[p]) && in_era_start(chars_[p]);
+        const bool era_here = !is_ascii_digit(chars_[p]) && in_era_start(chars_[p]);
         const auto end = [this](std::size_t q) { end_rule(q); };
         numeric_rule(p);
         if (era_here)
@@ -115,7 +116,7 @@ private:
     {
         if (q >= chars_.size())
             return;
-        if (ja_is_digit(chars_[q])) {
+        if (is_ascii_digit(chars_[q])) {
             if (const std::size_t e = number_before(q, U'年'))
                 with(digits(q, e, "year", "年"), e + 1, next);
             return;
@@ -133,7 +134,7 @@ private:
     {
         if (q >= chars_.size())
             return;
-        if (ja_is_digit(chars_[q])) {
+        if (is_ascii_digit(chars_[q])) {
             const auto month_at = [&](std::size_t at) {
                 if (!ja_digit_at(chars_, at))
                     return;
@@ -308,7 +309,7 @@ private:
 
 bool ja_date_start_char(char32_t c)
 {
-    return ja_is_digit(c) || c == U' ' || c == U'(' || c == 0x00A0 || c == 0x202F || c == U'（' || c == U'上' ||
+    return is_ascii_digit(c) || c == U' ' || c == U'(' || c == 0x00A0 || c == 0x202F || c == U'（' || c == U'上' ||
            c == U'下' || c == U'中' || in_era_start(c);
 }
 

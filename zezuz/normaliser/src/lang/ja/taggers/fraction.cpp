@@ -6,6 +6,7 @@
 #include "lang/ja/number_words.h"
 #include "lang/ja/taggers/mod.h"
 #include "lang/ja/taggers/signs.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -182,7 +183,7 @@ void readings_at(Chars chars, std::size_t s, bool negative, ReadingSink& sink)
 void ja_fraction_read(const JaSentenceTagger&, Chars chars, std::size_t p, ReadingSink& sink)
 {
     const char32_t c = chars[p];
-    if (!ja_is_digit(c) && c != U'-' && c != U'マ' && c != fraction_root_sign)
+    if (!is_ascii_digit(c) && c != U'-' && c != U'マ' && c != fraction_root_sign)
         return;
     readings_at(chars, p, false, sink);
     const std::size_t s = ja_after_sign(chars, p);

@@ -3,6 +3,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/ja/number_words.h"
 #include "lang/ja/taggers/mod.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::ja {
 namespace {
@@ -30,7 +31,7 @@ void ja_ordinal_read(const JaSentenceTagger&, Chars chars, std::size_t p, Readin
             emit_ordinal(e, chars.subspan(p + 1, e - p - 1), "第", "", sink);
         return;
     }
-    if (!ja_is_digit(chars[p]))
+    if (!is_ascii_digit(chars[p]))
         return;
     const std::size_t q = ja_whole_number_end(chars, p);
     if (q != 0 && ja_text_at(chars, q, U"番目"))

@@ -6,6 +6,7 @@
 #include "lang/ja/number_words.h"
 #include "lang/ja/tables.h"
 #include "lang/ja/taggers/mod.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -239,7 +240,7 @@ void ja_time_read(const JaSentenceTagger&, Chars chars, std::size_t p, ReadingSi
 {
     const char32_t c = chars[p];
     TimeWalk walk(chars, p, sink);
-    if (ja_is_digit(c)) {
+    if (is_ascii_digit(c)) {
         if (!digits_lead_to_time(chars, p))
             return;
         walk.grammar(p, {});

@@ -1,5 +1,6 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::ko {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 template <class Each>
 void digit_ends(Chars text, std::size_t s, const Each& each)
 {
-    if (s >= text.size() || !ko_is_digit(text[s]))
+    if (s >= text.size() || !is_ascii_digit(text[s]))
         return;
     if (text[s] == U'0') {
         each(s + 1);
@@ -83,9 +84,9 @@ void ko_cardinal_candidates(Chars text, std::size_t start, KoPush& push)
         parenthesised(text, start, push);
         return;
     }
-    if (c != U'+' && c != U'-' && !ko_is_digit(c))
+    if (c != U'+' && c != U'-' && !is_ascii_digit(c))
         return;
-    const std::size_t s = ko_is_digit(c) ? start : start + 1;
+    const std::size_t s = is_ascii_digit(c) ? start : start + 1;
     const bool negative = c == U'-';
     digit_ends(text, s, [&](std::size_t e) {
         push(e, 0, false, [&](std::string& out) {
@@ -96,7 +97,7 @@ void ko_cardinal_candidates(Chars text, std::size_t start, KoPush& push)
             out += " }";
         });
     });
-    if (ko_is_digit(c))
+    if (is_ascii_digit(c))
         counted(text, start, push);
 }
 

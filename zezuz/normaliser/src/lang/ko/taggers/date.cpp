@@ -1,5 +1,6 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -110,7 +111,7 @@ public:
         if (p >= n_)
             return;
         const char32_t c = t_[p];
-        if (ko_is_digit(c)) {
+        if (is_ascii_digit(c)) {
             const std::size_t j = ko_digit_run_end(t_, p);
             if (j >= n_)
                 return;
@@ -166,7 +167,7 @@ private:
     void number_ranges(std::size_t s, bool skip_zero, const Each& each) const
     {
         auto from = [&](std::size_t f) {
-            if (f >= n_ || !ko_is_digit(t_[f]))
+            if (f >= n_ || !is_ascii_digit(t_[f]))
                 return;
             if (t_[f] == U'0') {
                 each(f, f + 1);
@@ -391,8 +392,8 @@ private:
     {
         auto from = [&](std::size_t y, const DatePieces& era) {
             const char32_t c = at(y);
-            if ((c != U'1' && c != U'2') || !ko_is_digit(at(y + 1)) || !ko_is_digit(at(y + 2)) ||
-                !ko_is_digit(at(y + 3)) || !is_separator(at(y + 4)))
+            if ((c != U'1' && c != U'2') || !is_ascii_digit(at(y + 1)) || !is_ascii_digit(at(y + 2)) ||
+                !is_ascii_digit(at(y + 3)) || !is_separator(at(y + 4)))
                 return;
             const DatePieces year = era.plus({DateKind::year, y, y + 4});
             number_ranges(y + 5, true, [&](std::size_t m, std::size_t e) {
@@ -419,7 +420,7 @@ private:
     {
         const char32_t x = at(a);
         const char32_t y = at(a + 1);
-        return ((x == U'1' || x == U'2') && ko_is_digit(y)) || (x == U'3' && (y == U'0' || y == U'1')) ||
+        return ((x == U'1' || x == U'2') && is_ascii_digit(y)) || (x == U'3' && (y == U'0' || y == U'1')) ||
                (x == U'0' && y >= U'1' && y <= U'9');
     }
 
@@ -439,9 +440,9 @@ private:
         auto with_year = [&](std::size_t end, std::int64_t w, std::size_t digits) {
             numeric_suffix(end, w, DatePieces{}.plus(first).plus(second).plus({DateKind::year, y, y + digits}));
         };
-        if ((at(y) == U'1' || at(y) == U'2') && ko_is_digit(at(y + 1)) && ko_is_digit(at(y + 2)) && ko_is_digit(at(y + 3)))
+        if ((at(y) == U'1' || at(y) == U'2') && is_ascii_digit(at(y + 1)) && is_ascii_digit(at(y + 2)) && is_ascii_digit(at(y + 3)))
             with_year(y + 4, 0, 4);
-        if (at(y) >= U'1' && at(y) <= U'9' && ko_is_digit(at(y + 1)))
+        if (at(y) >= U'1' && at(y) <= U'9' && is_ascii_digit(at(y + 1)))
             with_year(y + 2, 1000000, 2);
     }
 

@@ -1,4 +1,5 @@
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -7,7 +8,7 @@ namespace tavro::normaliser::ko {
 KoList ko_decimal_candidates(Chars text, std::size_t p)
 {
     KoList list;
-    if (p >= text.size() || !ko_is_digit(text[p]))
+    if (p >= text.size() || !is_ascii_digit(text[p]))
         return list;
     const std::size_t e = text[p] == U'0' ? p + 1 : ko_digit_run_end(text, p);
     if (e - p > ko_longest_number || e >= text.size() || text[e] != U'.')
@@ -35,7 +36,7 @@ std::string_view ko_spoken_digit(char32_t digit)
 
 KoList ko_decimal_tagger(Chars text, std::size_t p)
 {
-    if (p < text.size() && ko_is_digit(text[p])) {
+    if (p < text.size() && is_ascii_digit(text[p])) {
         const std::size_t r = ko_digit_run_end(text, p);
         if (r >= text.size() || text[r] != U'.')
             return {};

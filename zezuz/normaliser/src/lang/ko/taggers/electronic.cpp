@@ -1,6 +1,7 @@
 #include "built_once.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,8 +13,7 @@ namespace {
 constexpr std::int64_t www_weight = -1'000'000'000;
 constexpr std::int64_t card_number_weight = -1'000'000;
 
-bool is_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-bool is_alnum(char32_t c) { return is_letter(c) || ko_is_digit(c); }
+bool is_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
 
 // The entry of one character in ko_electronic_symbols, if it has one.
 const WordTableEntry* symbol_entry(char32_t c)
@@ -262,7 +262,7 @@ void cards(const Window& w, std::size_t p, const Reporter& report)
         return;
     for (std::size_t i = 0; i < 19; ++i) {
         const bool separator = i % 5 == 4;
-        if (separator ? (w[p + i] != U' ' && w[p + i] != U'-') : !ko_is_digit(w[p + i]))
+        if (separator ? (w[p + i] != U' ' && w[p + i] != U'-') : !is_ascii_digit(w[p + i]))
             return;
     }
     std::string number;

@@ -1,5 +1,6 @@
 #include "lang/ko/mod.h"
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -107,7 +108,7 @@ KoList ko_fraction_operands(Chars text, std::size_t q)
         prefix = "√";
         ++q;
     }
-    if (q >= text.size() || !ko_is_digit(text[q]))
+    if (q >= text.size() || !is_ascii_digit(text[q]))
         return list;
     const std::size_t last = text[q] == U'0' ? q + 1 : std::min(ko_digit_run_end(text, q), q + ko_longest_number);
     for (std::size_t e = q + 1; e <= last; ++e) {
@@ -118,7 +119,7 @@ KoList ko_fraction_operands(Chars text, std::size_t q)
             continue;
         std::string point = integer + "점";
         ko_add_candidate(list, e + 1, point, 0);
-        for (std::size_t k = e + 1; k < text.size() && ko_is_digit(text[k]); ++k) {
+        for (std::size_t k = e + 1; k < text.size() && is_ascii_digit(text[k]); ++k) {
             point += ko_spoken_digit(text[k]);
             ko_add_candidate(list, k + 1, point, 0);
         }
@@ -166,7 +167,7 @@ KoList ko_fraction_tagger(Chars text, std::size_t p)
     if (p >= text.size())
         return {};
     const char32_t c = text[p];
-    if (!ko_is_digit(c) && c != U'-' && c != U'√' && c != U'마')
+    if (!is_ascii_digit(c) && c != U'-' && c != U'√' && c != U'마')
         return {};
     return ko_fraction_candidates(text, p);
 }

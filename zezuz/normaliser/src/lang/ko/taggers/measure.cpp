@@ -1,5 +1,6 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::ko {
 namespace {
@@ -52,7 +53,7 @@ bool unit_after(Chars text, std::size_t e) { return ko_unit_follows(text, ko_ski
 KoList cardinals_before_unit(Chars text, std::size_t p)
 {
     KoList list;
-    if (p >= text.size() || !ko_is_digit(text[p]))
+    if (p >= text.size() || !is_ascii_digit(text[p]))
         return list;
     const std::size_t last = text[p] == U'0' ? p + 1 : std::min(ko_digit_run_end(text, p), p + ko_longest_number);
     for (std::size_t e = p + 1; e <= last; ++e) {
@@ -105,7 +106,7 @@ KoList ko_measure_tagger(Chars text, std::size_t p)
     if (p >= text.size())
         return result;
     const char32_t c = text[p];
-    if (!ko_is_digit(c) && c != U'-' && c != U'√' && c != U'마')
+    if (!is_ascii_digit(c) && c != U'-' && c != U'√' && c != U'마')
         return result;
     attach_units(text, cardinals_before_unit(text, p), "cardinal", result);
     KoList decimals;

@@ -1,6 +1,7 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::ko {
@@ -22,7 +23,7 @@ std::string amount_digits(Chars text, const Amount& a)
     for (std::size_t i = a.start; i < a.end; ++i) {
         if (text[i] == U',')
             continue;
-        if (!ko_is_digit(text[i]))
+        if (!is_ascii_digit(text[i]))
             return {};
         digits += static_cast<char>(text[i]);
     }
@@ -31,7 +32,7 @@ std::string amount_digits(Chars text, const Amount& a)
 
 bool is_doubtful(Chars text, std::size_t end, const Amount& a)
 {
-    if (end < text.size() && ko_is_digit(text[end]))
+    if (end < text.size() && is_ascii_digit(text[end]))
         return false;
     const std::string digits = amount_digits(text, a);
     if (digits.empty() || digits[0] == '0')
@@ -62,7 +63,7 @@ void write_amount(std::string& out, Chars text, const Amount& a)
 bool minor_at(Chars text, std::size_t q)
 {
     return q + 2 < text.size() && text[q] == U'.' && text[q + 1] >= U'1' && text[q + 1] <= U'9' &&
-           ko_is_digit(text[q + 2]);
+           is_ascii_digit(text[q + 2]);
 }
 
 // The last position of the digits-and-commas run at h, up to 17 digits.
@@ -70,8 +71,8 @@ std::size_t run_last(Chars text, std::size_t h)
 {
     std::size_t k = h;
     std::size_t digits = 1;
-    while (k + 1 < text.size() && (text[k + 1] == U',' || ko_is_digit(text[k + 1]))) {
-        if (ko_is_digit(text[k + 1]) && ++digits > ko_longest_number)
+    while (k + 1 < text.size() && (text[k + 1] == U',' || is_ascii_digit(text[k + 1]))) {
+        if (is_ascii_digit(text[k + 1]) && ++digits > ko_longest_number)
             break;
         ++k;
     }
@@ -131,7 +132,7 @@ bool ko_money_may_start(Chars text, std::size_t q)
     if (text[q] == U'0')
         a = q + 1;
     else
-        while (a < text.size() && (ko_is_digit(text[a]) || text[a] == U','))
+        while (a < text.size() && (is_ascii_digit(text[a]) || text[a] == U','))
             ++a;
     if (ko_shortest_key_at(ko_currency_words(), text, a))
         return true;
@@ -155,7 +156,7 @@ void ko_money_candidates(Chars text, std::size_t p, KoPush& push)
         const std::size_t w = ko_skip_space(text, s);
         const WordTableEntry& entry = *symbol->entry;
         for (std::size_t h = s; h <= w && h < n; ++h) {
-            if (!ko_is_digit(text[h]))
+            if (!is_ascii_digit(text[h]))
                 continue;
             number_shapes(text, h, [&](const Amount& a, std::size_t end) {
                 push(end, 0, is_doubtful(text, end, a), [&](std::string& out) {
@@ -166,7 +167,7 @@ void ko_money_candidates(Chars text, std::size_t p, KoPush& push)
             });
         }
     }
-    if (!ko_is_digit(text[p]) || !ko_money_may_start(text, p))
+    if (!is_ascii_digit(text[p]) || !ko_money_may_start(text, p))
         return;
     if (text[p] == U'0') {
         if (p + 1 < n && is_large_unit(text[p + 1]))

@@ -1,5 +1,6 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,7 @@ std::vector<Reading> number_readings(Chars text, std::size_t p, std::size_t digi
 KoList ko_ordinal_candidates(Chars text, std::size_t p)
 {
     KoList result;
-    if (p >= text.size() || !ko_is_digit(text[p]))
+    if (p >= text.size() || !is_ascii_digit(text[p]))
         return result;
     const std::size_t digits_end = ko_digit_run_end(text, p);
     if (!ko_starts_with(text, digits_end, ordinal_suffix))

@@ -1,4 +1,5 @@
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -54,7 +55,7 @@ std::optional<std::string> ko_read_phone_digits(Chars text, std::size_t position
         return std::nullopt;
     std::string words;
     for (std::size_t i = position; i < position + count; ++i) {
-        if (!ko_is_digit(text[i]))
+        if (!is_ascii_digit(text[i]))
             return std::nullopt;
         words += ko_spoken_digit(text[i]);
     }
@@ -85,7 +86,7 @@ KoList ko_telephone_candidates(Chars text, std::size_t p)
             }
         }
     }
-    if (text[p] == U'(' || ko_is_digit(text[p]))
+    if (text[p] == U'(' || is_ascii_digit(text[p]))
         for (KoListCandidate& item : national_number(text, p))
             ko_add_candidate(result, item.end, std::move(item.text), item.weight);
     return result;

@@ -1,5 +1,6 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -71,7 +72,7 @@ public:
     {
         if (p >= n_)
             return;
-        if (ko_is_digit(t_[p])) {
+        if (is_ascii_digit(t_[p])) {
             const std::size_t d = ko_digit_run_end(t_, p);
             if (d >= n_)
                 return;
@@ -148,7 +149,7 @@ private:
     template <class Each>
     void digit_ends(std::size_t q, const Each& each) const
     {
-        if (q >= n_ || !ko_is_digit(t_[q]))
+        if (q >= n_ || !is_ascii_digit(t_[q]))
             return;
         auto from = [&](std::size_t s, std::size_t most) {
             if (t_[s] == U'0') {
@@ -160,7 +161,7 @@ private:
                 each(s, j);
         };
         from(q, q + ko_longest_number);
-        if (t_[q] == U'0' && q + 1 < n_ && ko_is_digit(t_[q + 1]))
+        if (t_[q] == U'0' && q + 1 < n_ && is_ascii_digit(t_[q + 1]))
             from(q + 1, q + 1 + ko_longest_number);
     }
 
@@ -273,7 +274,7 @@ private:
 
     bool colon_follows(std::size_t q) const
     {
-        if (!ko_is_digit(at(q)))
+        if (!is_ascii_digit(at(q)))
             return false;
         return at(ko_skip_space(t_, ko_digit_run_end(t_, q))) == U':';
     }
@@ -307,7 +308,7 @@ private:
     {
         enum class Class { word, hour, minute, second, none };
         Class c = Class::word;
-        if (q < n_ && ko_is_digit(t_[q])) {
+        if (q < n_ && is_ascii_digit(t_[q])) {
             const char32_t after = at(ko_digit_run_end(t_, q));
             c = after == U'시' ? Class::hour : after == U'분' ? Class::minute : after == U'초' ? Class::second : Class::none;
         }
