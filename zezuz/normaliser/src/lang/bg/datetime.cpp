@@ -55,7 +55,7 @@ std::vector<char32_t> build_date_characters()
 
 std::optional<std::string_view> month_name(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > 2 || !bg_all_digits(digits))
+    if (digits.empty() || digits.size() > 2 || !is_ascii_digits(digits))
         return std::nullopt;
     const int month = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
     if (month < 1 || month > 12)
@@ -172,7 +172,7 @@ std::optional<std::string_view> plain_clock_minutes(std::string_view span)
         return std::nullopt;
     const std::string_view hours = span.substr(0, colon);
     const std::string_view minutes = span.substr(colon + 1);
-    if (!bg_all_digits(hours) || !bg_all_digits(minutes))
+    if (!is_ascii_digits(hours) || !is_ascii_digits(minutes))
         return std::nullopt;
     if (std::stoi(std::string(hours)) > 23 || std::stoi(std::string(minutes)) > 59)
         return std::nullopt;
@@ -195,10 +195,10 @@ std::optional<BgTimeWords> bg_time_words(std::string_view text)
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
     const std::string_view hours = parts[0];
-    if (hours.empty() || hours.size() > 2 || !bg_all_digits(hours))
+    if (hours.empty() || hours.size() > 2 || !is_ascii_digits(hours))
         return std::nullopt;
     for (std::size_t i = 1; i < parts.size(); ++i)
-        if (parts[i].size() != 2 || !bg_all_digits(parts[i]))
+        if (parts[i].size() != 2 || !is_ascii_digits(parts[i]))
             return std::nullopt;
     const int hour = std::stoi(std::string(hours));
     const int minute = std::stoi(std::string(parts[1]));

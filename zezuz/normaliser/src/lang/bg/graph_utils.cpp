@@ -6,7 +6,6 @@
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
-#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::bg {
@@ -43,22 +42,6 @@ bool bg_is_money_start(char32_t c)
     static constexpr std::u32string_view signs =
         U"\"$-ACEGIJMRUs~¢£¥±ЈМРверщ֏৳฿₦₩₪₫€₱₴₹₺₽\u2212";
     return is_ascii_digit(c) || signs.find(c) != std::u32string_view::npos;
-}
-
-bool bg_all_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-char32_t bg_last_char(std::string_view text)
-{
-    std::size_t at = text.size();
-    while (at > 0 && is_continuation_byte(text[at - 1]))
-        --at;
-    if (at == 0)
-        return 0;
-    std::size_t length = 0;
-    return decode_at(text, at - 1, length);
 }
 
 bool bg_has_dash(std::string_view text)

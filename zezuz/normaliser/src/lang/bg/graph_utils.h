@@ -51,9 +51,6 @@ bool bg_is_number_start(char32_t c);
 // The first characters a money reading may start with.
 bool bg_is_money_start(char32_t c);
 
-bool bg_all_digits(std::string_view text);
-// The last code point of UTF-8 text; 0 for an empty text.
-char32_t bg_last_char(std::string_view text);
 // Whether the text holds "-", U+2013 or U+2014.
 bool bg_has_dash(std::string_view text);
 // Calls visit(before, after) at each "-", U+2013 and U+2014, left to right.

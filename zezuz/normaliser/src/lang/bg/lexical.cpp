@@ -5,6 +5,7 @@
 #include "lang/bg/ordinal.h"
 #include "lang/common/embedded_table.h"
 #include "lang/common/one_space.h"
+#include "text/ascii_chars.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ BgReadings bg_telephone_reader(std::string_view span)
     }
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const std::string_view group = groups[i];
-        if (group.empty() || group.size() > 4 || !bg_all_digits(group))
+        if (group.empty() || group.size() > 4 || !is_ascii_digits(group))
             return readings;
         auto spoken = group.size() >= 2 && group[0] == '0' ? bg_digit_words(group) : bg_number_words(group, BgGender::neuter);
         if (!spoken)

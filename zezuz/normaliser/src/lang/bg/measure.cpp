@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/decimal.h"
 #include "lang/bg/embedded_tables.h"
+#include "lang/common/last_code_point.h"
 #include "lang/common/one_space.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
@@ -42,7 +43,7 @@ UnitsByLastChar load_units()
     for (const TsvRow& row : read_tsv_rows(tables::units_tsv())) {
         if (row.size() != 4 || row[0].empty())
             continue;
-        units[bg_last_char(row[0])].push_back(
+        units[last_code_point(row[0])].push_back(
             {row[0], row[1], row[2], row[3].starts_with("f") ? BgGender::feminine : BgGender::masculine});
     }
     return units;
@@ -58,7 +59,7 @@ const std::vector<Unit>* units_ending_with(char32_t last)
 
 const std::vector<Unit>* units_ending_like(std::string_view text)
 {
-    return units_ending_with(bg_last_char(text));
+    return units_ending_with(last_code_point(text));
 }
 
 void add_counted(std::string_view number, const std::string& words, std::string_view singular, std::string_view count,

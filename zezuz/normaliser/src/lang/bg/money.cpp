@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/bg/embedded_tables.h"
+#include "lang/common/last_code_point.h"
 #include "lang/common/numbers.h"
 #include "lang/common/one_space.h"
 #include "lang/common/spaces.h"
@@ -75,7 +76,7 @@ std::vector<CurrencyRow> load_currencies()
                           : row[3] == "neuter" ? BgGender::neuter
                                                : BgGender::masculine;
         currency.first = first_code_point(currency.written);
-        currency.last = bg_last_char(currency.written);
+        currency.last = last_code_point(currency.written);
         rows.push_back(std::move(currency));
     }
     return rows;
@@ -92,9 +93,9 @@ std::vector<char32_t> build_end_chars()
     const auto& rows = currencies();
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].after)
-            chars.push_back(bg_last_char(rows[i].written));
+            chars.push_back(last_code_point(rows[i].written));
     for (std::string_view suffix : {"k", "K", "M", "млн", "млн.", "/h", "/ч", "/час", "/kg"})
-        chars.push_back(bg_last_char(suffix));
+        chars.push_back(last_code_point(suffix));
     std::sort(chars.begin(), chars.end());
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     return chars;
@@ -196,7 +197,7 @@ BgReadings money_readings(std::string_view text)
 {
     BgReadings readings;
     const char32_t first = first_code_point(text);
-    const char32_t last = bg_last_char(text);
+    const char32_t last = last_code_point(text);
     for (const CurrencyRow& row : currencies()) {
         if ((!row.before || row.first != first) && (!row.after || row.last != last))
             continue;
@@ -342,7 +343,7 @@ bool module_applies(std::string_view span)
     if (only_amount_chars(without_nbsp))
         return true;
     const char32_t first = first_code_point(span);
-    const char32_t last = bg_last_char(span);
+    const char32_t last = last_code_point(span);
     return std::any_of(currencies().begin(), currencies().end(), [first, last](const CurrencyRow& row) {
         return (row.before && row.first == first) || (row.after && row.last == last);
     });
@@ -384,7 +385,7 @@ std::optional<std::string> bg_money_words(std::string_view amount, BgCurrency cu
 
 std::optional<std::string> bg_cents_words(std::string_view two_digits, bool lev)
 {
-    if (two_digits.size() != 2 || !bg_all_digits(two_digits))
+    if (two_digits.size() != 2 || !is_ascii_digits(two_digits))
         return std::nullopt;
     const int value = (two_digits[0] - '0') * 10 + (two_digits[1] - '0');
     if (value == 0)

@@ -44,7 +44,7 @@ std::uint64_t digits_value(std::string_view digits)
 // and not a millions group of one under a billions group.
 bool number_readable(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > 12 || !bg_all_digits(digits) || (digits.size() > 1 && digits[0] == '0'))
+    if (digits.empty() || digits.size() > 12 || !is_ascii_digits(digits) || (digits.size() > 1 && digits[0] == '0'))
         return false;
     const std::uint64_t value = digits_value(digits);
     return !(value / 1000000000 != 0 && value / 1000000 % 1000 == 1);
@@ -306,7 +306,7 @@ std::optional<std::string> bg_grouped_number_words(std::string_view text, BgGend
 
 std::optional<std::string> bg_digit_words(std::string_view digits)
 {
-    if (!bg_all_digits(digits))
+    if (!is_ascii_digits(digits))
         return std::nullopt;
     std::string out;
     for (char c : digits) {
@@ -338,7 +338,7 @@ bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_all
 BgReadings bg_cardinal_readers(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     BgReadings readings;
-    if (bg_all_digits(span)) {
+    if (is_ascii_digits(span)) {
         if (span.size() == 1)
             lazy(end, 2320000, out);
         else if (span[0] == '0') {

@@ -1,4 +1,5 @@
 #include "lang/bg/ordinal.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -121,7 +122,7 @@ std::string bg_ordinal_group_words(std::uint32_t value, BgGender gender)
 
 std::optional<std::string> bg_ordinal_words(std::string_view digits, BgGender gender)
 {
-    if (digits.size() > 4 || !bg_all_digits(digits) || (digits.size() > 1 && digits[0] == '0'))
+    if (digits.size() > 4 || !is_ascii_digits(digits) || (digits.size() > 1 && digits[0] == '0'))
         return std::nullopt;
     const std::uint32_t value = value_of(digits);
     if (value == 0)
@@ -140,7 +141,7 @@ std::optional<std::string> bg_ordinal_words(std::string_view digits, BgGender ge
 
 std::optional<std::string> bg_day_ordinal_words(std::string_view digits)
 {
-    if (digits.size() > 2 || !bg_all_digits(digits))
+    if (digits.size() > 2 || !is_ascii_digits(digits))
         return std::nullopt;
     const std::uint32_t day = value_of(digits);
     if (day < 1 || day > 31)

@@ -145,7 +145,7 @@ bool is_ipv4(std::string_view text)
         const std::size_t dot = text.find('.', from);
         const std::string_view part = text.substr(from, dot == std::string_view::npos ? dot : dot - from);
         if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            !std::all_of(part.begin(), part.end(), is_ascii_digit))
             return false;
         if (dot == std::string_view::npos)
             return parts == 3;

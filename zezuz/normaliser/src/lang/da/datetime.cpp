@@ -1,6 +1,7 @@
 #include "lang/da/datetime.h"
 
 #include "lang/da/graph_utils.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -446,7 +447,7 @@ std::vector<std::string> da_clock_readings(std::string_view text)
     std::vector<std::string> out;
     // Every reading, each side of a range too, holds an hour in digits: a
     // run of dashes is split at no dash.
-    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (std::none_of(text.begin(), text.end(), is_ascii_digit))
         return out;
     const auto add = [&](std::string words) {
         if (std::find(out.begin(), out.end(), words) == out.end())

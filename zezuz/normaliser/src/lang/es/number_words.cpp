@@ -1,6 +1,7 @@
 #include "lang/es/number_words.h"
 
 #include "lang/es/tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,7 @@ namespace {
 
 bool all_digits(std::string_view s)
 {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(s.begin(), s.end(), is_ascii_digit);
 }
 
 unsigned three_digit_value(std::string_view block)

@@ -265,7 +265,7 @@ GuReadings gu_serial_group_readings(std::string_view text, bool words)
 
 void gu_read_serial(std::string_view span, GuSink& out)
 {
-    if (std::all_of(span.begin(), span.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (std::all_of(span.begin(), span.end(), is_ascii_digit))
         return;
     const std::u32string t = code_point_string(span);
     bool sign = false;

@@ -11,6 +11,7 @@
 #include "lang/ka/tables.h"
 #include "tables/roman_numeral_tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -370,7 +371,7 @@ bool zone_tail_ok(std::string_view tail)
         digits = tail.substr(3);
     else
         return false;
-    return (digits.size() == 1 || digits.size() == 2) && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return (digits.size() == 1 || digits.size() == 2) && std::all_of(digits.begin(), digits.end(), is_ascii_digit);
 }
 
 // 10:30, 10:30:00, 10:30 pm, 10:30 GMT+4.

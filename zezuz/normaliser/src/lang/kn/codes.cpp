@@ -7,6 +7,7 @@
 #include "lang/kn/numeric.h"
 #include "lang/kn/other.h"
 #include "lang/kn/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -162,7 +163,7 @@ void kn_dotted_readings(std::string_view chunk, KnReadings& out)
     if (!version) {
         const auto digits_of_size = [](std::string_view piece, std::size_t least, std::size_t most) {
             return piece.size() >= least && piece.size() <= most &&
-                   std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+                   std::all_of(piece.begin(), piece.end(), is_ascii_digit);
         };
         if (digits_of_size(pieces[0], 1, 2) && digits_of_size(pieces[1], 1, 2) && digits_of_size(pieces[2], 4, 4))
             return;

@@ -4,6 +4,7 @@
 #include "lang/common/one_space.h"
 #include "lang/kn/numeric.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -41,7 +42,6 @@ constexpr std::array<std::string_view, 10> markers{"a.m.", "A.M.", "p.m.", "P.M.
 
 bool is_separator(char c) { return c == '-' || c == '.' || c == '/'; }
 
-
 std::optional<std::string> year_words(std::string_view text)
 {
     if (!kn_all_digits(text))
@@ -49,7 +49,6 @@ std::optional<std::string> year_words(std::string_view text)
     auto reading = kn_read_number(text);
     return reading ? std::optional<std::string>(std::move(reading->words)) : std::nullopt;
 }
-
 
 void push_name(KnReadings& out, std::int64_t weight, const std::string& phrase)
 {
@@ -203,7 +202,7 @@ void clock_time(std::string_view piece, KnReadings& out)
         return;
     std::vector<std::string> fields;
     if (!marker.empty()) {
-        if (count > 2 || !std::all_of(parts[0].begin(), parts[0].end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (count > 2 || !std::all_of(parts[0].begin(), parts[0].end(), is_ascii_digit))
             return;
         const unsigned h = static_cast<unsigned>(std::stoi(std::string(parts[0])));
         if (h < 1 || h > 12)

@@ -116,7 +116,7 @@ void kn_electronic_readings(std::string_view chunk, KnReadings& out)
     if (pieces.size() == 2 && pieces[0].size() >= 2 && every_byte(pieces[0], is_ascii_letter) && is_top_level_domain(pieces[1]))
         add_address(out, domain_weight, kn_format_pair("domain", chunk));
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
-            return !piece.empty() && piece.size() <= 3 && every_byte(piece, [](char c) { return c >= '0' && c <= '9'; });
+            return !piece.empty() && piece.size() <= 3 && every_byte(piece, is_ascii_digit);
         }))
         add_address(out, dotted_address_weight, kn_format_pair("domain", chunk));
     const bool path_like = (chunk.size() > 1 && chunk.starts_with('/')) || chunk.starts_with("./") || chunk.starts_with("../") ||

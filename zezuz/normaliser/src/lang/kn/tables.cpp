@@ -6,6 +6,7 @@
 #include "lang/kn/embedded_tables.h"
 #include "lang/kn/graph_utils.h"
 #include "tables/roman_numeral_tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -172,7 +173,7 @@ std::string_view kn_tens_word(std::uint32_t value)
             if (written.starts_with('+'))
                 written.remove_prefix(1);
             if (written.empty() || written.size() > 2 ||
-                !std::all_of(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                !std::all_of(written.begin(), written.end(), is_ascii_digit))
                 continue;
             out[static_cast<std::size_t>(std::stoi(std::string(written)))] = row.spoken;
         }

@@ -7,6 +7,7 @@
 #include "lang/kn/other.h"
 #include "lang/kn/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -184,7 +185,7 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
     // groups, and ten digits (eleven after a trunk 0) unless two groups.
     if (!card && !pin && chunk[0] != '+') {
         const auto separators = std::count_if(chunk.begin(), chunk.end(), [](char c) { return c == ' ' || c == '-' || c == '.'; });
-        const auto digit_count = std::count_if(chunk.begin(), chunk.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const auto digit_count = std::count_if(chunk.begin(), chunk.end(), is_ascii_digit);
         const bool kannada_digits = chunk.find("\xE0\xB3") != std::string_view::npos;
         if (separators > 2 || (separators != 1 && !kannada_digits && digit_count != 10 && digit_count != 11))
             return;

@@ -3,6 +3,7 @@
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/verbalizers/verbalizers.h"
 #include "lang/common/spaces.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,7 +40,7 @@ std::optional<std::string> de_time_number_words(std::string_view value)
     if (value == "0")
         return de_number_word_set().zero;
     if (value.empty() || value.size() > 2 || value[0] == '0' ||
-        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        !std::all_of(value.begin(), value.end(), is_ascii_digit))
         return std::nullopt;
     return de_small_number_words(value);
 }

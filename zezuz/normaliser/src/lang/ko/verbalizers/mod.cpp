@@ -7,6 +7,7 @@
 #include "lang/ko/taggers/taggers.h"
 #include "lang/ko/verbalizers/verbalizers.h"
 #include "permute.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -264,7 +265,7 @@ void read_domain(std::string_view text, std::string& out)
 
 bool sixteen_digits(std::string_view text)
 {
-    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
 
 } // namespace
