@@ -131,7 +131,7 @@ struct DateProposal {
         if (!may_start_decade(chars, start))
             return;
         for (const auto& [written, spoken] : ar_decade_table())
-            if (written_at(chars, start, written) && edge(start + written.size()))
+            if (holds_at(chars, start, written) && edge(start + written.size()))
                 add(start + written.size(), weight_from_cost(decade_cost), decade);
     }
 
@@ -169,9 +169,9 @@ struct DateProposal {
         const std::int64_t weight = weight_of_year(era_sign_cost, ar_digit_run_value(chars, start, e));
         if (chars[e] == U'\u0645' && edge(e + 1))
             add(e + 1, weight, year_with_meem);
-        else if (written_at(chars, e, U"\u0647\u0640") && edge(e + 2))
+        else if (holds_at(chars, e, U"\u0647\u0640") && edge(e + 2))
             add(e + 2, weight, year_with_heh);
-        else if (written_at(chars, e, U" \u0647\u0640") && edge(e + 3))
+        else if (holds_at(chars, e, U" \u0647\u0640") && edge(e + 3))
             add(e + 3, weight, year_space_heh);
     }
 
@@ -180,7 +180,7 @@ struct DateProposal {
         if (e >= chars.size() || first_digit(start) == U'0' || chars[e] != U' ')
             return;
         for (const EraAbbreviation& era : era_abbreviations)
-            if (written_at(chars, e + 1, era.written) && edge(e + 1 + era.written.size()))
+            if (holds_at(chars, e + 1, era.written) && edge(e + 1 + era.written.size()))
                 add(e + 1 + era.written.size(), weight_of_year(numeric_cost, ar_digit_run_value(chars, start, e)),
                     era.kind);
     }
@@ -236,7 +236,7 @@ void ar_date_render(std::span<const char32_t> chars, std::size_t start, SpanCand
     switch (candidate.rank) {
     case decade:
         for (const auto& [written, spoken] : ar_decade_table())
-            if (start + written.size() == end && written_at(chars, start, written)) {
+            if (start + written.size() == end && holds_at(chars, start, written)) {
                 candidate.text = "date { text: \"" + spoken + "\" }";
                 return;
             }

@@ -72,11 +72,11 @@ void ar_decimal_propose(const CharSet& punctuation, std::span<const char32_t> ch
             };
             push(g, false, 0);
             for (const std::u32string_view word : quantity_words)
-                if (written_at(chars, g, word))
+                if (holds_at(chars, g, word))
                     push(g + word.size(), true, 0);
             if (g < chars.size() && is_span_white(chars[g]))
                 for (const std::u32string_view word : quantity_words)
-                    if (written_at(chars, g + 1, word))
+                    if (holds_at(chars, g + 1, word))
                         push(g + 1 + word.size(), true, spaced_quantity_offset);
         }
     }
@@ -91,7 +91,7 @@ void ar_decimal_render(std::span<const char32_t> chars, std::size_t start, SpanC
     std::u32string_view quantity;
     if ((candidate.rank & quantity_bit) != 0)
         for (const std::u32string_view word : quantity_words)
-            if (b >= p + word.size() && written_at(chars, b - word.size(), word)) {
+            if (b >= p + word.size() && holds_at(chars, b - word.size(), word)) {
                 quantity = word;
                 b -= word.size();
                 if (b > p && is_span_white(chars[b - 1]))

@@ -30,11 +30,6 @@ ArSign ar_read_sign(std::span<const char32_t> chars, std::size_t start)
     return {p < chars.size() && chars[p] == U' ' ? p + 1 : p, true};
 }
 
-bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text)
-{
-    return pos + text.size() <= chars.size() && std::u32string_view(chars.data() + pos, text.size()) == text;
-}
-
 bool is_ar_digit(char32_t c)
 {
     const char32_t ascii = ascii_of_native(c);

@@ -3,6 +3,7 @@
 // the Arabic decimal and thousands separators as '.' and ',' between two
 // digits, and where a word may begin or end.
 
+#include "lang/common/holds_at.h"
 #include "lang/common/span_matcher.h"
 #include "text/ascii_chars.h"
 
@@ -36,8 +37,6 @@ std::uint32_t ar_digit_run_value(std::span<const char32_t> chars, std::size_t fi
 // up to most.
 std::size_t ar_digit_run_length(std::span<const char32_t> chars, std::size_t p, std::size_t most);
 
-// Whether text is written at pos, within the characters.
-bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text);
 
 // The end of the text, whitespace or punctuation at e.
 bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t e);

@@ -183,12 +183,12 @@ private:
     bool protocols(std::size_t start)
     {
         for (const Protocol& protocol : protocol_list()) {
-            if (!written_at(chars_, start, std::u32string_view(protocol.written.data(), protocol.written.size())))
+            if (!holds_at(chars_, start, std::u32string_view(protocol.written.data(), protocol.written.size())))
                 continue;
             const std::size_t h = start + protocol.written.size();
             origin_ = {protocol.entry, h, 0};
             if (host(h, AddressKind::protocol) || ipv4(h, AddressKind::protocol) ||
-                (written_at(chars_, h, localhost) && tail(h + localhost.size(), AddressKind::protocol)))
+                (holds_at(chars_, h, localhost) && tail(h + localhost.size(), AddressKind::protocol)))
                 return true;
         }
         origin_ = {};

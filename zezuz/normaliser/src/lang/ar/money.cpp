@@ -214,7 +214,7 @@ std::vector<CurrencyEntry> sorted_entries(std::vector<CurrencyEntry> entries)
 bool key_written_at(std::span<const char32_t> chars, std::size_t p, std::string_view key)
 {
     const CodePoints points = to_code_points(key);
-    return written_at(chars, p, std::u32string_view(points.data(), points.size()));
+    return holds_at(chars, p, std::u32string_view(points.data(), points.size()));
 }
 
 // Every reading at a start, in a fixed order; emit(reading, end, cost,
@@ -538,7 +538,7 @@ void money_candidates(const CharSet& punctuation, std::span<const char32_t> char
         p = p + 1 < chars.size() && chars[p + 1] == U' ' ? p + 2 : p + 1;
         for (const PerUnit& unit : per_units()) {
             const std::u32string_view written(unit.written.data(), unit.written.size());
-            if (written_at(chars, p, written) && is_word_edge(punctuation, chars, p + written.size())) {
+            if (holds_at(chars, p, written) && is_word_edge(punctuation, chars, p + written.size())) {
                 MoneyReading per = reading;
                 per.per_unit = unit.phrase;
                 candidates(per, p + written.size());

@@ -28,7 +28,7 @@ std::optional<std::string> ordinal_of_digits(std::span<const char32_t> chars, st
 void ar_ordinal_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
                         std::vector<SpanCandidate>& out)
 {
-    if (!has_clear_left(punctuation, chars, start) || !written_at(chars, start, article))
+    if (!has_clear_left(punctuation, chars, start) || !holds_at(chars, start, article))
         return;
     const std::size_t first = start + article.size();
     for (std::size_t i = first; i < chars.size() && i - first < most_ordinal_digits && ordinal_digit(chars[i]); ++i)

@@ -113,7 +113,7 @@ void keys_at(std::span<const char32_t> chars, std::size_t p, Visit&& visit)
         return;
     for (const std::uint32_t index : found->second) {
         const CurrencyKey& key = keys.keys[index];
-        if (written_at(chars, p, std::u32string_view(key.points.data(), key.points.size())))
+        if (holds_at(chars, p, std::u32string_view(key.points.data(), key.points.size())))
             visit(key, p + key.points.size());
     }
 }

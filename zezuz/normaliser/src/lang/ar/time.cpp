@@ -145,7 +145,7 @@ struct TimeProposal {
 const DayPart* day_part_at(std::span<const char32_t> chars, std::size_t p)
 {
     for (const DayPart& part : day_parts)
-        if (written_at(chars, p, part.written))
+        if (holds_at(chars, p, part.written))
             return &part;
     return nullptr;
 }
@@ -170,9 +170,9 @@ void ar_time_propose(const CharSet& punctuation, std::span<const char32_t> chars
     proposal.push_reading(e, false);
     if (clock->hours >= 1 && clock->hours <= 12)
         for (const DayPart& part : day_parts) {
-            if (written_at(chars, e, part.written))
+            if (holds_at(chars, e, part.written))
                 proposal.push_reading(e + part.written.size(), true);
-            if (e < chars.size() && chars[e] == U' ' && written_at(chars, e + 1, part.written))
+            if (e < chars.size() && chars[e] == U' ' && holds_at(chars, e + 1, part.written))
                 proposal.push_reading(e + 1 + part.written.size(), true);
         }
     if (clock->seconds)

@@ -16,6 +16,7 @@
 #include "lang/bn/time.h"
 #include "lang/bn/whitelist.h"
 #include "lang/common/code_points.h"
+#include "lang/common/holds_at.h"
 #include "lang/common/span_white.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
@@ -88,11 +89,6 @@ bool is_word_stop(char32_t c)
         U"#$%¢£¥§©®°±²³¼½¾\u03A9\u058F\u09F3\u0E3F\u2030\u20A6\u20A8\u20A9\u20AA\u20AB\u20AC\u20B1\u20B4\u20B9"
         U"\u20BA\u20BD\u2103\u2109\u2122\u2126";
     return is_span_white(c) || (c >= U'\u2150' && c <= U'\u215E') || stops.find(c) != std::u32string_view::npos;
-}
-
-bool starts_with(std::span<const char32_t> chars, std::size_t at, std::u32string_view word)
-{
-    return chars.size() - at >= word.size() && std::equal(word.begin(), word.end(), chars.begin() + at);
 }
 
 bool ends_with(std::span<const char32_t> span, std::u32string_view word)
@@ -210,15 +206,15 @@ std::optional<std::size_t> number_bound(std::span<const char32_t> chars, std::si
     const auto widen = [&bound](std::size_t end) { bound = std::max(bound.value_or(0), end); };
     const NumberWords& words = number_words_index();
     for (const std::u32string& word : words.after_number)
-        if (starts_with(chars, at, word))
+        if (holds_at(chars, at, word))
             widen(at + word.size());
     for (const std::u32string& key : words.whole_keys)
-        if (starts_with(chars, pos, key))
+        if (holds_at(chars, pos, key))
             widen(pos + key.size());
-    if (starts_with(chars, at, ordinal_suffix_chars))
+    if (holds_at(chars, at, ordinal_suffix_chars))
         widen(at + ordinal_suffix_chars.size());
     for (std::u32string_view suffix : latin_suffix_chars)
-        if (starts_with(chars, at, suffix))
+        if (holds_at(chars, at, suffix))
             widen(at + suffix.size());
     return bound;
 }
@@ -324,7 +320,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     if (const auto found = index.find(chars[pos]); found != index.end())
         for (const std::string& written : found->second) {
             const std::u32string form = code_point_string(written);
-            if (starts_with(chars, pos, form) && whitelist_count < whitelist_ends.size())
+            if (holds_at(chars, pos, form) && whitelist_count < whitelist_ends.size())
                 whitelist_ends[whitelist_count++] = pos + form.size();
         }
     const std::size_t last_whitelist_end =
@@ -356,7 +352,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         ++after_signs;
     const auto& currencies = money_words().currencies;
     const bool leading_currency = std::any_of(currencies.begin(), currencies.end(), [&](const std::u32string& key) {
-        return starts_with(chars, after_signs, key);
+        return holds_at(chars, after_signs, key);
     });
     bool money_open = bn_is_digit(first) || is_sign(first) || leading_currency;
     bool currency_seen = false;

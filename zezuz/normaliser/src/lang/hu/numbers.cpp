@@ -218,14 +218,4 @@ bool is_hu_letter(char32_t c)
     }
 }
 
-bool text_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word)
-{
-    if (pos > chars.size() || chars.size() - pos < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (chars[pos + i] != word[i])
-            return false;
-    return true;
-}
-
 } // namespace tavro::normaliser::hu

@@ -4,6 +4,8 @@
 // weight adjustment of large numbers, and the reader of written digits every
 // Hungarian reader starts from.
 
+#include "lang/common/holds_at.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +69,5 @@ inline bool is_listed_greek(char32_t c)
 {
     return std::u32string_view(U"αβγδθλμπσω").find(c) != std::u32string_view::npos;
 }
-// Whether text at pos spells word exactly (code points against UTF-8).
-bool text_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word);
 
 } // namespace tavro::normaliser::hu

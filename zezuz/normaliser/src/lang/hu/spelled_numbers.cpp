@@ -192,18 +192,18 @@ void groups_at(std::u32string_view text, std::size_t start, std::size_t level, V
         if (form.value == 1 && level != 0)
             continue; // written by the lists of ones below
         const std::size_t end = start + match->consumed;
-        if (level == 0 || text_at(chars, end, scale))
+        if (level == 0 || holds_at(chars, end, scale))
             visit(end + scale.size(), form.value);
     }
     if (level == 1)
         for (const std::u32string& one : t.thousand_ones)
-            if (text_at(chars, start, one))
+            if (holds_at(chars, start, one))
                 visit(start + one.size(), 1U);
     if (level >= 2) {
-        if (text_at(chars, start, scale))
+        if (holds_at(chars, start, scale))
             visit(start + scale.size(), 1U);
         for (const std::u32string& one : t.large_ones)
-            if (text_at(chars, start, one))
+            if (holds_at(chars, start, one))
                 visit(start + one.size(), 1U);
     }
 }
@@ -230,7 +230,7 @@ bool made_of_number_words(std::u32string_view word)
     std::bitset<max_word> reached;
     reached[0] = true;
     const auto reach_after = [&](std::size_t at, std::u32string_view atom) {
-        if (text_at(chars, at, atom))
+        if (holds_at(chars, at, atom))
             reached[at + atom.size()] = true;
     };
     for (std::size_t at = 0; at < word.size(); ++at) {

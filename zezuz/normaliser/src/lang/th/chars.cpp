@@ -39,16 +39,6 @@ bool is_dash(char32_t c)
     return c == '-' || c == '~' || c == 0x2013 || c == 0x2014 || c == 0x301C || c == 0xFF5E;
 }
 
-bool starts_with_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word)
-{
-    if (chars.size() - pos < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (chars[pos + i] != word[i])
-            return false;
-    return true;
-}
-
 bool starts_span_scan(std::span<const char32_t> chars, std::size_t pos)
 {
     const char32_t c = chars[pos];
@@ -57,7 +47,7 @@ bool starts_span_scan(std::span<const char32_t> chars, std::size_t pos)
     if (c < 0x80 || is_th_break(c) || scan_signs.find(c) != std::u32string_view::npos || (c >= 0x2150 && c <= 0x215E))
         return true;
     for (const std::u32string_view word : start_words)
-        if (word.front() == c && starts_with_at(chars, pos, word))
+        if (word.front() == c && holds_at(chars, pos, word))
             return true;
     return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The Thai span scan's character classes.
 
+#include "lang/common/holds_at.h"
+
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -17,7 +19,5 @@ bool is_dash(char32_t c);
 // Whether the scan from pos reads written forms (not a plain run): a
 // digit, a sign, an ASCII character, a currency sign or a start word.
 bool starts_span_scan(std::span<const char32_t> chars, std::size_t pos);
-// Whether the text at pos begins with word.
-bool starts_with_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word);
 
 } // namespace tavro::normaliser::th

@@ -191,11 +191,11 @@ struct Scan {
         letter_start = is_ascii_letter(c0);
         plus_start = c0 == '+' || digit_start;
         currency_start = number_start || prefix_rows(c0) != 0;
-        date_word_start = starts_with_at(chars, pos, U"วันที่") || starts_with_at(chars, pos, U"พ.ศ.") ||
-                          starts_with_at(chars, pos, U"พุทธศักราช") || starts_with_at(chars, pos, U"ค.ศ.") ||
-                          starts_with_at(chars, pos, U"คริสต์ศักราช");
-        thi_start = starts_with_at(chars, pos, U"ที่");
-        dr_start = starts_with_at(chars, pos, U"ดร.");
+        date_word_start = holds_at(chars, pos, U"วันที่") || holds_at(chars, pos, U"พ.ศ.") ||
+                          holds_at(chars, pos, U"พุทธศักราช") || holds_at(chars, pos, U"ค.ศ.") ||
+                          holds_at(chars, pos, U"คริสต์ศักราช");
+        thi_start = holds_at(chars, pos, U"ที่");
+        dr_start = holds_at(chars, pos, U"ดร.");
         span.reserve(3 * std::min<std::size_t>(chars.size() - pos, th_longest_reading));
     }
 

@@ -82,7 +82,7 @@ public:
         for (std::size_t i = s0; i < end_; ++i)
             if (const auto* candidates = ur_street_words_at(chars[i]))
                 for (const std::u32string& word : *candidates)
-                    if (ur_starts_at(chars.first(end_), i, word))
+                    if (holds_at(chars.first(end_), i, word))
                         street_words_.push_back({i, i + word.size()});
     }
 

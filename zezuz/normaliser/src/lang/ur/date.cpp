@@ -223,7 +223,7 @@ private:
             });
             const std::size_t mark = year + 4 < chars_.size() && chars_[year + 4] == U' ' ? year + 5 : year + 4;
             for (const Era& era : date_words().eras)
-                if (ur_starts_at(chars_, mark, era.written))
+                if (holds_at(chars_, mark, era.written))
                     emit(mark + era.written.size(), with_era_weight + w, [&] {
                         std::vector<DateField> fields = lead;
                         fields.push_back({"year", words});
@@ -245,7 +245,7 @@ private:
             return;
         const std::size_t at = p_ + n + 1;
         for (const std::u32string& month : date_words().months) {
-            if (!ur_starts_at(chars_, at, month))
+            if (!holds_at(chars_, at, month))
                 continue;
             const std::vector<DateField> lead{{"day", *day}, {"month", ur_utf8(month, 0, month.size())}};
             emit(at + month.size(), numeric_weight, [&] { return lead; });
@@ -257,7 +257,7 @@ private:
     void month_name_and_year()
     {
         for (const std::u32string& month : date_words().months)
-            if (ur_starts_at(chars_, p_, month))
+            if (holds_at(chars_, p_, month))
                 year_after_month(p_ + month.size(), month_year_weight,
                                  {{"month", ur_utf8(month, 0, month.size())}});
     }
@@ -270,7 +270,7 @@ private:
             return;
         const std::size_t mark = p_ + n < chars_.size() && chars_[p_ + n] == U' ' ? p_ + n + 1 : p_ + n;
         for (const Era& era : date_words().eras)
-            if (ur_starts_at(chars_, mark, era.written))
+            if (holds_at(chars_, mark, era.written))
                 year_readings(p_, p_ + n, [&](const std::string& year, std::int64_t w) {
                     emit(mark + era.written.size(), year_era_weight + w,
                          [&] { return std::vector<DateField>{{"era", year + " " + era.spoken}}; });
@@ -284,9 +284,9 @@ private:
         if (n != 4 || (chars_[p_] != U'1' && chars_[p_] != U'2') || chars_[p_ + 3] != U'0')
             return;
         std::size_t end = 0;
-        if (ur_starts_at(chars_, p_ + 4, U"s"))
+        if (holds_at(chars_, p_ + 4, U"s"))
             end = p_ + 5;
-        else if (ur_starts_at(chars_, p_ + 4, U"'s") || ur_starts_at(chars_, p_ + 4, U"’s"))
+        else if (holds_at(chars_, p_ + 4, U"'s") || holds_at(chars_, p_ + 4, U"’s"))
             end = p_ + 6;
         if (end == 0)
             return;
@@ -299,7 +299,7 @@ private:
     void ordinal()
     {
         const std::size_t n = ur_digit_run(chars_, p_);
-        if (n == 0 || n > 4 || chars_[p_] == U'0' || !ur_starts_at(chars_, p_ + n, U"ویں"))
+        if (n == 0 || n > 4 || chars_[p_] == U'0' || !holds_at(chars_, p_ + n, U"ویں"))
             return;
         year_readings(p_, p_ + n, [&](const std::string& year, std::int64_t w) {
             emit(p_ + n + 3, ordinal_weight + w, [&] { return std::vector<DateField>{{"era", year + "ویں"}}; });
@@ -337,14 +337,14 @@ private:
     {
         for (const std::u32string& word : date_words().year_words) {
             const std::size_t space = p_ + word.size();
-            if (!ur_starts_at(chars_, p_, word) || !ur_starts_at(chars_, space, U" ") ||
+            if (!holds_at(chars_, p_, word) || !holds_at(chars_, space, U" ") ||
                 ur_digit_run(chars_, space + 1) < 4)
                 continue;
             const std::size_t digits = space + 1;
             const std::string written = ur_utf8(word, 0, word.size());
             year_readings(digits, digits + 4, [&](const std::string& year, std::int64_t w) {
                 for (const std::u32string& postposition : date_words().postpositions)
-                    if (ur_starts_at(chars_, digits + 4, postposition))
+                    if (holds_at(chars_, digits + 4, postposition))
                         emit(digits + 4 + postposition.size(), year_word_postposition_weight + w, [&] {
                             return std::vector<DateField>{
                                 {"era", written + " " + year + ur_utf8(postposition, 0, postposition.size())}};
@@ -362,7 +362,7 @@ private:
             return;
         year_readings(p_, p_ + 4, [&](const std::string& year, std::int64_t w) {
             for (const std::u32string& postposition : date_words().postpositions)
-                if (ur_starts_at(chars_, p_ + 4, postposition))
+                if (holds_at(chars_, p_ + 4, postposition))
                     emit(p_ + 4 + postposition.size(), postposition_weight + w, [&] {
                         return std::vector<DateField>{{"era", year + ur_utf8(postposition, 0, postposition.size())}};
                     });
@@ -416,7 +416,7 @@ private:
     void era_alone()
     {
         for (const Era& era : date_words().eras)
-            if (ur_starts_at(chars_, p_, era.written))
+            if (holds_at(chars_, p_, era.written))
                 emit(p_ + era.written.size(), era_alone_weight,
                      [&] { return std::vector<DateField>{{"era", era.spoken}}; });
     }
@@ -438,7 +438,7 @@ void ur_date_tagger(std::span<const char32_t> chars, std::size_t pos, ReadingSin
 bool ur_date_word_starts_at(std::span<const char32_t> chars, std::size_t pos)
 {
     for (const std::u32string& word : date_words().start_words)
-        if (ur_starts_at(chars, pos, word))
+        if (holds_at(chars, pos, word))
             return true;
     return false;
 }
@@ -447,13 +447,13 @@ bool ur_date_may_follow(std::span<const char32_t> chars, std::size_t pos)
 {
     const DateWords& words = date_words();
     for (const std::u32string& month : words.months)
-        if (ur_starts_at(chars, pos, month))
+        if (holds_at(chars, pos, month))
             return true;
     for (const Era& era : words.eras)
-        if (ur_starts_at(chars, pos, era.written))
+        if (holds_at(chars, pos, era.written))
             return true;
     for (const std::u32string& postposition : words.postpositions)
-        if (ur_starts_at(chars, pos, std::u32string_view(postposition).substr(1)))
+        if (holds_at(chars, pos, std::u32string_view(postposition).substr(1)))
             return true;
     return false;
 }

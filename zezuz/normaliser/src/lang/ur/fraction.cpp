@@ -61,18 +61,12 @@ bool in_run(char32_t c)
     return is_ascii_digit(c) || c == U',';
 }
 
-// Whether chars from pos begin with text.
-bool starts_with(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text)
-{
-    return pos + text.size() <= chars.size() && std::equal(text.begin(), text.end(), chars.begin() + pos);
-}
-
 // The first of forms that chars hold at pos, as its length.
 std::optional<std::size_t> form_at(std::span<const char32_t> chars, std::size_t pos,
                                    std::initializer_list<std::u32string_view> forms)
 {
     for (const std::u32string_view form : forms)
-        if (starts_with(chars, pos, form))
+        if (holds_at(chars, pos, form))
             return form.size();
     return std::nullopt;
 }
@@ -194,7 +188,7 @@ void ur_fraction_tagger(std::span<const char32_t> chars, std::size_t pos, Readin
         return;
     FractionTokens tokens(sink, negative);
     for (const FractionWord& word : fraction_words())
-        if (starts_with(chars, i, word.written))
+        if (holds_at(chars, i, word.written))
             tokens.feature(i + word.written.size(), word_weight, word.spoken);
     for (const auto& [digit, words] : {std::pair{U'1', "ڈیڑھ"}, std::pair{U'2', "ڈھائی"}})
         if (chars[i] == digit)

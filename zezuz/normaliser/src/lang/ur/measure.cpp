@@ -137,7 +137,7 @@ private:
             return;
         if (const UrUnitList* units = ur_time_unit_lookup(chars_[p]))
             for (const UrUnit* unit : *units)
-                if (ur_starts_at(chars_, p, unit->written))
+                if (holds_at(chars_, p, unit->written))
                     emit(p + unit->written.size(), word_unit_weight + offset,
                          [&] { return whole_text(negative, words, unit->spoken); });
     }
@@ -150,7 +150,7 @@ private:
             return;
         if (const UrUnitList* units = ur_unit_index_lookup(chars_[u]))
             for (const UrUnit* unit : *units)
-                if (ur_starts_at(chars_, u, unit->written))
+                if (holds_at(chars_, u, unit->written))
                     visit(*unit);
     }
 
@@ -192,7 +192,7 @@ private:
     bool fraction_is(std::size_t t, std::u32string_view prefix) const
     {
         const std::size_t after = t + 1 + prefix.size();
-        return ur_starts_at(chars_, t + 1, prefix) && (after >= chars_.size() || !is_ascii_digit(chars_[after]));
+        return holds_at(chars_, t + 1, prefix) && (after >= chars_.size() || !is_ascii_digit(chars_[after]));
     }
 
     void decimals(bool negative, std::size_t s, std::size_t t, const std::optional<UrReading>& reading)
@@ -216,7 +216,7 @@ private:
         const std::size_t u = skip_space(chars_, k_end);
         if (!reading)
             return;
-        if (ur_starts_at(chars_, u, U"yr"))
+        if (holds_at(chars_, u, U"yr"))
             emit(u + 2, unit_weight + reading->weight,
                  [&] { return decimal_text(negative, reading->words, fraction, "سال"); });
         units_at(u, [&](const UrUnit& unit) {
@@ -229,7 +229,7 @@ private:
     {
         const std::size_t u = skip_space(chars_, t);
         const std::size_t n = t - s;
-        if (ur_starts_at(chars_, u, U"yr"))
+        if (holds_at(chars_, u, U"yr"))
             if (const auto years = ur_cardinal_readings(part(s, t)))
                 emit(u + 2, word_unit_weight + years->weight + (n >= 4 ? years_step : -years_step),
                      [&] { return whole_text(negative, years->words, "سال"); });
@@ -320,12 +320,12 @@ bool ur_measure_may_follow(std::span<const char32_t> chars, std::size_t pos)
     if (pos >= chars.size())
         return false;
     const char32_t c = chars[pos];
-    if (c == U'-' || c == U'\u2013' || ur_starts_at(chars, pos, U"yr"))
+    if (c == U'-' || c == U'\u2013' || holds_at(chars, pos, U"yr"))
         return true;
     for (const auto lookup : {ur_unit_index_lookup, ur_time_unit_lookup})
         if (const UrUnitList* units = lookup(c))
             for (const UrUnit* unit : *units)
-                if (ur_starts_at(chars, pos, unit->written))
+                if (holds_at(chars, pos, unit->written))
                     return true;
     return false;
 }

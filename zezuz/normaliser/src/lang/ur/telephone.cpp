@@ -396,7 +396,7 @@ bool ur_ends_with_telephone_word(std::span<const char32_t> chars, std::size_t en
 bool ur_telephone_word_starts_at(std::span<const char32_t> chars, std::size_t pos)
 {
     for (const std::u32string& word : context_words())
-        if (ur_starts_at(chars, pos, word) && pos + word.size() < chars.size() && chars[pos + word.size()] == U' ')
+        if (holds_at(chars, pos, word) && pos + word.size() < chars.size() && chars[pos + word.size()] == U' ')
             return true;
     return false;
 }

@@ -10,13 +10,6 @@
 
 namespace tavro::normaliser::ur {
 
-// Whether word stands in chars from pos on, wholly inside chars.
-inline bool ur_starts_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word)
-{
-    return pos <= chars.size() && chars.size() - pos >= word.size() &&
-           std::equal(word.begin(), word.end(), chars.begin() + pos);
-}
-
 // Whether chars[0, end) ends with word.
 inline bool ur_ends_at(std::span<const char32_t> chars, std::size_t end, std::u32string_view word)
 {
@@ -46,6 +39,7 @@ inline std::optional<unsigned> ur_small_value(std::span<const char32_t> digits)
 
 } // namespace tavro::normaliser::ur
 
+#include "lang/common/holds_at.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::ur {

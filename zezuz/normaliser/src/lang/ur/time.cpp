@@ -97,7 +97,7 @@ std::optional<ZoneRead> zone_at(std::span<const char32_t> chars, std::size_t e)
     for (const Zone& zone : zones) {
         if (zone.code.size() == 4 && chars.size() < e + 5)
             continue;
-        if (!ur_starts_at(chars, e + 1, zone.code))
+        if (!holds_at(chars, e + 1, zone.code))
             continue;
         ZoneRead read{1 + zone.code.size(), ur_wanted(zone.spoken)};
         const std::size_t sign = e + read.length;
@@ -164,7 +164,7 @@ private:
 
     bool minutes_are(std::u32string_view mm) const
     {
-        return chars_.size() >= after_ + 3 && chars_[after_] == U':' && ur_starts_at(chars_, after_ + 1, mm);
+        return chars_.size() >= after_ + 3 && chars_[after_] == U':' && holds_at(chars_, after_ + 1, mm);
     }
 
     // "1:30" ڈیڑھ, "2:30" ڈھائی, "H:30" ساڑھے, "H:15" سوا, "H:45" پونے.
@@ -248,7 +248,7 @@ private:
             return;
         for (const bool pm : {false, true})
             for (const std::u32string_view marker : pm ? pm_markers : am_markers) {
-                if (!ur_starts_at(chars_, at, marker))
+                if (!holds_at(chars_, at, marker))
                     continue;
                 std::vector<TimeField> with_suffix{{"suffix", ur_wanted(day_half(h % 12 + (pm ? 12 : 0)))}};
                 with_suffix.insert(with_suffix.end(), fields.begin(), fields.end());
@@ -374,10 +374,10 @@ bool ur_time_may_follow(std::span<const char32_t> chars, std::size_t pos)
         return true;
     for (const auto* markers : {&am_markers, &pm_markers})
         for (const std::u32string_view marker : *markers)
-            if (ur_starts_at(chars, pos, marker))
+            if (holds_at(chars, pos, marker))
                 return true;
     for (const Zone& zone : zones)
-        if (ur_starts_at(chars, pos, zone.code))
+        if (holds_at(chars, pos, zone.code))
             return true;
     return false;
 }

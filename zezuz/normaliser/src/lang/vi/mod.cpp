@@ -38,8 +38,8 @@ bool has_date_word(std::span<const char32_t> chars, std::size_t pos)
 {
     const char32_t c = chars[pos];
     if (c == 'n')
-        return vi_text_has(chars, pos, U"ng\u00E0y ") || vi_text_has(chars, pos, U"n\u0103m ");
-    return c == 't' && vi_text_has(chars, pos, U"th\u00E1ng ");
+        return holds_at(chars, pos, U"ng\u00E0y ") || holds_at(chars, pos, U"n\u0103m ");
+    return c == 't' && holds_at(chars, pos, U"th\u00E1ng ");
 }
 
 // A currency sign, dollar-style key or code of capitals begins at pos.

@@ -1,4 +1,5 @@
 #include "lang/common/reading_sink.h"
+#include "lang/common/holds_at.h"
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
@@ -19,18 +20,11 @@ struct DayForm {
 
 constexpr std::array<std::u32string_view, 3> day_prefixes{U"", U"le ", U"les "};
 
-bool starts_with_at(Chars chars, std::size_t at, std::u32string_view text)
-{
-    if (at > chars.size() || chars.size() - at < text.size())
-        return false;
-    return std::equal(text.begin(), text.end(), chars.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
 std::vector<DayForm> day_forms(Chars chars, std::size_t q)
 {
     std::vector<DayForm> forms;
     for (const std::u32string_view prefix : day_prefixes) {
-        if (!starts_with_at(chars, q, prefix))
+        if (!holds_at(chars, q, prefix))
             continue;
         const std::size_t d = q + prefix.size();
         if (d >= chars.size() || !is_ascii_digit(chars[d]))
@@ -151,7 +145,7 @@ private:
         for (const std::u32string& name : fr_month_name_chars()) {
             // A month name is a whole word: "3 maisons" holds no date.
             const std::size_t end = space + 1 + name.size();
-            if (name.empty() || at(space + 1) != name[0] || !starts_with_at(chars_, space + 1, name) ||
+            if (name.empty() || at(space + 1) != name[0] || !holds_at(chars_, space + 1, name) ||
                 (end < chars_.size() && is_word_char(chars_[end])))
                 continue;
             std::string spoken;

@@ -87,7 +87,7 @@ void composite_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& 
         }
         if (chars[i] == ' ')
             for (const Era& era : eras)
-                if (text_at(chars, i + 1, era.written)) {
+                if (holds_at(chars, i + 1, era.written)) {
                     sink.emit(i + 1 + era.written.size(), composite_weight, 0,
                               [&] { return *name_field(std::string(era.spoken) + " " + number_words(v)); });
                     return;

@@ -81,7 +81,7 @@ void read_run(std::span<const char32_t> chars, std::size_t start, std::size_t en
         emit([&] { return field("username", written(chars, start, at)) + " " + field("domain", written(chars, at + 1, end)); });
     if (at == end) {
         for (std::u32string_view prefix : prefixes)
-            if (text_at(chars, start, prefix)) {
+            if (holds_at(chars, start, prefix)) {
                 const std::size_t rest = start + prefix.size();
                 if (is_address_part(chars, rest, end))
                     emit([&] { return field("protocol", to_utf8(std::u32string(prefix))) + " " +

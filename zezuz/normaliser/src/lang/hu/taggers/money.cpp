@@ -124,7 +124,7 @@ void emit_money(std::span<const char32_t> chars, ReadingSink& sink, std::size_t 
         return;
     static const BuiltOnce<std::vector<PerUnit>> per_units(build_per_units);
     for (const PerUnit& unit : per_units.get())
-        if (text_at(chars, end, unit.written))
+        if (holds_at(chars, end, unit.written))
             sink.emit(end + unit.written.size(), weight, rank, [&] {
                 std::string whole = text();
                 whole.resize(whole.size() - 2); // the closing " }"
@@ -485,7 +485,7 @@ void symbol_ranges(std::span<const char32_t> chars, std::size_t key, std::size_t
     for (const NumberReading& first : read_number(chars, a)) {
         const std::size_t dash = first.end;
         if (!all_digits(chars, a, dash) || dash >= chars.size() || !is_dash(chars[dash]) ||
-            !text_at(chars, dash + 1, std::u32string_view(key_text.data(), key_text.size())))
+            !holds_at(chars, dash + 1, std::u32string_view(key_text.data(), key_text.size())))
             continue;
         std::size_t m = dash + 1 + key_text.size();
         if (m < chars.size() && chars[m] == ' ')

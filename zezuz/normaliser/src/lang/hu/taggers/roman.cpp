@@ -91,7 +91,7 @@ std::string name_token(std::string_view first, std::string_view second)
 void read_after_word(std::span<const char32_t> chars, std::size_t pos, const std::u32string& word, bool ordinal,
                      ReadingSink& sink)
 {
-    if (!text_at(chars, pos, word) || pos + word.size() >= chars.size() || chars[pos + word.size()] != ' ')
+    if (!holds_at(chars, pos, word) || pos + word.size() >= chars.size() || chars[pos + word.size()] != ' ')
         return;
     const std::size_t at = pos + word.size() + 1;
     const auto numeral = numeral_at(chars, at);
@@ -126,12 +126,12 @@ void roman_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
     const std::size_t a = numeral->end;
     if (a + 1 < chars.size() && chars[a] == '.' && chars[a + 1] == ' ') {
         for (const std::u32string& ruler : t.rulers)
-            if (text_at(chars, a + 2, ruler))
+            if (holds_at(chars, a + 2, ruler))
                 sink.emit(a + 2 + ruler.size(), roman_weight, 0,
                           [&] { return name_token(ordinal_of(numeral->value), to_utf8(ruler)); });
         for (const Word& word : t.context_words) {
             const std::size_t end = a + 2 + word.written.size();
-            if (!text_at(chars, a + 2, word.written))
+            if (!holds_at(chars, a + 2, word.written))
                 continue;
             if (is_hu_letter(word.written.back()) && end < chars.size() && is_hu_letter(chars[end]))
                 continue;
@@ -141,7 +141,7 @@ void roman_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
     const bool xl = a - pos == 2 && chars[pos] == 'X' && chars[pos + 1] == 'L';
     if (a - pos >= 2 && !xl && a < chars.size() && chars[a] == ' ')
         for (const std::u32string& noun : t.nouns)
-            if (text_at(chars, a + 1, noun))
+            if (holds_at(chars, a + 1, noun))
                 sink.emit(a + 1 + noun.size(), roman_weight, 0,
                           [&] { return name_token(ordinal_of(numeral->value), to_utf8(noun)); });
 }

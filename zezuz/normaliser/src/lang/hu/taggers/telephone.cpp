@@ -94,7 +94,7 @@ public:
     {
         dotted_groups(p, PhoneReading{});
         for (std::u32string_view phrase : {std::u32string_view(U"Az IP-címed"), std::u32string_view(U"Az IP")})
-            if (text_at(chars_, p, phrase)) {
+            if (holds_at(chars_, p, phrase)) {
                 PhoneReading r;
                 r.has_prefix = true;
                 r.keyword = phrase == U"Az IP" ? "Az IP" : "Az IP-címed";
@@ -106,7 +106,7 @@ public:
         parenthesised(p);
         international(p, PhoneReading{});
         for (const Keyword& k : keywords) {
-            if (!text_at(chars_, p, k.written))
+            if (!holds_at(chars_, p, k.written))
                 continue;
             const std::size_t e = p + k.written.size();
             PhoneReading bare;
@@ -122,7 +122,7 @@ public:
                 continue;
             for (std::u32string_view separator : {std::u32string_view(U": "), std::u32string_view(U":"),
                                                   std::u32string_view(U" ")}) {
-                if (!text_at(chars_, e, separator))
+                if (!holds_at(chars_, e, separator))
                     continue;
                 const std::size_t e2 = e + separator.size();
                 PhoneReading one = bare;
@@ -262,7 +262,7 @@ private:
             if (extensions && (at(p, ' ') || at(p, '-') || at(p, '/')))
                 for (std::size_t n = 1; n <= 4 && digits(p + 1, n); ++n) {
                     const Group x{p + 1, n};
-                    if (!all_zero(x) && text_at(chars_, p + 1 + n, U" mellék")) {
+                    if (!all_zero(x) && holds_at(chars_, p + 1 + n, U" mellék")) {
                         PhoneReading with = r;
                         with.extension = x;
                         emit(p + 1 + n + 7, weight, with);
@@ -275,9 +275,9 @@ private:
     {
         PhoneReading r = base;
         if (trunk) {
-            if (text_at(chars_, p, U"(06)"))
+            if (holds_at(chars_, p, U"(06)"))
                 p += 4;
-            else if (text_at(chars_, p, U"06"))
+            else if (holds_at(chars_, p, U"06"))
                 p += 2;
             else
                 return;
@@ -323,7 +323,7 @@ private:
     {
         const std::pair<std::u32string_view, std::string_view> prefixes[] = {{U"+", "plusz "}, {U"00", "nulla nulla "}};
         for (const auto& [written, spoken] : prefixes) {
-            if (!text_at(chars_, s, written))
+            if (!holds_at(chars_, s, written))
                 continue;
             std::size_t q = s + written.size();
             for (std::size_t spaces = 0; spaces <= 2; ++spaces, ++q) {

@@ -152,7 +152,7 @@ void units_at(std::span<const char32_t> chars, std::size_t pos, unsigned kinds, 
     if (pos >= chars.size())
         return;
     for (const Form& f : time_tables().units)
-        if ((f.kind & kinds) != 0 && f.written.front() == chars[pos] && text_at(chars, pos, f.written))
+        if ((f.kind & kinds) != 0 && f.written.front() == chars[pos] && holds_at(chars, pos, f.written))
             visit(pos + f.written.size(), f);
 }
 
@@ -175,7 +175,7 @@ void zones_after(std::span<const char32_t> chars, std::size_t q, TimeReading r, 
         r.suffix.clear();
     }
     for (const Form& zone : time_tables().zones)
-        if (text_at(chars, q + 1, zone.written)) {
+        if (holds_at(chars, q + 1, zone.written)) {
             r.zone = zone.spoken;
             report(q + 1 + zone.written.size(), r);
         }
@@ -214,7 +214,7 @@ void unit_word_times(std::span<const char32_t> chars, std::size_t e, unsigned ho
             break;
         for (std::u32string_view hour_word : {std::u32string_view(U"ó"), std::u32string_view(U"óra")}) {
             const std::size_t w = at + hour_word.size();
-            if (!text_at(chars, at, hour_word) || w + 1 >= chars.size() || !is_span_white(chars[w]))
+            if (!holds_at(chars, at, hour_word) || w + 1 >= chars.size() || !is_span_white(chars[w]))
                 continue;
             const std::size_t m = w + 1;
             std::size_t m_end = m;
@@ -261,7 +261,7 @@ void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const Tim
         if (!steps[x - p].reached)
             continue;
         for (const Form& pair : pairs) {
-            if (pair.written.front() != chars[x] || !text_at(chars, x, pair.written))
+            if (pair.written.front() != chars[x] || !holds_at(chars, x, pair.written))
                 continue;
             const std::size_t to = x + pair.written.size() - p;
             if (steps.size() <= to)
@@ -322,7 +322,7 @@ void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
         // "9 óra cst": the hour word and a zone after single spaces.
         if (e < chars.size() && is_span_white(chars[e]))
             for (std::u32string_view hour_word : {std::u32string_view(U"ó"), std::u32string_view(U"óra")})
-                if (text_at(chars, e + 1, hour_word))
+                if (holds_at(chars, e + 1, hour_word))
                     zones_after(chars, e + 1 + hour_word.size(), TimeReading{hours, {}, {}, {}, {}}, report);
         if (e < chars.size() && (chars[e] == ':' || chars[e] == '.')) {
             const bool colon = chars[e] == ':';
@@ -351,13 +351,13 @@ void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
                 }
                 if (p < chars.size() && is_span_white(chars[p]))
                     for (const AmPm& word : am_pm)
-                        if (text_at(chars, p + 1, word.written)) {
+                        if (holds_at(chars, p + 1, word.written)) {
                             TimeReading with = r;
                             with.suffix = std::string(word.spoken);
                             report(p + 1 + word.written.size(), with);
                         }
                 for (const CaseSuffix& suffix : case_suffixes)
-                    if (text_at(chars, p, suffix.written)) {
+                    if (holds_at(chars, p, suffix.written)) {
                         TimeReading with = r;
                         with.suffix = std::string(*minutes != 0 ? suffix.after_minutes : suffix.after_hour);
                         report(p + suffix.written.size(), with);

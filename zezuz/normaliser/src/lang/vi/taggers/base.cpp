@@ -4,7 +4,7 @@ namespace tavro::normaliser::vi {
 
 bool vi_has_ordinal_head(std::span<const char32_t> chars, std::size_t pos)
 {
-    return pos < chars.size() && chars.size() - pos >= 4 && vi_text_has(chars, pos, U"th\u1EE9 ");
+    return pos < chars.size() && chars.size() - pos >= 4 && holds_at(chars, pos, U"th\u1EE9 ");
 }
 
 } // namespace tavro::normaliser::vi

@@ -77,7 +77,7 @@ private:
         sink_.emit(end, weight, std::forward<Build>(build));
     }
 
-    bool has(std::size_t pos, std::u32string_view word) const { return vi_text_has(text_, pos, word); }
+    bool has(std::size_t pos, std::u32string_view word) const { return holds_at(text_, pos, word); }
     bool digit_at(std::size_t pos) const { return pos < n_ && is_ascii_digit(text_[pos]); }
 
     std::string_view digits(std::size_t from, std::size_t count)

@@ -110,7 +110,7 @@ public:
     void abbreviations(std::size_t pos, std::int64_t weight, DecimalPieces parts, std::span<const DecimalWord> rows)
     {
         for (const DecimalWord& row : rows) {
-            if (!vi_text_has(text_, pos, row.written))
+            if (!holds_at(text_, pos, row.written))
                 continue;
             parts.quantity = row.spoken;
             emit(pos + row.written.size(), weight, parts);
@@ -256,7 +256,7 @@ void vi_quantity_words_at(std::span<const char32_t> text, std::size_t pos,
     else if (text[q] == U'l')
         rows = decimal_l_words;
     for (const DecimalWord& row : rows)
-        if (vi_text_has(text, q, row.written))
+        if (holds_at(text, q, row.written))
             each(q + row.written.size(), row.spoken);
 }
 

@@ -262,7 +262,7 @@ private:
     {
         for (std::u32string_view prefix : electronic_prefixes) {
             const std::size_t after = start_ + prefix.size();
-            if (!vi_text_has(text_, start_, prefix) || after >= n_ || !is_ascii_alnum(text_[after]))
+            if (!holds_at(text_, start_, prefix) || after >= n_ || !is_ascii_alnum(text_[after]))
                 continue;
             walk_domain(after, [&](std::size_t end, std::size_t) {
                 address_tail(end, [&](std::size_t x) {
@@ -281,7 +281,7 @@ private:
     bool ends_with_domain_ending(std::size_t t) const
     {
         for (const CodePoints& key : electronic_domain_endings())
-            if (key.size() < t - start_ && vi_text_has(text_, t - key.size(), std::u32string_view(key.data(), key.size())))
+            if (key.size() < t - start_ && holds_at(text_, t - key.size(), std::u32string_view(key.data(), key.size())))
                 return true;
         return false;
     }

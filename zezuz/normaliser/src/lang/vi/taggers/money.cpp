@@ -364,7 +364,7 @@ private:
             const std::int64_t w = reading.weight;
             const auto words = [&] { return vi_number_words({digits.view(), false}); };
             run_.close(p, w + money_comma_group_cost, [&] { return major_integer(words()); });
-            if (vi_text_has(text_, p, U".00"))
+            if (holds_at(text_, p, U".00"))
                 run_.close(p + 3, w, [&] { return major_integer(words()); });
             if (p < n_ && text_[p] == U'.')
                 for (std::size_t count = 1; count <= 2 && p + count < n_ && is_ascii_digit(text_[p + count]); ++count)
@@ -391,7 +391,7 @@ private:
             const bool separator = comma || (e < n_ && text_[e] == U'.');
             if (comma && e + 1 < n_ && text_[e + 1] == U'0')
                 run_.close(e + 2, w, plain);
-            if (separator && vi_text_has(text_, e + 1, U"00"))
+            if (separator && holds_at(text_, e + 1, U"00"))
                 run_.close(e + 3, w, plain);
             magnitudes_after(e, words, {}, w);
             if (!separator || e + 1 >= n_)

@@ -55,11 +55,6 @@ std::span<const Word> magnitudes_at(std::span<const char32_t> chars, std::size_t
     }
 }
 
-bool matches(std::span<const char32_t> chars, std::size_t s, std::u32string_view written)
-{
-    return vi_text_has(chars, s, written);
-}
-
 struct Reader {
     RangeSide& side;
     std::span<const char32_t> chars;
@@ -81,7 +76,7 @@ struct Reader {
     {
         const std::size_t s = after_space(e);
         for (const Word& q : magnitudes_at(chars, s))
-            if (matches(chars, s, q.written))
+            if (holds_at(chars, s, q.written))
                 side.push_decimal(s + q.written.size(), fields + " " + field_text("quantity", q.spoken), weight);
     }
 
@@ -202,7 +197,7 @@ struct Reader {
         if (s >= chars.size())
             return false;
         for (const Word& m : magnitudes_at(chars, s))
-            if (matches(chars, s, m.written))
+            if (holds_at(chars, s, m.written))
                 return true;
         return false;
     }
@@ -250,7 +245,7 @@ struct Reader {
             quantities(q, field_text("integer_part", n), w.weight);
             if (digits.size() <= 3) {
                 for (const Word& a : amount_abbreviations)
-                    if (matches(chars, q, a.written))
+                    if (holds_at(chars, q, a.written))
                         side.push_decimal(q + a.written.size(),
                                           field_text("integer_part", n) + " " + field_text("quantity", a.spoken), w.weight);
                 if (shorthands(q, n, w.weight))

@@ -52,16 +52,6 @@ std::string vi_token(std::string_view token_class, std::string_view fields, bool
     return out;
 }
 
-bool vi_text_has(std::span<const char32_t> text, std::size_t pos, std::u32string_view key)
-{
-    if (pos > text.size() || text.size() - pos < key.size())
-        return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (text[pos + i] != key[i])
-            return false;
-    return true;
-}
-
 std::size_t vi_text_match(std::span<const char32_t> text, std::size_t pos, std::string_view key)
 {
     std::size_t at = pos;

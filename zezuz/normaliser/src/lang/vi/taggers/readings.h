@@ -5,6 +5,7 @@
 // proposing (bare spans), rendering (the one chosen reading) and readers
 // that read it as part of a longer span (every reading, with text).
 
+#include "lang/common/holds_at.h"
 #include "lang/common/reading_sink.h"
 #include "text/ascii_chars.h"
 
@@ -95,8 +96,6 @@ void vi_walk_groups(std::span<const char32_t> text, std::size_t start, AtGroup&&
     }
 }
 
-// Whether the characters from pos on spell key exactly.
-bool vi_text_has(std::span<const char32_t> text, std::size_t pos, std::u32string_view key);
 // The same for a UTF-8 key; the length it covers in code points, or 0.
 std::size_t vi_text_match(std::span<const char32_t> text, std::size_t pos, std::string_view key);
 

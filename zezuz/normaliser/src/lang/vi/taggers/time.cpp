@@ -73,16 +73,16 @@ struct Enumeration {
                         emit(h.value, m.value, -1, m.end + 1);
                 });
             }
-            if (vi_text_has(chars, x, U" gi\u1EDD")) {
+            if (holds_at(chars, x, U" gi\u1EDD")) {
                 emit(h.value, -1, -1, x + 4);
                 if (at(chars, x + 4, ' '))
                     numbers_at(chars, x + 5, 59, [&](Number m) {
-                        if (!vi_text_has(chars, m.end, U" ph\u00FAt"))
+                        if (!holds_at(chars, m.end, U" ph\u00FAt"))
                             return;
                         emit(h.value, m.value, -1, m.end + 5);
                         if (at(chars, m.end + 5, ' '))
                             numbers_at(chars, m.end + 6, 59, [&](Number s) {
-                                if (vi_text_has(chars, s.end, U" gi\u00E2y"))
+                                if (holds_at(chars, s.end, U" gi\u00E2y"))
                                     emit(h.value, m.value, s.value, s.end + 5);
                             });
                     });
@@ -103,15 +103,15 @@ struct Enumeration {
                         reading(ViTimeReading{-1, n.value, s.value, nullptr, s.end + 1});
                 });
             }
-            if (vi_text_has(chars, e, U" ph\u00FAt")) {
+            if (holds_at(chars, e, U" ph\u00FAt")) {
                 reading(ViTimeReading{-1, n.value, -1, nullptr, e + 5});
                 if (at(chars, e + 5, ' '))
                     numbers_at(chars, e + 6, 59, [&](Number s) {
-                        if (vi_text_has(chars, s.end, U" gi\u00E2y"))
+                        if (holds_at(chars, s.end, U" gi\u00E2y"))
                             reading(ViTimeReading{-1, n.value, s.value, nullptr, s.end + 5});
                     });
             }
-            if (vi_text_has(chars, e, U" gi\u00E2y"))
+            if (holds_at(chars, e, U" gi\u00E2y"))
                 reading(ViTimeReading{-1, -1, n.value, nullptr, e + 5});
         });
     }
