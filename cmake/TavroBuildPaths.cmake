@@ -15,6 +15,12 @@
 #   header, since nothing may come before that), declares those symbols at
 #   global scope and names each definition after its symbol. It holds names
 #   and no paths, so its text is the same in every clone.
+# - a test program that reuses the shared precompiled headers (tavro_test)
+#   finds its symbols declared there instead, in one header that declares
+#   those of every such program, and each definition is named after its
+#   symbol on the compile line, which then holds a name and no path. So
+#   these programs compile no precompiled header of their own: one cost as
+#   much as several of a program's files.
 #
 # The values are then ordinary `const char*` at run time; code that needed a
 # string literal (concatenation of literals) would not compile, and none does.
@@ -103,10 +109,14 @@ function(_tavro_hand_over_target_paths target)
   set(symbol_prefix "tavro_build_path_${symbol_prefix}_")
   set(header_text "// Generated: the paths of this build that ${target} uses, see cmake/TavroBuildPaths.cmake.\n#pragma once\n")
   set(source_text "// Generated: the paths of this build that ${target} uses, see cmake/TavroBuildPaths.cmake.\n")
+  set(declarations)
+  set(names)
   foreach(path IN LISTS paths)
     string(REGEX MATCH "^([^=]+)=(.*)$" unused "${path}")
     set(name ${CMAKE_MATCH_1})
     set(value ${CMAKE_MATCH_2})
+    list(APPEND declarations "extern const char ${symbol_prefix}${name}[]")
+    list(APPEND names "${name}=${symbol_prefix}${name}")
     string(APPEND header_text "extern const char ${symbol_prefix}${name}[];\n#define ${name} ${symbol_prefix}${name}\n")
     string(APPEND source_text "extern const char ${symbol_prefix}${name}[] = R\"tavro(${value})tavro\";\n")
   endforeach()
@@ -118,38 +128,34 @@ function(_tavro_hand_over_target_paths target)
   # precompiled headers, so it costs no more than itself to compile.
   set_source_files_properties(${generated}.cpp TARGET_DIRECTORY ${target} PROPERTIES
     SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
-  # A precompiled header is used only if nothing comes before it, so where
-  # the target has one (of its own or the test programs' shared one, see
-  # tavro_test) the declarations join it, named through the include path:
-  # the precompiled header's text then holds no path and stays the same in
-  # every clone.
   get_target_property(own ${target} PRECOMPILE_HEADERS)
   get_target_property(shared ${target} TAVRO_SHARED_HEADERS)
   if(shared AND NOT own)
-    # A test program then compiles a precompiled header of its own, which
-    # costs as much as several of its files: only a large one gains by it.
-    list(LENGTH sources files)
-    if(files LESS TAVRO_OWN_HEADERS_MIN_FILES)
-      set_property(TARGET ${target} PROPERTY TAVRO_SHARED_HEADERS)
-      set(shared NO)
-    endif()
-  endif()
-  if(own OR shared)
+    # A test program on the shared precompiled headers: the symbols are
+    # declared there (tavro_hand_over_build_paths), the names defined here.
+    set_property(GLOBAL APPEND PROPERTY TAVRO_SHARED_BUILD_PATHS ${declarations})
+    target_compile_definitions(${target} PRIVATE ${names})
+  elseif(own)
+    # A precompiled header is used only if nothing comes before it, so where
+    # the target has one of its own the declarations join it, named through
+    # the include path: the precompiled header's text then holds no path and
+    # stays the same in every clone.
     target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/build-paths)
     set_property(TARGET ${target} APPEND PROPERTY PRECOMPILE_HEADERS "<${target}.hpp>")
-    # Files kept out of the precompiled header still get the declarations
-    # (a file's properties are shared by the programs of its folder, so only
-    # this target's compile of it includes this target's header).
-    foreach(source IN LISTS sources)
-      get_source_file_property(skipped ${source} TARGET_DIRECTORY ${target} SKIP_PRECOMPILE_HEADERS)
-      if(skipped)
-        set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-          "$<$<STREQUAL:$<TARGET_PROPERTY:NAME>,${target}>:-include${generated}.hpp>")
-      endif()
-    endforeach()
   else()
     target_compile_options(${target} PRIVATE "SHELL:-include ${generated}.hpp")
+    return()
   endif()
+  # Files kept out of the precompiled header still get the declarations
+  # (a file's properties are shared by the programs of its folder, so only
+  # this target's compile of it includes this target's header).
+  foreach(source IN LISTS sources)
+    get_source_file_property(skipped ${source} TARGET_DIRECTORY ${target} SKIP_PRECOMPILE_HEADERS)
+    if(skipped)
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+        "$<$<STREQUAL:$<TARGET_PROPERTY:NAME>,${target}>:-include${generated}.hpp>")
+    endif()
+  endforeach()
 endfunction()
 
 function(tavro_hand_over_build_paths)
@@ -157,6 +163,18 @@ function(tavro_hand_over_build_paths)
   foreach(target IN LISTS targets)
     _tavro_hand_over_target_paths(${target})
   endforeach()
+  # The declarations of every test program on the shared precompiled
+  # headers, which hold this file as their last (tavro_test): names only,
+  # sorted, so its text is the same in every clone. A path added to or taken
+  # from a test program rebuilds those headers.
+  get_property(declarations GLOBAL PROPERTY TAVRO_SHARED_BUILD_PATHS)
+  list(SORT declarations)
+  set(text "")
+  foreach(declaration IN LISTS declarations)
+    string(APPEND text "${declaration};\n")
+  endforeach()
+  file(GENERATE OUTPUT ${TAVRO_SHARED_BUILD_PATHS_HEADER} CONTENT
+    "// Generated: the paths of this build that the test programs use, see cmake/TavroBuildPaths.cmake.\n#pragma once\n${text}")
 endfunction()
 
 # Runs once every folder has declared its targets.

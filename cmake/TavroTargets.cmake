@@ -173,8 +173,8 @@ endfunction()
 # precompiled header serves all programs of a kind: each reuses (REUSE_FROM)
 # the one of a program that has no code of its own, tavro_test_headers or,
 # for the programs that show widgets, tavro_gtk_test_headers, so a build
-# compiles each kind once. A program that also names headers of its own, or
-# whose build paths join its precompiled header (TavroBuildPaths.cmake),
+# compiles each kind once; it also declares the test programs' build paths
+# (TavroBuildPaths.cmake). A program that also names headers of its own
 # compiles its own: the shared list first, then those. Measured on two
 # loaded machines' CPU time: a window test program's files compile about a
 # third faster, the application's state-holder tests about a quarter, light
@@ -203,10 +203,9 @@ set(TAVRO_COMMON_HEADERS <nlohmann/json.hpp>
   <thread> <unordered_map> <variant> <vector>)
 set(TAVRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${TAVRO_COMMON_HEADERS})
 set(TAVRO_GTK_TEST_HEADERS ${TAVRO_TEST_HEADERS} <gtkmm.h>)
-# A precompiled header costs some 10 to 20 CPU-seconds and saves 1 to 4 a
-# file: a program that would have to compile its own (build paths) does so
-# only from this many files; a smaller one goes without.
-set(TAVRO_OWN_HEADERS_MIN_FILES 16)
+# The declarations of the test programs' build paths, the shared precompiled
+# headers' last entry (written by TavroBuildPaths.cmake).
+set(TAVRO_SHARED_BUILD_PATHS_HEADER ${CMAKE_BINARY_DIR}/build-paths/tavro_test_build_paths.hpp)
 
 # tavro_library_headers(target [GTK] [HEADERS header...]): the target's
 # files, already compiled in unity batches, still parse JSON, the standard
@@ -249,7 +248,16 @@ function(_tavro_test_headers program kind)
       target_link_libraries(${maker} PRIVATE GTest::gmock_main)
       target_precompile_headers(${maker} PRIVATE ${TAVRO_TEST_HEADERS})
     endif()
+    # Named through the include path, so that the header's text holds no
+    # path and stays the same in every clone.
+    cmake_path(GET TAVRO_SHARED_BUILD_PATHS_HEADER FILENAME name)
+    target_precompile_headers(${maker} PRIVATE <${name}>)
   endif()
+  # The declarations' folder, for the header and for a file of the program
+  # that reads its text (one the precompiled header would not serve).
+  cmake_path(GET TAVRO_SHARED_BUILD_PATHS_HEADER PARENT_PATH folder)
+  target_include_directories(${maker} PRIVATE ${folder})
+  target_include_directories(${program} PRIVATE ${folder})
   # A precompiled header serves only files compiled with its options. Most
   # test programs get -pthread from GLib's flags; all of them and the header
   # take it, so that they share one.
