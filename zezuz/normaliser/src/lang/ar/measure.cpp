@@ -7,6 +7,7 @@
 #include "lang/ar/fraction.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "tables/derived_char_sets.h"
 #include "tag/fields.h"
@@ -27,12 +28,11 @@ constexpr std::size_t longest_range_bound = 6;
 constexpr std::string_view per = "في";
 constexpr std::string_view nbsp = "\u00A0";
 
-bool is_fraction_sign(char32_t c) { return (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E); }
 bool is_range_dash(char32_t c) { return c == U'-' || c == 0x2013; }
 
 bool is_number_start(char32_t c)
 {
-    return is_ascii_digit(c) || c == U',' || c == U'-' || c == U'.' || is_fraction_sign(c) || c == 0x2212;
+    return is_ascii_digit(c) || c == U',' || c == U'-' || c == U'.' || is_vulgar_fraction(c) || c == 0x2212;
 }
 
 bool is_number_run(char32_t c)
@@ -88,7 +88,7 @@ struct NumberReading {
 constexpr std::int64_t decimal_base_weight = 1'100'000;
 constexpr std::int64_t fraction_base_weight = 1'000'000;
 
-bool is_fraction_mark(char32_t c) { return c == U'/' || is_fraction_sign(c); }
+bool is_fraction_mark(char32_t c) { return c == U'/' || is_vulgar_fraction(c); }
 
 // A growing number text from s: whether it still holds only a sign, digits
 // and commas, as a cardinal must.

@@ -98,12 +98,6 @@ std::optional<std::string> bg_decimal_words(std::string_view text)
     return std::nullopt;
 }
 
-bool bg_is_vulgar_fraction(char32_t c)
-{
-    // The table's characters are exactly these two blocks.
-    return (c >= U'\u00BC' && c <= U'\u00BE') || (c >= U'\u2150' && c <= U'\u215E');
-}
-
 BgReadings bg_fraction_readers(std::string_view span)
 {
     BgReadings readings;

@@ -8,8 +8,6 @@ namespace tavro::normaliser::bg {
 
 // "три цяло и пет" for 3,5; none without a readable split point.
 std::optional<std::string> bg_decimal_words(std::string_view text);
-// Whether the character is one of the fraction characters (½, ¾, ...).
-bool bg_is_vulgar_fraction(char32_t c);
 
 BgReadings bg_fraction_readers(std::string_view span);
 

@@ -10,6 +10,7 @@
 #include "lang/bg/numeric.h"
 #include "lang/bg/ordinal.h"
 #include "lang/common/mark_run.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "make_language.h"
@@ -80,7 +81,7 @@ struct SpanState {
             has_digit = true;
             return;
         }
-        const bool vulgar = bg_is_vulgar_fraction(c);
+        const bool vulgar = is_vulgar_fraction(c);
         has_vulgar = has_vulgar || vulgar;
         has_fraction_sign = has_fraction_sign || c == U'/';
         has_point = has_point || c == U'.' || c == U',';
@@ -178,7 +179,7 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         bg_measure_reader(span, end, out);
     const bool number_first = bg_is_number_start(state.first);
     if (!state.has_colon && state.fraction_chars && (state.has_vulgar || (state.has_digit && state.has_fraction_sign)) &&
-        (number_first || bg_is_vulgar_fraction(state.first)))
+        (number_first || is_vulgar_fraction(state.first)))
         bg_add_readings(bg_fraction_readers(span), 1.09, bg_kind::fraction, end, out);
     if (lightest(out, from) < 1100000)
         return;

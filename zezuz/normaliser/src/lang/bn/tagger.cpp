@@ -17,6 +17,7 @@
 #include "lang/bn/whitelist.h"
 #include "lang/common/code_points.h"
 #include "lang/common/holds_at.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
@@ -60,17 +61,12 @@ bool is_sign(char32_t c)
     return c == U'-' || c == U'~' || c == U'±' || c == U'−';
 }
 
-bool is_fraction_char(char32_t c)
-{
-    return (c >= U'\u2150' && c <= U'\u215E') || c == U'¼' || c == U'½' || c == U'¾';
-}
-
 // Characters a number keeps reading through before any word follows it; the
 // en dash too, since a range may be written with it.
 bool is_free_number_char(char32_t c)
 {
     static constexpr std::u32string_view free = U" +,-./=~±×÷−–";
-    return bn_is_digit(c) || is_fraction_char(c) || free.find(c) != std::u32string_view::npos;
+    return bn_is_digit(c) || is_vulgar_fraction(c) || free.find(c) != std::u32string_view::npos;
 }
 
 // Characters a clock time keeps reading through: its digits and marks, and
@@ -336,7 +332,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     append_span(text, chars.subspan(pos, text_chars));
 
     const char32_t first = chars[pos];
-    bool number_open = bn_is_digit(first) || is_sign(first) || is_fraction_char(first);
+    bool number_open = bn_is_digit(first) || is_sign(first) || is_vulgar_fraction(first);
     bool time_open = bn_is_digit(first);
     bool date_open = first == U'\'' || bn_is_digit(first) || bn_month_prefix(text).has_value();
     bool measure_open = bn_is_digit(first) || is_sign(first);
@@ -376,7 +372,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         const char32_t ch = chars[end - 1];
         const std::size_t length = end - pos;
         const bool within = length <= bn_longest_read_span;
-        digit_seen = digit_seen || bn_is_digit(ch) || is_fraction_char(ch);
+        digit_seen = digit_seen || bn_is_digit(ch) || is_vulgar_fraction(ch);
         if (is_span_white(ch) && (end - 1 == pos || !is_span_white(chars[end - 2])))
             ++space_runs;
         whitelist_shape.take(ch, within);

@@ -1,5 +1,6 @@
 #include "lang/cs/scan.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/cs/alternatives.h"
 #include "lang/cs/datetime.h"
@@ -28,11 +29,6 @@ bool is_whitespace_char(char32_t c)
 bool is_letter(char32_t c)
 {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0x80 && is_alphabetic(c));
-}
-
-bool is_vulgar_fraction(char32_t c)
-{
-    return (c >= 0x2150 && c <= 0x215E) || c == 0xBC || c == 0xBD || c == 0xBE;
 }
 
 // The sticky flags of a growing token.

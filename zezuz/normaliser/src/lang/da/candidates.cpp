@@ -1,6 +1,7 @@
 #include "lang/da/candidates.h"
 
 #include "lang/common/holds_span_white.h"
+#include "lang/common/number_signs.h"
 #include "lang/da/datetime.h"
 #include "lang/da/graph_utils.h"
 #include "lang/da/lexical.h"
@@ -32,7 +33,7 @@ bool has_fraction_sign(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
         const char32_t c = decode_at(text, i, length);
-        if ((c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E))
+        if (is_vulgar_fraction(c))
             return true;
         i += length == 0 ? 1 : length;
     }

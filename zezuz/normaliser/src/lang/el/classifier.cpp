@@ -1,5 +1,6 @@
 #include "lang/el/classifier.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
 #include "lang/el/date.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr std::int64_t plain_word_weight = 100'000'000;
 
 bool is_word(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || is_alphabetic(c) || is_numeric(c); }
-bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || (c >= 0xBC && c <= 0xBE); }
 bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }
 bool is_currency_sign(char32_t c)
 {

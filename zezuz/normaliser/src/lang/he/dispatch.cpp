@@ -1,6 +1,7 @@
 #include "lang/he/dispatch.h"
 
 #include "built_once.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
@@ -59,7 +60,6 @@ bool starts_a_word_of(const WordTable& words, std::span<const char32_t> chars, s
     return longest_prefix(words, chars, at).has_value();
 }
 
-bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || c == U'¼' || c == U'½' || c == U'¾'; }
 bool fraction_start(char32_t e) { return is_ascii_digit(e) || is_vulgar_fraction(e); }
 
 bool money_start(char32_t e) { return is_ascii_digit(e) || is_ascii_letter(e) || in(currency_signs, e); }

@@ -1,5 +1,6 @@
 #include "lang/hi/mod.h"
 
+#include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
 #include "lang/hi/hindi.h"
 #include "make_language.h"
@@ -269,7 +270,7 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
     state.dimension_mark = state.dimension_mark || c == U'*' || c == U'x' || c == U'X';
     // A number or a measure starts with its digits (or a fraction sign),
     // after one sign and the whitespace behind it.
-    const bool fraction_sign = c == U'¼' || c == U'½' || c == U'¾' || (c >= 0x2150 && c <= 0x215E);
+    const bool fraction_sign = is_vulgar_fraction(c);
     if (!state.digit_seen && length > 1 && !hi_is_digit(c) && !is_span_white(c) && !fraction_sign)
         state.numeric = state.measure_open = false;
     state.digit_seen = state.digit_seen || hi_is_digit(c) || fraction_sign;
