@@ -195,8 +195,22 @@ bool addPlainHitsIn(std::size_t document, const std::string& path, std::string_v
 
 }  // namespace
 
+HitParagraph::HitParagraph(const HitParagraph& other)
+    : paragraph_(other.paragraph_ ? std::make_unique<format::Paragraph>(*other.paragraph_) : nullptr),
+      keeper_(other.keeper_),
+      text_(other.text_),
+      id_(other.id_) {}
+
+HitParagraph& HitParagraph::operator=(const HitParagraph& other) {
+  if (this != &other) *this = HitParagraph(other);
+  return *this;
+}
+
 const format::Paragraph& HitParagraph::get() const {
-  if (!paragraph_) paragraph_.emplace(id_, std::vector<format::Run>{format::Run{platform::toUtf16(text_)}});
+  if (!paragraph_) {
+    paragraph_ =
+        std::make_unique<format::Paragraph>(id_, std::vector<format::Run>{format::Run{platform::toUtf16(text_)}});
+  }
   return *paragraph_;
 }
 

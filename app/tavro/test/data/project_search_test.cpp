@@ -162,6 +162,30 @@ TEST_F(ProjectSearchTest, HitsCountMatchesPerParagraphAndCarryTheirDocument) {
   EXPECT_THROW(await(search.find("cat", SearchScope::draft, std::nullopt, {})), NoProjectOpen);
 }
 
+// A copy of a hit, or one assigned, is the hit, whether its paragraph was
+// made before or is made after, from a file's bytes or decoded (the codex
+// entry's), and once the search's own hits are gone.
+TEST_F(ProjectSearchTest, CopiesOfHitsAreTheHitsOnceTheSearchsOwnAreGone) {
+  std::vector<SearchHit> copies;
+  {
+    const std::vector<SearchHit> hits = await(search.find("cat", SearchScope::everything, std::nullopt, {}));
+    ASSERT_EQ(hits.size(), 5u);
+    EXPECT_EQ(hits[1].paragraph.runs().size(), 1u);  // made before the copy
+    copies = hits;
+    SearchHit assigned = hits[4];
+    assigned = hits[0];
+    copies.push_back(assigned);
+    assigned = hits[4];
+    copies.push_back(assigned);
+  }
+  const std::vector<SearchHit> fresh = await(search.find("cat", SearchScope::everything, std::nullopt, {}));
+  ASSERT_EQ(copies.size(), 7u);
+  for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(copies[i], fresh[i]) << i;
+  EXPECT_EQ(copies[5], fresh[0]);
+  EXPECT_EQ(copies[6], fresh[4]);
+  EXPECT_EQ(copies[4].paragraph.id(), fresh[4].paragraph.id());
+}
+
 // The search's answer for any query must be what reading and matching
 // every document in full gives, however the work is split up or filtered.
 TEST_F(ProjectSearchTest, FindsExactlyWhatReadingEveryDocumentInFullFinds) {

@@ -43,11 +43,15 @@ struct SearchDocument {
 // search counts many hits that nobody looks at.
 class HitParagraph {
  public:
-  HitParagraph(format::Paragraph paragraph) : paragraph_(std::move(paragraph)) {}
+  HitParagraph(format::Paragraph paragraph) : paragraph_(std::make_unique<format::Paragraph>(std::move(paragraph))) {}
   // The paragraph with that id whose one plain run is text, valid UTF-8
   // that keeper keeps.
   HitParagraph(std::shared_ptr<const void> keeper, std::string_view text, std::string id)
       : keeper_(std::move(keeper)), text_(text), id_(std::move(id)) {}
+  HitParagraph(const HitParagraph& other);
+  HitParagraph(HitParagraph&&) noexcept = default;
+  HitParagraph& operator=(const HitParagraph& other);
+  HitParagraph& operator=(HitParagraph&&) noexcept = default;
 
   const format::Paragraph& get() const;
   const std::string& id() const { return paragraph_ ? paragraph_->id() : id_; }
@@ -56,8 +60,9 @@ class HitParagraph {
   bool operator==(const HitParagraph& other) const { return get() == other.get(); }
 
  private:
-  // Made on the thread that asks first: hits are used on one thread at a time.
-  mutable std::optional<format::Paragraph> paragraph_;
+  // Made on the thread that asks first: hits are used on one thread at a
+  // time. Kept apart, so that the many hits nobody asks for stay small.
+  mutable std::unique_ptr<format::Paragraph> paragraph_;
   std::shared_ptr<const void> keeper_;
   std::string_view text_;
   std::string id_;
