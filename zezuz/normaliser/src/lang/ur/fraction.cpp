@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/code_points.h"
+#include "lang/common/holds_at.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
