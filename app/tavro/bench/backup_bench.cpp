@@ -5,7 +5,8 @@
 // one after the other in each iteration, so that both meet the same load,
 // and prints their ratio ("ratio"), and the ratio of the processor time
 // each took ("cpu_ratio": every thread of this process against unzip's),
-// which a busy machine disturbs less. BM_BackupAgainstZipR does the same for
+// which a busy machine disturbs less, with each one's processor time
+// ("restore_cpu_ms", "unzip_cpu_ms"). BM_BackupAgainstZipR does the same for
 // a backup and zip -r of the project's folder.
 #include "../test/generated_project.hpp"
 
@@ -163,6 +164,8 @@ void BM_RestoreAgainstUnzip(benchmark::State& state) {
   state.counters["unzip_ms"] = ms(unzipping);
   state.counters["ratio"] = ms(restoring) / ms(unzipping);
   state.counters["cpu_ratio"] = restoringCpu / unzippingCpu;
+  state.counters["restore_cpu_ms"] = restoringCpu / static_cast<double>(state.iterations());
+  state.counters["unzip_cpu_ms"] = unzippingCpu / static_cast<double>(state.iterations());
 }
 
 // The same for a backup and zip -r of the project's folder.

@@ -166,16 +166,18 @@ OpenedFile openForReading(int folder, const std::string& name, const std::string
 
 FileDescriptor createFileIn(int folder, const std::string& name, const std::string& path, const std::string& shown,
                             Existing existing) {
-  const int replaceOrRefuse = existing == Existing::refuse ? O_EXCL : O_TRUNC;
-  // Without O_NONBLOCK a FIFO in the file's place would hold the open.
-  FileDescriptor fd(::openat(folder, name.c_str(),
-                             O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | replaceOrRefuse, 0644));
+  // Refusing what is there, the open succeeds only by making a new ordinary
+  // file, which needs no checking; replacing, a FIFO in the file's place
+  // would hold the open without O_NONBLOCK, and whatever it opened is
+  // checked before it is written.
+  const int flags = existing == Existing::refuse ? O_EXCL : O_TRUNC | O_NONBLOCK;
+  FileDescriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | flags, 0644));
   if (!fd.valid()) {
     if (isLinkAt(folder, name)) throw SymbolicLinkException(path, path);
     refuseIfNotAFile(folder, name, path);
     failBeneath("Cannot create", shown);
   }
-  requireOrdinary(fd, path, shown);
+  if (existing == Existing::replace) requireOrdinary(fd, path, shown);
   return fd;
 }
 

@@ -1,3 +1,4 @@
+#include "tavro_format/beneath.hpp"
 #include "tavro_format/errors.hpp"
 #include "tavro_format/local_fs_backend.hpp"
 #include "tavro_format/project_folder.hpp"
@@ -113,6 +114,20 @@ TEST(SpecialFilesAmongTrackedOnes, doNotHoldUpOpeningAProject) {
   EXPECT_TRUE(snapshot.files.contains("structure.json"));
   waitUntilDone(folder.acknowledgeExternalChanges());
   EXPECT_EQ(waitUntilDone(folder.readMeta()).title, "Moon");
+}
+
+// A pipe or socket where a file is to be made is refused at once, whether
+// the file would replace what is there or refuse it.
+TEST(SpecialFileWhereOneIsMade, isRefusedWithoutWaiting) {
+  for (const Kind kind : {Kind::fifo, Kind::socket}) {
+    for (const beneath::Existing existing : {beneath::Existing::replace, beneath::Existing::refuse}) {
+      SCOPED_TRACE(std::string(kind == Kind::fifo ? "fifo" : "socket") +
+                   (existing == beneath::Existing::replace ? ", replacing" : ", refusing"));
+      TempFolder temp;
+      makeSpecial(temp.file("notes/odd.md"), kind);
+      EXPECT_THROW(beneath::createFile(temp.path().string(), "notes/odd.md", existing), NotAFileException);
+    }
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -39,15 +38,22 @@ StagedFolder::StagedFolder(std::string root, Flushing flushing)
 }
 
 StagedFolder::~StagedFolder() {
-  if (!flusher_.joinable()) return;
-  {
-    const std::lock_guard guard(lock_);
-    closing_ = true;
-    abandoned_ = true;
-    queued_.clear();
+  if (flusher_.joinable()) {
+    {
+      const std::lock_guard guard(lock_);
+      closing_ = true;
+      abandoned_ = true;
+      queued_.clear();
+    }
+    changed_.notify_all();
+    flusher_.join();
   }
-  changed_.notify_all();
-  flusher_.join();
+  {
+    const std::lock_guard guard(roundLock_);
+    helpersStop_ = true;
+  }
+  roundChanged_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
 }
 
 beneath::FileDescriptor StagedFolder::create(const std::string& path) {
@@ -93,27 +99,49 @@ void StagedFolder::hold(File file) {
 // waits for a commit of the file system's journal, and flushes that wait
 // together share one commit instead of waiting for one each.
 void StagedFolder::flushHeld() {
-  std::atomic<std::size_t> next{0};
-  std::mutex failureLock;
-  std::exception_ptr failure;
-  auto flushSome = [&] {
-    for (std::size_t i; (i = next++) < held_.size();) {
-      try {
-        fsyncOrFail(held_[i].first.get(), shown(held_[i].second));
-      } catch (...) {
-        const std::lock_guard lock(failureLock);
-        if (!failure) failure = std::current_exception();
-      }
-    }
-  };
-  {
-    std::vector<std::jthread> flushers;
-    for (std::size_t t = 1; t < std::min(kFlushThreads, held_.size()); ++t) flushers.emplace_back(flushSome);
-    flushSome();
+  std::unique_lock guard(roundLock_);
+  // Started before the round is, so that none is left half begun.
+  while (helpers_.size() + 1 < std::min(kFlushThreads, held_.size())) {
+    helpers_.emplace_back([this] { helpFlush(); });
   }
+  roundFiles_ = held_.size();
+  roundNext_ = 0;
+  roundLeft_ = held_.size();
+  roundFailure_ = nullptr;
+  roundChanged_.notify_all();
+  flushTaken(guard);
+  roundChanged_.wait(guard, [this] { return roundLeft_ == 0; });
+  roundFiles_ = 0;
+  const std::exception_ptr failure = std::exchange(roundFailure_, nullptr);
+  guard.unlock();
   if (failure) std::rethrow_exception(failure);
   for (auto& [file, path] : held_) file.close(shown(path));
   held_.clear();
+}
+
+void StagedFolder::flushTaken(std::unique_lock<std::mutex>& guard) {
+  while (roundNext_ < roundFiles_) {
+    const File& file = held_[roundNext_++];
+    guard.unlock();
+    std::exception_ptr failed;
+    try {
+      fsyncOrFail(file.first.get(), shown(file.second));
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    guard.lock();
+    if (failed && !roundFailure_) roundFailure_ = failed;
+    if (--roundLeft_ == 0) roundChanged_.notify_all();
+  }
+}
+
+void StagedFolder::helpFlush() {
+  std::unique_lock guard(roundLock_);
+  while (true) {
+    roundChanged_.wait(guard, [this] { return roundNext_ < roundFiles_ || helpersStop_; });
+    if (helpersStop_) return;
+    flushTaken(guard);
+  }
 }
 
 // The flushing thread takes the written files in order until it is told to

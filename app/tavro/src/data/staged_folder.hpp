@@ -53,6 +53,10 @@ class StagedFolder {
   // next batch, flushing the batch when it is full.
   void hold(File file);
   void flushHeld();
+  // Flushes held files of the round until none is left to take; notes the
+  // first failure.
+  void flushTaken(std::unique_lock<std::mutex>& guard);
+  void helpFlush();
   void flushBeside();
   std::string shown(const std::string& path) const { return root_ + "/" + path; }
 
@@ -71,6 +75,17 @@ class StagedFolder {
   bool abandoned_ = false;  // closed without a flush: the held files are dropped
   std::exception_ptr failure_;
   std::thread flusher_;
+
+  // Threads that flush the held files with the one that holds them, started
+  // with the first batch and kept for the next ones.
+  std::mutex roundLock_;
+  std::condition_variable roundChanged_;
+  std::size_t roundFiles_ = 0;  // held files of the round being flushed
+  std::size_t roundNext_ = 0;   // the first of them no thread has taken
+  std::size_t roundLeft_ = 0;   // those not yet flushed
+  std::exception_ptr roundFailure_;
+  bool helpersStop_ = false;
+  std::vector<std::thread> helpers_;
 };
 
 }  // namespace tavro::data

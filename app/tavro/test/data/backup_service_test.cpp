@@ -608,8 +608,8 @@ TEST(BackupArchiveTest, AWriteCancelledPartWayLeavesTheEarlierArchiveAndNoPartOf
 // fails is reported, and a folder left unflushed lets its thread go.
 TEST(StagedFolderTest, FlushesEveryFileInlineOrBesideAndReportsAFailedFlush) {
   using Flushing = StagedFolder::Flushing;
-  const auto writeFiles = [](StagedFolder& staged, int count) {
-    for (int i = 0; i < count; ++i) {
+  const auto writeFiles = [](StagedFolder& staged, int count, int first = 0) {
+    for (int i = first; i < first + count; ++i) {
       const std::string path = "part" + std::to_string(i % 3) + "/scenes/" + std::to_string(i) + ".md";
       format::beneath::FileDescriptor fd = staged.create(path);
       format::beneath::writeAll(fd.get(), path.data(), path.size(), path);
@@ -630,20 +630,26 @@ TEST(StagedFolderTest, FlushesEveryFileInlineOrBesideAndReportsAFailedFlush) {
     EXPECT_EQ(files.size(), 300u);
     for (const auto& [path, content] : files) EXPECT_EQ(content, path);
 
-    // A pipe cannot be flushed: its failure reaches the writer.
-    const fs::path failing = folder.path() / "failing";
-    fs::create_directories(failing);
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    format::beneath::FileDescriptor reading(pipe[0]);
-    EXPECT_THROW(
-        {
-          StagedFolder staged(failing.string(), flushing);
-          staged.written(format::beneath::FileDescriptor(pipe[1]), "pipe");
-          writeFiles(staged, 200);
-          staged.flush();
-        },
-        std::system_error);
+    // A pipe cannot be flushed: its failure reaches the writer, whether it
+    // is flushed with the first batch, with a later one by threads that
+    // flushed a batch before it, or with the last one as flush() returns.
+    for (const int before : {0, 150, 299}) {
+      SCOPED_TRACE("a pipe after " + std::to_string(before) + " files");
+      const fs::path failing = folder.path() / ("failing" + std::to_string(before));
+      fs::create_directories(failing);
+      int pipe[2];
+      ASSERT_EQ(::pipe(pipe), 0);
+      format::beneath::FileDescriptor reading(pipe[0]);
+      EXPECT_THROW(
+          {
+            StagedFolder staged(failing.string(), flushing);
+            writeFiles(staged, before);
+            staged.written(format::beneath::FileDescriptor(pipe[1]), "pipe");
+            writeFiles(staged, 300 - before, before);
+            staged.flush();
+          },
+          std::system_error);
+    }
 
     // Cancelled before its flush, as a restore is: nothing waits on the thread.
     const fs::path left = folder.path() / "left";
