@@ -6,8 +6,10 @@
 #include "lang/common/code_points.h"
 #include "lang/te/verbalise.h"
 #include "tag/fields.h"
+#include "text/split.h"
 
 #include <array>
+#include <vector>
 
 namespace tavro::normaliser::te {
 namespace {
@@ -36,20 +38,15 @@ std::optional<Reading> read_short_number(std::string_view text)
 
 bool clock_shape(std::string_view text)
 {
-    std::size_t parts = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = text.find(':', start);
-        const std::string_view part = text.substr(start, colon == std::string_view::npos ? colon : colon - start);
-        const std::size_t count = code_point_count(part);
-        if (!te_all_digits(part) || (parts == 0 ? (count < 1 || count > 2) : count != 2))
+    const std::vector<std::string_view> parts = split_all(text, ':', 3);
+    if (parts.size() != 2 && parts.size() != 3)
+        return false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::size_t count = code_point_count(parts[i]);
+        if (!te_all_digits(parts[i]) || (i == 0 ? (count < 1 || count > 2) : count != 2))
             return false;
-        ++parts;
-        if (colon == std::string_view::npos)
-            break;
-        start = colon + 1;
     }
-    return parts == 2 || parts == 3;
+    return true;
 }
 
 std::optional<Reading> read_clock_side(std::string_view text)

@@ -10,6 +10,7 @@
 #include "lang/te/telugu.h"
 #include "tables/shared_rows.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -114,19 +115,10 @@ bool is_email(std::string_view text)
 
 bool is_ipv4(std::string_view text)
 {
-    std::size_t parts = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t stop = text.find('.', start);
-        const std::string_view part = text.substr(start, stop == std::string_view::npos ? stop : stop - start);
-        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos)
-            return false;
-        ++parts;
-        if (stop == std::string_view::npos)
-            break;
-        start = stop + 1;
-    }
-    return parts == 4;
+    const std::vector<std::string_view> parts = split_all(text, '.', 4);
+    return parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](std::string_view part) {
+               return part.size() <= 3 && is_ascii_digits(part);
+           });
 }
 
 bool is_label(std::string_view label)
