@@ -8,6 +8,7 @@
 #include "lang/pa/table_lines.h"
 #include "text/split.h"
 #include "text/utf8.h"
+#include "text/whitespace.h"
 
 #include <array>
 #include <vector>
@@ -425,8 +426,8 @@ PaCost pa_read_time(std::string_view text, std::string* out)
         const char32_t c = decode_at(text, at, length);
         if (c != U'-' && c != U'–' && c != U'—')
             continue;
-        const auto from = pa_clock_phrase(pa_trim_white(text.substr(0, at)));
-        const std::string_view right = pa_trim_white(text.substr(at + length));
+        const auto from = pa_clock_phrase(trim_whitespace(text.substr(0, at)));
+        const std::string_view right = trim_whitespace(text.substr(at + length));
         const auto to = from && !right.empty() ? pa_clock_phrase(right) : std::nullopt;
         if (!to)
             return std::nullopt;

@@ -6,7 +6,6 @@
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
-#include "text/whitespace.h"
 
 #include <algorithm>
 #include <array>
@@ -160,11 +159,6 @@ char32_t pa_last_char(std::string_view text)
 {
     std::size_t length = 0;
     return decode_at(text, pa_last_char_start(text), length);
-}
-
-std::string_view pa_trim_white(std::string_view text)
-{
-    return trim_whitespace(text);
 }
 
 } // namespace tavro::normaliser::pa

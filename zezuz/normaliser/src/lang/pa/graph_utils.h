@@ -111,6 +111,5 @@ char32_t pa_last_char(std::string_view text);
 // The last code point's first byte.
 std::size_t pa_last_char_start(std::string_view text);
 
-std::string_view pa_trim_white(std::string_view text); // Unicode whitespace at both ends
 
 } // namespace tavro::normaliser::pa

@@ -8,6 +8,7 @@
 #include "lang/pa/tables.h"
 #include "text/replace.h"
 #include "text/utf8.h"
+#include "text/whitespace.h"
 
 #include <algorithm>
 #include <array>
@@ -223,7 +224,7 @@ PaCost fraction_parts(std::string_view rest, std::string* out)
     bool has_whole = false;
     const std::size_t space = text.rfind(' ');
     if (space != std::string::npos && text.find('/', space) != std::string::npos && (space == 0 || text[space - 1] != '/')) {
-        whole = pa_trim_white(std::string_view(text).substr(0, space));
+        whole = trim_whitespace(std::string_view(text).substr(0, space));
         has_whole = true;
         fraction = std::string_view(text).substr(space + 1);
     }
@@ -233,8 +234,8 @@ PaCost fraction_parts(std::string_view rest, std::string* out)
     std::string numerator;
     std::string denominator;
     std::string integer;
-    const PaCost over = pa_number_words(pa_trim_white(fraction.substr(0, slash)), &numerator);
-    const PaCost under = over ? pa_number_words(pa_trim_white(fraction.substr(slash + 1)), &denominator) : std::nullopt;
+    const PaCost over = pa_number_words(trim_whitespace(fraction.substr(0, slash)), &numerator);
+    const PaCost under = over ? pa_number_words(trim_whitespace(fraction.substr(slash + 1)), &denominator) : std::nullopt;
     if (!under)
         return std::nullopt;
     std::int64_t cost = *over + *under;
