@@ -25,11 +25,14 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace tavro::data::backup_archive {
 
@@ -308,6 +311,100 @@ void write(const std::string& target, const std::string& manifest, const std::ve
 
 namespace {
 
+// The archive as libzip reads it for a restore: read a large piece at a
+// time at its place in the file, so that libzip's many small seeks and
+// reads between one entry and the next cost no call to the system each.
+class ArchiveInput {
+ public:
+  // Not held up by a pipe in the archive's place, which is then refused.
+  explicit ArchiveInput(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    zip_error_init(&error_);
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
+  }
+  ~ArchiveInput() {
+    if (fd_ >= 0) ::close(fd_);
+    zip_error_fini(&error_);
+  }
+  ArchiveInput(const ArchiveInput&) = delete;
+  ArchiveInput& operator=(const ArchiveInput&) = delete;
+
+  bool readable() const { return size_.has_value(); }
+  // A source for zip_open_from_source, which must not outlive this.
+  zip_source_t* source(zip_error_t* error) { return zip_source_function_create(call, this, error); }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{256} << 10;
+
+  static zip_int64_t call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<ArchiveInput*>(state)->handle(data, length, command);
+  }
+
+  zip_int64_t fail(int code) {
+    zip_error_set(&error_, code, errno);
+    return -1;
+  }
+
+  // Copies up to length bytes from the current place, reading the piece
+  // that holds it when the one held does not; 0 at the file's end.
+  zip_int64_t read(char* into, zip_uint64_t length) {
+    std::uint64_t done = 0;
+    while (done < length && position_ < *size_) {
+      if (position_ < pieceStart_ || position_ >= pieceStart_ + piece_.size()) {
+        piece_.resize(kPiece);
+        ssize_t n;
+        do {
+          n = ::pread(fd_, piece_.data(), kPiece, static_cast<off_t>(position_));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return fail(ZIP_ER_READ);
+        piece_.resize(static_cast<std::size_t>(n));
+        pieceStart_ = position_;
+        if (n == 0) break;  // shorter than it was: libzip finds the archive cut
+      }
+      const std::uint64_t at = position_ - pieceStart_;
+      const std::uint64_t n = std::min<std::uint64_t>(length - done, piece_.size() - at);
+      std::memcpy(into + done, piece_.data() + at, n);
+      done += n;
+      position_ += n;
+    }
+    return static_cast<zip_int64_t>(done);
+  }
+
+  zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+      case ZIP_SOURCE_OPEN: position_ = 0; return 0;
+      case ZIP_SOURCE_READ: return read(static_cast<char*>(data), length);
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (!stat) return -1;
+        zip_stat_init(stat);
+        stat->size = *size_;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to = zip_source_seek_compute_offset(position_, *size_, data, length, &error_);
+        if (to < 0) return -1;
+        position_ = static_cast<std::uint64_t>(to);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(position_);
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_FREE: return 0;
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  int fd_;
+  std::optional<std::uint64_t> size_;  // none when no ordinary file could be read there
+  zip_error_t error_;
+  std::uint64_t position_ = 0;
+  std::vector<char> piece_;
+  std::uint64_t pieceStart_ = 0;
+};
+
 struct Group {
   std::string prefix;
   std::vector<zip_uint64_t> entries;
@@ -473,8 +570,16 @@ bool belongsInBackup(const std::string& path) {
 
 Extraction extract(const std::string& archivePath, const std::string& fileName, const std::string& stagingRoot,
                    const Bounds& bounds, const platform::CancellationToken& cancel, const Progress& progress) {
-  int error = 0;
-  ZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
+  ArchiveInput input(archivePath);
+  if (!input.readable()) throw BackupException(unreadable(fileName));
+  zip_error_t error;
+  zip_error_init(&error);
+  ZipHandle archive;
+  if (zip_source_t* source = input.source(&error)) {
+    archive.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!archive) zip_source_free(source);
+  }
+  zip_error_fini(&error);
   if (!archive) throw BackupException(unreadable(fileName));
   const Plan checked = plan(archive.get(), fileName, bounds);
   std::error_code sizeError;

@@ -662,6 +662,26 @@ TEST(StagedFolderTest, FlushesEveryFileInlineOrBesideAndReportsAFailedFlush) {
   }
 }
 
+// What is picked as the archive may be a pipe or a folder: refused as no
+// backup at once, rather than waiting on a pipe for a writer that never comes.
+TEST(BackupArchiveTest, APipeOrFolderPickedAsTheArchiveIsRefusedAtOnce) {
+  platform::testing::TempFolder folder;
+  const fs::path pipe = folder.path() / "Moon.tavro.zip";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path staging = folder.path() / "staging";
+  fs::create_directories(staging);
+  for (const fs::path& picked : {pipe, staging}) {
+    SCOPED_TRACE(picked.string());
+    try {
+      backup_archive::extract(picked.string(), "Moon.tavro.zip", staging.string(), backup_archive::Bounds{}, {}, {});
+      ADD_FAILURE() << "restored";
+    } catch (const BackupException& error) {
+      EXPECT_EQ(error.message(), "Couldn't read this backup: Moon.tavro.zip");
+    }
+    EXPECT_TRUE(fs::is_empty(staging));
+  }
+}
+
 TEST(BackupArchiveTest, ARestoreLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
   platform::testing::TempFolder project;
   platform::testing::TempFolder staging;
