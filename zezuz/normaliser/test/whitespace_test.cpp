@@ -1,6 +1,7 @@
 #include "text/whitespace.h"
 
 #include "lang/common/holds_span_white.h"
+#include "lang/common/span_white.h"
 #include "lang/common/unicode_white_space.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,25 @@ TEST(SpanWhite, TextsHoldItWhereverItStands)
                          Case{"a\u2009b", false}, Case{"a\u3000b", false}, Case{"\xC2", false},
                          Case{"\u00C2\u00A1", false}})
         EXPECT_EQ(holds_span_white(c.text), c.holds) << c.text;
+}
+
+// Only those five characters go from a span's ends, each whole: a no-break
+// space by both its bytes, other Unicode white space not at all.
+TEST(SpanWhite, IsTrimmedAtEitherEndAlone)
+{
+    struct Case {
+        std::string_view text;
+        std::string_view without_leading;
+        std::string_view without_trailing;
+    };
+    for (const Case c : {Case{"", "", ""}, Case{"a", "a", "a"}, Case{" \t\r\n", "", ""},
+                         Case{"\u00A0 a b \u00A0", "a b \u00A0", "\u00A0 a b"},
+                         Case{"\u00A0\u00A0x", "x", "\u00A0\u00A0x"}, Case{"x\u00A0\u00A0", "x\u00A0\u00A0", "x"},
+                         Case{"\u2009a\u3000", "\u2009a\u3000", "\u2009a\u3000"},
+                         Case{"\u00C2\u00A1 ", "\u00C2\u00A1 ", "\u00C2\u00A1"}, Case{"a\xA0", "a\xA0", "a\xA0"}}) {
+        EXPECT_EQ(trim_leading_span_white(c.text), c.without_leading) << c.text;
+        EXPECT_EQ(trim_trailing_span_white(c.text), c.without_trailing) << c.text;
+    }
 }
 
 // The White_Space property is the whitespace the Unicode data gives every

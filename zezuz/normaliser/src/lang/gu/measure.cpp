@@ -30,17 +30,6 @@ bool is_zero(char32_t c)
     return c == U'0' || c == U'૦';
 }
 
-std::string_view trim_trailing_blanks(std::string_view text)
-{
-    while (!text.empty()) {
-        const char32_t last = last_code_point(text);
-        if (!is_span_white(last))
-            break;
-        text.remove_suffix(gu_utf8(std::u32string_view(&last, 1)).size());
-    }
-    return text;
-}
-
 std::size_t count_digits(std::string_view text)
 {
     std::size_t n = 0;
@@ -96,7 +85,7 @@ std::optional<std::string_view> before_unit(std::string_view text, std::string_v
 {
     if (text.size() <= written.size() || !text.ends_with(written))
         return std::nullopt;
-    return trim_trailing_blanks(text.substr(0, text.size() - written.size()));
+    return trim_trailing_span_white(text.substr(0, text.size() - written.size()));
 }
 
 void unit_measures(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> units,

@@ -2,7 +2,6 @@
 // international numbers after "+", and card, account and PIN numbers beside
 // a context word ("ફોન", "કાર્ડ", "પિન"), spoken digit by digit.
 
-#include "lang/common/last_code_point.h"
 #include "lang/common/code_points.h"
 #include "lang/common/span_white.h"
 #include "lang/gu/gujarati.h"
@@ -109,13 +108,6 @@ std::string spell_skipping(std::u32string_view text, bool words)
     return out;
 }
 
-std::string_view strip_leading_spacing(std::string_view text)
-{
-    while (!text.empty() && is_span_white(first_code_point(text)))
-        text.remove_prefix(first_code_point(text) == 0x00A0 ? 2 : 1);
-    return text;
-}
-
 std::size_t digits_at(std::u32string_view t, std::size_t at)
 {
     std::size_t n = 0;
@@ -175,7 +167,7 @@ public:
             return out;
         };
         for (const auto& [context, rest2] : after_context_splits(from(number_end), gu_mobile_words())) {
-            const std::string_view stripped = strip_leading_spacing(rest2);
+            const std::string_view stripped = trim_leading_span_white(rest2);
             if (stripped.empty()) {
                 push(1800000, fields(context, {}, {}));
                 continue;
@@ -187,7 +179,7 @@ public:
                 const std::string extension = spell_skipping(std::u32string_view(tail).substr(0, k), true);
                 const std::string_view after_extension = stripped.substr(gu_utf8(std::u32string_view(tail).substr(0, k)).size());
                 for (const auto& [context2, rest3] : after_context_splits(after_extension, gu_mobile_words()))
-                    if (strip_leading_spacing(rest3).empty())
+                    if (trim_leading_span_white(rest3).empty())
                         push(1800000, fields(context, words_ ? extension : std::string(), context2));
             }
         }
@@ -327,9 +319,7 @@ public:
                 ++i;
                 continue;
             }
-            std::string_view after = from(i + n);
-            while (!after.empty() && is_span_white(last_code_point(after)))
-                after.remove_suffix(last_code_point(after) == 0x00A0 ? 2 : 1);
+            const std::string_view after = trim_trailing_span_white(from(i + n));
             const std::string_view before_text = before(i);
             const auto fields = [&] {
                 return words_ ? gu_field("number_part", std::string(before_text) + spell_skipping(t.substr(i, n), true) +

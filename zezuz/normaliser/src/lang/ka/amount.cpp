@@ -2,6 +2,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/one_space.h"
+#include "lang/common/span_white.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
 #include "text/ascii.h"
@@ -315,7 +316,7 @@ void ka_money_readings(std::string_view span, bool has_hyphen, const SpanPush& p
         const std::size_t length = ka_hyphen_at(span, i);
         if (length == 0)
             continue;
-        const std::string_view left = ka_trim_trailing_whitespace(span.substr(0, i));
+        const std::string_view left = trim_trailing_span_white(span.substr(0, i));
         std::string_view right = span.substr(i + length);
         while (!right.empty() && (right[0] == ' ' || right[0] == '\t' || right[0] == '\n' || right[0] == '\r' || right.starts_with("\u00A0")))
             right.remove_prefix(right[0] == ' ' || right[0] == '\t' || right[0] == '\n' || right[0] == '\r' ? 1 : 2);
@@ -378,7 +379,7 @@ void ka_measure_readings(std::string_view span, const SpanPush& push)
         const bool time_unit = !written_unit && find(ka_time_units(), lower);
         if (!written_unit && !time_unit)
             continue;
-        const std::string_view number = ka_trim_trailing_whitespace(span.substr(0, p));
+        const std::string_view number = trim_trailing_span_white(span.substr(0, p));
         const auto cardinal = cardinal_test(number);
         const auto decimal = ka_is_decimal_number(number);
         if (cardinal)

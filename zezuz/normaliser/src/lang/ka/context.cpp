@@ -385,7 +385,7 @@ void clock_readings(std::string_view span, const SpanPush& push)
     for (const DayHalf& half : day_halves) {
         if (!span.ends_with(half.mark))
             continue;
-        const std::string_view time_text = ka_trim_trailing_whitespace(span.substr(0, span.size() - half.mark.size()));
+        const std::string_view time_text = trim_trailing_span_white(span.substr(0, span.size() - half.mark.size()));
         if (ka_split_hyphen_suffix(time_text).ending)
             continue;
         const auto time = ka_clock_time(time_text);
@@ -404,7 +404,7 @@ void clock_readings(std::string_view span, const SpanPush& push)
         const std::size_t at = span.find(zone);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view time_text = ka_trim_trailing_whitespace(span.substr(0, at));
+        const std::string_view time_text = trim_trailing_span_white(span.substr(0, at));
         if (!zone_tail_ok(span.substr(at + zone.size())) || ka_split_hyphen_suffix(time_text).ending)
             continue;
         const auto colons = std::count(time_text.begin(), time_text.end(), ':');

@@ -1,5 +1,6 @@
 #include "lang/ka/datetime.h"
 
+#include "lang/common/span_white.h"
 #include "lang/ka/graph_utils.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
@@ -95,7 +96,7 @@ bool may_hold_date(std::string_view span)
             if (month_name(word))
                 return true;
             if (word.size() > 4 && is_ascii_digits(word.substr(word.size() - 4)) &&
-                month_name(ka_trim_trailing_whitespace(word.substr(0, word.size() - 4))))
+                month_name(trim_trailing_span_white(word.substr(0, word.size() - 4))))
                 return true;
             break;
         }
@@ -189,7 +190,7 @@ std::vector<std::string> ka_date_readings(std::string_view span)
     for (const YearWord& row : ka_year_words()) {
         if (span.size() <= row.written.size() || span.back() != row.written.back() || !span.ends_with(row.written))
             continue;
-        const std::string_view number = ka_trim_trailing_whitespace(span.substr(0, span.size() - row.written.size()));
+        const std::string_view number = trim_trailing_span_white(span.substr(0, span.size() - row.written.size()));
         const auto year = row.after_four_digit_year ? four_digit_year(number)
                                                     : number.size() <= 4 ? ka_cardinal_text(number) : std::nullopt;
         if (year)

@@ -194,19 +194,6 @@ std::size_t ka_hyphen_at(std::string_view text, std::size_t i)
     return 0;
 }
 
-std::string_view ka_trim_trailing_whitespace(std::string_view text)
-{
-    while (!text.empty()) {
-        if (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r')
-            text.remove_suffix(1);
-        else if (text.ends_with("\u00A0"))
-            text.remove_suffix(2);
-        else
-            break;
-    }
-    return text;
-}
-
 std::string_view ka_strip_minus(std::string_view text, bool& negative)
 {
     negative = false;

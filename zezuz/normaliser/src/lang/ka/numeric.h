@@ -37,9 +37,6 @@ bool ka_all_chars(std::string_view text, Test&& test)
     return true;
 }
 
-// The text without trailing TAB, LF, CR, SPACE or NO-BREAK SPACE.
-std::string_view ka_trim_trailing_whitespace(std::string_view text);
-
 // A Georgian letter, Mkhedruli or Mtavruli.
 inline bool ka_is_georgian_script(char32_t c) { return (c >= 0x10D0 && c <= 0x10FA) || (c >= 0x1C90 && c <= 0x1CBA); }
 // An ASCII or Georgian letter.
