@@ -4,6 +4,7 @@
 
 #include "lang/vi/verbalizers/shape.h"
 #include "lang/common/holds_span_white.h"
+#include "lang/common/verbalisers.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 
 #include "permute.h"
@@ -14,11 +15,6 @@ namespace {
 
 using Verbaliser = std::optional<std::string> (*)(const FieldList&);
 
-struct ClassVerbaliser {
-    std::string_view name;
-    Verbaliser verbalise;
-};
-
 std::optional<std::string> verbalize_ordinal(const FieldList& children)
 {
     if (!vi_has_shape(children, {"integer"}))
@@ -26,7 +22,7 @@ std::optional<std::string> verbalize_ordinal(const FieldList& children)
     return "thứ " + children[0].value;
 }
 
-constexpr ClassVerbaliser class_verbalisers[] = {
+constexpr TokenClass<Verbaliser> class_verbalisers[] = {
     {"cardinal", vi_verbalize_cardinal},     {"decimal", vi_verbalize_decimal},
     {"fraction", vi_verbalize_fraction},     {"measure", vi_verbalize_measure},
     {"ordinal", verbalize_ordinal},          {"roman", vi_verbalize_roman},
@@ -71,14 +67,10 @@ std::optional<std::string> vi_verbalize_fields(const FieldList& fields)
         return std::nullopt;
     const TokenField& field = fields[0];
     if (field.kind == TokenField::Kind::nested) {
-        for (const ClassVerbaliser& c : class_verbalisers)
-            if (c.name == field.key) {
-                std::optional<std::string> text = c.verbalise(field.children);
-                if (text && text->find("\xC2\xA0") != std::string::npos)
-                    return nbsp_to_space(*text);
-                return text;
-            }
-        return std::nullopt;
+        std::optional<std::string> text = verbalize_token_class(fields, class_verbalisers);
+        if (text && text->find("\xC2\xA0") != std::string::npos)
+            return nbsp_to_space(*text);
+        return text;
     }
     if (field.key != "name" || field.kind != TokenField::Kind::text)
         return std::nullopt;
