@@ -6,6 +6,7 @@
 #include "tag/fields.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
+#include "lang/common/verbalisers.h"
 
 #include <algorithm>
 #include <array>
@@ -63,19 +64,12 @@ std::optional<std::string_view> required(FieldCursor& cursor, std::string_view k
     return value;
 }
 
-// The spoken prefix of an optional negative field, or none when it is wrong.
-std::optional<std::string_view> negative_prefix(FieldCursor& cursor)
-{
-    const Optional negative = optional_field(cursor, "negative");
-    if (!negative.ok || (negative.value && *negative.value != "true"))
-        return std::nullopt;
-    return negative.value ? std::string_view("മൈനസ് ") : std::string_view();
-}
+constexpr std::string_view minus_word = "മൈനസ് ";
 
 Text verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = negative_prefix(cursor);
+    const auto prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
     const auto integer = required(cursor, "integer");
@@ -87,7 +81,7 @@ Text verbalize_cardinal(const FieldList& fields)
 Text verbalize_decimal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = negative_prefix(cursor);
+    const auto prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
     const auto integer = required(cursor, "integer_part");
@@ -121,7 +115,7 @@ std::string locative(std::string_view word)
 Text verbalize_fraction(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = negative_prefix(cursor);
+    const auto prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
     if (const auto spoken = next_string_field(cursor, "morphosyntactic_features")) {
@@ -229,7 +223,7 @@ bool known_currency(std::string_view name)
 Text verbalize_money(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = negative_prefix(cursor);
+    const auto prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
     std::optional<std::string_view> major;
@@ -366,11 +360,8 @@ Text verbalize_ordinal(const FieldList& fields)
     return std::string(*integer);
 }
 
-struct ClassVerbaliser {
-    std::string_view key;
-    Text (*verbalize)(const FieldList&);
-};
-constexpr std::array<ClassVerbaliser, 11> class_verbalisers{{{"cardinal", verbalize_cardinal},
+using ListVerbaliser = Text (*)(const FieldList&);
+constexpr std::array<TokenClass<ListVerbaliser>, 11> class_verbalisers{{{"cardinal", verbalize_cardinal},
                                                              {"decimal", verbalize_decimal},
                                                              {"fraction", verbalize_fraction},
                                                              {"date", verbalize_date},
@@ -394,12 +385,8 @@ std::optional<std::string> ml_verbalize_fields(const FieldList& fields)
         return std::nullopt;
     const TokenField& field = fields[0];
     if (field.kind == TokenField::Kind::nested) {
-        for (const ClassVerbaliser& entry : class_verbalisers)
-            if (entry.key == field.key) {
-                const Text spoken = entry.verbalize(field.children);
-                return spoken ? std::optional(nbsp_to_space(*spoken)) : std::nullopt;
-            }
-        return std::nullopt;
+        const Text spoken = verbalize_token_class(fields, class_verbalisers);
+        return spoken ? std::optional(nbsp_to_space(*spoken)) : std::nullopt;
     }
     if (field.key == "name" && field.kind == TokenField::Kind::text && !field.value.empty() &&
         field.value.find('"') == std::string::npos)
