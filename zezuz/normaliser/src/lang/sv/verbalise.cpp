@@ -3,6 +3,7 @@
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/empty_field.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
 #include "lang/sv/address_speech.h"
 #include "lang/sv/number_words.h"
 #include "permute.h"
@@ -51,16 +52,6 @@ Optional take_optional(FieldCursor& cursor, std::string_view key)
     return {!value, value};
 }
 
-// An optional leading negative: "true" gives the prefix; any other value
-// is refused.
-std::optional<std::string_view> take_sign(FieldCursor& cursor)
-{
-    const Optional negative = take_optional(cursor, "negative");
-    if (negative.error || (negative.value && *negative.value != "true"))
-        return std::nullopt;
-    return negative.value ? minus : std::string_view();
-}
-
 void append_spaced(std::string& out, std::string_view text)
 {
     out += ' ';
@@ -91,12 +82,8 @@ bool has_preserve_order(const FieldList& fields)
     return false;
 }
 
-struct ClassVerbaliser {
-    std::string_view key;
-    std::optional<std::string> (*speak)(const FieldList&);
-};
-
-constexpr std::array<ClassVerbaliser, 9> class_verbalisers{{
+using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+constexpr std::array<TokenClass<ListVerbaliser>, 9> class_verbalisers{{
     {"cardinal", sv_verbalize_cardinal},
     {"decimal", sv_verbalize_decimal},
     {"fraction", sv_verbalize_fraction},
@@ -177,7 +164,7 @@ std::optional<std::string> direct_form(const TokenField& field)
 std::optional<std::string> sv_verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto sign = take_sign(cursor);
+    const auto sign = minus_prefix(cursor, minus);
     const auto integer = sign ? take(cursor, "integer") : std::nullopt;
     if (!integer || !at_end(cursor))
         return std::nullopt;
@@ -187,7 +174,7 @@ std::optional<std::string> sv_verbalize_cardinal(const FieldList& fields)
 std::optional<std::string> sv_verbalize_decimal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto sign = take_sign(cursor);
+    const auto sign = minus_prefix(cursor, minus);
     if (!sign)
         return std::nullopt;
     const Optional integer = take_optional(cursor, "integer_part");
@@ -212,7 +199,7 @@ std::optional<std::string> sv_verbalize_decimal(const FieldList& fields)
 std::optional<std::string> sv_verbalize_fraction(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto sign = take_sign(cursor);
+    const auto sign = minus_prefix(cursor, minus);
     if (!sign)
         return std::nullopt;
     const Optional integer = take_optional(cursor, "integer_part");
@@ -279,7 +266,7 @@ std::optional<std::string> sv_verbalize_time(const FieldList& fields)
 std::optional<std::string> sv_verbalize_money(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto sign = take_sign(cursor);
+    const auto sign = minus_prefix(cursor, minus);
     if (!sign || (!sign->empty() && at_end(cursor)))
         return std::nullopt;
     std::string words;
@@ -421,15 +408,10 @@ std::optional<std::string> sv_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return nbsp_to_space(*value);
     }
-    for (const ClassVerbaliser& verbaliser : class_verbalisers) {
-        if (verbaliser.key != group.key)
-            continue;
-        const auto spoken = verbaliser.speak(group.children);
-        if (!spoken)
-            return std::nullopt;
-        return nbsp_to_space(*spoken);
-    }
-    return std::nullopt;
+    const auto spoken = verbalize_token_class(fields, class_verbalisers);
+    if (!spoken)
+        return std::nullopt;
+    return nbsp_to_space(*spoken);
 }
 
 std::optional<std::string> sv_verbalize_sentence(const Language&, const TokenItems& items)
