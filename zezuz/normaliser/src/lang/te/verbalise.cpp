@@ -5,6 +5,7 @@
 #include "lang/te/verbalise.h"
 
 #include "lang/common/token_items_sentence.h"
+#include "lang/common/verbalisers.h"
 #include "permute.h"
 #include "tag/fields.h"
 
@@ -12,11 +13,6 @@ namespace tavro::normaliser::te {
 namespace {
 
 using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
-
-struct ClassEntry {
-    std::string_view key;
-    ClassVerbaliser verbalise;
-};
 
 std::optional<std::string> ordinal(const FieldList& fields)
 {
@@ -29,7 +25,7 @@ std::optional<std::string> ordinal(const FieldList& fields)
     return std::string(*value);
 }
 
-constexpr ClassEntry classes[] = {
+constexpr TokenClass<ClassVerbaliser> classes[] = {
     {"cardinal", te_verbalize_cardinal},     {"decimal", te_verbalize_decimal}, {"fraction", te_verbalize_fraction},
     {"ordinal", ordinal},                    {"measure", te_verbalize_measure}, {"money", te_verbalize_money},
     {"date", te_verbalize_date},             {"time", te_verbalize_time},       {"telephone", te_verbalize_telephone},
@@ -124,17 +120,10 @@ std::optional<std::string> te_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return field.value;
     }
-    if (field.kind != TokenField::Kind::nested)
-        return std::nullopt;
-    for (const ClassEntry& entry : classes) {
-        if (entry.key != field.key)
-            continue;
-        std::optional<std::string> text = entry.verbalise(field.children);
-        if (text && text->find("\u00A0") != std::string::npos)
-            text = nbsp_to_space(*text);
-        return text;
-    }
-    return std::nullopt;
+    std::optional<std::string> text = verbalize_token_class(fields, classes);
+    if (text && text->find("\u00A0") != std::string::npos)
+        text = nbsp_to_space(*text);
+    return text;
 }
 
 std::optional<std::string> te_verbalize_sentence(const Language&, const TokenItems& items)
