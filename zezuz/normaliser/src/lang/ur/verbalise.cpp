@@ -17,30 +17,10 @@ namespace {
 constexpr std::string_view negative_word = "منفی ";
 constexpr std::array<std::string_view, 5> decimal_quantity_words = {"ہزار", "لاکھ", "کروڑ", "ارب", "کھرب"};
 
-// "منفی " for a negative field "true" at the cursor, nothing for another
-// key, none for any other negative field.
-std::optional<std::string_view> read_negative(FieldCursor& cursor)
-{
-    const OptionalFieldValue negative = next_optional_string_field(cursor, field_key::negative);
-    if (negative.outcome == OptionalField::error)
-        return std::nullopt;
-    if (negative.outcome == OptionalField::absent)
-        return std::string_view();
-    if (negative.value != "true")
-        return std::nullopt;
-    return negative_word;
-}
-
 std::optional<std::string> verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = read_negative(cursor);
-    if (!prefix)
-        return std::nullopt;
-    const auto integer = next_string_field(cursor, field_key::integer);
-    if (!integer || cursor.index != fields.size())
-        return std::nullopt;
-    return std::string(*prefix) + std::string(*integer);
+    return signed_integer(cursor, negative_word);
 }
 
 // Negative prefix, integer part, then a fractional part after "اعشاریہ", a
@@ -48,7 +28,7 @@ std::optional<std::string> verbalize_cardinal(const FieldList& fields)
 std::optional<std::string> verbalize_decimal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = read_negative(cursor);
+    const auto prefix = minus_prefix(cursor, negative_word);
     const auto integer = prefix ? next_string_field(cursor, "integer_part") : std::nullopt;
     if (!integer)
         return std::nullopt;
@@ -75,7 +55,7 @@ std::optional<std::string> verbalize_decimal(const FieldList& fields)
 std::optional<std::string> verbalize_fraction(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = read_negative(cursor);
+    const auto prefix = minus_prefix(cursor, negative_word);
     if (!prefix)
         return std::nullopt;
     std::string out(*prefix);
@@ -102,7 +82,7 @@ std::optional<std::string> verbalize_fraction(const FieldList& fields)
 std::optional<std::string> amount_then_currency(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = read_negative(cursor);
+    const auto prefix = minus_prefix(cursor, negative_word);
     if (!prefix)
         return std::nullopt;
     const auto amount = next_string_field(cursor, "integer_part");
@@ -124,7 +104,7 @@ std::optional<std::string> amount_then_currency(const FieldList& fields)
 std::optional<std::string> currency_then_decimals(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const auto prefix = read_negative(cursor);
+    const auto prefix = minus_prefix(cursor, negative_word);
     if (!prefix)
         return std::nullopt;
     const auto currency = next_string_field(cursor, "currency_maj");
@@ -313,6 +293,21 @@ std::optional<std::string> direct_reading(const TokenField& field)
     return std::nullopt;
 }
 
+using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    {"cardinal", verbalize_cardinal},
+    {"money", verbalize_money},
+    {"roman", ur_verbalize_roman},
+    {"decimal", verbalize_decimal},
+    {"fraction", verbalize_fraction},
+    {"ordinal", integer_field},
+    {"date", verbalize_date},
+    {"time", verbalize_time},
+    {"measure", verbalize_measure},
+    {"telephone", verbalize_telephone},
+    {"electronic", ur_verbalize_electronic},
+};
+
 } // namespace
 
 std::optional<std::string> ur_verbalize_token(const FieldList& fields)
@@ -322,31 +317,7 @@ std::optional<std::string> ur_verbalize_token(const FieldList& fields)
     const TokenField& field = fields.front();
     if (field.key == field_key::name)
         return field.kind == TokenField::Kind::text ? std::optional<std::string>(field.value) : std::nullopt;
-    if (field.kind != TokenField::Kind::nested)
-        return std::nullopt;
-    if (field.key == "cardinal")
-        return verbalize_cardinal(field.children);
-    if (field.key == "money")
-        return verbalize_money(field.children);
-    if (field.key == "roman")
-        return ur_verbalize_roman(field.children);
-    if (field.key == "decimal")
-        return verbalize_decimal(field.children);
-    if (field.key == "fraction")
-        return verbalize_fraction(field.children);
-    if (field.key == "ordinal")
-        return integer_field(field.children);
-    if (field.key == "date")
-        return verbalize_date(field.children);
-    if (field.key == "time")
-        return verbalize_time(field.children);
-    if (field.key == "measure")
-        return verbalize_measure(field.children);
-    if (field.key == "telephone")
-        return verbalize_telephone(field.children);
-    if (field.key == "electronic")
-        return ur_verbalize_electronic(field.children);
-    return std::nullopt;
+    return verbalize_token_class(fields, token_classes);
 }
 
 std::optional<std::string> ur_verbalize_sentence(const Language&, const TokenItems& items)
