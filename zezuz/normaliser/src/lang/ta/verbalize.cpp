@@ -9,6 +9,7 @@
 #include "text/ascii_chars.h"
 #include "text/word_table.h"
 #include "lang/common/spaces.h"
+#include "lang/common/verbalisers.h"
 
 #include <algorithm>
 #include <array>
@@ -62,15 +63,7 @@ bool add_optional_field(FieldCursor& cursor, std::string_view key, Pieces& piece
 }
 
 // "மைனஸ் " for a leading negative "true", empty without one, none otherwise.
-std::optional<std::string> negative_prefix(FieldCursor& cursor)
-{
-    if (!key_is(cursor, "negative"))
-        return std::string();
-    const auto value = next_string_field(cursor, "negative");
-    if (!value || *value != "true")
-        return std::nullopt;
-    return std::string("மைனஸ் ");
-}
+constexpr std::string_view minus_word = "மைனஸ் ";
 
 bool is_flag(const FieldCursor& cursor, std::string_view key)
 {
@@ -122,6 +115,21 @@ std::string clock_piece(std::string_view value, std::string_view one, std::strin
     return value == "ஒன்று" ? std::string(one) : std::string(value) + std::string(many);
 }
 
+using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    {"cardinal", ta_verbalize_cardinal},
+    {"decimal", ta_verbalize_decimal},
+    {"fraction", ta_verbalize_fraction},
+    {"ordinal", integer_field},
+    {"measure", ta_verbalize_measure},
+    {"money", ta_verbalize_money},
+    {"date", ta_verbalize_date},
+    {"time", ta_verbalize_time},
+    {"telephone", ta_verbalize_telephone},
+    {"electronic", ta_verbalize_electronic},
+    {"roman", ta_verbalize_roman},
+};
+
 } // namespace
 
 std::optional<std::string> ta_verbalize_token(const FieldList& fields)
@@ -134,55 +142,19 @@ std::optional<std::string> ta_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return field.value;
     }
-    if (field.kind != TokenField::Kind::nested)
-        return std::nullopt;
-    const FieldList& children = field.children;
-    if (field.key == "cardinal")
-        return ta_verbalize_cardinal(children);
-    if (field.key == "decimal")
-        return ta_verbalize_decimal(children);
-    if (field.key == "fraction")
-        return ta_verbalize_fraction(children);
-    if (field.key == "ordinal") {
-        FieldCursor cursor{&children};
-        const auto value = next_string_field(cursor, "integer");
-        if (!value || !at_end(cursor))
-            return std::nullopt;
-        return std::string(*value);
-    }
-    if (field.key == "measure")
-        return ta_verbalize_measure(children);
-    if (field.key == "money")
-        return ta_verbalize_money(children);
-    if (field.key == "date")
-        return ta_verbalize_date(children);
-    if (field.key == "time")
-        return ta_verbalize_time(children);
-    if (field.key == "telephone")
-        return ta_verbalize_telephone(children);
-    if (field.key == "electronic")
-        return ta_verbalize_electronic(children);
-    if (field.key == "roman")
-        return ta_verbalize_roman(children);
-    return std::nullopt;
+    return verbalize_token_class(fields, token_classes);
 }
 
 std::optional<std::string> ta_verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    auto prefix = negative_prefix(cursor);
-    if (!prefix)
-        return std::nullopt;
-    const auto integer = next_string_field(cursor, "integer");
-    if (!integer || !at_end(cursor))
-        return std::nullopt;
-    return *prefix + std::string(*integer);
+    return signed_integer(cursor, minus_word);
 }
 
 std::optional<std::string> ta_verbalize_decimal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    auto out = negative_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     if (!out)
         return std::nullopt;
     const auto integer = next_string_field(cursor, "integer_part");
@@ -215,7 +187,7 @@ std::string ta_denominator_locative(std::string_view word)
 std::optional<std::string> ta_verbalize_fraction(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    auto out = negative_prefix(cursor);
+    auto out = minus_prefix(cursor, minus_word);
     if (!out)
         return std::nullopt;
     if (key_is(cursor, "morphosyntactic_features")) {
@@ -267,7 +239,7 @@ std::optional<std::string> ta_verbalize_measure(const FieldList& fields)
 std::optional<std::string> ta_verbalize_money(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    auto prefix = negative_prefix(cursor);
+    auto prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
     const Optional lead = optional_field(cursor, "morphosyntactic_features");
