@@ -2,6 +2,7 @@
 // and money.
 
 #include "lang/common/last_code_point.h"
+#include "lang/common/verbalisers.h"
 #include "lang/te/money.h"
 #include "lang/te/telugu.h"
 #include "lang/te/verbalise.h"
@@ -9,18 +10,7 @@
 namespace tavro::normaliser::te {
 namespace {
 
-// "ఋణ " for negative: "true", nothing without the field; none otherwise.
-std::optional<std::string_view> negative_prefix(FieldCursor& cursor)
-{
-    const OptionalString negative = te_optional_field(cursor, "negative");
-    if (negative.failed)
-        return std::nullopt;
-    if (!negative.value)
-        return std::string_view();
-    if (*negative.value != "true")
-        return std::nullopt;
-    return std::string_view("ఋణ ");
-}
+constexpr std::string_view minus_word = "ఋణ ";
 
 } // namespace
 
@@ -37,17 +27,13 @@ std::string te_denominator_locative(std::string_view word)
 std::optional<std::string> te_verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const std::optional<std::string_view> prefix = negative_prefix(cursor);
-    const std::optional<std::string_view> integer = prefix ? next_string_field(cursor, "integer") : std::nullopt;
-    if (!integer || !te_at_end(cursor))
-        return std::nullopt;
-    return std::string(*prefix) + std::string(*integer);
+    return signed_integer(cursor, minus_word);
 }
 
 std::optional<std::string> te_verbalize_decimal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const std::optional<std::string_view> prefix = negative_prefix(cursor);
+    const std::optional<std::string> prefix = minus_prefix(cursor, minus_word);
     const std::optional<std::string_view> integer = prefix ? next_string_field(cursor, "integer_part") : std::nullopt;
     if (!integer)
         return std::nullopt;
@@ -68,7 +54,7 @@ std::optional<std::string> te_verbalize_decimal(const FieldList& fields)
 std::optional<std::string> te_verbalize_fraction(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const std::optional<std::string_view> prefix = negative_prefix(cursor);
+    const std::optional<std::string> prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
     const OptionalString idiom = te_optional_field(cursor, "morphosyntactic_features");
@@ -129,7 +115,7 @@ std::optional<std::string> te_verbalize_money(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     const OptionalString rate = te_optional_field(cursor, "morphosyntactic_features");
-    const std::optional<std::string_view> prefix = rate.failed ? std::nullopt : negative_prefix(cursor);
+    const std::optional<std::string> prefix = rate.failed ? std::nullopt : minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
     const OptionalString leading = te_optional_field(cursor, "currency_maj");
