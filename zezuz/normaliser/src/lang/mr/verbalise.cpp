@@ -2,6 +2,7 @@
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/one_space.h"
+#include "lang/common/verbalisers.h"
 #include "lang/mr/readers.h"
 #include "tag/fields.h"
 
@@ -312,26 +313,19 @@ std::optional<std::string> verbalize_ordinal(const FieldList& fields)
     return std::string(*integer);
 }
 
-ClassVerbaliser class_verbaliser(std::string_view key)
-{
-    static constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 11> classes{{
-        {"date", verbalize_date},
-        {"time", verbalize_time},
-        {"money", verbalize_money},
-        {"decimal", verbalize_decimal},
-        {"measure", verbalize_measure},
-        {"ordinal", verbalize_ordinal},
-        {"cardinal", verbalize_cardinal},
-        {"fraction", verbalize_fraction},
-        {"telephone", verbalize_telephone},
-        {"roman", verbalize_roman},
-        {"electronic", mr_verbalize_electronic},
-    }};
-    for (const auto& [name, verbaliser] : classes)
-        if (name == key)
-            return verbaliser;
-    return nullptr;
-}
+constexpr std::array<TokenClass<ClassVerbaliser>, 11> classes{{
+    {"date", verbalize_date},
+    {"time", verbalize_time},
+    {"money", verbalize_money},
+    {"decimal", verbalize_decimal},
+    {"measure", verbalize_measure},
+    {"ordinal", verbalize_ordinal},
+    {"cardinal", verbalize_cardinal},
+    {"fraction", verbalize_fraction},
+    {"telephone", verbalize_telephone},
+    {"roman", verbalize_roman},
+    {"electronic", mr_verbalize_electronic},
+}};
 
 bool plain_name(const TokenField& field)
 {
@@ -366,11 +360,7 @@ std::optional<std::string> mr_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return nbsp_to_space(field.value);
     }
-    if (field.kind != TokenField::Kind::nested)
-        return std::nullopt;
-    if (const ClassVerbaliser verbaliser = class_verbaliser(field.key))
-        return verbaliser(field.children);
-    return std::nullopt;
+    return verbalize_token_class(fields, classes);
 }
 
 std::optional<std::string> mr_verbalize_sentence(const Language&, const TokenItems& items)
