@@ -280,6 +280,21 @@ function(_tavro_test_programs out)
   set(${out} ${programs} PARENT_SCOPE)
 endfunction()
 
+# tavro_test_objects(target...): object libraries of test code that test
+# programs link (a language's checks, say) compile as those programs do:
+# without optimisation, as position-independent executable code, and on
+# their shared precompiled headers, instead of parsing GoogleTest's and the
+# standard library's headers again in every file (measured cold on two
+# cores, the release preset's language checks and the three checks they
+# share: 118 CPU-seconds become 93).
+function(tavro_test_objects)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIE ${TAVRO_TEST_OPTIONS})
+    _tavro_test_headers(${target} test)
+  endforeach()
+endfunction()
+
 # A test file compiled with options of its own (another optimisation level,
 # no sanitizers) could not use a precompiled header made with the program's
 # options: it includes its headers itself.
