@@ -4,6 +4,7 @@
 #include "lang/common/spaces.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/token_items_sentence.h"
+#include "lang/common/verbalisers.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
@@ -131,13 +132,10 @@ std::optional<std::string> measure(FieldCursor& cursor)
 
 std::optional<std::string> fraction(FieldCursor& cursor)
 {
-    std::string text;
-    if (at_key(cursor, "negative")) {
-        const auto sign = next_string_field(cursor, "negative");
-        if (!sign || *sign != "true")
-            return std::nullopt;
-        text = "ਰਿਣ ";
-    }
+    std::optional<std::string> sign = minus_prefix(cursor, "ਰਿਣ ");
+    if (!sign)
+        return std::nullopt;
+    std::string text = std::move(*sign);
     const Optional features = optional_field(cursor, "morphosyntactic_features");
     if (!features.ok)
         return std::nullopt;
