@@ -14,20 +14,9 @@ namespace {
 
 using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
 
-std::optional<std::string> ordinal(const FieldList& fields)
-{
-    if (fields.size() != 1)
-        return std::nullopt;
-    FieldCursor cursor{&fields};
-    const std::optional<std::string_view> value = next_string_field(cursor, "integer");
-    if (!value)
-        return std::nullopt;
-    return std::string(*value);
-}
-
 constexpr TokenClass<ClassVerbaliser> classes[] = {
     {"cardinal", te_verbalize_cardinal},     {"decimal", te_verbalize_decimal}, {"fraction", te_verbalize_fraction},
-    {"ordinal", ordinal},                    {"measure", te_verbalize_measure}, {"money", te_verbalize_money},
+    {"ordinal", integer_field},              {"measure", te_verbalize_measure}, {"money", te_verbalize_money},
     {"date", te_verbalize_date},             {"time", te_verbalize_time},       {"telephone", te_verbalize_telephone},
     {"electronic", te_verbalize_electronic}, {"roman", te_verbalize_roman},
 };
