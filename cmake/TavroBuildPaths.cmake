@@ -74,6 +74,28 @@ function(_tavro_split_build_paths definitions kept_out moved_out)
   set(${moved_out} "${moved}" PARENT_SCOPE)
 endfunction()
 
+# _tavro_write_precompiled_header(file text target...): writes a generated
+# header that the targets precompile. To preprocess a precompiled header's
+# build, as the compiler cache does to key it, GCC reads the one already
+# built in that place instead of its headers, so after the text changed the
+# cache could hand back an earlier build's result for the old text: the
+# targets' precompiled headers then go first, and build again from the text.
+function(_tavro_write_precompiled_header file text)
+  if(EXISTS ${file})
+    file(READ ${file} written)
+    if(NOT written STREQUAL text)
+      foreach(target IN LISTS ARGN)
+        get_target_property(folder ${target} BINARY_DIR)
+        file(GLOB built ${folder}/CMakeFiles/${target}.dir/cmake_pch*.gch)
+        if(built)
+          file(REMOVE ${built})
+        endif()
+      endforeach()
+    endif()
+  endif()
+  file(GENERATE OUTPUT ${file} CONTENT "${text}")
+endfunction()
+
 function(_tavro_hand_over_target_paths target)
   get_target_property(type ${target} TYPE)
   if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
@@ -121,7 +143,7 @@ function(_tavro_hand_over_target_paths target)
     string(APPEND source_text "extern const char ${symbol_prefix}${name}[] = R\"tavro(${value})tavro\";\n")
   endforeach()
   set(generated ${CMAKE_BINARY_DIR}/build-paths/${target})
-  file(GENERATE OUTPUT ${generated}.hpp CONTENT "${header_text}")
+  _tavro_write_precompiled_header(${generated}.hpp "${header_text}" ${target})
   file(GENERATE OUTPUT ${generated}.cpp CONTENT "${source_text}")
   target_sources(${target} PRIVATE ${generated}.cpp)
   # The one file that differs between clones stays out of unity batches and
@@ -173,8 +195,15 @@ function(tavro_hand_over_build_paths)
   foreach(declaration IN LISTS declarations)
     string(APPEND text "${declaration};\n")
   endforeach()
-  file(GENERATE OUTPUT ${TAVRO_SHARED_BUILD_PATHS_HEADER} CONTENT
-    "// Generated: the paths of this build that the test programs use, see cmake/TavroBuildPaths.cmake.\n#pragma once\n${text}")
+  set(makers)
+  foreach(maker IN ITEMS tavro_test_headers tavro_gtk_test_headers)
+    if(TARGET ${maker})
+      list(APPEND makers ${maker})
+    endif()
+  endforeach()
+  _tavro_write_precompiled_header(${TAVRO_SHARED_BUILD_PATHS_HEADER}
+    "// Generated: the paths of this build that the test programs use, see cmake/TavroBuildPaths.cmake.\n#pragma once\n${text}"
+    ${makers})
 endfunction()
 
 # Runs once every folder has declared its targets.
