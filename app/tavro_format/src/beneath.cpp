@@ -171,7 +171,8 @@ FileDescriptor createFileIn(int folder, const std::string& name, const std::stri
   // would hold the open without O_NONBLOCK, and whatever it opened is
   // checked before it is written.
   const int flags = existing == Existing::refuse ? O_EXCL : O_TRUNC | O_NONBLOCK;
-  FileDescriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | flags, 0644));
+  FileDescriptor fd(
+      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | flags, 0644));
   if (!fd.valid()) {
     if (isLinkAt(folder, name)) throw SymbolicLinkException(path, path);
     refuseIfNotAFile(folder, name, path);

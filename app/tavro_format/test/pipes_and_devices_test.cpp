@@ -80,19 +80,19 @@ TEST_P(OddFileInAProject, isRefusedByNameAndTheFileThreadGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, OddFileInAProject,
-    ::testing::Values(
-        OddFileCase{"pipeAsADocument", "text/pipe.md", Kind::fifo,
-                    [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
-        OddFileCase{"socketAsADocument", "text/socket.md", Kind::socket,
-                    [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
-        OddFileCase{"pipeAsTheBinder", "structure.json", Kind::fifo,
-                    [](ProjectFolder& f, const std::string&) { waitUntilDone(f.readStructure()); }},
-        OddFileCase{"pipeInARun", "text/pipe.md", Kind::fifo,
-                    [](ProjectFolder& f, const std::string& path) {
-                      waitUntilDone(f.backend().readRun({"structure.json", path}, FileRun())).bytes(1);
-                    }},
-        OddFileCase{"pipeHashed", "notes/pipe.md", Kind::fifo,
-                    [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.backend().digest(path)); }}),
+    ::testing::Values(OddFileCase{"pipeAsADocument", "text/pipe.md", Kind::fifo,
+                                  [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
+                      OddFileCase{"socketAsADocument", "text/socket.md", Kind::socket,
+                                  [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.readText(path)); }},
+                      OddFileCase{"pipeAsTheBinder", "structure.json", Kind::fifo,
+                                  [](ProjectFolder& f, const std::string&) { waitUntilDone(f.readStructure()); }},
+                      OddFileCase{"pipeInARun", "text/pipe.md", Kind::fifo,
+                                  [](ProjectFolder& f, const std::string& path) {
+                                    waitUntilDone(f.backend().readRun({"structure.json", path}, FileRun())).bytes(1);
+                                  }},
+                      OddFileCase{
+                          "pipeHashed", "notes/pipe.md", Kind::fifo,
+                          [](ProjectFolder& f, const std::string& path) { waitUntilDone(f.backend().digest(path)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What opening a project does with its tracked files: hash them against
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 // socket among them is no file of the project and holds none of it up.
 TEST(SpecialFilesAmongTrackedOnes, doNotHoldUpOpeningAProject) {
   TempFolder temp;
-  auto created = waitUntilDone(
-      ProjectFolder::create(std::make_shared<LocalFsBackend>(temp.path()), "Moon", ProjectType::novel));
+  auto created =
+      waitUntilDone(ProjectFolder::create(std::make_shared<LocalFsBackend>(temp.path()), "Moon", ProjectType::novel));
   ProjectFolder& folder = *created.folder;
   waitUntilDone(folder.acknowledgeExternalChanges());
   makeSpecial(temp.file("notes/pipe.md"), Kind::fifo);
