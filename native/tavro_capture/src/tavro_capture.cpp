@@ -127,13 +127,14 @@ int32_t start(int32_t sample_rate, int32_t device_index) {
 
 extern "C" int32_t tavro_capture_device_count(void) {
   try {
+    // While a chosen microphone records, its list stays as it was: the
+    // connection it records on cannot be made again to list afresh.
+    if (g_running && g_running_on_server) return g_listed ? static_cast<int32_t>(g_source_count) : 0;
     g_listed = false;
     g_source_count = 0;
     // The default device's context, made here as before so a later start
     // only speaks of its own failures.
     if (!ensure_context()) return 0;
-    // While a chosen microphone records, its list stays as it was.
-    if (g_running && g_running_on_server) return 0;
     if (!ensure_server()) return 0;
     ma_device_info* playback = nullptr;
     ma_uint32 playback_count = 0;

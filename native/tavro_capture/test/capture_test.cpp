@@ -105,6 +105,10 @@ TEST_F(CaptureLibrary, TheSoundServersMicrophonesAreListedByTheirDesktopNamesOnc
     if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_GT(got, 0) << "the listed microphone delivered nothing";
+
+  // Listed again while it records (Settings opened during dictation): still there.
+  ASSERT_EQ(device_count(), 1);
+  EXPECT_STREQ(device_name(0), "Desk microphone");
   stop();
 }
 

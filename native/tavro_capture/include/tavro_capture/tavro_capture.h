@@ -11,7 +11,8 @@ extern "C" {
 #endif
 
 // Enumerates the capture devices again; 0 on any failure. Names taken
-// before this call are no longer valid.
+// before this call are no longer valid. While a capture runs on the sound
+// server the last enumeration is kept and its count returned.
 int32_t tavro_capture_device_count(void);
 
 // The name of device `index` of the last enumeration, or null.

@@ -152,13 +152,14 @@ MicrophoneSection::MicrophoneSection(MicrophoneLinks links)
   }
   for (Gtk::Widget* child : get_children()) child->show_all();
 
-  listDevices();
-  // A running test keeps the list it opened on.
+  // Watched before the first listing, so a server that comes between the two
+  // is listed too. A running test keeps the list it opened on.
   soundServer_ = std::make_unique<SoundServerWatch>([this] {
     if (testing()) return;
     listDevices();
     render();
   });
+  listDevices();
   settingsChanges_ = links_.settings.stream().listen([this](const services::AppSettings&) { render(); });
   if (links_.dictation) {
     dictationChanges_ = links_.dictation->dictationStates().listen([this](const bloc::DictationState&) { render(); });
