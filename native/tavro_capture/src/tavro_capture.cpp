@@ -84,9 +84,7 @@ void on_data(ma_device*, void*, const void* input, ma_uint32 frame_count) {
 }
 
 // Rates miniaudio can convert to; anything else cannot open a device.
-bool supported_rate(int32_t rate) {
-  return rate >= ma_standard_sample_rate_min && rate <= ma_standard_sample_rate_max;
-}
+bool supported_rate(int32_t rate) { return rate >= ma_standard_sample_rate_min && rate <= ma_standard_sample_rate_max; }
 
 int32_t start(int32_t sample_rate, int32_t device_index) {
   if (g_running) return 0;

@@ -214,7 +214,8 @@ void MicrophoneSection::onDeviceChosen() {
 void MicrophoneSection::onGainMoved() {
   if (filling_) return;
   const double value = gain_.get_value();
-  if (std::abs(value - std::clamp(links_.settings.state().micGain, microphone::kMinGain, microphone::kMaxGain)) < 1e-9) {
+  if (std::abs(value - std::clamp(links_.settings.state().micGain, microphone::kMinGain, microphone::kMaxGain)) <
+      1e-9) {
     return;
   }
   platform::detach(links_.settings.setMicGain(value));
@@ -277,7 +278,7 @@ void MicrophoneSection::render() {
     missingText_.set_text("\"" + *device + "\" is not connected, so dictation uses the system default.");
   }
   const bool dictating = dictationRuns();
-  levelTitle_.set_text(dictating  ? "Stop dictating to test the microphone."
+  levelTitle_.set_text(dictating   ? "Stop dictating to test the microphone."
                        : testing() ? "Speak: the bar should move."
                                    : "Input level");
   testButton_.set_label(testing() ? "Stop" : "Test");
