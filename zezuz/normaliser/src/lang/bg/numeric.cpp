@@ -1,6 +1,7 @@
 #include "lang/bg/numeric.h"
 
 #include "lang/common/one_space.h"
+#include "lang/common/spoken_digits.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
@@ -304,18 +305,7 @@ std::optional<std::string> bg_grouped_number_words(std::string_view text, BgGend
     return bg_number_words(digits, gender);
 }
 
-std::optional<std::string> bg_digit_words(std::string_view digits)
-{
-    if (!is_ascii_digits(digits))
-        return std::nullopt;
-    std::string out;
-    for (char c : digits) {
-        if (!out.empty())
-            out += ' ';
-        out += digit_names[static_cast<std::size_t>(c - '0')];
-    }
-    return out;
-}
+std::optional<std::string> bg_digit_words(std::string_view digits) { return spoken_digits(digits, digit_names); }
 
 bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_allowed)
 {

@@ -1,6 +1,7 @@
 #include "lang/el/number.h"
 
 #include "lang/common/append_word.h"
+#include "lang/common/spoken_digits.h"
 
 #include <array>
 #include <vector>
@@ -156,12 +157,7 @@ Words el_digit_words(std::string_view text)
 {
     if (!all_ascii_digits(text))
         return std::nullopt;
-    return accepted([&] {
-        std::string out;
-        for (const char c : text)
-            append_word(out, neuter_below_twenty[static_cast<std::size_t>(c - '0')]);
-        return out;
-    });
+    return accepted([&] { return spoken_digits(text, neuter_below_twenty).value_or(std::string()); });
 }
 
 Words el_day_words(std::string_view text)

@@ -1,6 +1,7 @@
 #include "lang/en/number_words.h"
 
 #include "lang/common/append_word.h"
+#include "lang/common/spoken_digits.h"
 #include "lang/en/tagging_state.h"
 #include "text/ascii_chars.h"
 
@@ -230,10 +231,7 @@ std::optional<std::string> en_spell_digit_by_digit(std::string_view text)
         return std::nullopt;
     if (in_propose_mode())
         return std::string();
-    std::string out;
-    for (char c : text)
-        append_word(out, ones[static_cast<std::size_t>(c - '0')]);
-    return out;
+    return spoken_digits(text, ones);
 }
 
 std::optional<WordsAndCost> en_grouped_cardinal_words(std::string_view s)

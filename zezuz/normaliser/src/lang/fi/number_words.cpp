@@ -1,5 +1,6 @@
 #include "lang/fi/number_words.h"
 
+#include "lang/common/spoken_digits.h"
 #include "lang/fi/tables.h"
 
 #include <stdexcept>
@@ -160,15 +161,9 @@ std::optional<SpelledNumber> fi_spell_cardinal(std::string_view text)
 
 std::optional<std::string> fi_spell_digits(std::string_view text)
 {
-    std::string out;
-    for (char c : text) {
-        if (!is_ascii_digit(c))
-            return std::nullopt;
-        if (!out.empty())
-            out += ' ';
-        out += fi_digit_words()[static_cast<std::size_t>(c - '0')];
-    }
-    return out;
+    if (text.empty())
+        return std::string();
+    return spoken_digits(text, fi_digit_words());
 }
 
 std::optional<std::string> fi_spell_ordinal(std::string_view text)

@@ -1,5 +1,6 @@
 #include "lang/he/cardinal.h"
 
+#include "lang/common/spoken_digits.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
 
@@ -142,15 +143,8 @@ std::optional<std::string> he_cardinal_words(std::string_view text, bool masculi
         });
         return words_of_digits(joined, masculine);
     }
-    if (!masculine && text.size() >= 2 && text[0] == '0' && is_ascii_digits(text)) {
-        std::string out;
-        for (const char c : text) {
-            if (!out.empty())
-                out.push_back(' ');
-            out += he_ones(false)[static_cast<unsigned>(c - '0')];
-        }
-        return out;
-    }
+    if (!masculine && text.size() >= 2 && text[0] == '0' && is_ascii_digits(text))
+        return spoken_digits(text, he_ones(false));
     return words_of_digits(text, masculine);
 }
 

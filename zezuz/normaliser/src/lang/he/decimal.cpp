@@ -3,6 +3,7 @@
 
 #include "lang/he/cardinal.h"
 #include "lang/common/one_space.h"
+#include "lang/common/spoken_digits.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 
@@ -34,9 +35,7 @@ void he_decimal_words(std::string_view t, HeReadings& out)
     if (!integer)
         return;
     std::string head = std::string(sign) + *integer + " נקודה ";
-    std::string digits;
-    for (const char c : fraction)
-        digits += (digits.empty() ? "" : " ") + he_ones(false)[static_cast<unsigned>(c - '0')];
+    const std::string digits = *spoken_digits(fraction, he_ones(false));
     out.push_back({head + digits, digits_weight});
     if (fraction.size() == 2 && fraction[0] != '0')
         out.push_back({head + *he_cardinal_words(fraction, false), decimal_pair_weight});

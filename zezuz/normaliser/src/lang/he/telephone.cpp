@@ -3,6 +3,7 @@
 
 #include "lang/he/readers.h"
 #include "lang/common/one_space.h"
+#include "lang/common/spoken_digits.h"
 #include "lang/he/tables.h"
 #include "lang/he/text_helpers.h"
 #include "text/ascii_chars.h"
@@ -16,15 +17,7 @@ namespace {
 constexpr std::int64_t international_weight = 850'000;
 constexpr std::int64_t grouped_weight = 950'000;
 
-std::optional<std::string> digit_names(std::string_view text)
-{
-    if (!is_ascii_digits(text))
-        return std::nullopt;
-    std::string out;
-    for (const char c : text)
-        out += (out.empty() ? "" : " ") + he_ones(false)[static_cast<unsigned>(c - '0')];
-    return out;
-}
+std::optional<std::string> digit_names(std::string_view text) { return spoken_digits(text, he_ones(false)); }
 
 // The digit groups after an area code: one of 6 to 8 digits, or 2 to 4 of
 // 2 to 4 digits. Tested without building anything.

@@ -1,5 +1,6 @@
 #include "lang/id/number.h"
 
+#include "lang/common/spoken_digits.h"
 #include "lang/id/text_parts.h"
 
 #include <array>
@@ -116,19 +117,7 @@ std::optional<std::string> id_spell_number(std::string_view text)
     return out;
 }
 
-std::optional<std::string> id_spell_digits(std::string_view text)
-{
-    if (!is_ascii_digits(text))
-        return std::nullopt;
-    std::string out;
-    out.reserve(text.size() * 7);
-    for (char c : text) {
-        if (!out.empty())
-            out += ' ';
-        out += unit_words[static_cast<std::size_t>(c - '0')];
-    }
-    return out;
-}
+std::optional<std::string> id_spell_digits(std::string_view text) { return spoken_digits(text, unit_words); }
 
 std::optional<std::uint64_t> id_parse_grouped_number(std::string_view text)
 {

@@ -1,5 +1,6 @@
 #include "lang/ka/graph_utils.h"
 
+#include "lang/common/spoken_digits.h"
 #include "lang/ka/tables.h"
 
 #include <algorithm>
@@ -146,18 +147,7 @@ std::optional<std::string> ka_cardinal_text(std::string_view digits)
     return ka_cardinal_value_text(value_of(digits));
 }
 
-std::optional<std::string> ka_digit_words(std::string_view digits)
-{
-    if (!is_ascii_digits(digits))
-        return std::nullopt;
-    std::string out;
-    for (char c : digits) {
-        if (!out.empty())
-            out += ' ';
-        out += small_words[static_cast<std::size_t>(c - '0')];
-    }
-    return out;
-}
+std::optional<std::string> ka_digit_words(std::string_view digits) { return spoken_digits(digits, small_words); }
 
 bool ka_read_number(std::string_view text, std::string& out, double& cost)
 {

@@ -1,5 +1,6 @@
 #include "lang/ml/number.h"
 
+#include "lang/common/spoken_digits.h"
 #include "lang/ml/tables.h"
 #include "text/utf8.h"
 
@@ -118,15 +119,9 @@ std::string ml_number_words(std::uint64_t n)
 std::optional<std::string> ml_digit_words(std::string_view text)
 {
     const auto values = digit_values(text);
-    if (!values || values->empty())
+    if (!values)
         return std::nullopt;
-    std::string out;
-    for (char c : *values) {
-        if (!out.empty())
-            out += ' ';
-        out += ones_words[static_cast<std::size_t>(c - '0')];
-    }
-    return out;
+    return spoken_digits(*values, ones_words);
 }
 
 std::optional<std::string> ml_read_digit_string(std::string_view text)

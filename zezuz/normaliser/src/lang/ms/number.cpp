@@ -2,6 +2,7 @@
 
 #include "lang/common/append_word.h"
 #include "lang/common/reading_sink.h"
+#include "lang/common/spoken_digits.h"
 #include "lang/ms/tables.h"
 #include "text/ascii_chars.h"
 
@@ -150,10 +151,7 @@ std::optional<std::string> ms_spell_digits(std::string_view digits)
         return std::nullopt;
     if (ms_proposing())
         return std::string();
-    std::string out;
-    for (char c : digits)
-        append_word(out, unit_words[static_cast<unsigned>(c - '0')]);
-    return out;
+    return spoken_digits(digits, unit_words);
 }
 
 std::optional<std::string> ms_spell_day(std::string_view text)

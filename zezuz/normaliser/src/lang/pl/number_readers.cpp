@@ -1,5 +1,6 @@
 #include "lang/pl/number_readers.h"
 
+#include "lang/common/spoken_digits.h"
 #include "lang/pl/number_words.h"
 #include "text/ascii_chars.h"
 
@@ -81,18 +82,7 @@ SignSplit pl_split_sign(std::string_view span)
     return {span, ""};
 }
 
-std::optional<std::string> pl_digit_words(std::string_view span)
-{
-    if (!is_ascii_digits(span))
-        return std::nullopt;
-    std::string out;
-    for (char c : span) {
-        if (!out.empty())
-            out += ' ';
-        out += digit_names[static_cast<std::size_t>(c - '0')];
-    }
-    return out;
-}
+std::optional<std::string> pl_digit_words(std::string_view span) { return spoken_digits(span, digit_names); }
 
 std::optional<std::string> pl_grouped_cardinal_words(std::string_view span, bool feminine, bool genitive,
                                                      bool dots_allowed)

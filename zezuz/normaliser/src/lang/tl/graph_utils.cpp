@@ -1,5 +1,7 @@
 #include "lang/tl/graph_utils.h"
 
+#include "lang/common/spoken_digits.h"
+
 #include <array>
 
 namespace tavro::normaliser::tl {
@@ -112,18 +114,7 @@ std::optional<std::string> tl_say_grouped_number(std::string_view text)
     return tl_say_cardinal(value);
 }
 
-std::optional<std::string> tl_say_digits(std::string_view digits)
-{
-    if (digits.empty() || !tl_all_digits(digits))
-        return std::nullopt;
-    std::string out;
-    for (const char c : digits) {
-        if (!out.empty())
-            out += ' ';
-        out += unit_words[static_cast<std::size_t>(c - '0')];
-    }
-    return out;
-}
+std::optional<std::string> tl_say_digits(std::string_view digits) { return spoken_digits(digits, unit_words); }
 
 bool tl_append_linker(std::string& words)
 {

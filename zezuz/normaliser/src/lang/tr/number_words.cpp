@@ -1,5 +1,6 @@
 #include "lang/tr/number_words.h"
 
+#include "lang/common/spoken_digits.h"
 #include "lang/tr/tables.h"
 
 namespace tavro::normaliser::tr {
@@ -148,13 +149,7 @@ bool tr_is_ascii_digits(std::string_view text)
 
 std::optional<std::string> tr_spell_digits(std::string_view text)
 {
-    if (!tr_is_ascii_digits(text))
-        return std::nullopt;
-    std::string out;
-    WordWriter words(out, " ");
-    for (const char c : text)
-        words.word(digit_words[static_cast<std::size_t>(c - '0')]);
-    return out;
+    return spoken_digits(text, digit_words);
 }
 
 std::optional<std::string> tr_spell_ordinal(std::string_view text)
