@@ -30,6 +30,14 @@ void compute_digit_ahead(std::span<const char32_t> chars, std::vector<std::uint8
         flags[i] = (chars[i] >= '0' && chars[i] <= '9') ? 1 : ends_word(chars[i]) ? 0 : flags[i + 1];
 }
 
+std::vector<GroupMember> ungated_members(std::span<const Tagger* const> taggers)
+{
+    std::vector<GroupMember> out;
+    for (const Tagger* t : taggers)
+        out.push_back({t, false, nullptr});
+    return out;
+}
+
 TaggerGroup::TaggerGroup(std::vector<GroupMember> members, TaggerGroupRules rules)
     : members_(std::move(members)), rules_(rules)
 {

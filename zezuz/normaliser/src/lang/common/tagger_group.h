@@ -24,6 +24,9 @@ struct GroupMember {
     FirstCharGate starts_with = nullptr; // none: any first character
 };
 
+// The taggers as members in their order, none behind a gate.
+std::vector<GroupMember> ungated_members(std::span<const Tagger* const> taggers);
+
 inline constexpr std::int32_t rank_per_member = 1000;
 
 struct TaggerGroupRules {

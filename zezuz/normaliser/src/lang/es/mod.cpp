@@ -79,10 +79,7 @@ private:
         static const EsWordTagger word;
         const Tagger* in_order[es_member_count] = {&whitelist, &time,  &measure,   &cardinal,   &fraction, &date,
                                                    &ordinal,   &decimal, &money, &telephone, &electronic, &word};
-        std::vector<GroupMember> out;
-        for (const Tagger* t : in_order)
-            out.push_back({t, false, nullptr});
-        return out;
+        return ungated_members(in_order);
     }
 };
 

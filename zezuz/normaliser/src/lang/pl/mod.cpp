@@ -50,10 +50,7 @@ std::vector<GroupMember> members()
     const Tagger* in_order[pl_member_count] = {&abbreviation, &context, &date,           &time,   &money,
                                                &measure,      &fraction, &decimal_percent, &ordinal_suffix, &number,
                                                &electronic,   &telephone, &serial,        &word};
-    std::vector<GroupMember> out;
-    for (const Tagger* t : in_order)
-        out.push_back({t, false, nullptr});
-    return out;
+    return ungated_members(in_order);
 }
 
 LanguageDescription describe_pl()

@@ -64,10 +64,7 @@ std::vector<GroupMember> members()
     static const PtWordTagger word(pt_span_matcher(), pt_word_weight);
     const Tagger* in_order[pt_member_count] = {&whitelist, &date,  &time,      &measure,    &fraction, &decimal,
                                                &ordinal,   &cardinal, &money, &telephone, &electronic, &word};
-    std::vector<GroupMember> out;
-    for (const Tagger* t : in_order)
-        out.push_back({t, false, nullptr});
-    return out;
+    return ungated_members(in_order);
 }
 
 LanguageDescription describe_pt()
