@@ -9,24 +9,40 @@
 
 namespace tavro::normaliser {
 
-// The parts between the separators, empty ones kept, in order: one part more
-// than there are separators, so an empty text is one empty part. The
-// separator is not empty.
-inline std::vector<std::string_view> split_all(std::string_view text, std::string_view separator)
+namespace split_parts {
+
+template <class View>
+std::vector<View> all(View text, View separator)
 {
-    std::vector<std::string_view> parts;
+    std::vector<View> parts;
     for (std::size_t from = 0;;) {
         const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
+        parts.push_back(text.substr(from, at == View::npos ? View::npos : at - from));
+        if (at == View::npos)
             return parts;
         from = at + separator.size();
     }
 }
 
+} // namespace split_parts
+
+// The parts between the separators, empty ones kept, in order: one part more
+// than there are separators, so an empty text is one empty part. The
+// separator is not empty.
+inline std::vector<std::string_view> split_all(std::string_view text, std::string_view separator)
+{
+    return split_parts::all(text, separator);
+}
+
 inline std::vector<std::string_view> split_all(std::string_view text, char separator)
 {
     return split_all(text, std::string_view(&separator, 1));
+}
+
+// The same for a text of code points.
+inline std::vector<std::u32string_view> split_all(std::u32string_view text, char32_t separator)
+{
+    return split_parts::all(text, std::u32string_view(&separator, 1));
 }
 
 // The parts of split_all, for a reader that takes at most most_parts of

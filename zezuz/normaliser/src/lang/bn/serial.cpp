@@ -7,6 +7,7 @@
 #include "lang/common/code_points.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <optional>
@@ -36,23 +37,11 @@ bool only_digits(std::string_view text)
     return true;
 }
 
-std::vector<std::string_view> split_at_dots(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t dot = text.find('.', from);
-        parts.push_back(text.substr(from, dot == std::string_view::npos ? dot : dot - from));
-        if (dot == std::string_view::npos)
-            return parts;
-        from = dot + 1;
-    }
-}
-
 // Digit parts apart by dots, each spelled as a number, joined by "ডট".
 std::optional<std::string> dotted_numbers(std::string_view text)
 {
     std::string words;
-    for (std::string_view part : split_at_dots(text)) {
+    for (std::string_view part : split_all(text, '.')) {
         const auto spelled = part.empty() || !only_digits(part) ? std::nullopt : bn_spell_number(part);
         if (!spelled)
             return std::nullopt;

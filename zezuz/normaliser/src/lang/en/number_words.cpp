@@ -4,6 +4,7 @@
 #include "lang/common/spoken_digits.h"
 #include "lang/en/tagging_state.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 
 #include <array>
 
@@ -72,19 +73,6 @@ std::vector<Word> split_words(std::string_view words)
     return out;
 }
 
-std::vector<std::string_view> split_commas(std::string_view s)
-{
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = s.find(',', start);
-        pieces.push_back(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos)
-            return pieces;
-        start = comma + 1;
-    }
-}
-
 } // namespace
 
 std::optional<DigitValues> en_digit_values(std::string_view text)
@@ -145,7 +133,7 @@ std::optional<DigitValues> en_parse_cardinal_digits(std::string_view s)
         digits = en_digit_values(s);
     } else {
         std::string joined;
-        const auto pieces = split_commas(s);
+        const auto pieces = split_all(s, ',');
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::string_view p = pieces[i];
             if (!all_digits(p) || p.empty() || (i == 0 ? p.size() > 3 : p.size() != 3))
@@ -241,7 +229,7 @@ std::optional<WordsAndCost> en_grouped_cardinal_words(std::string_view s)
             return std::nullopt;
         return WordsAndCost{en_spell_digits_to_string(*en_digit_values(s)), 700000};
     }
-    const auto pieces = split_commas(s);
+    const auto pieces = split_all(s, ',');
     std::string joined;
     std::int64_t counted = 1;
     for (std::size_t i = 0; i < pieces.size(); ++i) {

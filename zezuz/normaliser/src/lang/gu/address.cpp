@@ -37,7 +37,7 @@ bool is_serial_char(char32_t c)
 
 std::string address_text(std::string_view spoken)
 {
-    return "measure { units: \"address\" cardinal { " + gu_field("integer", spoken) + " } preserve_order: true }";
+    return "measure { units: \"address\" cardinal { " + field_text("integer", spoken) + " } preserve_order: true }";
 }
 
 std::size_t utf8_size(char32_t c)

@@ -48,7 +48,7 @@ public:
             std::string text = "date {";
             for (const auto& [key, value] : fields)
                 if (!key.empty())
-                    text += " " + gu_field(key, value);
+                    text += " " + field_text(key, value);
             if (preserve_order)
                 text += " preserve_order: true";
             text += " }";

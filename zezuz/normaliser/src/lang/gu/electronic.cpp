@@ -37,18 +37,6 @@ bool all_of(std::u32string_view text, auto test)
     return std::all_of(text.begin(), text.end(), test);
 }
 
-std::vector<std::u32string_view> split_all(std::u32string_view text, char32_t separator)
-{
-    std::vector<std::u32string_view> pieces;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::u32string_view::npos ? std::u32string_view::npos : at - from));
-        if (at == std::u32string_view::npos)
-            return pieces;
-        from = at + 1;
-    }
-}
-
 bool windows_path(std::u32string_view t)
 {
     return t.size() >= 3 && gu_utf8(t).size() >= 4 && is_ascii_letter(t[0]) && t[1] == U':' && t[2] == U'\\' &&
@@ -159,7 +147,7 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
                             is_ascii_letter(unslashed[unslashed.size() - 2]);
     const bool words = out.text();
     const auto field = [&](std::string_view key, std::string_view value) {
-        return words ? gu_field(key, value) : std::string();
+        return words ? field_text(key, value) : std::string();
     };
     if (const std::size_t at = span.find('@'); at != std::string_view::npos) {
         const std::u32string local = code_point_string(span.substr(0, at));

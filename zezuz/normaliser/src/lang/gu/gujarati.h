@@ -6,6 +6,7 @@
 // when it renders, the reader runs again on the chosen span.
 
 #include "lang/common/code_points.h"
+#include "lang/common/field_text.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
 #include "tag/token_text.h"
@@ -279,7 +280,5 @@ std::optional<std::string> gu_spell_electronic(std::string_view value, bool name
 
 // Every space written as U+00A0, so that words stay one name value.
 std::string gu_no_break_spaces(std::string_view text);
-// key: "value" followed by nothing; the caller joins fields with spaces.
-std::string gu_field(std::string_view key, std::string_view value);
 
 } // namespace tavro::normaliser::gu

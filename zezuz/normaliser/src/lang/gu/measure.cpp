@@ -51,7 +51,7 @@ bool is_decade(std::string_view text)
 
 std::string measure_text(std::string_view inner, std::string_view units)
 {
-    return "measure { " + std::string(inner) + " " + gu_field("units", units) + " }";
+    return "measure { " + std::string(inner) + " " + field_text("units", units) + " }";
 }
 
 void dimensions(std::string_view text, GuSink& out)
@@ -72,9 +72,9 @@ void dimensions(std::string_view text, GuSink& out)
         for (const GuReading& a : gu_cardinal_readings(left.rest, words))
             for (const GuReading& b : rights)
                 out.push(a.weight + b.weight + 1200000, class_measure, [&] {
-                    return "measure { cardinal { " + std::string(left.field) + gu_field("integer", a.words) +
+                    return "measure { cardinal { " + std::string(left.field) + field_text("integer", a.words) +
                            " } units: \"બાય\" } } tokens { cardinal { " + std::string(right.field) +
-                           gu_field("integer", b.words) + " }";
+                           field_text("integer", b.words) + " }";
                 });
     }
 }
@@ -114,7 +114,7 @@ void unit_measures(std::string_view text, std::span<const std::pair<std::string_
             for (const GuReading& a : gu_read_decimal(left, words))
                 for (const GuReading& b : rights)
                     out.push(a.weight + b.weight + 1050000, class_measure, [&] {
-                        return measure_text("cardinal { " + gu_field("integer", a.words + " થી " + b.words) + " }",
+                        return measure_text("cardinal { " + field_text("integer", a.words + " થી " + b.words) + " }",
                                             spoken);
                     });
         }
@@ -157,7 +157,7 @@ void time_fractions(std::string_view text, std::span<const std::pair<std::string
         const GuSignSplit sign = gu_split_sign_prefix(*before);
         const auto push = [&](std::int64_t weight, const std::string& integer) {
             out.push(weight, class_measure, [&] {
-                return measure_text("cardinal { " + std::string(sign.field) + gu_field("integer", integer) + " }",
+                return measure_text("cardinal { " + std::string(sign.field) + field_text("integer", integer) + " }",
                                     spoken);
             });
         };

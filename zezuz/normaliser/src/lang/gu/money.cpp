@@ -41,17 +41,17 @@ void push_money(MoneyContext& m, std::int64_t weight, std::string_view currency,
     m.out.push(weight, class_money, [&] {
         std::string text = "money { ";
         text += m.sign;
-        const std::string major = gu_field("currency_maj", currency);
-        const std::string parts = gu_field("integer_part", integer) +
-                                  (fraction.empty() ? std::string() : " " + gu_field("fractional_part", fraction));
+        const std::string major = field_text("currency_maj", currency);
+        const std::string parts = field_text("integer_part", integer) +
+                                  (fraction.empty() ? std::string() : " " + field_text("fractional_part", fraction));
         if (currency_first)
             text += major + " " + parts;
         else
             text += parts + " " + major;
         if (!minor.empty())
-            text += " " + gu_field("currency_min", minor);
+            text += " " + field_text("currency_min", minor);
         if (!m.per_unit.empty())
-            text += " " + gu_field("morphosyntactic_features", m.per_unit);
+            text += " " + field_text("morphosyntactic_features", m.per_unit);
         text += " }";
         return text;
     });

@@ -4,6 +4,7 @@
 
 #include "lang/common/code_points.h"
 #include "lang/gu/gujarati.h"
+#include "text/split.h"
 
 namespace tavro::normaliser::gu {
 namespace {
@@ -88,7 +89,7 @@ public:
             std::string text(kind);
             text += " { ";
             if (!sign_.empty() && kind != "ordinal") {
-                text += gu_field("negative", sign_);
+                text += field_text("negative", sign_);
                 text += ' ';
             }
             text += fields;
@@ -98,7 +99,7 @@ public:
     }
     void cardinal(const GuReading& r, std::int64_t weight)
     {
-        push(weight, class_cardinal, "cardinal", text() ? gu_field("integer", r.words) : std::string());
+        push(weight, class_cardinal, "cardinal", text() ? field_text("integer", r.words) : std::string());
     }
     bool text() const { return out_.text(); }
 
@@ -115,7 +116,7 @@ std::string fields(std::initializer_list<std::pair<std::string_view, std::string
             continue;
         if (!out.empty())
             out += ' ';
-        out += gu_field(key, value);
+        out += field_text(key, value);
     }
     return out;
 }
@@ -124,19 +125,12 @@ void read_ordinals(std::string_view span, NumericWriter& write)
 {
     const bool words = write.text();
     if (auto word = gu_ordinal_words().find(span))
-        write.push(1000000, class_ordinal, "ordinal", words ? gu_field("integer", *word) : std::string());
+        write.push(1000000, class_ordinal, "ordinal", words ? field_text("integer", *word) : std::string());
     for (const auto& [ending, word] : gu_ordinal_suffixes().rows()) {
         if (span.size() <= ending.size() || !span.ends_with(ending))
             continue;
         const std::string_view number_text = span.substr(0, span.size() - ending.size());
-        std::vector<std::string_view> groups;
-        for (std::size_t from = 0;;) {
-            const std::size_t comma = number_text.find(',', from);
-            groups.push_back(number_text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
-            if (comma == std::string_view::npos)
-                break;
-            from = comma + 1;
-        }
+        std::vector<std::string_view> groups = split_all(number_text, ',');
         std::vector<std::size_t> sizes;
         for (std::string_view g : groups)
             sizes.push_back(code_point_count(g));
@@ -154,7 +148,7 @@ void read_ordinals(std::string_view span, NumericWriter& write)
             continue;
         for (const GuReading& r : gu_cardinal_readings(number, words))
             write.push(r.weight + cardinal_base, class_ordinal, "ordinal",
-                       words ? gu_field("integer", r.words + std::string(word)) : std::string());
+                       words ? field_text("integer", r.words + std::string(word)) : std::string());
     }
 }
 
@@ -253,7 +247,7 @@ void read_quarters(std::string_view body, NumericWriter& write)
             continue;
         const auto push = [&](std::int64_t weight, const std::string& phrase) {
             write.push(weight, class_fraction, "fraction",
-                       words ? gu_field("morphosyntactic_features", phrase) : std::string());
+                       words ? field_text("morphosyntactic_features", phrase) : std::string());
         };
         if (row.word == "પોણા") {
             if (const auto phrase = gu_three_quarters_short_of(before))
@@ -340,7 +334,7 @@ void gu_numeric_candidates(std::string_view span, GuSink& out)
         read_ordinals(span, write);
     if (auto word = gu_fraction_words().find(sign.body))
         write.push(750000, class_fraction, "fraction",
-                   words ? gu_field("morphosyntactic_features", *word) : std::string());
+                   words ? field_text("morphosyntactic_features", *word) : std::string());
     read_fractions(sign.body, write);
     read_quarters(sign.body, write);
 }

@@ -38,7 +38,7 @@ void gu_roman_candidates(std::string_view text, GuSink& out)
 {
     const bool words = out.text();
     const auto field = [&](std::string_view key, std::string_view value) {
-        return words ? gu_field(key, gu_no_break_spaces(value)) : std::string();
+        return words ? field_text(key, gu_no_break_spaces(value)) : std::string();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != ' ' && text[i] != '-')

@@ -6,6 +6,7 @@
 #include "lang/gu/gujarati.h"
 #include "lang/common/code_points.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -211,14 +212,7 @@ void dotted_versions(std::string_view text, SerialOut& out)
         rest.remove_prefix(1);
         prefix = "વી ";
     }
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t dot = rest.find('.', from);
-        parts.push_back(rest.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
-        if (dot == std::string_view::npos)
-            break;
-        from = dot + 1;
-    }
+    std::vector<std::string_view> parts = split_all(rest, '.');
     if (parts.size() < (prefix.empty() ? 3u : 2u) || parts.size() > most_version_parts)
         return;
     GuReadings acc{{words ? prefix : std::string(), 0}};

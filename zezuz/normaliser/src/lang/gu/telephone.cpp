@@ -157,13 +157,13 @@ public:
                 return std::string();
             std::string out;
             if (!country.empty())
-                out = gu_field("country_code", std::string(before_text) + std::string(plus_word) + " " +
+                out = field_text("country_code", std::string(before_text) + std::string(plus_word) + " " +
                                                    spell_skipping(country, true) + " ") +
-                      " " + gu_field("number_part", number + " " + std::string(after));
+                      " " + field_text("number_part", number + " " + std::string(after));
             else
-                out = gu_field("number_part", std::string(before_text) + number + " " + std::string(after));
+                out = field_text("number_part", std::string(before_text) + number + " " + std::string(after));
             if (!extension.empty())
-                out += " " + gu_field("extension", std::string(extension) + " " + std::string(after2));
+                out += " " + field_text("extension", std::string(extension) + " " + std::string(after2));
             return out;
         };
         for (const auto& [context, rest2] : after_context_splits(from(number_end), gu_mobile_words())) {
@@ -255,7 +255,7 @@ public:
                 for (const auto& [context, rest2] : after_context_splits(from(at + want), gu_landline_words())) {
                     if (!rest2.empty())
                         continue;
-                    push(1900000, words_ ? gu_field("number_part", std::string(before(s)) + "શૂન્ય " +
+                    push(1900000, words_ ? field_text("number_part", std::string(before(s)) + "શૂન્ય " +
                                                                        spell_skipping(t.substr(area, k), true) + " " +
                                                                        spell_skipping(t.substr(at, want), true) + " " +
                                                                        std::string(context))
@@ -303,9 +303,9 @@ public:
                 shaped = shaped && separator && gu_is_digit(rest[i - 1]) && gu_is_digit(rest[i + 1]);
             }
             if (shaped && digits >= 6 && digits <= 12)
-                push(2100000, words_ ? gu_field("country_code", std::string(plus_word) + " " +
+                push(2100000, words_ ? field_text("country_code", std::string(plus_word) + " " +
                                                                      spell_skipping(t.substr(1, k), true)) +
-                                           " " + gu_field("number_part", spell_skipping(rest, true))
+                                           " " + field_text("number_part", spell_skipping(rest, true))
                                      : std::string());
         }
     }
@@ -322,7 +322,7 @@ public:
             const std::string_view after = trim_trailing_span_white(from(i + n));
             const std::string_view before_text = before(i);
             const auto fields = [&] {
-                return words_ ? gu_field("number_part", std::string(before_text) + spell_skipping(t.substr(i, n), true) +
+                return words_ ? field_text("number_part", std::string(before_text) + spell_skipping(t.substr(i, n), true) +
                                                             " " + std::string(after.starts_with(" ") ? after.substr(1) : after))
                               : std::string();
             };

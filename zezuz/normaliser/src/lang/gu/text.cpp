@@ -31,15 +31,6 @@ std::string gu_no_break_spaces(std::string_view text)
     return out;
 }
 
-std::string gu_field(std::string_view key, std::string_view value)
-{
-    std::string out(key);
-    out += ": \"";
-    out += value;
-    out += '"';
-    return out;
-}
-
 GuSignSplit gu_split_sign_prefix(std::string_view text)
 {
     const auto after = [&](std::string_view sign, bool space) {

@@ -6,6 +6,7 @@
 #include "lang/common/spaces.h"
 #include "lang/gu/gujarati.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 
 namespace tavro::normaliser::gu {
 namespace {
@@ -97,14 +98,7 @@ GuReadings gu_time_readings(std::string_view text, bool words)
 {
     GuReadings out;
     for (const Variant& v : variants(text)) {
-        std::vector<std::string_view> parts;
-        for (std::size_t from = 0;;) {
-            const std::size_t colon = v.text.find(':', from);
-            parts.push_back(v.text.substr(from, colon == std::string_view::npos ? std::string_view::npos : colon - from));
-            if (colon == std::string_view::npos)
-                break;
-            from = colon + 1;
-        }
+        std::vector<std::string_view> parts = split_all(v.text, ':');
         if (parts.size() < 2 || parts.size() > 3)
             continue;
         const auto hour = gu_hour_words().find(parts[0]);
@@ -117,26 +111,26 @@ GuReadings gu_time_readings(std::string_view text, bool words)
             if (!value || *value < 1 || *value > 12)
                 continue;
             if (words)
-                fields = gu_field("period", period_word(v.marker, *value)) + " ";
+                fields = field_text("period", period_word(v.marker, *value)) + " ";
             base = -100000;
         }
         if (words)
-            fields += gu_field("hours", *hour) + " ";
-        const std::string zone = v.zone.empty() || !words ? std::string() : gu_field("zone", v.zone) + " ";
+            fields += field_text("hours", *hour) + " ";
+        const std::string zone = v.zone.empty() || !words ? std::string() : field_text("zone", v.zone) + " ";
         if (parts.size() == 2 && (parts[1] == "00" || parts[1] == "૦૦"))
             out.push_back({fields + zone, base + 300000});
         const auto minutes = gu_minute_words().find(parts[1]);
         if (!minutes)
             continue;
         if (words)
-            fields += gu_field("minutes", *minutes) + " ";
+            fields += field_text("minutes", *minutes) + " ";
         std::int64_t weight = base + 300000;
         if (parts.size() == 3) {
             const auto seconds = gu_minute_words().find(parts[2]);
             if (!seconds)
                 continue;
             if (words)
-                fields += gu_field("seconds", *seconds) + " ";
+                fields += field_text("seconds", *seconds) + " ";
             weight = base;
         }
         out.push_back({fields + zone, weight});

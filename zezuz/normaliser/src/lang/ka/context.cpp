@@ -12,6 +12,7 @@
 #include "tables/roman_numeral_tables.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -230,14 +231,7 @@ Fit version_words(std::string_view text, std::string& out)
     const std::string_view version = text.substr(0, colon);
     if (version.find('.') == std::string_view::npos)
         return Fit::no_shape;
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = version.find('.', start);
-        pieces.push_back(version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos)
-            break;
-        start = dot + 1;
-    }
+    std::vector<std::string_view> pieces = split_all(version, '.');
     const std::size_t least = flagged ? 2 : 3;
     if (pieces.size() < least || pieces.size() > least + 3 ||
         !std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) {

@@ -1,5 +1,6 @@
 #include "lang/ka/datetime.h"
 
+#include "lang/common/field_text.h"
 #include "lang/common/span_white.h"
 #include "lang/ka/graph_utils.h"
 #include "lang/ka/numeric.h"
@@ -68,8 +69,6 @@ std::optional<std::string_view> month_name(std::string_view text)
     return found == ka_month_name_map().end() ? std::nullopt : std::optional<std::string_view>(found->second);
 }
 
-std::string field(std::string_view key, std::string_view value) { return std::string(key) + ": \"" + std::string(value) + "\""; }
-
 // Whether the span may hold a date at all: a separator, "წ", an era in
 // Latin letters, or a month's name after its first word. One pass over the
 // bytes; a month's name begins with a Georgian letter (lead byte 0xE1).
@@ -130,13 +129,13 @@ void numeric_dates(std::string_view s, bool stripped, std::vector<std::string>& 
             const auto day = ka_day_words(p1);
             const auto year = four_digit_year(p3);
             if (day && year)
-                out.push_back("date { " + field("day", *day) + " " + field("month", month->second) + " " + field("year", *year) + " }");
+                out.push_back("date { " + field_text("day", *day) + " " + field_text("month", month->second) + " " + field_text("year", *year) + " }");
         }
         if (!stripped && separator != '/' && !ka_split_hyphen_suffix(p3).ending) {
             const auto year = four_digit_year(p1);
             const auto day = ka_day_words(p3);
             if (day && year)
-                out.push_back("date { " + field("year", *year) + " " + field("month", month->second) + " " + field("day", *day) + " }");
+                out.push_back("date { " + field_text("year", *year) + " " + field_text("month", month->second) + " " + field_text("day", *day) + " }");
         }
     }
 }
@@ -159,20 +158,20 @@ void spaced_dates(std::string_view span, std::vector<std::string>& out)
         const auto day = year && gap != std::string_view::npos ? ka_day_words(rest.substr(0, gap)) : std::nullopt;
         const auto month = day ? month_name(rest.substr(gap + 1)) : std::nullopt;
         if (month)
-            out.push_back("date { " + field("year", *year) + " " + field("day", *day) + " " + field("month", *month) + " }");
+            out.push_back("date { " + field_text("year", *year) + " " + field_text("day", *day) + " " + field_text("month", *month) + " }");
     }
     const auto day = ka_day_words(a);
     if (!day)
         return;
     if (const auto month = month_name(r))
-        out.push_back("date { " + field("day", *day) + " " + field("month", *month) + " }");
+        out.push_back("date { " + field_text("day", *day) + " " + field_text("month", *month) + " }");
     for (const KaPair& row : ka_month_names()) {
         if (!r.starts_with(row.written))
             continue;
         bool stripped = false;
         const auto year = four_digit_year(without_year_suffix(skip_whitespace(r.substr(row.written.size())), stripped));
         if (year)
-            out.push_back("date { " + field("day", *day) + " " + field("month", row.words) + " " + field("year", *year) + " }");
+            out.push_back("date { " + field_text("day", *day) + " " + field_text("month", row.words) + " " + field_text("year", *year) + " }");
     }
 }
 
@@ -194,7 +193,7 @@ std::vector<std::string> ka_date_readings(std::string_view span)
         const auto year = row.after_four_digit_year ? four_digit_year(number)
                                                     : number.size() <= 4 ? ka_cardinal_text(number) : std::nullopt;
         if (year)
-            out.push_back("date { " + field("year", *year) + " " + field("era", row.words) + " }");
+            out.push_back("date { " + field_text("year", *year) + " " + field_text("era", row.words) + " }");
     }
     // A range of two four-digit years: 9 to 11 bytes.
     for (std::size_t i = 0; s.size() >= 9 && s.size() <= 11 && i < s.size(); ++i) {

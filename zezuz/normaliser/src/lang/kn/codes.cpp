@@ -8,6 +8,7 @@
 #include "lang/kn/other.h"
 #include "lang/kn/tables.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -150,14 +151,7 @@ void kn_dotted_readings(std::string_view chunk, KnReadings& out)
         return;
     const bool version = chunk.starts_with('v') || chunk.starts_with('V');
     const std::string_view s = version ? chunk.substr(1) : chunk;
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = s.find('.', start);
-        pieces.push_back(s.substr(start, dot == std::string_view::npos ? dot : dot - start));
-        if (dot == std::string_view::npos)
-            break;
-        start = dot + 1;
-    }
+    std::vector<std::string_view> pieces = split_all(s, '.');
     if (version ? pieces.size() != 2 : pieces.size() != 3)
         return;
     if (!version) {

@@ -10,6 +10,7 @@
 #include "tables/shared_rows.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -42,18 +43,6 @@ bool all_allowed(std::string_view text, std::string_view kind, bool spaces = fal
             return false;
     }
     return true;
-}
-
-std::vector<std::string_view> split_dots(std::string_view text)
-{
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = text.find('.', start);
-        pieces.push_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
-        if (dot == std::string_view::npos)
-            return pieces;
-        start = dot + 1;
-    }
 }
 
 void add_address(KnReadings& out, std::int64_t weight, std::string fields)
@@ -112,7 +101,7 @@ void kn_electronic_readings(std::string_view chunk, KnReadings& out)
             add_address(out, first_prefix_weight + prefix.weight_over_first + url_weight_over_prefix,
                 kn_format_pair("protocol", prefix.protocol_key) + " " + kn_format_pair("domain", rest));
     }
-    const std::vector<std::string_view> pieces = split_dots(chunk);
+    const std::vector<std::string_view> pieces = split_all(chunk, '.');
     if (pieces.size() == 2 && pieces[0].size() >= 2 && every_byte(pieces[0], is_ascii_letter) && is_top_level_domain(pieces[1]))
         add_address(out, domain_weight, kn_format_pair("domain", chunk));
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {

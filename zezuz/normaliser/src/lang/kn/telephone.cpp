@@ -8,6 +8,7 @@
 #include "lang/kn/tables.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -129,14 +130,7 @@ void telephone_numbers(std::string_view chunk, const std::string& digits, KnRead
     const bool z = *kn_digit(points[0]) == 0;
     const bool trunk = n == 11 && z;
     const std::uint8_t lead = trunk ? *kn_digit(points[1]) : *kn_digit(points[0]);
-    std::vector<std::string_view> groups;
-    for (std::size_t start = 0;;) {
-        const std::size_t at = chunk.find_first_of(" -.", start);
-        groups.push_back(chunk.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos)
-            break;
-        start = at + 1;
-    }
+    const std::vector<std::string_view> groups = split_at_any(chunk, " -.");
     const std::size_t t = trunk ? 1 : 0;
     const auto size = [&](std::size_t g) { return code_point_count(groups[g]); };
     bool shape = false;

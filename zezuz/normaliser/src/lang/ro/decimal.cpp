@@ -2,6 +2,7 @@
 
 #include "lang/ro/readers.h"
 #include "lang/common/one_space.h"
+#include "text/split.h"
 
 #include <algorithm>
 
@@ -27,15 +28,7 @@ bool is_grouped_whole_number(std::string_view text)
     }
     if (first == std::string_view::npos)
         return false;
-    std::vector<std::string_view> groups;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, from);
-        groups.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            break;
-        from = at + separator.size();
-    }
+    std::vector<std::string_view> groups = split_all(text, separator);
     if (groups[0].empty() || groups[0].size() > longest_first_group || groups[0][0] == '0')
         return false;
     return std::all_of(groups.begin(), groups.end(), [&](std::string_view g) {

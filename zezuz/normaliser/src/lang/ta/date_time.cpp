@@ -144,20 +144,7 @@ std::optional<std::string> ta_ascii_digits(std::string_view text)
     return out;
 }
 
-std::string ta_format_field(std::string_view key, std::string_view value)
-{
-    std::string out;
-    ta_push_field(out, key, value);
-    return out;
-}
-
-void ta_push_field(std::string& out, std::string_view key, std::string_view value)
-{
-    out += key;
-    out += ": \"";
-    out += value;
-    out += '"';
-}
+void ta_push_field(std::string& out, std::string_view key, std::string_view value) { out += field_text(key, value); }
 
 std::optional<std::string_view> ta_field_value(std::string_view token_text, std::string_view key_prefix)
 {

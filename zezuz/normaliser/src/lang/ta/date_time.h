@@ -3,6 +3,8 @@
 // words, day and year spellers, the judge of written clock times with its
 // weight adjustment, the time token's fields, durations and the field writers.
 
+#include "lang/common/field_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +34,6 @@ struct Adjusted {
 };
 
 std::optional<std::string> ta_ascii_digits(std::string_view text);
-std::string ta_format_field(std::string_view key, std::string_view value);
 void ta_push_field(std::string& out, std::string_view key, std::string_view value);
 std::optional<std::string_view> ta_field_value(std::string_view token_text, std::string_view key_prefix);
 

@@ -6,6 +6,7 @@
 #include "lang/ta/text.h"
 #include "tables/shared_rows.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -50,16 +51,6 @@ bool every(std::u32string_view text, Test test)
         if (!test(c))
             return false;
     return true;
-}
-
-std::vector<std::u32string_view> split_chars(std::u32string_view text, char32_t sep)
-{
-    std::vector<std::u32string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(sep, start)) != std::u32string_view::npos; start = at + 1)
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
 }
 
 std::string utf8(std::u32string_view text)
@@ -136,43 +127,43 @@ std::vector<TaReading> ta_electronic_readings(std::string_view written)
     if (const std::size_t at = text.find(U'@'); at != std::u32string_view::npos) {
         const std::u32string_view user = text.substr(0, at), host = text.substr(at + 1);
         if (!user.empty() && !host.empty() && every(user, is_user_char) && every(host, is_host_char))
-            out.push_back({ta_format_field("username", utf8(user)) + " " + ta_format_field("domain", utf8(host)), 1.0});
+            out.push_back({field_text("username", utf8(user)) + " " + field_text("domain", utf8(host)), 1.0});
     }
     if (is_formula(text))
-        out.push_back({ta_format_field("fragment_id", written), 1.2});
+        out.push_back({field_text("fragment_id", written), 1.2});
     for (const UrlPrefix& prefix : url_prefixes()) {
         if (!written.starts_with(prefix.written))
             continue;
         const std::u32string_view rest = text.substr(prefix.written.size()); // prefixes are ASCII
         if (!rest.empty() && every(rest, is_address_char))
-            out.push_back({ta_format_field("protocol", prefix.protocol_key) + " " +
-                               ta_format_field("domain", utf8(rest)),
+            out.push_back({field_text("protocol", prefix.protocol_key) + " " +
+                               field_text("domain", utf8(rest)),
                            2.0 + static_cast<double>(prefix.weight_over_first) / 1e6});
     }
     if (text.find(U'.') != std::u32string_view::npos) {
-        const auto parts = split_chars(text, U'.');
+        const auto parts = split_all(text, U'.');
         if (parts.size() == 4 &&
             std::all_of(parts.begin(), parts.end(), [](std::u32string_view part) {
                 return !part.empty() && part.size() <= 3 && every(part, is_ascii_digit);
             }))
-            out.push_back({ta_format_field("domain", written), 1.0});
+            out.push_back({field_text("domain", written), 1.0});
         std::u32string_view host = text;
         if (host.ends_with(U'/'))
             host.remove_suffix(1);
-        const auto labels = split_chars(host, U'.');
+        const auto labels = split_all(host, U'.');
         if (labels.size() >= 2 &&
             std::all_of(labels.begin(), labels.end(),
                         [](std::u32string_view label) { return !label.empty() && every(label, is_label_char); }) &&
             is_top_level_domain(utf8(labels.back())))
-            out.push_back({ta_format_field("domain", written), 1.1});
+            out.push_back({field_text("domain", written), 1.1});
         const std::size_t dot = text.find(U'.');
         const std::u32string_view name = text.substr(0, dot), extension = text.substr(dot + 1);
         if (!name.empty() && every(name, is_name_char) && extension.find(U'.') == std::u32string_view::npos &&
             is_file_extension(utf8(extension)))
-            out.push_back({ta_format_field("domain", written), 1.1});
+            out.push_back({field_text("domain", written), 1.1});
     }
     if (is_path(text))
-        out.push_back({ta_format_field("path", written), 1.0});
+        out.push_back({field_text("path", written), 1.0});
     return out;
 }
 

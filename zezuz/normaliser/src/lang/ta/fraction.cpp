@@ -148,7 +148,7 @@ void ta_fraction_alternatives(std::string_view u, std::string_view negative, con
 {
     const bool signed_span = !negative.empty();
     const auto field = [&](std::string_view key, std::string_view value) {
-        return std::string(negative) + ta_format_field(key, value);
+        return std::string(negative) + field_text(key, value);
     };
     if (const auto word = idiomatic(u))
         out.add(field("morphosyntactic_features", *word), signed_span ? 0.0 : -0.001);

@@ -52,7 +52,7 @@ std::string cardinal_token(std::string_view negative, std::string_view body)
     std::string words;
     if (!ta_append_number(words, body))
         fault("cardinal");
-    return token("cardinal", std::string(negative) + ta_format_field("integer", words));
+    return token("cardinal", std::string(negative) + field_text("integer", words));
 }
 
 std::string decimal_token(std::string_view negative, std::string_view body)
@@ -67,8 +67,8 @@ std::string decimal_token(std::string_view negative, std::string_view body)
         fault("decimal integer");
     if (!ta_append_digits(fraction, split->after))
         fault("decimal fraction");
-    return token("decimal", std::string(negative) + ta_format_field("integer_part", whole) + " " +
-                                ta_format_field("fractional_part", fraction));
+    return token("decimal", std::string(negative) + field_text("integer_part", whole) + " " +
+                                field_text("fractional_part", fraction));
 }
 
 struct SpecialAmount {
@@ -79,11 +79,11 @@ struct SpecialAmount {
 std::optional<SpecialAmount> special_amount(std::string_view a)
 {
     if (a == "½")
-        return SpecialAmount{token("cardinal", ta_format_field("integer", "அரை")), true};
+        return SpecialAmount{token("cardinal", field_text("integer", "அரை")), true};
     if (a == "¼")
-        return SpecialAmount{token("cardinal", ta_format_field("integer", "கால்")), true};
+        return SpecialAmount{token("cardinal", field_text("integer", "கால்")), true};
     if (a == "¾")
-        return SpecialAmount{token("cardinal", ta_format_field("integer", "முக்கால்")), true};
+        return SpecialAmount{token("cardinal", field_text("integer", "முக்கால்")), true};
     std::string_view whole;
     if (a.size() >= 3 && a.ends_with("1/2"))
         whole = a.substr(0, a.size() - 3);
@@ -99,7 +99,7 @@ std::optional<SpecialAmount> special_amount(std::string_view a)
     const auto value = ta_digits_value(whole);
     if (value < 1 || value > 10)
         return std::nullopt;
-    return SpecialAmount{token("cardinal", ta_format_field("integer", ta_and_a_half(static_cast<unsigned>(value)))), false};
+    return SpecialAmount{token("cardinal", field_text("integer", ta_and_a_half(static_cast<unsigned>(value)))), false};
 }
 
 std::optional<std::string> measure_quantity(std::string_view a, const std::optional<SpecialAmount>& special)
@@ -111,16 +111,16 @@ std::optional<std::string> measure_quantity(std::string_view a, const std::optio
         const auto whole = ta_spell_grouped_number(split->before);
         const auto digits = ta_spell_digits(split->after);
         if (whole && digits && !digits->empty())
-            return token("decimal", std::string(sign) + ta_format_field("integer_part", whole->words) + " " +
-                                        ta_format_field("fractional_part", *digits));
+            return token("decimal", std::string(sign) + field_text("integer_part", whole->words) + " " +
+                                        field_text("fractional_part", *digits));
     } else if (const auto whole = ta_spell_grouped_number(n)) {
-        return token("cardinal", std::string(sign) + ta_format_field("integer", ta_adjectival_form(whole->words)));
+        return token("cardinal", std::string(sign) + field_text("integer", ta_adjectival_form(whole->words)));
     }
     if (const auto range = split_range(a)) {
         const auto left = ta_spell_decimal(range->before, false);
         const auto right = ta_spell_decimal(range->after, true);
         if (left && right)
-            return token("cardinal", ta_format_field("integer", *left + " முதல் " + *right));
+            return token("cardinal", field_text("integer", *left + " முதல் " + *right));
     }
     if (special)
         return special->token;
@@ -156,8 +156,8 @@ void measure_alternatives(std::string_view body, const Alternatives& out)
             continue;
         std::string fields;
         if (entry.per_word)
-            fields = ta_format_field("morphosyntactic_features", *entry.per_word) + " ";
-        fields += *quantity + " " + ta_format_field("units", entry.spoken) + " preserve_order: true";
+            fields = field_text("morphosyntactic_features", *entry.per_word) + " ";
+        fields += *quantity + " " + field_text("units", entry.spoken) + " preserve_order: true";
         out.add(fields, ta_leading_zero_penalty(a) - (entry.per_word ? 0.01 : 0.0));
     }
 }
@@ -165,7 +165,7 @@ void measure_alternatives(std::string_view body, const Alternatives& out)
 void money_alternatives(std::string_view negative, std::string_view u, const Alternatives& out)
 {
     const RateSplit rate = ta_split_rate_suffix(u);
-    const std::string rf = rate.phrase ? " " + ta_format_field("morphosyntactic_features", *rate.phrase) : "";
+    const std::string rf = rate.phrase ? " " + field_text("morphosyntactic_features", *rate.phrase) : "";
     const std::string_view h = rate.head;
     for (const std::uint32_t i : ta_currency_union(h)) {
         const CurrencyEntry& entry = ta_currency_entries()[i];
@@ -208,7 +208,7 @@ void money_alternatives(std::string_view negative, std::string_view u, const Alt
             continue;
         if (const auto digits = ta_spell_digits(*f); digits && !digits->empty())
             out.add(ta_money_fields(first, entry.spoken, words, negative,
-                                    " " + ta_format_field("fractional_part", *digits), rf),
+                                    " " + field_text("fractional_part", *digits), rf),
                     d + 0.001);
         if (code_point_count(*f) == 2 && all_digits(*f)) {
             const std::string ascii = *ta_ascii_digits(*f);
@@ -216,8 +216,8 @@ void money_alternatives(std::string_view negative, std::string_view u, const Alt
             const auto minor = ta_minor_currency(entry.spoken);
             if (cents && ascii[0] != '0' && minor)
                 out.add(ta_money_fields(first, entry.spoken, words, negative,
-                                        " " + ta_format_field("fractional_part", cents->words), rf) +
-                            " " + ta_format_field("currency_min", *minor),
+                                        " " + field_text("fractional_part", cents->words), rf) +
+                            " " + field_text("currency_min", *minor),
                         d - (entry.singular ? 0.002 : 0.001));
         }
     }
@@ -235,15 +235,15 @@ void date_alternatives(std::string_view b, const Alternatives& out)
         const auto month = ta_month_from_number(p2);
         const auto year = ta_spell_year(p3, true);
         if (day && month && year)
-            out.add(ta_format_field("day", *day) + " " + ta_format_field("month", *month) + " " +
-                        ta_format_field("year", *year),
+            out.add(field_text("day", *day) + " " + field_text("month", *month) + " " +
+                        field_text("year", *year),
                     0.0);
         if (c == '-') {
             const auto year1 = ta_spell_year(p1, true);
             const auto day3 = ta_spell_day(p3);
             if (year1 && month && day3)
-                out.add(ta_format_field("year", *year1) + " " + ta_format_field("month", *month) + " " +
-                            ta_format_field("day", *day3),
+                out.add(field_text("year", *year1) + " " + field_text("month", *month) + " " +
+                            field_text("day", *day3),
                         0.0);
         }
     }
@@ -251,7 +251,7 @@ void date_alternatives(std::string_view b, const Alternatives& out)
         if (const auto split = split_first(b, sep)) {
             const auto l = ta_spell_year(split->before, true), r = ta_spell_year(split->after, true);
             if (l && r)
-                out.add(ta_format_field("year", *l + " முதல் " + *r + " வரை"), -0.05);
+                out.add(field_text("year", *l + " முதல் " + *r + " வரை"), -0.05);
         }
     for (std::string_view suffix : {"'s", "s", "-கள்", "கள்"}) {
         if (!b.ends_with(suffix))
@@ -261,7 +261,7 @@ void date_alternatives(std::string_view b, const Alternatives& out)
         const auto ascii = ta_ascii_digits(stem);
         if (!words || !ascii || ascii->empty() || ascii->back() != '0')
             continue;
-        out.add(ta_format_field("year", words->ends_with("ு") ? *words + "களின் காலகட்டம்" : *words), -0.05);
+        out.add(field_text("year", words->ends_with("ு") ? *words + "களின் காலகட்டம்" : *words), -0.05);
     }
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -273,7 +273,7 @@ void date_alternatives(std::string_view b, const Alternatives& out)
     for (std::string_view part : parts)
         if (part.empty())
             return;
-    const auto field = [](std::string_view key, std::string_view value) { return ta_format_field(key, value); };
+    const auto field = [](std::string_view key, std::string_view value) { return field_text(key, value); };
     if (const auto month = ta_month_name(strip_suffix(parts[1], ","))) {
         if (const auto day = ta_spell_day(parts[0])) {
             if (parts.size() == 2) {
@@ -313,7 +313,7 @@ void context_alternatives(std::string_view b, const Alternatives& out)
 {
     for (const ContextGroup& group : ta_context_groups())
         for (const std::string& value : ta_context_readings(b, group))
-            out.add(ta_format_field("number_part", value), group.score);
+            out.add(field_text("number_part", value), group.score);
 }
 
 } // namespace
@@ -373,7 +373,7 @@ std::string ta_realize(std::span<const char32_t> chars, std::size_t start, std::
         const auto n = ta_parse_ordinal_suffix(body);
         if (!n)
             fault("ordinal");
-        text = token("ordinal", ta_format_field("integer", ta_ordinal_words(*n)));
+        text = token("ordinal", field_text("integer", ta_ordinal_words(*n)));
         break;
     }
     default:

@@ -32,15 +32,15 @@ std::vector<std::string> ta_roman_readings(std::string_view text)
             if (text.starts_with(lead)) {
                 const std::string_view numeral = text.substr(lead.size());
                 if (ta_tsv_lookup(table, numeral))
-                    out.push_back("preserve_order: true " + ta_format_field("key_cardinal", field_word) + " " +
-                                  ta_format_field("integer", numeral));
+                    out.push_back("preserve_order: true " + field_text("key_cardinal", field_word) + " " +
+                                  field_text("integer", numeral));
             }
             const std::string tail = std::string(sep) + word;
             if (text.ends_with(tail)) {
                 const std::string_view numeral = text.substr(0, text.size() - tail.size());
                 if (ta_tsv_lookup(table, numeral))
-                    out.push_back("preserve_order: true " + ta_format_field("integer", numeral) + " " +
-                                  ta_format_field("key_cardinal", field_word));
+                    out.push_back("preserve_order: true " + field_text("integer", numeral) + " " +
+                                  field_text("key_cardinal", field_word));
             }
         }
     }
@@ -59,14 +59,14 @@ std::vector<std::string> ta_roman_readings(std::string_view text)
         const auto value = read_roman(letters, 0, {.strict = true, .least = 1, .most = 100});
         if (!value || value->end != letters.size())
             continue;
-        std::string reading = "preserve_order: true " + ta_format_field("integer", numeral) + " " +
-                              ta_format_field("default_ordinal", ta_ordinal_words(value->value));
+        std::string reading = "preserve_order: true " + field_text("integer", numeral) + " " +
+                              field_text("default_ordinal", ta_ordinal_words(value->value));
         if (!rest) {
             out.push_back(std::move(reading));
         } else {
             for (const std::string& word : ta_roman_context_words())
                 if (*rest == word) {
-                    out.push_back(reading + " " + ta_format_field("key_cardinal", *rest));
+                    out.push_back(reading + " " + field_text("key_cardinal", *rest));
                     break;
                 }
         }

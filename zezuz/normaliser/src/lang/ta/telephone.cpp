@@ -39,7 +39,7 @@ std::string digits_of(std::u32string_view text)
 
 std::string number_part(std::string_view digits)
 {
-    return ta_format_field("number_part", *ta_spell_digits(digits) + " ");
+    return field_text("number_part", *ta_spell_digits(digits) + " ");
 }
 
 bool grouped_as(const std::vector<std::u32string_view>& groups, std::initializer_list<std::size_t> sizes)
@@ -136,7 +136,7 @@ std::vector<TaReading> ta_telephone_readings(std::string_view written)
             std::string code_digits;
             for (char32_t c : code)
                 append_utf8(code_digits, c);
-            out.push_back({ta_format_field("country_code", "பிளஸ் " + *ta_spell_digits(code_digits) + " ") + " " +
+            out.push_back({field_text("country_code", "பிளஸ் " + *ta_spell_digits(code_digits) + " ") + " " +
                                number_part(rest_digits),
                            0.7});
         }

@@ -6,6 +6,7 @@
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 
 #include <algorithm>
 #include <array>
@@ -194,14 +195,7 @@ std::optional<UrReading> ur_read_short_number(std::string_view text)
 
 std::optional<std::string> ur_strip_group_commas(std::string_view text)
 {
-    std::vector<std::string_view> groups;
-    for (std::size_t from = 0;;) {
-        const std::size_t comma = text.find(',', from);
-        groups.push_back(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
-        if (comma == std::string_view::npos)
-            break;
-        from = comma + 1;
-    }
+    std::vector<std::string_view> groups = split_all(text, ',');
     if (groups.size() < 2)
         return std::nullopt;
     for (const std::string_view group : groups)

@@ -13,6 +13,7 @@
 #include "lang/ur/text_match.h"
 #include "lang/common/spaces.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 
 #include <unordered_map>
 
@@ -65,25 +66,13 @@ bool all_digits(std::u32string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
 
-std::vector<std::u32string_view> split(std::u32string_view text, char32_t at)
-{
-    std::vector<std::u32string_view> pieces;
-    for (std::size_t from = 0;;) {
-        const std::size_t next = text.find(at, from);
-        pieces.push_back(text.substr(from, next == std::u32string_view::npos ? next : next - from));
-        if (next == std::u32string_view::npos)
-            return pieces;
-        from = next + 1;
-    }
-}
-
 // "1,00,000", "12,345.5", "7".
 bool is_grouped_number(std::u32string_view text)
 {
     const std::size_t point = text.find(U'.');
     if (point != std::u32string_view::npos && !all_digits(text.substr(point + 1)))
         return false;
-    const auto groups = split(text.substr(0, point), U',');
+    const auto groups = split_all(text.substr(0, point), U',');
     if (!all_digits(groups.front()))
         return false;
     return std::all_of(groups.begin() + 1, groups.end(),
@@ -124,7 +113,7 @@ bool read_elsewhere(std::u32string_view t)
     for (const char32_t separator : {U'/', U'.', U'-'}) {
         if (std::count(t.begin(), t.end(), separator) != 2)
             continue;
-        const auto pieces = split(t, separator);
+        const auto pieces = split_all(t, separator);
         if (pieces.size() == 3 && pieces[0].size() >= 1 && pieces[0].size() <= 2 && all_digits(pieces[0]) &&
             pieces[1].size() >= 1 && pieces[1].size() <= 2 && all_digits(pieces[1]) && pieces[2].size() == 4 &&
             all_digits(pieces[2]))
@@ -144,7 +133,7 @@ bool read_elsewhere(std::u32string_view t)
             all_digits(after))
             return true;
     }
-    const auto quads = std::count(t.begin(), t.end(), U'.') == 3 ? split(t, U'.') : std::vector<std::u32string_view>();
+    const auto quads = std::count(t.begin(), t.end(), U'.') == 3 ? split_all(t, U'.') : std::vector<std::u32string_view>();
     if (quads.size() == 4 && std::all_of(quads.begin(), quads.end(), [](std::u32string_view q) {
             return q.size() >= 1 && q.size() <= 3 && all_digits(q);
         }))
@@ -242,7 +231,7 @@ std::optional<std::optional<SerialReading>> version_reading(std::u32string_view 
     const auto points = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), U'.'));
     if (points + 1 < (v ? 2u : 3u) || points + 1 > 5)
         return std::nullopt;
-    const auto pieces = split(rest, U'.');
+    const auto pieces = split_all(rest, U'.');
     if (!std::all_of(pieces.begin(), pieces.end(), [](std::u32string_view p) { return all_digits(p); }))
         return std::nullopt;
     std::string spoken = v ? "وی" : "";

@@ -1,5 +1,6 @@
 #include "lang/en/taggers/electronic.h"
 
+#include "lang/common/field_text.h"
 #include "lang/common/span_white.h"
 #include "lang/en/address_speller.h"
 #include "lang/en/date_time_tables.h"
@@ -24,11 +25,6 @@ struct Found {
 TagPayload payload_of(PayloadKind kind, std::uint32_t a = 0, std::uint32_t b = 0)
 {
     return {electronic_payload_tag, {static_cast<std::uint32_t>(kind), a, b}};
-}
-
-std::string field(std::string_view name, std::string_view value)
-{
-    return std::string(name) + ": \"" + std::string(value) + "\"";
 }
 
 std::string electronic_token(const std::string& fields)
@@ -103,7 +99,7 @@ private:
                 if (!en_span_end_ok(chars_, end) ||
                     std::find(chars_.begin() + domain, chars_.begin() + end, U'.') == chars_.begin() + end)
                     return;
-                insert(1, end, d + u, field("username", user_text) + " " + field("domain", text),
+                insert(1, end, d + u, field_text("username", user_text) + " " + field_text("domain", text),
                        payload_of(PayloadKind::email, u32(pos_ + i)));
             });
         }
@@ -121,7 +117,7 @@ private:
             while (label < run_end_ && head_char(chars_[label])) {
                 ++label;
                 if (label - p - 1 >= 2 && end_ok(label))
-                    insert(2, label, 99900, field("domain", utf8_text(chars_, pos_, label)),
+                    insert(2, label, 99900, field_text("domain", utf8_text(chars_, pos_, label)),
                            payload_of(PayloadKind::as_written));
             }
             if (label - p - 1 < 2)
@@ -139,7 +135,7 @@ private:
                                    [&](std::size_t end, std::int64_t d, const std::string& text) {
                                        if (en_span_end_ok(chars_, end))
                                            insert(3, end, d + prefix.cost - 100,
-                                                  field("protocol", prefix.text) + " " + field("domain", text),
+                                                  field_text("protocol", prefix.text) + " " + field_text("domain", text),
                                                   payload_of(PayloadKind::url, u32(k)));
                                    });
         }
@@ -173,7 +169,7 @@ private:
                     continue;
                 for (std::size_t e = w + 1; e <= t; ++e)
                     if (end_ok(e))
-                        insert(4, e, 0, field("domain", utf8_text(chars_, pos_, e)), payload_of(PayloadKind::as_written));
+                        insert(4, e, 0, field_text("domain", utf8_text(chars_, pos_, e)), payload_of(PayloadKind::as_written));
                 stack.push_back(t);
             }
         }
@@ -190,7 +186,7 @@ private:
                 if (k < 4 || !end_ok(p + k))
                     continue;
                 insert(5, p + k, m->entry->weight - 100,
-                       field("protocol", m->entry->spoken) + " " + field("domain", ascii_text(chars_, p, p + k)),
+                       field_text("protocol", m->entry->spoken) + " " + field_text("domain", ascii_text(chars_, p, p + k)),
                        payload_of(PayloadKind::card, row, u32(p)));
             }
         }
@@ -207,21 +203,21 @@ std::optional<std::string> fields_from_payload(Chars chars, std::size_t start, s
 {
     const std::uint32_t* v = p.values.data();
     switch (static_cast<PayloadKind>(v[0])) {
-    case PayloadKind::as_written: return field("domain", utf8_text(chars, start, end));
+    case PayloadKind::as_written: return field_text("domain", utf8_text(chars, start, end));
     case PayloadKind::url: {
         const auto prefixes = en_url_prefixes(chars, start);
         if (v[1] >= prefixes.size())
             return std::nullopt;
         const UrlPrefix& prefix = prefixes[v[1]];
-        return field("protocol", prefix.text) + " " +
-               field("domain", en_address_spell(chars, prefix.domain_start, end, true));
+        return field_text("protocol", prefix.text) + " " +
+               field_text("domain", en_address_spell(chars, prefix.domain_start, end, true));
     }
     case PayloadKind::card:
-        return field("protocol", en_card_phrase_table().entries.at(v[1]).spoken) + " " +
-               field("domain", ascii_text(chars, v[2], end));
+        return field_text("protocol", en_card_phrase_table().entries.at(v[1]).spoken) + " " +
+               field_text("domain", ascii_text(chars, v[2], end));
     case PayloadKind::email:
-        return field("username", en_address_spell(chars, start, v[1], false)) + " " +
-               field("domain", en_address_spell(chars, v[1] + std::size_t{1}, end, true));
+        return field_text("username", en_address_spell(chars, start, v[1], false)) + " " +
+               field_text("domain", en_address_spell(chars, v[1] + std::size_t{1}, end, true));
     }
     return std::nullopt;
 }

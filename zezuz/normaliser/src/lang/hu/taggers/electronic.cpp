@@ -9,6 +9,7 @@
 // in a listed top-level domain.
 
 #include "built_once.h"
+#include "lang/common/field_text.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
@@ -59,8 +60,6 @@ const std::set<std::u32string, std::less<>>& known_top_level_domains()
 constexpr std::array<std::u32string_view, 5> prefixes = {U"http://www.", U"https://www.", U"http://", U"https://",
                                                         U"www."};
 
-std::string field(std::string_view key, const std::string& value) { return std::string(key) + ": \"" + value + "\""; }
-
 // The readings of the run from start to end, in the order handle, e-mail,
 // prefixed address, bare name.
 void read_run(std::span<const char32_t> chars, std::size_t start, std::size_t end, ReadingSink& sink)
@@ -76,21 +75,21 @@ void read_run(std::span<const char32_t> chars, std::size_t start, std::size_t en
             dot = i;
     }
     if (at == start && start + 1 < end && dot == end)
-        emit([&] { return field("username", written(chars, start + 1, end)); });
+        emit([&] { return field_text("username", written(chars, start + 1, end)); });
     if (at != end && at > start && is_address_part(chars, start, at) && is_address_part(chars, at + 1, end))
-        emit([&] { return field("username", written(chars, start, at)) + " " + field("domain", written(chars, at + 1, end)); });
+        emit([&] { return field_text("username", written(chars, start, at)) + " " + field_text("domain", written(chars, at + 1, end)); });
     if (at == end) {
         for (std::u32string_view prefix : prefixes)
             if (holds_at(chars, start, prefix)) {
                 const std::size_t rest = start + prefix.size();
                 if (is_address_part(chars, rest, end))
-                    emit([&] { return field("protocol", to_utf8(std::u32string(prefix))) + " " +
-                                      field("domain", written(chars, rest, end)); });
+                    emit([&] { return field_text("protocol", to_utf8(std::u32string(prefix))) + " " +
+                                      field_text("domain", written(chars, rest, end)); });
                 break;
             }
         if (dot != end && is_address_part(chars, start, end) &&
             known_top_level_domains().count(std::u32string_view(chars.data() + dot + 1, end - dot - 1)) > 0)
-            emit([&] { return field("domain", written(chars, start, end)); });
+            emit([&] { return field_text("domain", written(chars, start, end)); });
     }
 }
 
