@@ -2,6 +2,7 @@
 
 #include "lang/common/append_word.h"
 #include "lang/cs/tables.h"
+#include "text/ascii_chars.h"
 
 #include <charconv>
 
@@ -9,14 +10,6 @@ namespace tavro::normaliser::cs {
 namespace {
 
 constexpr std::uint64_t billion = 1'000'000'000'000;
-
-bool all_digits(std::string_view text)
-{
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // The scale phrase of one group of thousands, millions or milliards.
 void push_group(std::string& out, unsigned group, std::size_t scale)
@@ -89,7 +82,7 @@ std::optional<std::string> cs_cardinal_words(std::uint64_t n)
 
 std::optional<std::string> cs_cardinal_from_digits(std::string_view digits)
 {
-    if (digits.empty() || !all_digits(digits))
+    if (digits.empty() || !all_ascii_digits(digits))
         return std::nullopt;
     if (digits.size() >= 2 && digits[0] == '0') {
         std::size_t zeros = 0;

@@ -39,11 +39,6 @@ void add_reading(std::vector<ScoredReading>& readings, ScoredReading reading)
         readings.push_back(std::move(reading));
 }
 
-bool all_ascii_digits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), is_ascii_digit);
-}
-
 std::size_t find_either(std::string_view text, char a, char b, std::size_t from)
 {
     // Two searches for one byte each are faster than one for either byte.

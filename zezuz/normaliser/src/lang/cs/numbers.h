@@ -23,7 +23,6 @@ struct ScoredReading {
 // Appends reading unless an equal one (text and score) is listed.
 void add_reading(std::vector<ScoredReading>& readings, ScoredReading reading);
 
-bool all_ascii_digits(std::string_view text);
 // The first byte from `from` on that is a or b, or npos (find_first_of with
 // two bytes, without a search of the set for every byte).
 std::size_t find_either(std::string_view text, char a, char b, std::size_t from = 0);

@@ -58,14 +58,6 @@ std::optional<unsigned> any_digit_at(std::string_view text, std::size_t i, std::
 
 } // namespace
 
-bool all_ascii_digits(std::string_view text)
-{
-    for (const char c : text)
-        if (!is_ascii_digit(c))
-            return false;
-    return true;
-}
-
 bool is_da_letter(char32_t c)
 {
     if (c < 0x80)

@@ -46,7 +46,6 @@ std::optional<std::string> da_cardinal_with_et(std::string_view text);
 
 // Text helpers over UTF-8 bytes, inline: the readers call them at every
 // character of every span.
-bool all_ascii_digits(std::string_view text); // true for the empty text
 // A letter: ASCII, or a character above U+007F with the Alphabetic property.
 bool is_da_letter(char32_t c);
 bool has_letter(std::string_view text);

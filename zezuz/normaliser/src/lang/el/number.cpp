@@ -89,14 +89,6 @@ constexpr std::array<Ending, 10> endings{{
 
 } // namespace
 
-bool all_ascii_digits(std::string_view text)
-{
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 void el_append_below_thousand(std::string& out, unsigned n, bool feminine)
 {
     const unsigned h = n / 100;

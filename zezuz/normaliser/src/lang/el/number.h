@@ -5,6 +5,7 @@
 // digits goes through these; each decides alike in both words modes.
 
 #include "lang/el/words_mode.h"
+#include "text/ascii_chars.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,5 @@ std::string el_gendered_number_words(std::string_view words, bool masculine);
 // ending ("ος", "η", …).
 Words el_ordinal_words(std::uint64_t n, std::string_view ending);
 
-bool all_ascii_digits(std::string_view text);
 
 } // namespace tavro::normaliser::el

@@ -22,14 +22,6 @@ constexpr std::array<std::string_view, 8> scales{"",         "thousand",    "mil
 constexpr std::size_t max_spelled_digits = 24;
 constexpr std::size_t max_cardinal_digits = 15;
 
-bool all_digits(std::string_view s)
-{
-    for (char c : s)
-        if (!is_ascii_digit(c))
-            return false;
-    return true;
-}
-
 void put_pair(std::string& out, std::uint8_t t, std::uint8_t o)
 {
     if (t == 0) {
@@ -77,7 +69,7 @@ std::vector<Word> split_words(std::string_view words)
 
 std::optional<DigitValues> en_digit_values(std::string_view text)
 {
-    if (text.empty() || text.size() > max_spelled_digits || !all_digits(text))
+    if (text.empty() || text.size() > max_spelled_digits || !all_ascii_digits(text))
         return std::nullopt;
     DigitValues out;
     out.reserve(text.size());
@@ -136,7 +128,7 @@ std::optional<DigitValues> en_parse_cardinal_digits(std::string_view s)
         const auto pieces = split_all(s, ',');
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::string_view p = pieces[i];
-            if (!all_digits(p) || p.empty() || (i == 0 ? p.size() > 3 : p.size() != 3))
+            if (!all_ascii_digits(p) || p.empty() || (i == 0 ? p.size() > 3 : p.size() != 3))
                 return std::nullopt;
             joined += p;
         }
@@ -206,7 +198,7 @@ std::optional<WordsAndCost> en_cardinal_words_with_and(std::string_view text)
 
 std::optional<std::string> en_small_cardinal_words(std::string_view text)
 {
-    if (text.empty() || text.size() > 3 || !all_digits(text) || text[0] == '0')
+    if (text.empty() || text.size() > 3 || !all_ascii_digits(text) || text[0] == '0')
         return std::nullopt;
     if (in_propose_mode())
         return std::string();
@@ -215,7 +207,7 @@ std::optional<std::string> en_small_cardinal_words(std::string_view text)
 
 std::optional<std::string> en_spell_digit_by_digit(std::string_view text)
 {
-    if (text.empty() || !all_digits(text))
+    if (text.empty() || !all_ascii_digits(text))
         return std::nullopt;
     if (in_propose_mode())
         return std::string();
@@ -225,7 +217,7 @@ std::optional<std::string> en_spell_digit_by_digit(std::string_view text)
 std::optional<WordsAndCost> en_grouped_cardinal_words(std::string_view s)
 {
     if (s.find(',') == std::string_view::npos) {
-        if (s.empty() || s.size() > 3 || !all_digits(s) || (s[0] == '0' && s.size() > 1))
+        if (s.empty() || s.size() > 3 || !all_ascii_digits(s) || (s[0] == '0' && s.size() > 1))
             return std::nullopt;
         return WordsAndCost{en_spell_digits_to_string(*en_digit_values(s)), 700000};
     }
@@ -234,7 +226,7 @@ std::optional<WordsAndCost> en_grouped_cardinal_words(std::string_view s)
     std::int64_t counted = 1;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string_view p = pieces[i];
-        if (p.empty() || !all_digits(p))
+        if (p.empty() || !all_ascii_digits(p))
             return std::nullopt;
         if (i == 0 && (p.size() > 3 || p[0] == '0'))
             return std::nullopt;

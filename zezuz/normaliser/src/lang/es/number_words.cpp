@@ -9,11 +9,6 @@
 namespace tavro::normaliser::es {
 namespace {
 
-bool all_digits(std::string_view s)
-{
-    return std::all_of(s.begin(), s.end(), is_ascii_digit);
-}
-
 unsigned three_digit_value(std::string_view block)
 {
     return static_cast<unsigned>((block[0] - '0') * 100 + (block[1] - '0') * 10 + (block[2] - '0'));
@@ -21,7 +16,7 @@ unsigned three_digit_value(std::string_view block)
 
 bool valid_cardinal_digits(std::string_view digits)
 {
-    return !digits.empty() && digits.size() <= es_most_digits && all_digits(digits) &&
+    return !digits.empty() && digits.size() <= es_most_digits && all_ascii_digits(digits) &&
            !(digits.size() > 1 && digits[0] == '0');
 }
 

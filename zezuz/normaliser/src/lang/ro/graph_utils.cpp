@@ -221,11 +221,6 @@ std::string_view ro_digit_word(unsigned digit)
     return digit < 10 ? ro_cardinal_word(digit) : std::string_view();
 }
 
-bool all_ascii_digits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign_too)
 {
     if (text[at] == '-')

@@ -5,6 +5,7 @@
 
 #include "lang/common/minus_sign.h"
 #include "lang/common/one_space.h"
+#include "text/ascii_chars.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,7 +51,6 @@ std::string ro_fix_comma_below(std::string_view text);
 std::string_view ro_digit_word(unsigned digit);
 
 // Small tests on UTF-8 text.
-bool all_ascii_digits(std::string_view text);
 // Takes a leading "-" or minus sign off the text: "minus " for it, else
 // nothing.
 inline std::string_view ro_take_minus(std::string_view& text)

@@ -77,7 +77,7 @@ bool valid_exponent(std::string_view text)
         return true;
     if (text.starts_with('-'))
         text.remove_prefix(1);
-    return !text.empty() && text.size() <= 3 && all_digits(text) && text[0] != '0';
+    return !text.empty() && text.size() <= 3 && all_ascii_digits(text) && text[0] != '0';
 }
 
 std::optional<int> code_flavour(std::string_view text, std::int64_t& weight)
@@ -92,7 +92,7 @@ std::optional<int> code_flavour(std::string_view text, std::int64_t& weight)
             letters = is_code_letter(decode_at(word, at, length));
             at += length;
         }
-        if (letters && digits.size() == 2 && all_digits(digits) && digits[0] != '0') {
+        if (letters && digits.size() == 2 && all_ascii_digits(digits) && digits[0] != '0') {
             weight = word_code_weight;
             return 0;
         }
@@ -252,7 +252,7 @@ std::optional<CardinalReading> read_cardinal(std::string_view text)
     }
     if (text.size() >= 4 && text.size() <= 6 && text.ends_with("-х")) {
         const std::string_view digits = text.substr(0, text.size() - 3);
-        if (!digits.empty() && digits.size() <= 3 && all_digits(digits) && digits.back() != '0') {
+        if (!digits.empty() && digits.size() <= 3 && all_ascii_digits(digits) && digits.back() != '0') {
             CardinalReading r;
             r.kind = Kind::short_genitive;
             r.sub = 2;
@@ -381,7 +381,7 @@ void ru_append_segment(std::string& out, std::string_view segment, bool as_numbe
             out += ' ';
         out += words;
     };
-    if (as_number && !segment.empty() && segment.size() <= 3 && all_digits(segment) &&
+    if (as_number && !segment.empty() && segment.size() <= 3 && all_ascii_digits(segment) &&
         (segment.size() == 1 || segment[0] != '0')) {
         item(ru_cardinal_words(ru_read_number(segment, false).value, false, false));
         return;

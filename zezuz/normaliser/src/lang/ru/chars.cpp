@@ -48,14 +48,6 @@ std::size_t first_char_size(std::string_view text)
     return length;
 }
 
-bool all_digits(std::string_view text)
-{
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 bool all_cyrillic(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {

@@ -5,6 +5,7 @@
 
 #include "lang/common/number_signs.h"
 #include "lang/common/unicode_white_space.h"
+#include "text/ascii_chars.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,6 @@ inline char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32
 
 // The byte length of the first character.
 std::size_t first_char_size(std::string_view text);
-bool all_digits(std::string_view text);
 bool all_cyrillic(std::string_view text);
 bool contains_cyrillic(std::string_view text);
 // The text with its first character in capitals (Russian and ASCII letters;

@@ -43,8 +43,8 @@ std::string day_words(std::uint64_t day)
 // are no year.
 std::optional<std::string> year_words(std::string_view digits, std::optional<std::string_view> word)
 {
-    const bool four = digits.size() == 4 && all_digits(digits) && digits[0] != '0';
-    const bool two = digits.size() == 2 && all_digits(digits);
+    const bool four = digits.size() == 4 && all_ascii_digits(digits) && digits[0] != '0';
+    const bool two = digits.size() == 2 && all_ascii_digits(digits);
     if (!four && !two)
         return std::nullopt;
     int form = 4;
@@ -142,7 +142,7 @@ std::optional<DateReading> separated(std::string_view text)
         }
         if (split_at.count == 2 && separator == '.') {
             const std::string_view m = pieces[1];
-            const bool shaped = m.size() == 2 && (all_digits(m) || (m[0] == '+' && is_ascii_digit(static_cast<unsigned char>(m[1]))));
+            const bool shaped = m.size() == 2 && (all_ascii_digits(m) || (m[0] == '+' && is_ascii_digit(static_cast<unsigned char>(m[1]))));
             const auto month = shaped ? ru_unsigned_number(m) : std::nullopt;
             const auto day = ru_unsigned_number(pieces[0]);
             if (in_range(month, 1, 12) && in_range(day, 1, 31))
@@ -205,7 +205,7 @@ std::optional<DateReading> year_with_word(std::string_view text)
     if (text.find(' ') != 4)
         return std::nullopt;
     const auto year = year_words(text.substr(0, 4), text.substr(5));
-    if (!year || !all_digits(text.substr(0, 4)) || text.substr(0, 4).size() != 4)
+    if (!year || !all_ascii_digits(text.substr(0, 4)) || text.substr(0, 4).size() != 4)
         return std::nullopt;
     DateReading r;
     r.has_year = true;
@@ -216,7 +216,7 @@ std::optional<DateReading> year_with_word(std::string_view text)
 std::optional<DateReading> read_date(std::string_view text)
 {
     if (text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-        all_digits(text.substr(0, 4)) && all_digits(text.substr(5, 2)) && all_digits(text.substr(8, 2))) {
+        all_ascii_digits(text.substr(0, 4)) && all_ascii_digits(text.substr(5, 2)) && all_ascii_digits(text.substr(8, 2))) {
         const auto month = ru_unsigned_number(text.substr(5, 2));
         const auto day = ru_unsigned_number(text.substr(8, 2));
         if (in_range(month, 1, 12) && in_range(day, 1, 31)) {

@@ -8,6 +8,7 @@
 #include "lang/ru/number.h"
 #include "lang/ru/tables.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <charconv>
 
@@ -29,7 +30,7 @@ struct DecimalReading {
 
 bool fraction_digits(std::string_view text, std::uint64_t& value)
 {
-    if (text.empty() || text.size() > 6 || !all_digits(text))
+    if (text.empty() || text.size() > 6 || !all_ascii_digits(text))
         return false;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return true;
@@ -70,7 +71,7 @@ std::optional<DecimalReading> read_decimal(std::string_view text)
     } else {
         return std::nullopt;
     }
-    if (integer.empty() || !all_digits(integer))
+    if (integer.empty() || !all_ascii_digits(integer))
         return std::nullopt;
     r.integer = ru_read_number(integer, false);
     if (!r.integer.ok() || !fraction_digits(fraction, r.fraction))
@@ -103,7 +104,7 @@ std::optional<SimpleDecimal> ru_read_simple_decimal(std::string_view text, bool 
             return std::nullopt;
     }
     const std::string_view integer = text.substr(0, mark);
-    if (integer.empty() || !all_digits(integer) || (text.find('.') != std::string_view::npos && integer.size() > 3))
+    if (integer.empty() || !all_ascii_digits(integer) || (text.find('.') != std::string_view::npos && integer.size() > 3))
         return std::nullopt;
     const ParsedNumber number = ru_read_number(integer, false);
     SimpleDecimal decimal;

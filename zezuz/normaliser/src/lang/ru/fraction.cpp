@@ -6,6 +6,7 @@
 #include "lang/ru/decimal.h"
 #include "lang/ru/number.h"
 #include "lang/ru/tables.h"
+#include "text/ascii_chars.h"
 
 #include <charconv>
 
@@ -24,7 +25,7 @@ struct FractionReading {
 
 std::optional<std::uint64_t> digits_value(std::string_view text, std::size_t most, bool zero_lead)
 {
-    if (text.empty() || text.size() > most || !all_digits(text) || (!zero_lead && text[0] == '0'))
+    if (text.empty() || text.size() > most || !all_ascii_digits(text) || (!zero_lead && text[0] == '0'))
         return std::nullopt;
     std::uint64_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);

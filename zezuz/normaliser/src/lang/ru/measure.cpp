@@ -225,7 +225,7 @@ std::optional<ApproxWord> ru_approx_word(std::string_view text)
 
 bool ru_short_number(std::string_view text)
 {
-    return !text.empty() && text.size() <= 4 && all_digits(text) && text[0] != '0';
+    return !text.empty() && text.size() <= 4 && all_ascii_digits(text) && text[0] != '0';
 }
 
 void ru_measure_readings(std::string_view span, std::size_t end, ReadingSink& sink)

@@ -15,6 +15,7 @@
 #include "lang/ru/number.h"
 #include "lang/ru/scored.h"
 #include "lang/ru/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::ru {
@@ -283,7 +284,7 @@ private:
                 });
             return;
         }
-        if (!all_digits(cents))
+        if (!all_ascii_digits(cents))
             return;
         const std::uint64_t value = static_cast<std::uint64_t>((cents[0] - '0') * 10 + (cents[1] - '0'));
         best_.offer(money_weight(whole.weight, 0), [&] {

@@ -104,7 +104,7 @@ void leading_words(std::uint64_t value, std::size_t scale_count, std::vector<std
 
 bool is_digit_text(std::string_view text)
 {
-    return !text.empty() && all_digits(text);
+    return !text.empty() && all_ascii_digits(text);
 }
 
 } // namespace
@@ -127,7 +127,7 @@ ParsedNumber ru_read_number(std::string_view text, bool genitive)
     ParsedNumber out;
     if (text.empty())
         return out;
-    if (all_digits(text)) {
+    if (all_ascii_digits(text)) {
         if (text.size() > 12) {
             if (text.find_first_not_of('0') != std::string_view::npos)
                 return out;

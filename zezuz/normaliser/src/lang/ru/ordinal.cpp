@@ -4,6 +4,7 @@
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
 #include "lang/ru/number.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::ru {
 namespace {
@@ -19,7 +20,7 @@ std::optional<std::string> decade_words(std::string_view text)
         text.remove_suffix(1);
     if (text.empty())
         return std::nullopt;
-    if (text.size() == 4 && all_digits(text) && text[3] == '0' &&
+    if (text.size() == 4 && all_ascii_digits(text) && text[3] == '0' &&
         (text.starts_with("18") || text.starts_with("19") || text.starts_with("20")))
         return ru_ordinal_words(ru_read_number(text, false).value, 3);
     if (text.size() == 3 && text[0] == '\'' && text[1] >= '1' && text[1] <= '9' && text[2] == '0')

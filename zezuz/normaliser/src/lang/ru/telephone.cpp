@@ -107,7 +107,7 @@ std::optional<TelephoneReading> read_telephone(std::string_view text)
             return std::nullopt;
         for (const auto& [at, length] : {std::pair{2, 3}, {6, 3}, {10, 2}, {13, 2}}) {
             const std::string_view group = text.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length));
-            if (!all_digits(group) || (at > 2 && text[static_cast<std::size_t>(at) - 1] != '-'))
+            if (!all_ascii_digits(group) || (at > 2 && text[static_cast<std::size_t>(at) - 1] != '-'))
                 return std::nullopt;
             r.groups.push_back(group);
         }
@@ -123,7 +123,7 @@ std::string cardinal_of(std::string_view digits)
 
 std::optional<std::string> group_words(std::string_view group)
 {
-    if (group.empty() || group.size() > 4 || !all_digits(group))
+    if (group.empty() || group.size() > 4 || !all_ascii_digits(group))
         return std::nullopt;
     switch (group.size()) {
     case 1:

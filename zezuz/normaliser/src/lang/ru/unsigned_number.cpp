@@ -2,6 +2,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/ru/chars.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <charconv>
@@ -12,7 +13,7 @@ std::optional<std::uint64_t> ru_unsigned_number(std::string_view text)
 {
     if (text.starts_with('+'))
         text.remove_prefix(1);
-    if (text.empty() || !all_digits(text))
+    if (text.empty() || !all_ascii_digits(text))
         return std::nullopt;
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

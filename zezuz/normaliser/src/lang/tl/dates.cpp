@@ -3,6 +3,7 @@
 #include "lang/common/one_space.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <array>
@@ -25,7 +26,7 @@ constexpr std::array<EraGroup, 2> era_groups{{
 constexpr std::array<std::string_view, 15> date_endings{"s",  "s'",   "-an", "BC",   "BK",  "B.C.", "B.K.", "BCE",
                                                         "B.C.E.", "AD", "A.D.", "MK", "M.K.", "CE", "C.E."};
 
-bool all_digits(std::string_view text) { return !text.empty() && tl_all_digits(text); }
+bool all_digits(std::string_view text) { return !text.empty() && all_ascii_digits(text); }
 
 std::optional<std::string> day_words(std::string_view text)
 {

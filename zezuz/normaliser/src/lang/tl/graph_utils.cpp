@@ -1,6 +1,7 @@
 #include "lang/tl/graph_utils.h"
 
 #include "lang/common/spoken_digits.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -42,14 +43,6 @@ void append_group(std::string& out, unsigned group)
 
 } // namespace
 
-bool tl_all_digits(std::string_view text)
-{
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 std::uint64_t tl_digits_value(std::string_view digits)
 {
     std::uint64_t value = 0;
@@ -82,7 +75,7 @@ std::string tl_say_cardinal(std::uint64_t value)
 
 std::optional<std::string> tl_say_digit_string(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > longest_digit_string || !tl_all_digits(digits))
+    if (digits.empty() || digits.size() > longest_digit_string || !all_ascii_digits(digits))
         return std::nullopt;
     if (digits == "0")
         return std::string(unit_words[0]);
@@ -97,13 +90,13 @@ std::optional<std::string> tl_say_grouped_number(std::string_view text)
     if (first == std::string_view::npos)
         return tl_say_digit_string(text);
     const std::string_view head = text.substr(0, first);
-    if (head.empty() || head.size() > 3 || !tl_all_digits(head) || head.front() == '0')
+    if (head.empty() || head.size() > 3 || !all_ascii_digits(head) || head.front() == '0')
         return std::nullopt;
     std::uint64_t value = tl_digits_value(head);
     std::size_t groups = 0;
     for (std::size_t at = first; at < text.size(); at += 4) {
         const std::string_view group = text.substr(at + 1, 3);
-        if (group.size() != 3 || !tl_all_digits(group) || ++groups > most_groups_after_head)
+        if (group.size() != 3 || !all_ascii_digits(group) || ++groups > most_groups_after_head)
             return std::nullopt;
         if (at + 4 < text.size() && text[at + 4] != ',' && text[at + 4] != '.')
             return std::nullopt;

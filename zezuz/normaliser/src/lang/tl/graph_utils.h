@@ -2,6 +2,8 @@
 // Tagalog number words: cardinals below 10^15, digit-by-digit readings and
 // the linker ("isang", "apat na") that joins a number to what it counts.
 
+#include "text/ascii_chars.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,8 +11,6 @@
 
 namespace tavro::normaliser::tl {
 
-// Whether every character is an ASCII digit (so also for the empty text).
-bool tl_all_digits(std::string_view text);
 // The value of ASCII digits (at most 19 of them).
 std::uint64_t tl_digits_value(std::string_view digits);
 

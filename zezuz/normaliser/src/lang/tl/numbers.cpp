@@ -81,7 +81,7 @@ std::optional<std::array<std::string_view, 3>> three_number_list(std::string_vie
         if (comma == std::string_view::npos)
             return std::nullopt;
         parts[i] = text.substr(from, comma - from);
-        if (parts[i].empty() || parts[i].size() > 3 || !tl_all_digits(parts[i]) ||
+        if (parts[i].empty() || parts[i].size() > 3 || !all_ascii_digits(parts[i]) ||
             (parts[i].size() > 1 && parts[i].front() == '0'))
             return std::nullopt;
         from = comma + 1;
@@ -91,7 +91,7 @@ std::optional<std::array<std::string_view, 3>> three_number_list(std::string_vie
 
 bool digit_string_variant(std::string_view text)
 {
-    return text.size() > 1 && (text.size() > 15 || text.front() == '0') && tl_all_digits(text);
+    return text.size() > 1 && (text.size() > 15 || text.front() == '0') && all_ascii_digits(text);
 }
 
 } // namespace
@@ -228,7 +228,7 @@ bool tl_is_whole_number(std::string_view text)
         return false;
     const std::size_t separator = rest.find_first_of(",.");
     if (separator == std::string_view::npos)
-        return rest.size() <= 15 && tl_all_digits(rest);
+        return rest.size() <= 15 && all_ascii_digits(rest);
     return tl_say_grouped_number(rest).has_value();
 }
 
@@ -241,7 +241,7 @@ bool tl_is_decimal(std::string_view text)
             continue;
         const std::string_view before = rest.substr(0, t);
         const std::string_view after = rest.substr(t + 1);
-        if (starts_with_digit(before) && tl_is_whole_number(before) && !after.empty() && tl_all_digits(after))
+        if (starts_with_digit(before) && tl_is_whole_number(before) && !after.empty() && all_ascii_digits(after))
             return true;
     }
     return quantity.word && !rest.empty() && rest.size() <= 3 && starts_with_digit(rest) && rest != "0" &&
@@ -299,7 +299,7 @@ std::vector<std::int64_t> tl_cardinal_variant_costs(std::string_view text)
     if (whole_sides(":"))
         costs.push_back(1'200'000);
     if (const auto sides = split_first(text, ":"))
-        if (whole_side(sides->before) && !sides->after.empty() && tl_all_digits(sides->after))
+        if (whole_side(sides->before) && !sides->after.empty() && all_ascii_digits(sides->after))
             costs.push_back(1'300'000);
     if (digit_string_variant(text))
         costs.push_back(1'100'000);

@@ -4,6 +4,7 @@
 #include "lang/common/spaces.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -62,7 +63,7 @@ struct Clock {
 // The words of two digits: none for "00", invalid (false) for other text.
 bool minute_words(std::string_view text, std::optional<std::string>& words)
 {
-    if (text.size() != 2 || !tl_all_digits(text) || tl_digits_value(text) >= 60)
+    if (text.size() != 2 || !all_ascii_digits(text) || tl_digits_value(text) >= 60)
         return false;
     words.reset();
     if (text != "00")
@@ -87,7 +88,7 @@ std::optional<Clock> parse_clock(std::string_view text, char separator)
         if (seconds.find(separator) != std::string_view::npos)
             return std::nullopt;
     }
-    if (hours.empty() || hours.size() > 2 || !tl_all_digits(hours) || tl_digits_value(hours) > 24)
+    if (hours.empty() || hours.size() > 2 || !all_ascii_digits(hours) || tl_digits_value(hours) > 24)
         return std::nullopt;
     Clock clock;
     clock.hours = *tl_say_digit_string(hours.size() == 2 && hours.front() == '0' ? hours.substr(1) : hours);

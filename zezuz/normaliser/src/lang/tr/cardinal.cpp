@@ -4,6 +4,7 @@
 #include "lang/tr/classes.h"
 #include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -77,7 +78,7 @@ void tr_cardinal_readings(std::string_view text, Readings& out)
         out.add([&] { return *tr_cardinal_words(text); });
     std::string_view rest = text;
     if (text.size() >= 2 && text[0] == '0') {
-        if (tr_is_ascii_digits(text))
+        if (is_ascii_digits(text))
             out.add([&] { return *tr_spell_digits(text); });
     } else if (strip_minus(rest) && tr_is_cardinal(rest)) {
         out.add([&] { return "eksi " + *tr_cardinal_words(rest); });

@@ -5,6 +5,7 @@
 #include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <vector>
@@ -29,7 +30,7 @@ std::optional<unsigned> month_number(std::string_view text)
 
 bool is_year(std::string_view text)
 {
-    return text.size() <= 4 && tr_is_ascii_digits(text) && tr_is_cardinal(text);
+    return text.size() <= 4 && is_ascii_digits(text) && tr_is_cardinal(text);
 }
 
 std::optional<std::string_view> month_name(std::string_view text)

@@ -4,6 +4,7 @@
 #include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -75,7 +76,7 @@ void tr_decimal_plain_readings(std::string_view text, Readings& out)
         const std::string_view whole = rest.substr(0, i);
         const std::string_view fraction = rest.substr(i + 1);
         // A mark that groups the whole part's digits is no decimal point too.
-        if (!tr_is_ascii_digits(fraction) || !tr_is_cardinal(whole) || whole.find(rest[i]) != std::string_view::npos)
+        if (!is_ascii_digits(fraction) || !tr_is_cardinal(whole) || whole.find(rest[i]) != std::string_view::npos)
             continue;
         Readings parts = out.part();
         fraction_part_readings(fraction, parts);

@@ -8,6 +8,7 @@
 #include "lang/tr/number_words.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -216,7 +217,7 @@ void TrTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         return;
     }
     const std::string text = to_utf8(chars.subspan(start, candidate.end - start));
-    if (cls == cardinal_class && tr_is_ascii_digits(text)) {
+    if (cls == cardinal_class && is_ascii_digits(text)) {
         std::optional<std::string> words = tr_cardinal_words(text);
         if (!words)
             words = tr_spell_digits(text);

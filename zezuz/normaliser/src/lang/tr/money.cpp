@@ -5,6 +5,7 @@
 #include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -25,7 +26,7 @@ void amount_readings(std::string_view amount, const WordRow& currency, std::stri
         if ((amount[i] != '.' && amount[i] != ',') || amount.size() - i - 1 != 2)
             continue;
         const std::string_view whole = amount.substr(0, i), cents = amount.substr(i + 1);
-        if (!tr_is_ascii_digits(cents))
+        if (!is_ascii_digits(cents))
             continue;
         if (cents == "00") {
             if (tr_is_cardinal(whole))

@@ -2,6 +2,7 @@
 
 #include "lang/common/spoken_digits.h"
 #include "lang/tr/tables.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::tr {
 namespace {
@@ -70,7 +71,7 @@ std::optional<GroupedDigits> tr_parse_grouped_digits(std::string_view text)
 
 bool tr_is_cardinal(std::string_view text)
 {
-    if (!text.empty() && text.size() <= 15 && text[0] != '0' && tr_is_ascii_digits(text))
+    if (!text.empty() && text.size() <= 15 && text[0] != '0' && is_ascii_digits(text))
         return true;
     return tr_parse_grouped_digits(text).has_value();
 }
@@ -137,16 +138,6 @@ std::string tr_cardinal_words_of(std::uint64_t value)
     return tr_cardinal_words(std::to_string(value)).value_or(std::string());
 }
 
-bool tr_is_ascii_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 std::optional<std::string> tr_spell_digits(std::string_view text)
 {
     return spoken_digits(text, digit_words);
@@ -186,7 +177,7 @@ bool strip_minus(std::string_view& text)
 
 std::optional<unsigned> small_number(std::string_view text, std::size_t max_digits)
 {
-    if (text.empty() || text.size() > max_digits || !tr_is_ascii_digits(text))
+    if (text.empty() || text.size() > max_digits || !is_ascii_digits(text))
         return std::nullopt;
     unsigned value = 0;
     for (const char c : text)

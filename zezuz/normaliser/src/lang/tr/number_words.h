@@ -29,7 +29,6 @@ std::optional<std::string> tr_cardinal_words(std::string_view text);
 std::string tr_cardinal_words_of(std::uint64_t value);
 // The digit words of an all-digit text, apart by spaces.
 std::optional<std::string> tr_spell_digits(std::string_view text);
-bool tr_is_ascii_digits(std::string_view text);
 // The ordinal words of a cardinal text.
 std::optional<std::string> tr_spell_ordinal(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "lang/common/one_space.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -30,7 +31,7 @@ public:
                       t.find(" ext") != std::string_view::npos;
         for (const WordRow& prefix : tr_telephone_prefix_rows()) {
             const std::string_view rest = t.substr(std::min(prefix.written.size(), t.size()));
-            if (t.starts_with(prefix.written) && rest.size() == 3 && tr_is_ascii_digits(rest))
+            if (t.starts_with(prefix.written) && rest.size() == 3 && is_ascii_digits(rest))
                 out_.add([&] { return prefix.spoken + *tr_spell_digits(rest); });
         }
         country_code(t, false, "");
@@ -99,7 +100,7 @@ private:
             if (at == std::string_view::npos)
                 continue;
             const std::string_view number = s.substr(0, at), digits = s.substr(at + marker.written.size());
-            if (digits.empty() || digits.size() > 4 || !tr_is_ascii_digits(digits) ||
+            if (digits.empty() || digits.size() > 4 || !is_ascii_digits(digits) ||
                 (digits.size() > 1 && digits[0] == '0'))
                 continue;
             groupings(number, 0, std::string(), extra, [&](const std::string& g, std::int64_t cost) {
@@ -117,7 +118,7 @@ private:
         if (close == std::string_view::npos)
             return;
         const std::string_view area = s.substr(1, close - 1);
-        if (area.empty() || area.size() > 4 || !tr_is_ascii_digits(area))
+        if (area.empty() || area.size() > 4 || !is_ascii_digits(area))
             return;
         const std::string_view rest = drop_one_leading_space(s.substr(close + 1));
         std::array<GroupReading, 2> readings;
@@ -133,7 +134,7 @@ private:
             return;
         for (std::size_t length = 1; length <= 3 && length + 1 <= s.size(); ++length) {
             const std::string_view code = s.substr(1, length);
-            if (!tr_is_ascii_digits(code) || (length > 1 && code[0] == '0'))
+            if (!is_ascii_digits(code) || (length > 1 && code[0] == '0'))
                 continue;
             const std::string_view rest = drop_one_leading_space(s.substr(1 + length));
             area_code(rest, true, text_ ? lead + "artı " + *tr_cardinal_words(code) + " " : std::string());

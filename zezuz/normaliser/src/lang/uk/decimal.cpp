@@ -4,6 +4,7 @@
 #include "lang/uk/number_words.h"
 #include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
+#include "text/ascii_chars.h"
 
 namespace tavro::normaliser::uk {
 
@@ -15,7 +16,7 @@ std::optional<std::string> uk_decimal_words(std::string_view text)
         return std::nullopt;
     const std::string_view whole = text.substr(0, separator);
     const std::string_view fraction = text.substr(separator + 1);
-    if (fraction.empty() || fraction.size() > 6 || !uk_all_digits(fraction))
+    if (fraction.empty() || fraction.size() > 6 || !is_ascii_digits(fraction))
         return std::nullopt;
     const auto whole_words = uk_cardinal_words(whole, Gender::feminine);
     if (!whole_words)

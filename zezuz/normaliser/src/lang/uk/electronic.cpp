@@ -3,6 +3,7 @@
 
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <vector>
@@ -59,7 +60,7 @@ std::optional<std::string> spelled_parts(std::span<const std::string_view> parts
 {
     std::string out;
     for (std::string_view part : parts) {
-        if (!uk_all_digits(part))
+        if (!is_ascii_digits(part))
             return std::nullopt;
         if (!out.empty())
             out += " крапка ";
@@ -134,7 +135,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
         std::string words;
         bool ok = true;
         for (std::string_view part : parts) {
-            const bool fits = part.size() <= 3 && uk_all_digits(part) && std::stoi(std::string(part)) <= 255;
+            const bool fits = part.size() <= 3 && is_ascii_digits(part) && std::stoi(std::string(part)) <= 255;
             const auto number = fits ? uk_cardinal_words(part) : std::nullopt;
             if (!number) {
                 ok = false;

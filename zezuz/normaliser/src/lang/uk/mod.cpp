@@ -14,6 +14,7 @@
 #include "lang/uk/time_words.h"
 #include "make_language.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -106,7 +107,7 @@ const std::unordered_set<std::string>& special_words()
 
 bool plain_integer(std::string_view text)
 {
-    return uk_all_digits(text) && text.size() < 16 && !(text.size() > 1 && text.front() == '0');
+    return is_ascii_digits(text) && text.size() < 16 && !(text.size() > 1 && text.front() == '0');
 }
 
 bool clock_time(std::string_view text, std::int32_t& rank)

@@ -5,6 +5,7 @@
 #include "lang/common/one_space.h"
 #include "lang/common/spaces.h"
 #include "lang/uk/readers.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -103,7 +104,7 @@ std::optional<std::string> rate(std::string_view text)
         const CountedNoun& currency = uk_currencies().at(static_cast<std::size_t>(std::stoi(rate[2]) - 1));
         for (const std::string& symbol : currency.symbols) {
             const auto amount = amount_beside(rest, symbol);
-            if (!amount || !uk_all_digits(*amount))
+            if (!amount || !is_ascii_digits(*amount))
                 continue;
             if (const auto words = uk_money_words(*amount, currency))
                 return *words + " " + rate[1];
@@ -128,7 +129,7 @@ std::optional<std::string> scaled(std::string_view text)
         } else if (last == 'M' || last == 'm') {
             const std::size_t separator = rest.find_first_of(".,");
             if (separator == std::string_view::npos || separator == 0 || rest.size() != separator + 2 ||
-                !uk_all_digits(rest.substr(0, separator)) || rest.back() == '0')
+                !is_ascii_digits(rest.substr(0, separator)) || rest.back() == '0')
                 continue;
             auto words = uk_decimal_words(rest);
             if (!words)
@@ -160,7 +161,7 @@ std::optional<std::string> hryvnias_and_kopecks(std::string_view body)
         else
             continue;
         kopecks = drop_one_trailing_space(kopecks);
-        if (!uk_all_digits(hryvnias) || !uk_all_digits(kopecks))
+        if (!is_ascii_digits(hryvnias) || !is_ascii_digits(kopecks))
             continue;
         const auto major = uk_money_words(hryvnias, uk_currencies().at(0));
         const auto minor = uk_money_words(kopecks, uk_currencies().at(1));
@@ -225,7 +226,7 @@ const std::string& uk_noun_form(const CountedNoun& noun, std::string_view number
 std::optional<std::string> uk_money_words(std::string_view amount, const CountedNoun& currency)
 {
     std::string digits;
-    if (uk_all_digits(amount)) {
+    if (is_ascii_digits(amount)) {
         digits = amount;
     } else {
         std::size_t start = 0;
@@ -266,7 +267,7 @@ std::optional<WeightedText> uk_money_reading(std::string_view text)
         return WeightedText{std::move(*words), 110};
     if (text.ends_with("¢")) {
         const std::string_view number = text.substr(0, text.size() - std::string_view("¢").size());
-        if (uk_all_digits(number))
+        if (is_ascii_digits(number))
             if (auto words = uk_money_words(number, cents()))
                 return WeightedText{std::move(*words), 117};
     }

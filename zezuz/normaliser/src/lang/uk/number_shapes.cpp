@@ -31,7 +31,7 @@ bool in_alphabet(char32_t c)
 void long_digits(std::string_view text, WeightedTexts& out)
 {
     const NumberLead lead = uk_number_lead(text);
-    if (lead.rest.size() > 15 && uk_all_digits(lead.rest))
+    if (lead.rest.size() > 15 && is_ascii_digits(lead.rest))
         out.push_back({lead.words + uk_digit_names(lead.rest), lead.rank});
 }
 
@@ -146,7 +146,7 @@ void versions_and_dotted(std::string_view text, WeightedTexts& out)
     if (const auto pieces = split_all(text, '.'); pieces.size() <= 5) {
         std::string words;
         for (std::string_view piece : pieces) {
-            if (piece.size() != 1 || !uk_all_digits(piece))
+            if (piece.size() != 1 || !is_ascii_digits(piece))
                 return;
             words += (words.empty() ? "" : " крапка ") + *uk_cardinal_words(piece);
         }

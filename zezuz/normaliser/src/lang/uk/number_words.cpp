@@ -4,6 +4,7 @@
 #include "lang/common/one_space.h"
 #include "lang/common/reading_sink.h"
 #include "lang/uk/tables.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 
@@ -83,7 +84,7 @@ std::optional<std::string> ordinal_word(unsigned value, int form)
 // A number of one or two digits from least to most, or none.
 std::optional<unsigned> small_value(std::string_view text, unsigned least, unsigned most)
 {
-    if (text.empty() || text.size() > 2 || !uk_all_digits(text))
+    if (text.empty() || text.size() > 2 || !is_ascii_digits(text))
         return std::nullopt;
     const unsigned value = static_cast<unsigned>(std::stoul(std::string(text)));
     if (value < least || value > most)
@@ -123,16 +124,6 @@ bool uk_words_unwanted()
     return reading_mode().propose_only;
 }
 
-bool uk_all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 int uk_count_form(std::string_view number)
 {
     if (number.size() >= 2 && number[number.size() - 2] == '1')
@@ -154,7 +145,7 @@ bool uk_ends_in_one(std::string_view number)
 
 std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gender, Case grammatical_case)
 {
-    if (digits.size() > 15 || !uk_all_digits(digits) || (digits.size() > 1 && digits.front() == '0'))
+    if (digits.size() > 15 || !is_ascii_digits(digits) || (digits.size() > 1 && digits.front() == '0'))
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : digits)
@@ -184,7 +175,7 @@ std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gen
 
 std::optional<std::string> uk_grouped_cardinal_words(std::string_view text, Gender gender, Case grammatical_case)
 {
-    if (uk_all_digits(text))
+    if (is_ascii_digits(text))
         return uk_cardinal_words(text, gender, grammatical_case);
     // Each group is checked as it ends: most texts fail at their first.
     constexpr std::size_t most_groups = 5;
@@ -202,7 +193,7 @@ std::optional<std::string> uk_grouped_cardinal_words(std::string_view text, Gend
         else
             continue;
         const std::string_view group = text.substr(start, i - start);
-        if (++groups > most_groups || !uk_all_digits(group) ||
+        if (++groups > most_groups || !is_ascii_digits(group) ||
             (groups == 1 ? (group.size() > 3 || group.front() == '0') : group.size() != 3))
             return std::nullopt;
         digits += group;
@@ -246,7 +237,7 @@ std::optional<RankedText> uk_cardinal_reading(std::string_view text)
             words = uk_grouped_cardinal_words(rest.substr(first_other));
             if (!words)
                 return std::nullopt;
-        } else if (rest.size() < 16 || !uk_all_digits(rest)) {
+        } else if (rest.size() < 16 || !is_ascii_digits(rest)) {
             return std::nullopt;
         } else {
             words = uk_digit_names(rest);
@@ -257,7 +248,7 @@ std::optional<RankedText> uk_cardinal_reading(std::string_view text)
 
 std::optional<std::string> uk_ordinal_words(std::string_view digits, int form)
 {
-    if (form < 0 || form > 6 || !uk_all_digits(digits) || digits.front() == '0' || digits.size() > 4)
+    if (form < 0 || form > 6 || !is_ascii_digits(digits) || digits.front() == '0' || digits.size() > 4)
         return std::nullopt;
     const unsigned n = static_cast<unsigned>(std::stoul(std::string(digits)));
     if (n < 1 || n > 5999)

@@ -3,6 +3,8 @@
 // groups, ordinals in seven forms, and the small text tests every reader
 // of a number shares.
 
+#include "text/ascii_chars.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +16,6 @@ namespace tavro::normaliser::uk {
 enum class Gender : std::uint8_t { masculine, feminine };
 enum class Case : std::uint8_t { nominative, genitive };
 
-// Whether the text is one or more ASCII digits.
-bool uk_all_digits(std::string_view text);
 // Whether text starts or ends with sign, the edge byte compared first: the
 // readers try every sign of their tables at every span end, and nearly all
 // differ there.

@@ -3,6 +3,7 @@
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 #include "lang/uk/time_words.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@ namespace {
 
 std::optional<unsigned> hour_value(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !uk_all_digits(text))
+    if (text.empty() || text.size() > 2 || !is_ascii_digits(text))
         return std::nullopt;
     const unsigned value = static_cast<unsigned>(std::stoul(std::string(text)));
     if (value > 24)
@@ -23,7 +24,7 @@ std::optional<unsigned> hour_value(std::string_view text)
 
 std::optional<unsigned> minute_value(std::string_view text)
 {
-    if (text.size() != 2 || !uk_all_digits(text))
+    if (text.size() != 2 || !is_ascii_digits(text))
         return std::nullopt;
     const unsigned value = static_cast<unsigned>(std::stoul(std::string(text)));
     if (value > 59)

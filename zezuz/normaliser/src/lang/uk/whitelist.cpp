@@ -4,6 +4,7 @@
 #include "lang/uk/number_words.h"
 #include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
+#include "text/ascii_chars.h"
 
 #include <charconv>
 
@@ -19,13 +20,13 @@ void uk_whitelist_readings(std::string_view text, WeightedTexts& out)
         const std::string_view number = drop_one_leading_space(text.substr(sign[0].size()));
         std::int32_t rank = 0;
         std::from_chars(sign[2].data(), sign[2].data() + sign[2].size(), rank);
-        if (uk_all_digits(number))
+        if (is_ascii_digits(number))
             if (const auto words = uk_grouped_cardinal_words(number))
                 out.push_back({sign[1] + " " + *words, 101 + rank});
     }
     if (text.ends_with("¢")) {
         const std::string_view number = drop_one_trailing_space(text.substr(0, text.size() - std::string_view("¢").size()));
-        if (uk_all_digits(number))
+        if (is_ascii_digits(number))
             if (const auto words = uk_grouped_cardinal_words(number))
                 out.push_back({*words + " центів", 104});
     }

@@ -31,11 +31,6 @@ bool in_list(const WordList& list, std::string_view word)
     return !word.empty() && std::find(list.begin(), list.end(), word) != list.end();
 }
 
-bool all_digit_bytes(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), is_ascii_digit);
-}
-
 bool is_white_byte_text(std::string_view word)
 {
     for (const char32_t c : to_code_points(word))
@@ -147,7 +142,7 @@ std::optional<Mobile> mobile(std::string_view text)
     std::string_view rest = text.substr(3);
     if (rest.front() == ' ' || rest.front() == '-' || rest.front() == '.')
         rest.remove_prefix(1);
-    if (rest.size() < 7 || !all_digit_bytes(rest))
+    if (rest.size() < 7 || !all_ascii_digits(rest))
         return std::nullopt;
     return Mobile{text.substr(0, 3), rest};
 }
@@ -249,7 +244,7 @@ private:
             const auto firsts = ContextSplits(first, phone_words).all();
             for (const Split& extension : ContextSplits(second, phone_words).all()) {
                 if (!extension.prefix.empty() || extension.middle.empty() || extension.middle.size() > 3 ||
-                    !all_digit_bytes(extension.middle))
+                    !all_ascii_digits(extension.middle))
                     continue;
                 const std::string extension_words = spell_digits(extension.middle) + std::string(extension.tail);
                 for (const Split& split : firsts) {
@@ -286,7 +281,7 @@ private:
                 const std::string_view middle = without_trunk_zero(split.middle);
                 std::string_view area;
                 std::string_view rest;
-                if (middle.size() >= a && all_digit_bytes(middle.substr(0, a))) {
+                if (middle.size() >= a && all_ascii_digits(middle.substr(0, a))) {
                     area = middle.substr(0, a);
                     rest = middle.substr(a);
                 } else if (const std::string_view open = skip_white(middle); open.starts_with('(')) {
@@ -298,7 +293,7 @@ private:
                     while (!inside.empty() && (inside.back() == ' ' || inside.back() == '\t'))
                         inside.remove_suffix(1);
                     inside = without_trunk_zero(inside);
-                    if (inside.size() != a || !all_digit_bytes(inside))
+                    if (inside.size() != a || !all_ascii_digits(inside))
                         continue;
                     area = inside;
                     rest = open.substr(close + 1);
@@ -308,7 +303,7 @@ private:
                 if (rest.starts_with('-') || rest.starts_with('.'))
                     rest.remove_prefix(1);
                 rest = skip_white(rest);
-                if (rest.empty() || !all_digit_bytes(rest) || rest[0] < '2' || rest.size() < 10 - a || rest.size() > 11 - a)
+                if (rest.empty() || !all_ascii_digits(rest) || rest[0] < '2' || rest.size() < 10 - a || rest.size() > 11 - a)
                     continue;
                 emit(landline_weight, [&] {
                     return field_text("number_part", std::string(split.prefix) + "صفر " + spell_digits(area) +
@@ -320,7 +315,7 @@ private:
     void digit_strings(const WordList& words, std::size_t shortest, std::int64_t weight)
     {
         for (const Split& split : ContextSplits(span_, words).all())
-            if (split.middle.size() >= shortest && all_digit_bytes(split.middle))
+            if (split.middle.size() >= shortest && all_ascii_digits(split.middle))
                 emit(weight, [&] {
                     return field_text("number_part",
                                  std::string(split.prefix) + spell_digits(split.middle) + std::string(split.tail));

@@ -1,5 +1,7 @@
 #include "lang/vi/graph_utils.h"
 
+#include "text/ascii_chars.h"
+
 #include <cstddef>
 
 namespace tavro::normaliser::vi {
@@ -14,14 +16,6 @@ int number_digit(char c)
 bool number_all_zero(std::string_view digits)
 {
     return digits.find_first_not_of('0') == std::string_view::npos;
-}
-
-bool number_all_ascii_digits(std::string_view digits)
-{
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 // Whether one to three digits have a small reading.
@@ -209,7 +203,7 @@ void vi_push_two_digits(int tens, int units, std::string& out)
 
 bool vi_read_small(std::string_view digits, std::string& out, bool allow_zero)
 {
-    if (!number_all_ascii_digits(digits) || !number_small_ok(digits, allow_zero))
+    if (!all_ascii_digits(digits) || !number_small_ok(digits, allow_zero))
         return false;
     number_push_small(digits, out);
     return true;
@@ -248,7 +242,7 @@ ViReading vi_read_billions(std::string_view digits, std::string& out)
 ViReading vi_cardinal_weight(std::string_view digits)
 {
     const std::size_t n = digits.size();
-    if (n < 1 || n > 21 || !number_all_ascii_digits(digits))
+    if (n < 1 || n > 21 || !all_ascii_digits(digits))
         return {};
     if (n <= 3)
         return {number_small_ok(digits, true), 0};
@@ -262,7 +256,7 @@ ViReading vi_cardinal_weight(std::string_view digits)
 ViReading vi_read_cardinal(std::string_view digits, std::string& out)
 {
     const std::size_t n = digits.size();
-    if (n < 1 || n > 21 || !number_all_ascii_digits(digits))
+    if (n < 1 || n > 21 || !all_ascii_digits(digits))
         return {};
     if (n <= 3)
         return {vi_read_small(digits, out, true), 0};
