@@ -72,6 +72,40 @@ TEST(FieldCursor, ReadsFieldsInOrder)
     EXPECT_EQ(c->at(0), text_field("d", "2"));
 }
 
+TEST(FieldCursor, ReadsAnOptionalFieldAsAbsentPresentOrFailed)
+{
+    const FieldList fields{text_field("a", "1"), text_field("b", "q\"x"), nested_field("c", {text_field("d", "2")})};
+    struct Case {
+        std::size_t at;
+        std::string_view key;
+        bool failed;
+        std::optional<std::string_view> value;
+        std::size_t after;
+    };
+    const Case cases[] = {
+        {0, "z", false, std::nullopt, 0}, {0, "a", false, "1", 1}, {1, "b", true, std::nullopt, 1},
+        {2, "c", true, std::nullopt, 2},  {3, "a", false, std::nullopt, 3},
+    };
+    for (const Case& c : cases) {
+        FieldCursor cursor{&fields, c.at};
+        const OptionalText read = next_optional_text(cursor, c.key);
+        EXPECT_EQ(read.failed, c.failed) << c.key;
+        EXPECT_EQ(read.value, c.value) << c.key;
+        EXPECT_EQ(cursor.index, c.after) << c.key;
+        cursor.index = c.at;
+        bool failed = false;
+        EXPECT_EQ(next_optional_field(cursor, c.key, failed), c.value) << c.key;
+        EXPECT_EQ(failed, c.failed) << c.key;
+    }
+    // A failure stays reported through later reads that succeed.
+    FieldCursor cursor{&fields, 1};
+    bool failed = false;
+    next_optional_field(cursor, "b", failed);
+    cursor.index = 0;
+    EXPECT_EQ(next_optional_field(cursor, "a", failed), "1");
+    EXPECT_TRUE(failed);
+}
+
 TEST(WriteTokenFields, AQuotedFieldIsAppendedAsTheParserReadsIt)
 {
     std::string out = "tokens { ";

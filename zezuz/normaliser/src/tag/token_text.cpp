@@ -246,13 +246,21 @@ OptionalFieldValue next_optional_string_field(FieldCursor& cursor, std::string_v
     return {OptionalField::present, *value};
 }
 
+OptionalText next_optional_text(FieldCursor& cursor, std::string_view key)
+{
+    const OptionalFieldValue read = next_optional_string_field(cursor, key);
+    if (read.outcome == OptionalField::error)
+        return {true, std::nullopt};
+    if (read.outcome == OptionalField::absent)
+        return {};
+    return {false, read.value};
+}
+
 std::optional<std::string_view> next_optional_field(FieldCursor& cursor, std::string_view key, bool& failed)
 {
-    const OptionalFieldValue field = next_optional_string_field(cursor, key);
-    failed |= field.outcome == OptionalField::error;
-    if (field.outcome == OptionalField::present)
-        return field.value;
-    return std::nullopt;
+    const OptionalText field = next_optional_text(cursor, key);
+    failed |= field.failed;
+    return field.value;
 }
 
 const FieldList* next_nested_field(FieldCursor& cursor, std::string_view key)

@@ -55,5 +55,12 @@ inline bool at_end(const FieldCursor& cursor) { return cursor.index == cursor.fi
 // The next field's value when it has the key and a string value; a field of
 // the key with any other value sets failed.
 std::optional<std::string_view> next_optional_field(FieldCursor& cursor, std::string_view key, bool& failed);
+// The same as one result: no value when the next field has another key,
+// failed when it has the key and any other value.
+struct OptionalText {
+    bool failed = false;
+    std::optional<std::string_view> value;
+};
+OptionalText next_optional_text(FieldCursor& cursor, std::string_view key);
 
 } // namespace tavro::normaliser

@@ -36,27 +36,11 @@ bool key_is(const FieldCursor& cursor, std::string_view key)
     return field != nullptr && field->key == key;
 }
 
-// An optional string field: absent, its value, or a failure (none overall).
-struct Optional {
-    bool failed = false;
-    std::optional<std::string_view> value;
-};
-
-Optional optional_field(FieldCursor& cursor, std::string_view key)
-{
-    const OptionalFieldValue read = next_optional_string_field(cursor, key);
-    if (read.outcome == OptionalField::error)
-        return {true, std::nullopt};
-    if (read.outcome == OptionalField::absent)
-        return {};
-    return {false, read.value};
-}
-
 // Adds an optional string field's value to pieces when it is there; false
 // when the field fails.
 bool add_optional_field(FieldCursor& cursor, std::string_view key, Pieces& pieces)
 {
-    const Optional field = optional_field(cursor, key);
+    const OptionalText field = next_optional_text(cursor, key);
     if (field.value)
         pieces.emplace_back(*field.value);
     return !field.failed;
@@ -160,8 +144,8 @@ std::optional<std::string> ta_verbalize_decimal(const FieldList& fields)
     const auto integer = next_string_field(cursor, "integer_part");
     if (!integer)
         return std::nullopt;
-    const Optional fraction = optional_field(cursor, "fractional_part");
-    const Optional quantity = optional_field(cursor, "quantity");
+    const OptionalText fraction = next_optional_text(cursor, "fractional_part");
+    const OptionalText quantity = next_optional_text(cursor, "quantity");
     if (fraction.failed || quantity.failed || (!fraction.value && !quantity.value) || !at_end(cursor))
         return std::nullopt;
     if (quantity.value && std::ranges::find(ta_quantity_words(), *quantity.value) == ta_quantity_words().end())
@@ -196,7 +180,7 @@ std::optional<std::string> ta_verbalize_fraction(const FieldList& fields)
             return std::nullopt;
         return *out + std::string(*word);
     }
-    const Optional integer = optional_field(cursor, "integer_part");
+    const OptionalText integer = next_optional_text(cursor, "integer_part");
     const auto denominator = next_string_field(cursor, "denominator");
     const auto numerator = denominator ? next_string_field(cursor, "numerator") : std::nullopt;
     if (integer.failed || !denominator || !numerator || !at_end(cursor))
@@ -242,27 +226,27 @@ std::optional<std::string> ta_verbalize_money(const FieldList& fields)
     auto prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
-    const Optional lead = optional_field(cursor, "morphosyntactic_features");
+    const OptionalText lead = next_optional_text(cursor, "morphosyntactic_features");
     if (lead.failed)
         return std::nullopt;
     if (lead.value)
         *prefix += std::string(*lead.value) + " ";
     const bool currency_first = key_is(cursor, "currency_maj");
     std::optional<std::string_view> major, integer;
-    Optional fraction;
+    OptionalText fraction;
     if (currency_first) {
         major = next_string_field(cursor, "currency_maj");
         integer = next_string_field(cursor, "integer_part");
-        fraction = optional_field(cursor, "fractional_part");
+        fraction = next_optional_text(cursor, "fractional_part");
     } else {
         integer = next_string_field(cursor, "integer_part");
-        fraction = optional_field(cursor, "fractional_part");
+        fraction = next_optional_text(cursor, "fractional_part");
         major = next_string_field(cursor, "currency_maj");
     }
     if (!major || !integer || fraction.failed)
         return std::nullopt;
-    const Optional minor = optional_field(cursor, "currency_min");
-    const Optional trail = optional_field(cursor, "morphosyntactic_features");
+    const OptionalText minor = next_optional_text(cursor, "currency_min");
+    const OptionalText trail = next_optional_text(cursor, "morphosyntactic_features");
     if (minor.failed || trail.failed || !at_end(cursor))
         return std::nullopt;
     if (trail.value)
@@ -317,12 +301,12 @@ std::optional<std::string> ta_verbalize_time(const FieldList& fields)
     if (!hours)
         return std::nullopt;
     pieces.push_back(clock_piece(*hours, "ஒரு மணி", " மணி"));
-    const Optional minutes = optional_field(cursor, "minutes");
+    const OptionalText minutes = next_optional_text(cursor, "minutes");
     if (minutes.failed)
         return std::nullopt;
     if (minutes.value)
         pieces.push_back(clock_piece(*minutes.value, "ஒரு நிமிடம்", " நிமிடங்கள்"));
-    const Optional seconds = optional_field(cursor, "seconds");
+    const OptionalText seconds = next_optional_text(cursor, "seconds");
     if (seconds.failed || (seconds.value && !minutes.value))
         return std::nullopt;
     if (seconds.value)
@@ -381,7 +365,7 @@ std::optional<std::string> ta_verbalize_electronic(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     Pieces pieces;
-    const Optional protocol = optional_field(cursor, "protocol");
+    const OptionalText protocol = next_optional_text(cursor, "protocol");
     if (protocol.failed)
         return std::nullopt;
     if (protocol.value) {
@@ -390,7 +374,7 @@ std::optional<std::string> ta_verbalize_electronic(const FieldList& fields)
             return std::nullopt;
         pieces.emplace_back(*words);
     }
-    const Optional user = optional_field(cursor, "username");
+    const OptionalText user = next_optional_text(cursor, "username");
     if (user.failed)
         return std::nullopt;
     if (user.value) {
@@ -422,7 +406,7 @@ std::optional<std::string> ta_verbalize_roman(const FieldList& fields)
     Pieces pieces;
     if (is_flag(cursor, "preserve_order"))
         ++cursor.index;
-    const Optional lead = optional_field(cursor, "key_cardinal");
+    const OptionalText lead = next_optional_text(cursor, "key_cardinal");
     if (lead.failed)
         return std::nullopt;
     if (lead.value)
@@ -430,7 +414,7 @@ std::optional<std::string> ta_verbalize_roman(const FieldList& fields)
     const auto integer = next_string_field(cursor, "integer");
     if (!integer)
         return std::nullopt;
-    const Optional ordinal = optional_field(cursor, "default_ordinal");
+    const OptionalText ordinal = next_optional_text(cursor, "default_ordinal");
     if (ordinal.failed)
         return std::nullopt;
     if (ordinal.value) {
@@ -441,7 +425,7 @@ std::optional<std::string> ta_verbalize_roman(const FieldList& fields)
             return std::nullopt;
         pieces.emplace_back(*words);
     }
-    const Optional trail = optional_field(cursor, "key_cardinal");
+    const OptionalText trail = next_optional_text(cursor, "key_cardinal");
     if (trail.failed)
         return std::nullopt;
     if (trail.value)

@@ -84,16 +84,6 @@ bool shortcut(const TokenField& field, std::string& out)
 
 } // namespace
 
-OptionalString te_optional_field(FieldCursor& cursor, std::string_view key)
-{
-    const OptionalFieldValue read = next_optional_string_field(cursor, key);
-    if (read.outcome == OptionalField::error)
-        return {true, std::nullopt};
-    if (read.outcome == OptionalField::absent)
-        return {false, std::nullopt};
-    return {false, read.value};
-}
-
 bool te_at_end(const FieldCursor& cursor)
 {
     return cursor.index == cursor.fields->size();

@@ -31,12 +31,6 @@ std::optional<std::string> te_verbalize_roman(const FieldList& fields);
 std::string te_hours_and_minutes(std::string_view hours, std::string_view minutes);
 std::string te_denominator_locative(std::string_view word);
 
-// Reads an optional string field: absent (nullopt inside), or a failure.
-struct OptionalString {
-    bool failed = false;
-    std::optional<std::string_view> value;
-};
-OptionalString te_optional_field(FieldCursor& cursor, std::string_view key);
 bool te_at_end(const FieldCursor& cursor);
 
 // The optional string fields of the keys, in their order, as the last fields;
@@ -47,7 +41,7 @@ te_optional_fields_to_end(FieldCursor& cursor, const std::array<std::string_view
 {
     std::array<std::optional<std::string_view>, N> values;
     for (std::size_t i = 0; i < N; ++i) {
-        const OptionalString read = te_optional_field(cursor, keys[i]);
+        const OptionalText read = next_optional_text(cursor, keys[i]);
         if (read.failed)
             return std::nullopt;
         values[i] = read.value;

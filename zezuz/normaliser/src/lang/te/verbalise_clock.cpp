@@ -49,13 +49,13 @@ std::optional<std::string> te_verbalize_date(const FieldList& fields)
 std::optional<std::string> te_verbalize_time(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalString period = te_optional_field(cursor, "day_period");
+    const OptionalText period = next_optional_text(cursor, "day_period");
     const std::optional<std::string_view> hours = period.failed ? std::nullopt : next_string_field(cursor, "hours");
     if (!hours)
         return std::nullopt;
-    const OptionalString minutes = te_optional_field(cursor, "minutes");
-    const OptionalString seconds = minutes.failed ? OptionalString{true, {}} : te_optional_field(cursor, "seconds");
-    const OptionalString zone = seconds.failed ? OptionalString{true, {}} : te_optional_field(cursor, "zone");
+    const OptionalText minutes = next_optional_text(cursor, "minutes");
+    const OptionalText seconds = minutes.failed ? OptionalText{true, {}} : next_optional_text(cursor, "seconds");
+    const OptionalText zone = seconds.failed ? OptionalText{true, {}} : next_optional_text(cursor, "zone");
     if (zone.failed || !te_at_end(cursor) || (seconds.value && !minutes.value))
         return std::nullopt;
     std::string out;
@@ -79,12 +79,12 @@ std::optional<std::string> te_verbalize_time(const FieldList& fields)
 std::optional<std::string> te_verbalize_telephone(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalString country = te_optional_field(cursor, "country_code");
+    const OptionalText country = next_optional_text(cursor, "country_code");
     const std::optional<std::string_view> number =
         country.failed ? std::nullopt : next_string_field(cursor, "number_part");
     if (!number)
         return std::nullopt;
-    const OptionalString extension = te_optional_field(cursor, "extension");
+    const OptionalText extension = next_optional_text(cursor, "extension");
     if (extension.failed || !te_at_end(cursor))
         return std::nullopt;
     std::string out;

@@ -138,7 +138,7 @@ std::optional<std::string> letter_by_letter(std::string_view text)
 std::optional<std::string> te_verbalize_electronic(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalString fragment = te_optional_field(cursor, "fragment_id");
+    const OptionalText fragment = next_optional_text(cursor, "fragment_id");
     if (fragment.failed)
         return std::nullopt;
     if (fragment.value) {
@@ -184,7 +184,7 @@ std::optional<std::string> te_verbalize_roman(const FieldList& fields)
     FieldCursor cursor{&fields};
     skip_preserve_order(cursor);
     std::optional<std::string> out;
-    const OptionalString key_first = te_optional_field(cursor, "key_cardinal");
+    const OptionalText key_first = next_optional_text(cursor, "key_cardinal");
     if (key_first.failed)
         return std::nullopt;
     const std::optional<std::string_view> integer = next_string_field(cursor, "integer");
@@ -196,8 +196,8 @@ std::optional<std::string> te_verbalize_roman(const FieldList& fields)
             return std::nullopt;
         out = std::string(*key_first.value) + " " + std::string(*number);
     } else {
-        const OptionalString ordinal = te_optional_field(cursor, "default_ordinal");
-        const OptionalString key = ordinal.failed ? OptionalString{true, {}} : te_optional_field(cursor, "key_cardinal");
+        const OptionalText ordinal = next_optional_text(cursor, "default_ordinal");
+        const OptionalText key = ordinal.failed ? OptionalText{true, {}} : next_optional_text(cursor, "key_cardinal");
         if (key.failed || (!ordinal.value && !key.value))
             return std::nullopt;
         if (ordinal.value) {

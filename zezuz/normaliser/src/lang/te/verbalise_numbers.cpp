@@ -37,8 +37,8 @@ std::optional<std::string> te_verbalize_decimal(const FieldList& fields)
     const std::optional<std::string_view> integer = prefix ? next_string_field(cursor, "integer_part") : std::nullopt;
     if (!integer)
         return std::nullopt;
-    const OptionalString fraction = te_optional_field(cursor, "fractional_part");
-    const OptionalString quantity = fraction.failed ? OptionalString{true, {}} : te_optional_field(cursor, "quantity");
+    const OptionalText fraction = next_optional_text(cursor, "fractional_part");
+    const OptionalText quantity = fraction.failed ? OptionalText{true, {}} : next_optional_text(cursor, "quantity");
     if (quantity.failed || !te_at_end(cursor) || (!fraction.value && !quantity.value))
         return std::nullopt;
     if (quantity.value && !te_is_scale_word(*quantity.value))
@@ -57,7 +57,7 @@ std::optional<std::string> te_verbalize_fraction(const FieldList& fields)
     const std::optional<std::string> prefix = minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
-    const OptionalString idiom = te_optional_field(cursor, "morphosyntactic_features");
+    const OptionalText idiom = next_optional_text(cursor, "morphosyntactic_features");
     if (idiom.failed)
         return std::nullopt;
     if (idiom.value) {
@@ -65,7 +65,7 @@ std::optional<std::string> te_verbalize_fraction(const FieldList& fields)
             return std::nullopt;
         return std::string(*prefix) + std::string(*idiom.value);
     }
-    const OptionalString whole = te_optional_field(cursor, "integer_part");
+    const OptionalText whole = next_optional_text(cursor, "integer_part");
     const std::optional<std::string_view> denominator =
         whole.failed ? std::nullopt : next_string_field(cursor, "denominator");
     const std::optional<std::string_view> numerator =
@@ -82,7 +82,7 @@ std::optional<std::string> te_verbalize_fraction(const FieldList& fields)
 std::optional<std::string> te_verbalize_measure(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalString rate = te_optional_field(cursor, "morphosyntactic_features");
+    const OptionalText rate = next_optional_text(cursor, "morphosyntactic_features");
     if (rate.failed || te_at_end(cursor))
         return std::nullopt;
     const TokenField& number = fields[cursor.index];
@@ -114,11 +114,11 @@ std::optional<std::string> te_verbalize_measure(const FieldList& fields)
 std::optional<std::string> te_verbalize_money(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    const OptionalString rate = te_optional_field(cursor, "morphosyntactic_features");
+    const OptionalText rate = next_optional_text(cursor, "morphosyntactic_features");
     const std::optional<std::string> prefix = rate.failed ? std::nullopt : minus_prefix(cursor, minus_word);
     if (!prefix)
         return std::nullopt;
-    const OptionalString leading = te_optional_field(cursor, "currency_maj");
+    const OptionalText leading = next_optional_text(cursor, "currency_maj");
     if (leading.failed)
         return std::nullopt;
     const std::optional<std::string_view> amount = next_string_field(cursor, "integer_part");
@@ -130,8 +130,8 @@ std::optional<std::string> te_verbalize_money(const FieldList& fields)
         if (!currency)
             return std::nullopt;
     }
-    const OptionalString fraction = te_optional_field(cursor, "fractional_part");
-    const OptionalString minor = fraction.failed ? OptionalString{true, {}} : te_optional_field(cursor, "currency_min");
+    const OptionalText fraction = next_optional_text(cursor, "fractional_part");
+    const OptionalText minor = fraction.failed ? OptionalText{true, {}} : next_optional_text(cursor, "currency_min");
     if (minor.failed || !te_at_end(cursor))
         return std::nullopt;
     if (leading.value && (!fraction.value || !te_is_currency_name(*leading.value)))
