@@ -141,6 +141,23 @@ TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl)
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
 }
 
+// The text asks for the focus again a little after it opens, in case what
+// opened it took the focus back; a key the author presses meanwhile keeps
+// the focus where it went.
+TEST_F(WriteTab, TheAuthorsOwnMoveRightAfterOpeningKeepsTheFocusWhereItWent) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  ui::testing::activate(*window_);
+  waitForTextFocus();
+  ui::testing::pressKeyIn(*window_, GDK_KEY_Tab, GDK_CONTROL_MASK);
+  Gtk::Widget* chosen = window_->get_focus();
+  ASSERT_NE(chosen, &view.textView());
+  EXPECT_FALSE(platform::testing::waitUntil([&] { return view.textView().is_focus(); }, std::chrono::seconds(1)))
+      << "the text took the focus back from the author";
+  EXPECT_EQ(window_->get_focus(), chosen);
+}
+
 // The size follows the font scale setting at once, the text kept.
 TEST_F(WriteTab, TheTextSizeFollowsTheFontScale) {
   TavroApp& app = start();

@@ -19,10 +19,12 @@
 namespace tavro::ui::testing {
 
 // A key press through the window's own handling, with the hardware code
-// that key bindings (Tab, the arrows) are looked up by.
+// that key bindings (Tab, the arrows) are looked up by, stamped with the
+// time as the display stamps its events.
 inline void pressKeyIn(Gtk::Widget& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
   event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->key.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
   event->key.keyval = keyval;
   event->key.state = modifiers;
   event->key.send_event = TRUE;

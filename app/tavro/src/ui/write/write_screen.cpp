@@ -22,6 +22,7 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>
+#include <gtkmm/window.h>
 
 namespace tavro::ui::write {
 
@@ -117,7 +118,10 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   onState(links_.editor.state());
 }
 
-WriteScreen::~WriteScreen() { *alive_ = false; }
+WriteScreen::~WriteScreen() {
+  *alive_ = false;
+  authorFocusMoves_.disconnect();
+}
 
 Gtk::Widget* WriteScreen::buildHeader() {
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -485,14 +489,32 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
 // taken before it. What opened the document may still move the focus in
 // its own handling (a menu or a dial closing gives it back to its button),
 // so the text asks again a little later, while it still shows and has
-// lost it.
+// lost it, unless the author moved the focus meanwhile: a control clicked
+// or a key that walks away from the text keeps it.
 void WriteScreen::focusOpenedDocument() {
   if (!focusPending_ || !view_ || !view_->textView().get_mapped()) return;
   focusPending_ = false;
   view_->textView().grab_focus();
+  auto movedByAuthor = std::make_shared<bool>(false);
+  authorFocusMoves_.disconnect();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    // The press that opened the document (a menu's key) may still move the
+    // focus in its own handling; only a later one is the author's.
+    const guint32 openedBy = gtk_get_current_event_time();
+    authorFocusMoves_ = window->signal_set_focus().connect([movedByAuthor, openedBy](Gtk::Widget*) {
+      GdkEvent* cause = gtk_get_current_event();
+      if (!cause) return;
+      const bool press =
+          cause->type == GDK_BUTTON_PRESS || cause->type == GDK_KEY_PRESS || cause->type == GDK_TOUCH_BEGIN;
+      if (press && gdk_event_get_time(cause) != openedBy) *movedByAuthor = true;
+      gdk_event_free(cause);
+    });
+  }
   Glib::signal_timeout().connect_once(
-      [this, alive = alive_, revision = viewRevision_] {
-        if (!*alive || !view_ || viewRevision_ != revision) return;
+      [this, alive = alive_, revision = viewRevision_, movedByAuthor] {
+        if (!*alive) return;
+        authorFocusMoves_.disconnect();
+        if (*movedByAuthor || !view_ || viewRevision_ != revision) return;
         Gtk::TextView& shown = view_->textView();
         if (shown.get_mapped() && !shown.has_focus()) shown.grab_focus();
       },
