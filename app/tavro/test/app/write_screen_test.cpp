@@ -1,8 +1,8 @@
 // The write tab in the running application: the first document of a new
 // project in the editor view, typed into through the view's input method and
 // saved, and the screen's states around it.
-#include "write_tab_fixture.hpp"
 #include "../ui/keyboard_walk.hpp"
+#include "write_tab_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
@@ -82,8 +82,8 @@ TEST_F(WriteTab, AFailedSaveShowsTheBannerUntilRetrySucceeds) {
 
   fs::remove_all(file);
   click("write.saveFailed.retry");
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.editor().state().saveStatus == bloc::SaveStatus::saved; }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().saveStatus == bloc::SaveStatus::saved; },
+                                           kLimit));
   EXPECT_FALSE(shows("write.saveFailed"));
   EXPECT_NE(services::testing::readFile(file).find("Gulls."), std::string::npos);
 }
@@ -287,8 +287,8 @@ TEST_F(WriteTab, WithoutAProjectTheTitleReadsNoProjectAndLeadsToManage) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   std::vector<std::string> went;
-  ui::write::ProjectTitleButton title(false, {state.shell(), nullptr, nullptr,
-                                              [&went](const std::string& to) { went.push_back(to); }});
+  ui::write::ProjectTitleButton title(
+      false, {state.shell(), nullptr, nullptr, [&went](const std::string& to) { went.push_back(to); }});
   ASSERT_FALSE(state.shell().state().project.has_value());
   EXPECT_EQ(title.shownText(), "NO PROJECT ▾");
   EXPECT_EQ(std::string(title.get_accessible()->get_name()), "Project: No project. Open Manage");

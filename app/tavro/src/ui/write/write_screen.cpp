@@ -2,6 +2,7 @@
 
 #include "tavro/ui/editor_style_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
+#include "tavro/ui/write/keyboard_more.hpp"
 #include "tavro/ui/write/paragraph_menu.hpp"
 #include "tavro/ui/write/read_aloud_bar.hpp"
 #include "tavro/ui/write/rendered_tints.hpp"
@@ -9,7 +10,6 @@
 #include "tavro/ui/write/status_text.hpp"
 #include "tavro/ui/write/write_ai_overlay.hpp"
 #include "tavro/ui/write/write_document_actions.hpp"
-#include "tavro/ui/write/keyboard_more.hpp"
 #include "tavro/ui/write/write_voice.hpp"
 
 #include "tavro/ui/shared/keyed_menu.hpp"
@@ -477,9 +477,9 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   editorArea_.add(*view_);
   view_->show_all();
   if (links_.later.prerenderer && state.docId) {
-    tints_ = std::make_unique<RenderedTints>(RenderedTintsLinks{*view_, viewOps_, *state.docId, *links_.later.prerenderer,
-                                                               links_.editor, links_.settings, links_.planNotes,
-                                                               *links_.clock, colors.green});
+    tints_ = std::make_unique<RenderedTints>(
+        RenderedTintsLinks{*view_, viewOps_, *state.docId, *links_.later.prerenderer, links_.editor, links_.settings,
+                           links_.planNotes, *links_.clock, colors.green});
   }
   if (ai_) ai_->attach(*view_);
 }
@@ -524,7 +524,7 @@ void WriteScreen::focusOpenedDocument() {
 // Only where dictation is provided.
 void WriteScreen::attachVoice() {
   if (!links_.later.dictation || !links_.later.voiceTarget) return;
-  WriteVoiceLinks links{links_.editor, links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
+  WriteVoiceLinks links{links_.editor,          links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
                         links_.projectTitle.go, links_.session};
   WriteVoicePlaces places{*this,
                           tools_,

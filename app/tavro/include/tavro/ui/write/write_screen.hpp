@@ -3,13 +3,13 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
-#include <tavro/bloc/shared/later_holders.hpp>
-#include <tavro/data/binder_repository.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
+#include <tavro/data/binder_repository.hpp>
+#include <tavro/data/project_session.hpp>
 #include <tavro/ui/write/character_voice_section.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
-#include <tavro/data/project_session.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -115,9 +115,9 @@ class WriteScreen : public Gtk::Box {
   Gtk::Box tools_;  // the script bar, when a script shows, and the keyboard row
   std::unique_ptr<class ScriptBar> scriptBar_;
   std::unique_ptr<class KeyboardRow> keyboardRow_;
-  std::unique_ptr<class WriteVoice> voice_;  // only where dictation is provided
+  std::unique_ptr<class WriteVoice> voice_;                // only where dictation is provided
   std::unique_ptr<CharacterVoiceSection> characterVoice_;  // only where the voices are provided
-  std::unique_ptr<class RenderedTints> tints_;  // only where the prerenderer is provided
+  std::unique_ptr<class RenderedTints> tints_;             // only where the prerenderer is provided
   std::int64_t viewRevision_ = -1;
   double viewFontScale_ = 0.0;
   bool viewSpeakers_ = true;
