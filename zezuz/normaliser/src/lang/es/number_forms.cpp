@@ -1,5 +1,6 @@
 #include "lang/es/number_forms.h"
 #include "lang/es/text_edits.h"
+#include "text/split.h"
 
 #include <algorithm>
 
@@ -12,18 +13,6 @@ namespace {
 bool ends_word(std::string_view text, std::size_t at)
 {
     return at == text.size() || text[at] == '"' || text[at] == ',' || text[at] == ' ';
-}
-
-std::vector<std::string_view> split_words(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    std::size_t a = 0;
-    while (a <= text.size()) {
-        const std::size_t b = std::min(text.find(' ', a), text.size());
-        out.push_back(text.substr(a, b - a));
-        a = b + 1;
-    }
-    return out;
 }
 
 bool is_hundreds(std::string_view w)
@@ -57,7 +46,7 @@ std::string es_feminine(std::string_view text)
     if (text.find("ientos") == std::string_view::npos && text.find("un") == std::string_view::npos &&
         text.find("ún") == std::string_view::npos)
         return std::string(text);
-    const std::vector<std::string_view> words = split_words(text);
+    const std::vector<std::string_view> words = split_all(text, ' ');
     std::vector<std::string> out(words.begin(), words.end());
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!is_hundreds(words[i]))

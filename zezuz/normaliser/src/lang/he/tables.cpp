@@ -1,6 +1,7 @@
 #include "lang/he/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_map.h"
 #include "lang/common/embedded_table.h"
 #include "lang/common/last_code_point.h"
 #include "lang/he/embedded_tables.h"
@@ -11,19 +12,6 @@
 
 namespace tavro::normaliser::he {
 namespace {
-
-// A two-column table as a map from its first column to its second.
-template <std::string_view (*Text)()>
-const std::unordered_map<std::string, std::string>& map_of()
-{
-    static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
-        std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : embedded_rows<Text>())
-            out.emplace(row[0], row[1]);
-        return out;
-    });
-    return map.get();
-}
 
 std::vector<std::string> words_by_value(const Rows& rows, unsigned step)
 {
@@ -98,13 +86,7 @@ const std::vector<std::string>& he_ordinal_words() { return by_value<tables::ord
 
 const std::unordered_map<std::string, std::string>& he_definite_ordinals()
 {
-    static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
-        std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : embedded_rows<tables::definite_ordinals_tsv>())
-            out.emplace(row[0], row[1]);
-        return out;
-    });
-    return map.get();
+    return embedded_map<tables::definite_ordinals_tsv>();
 }
 
 const std::vector<std::string>& he_roman_ordinals(bool masculine)
@@ -150,7 +132,7 @@ const std::unordered_map<std::string, std::vector<std::string>>& he_whitelist()
     return map.get();
 }
 
-const std::unordered_map<std::string, std::string>& he_fraction_names() { return map_of<tables::fractions_tsv>(); }
+const std::unordered_map<std::string, std::string>& he_fraction_names() { return embedded_map<tables::fractions_tsv>(); }
 
 const WordTable& he_whitelist_start_words()
 {
@@ -209,7 +191,7 @@ const WordTable& he_date_start_words()
     return table.get();
 }
 
-const std::unordered_map<std::string, std::string>& he_electronic_words() { return map_of<tables::electronic_words_tsv>(); }
+const std::unordered_map<std::string, std::string>& he_electronic_words() { return embedded_map<tables::electronic_words_tsv>(); }
 
 const std::vector<std::string>& he_letter_names()
 {

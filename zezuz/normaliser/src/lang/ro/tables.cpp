@@ -1,6 +1,7 @@
 #include "lang/ro/tables.h"
 
 #include "built_once.h"
+#include "lang/common/embedded_map.h"
 #include "lang/common/embedded_table.h"
 #include "lang/ro/embedded_tables.h"
 #include "text/table_cells.h"
@@ -25,18 +26,6 @@ const Pairs& pairs_of()
         return out;
     });
     return pairs.get();
-}
-
-template <std::string_view (*Text)()>
-const std::unordered_map<std::string, std::string>& map_of()
-{
-    static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
-        std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : embedded_rows<Text>())
-            out.try_emplace(row[0], row[1]);
-        return out;
-    });
-    return map.get();
 }
 
 template <std::string_view (*Text)()>
@@ -198,7 +187,7 @@ const std::unordered_set<std::u32string>& ro_tagger_abbreviations()
 
 const std::unordered_map<std::string, std::string>& ro_abbreviation_table()
 {
-    return map_of<tables::abbreviations_tsv>();
+    return embedded_map<tables::abbreviations_tsv>();
 }
 
 const std::vector<char32_t>& ro_unit_signs()
@@ -227,12 +216,12 @@ const Pairs& ro_era_suffixes()
 
 const std::unordered_map<std::string, std::string>& ro_decades()
 {
-    return map_of<tables::decades_tsv>();
+    return embedded_map<tables::decades_tsv>();
 }
 
 bool ro_is_decade_year(std::string_view year)
 {
-    return map_of<tables::decade_years_tsv>().count(std::string(year)) != 0;
+    return embedded_map<tables::decade_years_tsv>().count(std::string(year)) != 0;
 }
 
 const Pairs& ro_title_prefixes()
@@ -253,7 +242,7 @@ const std::vector<std::string>& ro_ruler_names()
 
 bool ro_is_domain_word(std::string_view word)
 {
-    return map_of<tables::domain_words_tsv>().count(std::string(word)) != 0;
+    return embedded_map<tables::domain_words_tsv>().count(std::string(word)) != 0;
 }
 
 const Pairs& ro_url_prefixes()
