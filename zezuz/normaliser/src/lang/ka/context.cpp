@@ -41,7 +41,7 @@ struct SpanFeatures {
 SpanFeatures features_of(std::string_view span)
 {
     SpanFeatures f;
-    ka_all_chars(span, [&f](char32_t c) {
+    every_code_point(span, [&f](char32_t c) {
         const bool digit = c >= '0' && c <= '9';
         const bool white = is_span_white(c);
         const bool hyphen = c == '-' || c == 0x2013 || c == 0x2014 || c == 0x058A;
@@ -211,7 +211,7 @@ std::optional<std::string> power_words(std::string_view text)
     if (const auto number = short_number_words(base))
         return *number + " " + std::string(power);
     std::size_t count = 0;
-    const bool variable = !base.empty() && ka_all_chars(base, [&count](char32_t c) {
+    const bool variable = !base.empty() && every_code_point(base, [&count](char32_t c) {
         return ++count == 1 ? ka_is_letter(c) || is_greek_variable(c) : ka_is_letter(c);
     });
     if (!variable || count > longest_variable)
@@ -269,7 +269,7 @@ bool is_number_with_ending(std::string_view text)
         if (before.empty() || !is_ascii_digits(before))
             return false;
         return after.starts_with("ე") || (before == "1" && after.starts_with("ლ")) ||
-               (!after.empty() && ka_all_chars(after, ka_is_georgian_script));
+               (!after.empty() && every_code_point(after, ka_is_georgian_script));
     }
     return false;
 }
@@ -280,7 +280,7 @@ std::optional<std::string> code_words(std::string_view text)
     bool letter = false;
     bool digit = false;
     char32_t previous = 0;
-    bool shaped = ka_all_chars(text, [&](char32_t c) {
+    bool shaped = every_code_point(text, [&](char32_t c) {
         const bool separator = is_code_separator(c);
         if (separator && (previous == 0 || is_code_separator(previous)))
             return false;

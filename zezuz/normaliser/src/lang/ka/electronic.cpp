@@ -58,7 +58,7 @@ std::string telephone_token(std::string_view number_part)
 
 bool all_address_chars(std::string_view text, bool at_allowed)
 {
-    return ka_all_chars(text, [at_allowed](char32_t c) { return ka_is_address_char(c) && (at_allowed || c != '@'); });
+    return every_code_point(text, [at_allowed](char32_t c) { return ka_is_address_char(c) && (at_allowed || c != '@'); });
 }
 
 std::string electronic_token(std::string_view first_key, std::string_view first, std::string_view domain)
@@ -81,7 +81,7 @@ bool is_plain_domain(std::string_view span)
     const std::string_view after = span.substr(dot + 1);
     const std::string_view top = after.substr(0, after.find('/'));
     std::size_t letters = 0;
-    const bool only_letters = ka_all_chars(top, [&letters](char32_t c) {
+    const bool only_letters = every_code_point(top, [&letters](char32_t c) {
         ++letters;
         return ka_is_letter(c);
     });

@@ -215,7 +215,7 @@ StemAndEnding ka_split_hyphen_suffix(std::string_view text)
         return {text, std::nullopt};
     const std::string_view ending = text.substr(at + length);
     std::size_t letters = 0;
-    const bool georgian = ka_all_chars(ending, [&](char32_t c) {
+    const bool georgian = every_code_point(ending, [&](char32_t c) {
         ++letters;
         return is_georgian_letter(c);
     });
@@ -226,7 +226,7 @@ StemAndEnding ka_split_hyphen_suffix(std::string_view text)
 
 bool ka_is_number_like(std::string_view text, bool allow_georgian)
 {
-    return ka_all_chars(text, [allow_georgian](char32_t c) {
+    return every_code_point(text, [allow_georgian](char32_t c) {
         return (c >= '0' && c <= '9') || c == ' ' || c == '\'' || c == ',' || c == '-' || c == '.' || c == ':' || c == 's' ||
                c == 0x00A0 || c == 0x058A || c == 0x2013 || c == 0x2014 || c == 0x2212 ||
                (allow_georgian && is_georgian_letter(c));

@@ -4,6 +4,7 @@
 // token texts (plain, negative, ranges, endings, decades, comma lists,
 // colon pairs), decimal fields, Roman numerals and ordinal markers.
 
+#include "lang/common/every_code_point.h"
 #include "lang/ka/graph_utils.h"
 #include "text/utf8.h"
 
@@ -24,18 +25,6 @@ struct TokenReading {
     double cost = 0;
 };
 
-// Whether every character of the text passes the test, read in place.
-template <class Test>
-bool ka_all_chars(std::string_view text, Test&& test)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        if (!test(decode_at(text, i, length)))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 // A Georgian letter, Mkhedruli or Mtavruli.
 inline bool ka_is_georgian_script(char32_t c) { return (c >= 0x10D0 && c <= 0x10FA) || (c >= 0x1C90 && c <= 0x1CBA); }

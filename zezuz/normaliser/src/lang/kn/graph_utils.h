@@ -4,6 +4,7 @@
 // and the cardinal and decimal fields of the numeric and amount readers.
 
 #include "lang/common/code_points.h"
+#include "lang/common/every_code_point.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -22,7 +23,7 @@ bool kn_is_digit(char32_t c);
 bool kn_all_digits(std::string_view text);
 // Whether a UTF-8 text holds a digit.
 bool kn_has_digit(std::string_view text);
-// Whether test holds for some (every) code point of a UTF-8 text.
+// Whether test holds for some code point of a UTF-8 text.
 template <class Test>
 bool kn_any_char(std::string_view text, Test&& test)
 {
@@ -30,11 +31,6 @@ bool kn_any_char(std::string_view text, Test&& test)
         if (test(decode_at(text, i, length)))
             return true;
     return false;
-}
-template <class Test>
-bool kn_every_char(std::string_view text, Test&& test)
-{
-    return !kn_any_char(text, [&](char32_t c) { return !test(c); });
 }
 // "00" or "೦೦": minutes that a clock time may leave unsaid.
 inline bool kn_is_double_zero(std::string_view s) { return s == "00" || s == "\u0CE6\u0CE6"; }

@@ -188,7 +188,7 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
     kn_telephone_readings(chunk, out);
     if (!chunk.empty() && electronic_may_start(chunk))
         kn_electronic_readings(chunk, out);
-    if (kn_any_char(chunk, is_unicode_white_space) || kn_every_char(chunk, kn_is_digit))
+    if (kn_any_char(chunk, is_unicode_white_space) || every_code_point(chunk, kn_is_digit))
         return;
     if (!kn_any_char(chunk, [](char32_t c) { return kn_is_digit(c) || c == '-' || c == '/' || c == '^' || c == 0xB2 || c == 0xB3; }))
         return;
@@ -198,7 +198,7 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
         kn_power_readings(chunk, out);
     kn_dotted_readings(chunk, out);
     // Forms the other readers take, tested cheapest first.
-    if (kn_every_char(chunk, [](char32_t c) { return is_ascii_letter(c) || c == '-' || c == '/'; }) || is_dimension(chunk) ||
+    if (every_code_point(chunk, [](char32_t c) { return is_ascii_letter(c) || c == '-' || c == '/'; }) || is_dimension(chunk) ||
         is_written_ordinal(chunk) || is_decade(chunk) || is_money(chunk) || is_measure(chunk))
         return;
     if (chunk.find("²") != std::string_view::npos || chunk.find("³") != std::string_view::npos ||

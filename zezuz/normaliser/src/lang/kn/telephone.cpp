@@ -39,7 +39,7 @@ bool skippable(char c) { return c == ' ' || c == '-' || c == ':'; }
 
 bool holds_digit_or_space(std::string_view text)
 {
-    return !kn_every_char(text, [](char32_t c) { return !kn_is_digit(c) && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != 0xA0; });
+    return !every_code_point(text, [](char32_t c) { return !kn_is_digit(c) && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != 0xA0; });
 }
 
 void add_number_part(KnReadings& out, std::int64_t weight, const std::string& value)
@@ -52,7 +52,7 @@ void add_number_part(KnReadings& out, std::int64_t weight, const std::string& va
 void plus_numbers(std::string_view chunk, std::size_t digit_count, KnReadings& out)
 {
     const std::string_view q = chunk.substr(1);
-    if (kn_every_char(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '-' || c == '.'; }))
+    if (every_code_point(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '-' || c == '.'; }))
         for (std::size_t k = 1; k <= 3; ++k) {
             const auto points = to_code_points(q);
             if (points.size() < k)
@@ -76,7 +76,7 @@ void plus_numbers(std::string_view chunk, std::size_t digit_count, KnReadings& o
             });
         }
     if (digit_count >= 7 && digit_count <= 15 &&
-        kn_every_char(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; })) {
+        every_code_point(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; })) {
         const auto words = kn_read_digit_by_digit(digits_of(chunk));
         out.add(keyword_number_weight, -1, KnHead::name, [&] { return kn_name_token("ಪ್ಲಸ್ " + *words); });
     }
@@ -117,7 +117,7 @@ void keyword_numbers(std::string_view chunk, KnReadings& out)
 
 void telephone_numbers(std::string_view chunk, const std::string& digits, KnReadings& out)
 {
-    if (!kn_every_char(chunk, is_group_char))
+    if (!every_code_point(chunk, is_group_char))
         return;
     const std::size_t n = code_point_count(digits);
     const std::size_t separators = static_cast<std::size_t>(std::count_if(chunk.begin(), chunk.end(), [](char c) {
@@ -167,7 +167,7 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
     const bool pin = !card && chunk.find("ಪಿನ್") != std::string_view::npos;
     if (!card && !pin) {
         const char c0 = chunk[0];
-        const bool numeric_shape = kn_every_char(chunk, [](char32_t c) { return is_group_char(c) || c == '+'; });
+        const bool numeric_shape = every_code_point(chunk, [](char32_t c) { return is_group_char(c) || c == '+'; });
         if (c0 == '(' || c0 == '+') {
             if (!numeric_shape)
                 return;
