@@ -226,9 +226,7 @@ std::optional<std::string> ar_verbalize_items(const TokenItems& items)
 
 std::optional<std::string> ar_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, ar_counted_form))
-        return ar_verbalize_items(*agreed);
-    return ar_verbalize_items(items);
+    return verbalize_with_counted_nouns(items, ar_counted_form, ar_verbalize_items);
 }
 
 } // namespace tavro::normaliser::ar

@@ -24,6 +24,17 @@ using CountedNounForm = std::optional<std::string> (*)(std::string_view number, 
 // changes, so that the caller verbalises the items it has.
 std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form);
 
+// The items spoken by verbalize, after agree_with_counted_nouns where it
+// changes any cardinal, else as they are.
+template <class Verbalize>
+std::optional<std::string> verbalize_with_counted_nouns(const TokenItems& items, CountedNounForm form,
+                                                        Verbalize&& verbalize)
+{
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, form))
+        return verbalize(*agreed);
+    return verbalize(items);
+}
+
 // The words of text split at spaces, each changed by change (which returns
 // none to keep a word), joined again; none when nothing changed. Words
 // from the first index first on.

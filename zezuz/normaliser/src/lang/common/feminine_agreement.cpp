@@ -40,9 +40,8 @@ std::optional<std::string> feminine_counted_form(const FeminineAgreement& agreem
 std::optional<std::string> verbalize_agreeing_sentence(const Language& language, const TokenItems& items,
                                                        CountedNounForm form)
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, form))
-        return verbalize_sentence_shared(language, *agreed);
-    return verbalize_sentence_shared(language, items);
+    return verbalize_with_counted_nouns(
+        items, form, [&](const TokenItems& spoken) { return verbalize_sentence_shared(language, spoken); });
 }
 
 } // namespace tavro::normaliser

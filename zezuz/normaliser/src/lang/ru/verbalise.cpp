@@ -208,9 +208,7 @@ std::optional<std::string> ru_verbalize_items(const TokenItems& items)
 
 std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, ru_counted_form))
-        return ru_verbalize_items(*agreed);
-    return ru_verbalize_items(items);
+    return verbalize_with_counted_nouns(items, ru_counted_form, ru_verbalize_items);
 }
 
 std::string ru_amount_with_noun(std::string_view words, const UnitEntry& unit)

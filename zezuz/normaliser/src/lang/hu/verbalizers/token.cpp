@@ -110,9 +110,7 @@ std::optional<std::string> hu_verbalize_items(const TokenItems& items)
 
 std::optional<std::string> hu_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, hu_counted_form))
-        return hu_verbalize_items(*agreed);
-    return hu_verbalize_items(items);
+    return verbalize_with_counted_nouns(items, hu_counted_form, hu_verbalize_items);
 }
 
 std::optional<std::string> hu_verbalize_cardinal(const FieldList& fields)

@@ -590,9 +590,7 @@ std::optional<std::string> ko_verbalize_items(const TokenItems& items)
 
 std::optional<std::string> ko_verbalize_sentence(const Language& /*language*/, const TokenItems& items)
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, ko_counted_form))
-        return ko_verbalize_items(*agreed);
-    return ko_verbalize_items(items);
+    return verbalize_with_counted_nouns(items, ko_counted_form, ko_verbalize_items);
 }
 
 } // namespace tavro::normaliser::ko

@@ -441,9 +441,7 @@ std::optional<std::string> zh_verbalize_items(const TokenItems& items)
 
 std::optional<std::string> zh_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, zh_counted_form))
-        return zh_verbalize_items(*agreed);
-    return zh_verbalize_items(items);
+    return verbalize_with_counted_nouns(items, zh_counted_form, zh_verbalize_items);
 }
 
 } // namespace tavro::normaliser::zh
