@@ -52,6 +52,12 @@ const FieldList* next_nested_field(FieldCursor& cursor, std::string_view key);
 bool skip_preserve_order(FieldCursor& cursor);
 // Whether the cursor has read every field.
 inline bool at_end(const FieldCursor& cursor) { return cursor.index == cursor.fields->size(); }
+// The same after passing over a closing preserve-order flag.
+inline bool at_end_past_preserve_order(FieldCursor& cursor)
+{
+    skip_preserve_order(cursor);
+    return at_end(cursor);
+}
 // The next field's value when it has the key and a string value; a field of
 // the key with any other value sets failed.
 std::optional<std::string_view> next_optional_field(FieldCursor& cursor, std::string_view key, bool& failed);

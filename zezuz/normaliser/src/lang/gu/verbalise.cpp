@@ -11,16 +11,11 @@ namespace {
 
 using Text = std::optional<std::string>;
 
-bool done(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 // The `negative` field as a spoken prefix: empty when absent, none when it
 // cannot be spoken.
 Text negative_prefix(FieldCursor& cursor)
 {
-    if (done(cursor) || (*cursor.fields)[cursor.index].key != "negative")
+    if (at_end(cursor) || (*cursor.fields)[cursor.index].key != "negative")
         return std::string();
     const auto value = next_string_field(cursor, "negative");
     if (!value || value->empty())
@@ -42,7 +37,7 @@ Text cardinal(const FieldList& fields)
     FieldCursor cursor{&fields};
     const Text prefix = negative_prefix(cursor);
     const auto integer = next_string_field(cursor, "integer");
-    if (!prefix || !integer || !done(cursor))
+    if (!prefix || !integer || !at_end(cursor))
         return std::nullopt;
     return *prefix + std::string(*integer);
 }
@@ -57,7 +52,7 @@ Text decimal(const FieldList& fields)
     bool has_fraction = false, has_quantity = false;
     const Text fraction = optional_field(cursor, "fractional_part", has_fraction);
     const Text quantity = optional_field(cursor, "quantity", has_quantity);
-    if (!fraction || !quantity || !done(cursor) || (!has_fraction && !has_quantity))
+    if (!fraction || !quantity || !at_end(cursor) || (!has_fraction && !has_quantity))
         return std::nullopt;
     std::string out = *prefix + std::string(*integer);
     if (has_fraction)
@@ -74,13 +69,13 @@ Text fraction(const FieldList& fields)
     if (!prefix)
         return std::nullopt;
     FieldCursor features = cursor;
-    if (const auto value = next_string_field(features, "morphosyntactic_features"); value && done(features))
+    if (const auto value = next_string_field(features, "morphosyntactic_features"); value && at_end(features))
         return *prefix + std::string(*value);
     bool has_integer = false;
     const Text integer = optional_field(cursor, "integer_part", has_integer);
     const auto numerator = next_string_field(cursor, "numerator");
     const auto denominator = next_string_field(cursor, "denominator");
-    if (!integer || !numerator || !denominator || !done(cursor))
+    if (!integer || !numerator || !denominator || !at_end(cursor))
         return std::nullopt;
     return *prefix + (has_integer ? *integer + " પૂર્ણાંક " : std::string()) + std::string(*numerator) + " ના છેદમાં " +
            std::string(*denominator);
@@ -93,7 +88,7 @@ Text measure(const FieldList& fields)
     if (const auto units = next_string_field(address, "units"); units && *units == "address") {
         const FieldList* number = next_nested_field(address, "cardinal");
         skip_preserve_order(address);
-        if (number == nullptr || !done(address))
+        if (number == nullptr || !at_end(address))
             return std::nullopt;
         return cardinal(*number);
     }
@@ -103,7 +98,7 @@ Text measure(const FieldList& fields)
     else if (const FieldList* nested_decimal = next_nested_field(cursor, "decimal"))
         number = decimal(*nested_decimal);
     const auto units = next_string_field(cursor, "units");
-    if (!number || !units || *units == "address" || !done(cursor))
+    if (!number || !units || *units == "address" || !at_end(cursor))
         return std::nullopt;
     return *number + " " + std::string(*units);
 }
@@ -117,7 +112,7 @@ Text money(const FieldList& fields)
     const auto suffix = [](FieldCursor& c) -> Text {
         bool present = false;
         const Text value = optional_field(c, "morphosyntactic_features", present);
-        if (!value || !done(c))
+        if (!value || !at_end(c))
             return std::nullopt;
         return present ? " " + *value : std::string();
     };
@@ -185,7 +180,7 @@ Text roman(const FieldList& fields)
         text = std::string(*key) + " " + std::string(*word);
     }
     skip_preserve_order(cursor);
-    if (!done(cursor))
+    if (!at_end(cursor))
         return std::nullopt;
     return nbsp_to_space(text);
 }
@@ -196,7 +191,7 @@ Text time(const FieldList& fields)
     FieldCursor range = cursor;
     if (const FieldList* start = next_nested_field(range, "start")) {
         const FieldList* end = next_nested_field(range, "end");
-        if (end == nullptr || !skip_preserve_order(range) || !done(range))
+        if (end == nullptr || !skip_preserve_order(range) || !at_end(range))
             return std::nullopt;
         const Text from = time(*start);
         const Text to = time(*end);
@@ -212,7 +207,7 @@ Text time(const FieldList& fields)
     const Text minutes = optional_field(cursor, "minutes", has_minutes);
     const Text seconds = optional_field(cursor, "seconds", has_seconds);
     const Text zone = optional_field(cursor, "zone", has_zone);
-    if (!minutes || !seconds || !zone || !done(cursor) || (has_seconds && !has_minutes))
+    if (!minutes || !seconds || !zone || !at_end(cursor) || (has_seconds && !has_minutes))
         return std::nullopt;
     std::string out = has_period ? *period + " " : std::string();
     out += *hours;
@@ -229,7 +224,7 @@ Text date(const FieldList& fields)
     FieldCursor era_first{&fields};
     if (const auto era = next_string_field(era_first, "era")) {
         const auto year = next_string_field(era_first, "year");
-        if (year && skip_preserve_order(era_first) && done(era_first))
+        if (year && skip_preserve_order(era_first) && at_end(era_first))
             return std::string(*era) + " " + std::string(*year);
     }
     FieldCursor cursor{&fields};
@@ -242,7 +237,7 @@ Text date(const FieldList& fields)
             return std::nullopt;
     }
     const bool day = present[0], month = present[1], year = present[2], era = present[3];
-    if (!done(cursor) || !((!day && year) || (day && month && (year || !era))))
+    if (!at_end(cursor) || !((!day && year) || (day && month && (year || !era))))
         return std::nullopt;
     std::string out;
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -258,7 +253,7 @@ Text telephone(const FieldList& fields)
     const Text country = optional_field(cursor, "country_code", has_country);
     const auto number = next_string_field(cursor, "number_part");
     const Text extension = country && number ? optional_field(cursor, "extension", has_extension) : std::nullopt;
-    if (!extension || !done(cursor))
+    if (!extension || !at_end(cursor))
         return std::nullopt;
     const std::string_view digits = trim_trailing_spaces(*number);
     return (has_country ? *country + " " : std::string()) + std::string(digits) +
@@ -269,7 +264,7 @@ Text ordinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     const auto integer = next_string_field(cursor, "integer");
-    if (!integer || integer->empty() || !done(cursor))
+    if (!integer || integer->empty() || !at_end(cursor))
         return std::nullopt;
     return std::string(*integer);
 }

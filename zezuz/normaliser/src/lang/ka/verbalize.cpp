@@ -17,13 +17,6 @@ constexpr std::string_view of_year = " წლის ";
 
 using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
 
-// An optional closing preserve-order flag, then the end of the list.
-bool ends_here(FieldCursor& cursor)
-{
-    skip_preserve_order(cursor);
-    return at_end(cursor);
-}
-
 std::optional<std::string> cardinal(FieldCursor& cursor) { return signed_integer(cursor, minus_word); }
 
 std::optional<std::string> decimal(FieldCursor& cursor)
@@ -33,7 +26,7 @@ std::optional<std::string> decimal(FieldCursor& cursor)
     bool failed = false;
     const auto fraction = next_optional_field(cursor, "fractional_part", failed);
     const auto quantity = next_optional_field(cursor, "quantity", failed);
-    if (!out || !integer || failed || !ends_here(cursor))
+    if (!out || !integer || failed || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     *out += *integer;
     if (fraction) {
@@ -92,7 +85,7 @@ std::optional<std::string> time(FieldCursor& cursor)
     const auto minutes = next_optional_field(cursor, "minutes", failed);
     const auto seconds = next_optional_field(cursor, "seconds", failed);
     const auto zone = next_optional_field(cursor, "zone", failed);
-    if (failed || !hours || !ends_here(cursor))
+    if (failed || !hours || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     std::string out;
     if (period) {
@@ -123,7 +116,7 @@ std::optional<std::string> date(FieldCursor& cursor)
     const auto day = next_optional_field(cursor, "day", failed);
     const auto month = next_optional_field(cursor, "month", failed);
     const auto era = next_optional_field(cursor, "era", failed);
-    if (failed || !ends_here(cursor))
+    if (failed || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     if (year && day && month && !era)
         return std::string(*year) + std::string(of_year) + std::string(*day) + " " + std::string(*month);
@@ -139,7 +132,7 @@ std::optional<std::string> telephone(FieldCursor& cursor)
     bool failed = false;
     const auto country = next_optional_field(cursor, "country_code", failed);
     const auto number = next_string_field(cursor, "number_part");
-    if (failed || !number || !ends_here(cursor))
+    if (failed || !number || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     return country ? std::string(*country) + ", " + std::string(*number) : std::string(*number);
 }
@@ -202,7 +195,7 @@ std::optional<std::string> money(FieldCursor& cursor)
     }
     if (const auto rate = next_optional_field(cursor, "morphosyntactic_features", failed))
         append(" ", *rate);
-    if (failed || !ends_here(cursor))
+    if (failed || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     return out;
 }
@@ -213,7 +206,7 @@ std::optional<std::string> electronic(FieldCursor& cursor)
     const auto username = next_optional_field(cursor, "username", failed);
     const auto protocol = username ? std::nullopt : next_optional_field(cursor, "protocol", failed);
     const auto domain = next_string_field(cursor, "domain");
-    if (failed || !domain || !ends_here(cursor))
+    if (failed || !domain || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     std::string out;
     if (username)

@@ -44,11 +44,6 @@ bool at_key(const FieldCursor& cursor, std::string_view key)
     return cursor.index < cursor.fields->size() && (*cursor.fields)[cursor.index].key == key;
 }
 
-bool complete(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 // The prefix of a negative field at the cursor; none for a bad one.
 std::optional<std::string_view> negative_prefix(FieldCursor& cursor)
 {
@@ -108,7 +103,7 @@ std::optional<std::string> number_fields(std::string_view kind, const FieldList&
             text += *quantity.value;
         }
     }
-    if (!complete(cursor))
+    if (!at_end(cursor))
         return std::nullopt;
     return text;
 }
@@ -445,7 +440,7 @@ std::optional<std::string> pa_verbalize_token(const FieldList& fields)
         return number_fields(kind, fields[0].children);
     FieldCursor cursor{&fields[0].children};
     const auto spoken = class_item(kind, cursor);
-    if (!spoken || !complete(cursor))
+    if (!spoken || !at_end(cursor))
         return std::nullopt;
     return nbsp_to_space(*spoken);
 }

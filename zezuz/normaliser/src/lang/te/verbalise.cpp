@@ -84,11 +84,6 @@ bool shortcut(const TokenField& field, std::string& out)
 
 } // namespace
 
-bool te_at_end(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 std::optional<std::string> te_verbalize_token(const FieldList& fields)
 {
     if (fields.size() != 1)

@@ -31,7 +31,6 @@ std::optional<std::string> te_verbalize_roman(const FieldList& fields);
 std::string te_hours_and_minutes(std::string_view hours, std::string_view minutes);
 std::string te_denominator_locative(std::string_view word);
 
-bool te_at_end(const FieldCursor& cursor);
 
 // The optional string fields of the keys, in their order, as the last fields;
 // none when one fails or another field follows.
@@ -46,7 +45,7 @@ te_optional_fields_to_end(FieldCursor& cursor, const std::array<std::string_view
             return std::nullopt;
         values[i] = read.value;
     }
-    if (!te_at_end(cursor))
+    if (!at_end(cursor))
         return std::nullopt;
     return values;
 }

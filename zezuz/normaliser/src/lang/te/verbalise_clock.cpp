@@ -56,7 +56,7 @@ std::optional<std::string> te_verbalize_time(const FieldList& fields)
     const OptionalText minutes = next_optional_text(cursor, "minutes");
     const OptionalText seconds = minutes.failed ? OptionalText{true, {}} : next_optional_text(cursor, "seconds");
     const OptionalText zone = seconds.failed ? OptionalText{true, {}} : next_optional_text(cursor, "zone");
-    if (zone.failed || !te_at_end(cursor) || (seconds.value && !minutes.value))
+    if (zone.failed || !at_end(cursor) || (seconds.value && !minutes.value))
         return std::nullopt;
     std::string out;
     if (period.value)
@@ -85,7 +85,7 @@ std::optional<std::string> te_verbalize_telephone(const FieldList& fields)
     if (!number)
         return std::nullopt;
     const OptionalText extension = next_optional_text(cursor, "extension");
-    if (extension.failed || !te_at_end(cursor))
+    if (extension.failed || !at_end(cursor))
         return std::nullopt;
     std::string out;
     if (country.value)

@@ -142,7 +142,7 @@ std::optional<std::string> te_verbalize_electronic(const FieldList& fields)
     if (fragment.failed)
         return std::nullopt;
     if (fragment.value) {
-        if (!te_at_end(cursor))
+        if (!at_end(cursor))
             return std::nullopt;
         return letter_by_letter(*fragment.value);
     }
@@ -212,7 +212,7 @@ std::optional<std::string> te_verbalize_roman(const FieldList& fields)
         }
     }
     skip_preserve_order(cursor);
-    if (!te_at_end(cursor))
+    if (!at_end(cursor))
         return std::nullopt;
     return out;
 }

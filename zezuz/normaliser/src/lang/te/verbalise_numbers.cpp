@@ -39,7 +39,7 @@ std::optional<std::string> te_verbalize_decimal(const FieldList& fields)
         return std::nullopt;
     const OptionalText fraction = next_optional_text(cursor, "fractional_part");
     const OptionalText quantity = fraction.failed ? OptionalText{true, {}} : next_optional_text(cursor, "quantity");
-    if (quantity.failed || !te_at_end(cursor) || (!fraction.value && !quantity.value))
+    if (quantity.failed || !at_end(cursor) || (!fraction.value && !quantity.value))
         return std::nullopt;
     if (quantity.value && !te_is_scale_word(*quantity.value))
         return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<std::string> te_verbalize_fraction(const FieldList& fields)
     if (idiom.failed)
         return std::nullopt;
     if (idiom.value) {
-        if (!te_at_end(cursor))
+        if (!at_end(cursor))
             return std::nullopt;
         return std::string(*prefix) + std::string(*idiom.value);
     }
@@ -70,7 +70,7 @@ std::optional<std::string> te_verbalize_fraction(const FieldList& fields)
         whole.failed ? std::nullopt : next_string_field(cursor, "denominator");
     const std::optional<std::string_view> numerator =
         denominator ? next_string_field(cursor, "numerator") : std::nullopt;
-    if (!numerator || !te_at_end(cursor))
+    if (!numerator || !at_end(cursor))
         return std::nullopt;
     std::string out(*prefix);
     if (whole.value)
@@ -83,7 +83,7 @@ std::optional<std::string> te_verbalize_measure(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
     const OptionalText rate = next_optional_text(cursor, "morphosyntactic_features");
-    if (rate.failed || te_at_end(cursor))
+    if (rate.failed || at_end(cursor))
         return std::nullopt;
     const TokenField& number = fields[cursor.index];
     if (number.kind != TokenField::Kind::nested)
@@ -99,10 +99,10 @@ std::optional<std::string> te_verbalize_measure(const FieldList& fields)
     const std::optional<std::string_view> units = next_string_field(cursor, "units");
     if (!units)
         return std::nullopt;
-    if (!te_at_end(cursor) && fields[cursor.index].key == "preserve_order" &&
+    if (!at_end(cursor) && fields[cursor.index].key == "preserve_order" &&
         fields[cursor.index].kind == TokenField::Kind::preserve_order)
         ++cursor.index;
-    if (!te_at_end(cursor))
+    if (!at_end(cursor))
         return std::nullopt;
     std::string out;
     if (rate.value)
@@ -132,7 +132,7 @@ std::optional<std::string> te_verbalize_money(const FieldList& fields)
     }
     const OptionalText fraction = next_optional_text(cursor, "fractional_part");
     const OptionalText minor = fraction.failed ? OptionalText{true, {}} : next_optional_text(cursor, "currency_min");
-    if (minor.failed || !te_at_end(cursor))
+    if (minor.failed || !at_end(cursor))
         return std::nullopt;
     if (leading.value && (!fraction.value || !te_is_currency_name(*leading.value)))
         return std::nullopt;

@@ -8,11 +8,6 @@
 namespace tavro::normaliser::es {
 namespace {
 
-bool done(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 std::optional<std::string> verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
@@ -27,7 +22,7 @@ std::optional<std::string> verbalize_decimal(const FieldList& fields)
         return std::nullopt;
     while (skip_preserve_order(cursor)) {
     }
-    if (!done(cursor))
+    if (!at_end(cursor))
         return std::nullopt;
     return es_decimal_words(*decimal);
 }

@@ -32,7 +32,7 @@ std::optional<std::string> minor_alone(FieldCursor& cursor)
 {
     const auto fraction = next_string_field(cursor, "fractional_part");
     const auto unit = fraction ? next_string_field(cursor, "currency_min") : std::nullopt;
-    if (!unit || !it_fields_done(cursor))
+    if (!unit || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     const auto feminine = feminine_unit(*unit);
     if (!feminine)
@@ -47,7 +47,7 @@ std::optional<std::string> major_amount(FieldCursor& cursor)
     if (!unit)
         return std::nullopt;
     const auto feminine = feminine_unit(*unit);
-    if (it_fields_done(cursor)) {
+    if (at_end_past_preserve_order(cursor)) {
         if (!feminine)
             return std::nullopt;
         return gendered(*integer, *feminine) + ' ' + std::string(*unit);
@@ -56,7 +56,7 @@ std::optional<std::string> major_amount(FieldCursor& cursor)
     if (!fraction)
         return std::nullopt;
     const OptionalFieldValue minor = next_optional_string_field(cursor, "currency_min");
-    if (minor.outcome == OptionalField::error || !it_fields_done(cursor) || !feminine)
+    if (minor.outcome == OptionalField::error || !at_end_past_preserve_order(cursor) || !feminine)
         return std::nullopt;
     std::string out = gendered(*integer, *feminine) + ' ' + std::string(*unit) + ' ';
     if (minor.outcome == OptionalField::present) {

@@ -52,7 +52,7 @@ std::optional<std::string> it_verbalize_time(const FieldList& fields)
             *out += " e " + *words + " secondi";
         }
     }
-    if (!it_fields_done(cursor))
+    if (!at_end_past_preserve_order(cursor))
         return std::nullopt;
     return out;
 }

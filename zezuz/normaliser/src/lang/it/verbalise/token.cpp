@@ -25,7 +25,7 @@ std::optional<std::string> verbalize_cardinal(FieldCursor& cursor)
 std::optional<std::string> verbalize_decimal_token(FieldCursor& cursor)
 {
     auto out = it_verbalize_decimal(cursor, false);
-    if (!out || !it_fields_done(cursor))
+    if (!out || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     return out;
 }
@@ -57,7 +57,7 @@ std::optional<std::string> verbalize_measure(const FieldList& fields)
     if (!first)
         return std::nullopt;
     auto second = units_first ? measure_number(cursor) : measure_units(cursor);
-    if (!second || !it_fields_done(cursor))
+    if (!second || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     return *first + ' ' + *second;
 }
@@ -89,7 +89,7 @@ std::optional<std::string> read_electronic(FieldCursor& cursor)
             out = *spelt + " chiocciola " + it_read_domain(*domain);
         }
     }
-    if (!out || !it_fields_done(cursor))
+    if (!out || !at_end_past_preserve_order(cursor))
         return std::nullopt;
     return out;
 }
@@ -123,12 +123,6 @@ std::optional<std::string> by_class(const TokenField& field)
 }
 
 } // namespace
-
-bool it_fields_done(FieldCursor& cursor)
-{
-    skip_preserve_order(cursor);
-    return cursor.index == cursor.fields->size();
-}
 
 std::optional<std::string> it_verbalize_decimal(FieldCursor& cursor, bool di_after_quantity)
 {

@@ -15,7 +15,5 @@ std::optional<std::string> it_verbalize_money(const FieldList& fields);
 // Reads negative, integer_part, fractional_part and quantity from the
 // cursor; " di" follows a quantity word when asked (an amount of money).
 std::optional<std::string> it_verbalize_decimal(FieldCursor& cursor, bool di_after_quantity);
-// Consumes a following preserve_order flag; whether the list ends there.
-bool it_fields_done(FieldCursor& cursor);
 
 } // namespace tavro::normaliser::it

@@ -33,21 +33,16 @@ bool append_optional_field(FieldCursor& cursor, std::string_view key, std::strin
     return true;
 }
 
-bool all_used(const FieldCursor& cursor)
-{
-    return cursor.index == cursor.fields->size();
-}
-
 bool verbalize_cardinal(const FieldList& fields, std::string& out)
 {
     FieldCursor cursor{&fields};
-    return append_optional_field(cursor, "negative", out) && append_field(cursor, "integer", out) && all_used(cursor);
+    return append_optional_field(cursor, "negative", out) && append_field(cursor, "integer", out) && at_end(cursor);
 }
 
 bool verbalize_ordinal(const FieldList& fields, std::string& out)
 {
     FieldCursor cursor{&fields};
-    return append_field(cursor, "integer", out) && all_used(cursor);
+    return append_field(cursor, "integer", out) && at_end(cursor);
 }
 
 bool verbalize_decimal(const FieldList& fields, std::string& out)
@@ -56,7 +51,7 @@ bool verbalize_decimal(const FieldList& fields, std::string& out)
     if (!append_optional_field(cursor, "negative", out) || !append_field(cursor, "integer_part", out))
         return false;
     out += "点";
-    return append_field(cursor, "fractional_part", out) && all_used(cursor);
+    return append_field(cursor, "fractional_part", out) && at_end(cursor);
 }
 
 // A plain word or mark as written. A run of punctuation may hold a double
@@ -139,7 +134,7 @@ bool ja_verbalize_date(const FieldList& fields, std::string& out)
     for (std::string_view key : {"era", "year", "month", "day", "weekday"})
         if (cursor.index < fields.size() && fields[cursor.index].key == key && !append_field(cursor, key, out))
             return false;
-    return all_used(cursor);
+    return at_end(cursor);
 }
 
 // Hours alone, with minutes, or with minutes and seconds; without hours,
@@ -157,7 +152,7 @@ bool ja_verbalize_time(const FieldList& fields, std::string& out)
         }
     }
     const bool hours = present[1], minutes = present[2], seconds = present[3];
-    if (!all_used(cursor))
+    if (!at_end(cursor))
         return false;
     return hours ? (!seconds || minutes) : (minutes || seconds);
 }
@@ -179,7 +174,7 @@ bool ja_verbalize_fraction(const FieldList& fields, std::string& out)
         return false;
     out += features.outcome == OptionalField::present ? features.value : std::string_view("分の");
     const auto numerator = next_string_field(cursor, "numerator");
-    return numerator && ja_verbalize_root_number(*numerator, out) && all_used(cursor);
+    return numerator && ja_verbalize_root_number(*numerator, out) && at_end(cursor);
 }
 
 bool ja_verbalize_fields(const FieldList& fields, std::string& out)
