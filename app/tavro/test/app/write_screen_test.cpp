@@ -122,7 +122,9 @@ TEST_F(WriteTab, RecoverReopensTheDocumentWithTheJournalsText) {
 
 // Ctrl+Tab leaves the text, and with Tab and the arrows from there every
 // control of the screen is reached: the screen, which holds the focus
-// between documents, is no stop that keeps its controls out.
+// between documents, is no stop that keeps its controls out. The text asks
+// for the focus again a little after it opens, in case what opened it took
+// the focus back; the author's own key just after keeps it where it went.
 TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
@@ -130,7 +132,11 @@ TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl)
   ui::testing::activate(*window_);
   waitForTextFocus();
   ui::testing::pressKeyIn(*window_, GDK_KEY_Tab, GDK_CONTROL_MASK);
-  EXPECT_FALSE(view.textView().is_focus()) << "Ctrl+Tab leaves the text";
+  Gtk::Widget* chosen = window_->get_focus();
+  ASSERT_NE(chosen, &view.textView()) << "Ctrl+Tab leaves the text";
+  EXPECT_FALSE(platform::testing::waitUntil([&] { return view.textView().is_focus(); }, std::chrono::seconds(1)))
+      << "the text took the focus back from the author";
+  EXPECT_EQ(window_->get_focus(), chosen);
 
   std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("write.screen"));
   focusable.erase("write.screen");  // it takes the focus only when given it
@@ -139,23 +145,6 @@ TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl)
       *window_, view.textView(), {{GDK_KEY_Tab}, {GDK_KEY_Down}, {GDK_KEY_Tab, GDK_CONTROL_MASK}});
   EXPECT_FALSE(reached.count("write.screen")) << "the screen itself is no stop";
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
-}
-
-// The text asks for the focus again a little after it opens, in case what
-// opened it took the focus back; a key the author presses meanwhile keeps
-// the focus where it went.
-TEST_F(WriteTab, TheAuthorsOwnMoveRightAfterOpeningKeepsTheFocusWhereItWent) {
-  TavroApp& app = start();
-  TavroAppState& state = app.state();
-  auto& view = openNewProject(state);
-  ui::testing::activate(*window_);
-  waitForTextFocus();
-  ui::testing::pressKeyIn(*window_, GDK_KEY_Tab, GDK_CONTROL_MASK);
-  Gtk::Widget* chosen = window_->get_focus();
-  ASSERT_NE(chosen, &view.textView());
-  EXPECT_FALSE(platform::testing::waitUntil([&] { return view.textView().is_focus(); }, std::chrono::seconds(1)))
-      << "the text took the focus back from the author";
-  EXPECT_EQ(window_->get_focus(), chosen);
 }
 
 // The size follows the font scale setting at once, the text kept.
