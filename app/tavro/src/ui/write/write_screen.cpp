@@ -495,6 +495,8 @@ void WriteScreen::focusOpenedDocument() {
   if (!focusPending_ || !view_ || !view_->textView().get_mapped()) return;
   focusPending_ = false;
   view_->textView().grab_focus();
+  // Only the latest request asks again: an earlier one's watch is gone.
+  const int request = ++focusRequests_;
   auto movedByAuthor = std::make_shared<bool>(false);
   authorFocusMoves_.disconnect();
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
@@ -511,8 +513,8 @@ void WriteScreen::focusOpenedDocument() {
     });
   }
   Glib::signal_timeout().connect_once(
-      [this, alive = alive_, revision = viewRevision_, movedByAuthor] {
-        if (!*alive) return;
+      [this, alive = alive_, revision = viewRevision_, request, movedByAuthor] {
+        if (!*alive || request != focusRequests_) return;
         authorFocusMoves_.disconnect();
         if (*movedByAuthor || !view_ || viewRevision_ != revision) return;
         Gtk::TextView& shown = view_->textView();
