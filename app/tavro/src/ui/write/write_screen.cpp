@@ -497,26 +497,26 @@ void WriteScreen::focusOpenedDocument() {
   view_->textView().grab_focus();
   // Only the latest request asks again: an earlier one's watch is gone.
   const int request = ++focusRequests_;
-  auto movedByAuthor = std::make_shared<bool>(false);
+  focusMovedByAuthor_ = false;
   authorFocusMoves_.disconnect();
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
     // The press that opened the document (a menu's key) may still move the
     // focus in its own handling; only a later one is the author's.
     const guint32 openedBy = gtk_get_current_event_time();
-    authorFocusMoves_ = window->signal_set_focus().connect([movedByAuthor, openedBy](Gtk::Widget*) {
+    authorFocusMoves_ = window->signal_set_focus().connect([this, openedBy](Gtk::Widget*) {
       GdkEvent* cause = gtk_get_current_event();
       if (!cause) return;
       const bool press =
           cause->type == GDK_BUTTON_PRESS || cause->type == GDK_KEY_PRESS || cause->type == GDK_TOUCH_BEGIN;
-      if (press && gdk_event_get_time(cause) != openedBy) *movedByAuthor = true;
+      if (press && gdk_event_get_time(cause) != openedBy) focusMovedByAuthor_ = true;
       gdk_event_free(cause);
     });
   }
   Glib::signal_timeout().connect_once(
-      [this, alive = alive_, revision = viewRevision_, request, movedByAuthor] {
+      [this, alive = alive_, revision = viewRevision_, request] {
         if (!*alive || request != focusRequests_) return;
         authorFocusMoves_.disconnect();
-        if (*movedByAuthor || !view_ || viewRevision_ != revision) return;
+        if (focusMovedByAuthor_ || !view_ || viewRevision_ != revision) return;
         Gtk::TextView& shown = view_->textView();
         if (shown.get_mapped() && !shown.has_focus()) shown.grab_focus();
       },

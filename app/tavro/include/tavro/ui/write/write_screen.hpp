@@ -129,6 +129,7 @@ class WriteScreen : public Gtk::Box {
   bool focusPending_ = false;  // a view made since the focus was last given to the text
   // Notes whether the author moves the focus before the text asks for it again.
   sigc::connection authorFocusMoves_;
+  bool focusMovedByAuthor_ = false;
   int focusRequests_ = 0;
   // The AI's proposal panel and marks, where an AI request holder is given;
   // last, so it goes before the view its marks follow.
