@@ -62,7 +62,10 @@ ListNumbering::ListNumbering(const std::optional<std::string>& part) {
     if (isW(node, "abstractNum")) {
       Abstract& abstract = abstracts_[xml::attribute(node, W, "abstractNumId").value()];
       for (pugi::xml_node lvl : node.children()) {
-        if (isW(lvl, "lvl")) readLevel(lvl, abstract);
+        const std::optional<int> level = parseInt(xml::attribute(lvl, W, "ilvl").value());
+        if (isW(lvl, "lvl") && level && *level >= 0 && *level < kLevels) {
+          abstract.levels[static_cast<std::size_t>(*level)] = readLevel(lvl);
+        }
       }
       return false;
     }
@@ -72,8 +75,13 @@ ListNumbering::ListNumbering(const std::optional<std::string>& part) {
       for (pugi::xml_node override : node.children()) {
         if (!isW(override, "lvlOverride")) continue;
         const std::optional<int> level = parseInt(xml::attribute(override, W, "ilvl").value());
-        pugi::xml_node start = wChild(override, "startOverride");
-        if (level && *level >= 0 && *level < kLevels && start) instance.startOverrides[*level] = count(wVal(start), 0);
+        if (!level || *level < 0 || *level >= kLevels) continue;
+        if (pugi::xml_node start = wChild(override, "startOverride")) {
+          instance.startOverrides[*level] = count(wVal(start), 0);
+        }
+        // A level defined in the override replaces the abstract one for
+        // this list.
+        if (pugi::xml_node lvl = wChild(override, "lvl")) instance.levels[*level] = readLevel(lvl);
       }
       return false;
     }
@@ -81,10 +89,8 @@ ListNumbering::ListNumbering(const std::optional<std::string>& part) {
   });
 }
 
-void ListNumbering::readLevel(pugi::xml_node lvl, Abstract& abstract) {
-  const std::optional<int> index = parseInt(xml::attribute(lvl, W, "ilvl").value());
-  if (!index || *index < 0 || *index >= kLevels) return;
-  Level& level = abstract.levels[static_cast<std::size_t>(*index)];
+ListNumbering::Level ListNumbering::readLevel(pugi::xml_node lvl) {
+  Level level;
   level.start = count(wVal(wChild(lvl, "start")), 1);
   level.format = wVal(wChild(lvl, "numFmt")).value_or("decimal");
   // A bullet is a code of its level's font when that is a symbol font.
@@ -95,6 +101,8 @@ void ListNumbering::readLevel(pugi::xml_node lvl, Abstract& abstract) {
   for (char16_t& c : level.text) c = text::fromSymbolFont(font, c);
   if (pugi::xml_node restart = wChild(lvl, "lvlRestart")) level.restartAfter = count(wVal(restart), 0);
   level.followedBySpace = wVal(wChild(lvl, "suff")).value_or("tab") != "nothing";
+  level.legal = toggle(wChild(lvl, "isLgl")).value_or(false);
+  return level;
 }
 
 std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
@@ -103,6 +111,12 @@ std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
   auto found = abstracts_.find(instance->second.abstractId);
   if (found == abstracts_.end()) return {};
   Abstract& abstract = found->second;
+  // The list's own levels, where it defines them, in place of the abstract's.
+  std::array<const Level*, kLevels> levels;
+  for (std::size_t i = 0; i < kLevels; ++i) {
+    auto defined = instance->second.levels.find(static_cast<int>(i));
+    levels[i] = defined != instance->second.levels.end() ? &defined->second : &abstract.levels[i];
+  }
   const auto level = static_cast<std::size_t>(std::clamp(levelIndex, 0, kLevels - 1));
   std::map<int, int>& overrides = instance->second.startOverrides;
   if (auto start = overrides.find(static_cast<int>(level)); start != overrides.end()) {
@@ -110,24 +124,26 @@ std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
     abstract.counted[level] = true;
     overrides.erase(start);
   } else if (!abstract.counted[level]) {
-    abstract.counts[level] = abstract.levels[level].start - 1;
+    abstract.counts[level] = levels[level]->start - 1;
     abstract.counted[level] = true;
   }
   abstract.counts[level] = std::min(abstract.counts[level] + 1, kMostCount);
   // A level restarts after any level above it, unless it names the last
   // level that restarts it (0: none does).
   for (std::size_t below = level + 1; below < kLevels; ++below) {
-    const std::optional<int> after = abstract.levels[below].restartAfter;
+    const std::optional<int> after = levels[below]->restartAfter;
     if (!after || *after > static_cast<int>(level)) abstract.counted[below] = false;
   }
-  const Level& own = abstract.levels[level];
+  const Level& own = *levels[level];
   std::u16string marker;
   for (std::size_t i = 0; i < own.text.size() && marker.size() < kMostMarker; ++i) {
     const char16_t c = own.text[i];
     if (c == u'%' && i + 1 < own.text.size() && own.text[i + 1] >= u'1' && own.text[i + 1] <= u'9') {
       const auto named = static_cast<std::size_t>(own.text[++i] - u'1');
-      const int n = abstract.counted[named] ? abstract.counts[named] : abstract.levels[named].start;
-      marker += formatted(n, abstract.levels[named].format);
+      const int n = abstract.counted[named] ? abstract.counts[named] : levels[named]->start;
+      // Legal numbering shows the counts of every level in figures.
+      const std::string& format = levels[named]->format;
+      marker += formatted(n, own.legal && format != "decimalZero" && format != "none" ? "decimal" : format);
     } else {
       marker += c;
     }

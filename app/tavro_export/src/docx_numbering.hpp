@@ -31,6 +31,7 @@ class ListNumbering {
     std::u16string text;  // "%1." with its symbol font's codes mapped
     std::optional<int> restartAfter;  // a level from 1, or 0 for never
     bool followedBySpace = true;
+    bool legal = false;  // every count it shows in decimal figures
   };
   struct Abstract {
     std::array<Level, kLevels> levels;
@@ -40,9 +41,10 @@ class ListNumbering {
   struct Instance {
     std::string abstractId;
     std::map<int, int> startOverrides;  // level, start; applied at the level's first item
+    std::map<int, Level> levels;        // levels this list defines in place of its abstract's
   };
 
-  void readLevel(pugi::xml_node lvl, Abstract& abstract);
+  static Level readLevel(pugi::xml_node lvl);
 
   std::map<std::string, Abstract> abstracts_;
   std::map<std::string, Instance> instances_;

@@ -26,20 +26,12 @@ using platform::toUtf16;
 
 using docx::isW;
 using docx::parseInt;
+using docx::toggle;
 using docx::W;
 using docx::wChild;
 using docx::wVal;
 
 std::string lower(std::string_view text) { return platform::toUtf8(platform::toLowerCase(toUtf16(text))); }
-
-// On unless its value says off; absent without an element.
-std::optional<bool> toggle(pugi::xml_node element) {
-  if (!element) return std::nullopt;
-  const std::optional<std::string> value = wVal(element);
-  if (!value) return true;
-  const std::string v = lower(*value);
-  return !(v == "0" || v == "false" || v == "off" || v == "none");
-}
 
 struct StyleInfo {
   std::string name;
@@ -445,8 +437,10 @@ class DocumentReader {
     // An outline level set on a list item that shows a number or bullet
     // leaves it an item: only a heading style makes it a heading. Outline
     // numbering that shows nothing is how headings are written elsewhere.
+    // A numbered heading keeps its number in its title.
     if (std::optional<int> level = headingLevel(styleId, marker.empty() ? pPr : pugi::xml_node(), styles_)) {
       if (trimmed.empty()) return;
+      trimmed = marker + trimmed;
       if (*level >= 3) {
         builder_.add(HeadingBlock{std::clamp(*level - 2, 1, 3), trimmed});
       } else {

@@ -31,4 +31,12 @@ inline std::optional<int> parseInt(const std::optional<std::string>& text) {
   return std::stoi(*text);
 }
 
+// On unless its value says off; absent without an element.
+inline std::optional<bool> toggle(pugi::xml_node element) {
+  if (!element) return std::nullopt;
+  std::string value = wVal(element).value_or("on");
+  for (char& c : value) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return !(value == "0" || value == "false" || value == "off" || value == "none");
+}
+
 }  // namespace tavro::exporting::docx

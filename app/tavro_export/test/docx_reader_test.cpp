@@ -470,6 +470,11 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
        {u"c) c", u"d) d", u"a) again a", u"b) again b", u"IV. IV", u"1. one", u"V. V", u"2. two"}},
       {"lists/style-numbering", {u"\u25aa Square", u"\u27a2 Arrow", u"Not an item", u"Unknown list"}},
       {"lists/empty-items-and-suffixes", {u"01.first", u"03.third"}},
+      // A list that defines a level of its own draws that level, its
+      // bullet or its number, where the others of the same kind count on.
+      {"lists/level-override",
+       {u"A. Steps", u"1. one", u"2. two", u"3. three", u"4. four", u"B. Notes", u"\u2022 a", u"\u2022 b", u"\u2022 c",
+        u"\u2022 d", u"\u2022 e", u"\u2022 f", u"\u2022 g", u"\u2022 h", u"C. Restarted", u"i) first"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(paragraphTexts(importDocx(packageOf(c.folder), u"f")), c.texts) << c.folder;
@@ -502,6 +507,25 @@ TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
         {u"A heading", {}, 1}}},
   };
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
+}
+
+// A heading numbered through its style or its own numbering keeps its
+// number in its title, in the figures of legal numbering where a level
+// asks for them; a heading taken out of its list has none.
+TEST(ImportDocx, NumberedHeadingsKeepTheirNumbers) {
+  const std::vector<ImportedDocument> expected{
+      {u"Article I. Definitions", {}, 1},
+      {u"Section 1.01 Terms",
+       {HeadingBlock{1, u"(a) Scope"}, para(u"Words mean what they say."), HeadingBlock{1, u"(b) Limits"}},
+       2},
+      {u"Section 1.02 More", {}, 2},
+      {u"Article II. Duties", {}, 1},
+      {u"1. Introduction", {}, 1},
+      {u"2. Background", {}, 1},
+      {u"\u7b2c1\u6761 \u7dcf\u5247", {para(u"Text.")}, 1},
+      {u"Plain again", {}, 1},
+  };
+  EXPECT_EQ(importDocx(packageOf("lists/numbered-headings"), u"f"), expected);
 }
 
 }  // namespace
