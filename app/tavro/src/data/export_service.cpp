@@ -95,21 +95,28 @@ exporting::ScriptElementKind scriptKind(ParagraphKind kind) {
   }
 }
 
-// A line break inside a paragraph is a line feed in the export.
-std::vector<exporting::ExportRun> exportRuns(const format::Paragraph& paragraph) {
+// A line break inside a paragraph is a line feed in the export; a
+// heading's text stays as it stands, on its one line.
+std::vector<exporting::ExportRun> exportRuns(const format::Paragraph& paragraph, bool lineBreaks = true) {
   std::vector<exporting::ExportRun> runs;
   for (const auto& run : paragraph.runs()) {
     std::u16string text = run.text;
-    std::replace(text.begin(), text.end(), u'\u2028', u'\n');
+    if (lineBreaks) std::replace(text.begin(), text.end(), u'\u2028', u'\n');
     runs.push_back({std::move(text), run.italic, run.bold});
   }
   return runs;
 }
 
-ExportBlock exportBlockOf(const format::Paragraph& paragraph) {
+// A script's first-level heading is its act heading, centred text, which
+// keeps its emphasis as the script's other elements do.
+ExportBlock exportBlockOf(const format::Paragraph& paragraph, bool script) {
   switch (paragraph.kind()) {
     case ParagraphKind::body: return exporting::ParagraphBlock{exportRuns(paragraph)};
     case ParagraphKind::heading1:
+      if (script) {
+        return exporting::scriptBlock(exporting::ScriptElementKind::actHeading, exportRuns(paragraph, false));
+      }
+      [[fallthrough]];
     case ParagraphKind::heading2:
     case ParagraphKind::heading3:
       return exporting::HeadingBlock{format::headingLevel(paragraph.kind()), paragraph.plainText()};
@@ -189,7 +196,7 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
       format::DocumentText text = co_await reading;
       if (text.empty()) continue;
       std::vector<ExportBlock> blocks;
-      for (const auto& paragraph : text.paragraphs()) blocks.push_back(exportBlockOf(paragraph));
+      for (const auto& paragraph : text.paragraphs()) blocks.push_back(exportBlockOf(paragraph, script));
       if (matter && depth == 0) {
         blocks.insert(blocks.begin(), exporting::HeadingBlock{1, title});
         manuscript.documents.push_back({title, chaptersOnNewPage, 0, std::move(blocks)});

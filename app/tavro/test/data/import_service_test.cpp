@@ -4,6 +4,7 @@
 
 #include "../generated_project.hpp"
 
+#include <tavro_export/docx.hpp>
 #include <tavro_export/markdown.hpp>
 #include <tavro_export/zip_writer.hpp>
 
@@ -380,7 +381,7 @@ TEST_F(ImportServiceTest, FountainEmphasisIsKeptAndExportedAgain) {
   const format::BinderNode* node = library.structure().find(result.nodeIds[0]);
   ASSERT_NE(node, nullptr);
   const format::DocumentText stored = awaitTask(library.folder().readText(*node->file));
-  ASSERT_EQ(stored.paragraphs().size(), 5u);
+  ASSERT_EQ(stored.paragraphs().size(), 6u);
   using R = format::Run;
   EXPECT_EQ(stored.paragraphs()[1].runs(), (std::vector<R>{{u"She "},
                                                            {u"waits", true},
@@ -392,13 +393,24 @@ TEST_F(ImportServiceTest, FountainEmphasisIsKeptAndExportedAgain) {
                                                            {u"both", true, true},
                                                            {u"."}}));
   EXPECT_EQ(stored.paragraphs()[3].runs(), (std::vector<R>{{u"softly", true}}));
+  EXPECT_EQ(stored.paragraphs()[5].runs(), (std::vector<R>{{u"THE END", false, true}}));
   ExportService exports(*library.session, PdfFontSource{}, [] { return std::chrono::system_clock::from_time_t(0); });
   const std::string imported = library.structure().draft().children.back().id;
   const std::string fountain = awaitTask(exports.exportFile(ExportFormat::fountain, false, {imported}));
-  for (const char* line : {"INT. **HOUSE** - DAY\n", "She *waits*, **long**, *underlined*, ***both***.\n",
-                           "(*softly*)\n", "It is *you*. Two \\* stars\\*, 5 \\* 3 and snake\\_case.\n"}) {
+  for (const char* line :
+       {"INT. **HOUSE** - DAY\n", "She *waits*, **long**, *underlined*, ***both***.\n", "(*softly*)\n",
+        "It is *you*. Two \\* stars\\*, 5 \\* 3 and snake\\_case.\n", ">**THE END**<\n"}) {
     EXPECT_NE(fountain.find(line), std::string::npos) << line << "\n" << fountain;
   }
+  // Centred text prints in its emphasis in DOCX, and reads back so.
+  const std::string docx = awaitTask(exports.exportFile(ExportFormat::docx, false, {imported}));
+  std::vector<exporting::ExportBlock> read;
+  for (const exporting::ImportedDocument& document : exporting::importDocx(docx, u"f")) {
+    read.insert(read.end(), document.blocks.begin(), document.blocks.end());
+  }
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read.back(), exporting::ExportBlock(exporting::scriptBlock(exporting::ScriptElementKind::actHeading,
+                                                                       {{u"THE END", false, true}})));
 }
 
 // A Word file of two paragraphs without headings: one document, named after the file.
