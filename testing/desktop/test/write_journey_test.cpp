@@ -230,6 +230,12 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   input::click(program->waitFor(Query::byId("write.nextScene")));
   EXPECT_EQ(typeIntoOpenScene("the next button", "d"), "Twobd");
 
+  // The chip back to the scene open before.
+  const Element back = program->waitFor(Query::byId("write.prevDoc"));
+  EXPECT_EQ(back.name(), "Scene 1");
+  input::click(back);
+  EXPECT_EQ(typeIntoOpenScene("the previous-document chip", "x"), "Oneacx");
+
   // A click on a Contents row, and Enter on one reached with Tab.
   input::click(program->waitFor(Query::byId("tab.contents")));
   const auto rowTitle = [&](const std::string& title) {
@@ -237,7 +243,7 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
     return program->waitFor(query.withName(title));
   };
   input::click(rowTitle("Scene 1"));
-  EXPECT_EQ(typeIntoOpenScene("a click on the first scene's row", "e"), "Oneace");
+  EXPECT_EQ(typeIntoOpenScene("a click on the first scene's row", "e"), "Oneacxe");
   input::click(program->waitFor(Query::byId("tab.contents")));
   for (int presses = 0; presses < 20; ++presses) {
     const std::optional<Element> focused = program->focus();

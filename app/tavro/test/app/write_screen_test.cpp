@@ -2,6 +2,7 @@
 // project in the editor view, typed into through the view's input method and
 // saved, and the screen's states around it.
 #include "../ui/keyboard_walk.hpp"
+#include "../ui/pointer_input.hpp"
 #include "write_tab_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>
@@ -215,6 +216,62 @@ TEST_F(WriteTab, TheChevronsAndCtrlPageKeysStepThroughTheDraftInReadingOrder) {
   EXPECT_EQ(state.router().location(), "/write");
   pressControl(GDK_KEY_Page_Up);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, c); }, kLimit));
+}
+
+// The chip beside the title goes back to the document open before, named
+// by its chapter too when the two scenes share a title; it comes only once
+// another document has been opened.
+TEST_F(WriteTab, ThePreviousDocumentChipGoesBackToTheDocumentOpenBefore) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  auto& session = *state.services().session;
+  const std::string first = *state.editor().state().docId;
+  const std::string chapter = *session.current()->structure.parentOf(first);
+  const std::string chapterTitle = session.current()->structure.find(chapter)->title;
+  const std::string firstTitle = session.current()->structure.find(first)->title;
+  EXPECT_FALSE(shows("write.prevDoc")) << "nothing was open before";
+  data::BinderRepository binder(session);
+  const std::string same = services::testing::await(binder.createDocument(chapter, first, firstTitle));
+  const std::string other = services::testing::await(binder.createDocument(chapter, same, std::string("Harbour")));
+
+  state.editor().add(bloc::EditorOpenRequested(same));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, same); }, kLimit));
+  waitFor("write.prevDoc");
+  auto* chip = dynamic_cast<Gtk::Button*>(findInAnyWindow("write.prevDoc"));
+  const std::string both = chapterTitle + " \u203A " + firstTitle;
+  EXPECT_EQ(chip->get_accessible()->get_name(), both);
+  EXPECT_EQ(chip->get_tooltip_text(), "Back to \"" + both + "\"");
+
+  state.editor().add(bloc::EditorOpenRequested(other));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, other); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chip->get_accessible()->get_name() == firstTitle; }, kLimit))
+      << chip->get_accessible()->get_name();
+  ui::testing::clickWithPointer("write.prevDoc");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, same); }, kLimit));
+  EXPECT_EQ(state.router().location(), "/write");
+}
+
+// Read aloud in the header reads on a click; held, it opens the reading
+// settings instead, whether or not there is a document to read.
+TEST_F(WriteTab, ALongPressOnReadAloudOpensTheReadingSettingsAndReadsNothing) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::AppSettings settings = state.settings().state();
+  settings.voiceOn = true;
+  services::testing::await(state.settings().update(settings));
+  waitFor("write.readAloud");
+  auto* button = findInAnyWindow("write.readAloud");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ui::testing::liesWhollyInsideItsWindow(*button); }, kLimit));
+  ASSERT_EQ(ui::testing::xdotool(ui::testing::pointerTo(ui::testing::screenPointOf(*button)) + " mousedown 1"), 0);
+  const bool opened = platform::testing::waitUntil(
+      [&] { return state.router().location() == "/settings/speech?at=readAloud"; }, kLimit);
+  ASSERT_EQ(ui::testing::xdotool("mouseup 1"), 0);
+  ASSERT_TRUE(opened) << state.router().location();
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(state.reader().state().playing || state.reader().state().waiting)
+      << "the press that opened the settings read nothing";
 }
 
 // Notes and codex entries have no place in the draft: no chevrons.

@@ -1,5 +1,6 @@
 #include "tavro/bloc/write/scene_steps.hpp"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +24,19 @@ const format::BinderNode* sceneNeighbour(const format::Structure& structure, con
     return order[static_cast<std::size_t>(target)];
   }
   return nullptr;
+}
+
+std::string previousDocLabel(const format::Structure* structure, const std::string& previousId,
+                             const std::string& openTitle) {
+  const bool binderId = previousId.find(':') == std::string::npos;
+  const format::BinderNode* node = structure && binderId ? structure->find(previousId) : nullptr;
+  if (node && !node->title.empty()) {
+    if (node->title != openTitle) return node->title;
+    const std::optional<std::string> parentId = structure->parentOf(previousId);
+    const format::BinderNode* parent = parentId ? structure->find(*parentId) : nullptr;
+    return parent ? parent->title + " \u203A " + node->title : node->title;
+  }
+  return previousId.rfind("note:", 0) == 0 ? "Note" : "Previous";
 }
 
 }  // namespace tavro::bloc

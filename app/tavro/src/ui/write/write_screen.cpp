@@ -15,6 +15,7 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 
 #include "tavro/ui/home_shell.hpp"
+#include "tavro/ui/speech/speech_section.hpp"
 
 #include <tavro/bloc/write/scene_steps.hpp>
 #include <tavro/data/document_repository.hpp>
@@ -106,8 +107,10 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   editorStates_ = links_.editor.stream().listen([this](const bloc::EditorState& state) { onState(state); });
   settingsStates_ =
       links_.settings.stream().listen([this](const services::AppSettings& settings) { onSettings(settings); });
-  projectChanges_ =
-      links_.session.changes().listen([this](const std::optional<data::OpenProject>&) { refreshSteps(); });
+  projectChanges_ = links_.session.changes().listen([this](const std::optional<data::OpenProject>&) {
+    refreshSteps();
+    refreshPreviousDoc();
+  });
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     const bool wide = get_toplevel()->get_allocated_width() >= bloc::kWideWindow;
     if (wide != wide_) {
@@ -130,6 +133,7 @@ Gtk::Widget* WriteScreen::buildHeader() {
   auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   names->pack_start(*Gtk::make_managed<ProjectTitleButton>(true, links_.projectTitle), Gtk::PACK_SHRINK);
   top->pack_start(*names, Gtk::PACK_EXPAND_WIDGET);
+  top->pack_start(*buildPreviousDoc(), Gtk::PACK_SHRINK);
   const std::tuple<Gtk::Button*, const char*, const char*, const char*> actions[] = {
       {&readAloud_, "write.readAloud", "audio-speakers-symbolic", "Read aloud"},
       {&suggest_, "write.suggest", "starred-symbolic", "Ask the assistant"},
@@ -150,7 +154,19 @@ Gtk::Widget* WriteScreen::buildHeader() {
   }
   readAloud_.set_no_show_all(true);
   suggest_.set_no_show_all(true);
-  readAloud_.signal_clicked().connect([this] { actions_->run("readAloud"); });
+  // A long press opens the reading settings, with or without a document.
+  readAloudPress_ = Gtk::GestureLongPress::create(readAloud_);
+  // Before the button's own handling of the press, which would keep it.
+  readAloudPress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  readAloudPress_->signal_begin().connect([this](GdkEventSequence*) { readAloudHeld_ = false; });
+  readAloudPress_->signal_pressed().connect([this](double, double) {
+    readAloudHeld_ = true;
+    if (links_.projectTitle.go) links_.projectTitle.go(speech::speechSectionRoute(speech::SpeechSection::readAloud));
+  });
+  readAloud_.signal_clicked().connect([this] {
+    // The click that ends a long press reads nothing.
+    if (!std::exchange(readAloudHeld_, false)) actions_->run("readAloud");
+  });
   suggest_.signal_clicked().connect([this] { actions_->run("suggest"); });
   history_.signal_clicked().connect([this] {
     const auto& docId = links_.editor.state().docId;
@@ -189,6 +205,42 @@ Gtk::Widget* WriteScreen::buildHeader() {
   status->pack_end(count_, Gtk::PACK_SHRINK);
   header->pack_start(*status, Gtk::PACK_SHRINK);
   return header;
+}
+
+// The chip back to the document open before this one.
+Gtk::Widget* WriteScreen::buildPreviousDoc() {
+  keyed(&previousDoc_, "write.prevDoc");
+  previousDoc_.get_style_context()->add_class("write-prev-doc");
+  previousDoc_.set_valign(Gtk::ALIGN_CENTER);
+  previousDoc_.set_margin_start(4);
+  previousDoc_.set_focus_on_click(false);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto* swap = Gtk::make_managed<Gtk::Image>("media-playlist-repeat-symbolic", Gtk::ICON_SIZE_BUTTON);
+  swap->set_pixel_size(18);
+  row->pack_start(*swap, Gtk::PACK_SHRINK);
+  previousDocLabel_.set_ellipsize(Pango::ELLIPSIZE_END);
+  // About 130 pixels of the interface's text.
+  previousDocLabel_.set_max_width_chars(16);
+  previousDocLabel_.set_single_line_mode(true);
+  row->pack_start(previousDocLabel_, Gtk::PACK_SHRINK);
+  previousDoc_.add(*row);
+  previousDoc_.signal_clicked().connect([this] { links_.editor.add(bloc::EditorPreviousDocRequested()); });
+  previousDoc_.show_all();
+  previousDoc_.set_no_show_all(true);
+  previousDoc_.hide();
+  return &previousDoc_;
+}
+
+void WriteScreen::refreshPreviousDoc() {
+  const bloc::EditorState& state = links_.editor.state();
+  previousDoc_.set_visible(state.previousDocId.has_value());
+  if (!state.previousDocId) return;
+  const auto& project = links_.session.current();
+  const std::string label =
+      bloc::previousDocLabel(project ? &project->structure : nullptr, *state.previousDocId, state.title);
+  showText(previousDocLabel_, label);
+  showTooltip(previousDoc_, "Back to \"" + label + "\"");
+  if (previousDoc_.get_accessible()->get_name() != label) previousDoc_.get_accessible()->set_name(label);
 }
 
 Gtk::Widget* WriteScreen::buildBanners() {
@@ -326,6 +378,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   tools_.set_visible(ready);
   tools_.set_sensitive(!state.readOnly);
   refreshSteps();
+  refreshPreviousDoc();
   refreshActions();
   showNotice(state);
   if (voice_) voice_->refresh();

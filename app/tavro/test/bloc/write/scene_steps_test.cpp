@@ -66,5 +66,35 @@ TEST(SceneSteps, AStructureWithoutADraftHasNoNeighbours) {
   EXPECT_EQ(sceneNeighbour(empty, "a", 1), nullptr);
 }
 
+// The way back names the document it goes to, its chapter too where the
+// title alone would read like the open document's.
+TEST(SceneSteps, ThePreviousDocumentIsNamedByItsTitleOrWhatItIs) {
+  const auto titled = [](const std::string& id, NodeKind kind, const std::string& title,
+                         std::vector<BinderNode> children = {}) {
+    BinderNode made = BinderNode::make(id, kind, title);
+    made.children = std::move(children);
+    return made;
+  };
+  const format::Structure structure = format::Structure::withMatter(
+      {titled("draft", NodeKind::draftRoot, "Draft",
+              {titled("arrival", NodeKind::folder, "Arrival", {titled("s1", NodeKind::text, "Scene 1")}),
+               titled("s2", NodeKind::text, "Scene 1")})});
+  struct Case {
+    const format::Structure* structure;
+    const char* previous;
+    const char* openTitle;
+    const char* label;
+  };
+  const Case cases[] = {
+      {&structure, "s1", "Harbour", "Scene 1"},        {&structure, "s1", "Scene 1", "Arrival \u203A Scene 1"},
+      {&structure, "arrival", "Scene 1", "Arrival"},   {&structure, "note:n1", "Scene 1", "Note"},
+      {&structure, "codex:c1", "Scene 1", "Previous"}, {&structure, "gone", "Scene 1", "Previous"},
+      {nullptr, "s1", "Harbour", "Previous"},          {nullptr, "note:n1", "Harbour", "Note"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(previousDocLabel(c.structure, c.previous, c.openTitle), c.label) << c.previous << " / " << c.openTitle;
+  }
+}
+
 }  // namespace
 }  // namespace tavro::bloc

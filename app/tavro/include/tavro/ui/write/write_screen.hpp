@@ -17,6 +17,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
@@ -71,6 +72,7 @@ class WriteScreen : public Gtk::Box {
 
  private:
   Gtk::Widget* buildHeader();
+  Gtk::Widget* buildPreviousDoc();
   Gtk::Widget* buildBanners();
   Gtk::Widget* buildBody();
   Gtk::Widget* buildMissing();
@@ -85,6 +87,7 @@ class WriteScreen : public Gtk::Box {
   void focusOpenedDocument();
   void showNotice(const bloc::EditorState& state);
   void refreshSteps();
+  void refreshPreviousDoc();
   // Opens the document step places from the open one in the draft's
   // reading order, when there is one.
   void stepScene(int step);
@@ -97,7 +100,11 @@ class WriteScreen : public Gtk::Box {
   Gtk::Button previousScene_;
   Gtk::Button nextScene_;
   Gtk::Label count_;
+  Gtk::Button previousDoc_;
+  Gtk::Label previousDocLabel_;
   Gtk::Button readAloud_;
+  Glib::RefPtr<Gtk::GestureLongPress> readAloudPress_;
+  bool readAloudHeld_ = false;  // the press now ending was a long one
   Gtk::Button suggest_;
   Gtk::Button history_;
   Gtk::Button overflow_;
