@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,48 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   EXPECT_EQ(card.name(), "1. Style");
   EXPECT_EQ(program.waitFor(Query::byIdPrefix("steps.style.").withRole("icon")).name(), "To do");
   program.waitUntil([&] { return relay.heard(); }, "the relay to take the start's request");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The text fields of Find and of the Info sheet are in the tree, named by
+// their labels, and the one the author types in has the focus, so a screen
+// reader says where the keys go and reads back what they wrote.
+TEST(AccessibleNamesJourney, TheFindAndInfoFieldsAreNamedAndHoldTheFocus) {
+  ScratchHome home;
+  const std::string scene = fillDraft(makeLibraryWithProject(home.path(), "Harbour Lights"), 1, 1).front();
+  Program program(home);
+  program.activate();
+
+  input::press("alt+3");
+  input::click(program.waitFor(Query::byId("contents.find")));
+  const Element find = program.waitForFocus(Query::byId("find.query"));
+  EXPECT_EQ(find.name(), "Find");
+  EXPECT_EQ(find.role(), "text");
+  input::type("harbour");
+  program.waitForText(find, "harbour");
+  input::press("Tab");
+  const Element replacement = program.waitForFocus(Query::byId("find.replacement"));
+  EXPECT_EQ(replacement.name(), "Replace with");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("find.screen"));
+
+  const Element row = program.waitFor(Query::byId("row.title." + scene));
+  const std::string title = row.name();
+  input::rightClick(program.waitUntilSettled(row, "the scene's row").centre());
+  input::click(program.waitFor(Query::byId("row.menu.info." + scene)));
+  const Element titleField = program.waitForFocus(Query::byId("inspector.title"));
+  EXPECT_EQ(titleField.name(), "Title");
+  EXPECT_EQ(titleField.text(), title);
+  for (const auto& [key, name] : {std::pair{"inspector.synopsis", "Synopsis"}, std::pair{"inspector.notes", "Notes"}}) {
+    input::press("Tab");
+    const Element field = program.waitForFocus(Query::byId(key));
+    EXPECT_EQ(field.name(), name);
+    EXPECT_TRUE(field.editable()) << name;
+  }
+  input::type("Fog at dawn");
+  program.waitForText(program.waitFor(Query::byId("inspector.notes")), "Fog at dawn");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("inspector"));
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -2,37 +2,12 @@
 
 #include "tavro_platform/ui/keyed.hpp"
 
+#include <atkmm/object.h>
 #include <glibmm/main.h>
-
-#include <gtk/gtk-a11y.h>
-
-// An accessible that reports no children, whatever its box holds. GTK
-// wants a widget's accessible type to extend its parent class's, hence a
-// container accessible.
-extern "C" {
-typedef struct {
-  GtkContainerAccessible parent;
-} TavroSafeAccessible;
-typedef struct {
-  GtkContainerAccessibleClass parent_class;
-} TavroSafeAccessibleClass;
-G_DEFINE_TYPE(TavroSafeAccessible, tavro_safe_accessible, GTK_TYPE_CONTAINER_ACCESSIBLE)
-static gint tavro_safe_accessible_no_children(AtkObject*) { return 0; }
-static AtkObject* tavro_safe_accessible_no_child(AtkObject*, gint) { return nullptr; }
-static void tavro_safe_accessible_class_init(TavroSafeAccessibleClass* klass) {
-  ATK_OBJECT_CLASS(klass)->get_n_children = tavro_safe_accessible_no_children;
-  ATK_OBJECT_CLASS(klass)->ref_child = tavro_safe_accessible_no_child;
-}
-static void tavro_safe_accessible_init(TavroSafeAccessible*) {}
-}
 
 namespace tavro::ui {
 
 namespace {
-void hideSubtreeFromAccessibility(void* klass, void*) {
-  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), tavro_safe_accessible_get_type());
-}
-
 int lineHeight(Gtk::Widget& widget) {
   auto layout = widget.create_pango_layout("Xg");
   int width = 0, height = 0;
@@ -41,23 +16,12 @@ int lineHeight(Gtk::Widget& widget) {
 }
 }  // namespace
 
-namespace {
-// Every class built on SafeBox registers under this one GType name (the most
-// derived class constructs the virtual ObjectBase), so all share the class
-// initialisation that hides their children.
-constexpr const char* kSafeTypeName = "TavroSafeBox";
-}  // namespace
-
-SafeBox::SafeBox()
-    : Glib::ObjectBase(kSafeTypeName),
-      Glib::ExtraClassInit(&hideSubtreeFromAccessibility),
-      Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {}
-
 SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::string& key,
                              const SafeTextFieldOptions& options)
-    : Glib::ObjectBase(kSafeTypeName) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
+  Gtk::Label* label = nullptr;
   if (!decoration.label.empty()) {
-    auto* label = Gtk::make_managed<Gtk::Label>(decoration.label);
+    label = Gtk::make_managed<Gtk::Label>(decoration.label);
     label->set_xalign(0);
     label->get_style_context()->add_class("muted");
     pack_start(*label, Gtk::PACK_SHRINK);
@@ -93,6 +57,12 @@ SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::s
     scroller->set_propagate_natural_height(true);
     scroller->add(*textView_);
     pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  }
+  // A screen reader finds the field by its label and says it on focus; an
+  // obscured entry shows it only its bullets.
+  if (label) {
+    label->set_mnemonic_widget(input());
+    input().get_accessible()->set_name(decoration.label);
   }
   if (options.autofocus) {
     // A page shown by a stack that held the keyboard has it moved on into

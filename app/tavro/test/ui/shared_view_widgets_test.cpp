@@ -19,6 +19,7 @@
 #include <gtkmm/textview.h>
 
 #include <fstream>
+#include <functional>
 
 namespace tavro::ui {
 namespace {
@@ -196,22 +197,49 @@ TEST(LicencesWindowTest, OpensCentredOnItsWindowAndEscapeClosesIt) {
   EXPECT_TRUE(platform::testing::waitUntil([] { return !testing::shown("licences.page"); }, std::chrono::seconds(5)));
 }
 
-TEST(SafeFieldTest, FieldIsOutOfTheAccessibilityTree) {
+// A screen reader finds every field, named by its label, one line or
+// several; an obscured one tells it only its bullets.
+TEST(SafeFieldTest, FieldIsInTheAccessibilityTreeNamedByItsLabel) {
   testing::ensureGtk();
-  Gtk::Box plain;
-  plain.pack_start(*Gtk::make_managed<Gtk::Entry>());
-  auto* safe = safeTextField(TextFieldDecoration{"Title", ""}, "safe.field");
-  EXPECT_EQ(atk_object_get_n_accessible_children(gtk_widget_get_accessible(GTK_WIDGET(plain.gobj()))), 1);
-  EXPECT_EQ(atk_object_get_n_accessible_children(gtk_widget_get_accessible(GTK_WIDGET(safe->gobj()))), 0);
-  EXPECT_NE(platform::ui::findKeyed(*safe, "safe.field"), nullptr);
+  struct Case {
+    const char* label;
+    int maxLines;
+  };
+  for (const Case& c : {Case{"Title", 1}, Case{"Synopsis", 3}}) {
+    SCOPED_TRACE(c.label);
+    auto* field = safeTextFormField(TextFieldDecoration{c.label, ""}, "Harbour", "safe.field", nullptr, c.maxLines);
+    Gtk::Widget* input = platform::ui::findKeyed(*field, "safe.field");
+    ASSERT_NE(input, nullptr);
+    AtkObject* accessible = gtk_widget_get_accessible(input->gobj());
+    EXPECT_STREQ(atk_object_get_name(accessible), c.label);
+    // The input is reached from the field's own accessible, as a walk of the
+    // tree reaches it.
+    bool reached = false;
+    std::function<void(AtkObject*)> walk = [&](AtkObject* object) {
+      reached = reached || object == accessible;
+      for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
+        AtkObject* child = atk_object_ref_accessible_child(object, i);
+        walk(child);
+        g_object_unref(child);
+      }
+    };
+    walk(gtk_widget_get_accessible(GTK_WIDGET(field->gobj())));
+    EXPECT_TRUE(reached);
+    delete field;
+  }
 
   SafeTextFieldOptions secret;
   secret.obscureText = true;
-  auto* hidden = safeTextField(TextFieldDecoration{}, "key.field", secret);
+  auto* hidden = safeTextField(TextFieldDecoration{"Key", ""}, "key.field", secret);
   auto* entry = static_cast<Gtk::Entry*>(platform::ui::findKeyed(*hidden, "key.field"));
   EXPECT_FALSE(entry->get_visibility());
   EXPECT_EQ(entry->get_invisible_char(), U'•');
-  delete safe;
+  entry->set_text("sk-secret");
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(entry->gobj()));
+  EXPECT_EQ(atk_object_get_role(accessible), ATK_ROLE_PASSWORD_TEXT);
+  gchar* shown = atk_text_get_text(ATK_TEXT(accessible), 0, -1);
+  EXPECT_EQ(std::string(shown).find("secret"), std::string::npos) << shown;
+  g_free(shown);
   delete hidden;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <glibmm/extraclassinit.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -11,17 +10,11 @@
 #include <optional>
 #include <string>
 
-// Text inputs that stay out of the accessibility tree: what the author
-// types is never handed to accessibility services. Every text input of the
-// application's own screens is made here.
+// The text inputs of the application's own screens, every one made here:
+// each is in the accessibility tree, named by its label, so a screen reader
+// finds it and says where the keyboard is; an obscured one shows assistive
+// tools only its bullets.
 namespace tavro::ui {
-
-// A box whose accessible object has no children, so nothing inside it is
-// announced; put a view in it to keep it out of the accessibility tree.
-class SafeBox : public Glib::ExtraClassInit, public Gtk::Box {
- public:
-  SafeBox();
-};
 
 struct TextFieldDecoration {
   std::string label;  // shown above the field; none when empty
@@ -40,7 +33,7 @@ struct SafeTextFieldOptions {
 
 // One field: a single-line entry, or a scrolling text view of several lines.
 // The key goes on the input itself.
-class SafeTextField : public SafeBox {
+class SafeTextField : public Gtk::Box {
  public:
   SafeTextField(const TextFieldDecoration& decoration, const std::string& key, const SafeTextFieldOptions& options);
 
