@@ -103,6 +103,8 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 .write-title { font-family: "Literata"; font-size: 17pt; font-weight: bold; color: @ink@; }
 .write-status { padding: 2px 0; }
 .write-status label { font-size: 12pt; }
+.engine-dot { min-width: 7px; min-height: 7px; border-radius: 4px; background-color: @inkMuted/50@; }
+.engine-dot.live { background-color: @green@; }
 .write-band { background-color: @raised@; padding: 8px 24px; }
 .write-save-failed { background-color: @red/12@; padding: 8px 24px; }
 .write-missing { font-family: "Literata"; font-size: 18pt; color: @ink@; }

@@ -235,6 +235,43 @@ TEST_F(WriteVoiceTest, TheKeyboardRowEndsWithMoreThenTheMicrophoneThenHelp) {
   EXPECT_EQ(order, (std::vector<std::string>{"kb.redo", "kb.more", "kb.mic", "kb.help"}));
 }
 
+// While the author dictates, the status line names the engine that listens,
+// with a green dot while it does; a blocked microphone and a notice take
+// its place. Typing shows no label.
+TEST_F(WriteVoiceTest, InVoiceModeTheStatusLineNamesTheEngineOrTheBlockedMicrophone) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::testing::await(state.settings().setVoice(true));
+  dictation.state.voiceMode = true;
+  dictation.state.status = bloc::DictationStatus::listening;
+  dictation.state.engineLabel = "Moonshine Small";
+  screenWith(state);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsHere("write.engine"); }, kLimit));
+  const auto line = [&] { return std::string(static_cast<Gtk::Label*>(here("write.engine"))->get_text()); };
+  const auto live = [&] {
+    return here("write.engine")->get_parent()->get_children().front()->get_style_context()->has_class("live");
+  };
+  EXPECT_EQ(line(), "Moonshine Small");
+  EXPECT_TRUE(live());
+  EXPECT_TRUE(showsHere("write.wordCount")) << "the count stays beside it";
+
+  bloc::DictationState blocked = dictation.state;
+  blocked.status = bloc::DictationStatus::permissionDenied;
+  dictate(blocked);
+  EXPECT_EQ(line(), "Microphone blocked");
+  EXPECT_FALSE(live());
+  blocked.notice = "The microphone is in use elsewhere";
+  dictate(blocked);
+  EXPECT_EQ(line(), "The microphone is in use elsewhere");
+
+  bloc::DictationState typing = blocked;
+  typing.voiceMode = false;
+  typing.notice.reset();
+  dictate(typing);
+  EXPECT_FALSE(showsHere("write.engine"));
+}
+
 TEST_F(WriteVoiceTest, WithVoiceOffTheScreenNeverDictatesWhateverTheHolderSays) {
   TavroApp& app = start();
   TavroAppState& state = app.state();

@@ -28,6 +28,30 @@ TEST(VoiceHint, EachStatusHasItsLineAndOnlyListeningNamesThePrefix) {
   for (const auto& [status, hint] : cases) EXPECT_EQ(voiceHint(status, "computer"), hint);
 }
 
+// The notice first while it lasts, then a blocked microphone, then the engine.
+TEST(EngineLine, TheNoticeOrTheBlockedMicrophoneOrTheEngineNamesTheLine) {
+  struct Case {
+    DictationStatus status;
+    std::string engine;
+    std::optional<std::string> notice;
+    std::string line;
+  };
+  const Case cases[] = {
+      {DictationStatus::listening, "Moonshine Small", std::nullopt, "Moonshine Small"},
+      {DictationStatus::idle, "", std::nullopt, "Dictation"},
+      {DictationStatus::permissionDenied, "Moonshine Small", std::nullopt, "Microphone blocked"},
+      {DictationStatus::permissionDenied, "Moonshine Small", "Say that again", "Say that again"},
+      {DictationStatus::listening, "Moonshine Small", "Model missing", "Model missing"},
+  };
+  for (const Case& c : cases) {
+    bloc::DictationState state;
+    state.status = c.status;
+    state.engineLabel = c.engine;
+    state.notice = c.notice;
+    EXPECT_EQ(engineLine(state), c.line) << c.engine;
+  }
+}
+
 services::AppSettings withWords(const std::string& json, services::AiMode mode = services::AiMode::off) {
   services::AppSettings settings;
   settings.grammarConfigJson = json;

@@ -57,6 +57,12 @@ bool dictationActive(bloc::DictationStatus status) {
   return status == bloc::DictationStatus::listening || status == bloc::DictationStatus::starting;
 }
 
+std::string engineLine(const bloc::DictationState& state) {
+  if (state.notice) return *state.notice;
+  if (state.status == bloc::DictationStatus::permissionDenied) return "Microphone blocked";
+  return state.engineLabel.empty() ? "Dictation" : state.engineLabel;
+}
+
 std::string shownPrefix(const voice::GrammarConfig& config) {
   std::string prefix = platform::toUtf8(config.prefix());
   const auto start = prefix.find_first_not_of(" \t\n");

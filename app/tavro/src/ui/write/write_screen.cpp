@@ -197,7 +197,7 @@ Gtk::Widget* WriteScreen::buildHeader() {
   titleRow->pack_start(nextScene_, Gtk::PACK_SHRINK);
   names->pack_start(*titleRow, Gtk::PACK_SHRINK);
 
-  auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  auto* status = &status_;
   status->get_style_context()->add_class("write-status");
   keyed(&count_, "write.wordCount");
   count_.get_style_context()->add_class("muted");
@@ -583,6 +583,7 @@ void WriteScreen::attachVoice() {
                         links_.projectTitle.go, links_.session};
   WriteVoicePlaces places{*this,
                           tools_,
+                          status_,
                           keyboardRow_->end(),
                           editorArea_,
                           emptyHint_,

@@ -33,6 +33,19 @@ WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
   places_.editorArea.add_overlay(*chip);
   chip_ = std::move(chip);
 
+  engineDot_.get_style_context()->add_class("engine-dot");
+  engineDot_.set_valign(Gtk::ALIGN_CENTER);
+  keyed(&engineLabel_, "write.engine");
+  engineLabel_.get_style_context()->add_class("muted");
+  engineLabel_.set_ellipsize(Pango::ELLIPSIZE_END);
+  engineLabel_.set_xalign(0);
+  engine_.pack_start(engineDot_, Gtk::PACK_SHRINK);
+  engine_.pack_start(engineLabel_, Gtk::PACK_EXPAND_WIDGET);
+  engine_.show_all();
+  engine_.set_no_show_all(true);
+  engine_.hide();
+  places_.status.pack_start(engine_, Gtk::PACK_EXPAND_WIDGET);
+
   // The keyboard row's microphone, or the way to allow it once blocked.
   auto* allow = keyed(Gtk::make_managed<Gtk::Button>("Microphone off · Allow"), "kb.micAllow");
   allow->get_style_context()->add_class("flat");
@@ -107,6 +120,18 @@ void WriteVoice::refresh() {
                                    : "mic");
   }
   help_->set_visible(voiceOn);
+  engine_.set_visible(ready && voice);
+  if (voice) {
+    const bloc::DictationState& dictation = links_.dictation.dictationState();
+    const Glib::ustring line = engineLine(dictation);
+    if (engineLabel_.get_text() != line) engineLabel_.set_text(line);
+    auto dot = engineDot_.get_style_context();
+    if (dictationActive(dictation.status)) {
+      dot->add_class("live");
+    } else {
+      dot->remove_class("live");
+    }
+  }
   // Dictated words not yet final stand where the hint would.
   // Set only when it changes: setting a label's text lays the window out again.
   const Glib::ustring hint = voiceOn ? "Start typing, or tap the mic and talk." : "Start typing.";

@@ -21,6 +21,10 @@ std::string voiceHint(bloc::DictationStatus status, const std::string& prefix);
 // Listening or starting: the microphone then stops dictation.
 bool dictationActive(bloc::DictationStatus status);
 
+// The status line's dictation label: the holder's notice while it lasts,
+// that the microphone is blocked, or the engine that listens.
+std::string engineLine(const bloc::DictationState& state);
+
 // The command prefix as the strip and the cheat sheet show it: trimmed and
 // in lower case.
 std::string shownPrefix(const voice::GrammarConfig& config);

@@ -99,6 +99,7 @@ class WriteScreen : public Gtk::Box {
   Gtk::Label title_;
   Gtk::Button previousScene_;
   Gtk::Button nextScene_;
+  Gtk::Box status_;  // the status line under the title
   Gtk::Label count_;
   Gtk::Button previousDoc_;
   Gtk::Label previousDocLabel_;

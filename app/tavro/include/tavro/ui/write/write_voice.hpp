@@ -19,7 +19,8 @@
 // voice controls in place of the keyboard row and script bar while the
 // author dictates, the command chip over the text, the microphone and the
 // help button at the keyboard row's end while they type, the switch to
-// typing when a character key is pressed in voice mode, and the input mode
+// typing when a character key is pressed in voice mode, the engine that
+// listens on the status line while the author dictates, and the input mode
 // the author last used, kept with the project's resume point.
 namespace tavro::ui::write {
 
@@ -36,6 +37,7 @@ struct WriteVoiceLinks {
 struct WriteVoicePlaces {
   Gtk::Widget& screen;  // holds the focus in voice mode and sees its keys
   Gtk::Box& tools;      // the bands under the text
+  Gtk::Box& status;     // the status line, whose free width the dictation label takes
   Gtk::Box& keyboardEnd;
   Gtk::Overlay& editorArea;
   Gtk::Label& emptyHint;  // shown by the screen while the document is empty
@@ -68,6 +70,9 @@ class WriteVoice {
   VoiceLinks voiceLinks_;
   std::unique_ptr<VoiceControls> controls_;
   std::unique_ptr<Gtk::Widget> chip_;
+  Gtk::Box engine_{Gtk::ORIENTATION_HORIZONTAL, 6};  // the status line's dot and label, in voice mode
+  Gtk::Box engineDot_;
+  Gtk::Label engineLabel_;
   Gtk::Stack micSlot_;
   std::unique_ptr<Gtk::Widget> help_;
   sigc::connection keys_;
