@@ -221,6 +221,15 @@ class Decoder {
     };
     for (std::size_t i = open + 1; i < close; ++i) {
       const RtfToken& token = tokens_[i];
+      // A font's own groups (Word's "{\*\panose ...}" before the name, an
+      // alternative name, an embedded font) are no part of its name.
+      if (token.kind == TokenKind::groupStart && partner_[i] != kNoPartner) {
+        const GroupWord group = groupWordAt(i);
+        if (group.starred || group.word == "falt") {
+          i = partner_[i];
+          continue;
+        }
+      }
       if (token.isWord("f")) {
         named();
         font = token.param();

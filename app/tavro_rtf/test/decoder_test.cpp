@@ -69,6 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\rtf1 {\\listtext\t1.\t}A\\\n{\\listtext\\tab 2.\\tab}B\\par {\\listtext \\'95}C\\par "
                    "{\\pntext\\f1 (a)\\tab}D\\par {\\listtext {\\b 10.}\t\t}E}",
                    {"1. A", "2. B", "\u2022 C", "(a) D", "10. E"}, std::nullopt},
+        // Word names a font after its classification ("\\panose") and
+        // alternative: Symbol and Wingdings bullets read as what they draw,
+        // in new lists and in those of older Word alike.
+        DecodeCase{"SymbolBulletsInFontsWithTheirClassification",
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset0 Times;}"
+                   "{\\f3\\fbidi \\froman\\fcharset2\\fprq2{\\*\\panose 05050102010706020507}Symbol;}"
+                   "{\\f10\\fbidi \\fnil\\fcharset2\\fprq2{\\*\\panose 05000000000000000000}Wingdings{\\*\\falt "
+                   "Arial};}}\\pard{\\listtext\\f3 \\'b7\\tab}A\\par {\\listtext\\f10 \\'a7\\tab}B\\par "
+                   "{\\pntext\\f3\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'b7}}C\\par {\\f3 \\'61}}",
+                   {"\u2022 A", "\u25aa B", "\u2022 C", "\u03b1"}, std::nullopt},
         DecodeCase{"FootnoteIsAnObject", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6obj:0\u27e7y"}, std::nullopt},
         DecodeCase{"TextAfterClose", "{\\rtf1 x}}", {"x"}, "There is RTF after the document closes."},
         DecodeCase{"NeverClosed", "{\\rtf1 x", {"x"}, "The document group is never closed."},
