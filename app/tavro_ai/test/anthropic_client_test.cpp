@@ -185,14 +185,18 @@ TEST(AnthropicClientErrors, NoConnectionOrNoReplyInTimeSaysSo) {
   FakeServer slow;
   const platform::testing::LateReply late("{}", std::chrono::milliseconds(500));
   slow.server().Post("/v1/messages", late.handler());
-  for (const std::string& base : {std::string("http://127.0.0.1:1"), slow.url()}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://127.0.0.1:1", "Could not reach Anthropic. Check your connection."},
+      {slow.url(), "The server did not answer within 50 ms, so Tavro stopped waiting for it. Try again?"},
+  };
+  for (const auto& [base, message] : cases) {
     AnthropicClient client(
         kAnthropicKey, testTransport(std::chrono::milliseconds(50)), base, [] { return ReasoningEffort::low; },
         [](const std::string&) { return false; });
     ChatRequest request;
     request.model = "claude";
     LlmException error = failureOf(client.send(request));
-    EXPECT_EQ(error.message(), "Could not reach Anthropic. Check your connection.") << base;
+    EXPECT_EQ(error.message(), message) << base;
     EXPECT_TRUE(error.detail().has_value());
     EXPECT_TRUE(testing::keyStaysOut(error, kAnthropicKey)) << base;
   }

@@ -102,9 +102,10 @@ TEST_F(HttpTransportTest, TheDeadlineCoversTheWholeExchange) {
   try {
     waitUntilDone(shortTransport->postJson(fake.url("/slow"), {}, Json::object()));
     FAIL() << "a reply after the deadline must fail";
-  } catch (const platform::HttpError& error) {
+  } catch (const LlmException& error) {
     late.clientGaveUp();
-    EXPECT_EQ(error.kind(), platform::HttpError::Kind::timeout);
+    EXPECT_EQ(error.message(), "The server did not answer within 100 ms, so Tavro stopped waiting for it. Try again?");
+    EXPECT_EQ(error.detail(), "The server did not answer within 100 ms.");
   }
   // Without one, a server that takes its time and then answers is waited for.
   fake.server().Post("/slower", platform::testing::LateReply("{\"ok\":1}", 300ms).handler());

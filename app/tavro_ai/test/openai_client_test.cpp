@@ -265,23 +265,41 @@ TEST_F(OpenAiClientServerTest, CancelledBeforeSendingSendsNothing) {
   EXPECT_EQ(fake.requestCount(), 0u);
 }
 
-// A server that was reached and then fell silent is said to have stopped
-// answering (it was once waited on for fifteen minutes, then said to be
-// unreachable); one never reached is named as unreachable.
+// A server that was reached and has not answered within the deadline is
+// said not to have answered within it (it was once said to be unreachable),
+// and one whose reply fell silent to have stopped answering; one never
+// reached is named as unreachable.
 TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
-  platform::testing::FakeClock clock;
-  platform::testing::SilentPeer silent;
-  const ServerSilence limits{5s, 5s};
-  OpenAiCompatibleClient openAi(
-      openAiSettings(silent.url(""), ReasoningEffort::none),
-      std::make_shared<HttpPackageTransport>(20s, std::make_shared<platform::HttpClient>(clock), limits));
-  platform::Task<ChatResponse> waiting = openAi.send(simpleRequest("openai:gpt-4o"));
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return silent.heard(); }, 10s));
-  clock.advance(5s);
-  LlmException stopped = failureOf(std::move(waiting));
-  EXPECT_EQ(stopped.message(), "The server stopped answering, so Tavro stopped waiting for it. Try again?");
-  EXPECT_EQ(stopped.detail(), "The server stopped answering: nothing came from it for 5 seconds.");
-  EXPECT_TRUE(testing::keyStaysOut(stopped, kOpenAiKey));
+  {
+    platform::testing::FakeClock clock;
+    platform::testing::SilentPeer silent;
+    OpenAiCompatibleClient openAi(
+        openAiSettings(silent.url(""), ReasoningEffort::none),
+        std::make_shared<HttpPackageTransport>(20s, std::make_shared<platform::HttpClient>(clock), ServerSilence{5s}));
+    platform::Task<ChatResponse> waiting = openAi.send(simpleRequest("openai:gpt-4o"));
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return silent.heard(); }, 10s));
+    clock.advance(20s - 1ms);
+    EXPECT_FALSE(waiting.isDone()) << "a server writing its reply was cut before the deadline";
+    clock.advance(1ms);
+    LlmException unanswered = failureOf(std::move(waiting));
+    EXPECT_EQ(unanswered.message(),
+              "The server did not answer within 20 seconds, so Tavro stopped waiting for it. Try again?");
+    EXPECT_EQ(unanswered.detail(), "The server did not answer within 20 seconds.");
+    EXPECT_TRUE(testing::keyStaysOut(unanswered, kOpenAiKey));
+  }
+  {
+    // The body begun and then silent; its limit runs on the real clock, as
+    // only the server's silence can pass it.
+    platform::testing::SilentPeer silent(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n{\"id\"");
+    OpenAiCompatibleClient openAi(
+        openAiSettings(silent.url(""), ReasoningEffort::none),
+        std::make_shared<HttpPackageTransport>(20s, std::make_shared<platform::HttpClient>(), ServerSilence{100ms}));
+    LlmException stopped = failureOf(openAi.send(simpleRequest("openai:gpt-4o")));
+    EXPECT_EQ(stopped.message(), "The server stopped answering, so Tavro stopped waiting for it. Try again?");
+    EXPECT_EQ(stopped.detail(), "The server stopped answering: nothing came from it for 100 ms.");
+    EXPECT_TRUE(testing::keyStaysOut(stopped, kOpenAiKey));
+  }
 
   OpenAiCompatibleClient::Settings custom;
   custom.baseUri = "http://127.0.0.1:1/";

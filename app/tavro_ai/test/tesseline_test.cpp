@@ -190,11 +190,16 @@ TEST_F(RelayTest, NoConnectionNoReplyInTimeAndPreCancelledRequests) {
   FakeServer slow;
   const platform::testing::LateReply late("{}", std::chrono::milliseconds(500));
   slow.server().Post("/api/tesseline/v1/chat/completions", late.handler());
-  for (const std::string& base : {std::string("http://127.0.0.1:1/api/tesseline"), slow.url("/api/tesseline")}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://127.0.0.1:1/api/tesseline", "Could not reach the AI service. Check your connection."},
+      {slow.url("/api/tesseline"),
+       "The server did not answer within 50 ms, so Tavro stopped waiting for it. Try again?"},
+  };
+  for (const auto& [base, message] : cases) {
     auto relay = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), kRelayKey, testTransport(), base, clock));
     TesselineClient client(relay, testTransport(std::chrono::milliseconds(50)), base);
     LlmException unreached = failureOf(client.send(request()));
-    EXPECT_EQ(unreached.message(), "Could not reach the AI service. Check your connection.") << base;
+    EXPECT_EQ(unreached.message(), message) << base;
     EXPECT_TRUE(testing::keyStaysOut(unreached, kRelayKey)) << base;
   }
   late.clientGaveUp();

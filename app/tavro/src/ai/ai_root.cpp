@@ -3,7 +3,12 @@
 #include "tavro/ai/app_roster.hpp"
 
 #include <tavro/bloc/settings/server_address.hpp>
+#include <tavro_ai/llm/http_transport.hpp>
 #include <tavro_platform/async/event_loop.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace tavro::ai {
 
@@ -27,13 +32,28 @@ services::RelayAddresses relayAddresses(const services::PreferencesStore& prefer
   return addresses;
 }
 
+AiTimeLimits aiTimeLimits(const char* scale) {
+  AiTimeLimits limits;
+  if (!scale || !*scale) return limits;
+  char* end = nullptr;
+  const double factor = std::strtod(scale, &end);
+  if (*end != '\0' || !(factor > 0.0 && factor <= 1.0)) return limits;
+  const auto scaled = [factor](std::chrono::milliseconds limit) {
+    return std::chrono::milliseconds(std::max<long long>(1, std::llround(static_cast<double>(limit.count()) * factor)));
+  };
+  return {scaled(limits.ownKey), scaled(limits.relay), scaled(limits.quiet)};
+}
+
 AiRoot::AiRoot(Inputs inputs)
     : settings_(inputs.settings),
       ownKeyModels_(inputs.ownKeyModels),
       writingRules_(inputs.writingRules),
       commands_(inputs.commands) {
   log_ = std::make_unique<services::AiRunLog>(inputs.logFile);
-  relay_ = std::make_unique<services::TesselineLive>(inputs.secrets, inputs.relay, nullptr, log_.get());
+  relay_ = std::make_unique<services::TesselineLive>(
+      inputs.secrets, inputs.relay,
+      std::make_shared<HttpPackageTransport>(inputs.limits.relay, nullptr, ServerSilence{inputs.limits.quiet}),
+      log_.get());
   creditsRepository_ = std::make_unique<services::LiveCreditsRepository>([this] { return relay_->account(); });
   credits_ = std::make_unique<bloc::CreditsCubit>(*creditsRepository_);
   auto client = std::make_shared<RoutingLlmClient>(relay_->client(), inputs.ownKeys ? inputs.ownKeys : [](const std::string&) {

@@ -2,6 +2,7 @@
 
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tavro/app/about_screen.hpp"
@@ -147,11 +148,14 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   platform::detach(voiceModels_->load());
   keyStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
   if (services.platform.speech) services.platform.speech->studio->useKeyStore(keyStore_.get());
+  const ai::AiTimeLimits aiLimits = ai::aiTimeLimits(std::getenv(ai::kAiTimeScaleVariable));
   apiKeys_ = std::make_unique<bloc::ApiKeysCubit>(
       *keyStore_, *services.preferences, [settings = settings_.get()] { return settings->state().aiReasoning; },
-      // No deadline for a whole exchange: a model on the author's own machine may write for long.
-      // A server that falls silent is given up all the same, saying so.
-      [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::milliseconds::zero()); });
+      // A model on the author's own machine may take long to write a whole reply before sending any of it.
+      [aiLimits] {
+        return std::make_shared<ai::HttpPackageTransport>(aiLimits.ownKey, nullptr,
+                                                          ai::ServerSilence{aiLimits.quiet});
+      });
   // The AI's start waits for these keys to know which model is in use.
   platform::Task<void> ownKeysRead = apiKeys_->load();
   writingRules_ =
@@ -168,7 +172,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       .editorText = [editor = editor_.get()](const std::string& docId) { return editor->current(docId); },
       .ownKeys = [apiKeys = apiKeys_.get()](const std::string& id) { return apiKeys->clientFor(id); },
       .ownKeyModels = [apiKeys = apiKeys_.get()] { return apiKeys->state().models(); },
-      .relay = ai::relayAddresses(*services.preferences)});
+      .relay = ai::relayAddresses(*services.preferences),
+      .limits = aiLimits});
   aiHistory_ = std::make_unique<data::AiHistory>(*services.preferences);
   editorAi_ = std::make_unique<ai::EditorBlocAiPort>(*editor_);
   aiRequests_ =

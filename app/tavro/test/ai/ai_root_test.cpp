@@ -245,5 +245,34 @@ TEST(RelayAddressesTest, StoredAddressesReplaceTheBuiltInOnesWhenTheyKeepRequest
   EXPECT_EQ(relayAddresses(*preferences).chat, builtInChat);
 }
 
+// The AI's time limits are the built-in ones unless the test's variable
+// shortens them all alike; it never lengthens them.
+TEST(AiTimeLimitsTest, OnlyAFractionUpToOneShortensThemAllAlike) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* scale;
+    milliseconds ownKey, relay, quiet;
+  };
+  const Case cases[] = {
+      {nullptr, milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+      {"", milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+      {"1", milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+      {"0.01", milliseconds(9000), milliseconds(1800), milliseconds(600)},
+      {"0.5", milliseconds(450000), milliseconds(90000), milliseconds(30000)},
+      {"2", milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+      {"0", milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+      {"-0.5", milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+      {"0.01s", milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+      {"nan", milliseconds(900000), milliseconds(180000), milliseconds(60000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale ? c.scale : "(not set)");
+    const AiTimeLimits limits = aiTimeLimits(c.scale);
+    EXPECT_EQ(limits.ownKey, c.ownKey);
+    EXPECT_EQ(limits.relay, c.relay);
+    EXPECT_EQ(limits.quiet, c.quiet);
+  }
+}
+
 }  // namespace
 }  // namespace tavro::ai

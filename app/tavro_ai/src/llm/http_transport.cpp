@@ -25,12 +25,19 @@ Headers withDefaults(Headers defaults, const Headers& caller) {
 // happened, where a failed connection would blame the network.
 platform::Task<platform::HttpResponse> sendChecked(platform::HttpClient& client, platform::HttpRequest request,
                                                    platform::CancellationToken abort) {
+  const std::chrono::milliseconds deadline = request.timeout;
   try {
     platform::Task<platform::HttpResponse> sending = client.send(std::move(request), std::move(abort));
     co_return co_await sending;
   } catch (const platform::HttpError& error) {
     if (error.kind() == platform::HttpError::Kind::brokeOff) {
       throw LlmException("The reply broke off before it was complete. Try again?", std::nullopt, error.what());
+    }
+    if (error.kind() == platform::HttpError::Kind::timeout) {
+      // Reached and waited on: the sentence says for how long, not that it could not be reached.
+      throw LlmException("The server did not answer within " + platform::spokenDuration(deadline) +
+                             ", so Tavro stopped waiting for it. Try again?",
+                         std::nullopt, error.what());
     }
     if (error.kind() == platform::HttpError::Kind::stalled) {
       // It was reached: saying it could not be would send the author to check a server that is running.
@@ -73,7 +80,6 @@ platform::Task<HttpResponse> HttpPackageTransport::postJson(std::string uri, Hea
   request.headers = withDefaults({{"Content-Type", "application/json; charset=UTF-8"}}, headers);
   request.body = jsonText(body);
   request.timeout = timeout_;
-  request.answerWithin = silence_.answerWithin;
   request.quietWithin = silence_.quietWithin;
   request.maxBodyBytes = kChatReplyLimit;
   // Named first: g++ 12 mishandles a conditional inside a co_await expression.
@@ -94,7 +100,6 @@ platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Head
   request.url = std::move(uri);
   request.headers = withDefaults({{"Accept", "application/json"}}, headers);
   request.timeout = timeout_;
-  request.answerWithin = silence_.answerWithin;
   request.quietWithin = silence_.quietWithin;
   request.maxBodyBytes = kListLimit;
   platform::Task<platform::HttpResponse> sending = sendChecked(*client_, std::move(request), {});

@@ -24,6 +24,23 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
   return std::nullopt;
 }
 
+std::string spokenDuration(std::chrono::milliseconds duration) {
+  using namespace std::chrono;
+  const auto count = [](long long n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+  };
+  if (duration >= minutes(1) && duration % minutes(1) == milliseconds::zero()) {
+    return count(duration_cast<minutes>(duration).count(), " minute", " minutes");
+  }
+  if (duration >= seconds(1) && duration % seconds(1) == milliseconds::zero()) {
+    return count(duration_cast<seconds>(duration).count(), " second", " seconds");
+  }
+  if (duration >= seconds(1) && duration % milliseconds(100) == milliseconds::zero()) {
+    return std::to_string(duration.count() / 1000) + "." + std::to_string(duration.count() / 100 % 10) + " seconds";
+  }
+  return std::to_string(duration.count()) + " ms";
+}
+
 // ---- The client -------------------------------------------------------------
 
 namespace {
@@ -71,13 +88,16 @@ struct Transfer {
   Completer<HttpResponse> completer;
   CancelRegistration cancelRegistration;
   bool aborted = false;
-  bool tooLarge = false;  // the body passed request.maxBodyBytes
-  int status = 0;         // of the response whose headers are arriving
-  bool answered = false;  // the final response's headers are whole
-  TimePoint lastByte{};   // when the body last brought a byte
-  std::unique_ptr<Timer> silence;  // the running limit on silence, if any
+  bool tooLarge = false;            // the body passed request.maxBodyBytes
+  int status = 0;                   // of the response whose headers are arriving
+  bool answered = false;            // the final response's headers are whole
+  bool bodyBegun = false;           // the final response's body has brought a byte
+  TimePoint lastByte{};             // when the body last brought a byte
+  std::unique_ptr<Timer> deadline;  // the whole exchange's, if any
+  std::unique_ptr<Timer> silence;   // the body's limit on silence, once it runs
   Clock* clock = nullptr;
   std::function<void(Transfer&)> onAnswered;
+  std::function<void(Transfer&)> onBodyBegun;
   std::string refusedRedirect;  // why a redirect was not followed
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -125,6 +145,7 @@ class HttpClient::Impl {
     transfer->request = std::move(request);
     transfer->clock = &clock_;
     transfer->onAnswered = [this](Transfer& t) { answeredHeaders(t); };
+    transfer->onBodyBegun = [this](Transfer& t) { bodyBegun(t); };
     configure(*transfer);
     CURL* easy = transfer->easy;
     // A token may be cancelled from any thread; the transfer is only touched here.
@@ -135,7 +156,9 @@ class HttpClient::Impl {
     });
     Transfer& started = *transfer;
     transfers_.emplace(easy, std::move(transfer));
-    if (started.request.answerWithin) watchSilence(started, *started.request.answerWithin);
+    if (started.request.timeout > std::chrono::milliseconds::zero()) {
+      watchDeadline(started, clock_.now() + started.request.timeout);
+    }
     curl_multi_add_handle(multi_, easy);
     return result;
   }
@@ -160,7 +183,6 @@ class HttpClient::Impl {
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMostRedirects);
     }
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(0, r.timeout.count())));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (r.method == "GET") {
@@ -204,6 +226,7 @@ class HttpClient::Impl {
     const size_t bytes = size * count;
     if (t->aborted) return 0;  // makes curl end the transfer
     if (t->answered) t->lastByte = t->clock->now();
+    if (t->answered && !t->bodyBegun && bytes > 0) t->onBodyBegun(*t);
     if (t->request.onData) {
       t->request.onData(std::string_view(data, bytes));
     } else if (bytes > t->request.maxBodyBytes - t->response.body.size()) {
@@ -268,18 +291,42 @@ class HttpClient::Impl {
     return 0;
   }
 
-  // The headers' limit ends; the body's begins.
-  void answeredHeaders(Transfer& t) {
-    if (t.answered) return;
-    t.answered = true;
-    t.lastByte = clock_.now();
-    t.silence.reset();
+  void answeredHeaders(Transfer& t) { t.answered = true; }
+
+  // Silence counts only once the body has begun: until its first byte the
+  // server may be writing the whole reply, which the deadline alone bounds.
+  void bodyBegun(Transfer& t) {
+    t.bodyBegun = true;
     if (t.request.quietWithin) watchSilence(t, *t.request.quietWithin);
   }
 
-  // Before the headers the limit runs from sending; after them from the
-  // last byte, the timer looking again when it fires rather than being
-  // restarted at every byte of a long download.
+  // A deadline far off (a download's) is reached in steps, each well within
+  // what a main-loop timer can count.
+  void watchDeadline(Transfer& t, TimePoint at) {
+    CURL* easy = t.easy;
+    const Duration step = std::min<Duration>(at - clock_.now(), std::chrono::hours(24));
+    t.deadline = clock_.startTimer(step, [this, alive = std::weak_ptr<bool>(alive_), easy, at] {
+      if (alive.expired()) return;
+      auto it = transfers_.find(easy);
+      if (it == transfers_.end() || it->second->aborted) return;
+      if (clock_.now() < at) {
+        watchDeadline(*it->second, at);
+        return;
+      }
+      const std::string limit = spokenDuration(it->second->request.timeout);
+      // A server never connected to was not reached; one that was has not answered.
+      curl_off_t connected = 0;
+      curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+      abort(easy,
+            std::make_exception_ptr(
+                connected > 0 ? HttpError(HttpError::Kind::timeout, "The server did not answer within " + limit + ".")
+                              : HttpError(HttpError::Kind::connection,
+                                          "No connection to the server was made within " + limit + ".")));
+    });
+  }
+
+  // The limit runs from the last byte, the timer looking again when it
+  // fires rather than being restarted at every byte of a long download.
   void watchSilence(Transfer& t, Duration delay) {
     CURL* easy = t.easy;
     t.silence = clock_.startTimer(delay, [this, alive = std::weak_ptr<bool>(alive_), easy] {
@@ -287,24 +334,19 @@ class HttpClient::Impl {
       auto it = transfers_.find(easy);
       if (it == transfers_.end() || it->second->aborted) return;
       Transfer& watched = *it->second;
-      if (watched.answered) {
-        const Duration limit = *watched.request.quietWithin;
-        const Duration quiet = clock_.now() - watched.lastByte;
-        if (quiet < limit) {
-          watchSilence(watched, limit - quiet);
-          return;
-        }
+      const Duration limit = *watched.request.quietWithin;
+      const Duration quiet = clock_.now() - watched.lastByte;
+      if (quiet < limit) {
+        watchSilence(watched, limit - quiet);
+        return;
       }
-      const auto limit = watched.answered ? *watched.request.quietWithin : *watched.request.answerWithin;
-      abort(easy, std::make_exception_ptr(HttpError(HttpError::Kind::stalled, stalledMessage(limit))));
+      abort(easy,
+            std::make_exception_ptr(HttpError(HttpError::Kind::stalled, stalledMessage(*watched.request.quietWithin))));
     });
   }
 
   static std::string stalledMessage(std::chrono::milliseconds limit) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
-    const std::string quiet = seconds >= 1 ? std::to_string(seconds) + (seconds == 1 ? " second" : " seconds")
-                                           : std::to_string(limit.count()) + " ms";
-    return "The server stopped answering: nothing came from it for " + quiet + ".";
+    return "The server stopped answering: nothing came from it for " + spokenDuration(limit) + ".";
   }
 
   // Fails the waiter at once; the handle itself is removed on the next turn
@@ -314,6 +356,7 @@ class HttpClient::Impl {
     if (it == transfers_.end() || it->second->aborted) return;
     it->second->aborted = true;
     it->second->silence.reset();
+    it->second->deadline.reset();
     it->second->completer.fail(std::move(failure));
     postToLoop([this, alive = std::weak_ptr<bool>(alive_), easy] {
       if (alive.expired()) return;
@@ -354,16 +397,16 @@ class HttpClient::Impl {
     long answered = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answered);
     auto kind = HttpError::Kind::other;
-    if (code == CURLE_OPERATION_TIMEDOUT) {
-      kind = HttpError::Kind::timeout;
-    } else if (answered > 0 && (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING ||
-                                code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_READ_ERROR ||
-                                code == CURLE_WRITE_ERROR || code == CURLE_HTTP2_STREAM)) {
+    if (answered > 0 && (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING ||
+                         code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_READ_ERROR || code == CURLE_WRITE_ERROR ||
+                         code == CURLE_HTTP2_STREAM)) {
       kind = HttpError::Kind::brokeOff;  // the status line came: the server was reached
-    } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
-               code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR ||
-               code == CURLE_GOT_NOTHING || code == CURLE_SSL_CONNECT_ERROR ||
-               code == CURLE_PEER_FAILED_VERIFICATION) {  // an unproven server was never safely reached
+    } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT ||
+               code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_SEND_ERROR ||
+               code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_SSL_CONNECT_ERROR ||
+               code == CURLE_PEER_FAILED_VERIFICATION) {
+      // An unproven server was never safely reached; curl's own time-out is
+      // only its wait to connect, the deadline being the client's.
       kind = HttpError::Kind::connection;
     }
     t->completer.fail(std::make_exception_ptr(HttpError(kind, detail)));

@@ -13,8 +13,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace tavro::platform {
 namespace {
@@ -482,20 +485,56 @@ TEST_F(HttpClientTest, AHeaderThatWouldSplitTheRequestIsRefusedBeforeSending) {
   EXPECT_EQ(requestsSeen.load(), 1);
 }
 
-// A server that stops answering, before its headers or in its body, ends
-// the request once the silence passes its limit (timed on a fake clock); a
-// slow one still sending is never cut short, and Cancel ends the wait.
-TEST(HttpClientSilence, AServerThatFallsSilentIsGivenUpAndOneThatKeepsSendingIsNot) {
-  const std::string headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 10\r\n\r\n";
+// A reply on 127.0.0.1 that comes in pieces, each only when the test lets it
+// go, so that the test sets the time between them on a fake clock.
+class PacedReply {
+ public:
+  explicit PacedReply(std::vector<std::string> pieces) : state_(std::make_shared<State>()) {
+    state_->pieces = std::move(pieces);
+    fake_.server().Get("/paced", [state = state_](const httplib::Request&, httplib::Response& res) {
+      // Of a type the server sends uncompressed, each piece as it is written.
+      res.set_chunked_content_provider("application/octet-stream", [state](size_t, httplib::DataSink& sink) {
+        state->heard = true;
+        for (std::size_t i = 0; i < state->pieces.size(); ++i) {
+          while (state->allowed <= i && !state->ending) std::this_thread::sleep_for(1ms);
+          if (state->ending || !sink.write(state->pieces[i].data(), state->pieces[i].size())) return false;
+        }
+        sink.done();
+        return true;
+      });
+    });
+  }
+  ~PacedReply() { state_->ending = true; }
+
+  std::string url() const { return fake_.url("/paced"); }
+  bool heard() const { return state_->heard; }
+  // The next piece goes out.
+  void sendNext() { ++state_->allowed; }
+
+ private:
+  struct State {
+    std::vector<std::string> pieces;
+    std::atomic<std::size_t> allowed{0};
+    std::atomic<bool> heard{false};
+    std::atomic<bool> ending{false};
+  };
+  std::shared_ptr<State> state_;
+  FakeServer fake_;
+};
+
+// The deadline bounds the whole exchange however long the server takes to
+// start its reply, timed on the client's clock: a server silent for longer
+// than the body's limit on silence, before its headers or between them and
+// the body, is waited on until the deadline and then given up, saying so.
+TEST(HttpClientDeadline, AServerThatHasNotAnsweredIsWaitedOnUntilTheDeadlineAndNoLonger) {
   struct Case {
     const char* name;
     std::string start;
-    bool bodyStarted;  // the limit is the body's
   };
   const Case cases[] = {
-      {"accepts and never answers", "", false},
-      {"dribbles its headers", "HTTP/1.1 200 OK\r\nContent-Ty", false},
-      {"sends its headers and part of its body", headers + "hello", true},
+      {"accepts and never answers", ""},
+      {"dribbles its headers", "HTTP/1.1 200 OK\r\nContent-Ty"},
+      {"sends its headers and no body yet", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 10\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -504,58 +543,158 @@ TEST(HttpClientSilence, AServerThatFallsSilentIsGivenUpAndOneThatKeepsSendingIsN
     testing::SilentPeer peer(c.start);
     HttpRequest request;
     request.url = peer.url();
-    request.timeout = 0ms;
-    request.answerWithin = 10s;
+    request.timeout = 15min;
+    request.quietWithin = 60s;
+    Task<HttpResponse> task = client.send(request);
+    ASSERT_TRUE(waitUntil([&] { return peer.heard(); }, 10s));
+    clock.advance(15min - 1ms);
+    EXPECT_FALSE(task.isDone()) << "a server still writing its reply was cut before the deadline";
+    clock.advance(1ms);
+    try {
+      waitUntilDone(task);
+      ADD_FAILURE() << "a server was waited on past the deadline";
+    } catch (const HttpError& e) {
+      EXPECT_EQ(e.kind(), HttpError::Kind::timeout);
+      EXPECT_EQ(std::string(e.what()), "The server did not answer within 15 minutes.");
+    }
+    EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0 && peer.hungUp(); }, 10s));
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+  }
+}
+
+// Both sides of the deadline with a reply that comes in pieces: begun long
+// after the body's limit on silence would allow and finished within the
+// deadline, it is whole; still coming at the deadline, it is given up.
+TEST(HttpClientDeadline, AReplyFinishedWithinTheDeadlineIsWholeAndOneStillComingAtItEnds) {
+  for (const bool inTime : {true, false}) {
+    SCOPED_TRACE(inTime ? "finished within the deadline" : "still coming at the deadline");
+    testing::FakeClock clock;
+    PacedReply reply({"the ", "ferry ", "left"});
+    HttpClient client(clock);  // ends before the server, so no idle connection holds up its end
+    HttpRequest request;
+    request.url = reply.url();
+    request.timeout = 15min;
     request.quietWithin = 60s;
     std::atomic<std::uint64_t> received{0};
     request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t>) { received = bytes; };
     Task<HttpResponse> task = client.send(request);
-    ASSERT_TRUE(waitUntil([&] { return peer.heard() && (!c.bodyStarted || received >= 5); }, 10s));
-    const std::chrono::milliseconds limit = c.bodyStarted ? 60s : 10s;
-    clock.advance(limit - 1ms);
-    EXPECT_FALSE(task.isDone());
-    clock.advance(1ms);
-    try {
-      waitUntilDone(task);
-      ADD_FAILURE() << "a silent server was waited on past its limit";
-    } catch (const HttpError& e) {
-      EXPECT_EQ(e.kind(), HttpError::Kind::stalled);
-      EXPECT_EQ(std::string(e.what()), "The server stopped answering: nothing came from it for " +
-                                           std::string(c.bodyStarted ? "60" : "10") + " seconds.");
+    ASSERT_TRUE(waitUntil([&] { return reply.heard(); }, 10s));
+    clock.advance(14min);  // writing the whole reply before its first byte
+    reply.sendNext();
+    ASSERT_TRUE(waitUntil([&] { return received >= 4; }, 10s));
+    clock.advance(50s);
+    reply.sendNext();
+    ASSERT_TRUE(waitUntil([&] { return received >= 10; }, 10s));
+    clock.advance(inTime ? 9s : 10s);
+    if (inTime) {
+      EXPECT_FALSE(task.isDone());
+      reply.sendNext();
+      const HttpResponse response = waitUntilDone(task);
+      EXPECT_EQ(response.status, 200);
+      EXPECT_EQ(response.body, "the ferry left");
+    } else {
+      EXPECT_THROW(
+          {
+            try {
+              waitUntilDone(task);
+            } catch (const HttpError& e) {
+              EXPECT_EQ(e.kind(), HttpError::Kind::timeout);
+              throw;
+            }
+          },
+          HttpError);
     }
-    EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0 && peer.hungUp(); }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));
+    EXPECT_EQ(clock.pendingTimers(), 0u) << "the request's timers end with it";
   }
+}
 
-  // Slow but at work: its headers came, and its body goes on after longer
-  // than the headers' limit; no limit on silence applies while bytes come.
+// Both sides of the body's limit on silence: a reply whose pieces come over
+// far longer than the limit, each pause shorter than it, finishes whole; one
+// that stops sending for the limit is given up, saying so. No deadline
+// applies here, as for a download.
+TEST(HttpClientSilence, ABodyThatKeepsComingIsWholeAndOneThatStopsForTheLimitEnds) {
+  struct Case {
+    const char* name;
+    std::vector<std::chrono::milliseconds> pauses;  // before each piece after the first
+    bool whole;
+  };
+  const Case cases[] = {
+      {"pieces 59 s apart over three minutes", {59s, 59s, 59s}, true},
+      {"pieces at once, then silent for the limit", {0ms, 60s}, false},
+      {"steady, then silent for the limit", {40s, 40s, 60s}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> pieces;
+    std::string whole;
+    for (std::size_t i = 0; i <= c.pauses.size(); ++i) {
+      pieces.push_back("piece " + std::to_string(i) + ";");
+      whole += pieces.back();
+    }
+    testing::FakeClock clock;
+    PacedReply reply(pieces);
+    HttpClient client(clock);  // ends before the server, so no idle connection holds up its end
+    HttpRequest request;
+    request.url = reply.url();
+    request.timeout = 0ms;
+    request.quietWithin = 60s;
+    std::atomic<std::uint64_t> received{0};
+    request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t>) { received = bytes; };
+    Task<HttpResponse> task = client.send(request);
+    ASSERT_TRUE(waitUntil([&] { return reply.heard(); }, 10s));
+    clock.advance(10min);  // no limit on silence before the body begins
+    std::uint64_t sent = 0;
+    reply.sendNext();
+    sent += pieces[0].size();
+    ASSERT_TRUE(waitUntil([&] { return received >= sent; }, 10s));
+    for (std::size_t i = 0; i < c.pauses.size(); ++i) {
+      clock.advance(c.pauses[i]);
+      if (task.isDone()) break;
+      reply.sendNext();
+      sent += pieces[i + 1].size();
+      ASSERT_TRUE(waitUntil([&] { return received >= sent || task.isDone(); }, 10s));
+    }
+    if (c.whole) {
+      const HttpResponse response = waitUntilDone(task);
+      EXPECT_EQ(response.body, whole);
+    } else {
+      try {
+        waitUntilDone(task);
+        ADD_FAILURE() << "a body silent for the limit was waited on";
+      } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::stalled);
+        EXPECT_EQ(std::string(e.what()), "The server stopped answering: nothing came from it for 1 minute.");
+      }
+    }
+    EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+  }
+}
+
+// A limit is said as the author reads it.
+TEST(HttpClientDeadline, LimitsAreSpokenInTheirLargestWholeUnit) {
+  const std::pair<std::chrono::milliseconds, const char*> cases[] = {
+      {15min, "15 minutes"}, {1min, "1 minute"},       {180s, "3 minutes"}, {90s, "90 seconds"},
+      {1s, "1 second"},      {1800ms, "1.8 seconds"}, {200ms, "200 ms"},   {1250ms, "1250 ms"},
+  };
+  for (const auto& [limit, said] : cases) EXPECT_EQ(spokenDuration(limit), said) << limit.count();
+}
+
+// Cancel works at any moment of the wait, before the deadline is near.
+TEST(HttpClientDeadline, CancelEndsTheWaitForASilentServer) {
   testing::FakeClock clock;
   HttpClient client(clock);
-  testing::SilentPeer slow(headers + "hello", "world");
-  HttpRequest request;
-  request.url = slow.url();
-  request.timeout = 0ms;
-  request.answerWithin = 10s;
-  request.quietWithin = 60s;
-  std::atomic<std::uint64_t> received{0};
-  request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t>) { received = bytes; };
-  Task<HttpResponse> task = client.send(request);
-  ASSERT_TRUE(waitUntil([&] { return received >= 5; }, 10s));
-  clock.advance(59s);
-  EXPECT_FALSE(task.isDone());
-  slow.answer();
-  const HttpResponse response = waitUntilDone(task);
-  EXPECT_EQ(response.status, 200);
-  EXPECT_EQ(response.body, "helloworld");
-  EXPECT_EQ(clock.pendingTimers(), 0u) << "the limit's timer ends with the request";
-
-  // Cancel works while the server is silent.
   testing::SilentPeer silent;
   CancellationSource cancel;
   HttpRequest waiting;
   waiting.url = silent.url();
-  waiting.answerWithin = 10s;
+  waiting.timeout = 15min;
+  waiting.quietWithin = 60s;
   Task<HttpResponse> cancelled = client.send(waiting, cancel.token());
   ASSERT_TRUE(waitUntil([&] { return silent.heard(); }, 10s));
+  clock.advance(10min);
+  EXPECT_FALSE(cancelled.isDone());
   cancel.cancel();
   EXPECT_THROW(waitUntilDone(cancelled), HttpCancelled);
   EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0 && silent.hungUp(); }, 10s));

@@ -10,6 +10,7 @@
 #include <tavro/services/tesseline_live.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,21 @@ inline constexpr const char* kRelayChatBaseKey = "relayChatBase";
 inline constexpr const char* kRelayAccountBaseKey = "relayAccountBase";
 services::RelayAddresses relayAddresses(const services::PreferencesStore& preferences);
 
+// How long the AI's requests may take: each request to a provider of the
+// author's own key 15 minutes, each relay request 3 minutes, and a reply's
+// body may fall silent for a minute once it has begun. The variable
+// TAVRO_AI_TIME_SCALE, a fraction above 0 and at most 1, shortens them all
+// alike (tests use it: "0.01" makes them a hundredth); no other value
+// changes them.
+struct AiTimeLimits {
+  std::chrono::milliseconds ownKey{std::chrono::minutes(15)};
+  std::chrono::milliseconds relay{std::chrono::minutes(3)};
+  std::chrono::milliseconds quiet{std::chrono::minutes(1)};
+};
+inline constexpr const char* kAiTimeScaleVariable = "TAVRO_AI_TIME_SCALE";
+// The limits for the variable's text (none: not set).
+AiTimeLimits aiTimeLimits(const char* scale);
+
 class AiRoot {
  public:
   struct Inputs {
@@ -49,6 +65,7 @@ class AiRoot {
     RoutingLlmClient::OwnKeyLookup ownKeys = {};
     AiService::ModelsReader ownKeyModels = {};
     services::RelayAddresses relay = {};
+    AiTimeLimits limits = {};
   };
 
   explicit AiRoot(Inputs inputs);

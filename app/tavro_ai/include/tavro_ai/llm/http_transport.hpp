@@ -27,9 +27,9 @@ struct HttpResponse {
 };
 
 // JSON over HTTP for the AI clients. Every status comes back as data;
-// network errors and the time-out pass through as the platform's HttpError.
-// A reply past its kind's size limit, or a header the HTTP layer refuses,
-// fails with an LlmException that says so.
+// network errors pass through as the platform's HttpError. The deadline, a
+// reply that falls silent or breaks off, a reply past its kind's size limit
+// and a header the HTTP layer refuses fail with an LlmException that says so.
 class HttpTransport {
  public:
   virtual ~HttpTransport() = default;
@@ -38,20 +38,21 @@ class HttpTransport {
   virtual platform::Task<HttpResponse> getJson(std::string uri, Headers headers) = 0;
 };
 
-// How long a server may be silent: before the headers of its reply, and
-// between the bytes of its body once they come.
+// How long a server may fall silent between the bytes of its reply's body
+// once the body has begun. Until then it may be writing the whole reply
+// (no request streams), which only the transport's deadline bounds.
 struct ServerSilence {
-  std::chrono::milliseconds answerWithin{std::chrono::seconds(60)};
   std::chrono::milliseconds quietWithin{std::chrono::seconds(60)};
 };
 
 class HttpPackageTransport final : public HttpTransport {
  public:
   // Without a client, the transport makes its own. The timeout is one
-  // deadline for each whole exchange; zero sets none, for servers that may
-  // take long to write a reply (a slow model on the author's machine).
-  // Whatever the deadline, a server that falls silent past the limits ends
-  // the request with a sentence saying that it stopped answering.
+  // deadline for each whole exchange (zero sets none): a reply is never cut
+  // within it however long it takes to start, and at it the request fails
+  // with a sentence saying the server did not answer within that time. A
+  // body that falls silent past the limit ends the request with a sentence
+  // saying that the server stopped answering.
   explicit HttpPackageTransport(std::chrono::milliseconds timeout,
                                 std::shared_ptr<platform::HttpClient> client = nullptr, ServerSilence silence = {});
   ~HttpPackageTransport() override;

@@ -33,15 +33,16 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   std::string body;
-  // One deadline for the whole exchange, from sending to the last byte;
-  // zero sets none.
+  // One deadline for the whole exchange, from sending to the last byte,
+  // timed on the client's clock; zero sets none. It fails with
+  // HttpError::Kind::timeout, however long the server takes to start its
+  // reply within it.
   std::chrono::milliseconds timeout{std::chrono::minutes(15)};
-  // Limits on silence, for a server that stops answering without closing
-  // the connection: the reply's headers must be whole within answerWithin
-  // of sending, and after them a body that brings no byte for quietWithin
-  // ends the request. Either fails with HttpError::Kind::stalled; a server
-  // that keeps sending is never cut short by them. None: no such limit.
-  std::optional<std::chrono::milliseconds> answerWithin;
+  // A limit on silence once the body has begun, for a server that stops
+  // sending without closing the connection: a pause of longer than this
+  // between two of the body's bytes fails with HttpError::Kind::stalled.
+  // A server that keeps sending is never cut short by it, and the wait for
+  // the first byte is the deadline's alone. None: no such limit.
   std::optional<std::chrono::milliseconds> quietWithin;
   // Redirects are not followed unless asked, because curl would send the
   // request's own headers (API keys among them) on to the new host. Ask only
@@ -89,9 +90,9 @@ class HttpError : public std::runtime_error {
   // invalidRequest: refused before sending (a header that would split the
   // request); tooLarge: the body passed the request's limit; brokeOff: the
   // server answered, then its reply ended before it was whole; redirect: a
-  // redirect was not followed (see HttpRequest::redirectDomains); stalled:
-  // the server was reached and then sent nothing for longer than the
-  // request's limits on silence allow.
+  // redirect was not followed (see HttpRequest::redirectDomains); timeout:
+  // the exchange passed its deadline; stalled: the body began and then
+  // nothing came for longer than the request's limit on silence allows.
   enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, redirect, stalled, other };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
@@ -105,9 +106,13 @@ class HttpCancelled : public CancelledError {
   HttpCancelled() : CancelledError("The request was cancelled.") {}
 };
 
+// A limit as the messages say it: "15 minutes", "60 seconds", "1.8 seconds",
+// "200 ms".
+std::string spokenDuration(std::chrono::milliseconds duration);
+
 class HttpClient {
  public:
-  // The clock times the requests' limits on silence.
+  // The clock times the requests' deadlines and limits on silence.
   explicit HttpClient(Clock& clock = systemClock());
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
