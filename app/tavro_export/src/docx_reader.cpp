@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,6 +34,20 @@ using docx::wVal;
 
 std::string lower(std::string_view text) { return platform::toUtf8(platform::toLowerCase(toUtf16(text))); }
 
+// Gives the sink its checkpoint every few hundred elements read, so that a
+// long reading can be stopped between any two of them.
+class Pace {
+ public:
+  explicit Pace(ImportSink* sink) : sink_(sink) {}
+  void step() {
+    if (sink_ && ++steps_ % 256 == 0) sink_->checkpoint();
+  }
+
+ private:
+  ImportSink* sink_;
+  std::size_t steps_ = 0;
+};
+
 struct StyleInfo {
   std::string name;
   std::optional<std::string> basedOn;
@@ -46,12 +61,13 @@ struct StyleInfo {
 
 using Styles = std::map<std::string, StyleInfo>;
 
-Styles readStyles(const std::optional<std::string>& part) {
+Styles readStyles(const std::optional<std::string>& part, Pace& pace) {
   Styles styles;
   if (!part) return styles;
   pugi::xml_document document;
   if (!xml::parse(document, *part)) return styles;
   xml::forEachElement(document, [&](pugi::xml_node node) {
+    pace.step();
     if (!isW(node, "style")) return true;
     pugi::xml_attribute id = xml::attribute(node, W, "styleId");
     if (!id) return false;
@@ -153,7 +169,7 @@ std::optional<char16_t> hexCode(std::string_view hex) {
 
 class ParagraphReader {
  public:
-  ParagraphReader(const Styles& styles, const Notes& notes) : styles_(styles), notes_(notes) {}
+  ParagraphReader(const Styles& styles, const Notes& notes, Pace& pace) : styles_(styles), notes_(notes), pace_(pace) {}
 
   std::vector<ExportRun> runs(pugi::xml_node paragraph) {
     std::vector<ExportRun> out;
@@ -171,6 +187,7 @@ class ParagraphReader {
     static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag",   "sdt",
                                                        "sdtContent", "fldSimple", "customXml", "moveTo"};
     for (pugi::xml_node node : element.children()) {
+      pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
       if (local == "r") {
@@ -196,6 +213,7 @@ class ParagraphReader {
     const text::SymbolFont font = runSymbolFont(rPr);
     std::u16string text;
     for (pugi::xml_node node : run.children()) {
+      pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
       if (local == "t") {
@@ -228,7 +246,8 @@ class ParagraphReader {
   // Notes stay where they were referenced, as inline text. A note is
   // written whole once; each later reference to it gives its first words
   // only, so a short file that refers to one long note thousands of times
-  // imports no more text than it holds.
+  // imports no more text than it holds. A reference to a note that is not
+  // there, or holds no text, gives nothing.
   void noteAt(pugi::xml_node reference, std::string_view local, std::vector<ExportRun>& out) {
     const std::string kind = local == "footnoteReference"  ? "footnote"
                              : local == "endnoteReference" ? "endnote"
@@ -236,8 +255,8 @@ class ParagraphReader {
     pugi::xml_attribute id = xml::attribute(reference, W, "id");
     const std::pair<std::string, std::string> key{kind, id ? id.value() : ""};
     auto note = notes_.find(key);
-    if (note == notes_.end() && kind == "comment") return;
-    const std::u16string_view text = note != notes_.end() ? std::u16string_view(note->second) : u"";
+    if (note == notes_.end() || note->second.empty()) return;
+    const std::u16string_view text = note->second;
     const bool again = !written_.insert(key).second;
     const std::u16string label = kind == "comment" ? (again ? u"See comment by " : u"Comment by ")
                                                    : (again ? u"See footnote: " : u"Footnote: ");
@@ -258,6 +277,7 @@ class ParagraphReader {
 
   const Styles& styles_;
   const Notes& notes_;
+  Pace& pace_;
   std::set<std::pair<std::string, std::string>> written_;
 };
 
@@ -266,7 +286,41 @@ std::string folderOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string mainDocumentPath(const ZipReader& zip) {
+// The parts read are inflated whole and then parsed into a tree several
+// times their size: a novel's main part is a few megabytes. How far a part
+// may inflate is judged by its markup below, not by its bytes.
+constexpr ZipLimits kDocxLimits{.maxEntrySize = 64ull << 20, .maxRatio = std::numeric_limits<std::uint64_t>::max()};
+
+// A part over a megabyte may hold at most this many elements and
+// attributes for each byte it takes in the archive. Text costs nothing
+// once inflated, so a long paragraph that compresses a thousand times
+// reads; a few kilobytes of empty elements that would make millions of
+// nodes in the tree are a bomb. Written prose has well under one of each a
+// byte; even paragraphs repeated word for word, about thirty.
+constexpr std::uint64_t kMostMarkupPerCompressedByte = 64;
+constexpr std::uint64_t kMarkupCheckedFrom = 1ull << 20;
+
+// The parts of the package, each read as the limits allow.
+class Parts {
+ public:
+  explicit Parts(std::string_view bytes) : zip_(bytes, kDocxLimits) {}
+
+  std::optional<std::string> read(const std::string& path) const {
+    std::optional<std::string> part = zip_.read(path);
+    if (!part || part->size() <= kMarkupCheckedFrom) return part;
+    const std::uint64_t markup = static_cast<std::uint64_t>(std::count(part->begin(), part->end(), '<')) +
+                                 static_cast<std::uint64_t>(std::count(part->begin(), part->end(), '='));
+    if (markup / kMostMarkupPerCompressedByte > zip_.compressedSize(path).value_or(0)) {
+      throw ZipTooLargeError("part inflates too far");
+    }
+    return part;
+  }
+
+ private:
+  ZipReader zip_;
+};
+
+std::string mainDocumentPath(const Parts& zip) {
   const std::string fallback = "word/document.xml";
   std::optional<std::string> rels = zip.read("_rels/.rels");
   if (!rels) return fallback;
@@ -285,8 +339,20 @@ std::string mainDocumentPath(const ZipReader& zip) {
   return path.value_or(fallback);
 }
 
-// Footnotes and endnotes from the parts that the main part's relationships name.
-Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles& styles) {
+// The kinds of note that a relationship's type names, by the element each
+// note of the part is.
+std::string noteKindOf(std::string_view type) {
+  return type.ends_with("/footnotes")  ? "footnote"
+         : type.ends_with("/endnotes") ? "endnote"
+         : type.ends_with("/comments") ? "comment"
+                                       : "";
+}
+
+// Footnotes, endnotes and comments from the parts that the main part's
+// relationships name. Each part is read once, however many relationships
+// name it and as whichever kinds: a short file naming one large part
+// thousands of times reads it once.
+Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& styles, Pace& pace) {
   Notes notes;
   const std::string folder = folderOf(mainPath);
   std::optional<std::string> rels = zip.read(folder + "_rels/" + mainPath.substr(folder.size()) + ".rels");
@@ -294,28 +360,35 @@ Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles&
   pugi::xml_document relsDocument;
   if (!xml::parse(relsDocument, *rels)) return notes;
   const Notes none;
-  ParagraphReader paragraphs(styles, none);
-  std::vector<std::pair<std::string, std::string>> noteParts;  // kind, path
+  ParagraphReader paragraphs(styles, none, pace);
+  // Each part's path, in the order first named, with the kinds named for it.
+  std::vector<std::pair<std::string, std::set<std::string>>> noteParts;
+  std::map<std::string, std::size_t> partIndex;
   xml::forEachElement(relsDocument, [&](pugi::xml_node node) {
+    pace.step();
     if (std::string_view(node.name()) != "Relationship") return true;
-    const std::string_view type = node.attribute("Type").value();
-    const std::string kind = type.ends_with("/footnotes")  ? "footnote"
-                             : type.ends_with("/endnotes") ? "endnote"
-                             : type.ends_with("/comments") ? "comment"
-                                                           : "";
+    const std::string kind = noteKindOf(node.attribute("Type").value());
+    if (kind.empty()) return false;
     const std::string target = node.attribute("Target").value();
-    if (!kind.empty()) noteParts.emplace_back(kind, target.starts_with("/") ? target.substr(1) : folder + target);
+    const std::string path = target.starts_with("/") ? target.substr(1) : folder + target;
+    auto [at, added] = partIndex.try_emplace(path, noteParts.size());
+    if (added) noteParts.push_back({path, {}});
+    noteParts[at->second].second.insert(kind);
     return false;
   });
-  for (const auto& notePart : noteParts) {
-    const std::string& kind = notePart.first;
-    std::optional<std::string> part = zip.read(notePart.second);
+  for (const auto& [path, kinds] : noteParts) {
+    std::optional<std::string> part = zip.read(path);
     pugi::xml_document document;
     if (!part || !xml::parse(document, *part)) continue;
+    std::string().swap(*part);
     xml::forEachElement(document, [&](pugi::xml_node note) {
-      if (!isW(note, kind)) return true;
+      pace.step();
+      if (xml::namespaceOf(note) != W) return true;
+      const std::string kind(xml::localName(note.name()));
+      if (!kinds.contains(kind)) return true;
       std::vector<std::u16string> texts;
       xml::forEachElement(note, [&](pugi::xml_node p) {
+        pace.step();
         if (!isW(p, "p")) return true;
         std::u16string text;
         for (const ExportRun& run : paragraphs.runs(p)) text += run.text;
@@ -338,8 +411,12 @@ Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles&
 class DocumentReader {
  public:
   DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes,
-                 const std::optional<std::string>& numbering)
-      : builder_(std::u16string(fallbackTitle)), styles_(styles), paragraphs_(styles, notes), lists_(numbering) {}
+                 const std::optional<std::string>& numbering, Pace& pace, ImportSink* sink)
+      : builder_(std::u16string(fallbackTitle), sink),
+        styles_(styles),
+        pace_(pace),
+        paragraphs_(styles, notes, pace),
+        lists_(numbering) {}
 
   std::vector<ImportedDocument> read(pugi::xml_node root) {
     paragraphsIn(root, 0);
@@ -361,6 +438,7 @@ class DocumentReader {
   // follow it.
   void paragraphsIn(pugi::xml_node root, int depth) {
     xml::forEachElement(root, [this, depth](pugi::xml_node node) {
+      pace_.step();
       if (isFallback(node)) return false;
       if (!isW(node, "p")) return true;
       paragraph(node);
@@ -371,6 +449,7 @@ class DocumentReader {
 
   void textBoxesIn(pugi::xml_node p, int depth) {
     xml::forEachElement(p, [this, depth](pugi::xml_node node) {
+      pace_.step();
       if (isFallback(node)) return false;
       if (!isW(node, "txbxContent")) return true;
       paragraphsIn(node, depth);
@@ -460,36 +539,48 @@ class DocumentReader {
 
   ImportBuilder builder_;
   const Styles& styles_;
+  Pace& pace_;
   ParagraphReader paragraphs_;
   docx::ListNumbering lists_;
   std::vector<ExportRun> carried_;
 };
 
-}  // namespace
-
-// The parts read are inflated whole and then parsed into a tree several
-// times their size: a novel's main part is a few megabytes.
-constexpr ZipLimits kDocxLimits{.maxEntrySize = 64ull << 20};
-
-std::vector<ImportedDocument> importDocx(std::string_view bytes, std::u16string_view fallbackTitle) {
+// Reads the package into the builder's documents, or the sink's.
+std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_view fallbackTitle, ImportSink* sink) {
   try {
-    ZipReader zip(bytes, kDocxLimits);
+    Pace pace(sink);
+    const Parts zip(bytes);
     const std::string mainPath = mainDocumentPath(zip);
     std::optional<std::string> main = zip.read(mainPath);
     if (!main) throw ImportFormatError("DOCX has no main document part (" + mainPath + ")");
-    const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"));
-    const Notes notes = readNotes(zip, mainPath, styles);
+    const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"), pace);
+    const Notes notes = readNotes(zip, mainPath, styles, pace);
     const std::optional<std::string> numbering = zip.read(folderOf(mainPath) + "numbering.xml");
+    if (sink) sink->checkpoint();
     pugi::xml_document document;
     if (pugi::xml_parse_result parsed = xml::parse(document, *main); !parsed) {
       throw ImportFormatError(std::string("Malformed document.xml: ") + parsed.description());
     }
-    return DocumentReader(fallbackTitle, styles, notes, numbering).read(document);
+    std::string().swap(*main);
+    if (sink) sink->checkpoint();
+    return DocumentReader(fallbackTitle, styles, notes, numbering, pace, sink).read(document);
   } catch (const ZipOpenError& error) {
     throw ImportFormatError(std::string("Not a DOCX (zip) file: ") + error.what());
   } catch (const ZipTooLargeError&) {
     throw ImportFormatError("This DOCX is too large to import.");
+  } catch (const ZipDamagedError& error) {
+    throw ImportFormatError(std::string("This DOCX is damaged: ") + error.what() + ".");
   }
+}
+
+}  // namespace
+
+std::vector<ImportedDocument> importDocx(std::string_view bytes, std::u16string_view fallbackTitle) {
+  return readDocx(bytes, fallbackTitle, nullptr);
+}
+
+void importDocxTo(std::string_view bytes, std::u16string_view fallbackTitle, ImportSink& sink) {
+  readDocx(bytes, fallbackTitle, &sink);
 }
 
 }  // namespace tavro::exporting

@@ -234,11 +234,22 @@ TEST(ImportDocx, TooManyEntriesIsTooLarge) {
   EXPECT_EQ(errorOf(zip.finish()), "This DOCX is too large to import.");
 }
 
-TEST(ZipReader, ChecksDeclaredSizesBeforeInflating) {
+// The count of entries is checked as the archive opens; the sizes of an
+// entry as it is read, so that entries never read cost nothing.
+TEST(ZipReader, ChecksDeclaredSizesAsEachEntryIsRead) {
   const std::string archive = zipOf({{"a", std::string(10, 'a')}, {"b", std::string(10, 'b')}});
   EXPECT_THROW(ZipReader(archive, {.maxEntries = 1}), ZipTooLargeError);
-  EXPECT_THROW(ZipReader(archive, {.maxEntrySize = 9}), ZipTooLargeError);
-  EXPECT_THROW(ZipReader(archive, {.maxTotalSize = 19}), ZipTooLargeError);
+  const std::string unequal = zipOf({{"a", std::string(10, 'a')}, {"b", std::string(9, 'b')}});
+  ZipReader entries(unequal, {.maxEntrySize = 9});
+  EXPECT_THROW(entries.read("a"), ZipTooLargeError);
+  EXPECT_EQ(entries.read("b"), std::string(9, 'b'));
+  ZipReader total(archive, {.maxTotalSize = 19});
+  EXPECT_EQ(total.read("a"), std::string(10, 'a'));
+  EXPECT_THROW(total.read("b"), ZipTooLargeError);
+  ZipReader again(archive, {.maxTotalSize = 25});
+  EXPECT_EQ(again.read("a"), std::string(10, 'a'));
+  EXPECT_EQ(again.read("b"), std::string(10, 'b'));
+  EXPECT_THROW(again.read("a"), ZipTooLargeError);
   EXPECT_EQ(ZipReader(archive, {.maxEntries = 2, .maxEntrySize = 10, .maxTotalSize = 20}).read("b"), std::string(10, 'b'));
 }
 
@@ -252,7 +263,7 @@ TEST(ZipReader, RefusesAnEntryThatInflatesTooFar) {
   const std::string small = zipOf({{"a", std::string(1u << 20, 'a')}});
   EXPECT_EQ(ZipReader(small).read("a")->size(), 1u << 20);
   const std::string ratio = zipOf({{"a", std::string(3u << 20, 'a')}});
-  EXPECT_THROW(ZipReader(ratio, {.maxRatio = 100}), ZipTooLargeError);
+  EXPECT_THROW(ZipReader(ratio, {.maxRatio = 100}).read("a"), ZipTooLargeError);
   EXPECT_EQ(ZipReader(ratio, {.maxRatio = 10'000}).read("a")->size(), 3u << 20);
   ZipWriter stored(kEpoch);
   stored.add("word/document.xml", documentXml(emptyParagraphs), ZipWriter::Method::stored);
@@ -271,13 +282,28 @@ std::string withDeclaredSize(std::string archive, std::uint32_t size) {
   return archive;
 }
 
-TEST(ZipReader, RefusesAnEntryThatInflatesPastItsDeclaredSize) {
+// Sizes that are not those of the entry are damage, not size: the author
+// is told the file is damaged.
+TEST(ZipReader, RefusesAnEntryWhoseSizesAreWrongAsDamaged) {
   ZipWriter zip(kEpoch);
   zip.add("word/document.xml", documentXml(p(std::string(5000, 'x'))));
-  const std::string archive = withDeclaredSize(zip.finish(), 100);
-  ZipReader reader(archive);
-  EXPECT_THROW(reader.read("word/document.xml"), ZipTooLargeError);
-  EXPECT_EQ(errorOf(archive), "This DOCX is too large to import.");
+  const std::string archive = zip.finish();
+  struct Case {
+    std::uint32_t declared;
+    std::string error;
+  };
+  const Case cases[] = {
+      {100, "This DOCX is damaged: word/document.xml does not hold what the archive says it holds."},
+      {6000, "This DOCX is damaged: word/document.xml does not hold what the archive says it holds."},
+      {0xF0000000u, "This DOCX is damaged: the sizes given for word/document.xml cannot be right."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.declared);
+    const std::string damaged = withDeclaredSize(archive, c.declared);
+    ZipReader reader(damaged);
+    EXPECT_THROW(reader.read("word/document.xml"), ZipDamagedError);
+    EXPECT_EQ(errorOf(damaged), c.error);
+  }
 }
 
 }  // namespace
@@ -411,6 +437,139 @@ TEST(ImportDocx, AShortFileReferringToALongNoteThousandsOfTimesImportsWhatItHold
     EXPECT_LT(text.size(), note.size() + 1000 * 64);
     EXPECT_NE(text.find(std::u16string(note.begin(), note.end()) + u"]"), std::u16string::npos);
   }
+}
+
+// Counts the checkpoints of a reading and keeps what it hands over; throws
+// Stop at checkpoint stopAt when one is given.
+struct CountingSink final : ImportSink {
+  struct Stop {};
+  void begin(std::u16string title, int level) override { documents.push_back({std::move(title), {}, level}); }
+  void add(ExportBlock block) override { documents.back().blocks.push_back(std::move(block)); }
+  void checkpoint() override {
+    if (++checkpoints == stopAt) throw Stop{};
+  }
+  std::vector<ImportedDocument> documents;
+  std::size_t checkpoints = 0;
+  std::size_t stopAt = 0;
+};
+
+// One notes part holding footnotes and endnotes, named by the main part's
+// relationships the given number of times as footnotes and as endnotes.
+std::string docxNamingOneNotesPart(int asFootnotes, int asEndnotes) {
+  std::string rels = "<Relationships " + kRelsNs + ">";
+  for (int i = 0; i < asFootnotes + asEndnotes; ++i) {
+    rels += "<Relationship Id=\"r" + std::to_string(i) + "\" Type=\"http://x/" +
+            (i < asFootnotes ? "footnotes" : "endnotes") + "\" Target=\"notes.xml\"/>";
+  }
+  rels += "</Relationships>";
+  std::string notes = "<w:footnotes " + kW + ">";
+  for (int id = 1; id <= 2000; ++id) {
+    for (const std::string kind : {"footnote", "endnote"}) {
+      notes += "<w:" + kind + " w:id=\"" + std::to_string(id) + "\"><w:p><w:r><w:t>" + kind + " " + std::to_string(id) +
+               "</w:t></w:r></w:p></w:" + kind + ">";
+    }
+  }
+  notes += "</w:footnotes>";
+  const std::string body =
+      "<w:p><w:r><w:t>Text</w:t><w:footnoteReference w:id=\"7\"/><w:endnoteReference w:id=\"9\"/></w:r></w:p>";
+  return zipOf(
+      {{"word/document.xml", documentXml(body)}, {"word/_rels/document.xml.rels", rels}, {"word/notes.xml", notes}});
+}
+
+// A 54 KB file naming a 1 MB notes part 6,000 times once took 132 s.
+TEST(ImportDocx, ANotesPartNamedThousandsOfTimesIsReadOnce) {
+  CountingSink once;
+  importDocxTo(docxNamingOneNotesPart(1, 1), u"f", once);
+  ASSERT_EQ(once.documents.size(), 1u);
+  EXPECT_EQ(plainText(once.documents[0].blocks.at(0)), u"Text [Footnote: footnote 7] [Footnote: endnote 9]");
+  CountingSink often;
+  importDocxTo(docxNamingOneNotesPart(6000, 3000), u"f", often);
+  EXPECT_EQ(often.documents, once.documents);
+  // The part is read as often as it was read when named once; the 9,000
+  // relationships themselves take a checkpoint each 256.
+  EXPECT_LE(often.checkpoints, once.checkpoints + 9000 / 256 + 1);
+}
+
+// Every few hundred elements the reading asks its sink whether to go on,
+// wherever they are: in one paragraph of many runs, among elements that
+// give no text, in the notes.
+TEST(ImportDocx, TheReadingCanBeStoppedBetweenAnyFewHundredElements) {
+  const int kCount = 20'000;
+  std::string runs, empties, noteRuns;
+  for (int i = 0; i < kCount; ++i) {
+    runs += "<w:r><w:t>a</w:t></w:r>";
+    empties += "<w:bookmarkEnd w:id=\"1\"/>";
+    noteRuns += "<w:r><w:t>n</w:t></w:r>";
+  }
+  const std::string rels = "<Relationships " + kRelsNs +
+                           "><Relationship Id=\"r\" Type=\"http://x/footnotes\" Target=\"footnotes.xml\"/>"
+                           "</Relationships>";
+  const std::string note =
+      "<w:footnotes " + kW + "><w:footnote w:id=\"1\"><w:p>" + noteRuns + "</w:p></w:footnote></w:footnotes>";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> parts;
+  };
+  const Case cases[] = {
+      {"one paragraph of many runs", {{"word/document.xml", documentXml("<w:p>" + runs + "</w:p>")}}},
+      {"elements that give no text", {{"word/document.xml", documentXml(empties + p("a"))}}},
+      {"a note of many runs",
+       {{"word/document.xml", documentXml(p("a"))},
+        {"word/_rels/document.xml.rels", rels},
+        {"word/footnotes.xml", note}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string docx = zipOf(c.parts);
+    CountingSink counted;
+    importDocxTo(docx, u"f", counted);
+    EXPECT_GE(counted.checkpoints, static_cast<std::size_t>(kCount / 256));
+    // Stopped at its middle checkpoint, the reading ends there.
+    CountingSink stopped;
+    stopped.stopAt = counted.checkpoints / 2;
+    EXPECT_THROW(importDocxTo(docx, u"f", stopped), CountingSink::Stop);
+    EXPECT_EQ(stopped.checkpoints, counted.checkpoints / 2);
+  }
+}
+
+// Tavro's own files read back, however far their text compresses.
+TEST(ImportDocx, OwnFilesWhosePartsCompressFarReadBack) {
+  std::u16string longParagraph;
+  while (longParagraph.size() < 1'300'000) longParagraph += u"It rained. ";
+  std::vector<ExportBlock> sameParagraphs(30'000, para(u"Rain fell."));
+  const std::vector<std::vector<ExportBlock>> cases = {{para(longParagraph)}, sameParagraphs};
+  for (const std::vector<ExportBlock>& blocks : cases) {
+    SCOPED_TRACE(blocks.size());
+    ExportManuscript m = novel();
+    m.documents = {ExportDocument{u"Chapter", false, 1, blocks}};
+    const std::vector<ImportedDocument> docs = importDocx(exportDocx(m, kEpoch), u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].blocks, blocks);
+  }
+}
+
+// A reference to a note that is not there, or that holds nothing, adds
+// nothing where it stands.
+TEST(ImportDocx, AReferenceToNoNoteGivesNothing) {
+  for (const std::string kind : {"footnote", "endnote", "comment"}) {
+    SCOPED_TRACE(kind);
+    std::vector<std::string> references(2000, "404");
+    references.push_back("");
+    const std::vector<ImportedDocument> docs = importDocx(docxWithNotes(kind, "", references), u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(plainText(docs[0].blocks.at(0)), u"Text");
+  }
+  const std::vector<ImportedDocument> docs = importDocx(docxWithNotes("footnote", "", {"1", "404", "2"}), u"f");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(plainText(docs[0].blocks.at(0)), u"Text [Footnote: Other.]");
+}
+
+// Only the parts read count: a large picture, never read, refuses nothing.
+TEST(ImportDocx, PartsThatAreNotReadAreNotMeasured) {
+  ZipWriter zip(kEpoch);
+  zip.add("word/document.xml", documentXml(p("Words.")));
+  zip.add("word/media/image1.png", std::string(3u << 20, '\0'));
+  EXPECT_EQ(importDocx(zip.finish(), u"f"), (std::vector<ImportedDocument>{{u"f", {para(u"Words.")}, 1}}));
 }
 
 TEST(ImportDocx, SymbolFontCharactersReadAsWhatTheyShow) {

@@ -102,7 +102,7 @@ struct EncodedDocument {
 // The file read by its reader is read into its documents' bytes at once:
 // each block is made a paragraph and encoded as the reader hands it over,
 // so that a long file is never held as blocks or as paragraphs. Cancelling
-// stops it at the next thousand blocks.
+// stops it at the reader's next checkpoint or the next thousand blocks.
 class EncodingSink final : public exporting::ImportSink {
  public:
   EncodingSink(format::ProjectType type, platform::CancellationToken cancel, std::function<void(double)> read)
@@ -125,8 +125,11 @@ class EncodingSink final : public exporting::ImportSink {
   }
 
   void reached(std::size_t read, std::size_t of) override {
+    cancel_.throwIfCancelled();
     if (read_ && of > 0) read_(static_cast<double>(read) / static_cast<double>(of));
   }
+
+  void checkpoint() override { cancel_.throwIfCancelled(); }
 
   std::vector<EncodedDocument> finish() && {
     finishDocument();
@@ -211,6 +214,11 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
   const std::string extension = services::extensionOf(name);
   const bool markdown = extension == "md" || extension == "markdown";
   const bool plain = extension == "txt";
+  if (extension == "docx") {
+    exporting::importDocxTo(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            platform::toUtf16(stem(name)), sink);
+    return;
+  }
   if (!markdown && !plain && extension != "fountain") {
     for (ImportedDocument& document : parse(name, bytes)) {
       sink.begin(std::move(document.title), document.level);

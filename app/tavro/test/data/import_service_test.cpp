@@ -84,6 +84,37 @@ TEST(ImportParsingTest, TooLargeTextAndTooManyDocumentsAreRefused) {
   EXPECT_TRUE(ImportService::parse("limit.txt", bytesOf(std::string(ImportService::kMaxTextBytes, '\n'))).empty());
 }
 
+// A DOCX is read into the sink as it is read, and the sink may stop the
+// reading at its checkpoints long before the file's end, as an import that
+// is cancelled does.
+TEST(ImportParsingTest, ADocxIsReadIntoASinkThatMayStopIt) {
+  struct Sink final : exporting::ImportSink {
+    struct Stop {};
+    void begin(std::u16string, int) override { ++documents; }
+    void add(ExportBlock) override { ++blocks; }
+    void checkpoint() override {
+      if (++checkpoints == stopAt) throw Stop{};
+    }
+    int documents = 0, blocks = 0, checkpoints = 0, stopAt = 0;
+  };
+  std::string body;
+  for (int i = 0; i < 5000; ++i) body += "<w:p><w:r><w:t>Rain.</w:t></w:r></w:p>";
+  exporting::ZipWriter zip(std::chrono::system_clock::time_point{});
+  zip.add("word/document.xml",
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body +
+              "</w:body></w:document>");
+  const std::vector<std::uint8_t> docx = bytesOf(zip.finish());
+  Sink whole;
+  ImportService::read("Rain.docx", docx, whole);
+  EXPECT_EQ(whole.documents, 1);
+  EXPECT_EQ(whole.blocks, 5000);
+  EXPECT_GE(whole.checkpoints, 5000 / 256);
+  Sink stopped;
+  stopped.stopAt = 2;
+  EXPECT_THROW(ImportService::read("Rain.docx", docx, stopped), Sink::Stop);
+  EXPECT_LT(stopped.blocks, 1000);
+}
+
 TEST(ImportParsingTest, BlocksBecomeParagraphs) {
   std::vector<ExportBlock> blocks = {
       exporting::ParagraphBlock{{{u"one\ntwo", true, false}, {u" three", false, true}}},

@@ -24,5 +24,8 @@ namespace tavro::exporting {
 // Throws ImportFormatError for a file that is no DOCX, has no main part, is
 // malformed or is too large.
 std::vector<ImportedDocument> importDocx(std::string_view bytes, std::u16string_view fallbackTitle);
+// The same, handing each document to the sink as it is read; the sink's
+// checkpoint is called all through, so that it can stop a long reading.
+void importDocxTo(std::string_view bytes, std::u16string_view fallbackTitle, ImportSink& sink);
 
 }  // namespace tavro::exporting

@@ -110,6 +110,9 @@ class ImportSink {
   virtual void add(ExportBlock block) = 0;
   // How much of the file's text the reader has read, now and then.
   virtual void reached(std::size_t /*read*/, std::size_t /*of*/) {}
+  // Called often while a reader works through a file, also where it finds
+  // nothing to hand over; a sink that must stop the reading throws here.
+  virtual void checkpoint() {}
 };
 
 // Collects what a reader finds into documents, or hands them to a sink as
