@@ -119,7 +119,7 @@ void checkItemTypes(const CheckContext& c) {
   }
   if (!unknown.empty()) {
     std::vector<std::string> names;
-    for (const auto& [name, n] : unknown) names.push_back(name);
+    for (const auto& [name, n] : unknown) names.push_back(escapedForSentence(name));
     c.issues.add(PreflightCode::unknownItemTypes,
                  "Some binder items have types Tavro does not know (" + joined(names, ", ") +
                      "). They are shown as plain items and kept exactly as they are.",

@@ -1,6 +1,10 @@
 #include "text_utils.hpp"
 
+#include "tavro_text/char_class.hpp"
+#include "tavro_text/utf.hpp"
+
 #include <charconv>
+#include <cstdio>
 
 namespace tavro::scriv {
 
@@ -54,6 +58,33 @@ std::optional<bool> parseYesNo(std::string_view text) {
   if (trimmed == "Yes") return true;
   if (trimmed == "No") return false;
   return std::nullopt;
+}
+
+std::string escapedForSentence(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const text::Decoded next = text::decodeUtf8(text, pos);
+    const char32_t c = next.codePoint;
+    if (c == U'\\') {
+      out += "\\\\";
+    } else if (c == U'\n') {
+      out += "\\n";
+    } else if (c == U'\r') {
+      out += "\\r";
+    } else if (c == U'\t') {
+      out += "\\t";
+    } else if (next.wellFormed &&
+               (c < 0x20 || c == 0x7F || c == 0x85 || c == text::kLineSeparator || c == text::kParagraphSeparator)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out += text.substr(pos, next.length);
+    }
+    pos += next.length;
+  }
+  return out;
 }
 
 }  // namespace tavro::scriv

@@ -18,5 +18,10 @@ std::vector<std::string_view> splitOnSpace(std::string_view text);
 std::optional<std::int64_t> parseInteger(std::string_view text);
 // "Yes" and "No" after trimming, exactly; anything else is absent.
 std::optional<bool> parseYesNo(std::string_view text);
+// A value of the package as a sentence may quote it: a backslash doubled,
+// line feed, carriage return and tab as \n, \r and \t, the other control
+// characters and the line and paragraph separators as \u and four hex
+// digits, so that no value breaks or shifts the sentence's lines.
+std::string escapedForSentence(std::string_view text);
 
 }  // namespace tavro::scriv

@@ -241,6 +241,33 @@ TEST(PackageOpening, AttachmentsAreSaidToStayInScrivener) {
             "so each becomes a note that says where it is.");
 }
 
+// A type's line breaks and tabs are shown escaped in the sentence, so that
+// a name cannot break it over lines; the counts keep the name as it is.
+TEST(PackageOpening, UnknownTypesAreNamedWithTheirControlCharactersEscaped) {
+  struct Case {
+    const char* type;  // as the binder writes it
+    std::string raw;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Sketch&#10;&#9;Odd", "Sketch\n\tOdd", "Sketch\\n\\tOdd"},
+      {"A&#13;B&#1;C", "A\rB\001C", "A\\rB\\u0001C"},
+      {"Back\\slash\u2028end", "Back\\slash\u2028end", "Back\\\\slash\\u2028end"},
+      {"Plain Caf\u00e9", "Plain Caf\u00e9", "Plain Caf\u00e9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    PackageFolder folder;
+    folder.write("Novel.scrivx", binderXml(standardItems(item(c.type, "S", "Odd"))));
+    const ScrivOpenResult result = folder.open();
+    const auto* issue = test::issueOf(result.report, C::unknownItemTypes);
+    ASSERT_NE(issue, nullptr);
+    EXPECT_EQ(issue->message, "Some binder items have types Tavro does not know (" + c.shown +
+                                  "). They are shown as plain items and kept exactly as they are.");
+    EXPECT_EQ(std::get<PreflightCounts>(issue->detail.at("types")), (PreflightCounts{{c.raw, 1}}));
+  }
+}
+
 TEST(PackageOpening, LegacyBinderReadsTheDocsLayout) {
   PackageFolder folder;
   folder.write("Novel.scrivx",
