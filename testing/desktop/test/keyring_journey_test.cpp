@@ -10,9 +10,16 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <tavro_platform/testing/late_reply.hpp>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -171,6 +178,109 @@ TEST(KeyringJourney, AStartWithTheAuthorsOwnKeyAndNoModelChosenAsksTheRelayNothi
   // The close waits for whatever the start began.
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(relay.requestCount(), beforeTheKey);
+}
+
+// The AI's limits at a hundredth, through the variable the program's tests
+// own: 9 s for a request to the author's own server where an author waits
+// 15 minutes, and 0.6 s of silence in a begun reply for a minute.
+StartOptions withAiLimitsAtAHundredth(const ScratchHome& home) {
+  StartOptions options(home.path());
+  options.keyring = Keyring::unlocked;
+  options.environment = {{"TAVRO_AI_TIME_SCALE", "0.01"}};
+  return options;
+}
+
+// What the request sheet's banner says, or "".
+std::string bannerText(Program& program) {
+  const auto banner = program.application().find(Query::byId("ai.error"));
+  const auto label = banner ? banner->find(Query::byRole("label")) : std::nullopt;
+  return label ? label->name() : "";
+}
+
+// Runs its work at the end of the scope, however the test leaves it: a fake
+// server's waiting reply is let go before the server ends.
+struct AtEnd {
+  std::function<void()> work;
+  ~AtEnd() { work(); }
+};
+
+constexpr const char* kFerryReply =
+    R"({"id":"c1","object":"chat.completion","model":"harbour-7b","choices":[{"index":0,)"
+    R"("message":{"role":"assistant","content":"The ferry left."},"finish_reason":"stop"}]})";
+
+// A server that writes its whole reply before sending any of it, taking 75 s
+// (here a hundredth of it, past the hundredth of the minute that once cut
+// every reply), is waited for: the sheet says it is writing, and the
+// suggestion comes.
+TEST(AiWaitJourney, AReplyThatTakesLongToStartIsWaitedForAndShown) {
+  tavro::ai::testing::FakeServer provider;
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  // Replies once 750 ms have passed and the test has seen the sheet waiting.
+  auto sheetSeen = std::make_shared<std::atomic<bool>>(false);
+  provider.post("/v1/chat/completions", [sheetSeen](const httplib::Request&, httplib::Response& res) {
+    const auto from = std::chrono::steady_clock::now();
+    while (!*sheetSeen || std::chrono::steady_clock::now() - from < std::chrono::milliseconds(750)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    res.set_content(kFerryReply, "application/json");
+  });
+  const AtEnd letGo{[sheetSeen] { *sheetSeen = true; }};
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  writeAiPreferences(library, home.path());
+  Program program(withAiLimitsAtAHundredth(home));
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(program, provider.url());
+  askAboutASentence(program, provider);
+  const Element progress = program.waitFor(Query::byId("ai.progress"));
+  EXPECT_EQ(progress.name(), "Writing a suggestion\u2026");
+  EXPECT_TRUE(program.waitFor(Query::byId("ai.cancel")).sensitive());
+  *sheetSeen = true;
+  const Element suggestion = program.waitFor(Query::byId("ai.proposal.text"));
+  program.waitUntil([&] { return suggestion.name() == "The ferry left."; }, "the server's suggestion shown");
+  EXPECT_EQ(bannerText(program), "");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A server that never answers: Cancel ends the wait at once, and a request
+// left to run ends at the time-out with a sentence that says the server did
+// not answer within it.
+TEST(AiWaitJourney, CancelEndsTheWaitAndAServerThatNeverAnswersIsToldAtTheTimeOut) {
+  tavro::ai::testing::FakeServer provider;
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  const tavro::platform::testing::LateReply never(kFerryReply, std::chrono::minutes(2));
+  provider.post("/v1/chat/completions", never.handler());
+  const AtEnd letGo{[&never] { never.clientGaveUp(); }};
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  writeAiPreferences(library, home.path());
+  Program program(withAiLimitsAtAHundredth(home));
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(program, provider.url());
+  askAboutASentence(program, provider);
+  program.waitFor(Query::byId("ai.progress"));
+  input::click(program.waitFor(Query::byId("ai.cancel")));
+  program.waitUntilGone(Query::byId("ai.sheet"));
+
+  input::click(program.waitFor(Query::byId("write.suggest")));
+  program.waitForFocus(Query::byId("ai.request"));
+  input::type("make it shorter");
+  const Element send = program.waitFor(Query::byId("ai.send"));
+  program.waitUntil([&] { return send.sensitive(); }, "Send on");
+  input::click(send);
+  program.waitFor(Query::byId("ai.progress"));
+  std::string said;
+  program.waitUntil(
+      [&] {
+        said = bannerText(program);
+        return !said.empty();
+      },
+      "the sheet saying the request ended");
+  EXPECT_EQ(said, "The server did not answer within 9 seconds, so Tavro stopped waiting for it. Try again?");
+  EXPECT_FALSE(program.application().find(Query::byId("ai.proposal.text")).has_value());
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace
