@@ -166,6 +166,35 @@ TEST_F(HttpTransportTest, AReplyCutMidBodySaysItBrokeOff) {
   }
 }
 
+// A server whose reply has a header line longer than Tavro reads was
+// reached: the author reads that its reply could not be read, from the
+// transport and from the clients of both wire formats.
+TEST_F(HttpTransportTest, AReplyWithAHeaderLineTooLongToReadSaysSo) {
+  const auto longHeader = [](const httplib::Request&, httplib::Response& response) {
+    response.status = 200;
+    response.set_header("X-Padding", std::string(1u << 20, 'a'));
+    response.set_content(R"({"choices":[]})", "application/json");
+  };
+  fake.post("/long", longHeader);
+  fake.post("/v1/chat/completions", longHeader);
+  fake.post("/v1/messages", longHeader);
+  const std::string message =
+      "The server answered, but its reply could not be read: one of its header lines is longer than 100 KB.";
+  EXPECT_EQ(testing::failureOf(transport->postJson(fake.url("/long"), {}, Json::object())).message(), message);
+
+  ChatRequest request;
+  request.model = "local";
+  request.maxTokens = 100;
+  request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+  for (const ApiProvider provider : {ApiProvider::custom, ApiProvider::anthropic}) {
+    auto client = providerClient(
+        provider, fake.url(), std::string("k"), [] { return ReasoningEffort::low; },
+        [](const std::string&) { return false; }, transport);
+    const LlmException failure = testing::failureOf(client->send(request));
+    EXPECT_EQ(failure.message(), message) << providerInfo(provider).label << ": " << failure.detail().value_or("");
+  }
+}
+
 // Each kind of request holds at most its own limit of reply, an error body
 // included; past it the author reads why, not that the server is away.
 TEST_F(HttpTransportTest, RepliesPastTheirKindsLimitFailWithASentence) {

@@ -385,6 +385,16 @@ class HttpClient::Impl {
                                                    ", so Tavro stopped reading it.")));
       return;
     }
+    // curl refuses a header line longer than it holds (100 KB) as if it
+    // were out of memory; the server was reached and answered.
+    if (code == CURLE_OUT_OF_MEMORY && !t->answered) {
+      t->completer.fail(std::make_exception_ptr(
+          HttpError(HttpError::Kind::tooLarge,
+                    "The server answered, but its reply could not be read: one of its header lines "
+                    "is longer than " +
+                        sizeText(CURL_MAX_HTTP_HEADER) + ".")));
+      return;
+    }
     if (!t->refusedRedirect.empty() || code == CURLE_TOO_MANY_REDIRECTS) {
       t->completer.fail(std::make_exception_ptr(HttpError(
           HttpError::Kind::redirect,
