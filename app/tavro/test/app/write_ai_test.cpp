@@ -11,8 +11,10 @@
 #include <tavro/ui/write/ai_proposal_panel.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/togglebutton.h>
 
 #include <atk/atk.h>
@@ -370,6 +372,61 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   click("write.aiMark.left.next");
   EXPECT_EQ(caretNode(state), nodes[2]);
   EXPECT_FALSE(actions.handle("write.ctx.sayAs"));
+}
+
+// The edit toolbar over a selection asks the assistant, and over an
+// AI-written paragraph says it is revised; with the AI off it offers
+// neither.
+TEST_F(WriteAi, TheEditToolbarSuggestsAndMarksTheSelectedParagraphRevised) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  services::testing::await(state.settings().setAiMode(services::AiMode::editing));
+  const std::vector<std::string> nodes = markThreeOfFive(state);
+  const auto toolbarOver = [&](int from, int to) {
+    auto buffer = view.textView().get_buffer();
+    buffer->select_range(buffer->get_iter_at_offset(from), buffer->get_iter_at_offset(to));
+    platform::testing::runUntilIdle();
+    auto* gesture =
+        static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(view.textView().get_data("tavro-edit-long-press"));
+    ASSERT_NE(gesture, nullptr);
+    g_signal_emit_by_name((*gesture)->gobj(), "pressed", 10.0, 10.0);
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          ui::testing::layOutNow(view);
+          return shows("write.toolbar");
+        },
+        kLimit));
+  };
+  const auto closeToolbar = [] {
+    static_cast<Gtk::Popover*>(findInAnyWindow("write.toolbar"))->popdown();
+    platform::testing::runUntilIdle();
+  };
+  // "Written two." is the second paragraph, from offset 11.
+  toolbarOver(11, 18);
+  click("write.toolbar.suggest");
+  waitFor("ai.sheet");
+  EXPECT_FALSE(shows("write.toolbar")) << "Suggest hides the toolbar";
+  auto& sheet = dynamic_cast<Gtk::Window&>(*findInAnyWindow("ai.sheet")->get_toplevel());
+  ui::testing::pressKeyIn(sheet, GDK_KEY_Escape);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("ai.sheet"); }, kLimit));
+
+  toolbarOver(11, 18);
+  click("write.toolbar.aiMarkDone");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().aiMarks.size() == 2; }, kLimit));
+  EXPECT_FALSE(ui::write::AiMarkActions::markedParagraph(state.editor().state(), nodes[0]));
+
+  // "Plain one." carries no mark.
+  toolbarOver(0, 5);
+  EXPECT_TRUE(shows("write.toolbar.suggest"));
+  EXPECT_FALSE(shows("write.toolbar.aiMarkDone"));
+  closeToolbar();
+  services::testing::await(state.settings().setAiMode(services::AiMode::off));
+  toolbarOver(24, 31);
+  EXPECT_FALSE(shows("write.toolbar.suggest"));
+  EXPECT_FALSE(shows("write.toolbar.aiMarkDone"));
+  EXPECT_TRUE(shows("write.toolbar.more"));
+  closeToolbar();
 }
 
 // From each caret place "Next" goes to the first marked paragraph after

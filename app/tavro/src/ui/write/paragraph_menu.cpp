@@ -173,11 +173,17 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links, AiMar
   }
   add("Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
   add("Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
+  // An AI request about the selection, as the header's assistant button asks.
+  if (links.ai && links.settings && links.settings->state().aiMode != services::AiMode::off) {
+    add(
+        "Suggest", "write.toolbar.suggest", [ai = links.ai] { ai->start(bloc::AiStart{}); }, true);
+  }
   // The author is done revising the AI-written paragraph the selection ends in.
   const std::optional<std::string> marked =
       aiMarks && selected && aiMarks->visible() ? AiMarkActions::markedAtCaret(links.editor.state()) : std::nullopt;
   if (marked) {
-    add("Revised", "write.toolbar.revised", [aiMarks, value = "aiMark.done:" + *marked] { aiMarks->handle(value); },
+    add(
+        "Revised", "write.toolbar.aiMarkDone", [aiMarks, value = "aiMark.done:" + *marked] { aiMarks->handle(value); },
         true);
   }
   if (selected) {

@@ -506,7 +506,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
   attachParagraphMenu(*view_,
                       {links_.editor, links_.session, links_.messenger, links_.later.prerenderer, &links_.settings,
-                       &links_.planNotes, links_.later.performances},
+                       &links_.planNotes, links_.later.performances, links_.later.ai},
                       ai_ ? &ai_->markActions() : nullptr);
   if (state.isScript) {
     scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor, text);

@@ -4,6 +4,7 @@
 #include <tavro/bloc/settings_cubit.hpp>
 
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/shared/ai_request_holder.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
 #include <tavro/bloc/shared/voices_holder.hpp>
 #include <tavro/data/project_session.hpp>
@@ -27,6 +28,8 @@ struct PronunciationLinks {
   bloc::PlanNotesCubit* planNotes = nullptr;
   // The paragraph menu's "Audition performances…"; none without the takes.
   bloc::PerformancesFactory performances = nullptr;
+  // The edit toolbar's "Suggest"; none without the AI.
+  bloc::AiRequestHolder* ai = nullptr;
 };
 
 // Whether the selection or the caret gives the dialogs something to change.
