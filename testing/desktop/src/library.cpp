@@ -4,6 +4,7 @@
 
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/project_repository.hpp>
+#include <tavro_dictation/moonshine_model.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_format/project_meta.hpp>
@@ -12,10 +13,42 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace tavro::desktop {
 
 std::string applicationId() { return TAVRO_APPLICATION_ID; }
+
+namespace {
+
+const dictation::MoonshineModel& recommendedModel() {
+  for (const auto& model : dictation::moonshineCatalogue()) {
+    if (model.id == dictation::kRecommendedModelId) return model;
+  }
+  throw std::logic_error("the catalogue holds no recommended dictation model");
+}
+
+}  // namespace
+
+std::string dictationModelFolder(const std::string& home) {
+  return home + "/.local/share/" + applicationId() + "/models/moonshine-" + recommendedModel().id;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> dictationModelFiles() {
+  std::vector<std::pair<std::string, std::int64_t>> files;
+  for (const auto& file : recommendedModel().files) files.emplace_back(file.name, file.size);
+  return files;
+}
+
+void installDictationModel(const std::string& home) {
+  const std::filesystem::path folder = dictationModelFolder(home);
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, size] : dictationModelFiles()) {
+    std::ofstream(folder / name).close();
+    // Sparse: the sizes count, not the bytes.
+    std::filesystem::resize_file(folder / name, static_cast<std::uintmax_t>(size));
+  }
+}
 
 LibraryProject makeLibraryWithProject(const std::string& home, const std::string& title, const std::string& type) {
   using tavro::platform::testing::waitUntilDone;

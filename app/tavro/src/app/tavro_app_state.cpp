@@ -940,6 +940,15 @@ void TavroAppState::onSettings(const services::AppSettings& settings) {
   if (settings.aiMode == services::AiMode::off && aiRequests_->state().phase != bloc::AiPhase::idle) {
     aiRequests_->dismiss();
   }
+  // With dictation off no microphone may stay open behind controls that
+  // are no longer shown.
+  if (!settings.voiceOn) {
+    const bloc::DictationState& dictating = dictation_->state();
+    if (dictating.status == bloc::DictationStatus::listening || dictating.status == bloc::DictationStatus::starting) {
+      dictation_->add(bloc::DictationStopRequested());
+    }
+    if (dictating.voiceMode) dictation_->add(bloc::DictationModeSet(false));
+  }
 }
 
 platform::Task<void> TavroAppState::lifecycleChanged(AppLifecycle state) {

@@ -24,5 +24,24 @@ TEST_F(DictationApp, DictatingWithoutAModelAsksForADownloadAndOpensTheEngines) {
   waitFor("speech.engine.moonshine-small.download");
 }
 
+bool inVoiceMode(TavroAppState& state) { return state.dictation().state().voiceMode; }
+
+bool becomes(TavroAppState& state, bool voiceMode) {
+  return platform::testing::waitUntil([&] { return inVoiceMode(state) == voiceMode; }, kLimit);
+}
+
+// Dictation turned off in Settings leaves voice mode, so that nothing waits
+// on a microphone whose controls are gone.
+TEST_F(DictationApp, TurningDictationOffLeavesVoiceMode) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  services::testing::await(state.settings().setVoice(true));
+  enterShell(state);
+  state.dictation().setMode(true);
+  ASSERT_TRUE(becomes(state, true));
+  services::testing::await(state.settings().setVoice(false));
+  EXPECT_TRUE(becomes(state, false));
+}
+
 }  // namespace
 }  // namespace tavro::app

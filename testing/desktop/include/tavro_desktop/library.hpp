@@ -5,7 +5,9 @@
 // one project in it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavro::desktop {
@@ -37,5 +39,17 @@ std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const 
 
 // The application's id, which names its folder under the data home.
 std::string applicationId();
+
+// The recommended dictation model as a download leaves it in the
+// application's folder under the data home: every file of its listed size,
+// holding nothing (a stand-in recogniser reads none of it).
+void installDictationModel(const std::string& home);
+
+// The recommended dictation model's files, as the model service serves
+// them: each name with its size.
+std::vector<std::pair<std::string, std::int64_t>> dictationModelFiles();
+
+// Where the application keeps that model once it is installed.
+std::string dictationModelFolder(const std::string& home);
 
 }  // namespace tavro::desktop

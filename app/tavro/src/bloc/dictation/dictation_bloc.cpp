@@ -187,6 +187,7 @@ void DictationBloc::attach(std::shared_ptr<DictationEngine> engine) {
 }
 
 platform::Task<> DictationBloc::startWith(std::shared_ptr<DictationEngine> given) {
+  const int stopsBefore = stops_;
   std::shared_ptr<DictationEngine> engine = given ? std::move(given) : links_.registry.choose();
   if (!engine_ || engine_->id() != engine->id()) attach(engine);
   update([&](DictationState& next) {
@@ -203,7 +204,7 @@ platform::Task<> DictationBloc::startWith(std::shared_ptr<DictationEngine> given
     std::vector<std::string> words = co_await naming;
     platform::Task<void> vocabulary = engine->setVocabulary(std::move(words));
     co_await vocabulary;
-    if (*closed) co_return;
+    if (*closed || stops_ != stopsBefore) co_return;
     syncPreceding();
     platform::Task<void> starting = engine->start();
     co_await starting;
@@ -211,6 +212,15 @@ platform::Task<> DictationBloc::startWith(std::shared_ptr<DictationEngine> given
     failure = error;
   }
   if (*closed) co_return;
+  // A stop asked for while the engine was starting holds: the microphone
+  // it opened is closed again and nothing falls back.
+  if (stops_ != stopsBefore) {
+    if (!failure) {
+      platform::Task<void> stopping = engine->stop();
+      co_await stopping;
+    }
+    co_return;
+  }
   if (!failure) {
     watchCursor();
     update([&](DictationState& next) {
@@ -251,6 +261,7 @@ platform::Task<> DictationBloc::startWith(std::shared_ptr<DictationEngine> given
 }
 
 platform::Task<> DictationBloc::stopListening() {
+  ++stops_;
   unwatchCursor();
   if (engine_) {
     std::shared_ptr<DictationEngine> engine = engine_;

@@ -62,7 +62,13 @@ class DictationBlocTest : public ::testing::Test {
                        .aiCommand = [this](const voice::Command&) { return aiConfirmation; },
                        .fallthrough = fallthrough,
                        .gateClosed = [this] { return gateClosed; },
-                       .names = [this]() -> platform::Task<std::vector<std::string>> { co_return names; },
+                       .names = [this]() -> platform::Task<std::vector<std::string>> {
+                         if (!holdNames) co_return names;
+                         // Held until the test answers: the start waits here.
+                         namesHeld.emplace_back();
+                         platform::Task<std::vector<std::string>> answer = namesHeld.back().task();
+                         co_return co_await answer;
+                       },
                        .feedback = [this](const CommandChip& chip) { fed.push_back(chip.text); },
                        .openVoiceModels = [this] { ++voiceModelsOpened; },
                        .clock = clock});
@@ -91,6 +97,8 @@ class DictationBlocTest : public ::testing::Test {
   bool gateClosed = false;
   std::optional<std::string> aiConfirmation;
   std::vector<std::string> names{"Mara"};
+  bool holdNames = false;
+  std::vector<platform::Completer<std::vector<std::string>>> namesHeld;
   std::vector<std::string> fed;
   int voiceModelsOpened = 0;
   std::unique_ptr<DictationBloc> bloc;
@@ -483,6 +491,39 @@ TEST_F(DictationBlocTest, NotificationActionsStopOrStartAParagraph) {
   bloc->add(DictationNotificationAction("stop"));
   runUntilIdle();
   EXPECT_EQ(bloc->state().status, DictationStatus::paused);
+}
+
+// Dictation turned off, the mic tapped again or the notification's Stop
+// while the engine is still getting ready: once it is ready it does not
+// listen, and a later start listens as ever.
+TEST_F(DictationBlocTest, AStopAskedForWhileStartingHoldsOnceTheEngineIsReady) {
+  using Stop = void (*)(DictationBloc&);
+  const std::pair<const char*, Stop> stops[] = {
+      {"stop", [](DictationBloc& holder) { holder.stop(); }},
+      {"toggle", [](DictationBloc& holder) { holder.toggle(); }},
+      {"notification", [](DictationBloc& holder) { holder.add(DictationNotificationAction("stop")); }},
+  };
+  holdNames = true;
+  for (const auto& [name, stop] : stops) {
+    SCOPED_TRACE(name);
+    if (bloc) runUntilDone(bloc->close());
+    namesHeld.clear();
+    make().start();
+    runUntilIdle();
+    ASSERT_EQ(bloc->state().status, DictationStatus::starting);
+    ASSERT_EQ(namesHeld.size(), 1u);
+    stop(*bloc);
+    runUntilIdle();
+    namesHeld.front().complete(names);
+    runUntilIdle();
+    EXPECT_NE(primary->state(), EngineState::listening);
+    EXPECT_EQ(bloc->state().status, DictationStatus::paused);
+  }
+  holdNames = false;
+  bloc->start();
+  runUntilIdle();
+  EXPECT_EQ(bloc->state().status, DictationStatus::listening);
+  EXPECT_EQ(primary->state(), EngineState::listening);
 }
 
 TEST_F(DictationBlocTest, AnswersAfterCloseAreDropped) {

@@ -180,6 +180,7 @@ class DictationBloc final : public platform::Bloc<DictationEvent, DictationState
   std::string recent_;
   std::set<std::string> offered_;
   std::shared_ptr<dictation::DictationEngine> engine_;
+  int stops_ = 0;  // stops asked for so far; a start that sees one come stops again
   platform::Subscription segments_;
   platform::Subscription states_;
   std::shared_ptr<editor::EditorOps> watched_;

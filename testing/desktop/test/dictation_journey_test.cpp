@@ -1,0 +1,85 @@
+// Dictation as an author meets it in the built program, with the stand-in
+// recogniser library and a private sound server whose default source is
+// the microphone: turning Dictation off in Settings closes a microphone
+// that listens.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include "pulse_server.h"
+
+#include <tavro_testing/required_tool.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// The streams recording from the sound server's sources: one a line.
+int microphoneClients() {
+  std::unique_ptr<FILE, int (*)(FILE*)> listing(popen("pactl list short source-outputs 2>/dev/null", "r"), pclose);
+  if (!listing) return -1;
+  int lines = 0;
+  for (int c = std::fgetc(listing.get()); c != EOF; c = std::fgetc(listing.get())) lines += c == '\n';
+  return lines;
+}
+
+// The program with the stand-in recogniser, pointed at the sound server.
+StartOptions dictating(const ScratchHome& home, tavro::audio::PulseServer& sound) {
+  StartOptions start(home.path());
+  start.environment = sound.clientEnvironment();
+  start.environment.emplace_back("TAVRO_MOONSHINE_LIB", TAVRO_FAKE_MOONSHINE);
+  return start;
+}
+
+bool showsOnScreen(Program& program, const std::string& key) {
+  return program.application().find(Query::byId(key)).has_value();
+}
+
+TEST(DictationJourney, TurningDictationOffWhileTheMicrophoneListensClosesItAndLeavesVoiceMode) {
+  tavro::audio::PulseServer sound;
+  const std::string problem = sound.start();
+  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
+  ScratchHome home;
+  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(project.supportFolder + "/preferences.json")
+      << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
+  installDictationModel(home.path());
+  Program program(dictating(home, sound));
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+
+  // The keyboard row's microphone: the program listens at the sound server.
+  input::click(program.waitFor(Query::byId("kb.mic")));
+  Element bigMic = program.waitFor(Query::byId("voice.bigMic"));
+  program.waitUntil([&] { return bigMic.name() == "Stop dictation"; }, "dictation listening");
+  program.waitUntil([] { return microphoneClients() == 1; }, "the microphone open at the sound server");
+
+  // Dictation off in Settings: the microphone closes.
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  Element voice = program.waitFor(Query::byId("settings.voice"));
+  input::click(voice);
+  program.waitUntil([&] { return !voice.checked(); }, "dictation turned off");
+  program.waitUntil([] { return microphoneClients() == 0; }, "the microphone closed at the sound server");
+
+  // On again, Write is for typing and the microphone stays closed.
+  input::click(voice);
+  program.waitUntil([&] { return voice.checked(); }, "dictation turned on");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("settings.screen"));
+  input::press("alt+4");
+  program.waitFor(Query::byId("kb.mic"));
+  EXPECT_FALSE(showsOnScreen(program, "voice.controls"));
+  EXPECT_EQ(microphoneClients(), 0);
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace
