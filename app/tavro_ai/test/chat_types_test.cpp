@@ -1,7 +1,8 @@
-#include "tavro_ai/llm/anthropic_messages_format.hpp"
 #include "tavro_ai/llm/chat_types.hpp"
+#include "tavro_ai/llm/anthropic_messages_format.hpp"
 #include "tavro_ai/llm/llm_exception.hpp"
 #include "tavro_ai/llm/openai_chat_format.hpp"
+#include "tavro_text/utf.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,43 @@ TEST(PlainReplyText, DropsControlsAndBidiOverridesAndKeepsTabsLinesAndLetters) {
       {"joiners inside emoji sequences and words stay",
        "\U0001F469\u200d\U0001F467 \u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \U0001F3F3\uFE0F\u200d\U0001F308",
        "\U0001F469\u200d\U0001F467 \u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \U0001F3F3\uFE0F\u200d\U0001F308"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plainReplyText(c.reply), c.kept) << c.name;
+}
+
+// Variation selectors stay only where they vary the character before them,
+// one to a character, and Hangul fillers only where they stand in a
+// syllable; anywhere else they draw nothing and could carry a message: 256
+// selectors can spell any byte after a visible letter.
+TEST(PlainReplyText, KeepsVariationSequencesAndDropsSelectorsAndFillersThatVaryNothing) {
+  std::string hidden;
+  for (char32_t c = 0xFE00; c <= 0xFE0F; ++c) text::appendUtf8(hidden, c);
+  for (char32_t c = 0xE0100; c <= 0xE01EF; ++c) text::appendUtf8(hidden, c);
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"every selector after a letter", "Mara" + hidden + " waited", "Mara waited"},
+      {"every selector after an emoji", "\u2764" + hidden, "\u2764\uFE00"},
+      {"emoji and text presentation", "\u2764\uFE0F \u263A\uFE0E \u2139\uFE0F \U0001F441\uFE0F",
+       "\u2764\uFE0F \u263A\uFE0E \u2139\uFE0F \U0001F441\uFE0F"},
+      {"keycaps", "1\uFE0F\u20E3 #\uFE0F\u20E3 *\uFE0F\u20E3", "1\uFE0F\u20E3 #\uFE0F\u20E3 *\uFE0F\u20E3"},
+      {"a second selector", "\u2764\uFE0F\uFE0E", "\u2764\uFE0F"},
+      {"selectors after letters, spaces and line starts", "\uFE0Fa\uFE0F b\uFE0E \uFE0F\n\uFE0F\u00e9\uFE00",
+       "a b \n\u00e9"},
+      {"ideographic variants", "\u845B\U000E0100\u8fbb\U000E0101", "\u845B\U000E0100\u8fbb\U000E0101"},
+      {"ideographic variants after other characters", "a\U000E0100 \u2764\U000E0100", "a \u2764"},
+      {"standardised variants of ideographs and of mathematical symbols", "\u8279\uFE00 \u2229\uFE00",
+       "\u8279\uFE00 \u2229\uFE00"},
+      {"a selector after a removed character varies nothing", "\u2764\u200b\uFE0F", "\u2764"},
+      {"selectors in an emoji sequence", "\U0001F441\uFE0F\u200d\U0001F5E8\uFE0F",
+       "\U0001F441\uFE0F\u200d\U0001F5E8\uFE0F"},
+      {"a joiner before a selector joins nothing", "\u00e9\u200d\uFE0F", "\u00e9"},
+      {"compatibility fillers", "\u3164\u3164 Mara\uFFA0 wa\u3164ited", " Mara waited"},
+      {"lead and vowel fillers that stand in a syllable", "\u115F\u1161 \u1100\u1160", "\u115F\u1161 \u1100\u1160"},
+      {"lead and vowel fillers that stand in none", "\u115F a\u1160 \u115F\u1160\u1160", " a "},
   };
   for (const Case& c : cases) EXPECT_EQ(plainReplyText(c.reply), c.kept) << c.name;
 }

@@ -1,7 +1,9 @@
 #include "tavro_ai/llm/chat_types.hpp"
 
+#include "tavro_platform/text/word_characters.hpp"
 #include "tavro_text/utf.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace tavro::ai {
@@ -27,6 +29,35 @@ bool isInvisibleFormat(char32_t c) {
          (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE007F);
 }
 
+bool isVariationSelector(char32_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
+
+bool isCjkIdeograph(char32_t c) {
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Whether the selector can vary the character it follows, as the variation
+// sequences that Unicode defines do: text or emoji presentation after a
+// symbol, a keycap's digit, "#" or "*"; the other standardised variants
+// after symbols, ideographs and the letters of the few scripts that have
+// them; ideographic variants after ideographs alone. Anywhere else a
+// selector draws nothing and can spell out a hidden message.
+bool canVary(char32_t base, char32_t selector) {
+  if (selector >= 0xE0100) return isCjkIdeograph(base);
+  if (base < 0x80) return (base >= U'0' && base <= U'9') || base == U'#' || base == U'*';
+  if (platform::isPunctuationOrSymbol(base) || base == 0x2139) return true;  // U+2139 is a letter shown as an emoji
+  if (selector >= 0xFE0E) return false;
+  return isCjkIdeograph(base) || (base >= 0x1000 && base <= 0x109F) || (base >= 0xA840 && base <= 0xA87F) ||
+         (base >= 0x10AC0 && base <= 0x10AFF) || (base >= 0x13000 && base <= 0x1345F);
+}
+
+// Hangul fillers draw nothing. The lead filler stands for a missing
+// consonant before a vowel jamo and the vowel filler for a missing vowel
+// after a consonant jamo; the compatibility fillers are never needed.
+bool isHangulFiller(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
+bool isVowelJamo(char32_t c) { return (c >= 0x1161 && c <= 0x11A7) || (c >= 0xD7B0 && c <= 0xD7C6); }
+bool isLeadingConsonantJamo(char32_t c) { return (c >= 0x1100 && c <= 0x115E) || (c >= 0xA960 && c <= 0xA97C); }
+
 // A joiner between two letters of a script or two emoji shapes what they
 // show (a family emoji, a Persian word); anywhere else it only hides.
 bool joinsVisibleNeighbours(char32_t before, char32_t after) {
@@ -34,7 +65,9 @@ bool joinsVisibleNeighbours(char32_t before, char32_t after) {
     return c >= 0x80 && c != kZeroWidthJoiner && c != kZeroWidthNonJoiner && !isInvisibleFormat(c) &&
            !isControlOrBidiOverride(c);
   };
-  return joinable(before) && joinable(after);
+  // A selector or filler after a joiner belongs to no sequence.
+  return joinable(before) && !isHangulFiller(before) && joinable(after) && !isVariationSelector(after) &&
+         !isHangulFiller(after);
 }
 
 struct CodePoint {
@@ -56,17 +89,23 @@ std::string plainReplyText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   char32_t lastKept = 0;
+  // Whether the code point before was kept: a selector varies, and the
+  // vowel filler completes, only the character right before it.
+  bool keptTheLast = false;
   for (std::size_t i = 0; i < points.size(); ++i) {
+    const bool followsKept = std::exchange(keptTheLast, false);
     const CodePoint& point = points[i];
     const char32_t c = point.value;
     if (!point.wellFormed) {
       text::appendUtf8(out, 0xFFFD);
       lastKept = 0xFFFD;
+      keptTheLast = true;
       continue;
     }
     if (c == U'\r') {
       if (i + 1 >= points.size() || points[i + 1].value != U'\n') out += '\n';
       lastKept = U'\n';
+      keptTheLast = true;
       continue;
     }
     if (isControlOrBidiOverride(c) || isInvisibleFormat(c)) continue;
@@ -74,8 +113,15 @@ std::string plainReplyText(std::string_view text) {
         !(i + 1 < points.size() && points[i + 1].wellFormed && joinsVisibleNeighbours(lastKept, points[i + 1].value))) {
       continue;
     }
+    if (isVariationSelector(c) && !(followsKept && !isVariationSelector(lastKept) && canVary(lastKept, c))) continue;
+    if (c == 0x115F && !(i + 1 < points.size() && points[i + 1].wellFormed && isVowelJamo(points[i + 1].value))) {
+      continue;
+    }
+    if (c == 0x1160 && !(followsKept && isLeadingConsonantJamo(lastKept))) continue;
+    if (c == 0x3164 || c == 0xFFA0) continue;
     out += point.bytes;
     lastKept = c;
+    keptTheLast = true;
   }
   return out;
 }

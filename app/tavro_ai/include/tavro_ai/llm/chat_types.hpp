@@ -84,9 +84,11 @@ struct ChatResponse {
 // bidirectional embeddings, overrides and isolates removed, and so are the
 // invisible format characters (tags, zero-width spaces, word joiners, the
 // byte-order mark; a zero-width joiner or non-joiner stays only between two
-// characters it can join, as inside an emoji sequence), so that no reply
-// rings, hides or reorders what the author reads. Valid UTF-8 in, valid
-// UTF-8 out.
+// characters it can join, as inside an emoji sequence), and so are
+// variation selectors except one right after a character it can vary (an
+// emoji's presentation, a keycap, an ideograph's variant) and Hangul
+// fillers except where they stand in a syllable, so that no reply rings,
+// hides or reorders what the author reads. Valid UTF-8 in, valid UTF-8 out.
 std::string plainReplyText(std::string_view text);
 
 }  // namespace tavro::ai
