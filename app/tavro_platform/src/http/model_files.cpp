@@ -1,5 +1,7 @@
 #include "tavro_platform/http/model_files.hpp"
 
+#include "tavro_platform/json/bounded_json.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -7,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tavro::platform {
@@ -186,20 +190,141 @@ std::optional<std::string> ggufDamage(std::ifstream& in, std::uint64_t size) {
   return std::nullopt;
 }
 
+// Little-endian numbers read at places in a file; none past its end.
+class Reads {
+ public:
+  Reads(std::ifstream& in, std::uint64_t size) : in_(in), size_(size) {}
+
+  std::uint64_t size() const { return size_; }
+
+  template <typename T>
+  std::optional<T> at(std::uint64_t offset) {
+    if (offset > size_ || sizeof(T) > size_ - offset) return std::nullopt;
+    std::array<unsigned char, sizeof(T)> bytes{};
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    if (!in_.read(reinterpret_cast<char*>(bytes.data()), sizeof(T))) return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) value |= std::uint64_t{bytes[i]} << (8 * i);
+    return static_cast<T>(value);
+  }
+
+ private:
+  std::ifstream& in_;
+  std::uint64_t size_;
+};
+
+// A flatbuffer table: where it starts, its vtable, and the sizes the
+// vtable gives for itself and for the table.
+struct Table {
+  std::uint64_t start;
+  std::uint64_t vtable;
+  std::uint16_t vtableSize;
+  std::uint16_t tableSize;
+};
+
+// The table at start, when it and its vtable lie aligned inside the file.
+std::optional<Table> tableAt(Reads& file, std::uint64_t start) {
+  if (start % 4 != 0) return std::nullopt;
+  const std::optional<std::uint32_t> back = file.at<std::uint32_t>(start);
+  if (!back) return std::nullopt;
+  const std::int64_t vtable = static_cast<std::int64_t>(start) - static_cast<std::int32_t>(*back);
+  if (vtable < 0 || vtable % 2 != 0) return std::nullopt;
+  const auto place = static_cast<std::uint64_t>(vtable);
+  const std::optional<std::uint16_t> vtableSize = file.at<std::uint16_t>(place);
+  const std::optional<std::uint16_t> tableSize = file.at<std::uint16_t>(place + 2);
+  if (!vtableSize || !tableSize || *vtableSize < 4 || *vtableSize % 2 != 0 || *tableSize < 4 ||
+      place + *vtableSize > file.size() || start + *tableSize > file.size()) {
+    return std::nullopt;
+  }
+  return Table{start, place, *vtableSize, *tableSize};
+}
+
+// Where the table's field refers to (a table, a string): 0 when the table
+// has no such field, none when the reference is broken.
+std::optional<std::uint64_t> referenceOf(Reads& file, const Table& table, int field) {
+  const std::uint64_t entry = 4 + 2 * static_cast<std::uint64_t>(field);
+  if (entry + 2 > table.vtableSize) return 0;
+  const std::optional<std::uint16_t> offset = file.at<std::uint16_t>(table.vtable + entry);
+  if (!offset) return std::nullopt;
+  if (*offset == 0) return 0;
+  if (*offset + std::uint64_t{4} > table.tableSize) return std::nullopt;
+  const std::uint64_t place = table.start + *offset;
+  const std::optional<std::uint32_t> forward = file.at<std::uint32_t>(place);
+  if (!forward || *forward == 0 || place + *forward >= file.size()) return std::nullopt;
+  return place + *forward;
+}
+
+// A string that is not empty, with its closing NUL inside the file.
+bool isTextAt(Reads& file, std::uint64_t start) {
+  const std::optional<std::uint32_t> length = file.at<std::uint32_t>(start);
+  if (start % 4 != 0 || !length || *length == 0) return false;
+  return file.at<std::uint8_t>(start + 4 + *length) == std::uint8_t{0};
+}
+
 // An ONNX Runtime model is a flatbuffer: its root table's offset comes
-// first, then the file identifier "ORTM".
+// first, then the file identifier "ORTM". The root, an inference session,
+// holds the format's version (its first field) and the model (its second),
+// which a runtime asks for before anything else.
 std::optional<std::string> ortDamage(std::ifstream& in, std::uint64_t size) {
   std::array<unsigned char, 8> head{};
   if (size < 8 || !in.read(reinterpret_cast<char*>(head.data()), 8)) return "it is too short for a model";
   if (std::memcmp(head.data() + 4, "ORTM", 4) != 0) return "it does not begin as an ONNX Runtime model";
   const std::uint32_t root = head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t{head[3]} << 24);
   if (root < 8 || root > size - 4) return "its root lies outside the file";
+  Reads file(in, size);
+  const std::optional<Table> session = tableAt(file, root);
+  if (!session) return "its root table cannot be read";
+  const std::optional<std::uint64_t> version = referenceOf(file, *session, 0);
+  if (!version || *version == 0 || !isTextAt(file, *version)) return "it names no format version";
+  const std::optional<std::uint64_t> model = referenceOf(file, *session, 1);
+  if (!model || *model == 0 || !tableAt(file, *model)) return "it holds no model";
   return std::nullopt;
 }
 
+// Reads JSON without keeping it, counting how deep its arrays and objects
+// nest: a file a million brackets deep is JSON, but would overflow the
+// stack of whatever reads it into values.
+class DepthCheck final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool tooDeep() const { return tooDeep_; }
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return deeper(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return shallower(); }
+  bool start_array(std::size_t) override { return deeper(); }
+  bool end_array() override { return shallower(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool deeper() {
+    if (++depth_ <= kJsonDepthLimit) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  bool shallower() {
+    --depth_;
+    return true;
+  }
+
+  int depth_ = 0;
+  bool tooDeep_ = false;
+};
+
 std::optional<std::string> jsonDamage(std::ifstream& in) {
-  if (!nlohmann::json::accept(in)) return "it does not read as JSON";
-  return std::nullopt;
+  DepthCheck check;
+  if (nlohmann::json::sax_parse(in, &check)) return std::nullopt;
+  if (check.tooDeep()) {
+    return "its arrays and objects nest more than " + std::to_string(kJsonDepthLimit) + " levels deep";
+  }
+  return "it does not read as JSON";
 }
 
 }  // namespace

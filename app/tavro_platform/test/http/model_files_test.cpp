@@ -1,4 +1,5 @@
 #include "tavro_platform/http/model_files.hpp"
+#include "tavro_platform/testing/model_file_bytes.hpp"
 #include "tavro_platform/testing/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -57,9 +58,20 @@ std::string smallGguf(std::uint64_t secondOffset = 32, std::uint32_t secondType 
 TEST(ModelFiles, EachKindIsCheckedByItsOwnStructure) {
   testing::TempFolder folder;
   const std::string good = smallGguf();
-  std::string ort(64, '\0');
-  ort[0] = 16;
-  ort.replace(4, 4, "ORTM");
+  const std::string ort = testing::smallOrtModel() + std::string(22, '\x5a');
+  // A root offset and identifier, all else zeros: the root's vtable is
+  // itself, of no size.
+  std::string zerosAfterTheRoot(64, '\0');
+  zerosAfterTheRoot[0] = 16;
+  zerosAfterTheRoot.replace(4, 4, "ORTM");
+  // The model as the runtime reads it, but with a field broken.
+  const auto withByte = [&ort](std::size_t at, char value) {
+    std::string changed = ort;
+    changed[at] = value;
+    return changed;
+  };
+  const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+  const std::string atTheLimit = std::string(256, '[') + std::string(256, ']');
   struct Case {
     const char* name;
     std::string bytes;
@@ -78,11 +90,22 @@ TEST(ModelFiles, EachKindIsCheckedByItsOwnStructure) {
       {"impossible counts", std::string("GGUF\x03\0\0\0\xff\xff\xff\xff\xff\xff\xff\x7f", 16) + std::string(16, '\0'),
        ModelFileKind::gguf, "its counts of keys and tensors are impossible"},
       {"an ONNX Runtime model", ort, ModelFileKind::ortModel, std::nullopt},
+      {"the smallest model alone", testing::smallOrtModel(), ModelFileKind::ortModel, std::nullopt},
       {"zeros of a model's size", std::string(64, '\0'), ModelFileKind::ortModel,
        "it does not begin as an ONNX Runtime model"},
+      {"zeros after a model's root offset", zerosAfterTheRoot, ModelFileKind::ortModel,
+       "its root table cannot be read"},
+      {"a root table whose vtable lies outside the file", withByte(16, '\xf0'), ModelFileKind::ortModel,
+       "its root table cannot be read"},
+      {"a version past the end", withByte(20, '\x70'), ModelFileKind::ortModel, "it names no format version"},
+      {"a version without its closing NUL", withByte(41, 'x'), ModelFileKind::ortModel, "it names no format version"},
+      {"no model", withByte(14, '\0'), ModelFileKind::ortModel, "it holds no model"},
+      {"a model table that is not one", withByte(24, '\x0c'), ModelFileKind::ortModel, "it holds no model"},
       {"a tokenizer", R"({"model":{"vocab":{"a":1}}})", ModelFileKind::json, std::nullopt},
       {"a tokenizer cut short", R"({"model":{"vocab":{"a":1)", ModelFileKind::json, "it does not read as JSON"},
       {"a server's page", "<html>busy</html>", ModelFileKind::json, "it does not read as JSON"},
+      {"a million brackets deep", deep, ModelFileKind::json, "its arrays and objects nest more than 256 levels deep"},
+      {"brackets as deep as values are read", atTheLimit, ModelFileKind::json, std::nullopt},
       {"zeros where nothing is checked", std::string(8, '\0'), ModelFileKind::unchecked, std::nullopt},
   };
   for (const Case& c : cases) {

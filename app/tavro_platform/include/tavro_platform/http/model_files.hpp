@@ -14,8 +14,8 @@ namespace tavro::platform {
 
 enum class ModelFileKind {
   gguf,      // the header, every key and value, the tensor table, each tensor's data inside the file
-  ortModel,  // an ONNX Runtime model: its flatbuffer's root and file identifier
-  json,      // reads as one JSON value (a tokenizer's, a configuration)
+  ortModel,  // an ONNX Runtime model: its file identifier, its flatbuffer's root table, format version and model
+  json,      // reads as one JSON value nesting no deeper than values are read (a tokenizer's, a configuration)
   unchecked  // no structure to check: the size alone
 };
 
