@@ -54,7 +54,8 @@ void importEach(benchmark::State& state, const std::string& name, std::vector<st
   reportPeak(state);
 }
 
-// 16 MB of one-letter paragraphs: the most paragraphs a text import can hold.
+// 16 MB of one-letter paragraphs: far more paragraphs than an import makes
+// of one document, refused once it has read that many.
 void BM_ImportOfShortParagraphsAsMarkdown(benchmark::State& state) {
   importEach(state, "short.md", repeated("a\n\n", static_cast<std::size_t>(state.range(0))));
 }

@@ -36,6 +36,17 @@ std::u16string plainText(const ExportBlock& block) {
   return {};
 }
 
+namespace {
+
+// 100000 as "100,000".
+std::string grouped(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+}  // namespace
+
 void ImportBuilder::startDocument(std::u16string_view title, int level) {
   flush();
   std::u16string trimmed = trim(title);
@@ -45,10 +56,24 @@ void ImportBuilder::startDocument(std::u16string_view title, int level) {
 
 void ImportBuilder::countDocument() {
   if (documentCount_ >= kMaxImportedDocuments) {
-    throw ImportFormatError("This file would make more than " + std::to_string(kMaxImportedDocuments / 1000) +
-                            ",000 documents, more than Tavro imports from one file.");
+    throw ImportFormatError("This file would make more than " + grouped(kMaxImportedDocuments) +
+                            " documents, more than Tavro imports from one file.");
   }
   ++documentCount_;
+}
+
+void ImportBuilder::countParagraph() {
+  if (documentParagraphs_ >= kMaxImportedDocumentParagraphs) {
+    throw ImportFormatError("This file would make a document of more than " + grouped(kMaxImportedDocumentParagraphs) +
+                            " paragraphs, more than Tavro imports as one document. A heading in the file starts "
+                            "a new document.");
+  }
+  if (paragraphCount_ >= kMaxImportedParagraphs) {
+    throw ImportFormatError("This file would make more than " + grouped(kMaxImportedParagraphs) +
+                            " paragraphs, more than Tavro imports from one file.");
+  }
+  ++documentParagraphs_;
+  ++paragraphCount_;
 }
 
 void ImportBuilder::begin() {
@@ -59,6 +84,7 @@ void ImportBuilder::begin() {
 }
 
 void ImportBuilder::add(ExportBlock block) {
+  countParagraph();
   if (!sink_ || std::holds_alternative<SceneBreakBlock>(block)) {
     blocks_.push_back(std::move(block));
     return;
@@ -80,6 +106,7 @@ void ImportBuilder::flush() {
   blocks_.clear();
   title_.reset();
   begun_ = false;
+  documentParagraphs_ = 0;
 }
 
 std::vector<ImportedDocument> ImportBuilder::build() && {

@@ -1,6 +1,7 @@
 #include "tavro_format/errors.hpp"
 
 #include "tavro_format/bytes.hpp"
+#include "tavro_format/document_text.hpp"
 
 namespace tavro::format {
 
@@ -27,5 +28,11 @@ NotAFileException::NotAFileException(const std::string& path)
 FileTooLargeException::FileTooLargeException(const std::string& path)
     : FormatException("The project's " + path + " is larger than " + std::to_string(maxProjectFileBytes >> 20) +
                       " MiB, too large for a project file, so it is neither read nor kept in snapshots.") {}
+
+DocumentTooLargeException::DocumentTooLargeException(const std::string& path, const std::string& title)
+    : FormatException((title.empty() ? "The project's " + path : "“" + title + "” (" + path + ")") +
+                      " holds more than " + std::to_string(kMaxDocumentParagraphs / 1000) +
+                      ",000 paragraphs, more than Tavro opens as one document."),
+      path_(path) {}
 
 }  // namespace tavro::format

@@ -95,8 +95,18 @@ std::string ProjectFolder::encodeText(const std::string& path, const DocumentTex
   return isFountain(path) ? fountain::encode(document) : markdown::encode(document);
 }
 
-DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view text) {
-  return isFountain(path) ? fountain::decode(text) : markdown::decode(text);
+DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view text, std::size_t most) {
+  std::vector<Paragraph> paragraphs;
+  const auto take = [&](Paragraph&& paragraph) {
+    if (paragraphs.size() >= most) throw DocumentTooLargeException(path);
+    paragraphs.push_back(std::move(paragraph));
+  };
+  if (isFountain(path)) {
+    fountain::decodeEach(text, take);
+  } else {
+    markdown::decodeEach(text, take);
+  }
+  return DocumentText(std::move(paragraphs));
 }
 
 std::string ProjectFolder::rawText(const std::string& path, std::string_view bytes) {

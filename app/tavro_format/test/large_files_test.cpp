@@ -82,6 +82,43 @@ TEST_F(LargeFileInAProject, isRefusedByNameAndNeverCopiedIntoTheSnapshots) {
   EXPECT_EQ(fs::file_size(temp.file("text/huge.md")), 1024 * MiB);
 }
 
+// A file of that many one-letter paragraphs, each with its id, as the
+// codec of the path writes them.
+std::string oneLetterParagraphs(const std::string& path, std::size_t count) {
+  const bool script = ProjectFolder::isFountain(path);
+  std::string text;
+  char id[16];
+  for (std::size_t i = 0; i < count; ++i) {
+    std::snprintf(id, sizeof id, "%06zx", i);
+    text.append(script ? "a [[p:" : "a <!-- p:").append(id).append(script ? "]]\n\n" : " -->\n\n");
+  }
+  return text;
+}
+
+// A document of more paragraphs than one opened may have, as an import of a
+// file of one-letter lines once made: it is refused by name, in prose and in
+// script alike, and one at the bound opens.
+TEST_F(LargeFileInAProject, aDocumentOfTooManyParagraphsIsRefusedByName) {
+  const std::string path = "text/letters.md";
+  std::ofstream(temp.file(path)) << oneLetterParagraphs(path, kMaxDocumentParagraphs + 1);
+  try {
+    waitUntilDone(folder->readText(path));
+    ADD_FAILURE() << "a document past the bound was opened";
+  } catch (const DocumentTooLargeException& e) {
+    EXPECT_EQ(e.path(), path);
+    EXPECT_STREQ(e.what(),
+                 "The project's text/letters.md holds more than 200,000 paragraphs, more than Tavro opens as one "
+                 "document.");
+  }
+  EXPECT_STREQ(DocumentTooLargeException("text/x.md", "Rain").what(),
+               "“Rain” (text/x.md) holds more than 200,000 paragraphs, more than Tavro opens as one document.");
+  for (const std::string small : {"text/x.md", "text/x.fountain"}) {
+    EXPECT_THROW(ProjectFolder::decodeText(small, oneLetterParagraphs(small, 4), 3), DocumentTooLargeException)
+        << small;
+    EXPECT_EQ(ProjectFolder::decodeText(small, oneLetterParagraphs(small, 3), 3).paragraphs().size(), 3u) << small;
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TAVRO_UNDER_SANITIZER 1
 #elif defined(__has_feature)
@@ -142,7 +179,8 @@ TEST_F(LargeFileInAProject, hashingAFileHoldsOnlyAChunkOfItInMemory) {
   EXPECT_EQ(exitOfLimitedChild(headroom,
                                [&] {
                                  const FileHashes hashes = waitUntilDone(folder->snapshots().currentHashes());
-                                 return hashes.contains("research/long.md") && hashes.at("research/long.md") == expected;
+                                 return hashes.contains("research/long.md") &&
+                                        hashes.at("research/long.md") == expected;
                                }),
             0)
       << "1: wrong hash, 2: failed (out of memory), 3: no limit";

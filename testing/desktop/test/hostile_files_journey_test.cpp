@@ -3,13 +3,16 @@
 // UTF-8 opens, takes its snapshots and says which files it leaves out, and a
 // Word file of a few kilobytes that refers to one long footnote thousands of
 // times imports as a document no larger than the file holds; a codex with
-// one damaged entry shows the others and names the one it leaves out.
+// one damaged entry shows the others and names the one it leaves out; a
+// document of more paragraphs than a document opened may have is named, and
+// the project's other documents open.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +142,45 @@ TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneL
   EXPECT_FALSE(program.application().find(Query::byId("codex.c2").anywhere()));
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(readFile(codex + "/ilse.md"), damaged);
+}
+
+// A project holding a document of one-letter paragraphs, one more than a
+// document opened may have, as an import of a file of one-letter lines once
+// made: the project took the program down at every start. It opens at that
+// document, names it, and the project's other scene opens from Contents.
+TEST(HostileFilesJourney, ADocumentOfTooManyParagraphsIsNamedAndTheOtherScenesOpen) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Letters");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  const std::string file = "text/" + scenes.front() + ".md";
+  std::string letters;
+  char id[16];
+  for (int i = 0; i <= 200'000; ++i) {
+    std::snprintf(id, sizeof id, "%06x", i);
+    letters.append("a <!-- p:").append(id).append(" -->\n\n");
+  }
+  ASSERT_TRUE(fs::exists(library.projectFolder + "/" + file));
+  std::ofstream(library.projectFolder + "/" + file) << letters;
+  resumeAt(library, scenes.front());
+
+  Program program(home);
+  program.activate();
+  EXPECT_EQ(program.waitFor(Query::byId("shell.problem.message")).name(),
+            "This document cannot be opened. “Scene 1.1” (" + file +
+                ") holds more than 200,000 paragraphs, more than Tavro opens as one document.");
+  input::press("alt+3");
+  const Element other = program.waitFor(Query::byId("row.title." + scenes.back()));
+  EXPECT_EQ(other.name(), "Scene 1.2");
+  input::click(program.waitUntilSettled(other, "the other scene's row").centre());
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> focused = program.focus();
+        return focused && focused->id().starts_with("doc-") && focused->name() == "Scene 1.2";
+      },
+      "the other scene open in Write");
+  program.waitUntilGone(Query::byId("shell.problem.message"));
+  EXPECT_EQ(program.close(), 0);
+  EXPECT_EQ(readFile(library.projectFolder + "/" + file), letters);
 }
 
 }  // namespace

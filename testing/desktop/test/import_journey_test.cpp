@@ -126,12 +126,16 @@ TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLe
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string projects = std::filesystem::path(library.projectFolder).parent_path().string();
-  // 16 MB of one-letter paragraphs, the most paragraphs a text import takes.
+  // 16 MB of short paragraphs in parts of 50,000 each: the most a text
+  // import takes, in bytes and near it in paragraphs.
   const std::string path = home.path() + "/Long.md";
   {
+    const std::string paragraph = "Rain fell on the harbour wall all night.\n\n";
     std::string text;
     text.reserve(16u << 20);
-    while (text.size() + 3 <= (16u << 20)) text += "a\n\n";
+    for (int i = 0; text.size() + paragraph.size() <= (16u << 20); ++i) {
+      text += i % 50'000 == 0 ? "# Part\n\n" : paragraph;
+    }
     std::ofstream(path, std::ios::binary) << text;
   }
   Program program(home);
@@ -181,11 +185,9 @@ TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLe
   EXPECT_GT(shown, 0.0);
   const std::vector<std::string> made = projectsNamed(projects, "Long");
   ASSERT_EQ(made.size(), 1u);
-  std::uintmax_t largest = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(made[0] + "/text")) {
-    largest = std::max(largest, entry.file_size());
-  }
-  EXPECT_GT(largest, 16u << 20);  // every paragraph is there, each with its id
+  std::uintmax_t written = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(made[0] + "/text")) written += entry.file_size();
+  EXPECT_GT(written, 16u << 20);  // every paragraph is there, each with its id
   EXPECT_EQ(program.close(), 0);
 }
 

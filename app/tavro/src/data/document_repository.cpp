@@ -110,6 +110,16 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
 Task<LoadedDocument> DocumentRepository::load(std::string id) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
+  // A document too large to open, or its unsaved text, is named by its title.
+  try {
+    Task<LoadedDocument> loading = loadResolved(std::move(id), handle);
+    co_return co_await loading;
+  } catch (const format::DocumentTooLargeException& error) {
+    throw format::DocumentTooLargeException(error.path(), handle.title);
+  }
+}
+
+Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle handle) {
   Task<format::DocumentText> reading = read(handle);
   // Counting and comparing a long document take a while: the backend's
   // compute does both, and the text is handed back whole.

@@ -4,6 +4,7 @@
 
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/errors.hpp>
+#include <tavro_format/ids.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -202,6 +203,54 @@ TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {
   EXPECT_FALSE(DocumentRepository::isBinderId("note:1"));
   EXPECT_TRUE(DocumentRepository::isBinderId("abcd1234"));
   EXPECT_EQ(toString(DocKind::codex), "DocKind.codex");
+}
+
+// A document, or its unsaved text, of more paragraphs than a document
+// opened may have once took all of memory at every start of its project:
+// it is refused, named by its title, with the file and the journal entry
+// left as they are, and the project's other documents open.
+TEST_F(DocumentRepositoryTest, ADocumentOrJournalOfTooManyParagraphsIsRefusedByItsTitle) {
+  std::vector<Paragraph> letters;
+  format::ParagraphIds ids;
+  for (std::size_t i = 0; i <= format::kMaxDocumentParagraphs; ++i)
+    letters.emplace_back(ids.fresh(), std::vector<format::Run>{{u"a"}});
+  const DocumentText tooMany(std::move(letters));
+  const std::string title = session.current()->structure.find(scene)->title;
+  const std::string refusal = "“" + title + "” (" + scenePath() +
+                              ") holds more than 200,000 paragraphs, more than Tavro opens as one document.";
+  format::BinderNode otherNode = format::BinderNode::make("0dd10001", format::NodeKind::text, "Other");
+  otherNode.file = "text/0dd10001.md";
+  await(session.mutateStructure([otherNode](const format::Structure& s) { return s.insert(otherNode, s.draft().id); },
+                                SnapshotReason::structure));
+  const std::string other = otherNode.id;
+  await(documents.save(other, words(2)));
+
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"the journal",
+       [&] {
+         await(documents.save(scene, words(3)));
+         await(documents.journal(scene, tooMany));
+       }},
+      {"the file",
+       [&] {
+         std::ofstream(summary.path + "/" + scenePath()) << format::ProjectFolder::encodeText(scenePath(), tooMany);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const auto before = fs::file_size(summary.path + "/" + scenePath());
+    EXPECT_THAT([&] { await(documents.load(scene)); },
+                ::testing::ThrowsMessage<format::DocumentTooLargeException>(refusal));
+    EXPECT_EQ(fs::file_size(summary.path + "/" + scenePath()), before);
+    EXPECT_EQ(await(documents.load(other)).text, words(2));
+  }
+  ASSERT_EQ(journalRows().size(), 1u);
+  EXPECT_FALSE(journalRows()[0].flushed) << "the unsaved text is kept";
 }
 
 #ifdef TAVRO_JOURNAL_WRITER

@@ -115,6 +115,70 @@ TEST(ImportParsingTest, ADocxIsReadIntoASinkThatMayStopIt) {
   EXPECT_LT(stopped.blocks, 1000);
 }
 
+// A sink that keeps nothing, as a reader meets the import's own.
+struct DroppingSink final : exporting::ImportSink {
+  void begin(std::u16string, int) override { ++documents; }
+  void add(ExportBlock) override { ++paragraphs; }
+  std::size_t documents = 0;
+  std::size_t paragraphs = 0;
+};
+
+// A file of one-letter lines once made one document of millions of
+// paragraphs, which no author can open: an import is bounded by the
+// paragraphs it makes, in each document and in all, whether the file is
+// read into documents or into the import's sink.
+TEST(ImportParsingTest, TooManyParagraphsInADocumentOrInAllAreRefused) {
+  constexpr std::size_t most = exporting::kMaxImportedDocumentParagraphs;
+  const auto repeated = [](std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  // Chapters each within the bound of a document, past the bound of a file.
+  std::string chapters;
+  for (std::size_t made = 0; made <= exporting::kMaxImportedParagraphs; made += most - 1) {
+    chapters += "# Part\n\n" + repeated("a\n\n", most - 1);
+  }
+  const std::string inOne =
+      "This file would make a document of more than 100,000 paragraphs, more than Tavro imports as one document. "
+      "A heading in the file starts a new document.";
+  const std::string inAll = "This file would make more than 500,000 paragraphs, more than Tavro imports from one file.";
+  const auto refusalOf = [](const std::function<void()>& reading) -> std::string {
+    try {
+      reading();
+    } catch (const ImportFormatError& error) {
+      return error.what();
+    }
+    return "read";
+  };
+  struct Case {
+    std::string name;
+    std::string text;
+    const std::string& message;
+    bool alsoWhole;  // read into documents as well as into a sink
+  };
+  const Case cases[] = {
+      {"letters.txt", repeated("a\n", most + 1), inOne, true},
+      {"letters.md", repeated("a\n\n", most + 1), inOne, false},
+      {"letters.fountain", repeated("a\n\n", most + 1), inOne, false},
+      {"chapters.md", chapters, inAll, false},
+  };
+  for (const Case& c : cases) {
+    DroppingSink sink;
+    EXPECT_EQ(refusalOf([&] { ImportService::read(c.name, bytesOf(c.text), sink); }), c.message) << c.name;
+    EXPECT_LE(sink.paragraphs, exporting::kMaxImportedParagraphs) << c.name;
+    if (c.alsoWhole) {
+      EXPECT_EQ(refusalOf([&] { ImportService::parse(c.name, bytesOf(c.text)); }), c.message) << c.name;
+    }
+  }
+  // At the bound of a document the file is read, every line a paragraph.
+  DroppingSink sink;
+  ImportService::read("letters.txt", bytesOf(repeated("a\n", most)), sink);
+  EXPECT_EQ(sink.documents, 1u);
+  EXPECT_EQ(sink.paragraphs, most);
+}
+
 TEST(ImportParsingTest, BlocksBecomeParagraphs) {
   std::vector<ExportBlock> blocks = {
       exporting::ParagraphBlock{{{u"one\ntwo", true, false}, {u" three", false, true}}},

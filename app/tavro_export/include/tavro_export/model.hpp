@@ -99,6 +99,11 @@ class ImportFormatError : public std::runtime_error {
 // Each document becomes a file of the project: one file of a few bytes per
 // heading must not make millions of them.
 inline constexpr std::size_t kMaxImportedDocuments = 10'000;
+// Every block becomes a paragraph, and a document of millions of them is
+// too large to open: a file of one-letter lines must not make one. A novel
+// of a million words has tens of thousands.
+inline constexpr std::size_t kMaxImportedDocumentParagraphs = 100'000;
+inline constexpr std::size_t kMaxImportedParagraphs = 500'000;
 
 // Takes a reader's documents as they are read, a block at a time, for a
 // long file that is never to be held whole as blocks: each document is
@@ -117,8 +122,9 @@ class ImportSink {
 
 // Collects what a reader finds into documents, or hands them to a sink as
 // they come. Blocks before the first startDocument form a document with the
-// fallback title. A document past kMaxImportedDocuments throws
-// ImportFormatError.
+// fallback title. A document past kMaxImportedDocuments, a block past
+// kMaxImportedDocumentParagraphs in its document or past
+// kMaxImportedParagraphs in all throws ImportFormatError.
 class ImportBuilder {
  public:
   explicit ImportBuilder(std::u16string fallbackTitle, ImportSink* sink = nullptr)
@@ -142,6 +148,7 @@ class ImportBuilder {
 
  private:
   void countDocument();
+  void countParagraph();
   // Gives the sink the current document, once.
   void begin();
 
@@ -149,6 +156,9 @@ class ImportBuilder {
   ImportSink* sink_;
   std::vector<ImportedDocument> documents_;
   std::size_t documentCount_ = 0;
+  // The blocks given to the current document and to all of them.
+  std::size_t documentParagraphs_ = 0;
+  std::size_t paragraphCount_ = 0;
   std::optional<std::u16string> title_;
   int level_ = 1;
   // With a sink: the scene breaks not yet passed on (trailing ones are

@@ -84,6 +84,12 @@ class Paragraph {
   ParagraphKind kind_;
 };
 
+// The most paragraphs of a document that is opened: each costs the editor
+// a kilobyte or more, and a file of millions of one-letter lines would take
+// every byte of memory the machine has. Imports make documents of half as
+// many at most, so that one can still grow.
+inline constexpr std::size_t kMaxDocumentParagraphs = 200'000;
+
 class DocumentText {
  public:
   DocumentText() = default;

@@ -71,4 +71,16 @@ class FileTooLargeException : public FormatException {
   explicit FileTooLargeException(const std::string& path);
 };
 
+// A document of more than kMaxDocumentParagraphs paragraphs: it is not
+// opened, and its file is left as it is. The message names it by its title
+// when one is given, else by its path.
+class DocumentTooLargeException : public FormatException {
+ public:
+  explicit DocumentTooLargeException(const std::string& path, const std::string& title = "");
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace tavro::format

@@ -122,7 +122,10 @@ class ProjectFolder {
                                      SnapshotStore::WallClock clock = utcNow);
   static bool isFountain(const std::string& path);
   static std::string encodeText(const std::string& path, const DocumentText& document);
-  static DocumentText decodeText(const std::string& path, std::string_view text);
+  // Throws DocumentTooLargeException past most paragraphs, having decoded
+  // no more than that many.
+  static DocumentText decodeText(const std::string& path, std::string_view text,
+                                 std::size_t most = kMaxDocumentParagraphs);
   // The file's bytes as readRaw gives them: refused when they are not UTF-8.
   static std::string rawText(const std::string& path, std::string_view bytes);
   static std::string codexPath(const std::string& id);

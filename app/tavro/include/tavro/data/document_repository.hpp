@@ -50,6 +50,8 @@ class DocumentRepository {
   // Without a rescue, journal text the database refuses is in no journal.
   DocumentRepository(AppDatabase& database, ProjectSession& session, JournalRescue* rescue = nullptr);
 
+  // A document, or its unsaved text, of more paragraphs than a document
+  // opened may have throws format::DocumentTooLargeException naming it.
   Task<LoadedDocument> load(std::string id);
   // The editor gives the document's paragraphs as it shares them as well:
   // the file's bytes are then encoded block by block, with the bytes of the
@@ -83,6 +85,8 @@ class DocumentRepository {
   };
 
   Task<Handle> resolve(std::string id);
+  // load's document once resolved.
+  Task<LoadedDocument> loadResolved(std::string id, Handle handle);
   Task<format::DocumentText> read(Handle handle);
   Task<void> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared);
   // The document's bytes for its path, made on any thread.
