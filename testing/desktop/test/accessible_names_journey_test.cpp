@@ -8,8 +8,10 @@
 #include <tavro_platform/testing/silent_peer.hpp>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,83 @@ TEST(AccessibleNamesJourney, TheFindAndInfoFieldsAreNamedAndHoldTheFocus) {
   program.waitForText(program.waitFor(Query::byId("inspector.notes")), "Fog at dawn");
   input::press("Escape");
   program.waitUntilGone(Query::byId("inspector"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Controls that show an icon, a number or a sign say what they are and what
+// they act on: Contents' list, its dictation button and drag handles, the
+// assistant's credits and its chips, every stop of its sheet's Tab walk,
+// and the Plan's add buttons.
+TEST(AccessibleNamesJourney, ControlsWithoutWordsSayWhatTheyActOn) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  // The relay takes the credits' request and never answers: the balance is
+  // not known while the sheet shows.
+  tavro::platform::testing::SilentPeer relay;
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full", )"
+      << R"("voiceOn": true, "relayChatBase": ")" << relay.url("") << R"(", "relayAccountBase": ")" << relay.url("")
+      << R"("})";
+  Program program(home);
+  program.activate();
+
+  input::press("alt+3");
+  EXPECT_EQ(program.waitFor(Query::byId("contents.list")).name(), "Contents");
+  const Element row = program.waitFor(Query::byId("row.title." + scenes[0]));
+  const std::string title = row.name();
+  input::rightClick(program.waitUntilSettled(row, "the scene's row").centre());
+  input::click(program.waitFor(Query::byId("row.menu.move." + scenes[0])));
+  EXPECT_EQ(program.waitFor(Query::byId("row.drag." + scenes[0])).name(), "Drag to reorder " + title);
+  input::click(program.waitFor(Query::byId("contents.done")));
+  program.waitUntilGone(Query::byId("row.drag." + scenes[0]));
+  EXPECT_EQ(program.waitFor(Query::byId("contents.dictateNew")).name(), "Dictate new scene here");
+
+  // A first character: the Plan lists its sections, each with its own add.
+  input::press("alt+2");
+  input::click(program.waitFor(Query::byId("plan.empty.character")));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::type("Wren\n");
+  program.waitUntilGone(Query::byId("prompt.ok"));
+  program.waitFor(Query::byId("character.voice"));
+  input::press("alt+2");
+  EXPECT_EQ(program.waitFor(Query::byId("plan.add.character")).name(), "Add a character");
+  EXPECT_EQ(program.waitFor(Query::byId("plan.add.place")).name(), "Add a place");
+
+  // The assistant over a paragraph: its context chips show once a request
+  // is typed.
+  input::press("alt+4");
+  input::click(program.waitFor(Query::byId("write.suggest")));
+  const Element request = program.waitForFocus(Query::byId("ai.request"));
+  EXPECT_EQ(program.waitFor(Query::byId("ai.credits")).name(), "AI credits: balance not known yet");
+  input::type("make it shorter");
+  program.waitForText(request, "make it shorter");
+  program.waitFor(Query::byId("ai.chip.0"));
+  int removes = 0;
+  for (const Element& chip : program.application().findAll(Query::byIdPrefix("ai.chip."))) {
+    if (!chip.id().ends_with(".remove")) continue;
+    ++removes;
+    const std::string leaves = program.waitFor(Query::byId(chip.id().substr(0, chip.id().size() - 7))).name();
+    EXPECT_EQ(chip.name(), "Leave out " + leaves);
+  }
+  EXPECT_GT(removes, 0);
+
+  // Every stop of the sheet's Tab walk has a name, until the walk comes
+  // back to the request.
+  std::vector<std::string> stops;
+  for (int step = 0; step < 30; ++step) {
+    const std::optional<Element> before = program.focus();
+    input::press("Tab");
+    program.waitUntil([&] { return program.focus() && program.focus() != before; }, "the focus moved on by Tab");
+    const Element stop = *program.focus();
+    if (stop == request) break;
+    stops.push_back(stop.role() + " " + stop.id() + " '" + stop.name() + "'");
+    EXPECT_FALSE(stop.name().empty()) << "an unnamed stop after "
+                                      << (stops.size() > 1 ? stops[stops.size() - 2] : "the request");
+  }
+  EXPECT_GT(stops.size(), 3u);
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
   EXPECT_EQ(program.close(), 0);
 }
 

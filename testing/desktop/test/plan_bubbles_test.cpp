@@ -75,13 +75,22 @@ TEST_F(PlanBubbles, EachBubbleReportsWhereItIsDrawn) {
 // In the list, each idea's actions button is named for its idea, as a
 // screen reader reads it among the rows.
 TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
-  program->waitFor(Query::byId("mm.bubbles"));
+  EXPECT_EQ(program->waitFor(Query::byId("mm.bubbles")).name(), "Mind map as bubbles");
   input::click(program->waitFor(Query::byId("plan.toggleView")));
+  EXPECT_EQ(program->waitFor(Query::byId("mm.list")).name(), "Mind map as a list");
   const Element actions = program->waitFor(Query::byIdPrefix("mm.more.").withRole("push button"));
   EXPECT_EQ(actions.name(), std::string("Actions for ") + kRoot);
-  // The rows themselves read as their ideas, the last as "Add".
+  // The rows themselves read as their ideas, the last as what it adds.
   EXPECT_EQ(program->waitFor(Query::byIdPrefix("mm.node.").withRole("list item")).name(), kRoot);
-  EXPECT_EQ(program->waitFor(Query::byId("mm.addRow")).name(), "Add");
+  const Element add = program->waitFor(Query::byId("mm.addRow"));
+  EXPECT_EQ(add.name(), "Add an idea");
+
+  // A new idea's drag handle says which idea it moves.
+  input::click(program->waitUntilSettled(add, "the add row").centre());
+  program->waitForFocus(Query::byId("mm.field.new"));
+  input::type("Lantern\n");
+  input::press("Escape");
+  EXPECT_EQ(program->waitFor(Query::byIdPrefix("mm.drag.")).name(), "Drag to move Lantern");
   EXPECT_EQ(program->close(), 0);
 }
 

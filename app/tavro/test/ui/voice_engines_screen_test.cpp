@@ -143,6 +143,11 @@ TEST_F(VoiceEnginesScreenTest, APackDownloadShowsItsPercentHoldsTheOtherPacksBac
   ASSERT_TRUE(waitUntil([&] { return shown("speech.engine.qwen.progress") && rig.voices->state().progress > 0.5; },
                         kLimit));
   settle();
+  // A screen reader says whose download the bar measures.
+  const std::string label = text("engine.qwen.title");
+  ASSERT_FALSE(label.empty());
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown("speech.engine.qwen.progress")->gobj())),
+               ("Downloading " + label).c_str());
   // The keyboard stays on the engine whose action changed under it.
   ASSERT_NE(button("speech.engine.qwen.cancel"), nullptr);
   EXPECT_TRUE(button("speech.engine.qwen.cancel")->is_focus());

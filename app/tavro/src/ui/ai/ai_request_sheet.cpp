@@ -167,8 +167,7 @@ AiRequestSheet::AiRequestSheet(AiRequestSheetLinks links, std::function<void()> 
   render(links_.requests.state());
   if (links_.requests.state().text.empty() && !links_.requests.state().voice) request_.grab_focus();
   states_ = links_.requests.stream().listen([this](const AiRequestState& state) { onState(state); });
-  credits_ = links_.credits.stream().listen(
-      [this](const bloc::CreditsState& state) { creditsChip_.set_label(state.balanceLabel()); });
+  credits_ = links_.credits.stream().listen([this](const bloc::CreditsState& state) { showCredits(state); });
   if (links_.dictation) {
     dictationStates_ = links_.dictation->dictationStates().listen([this](const bloc::DictationState&) { renderVoice(); });
   }
@@ -194,9 +193,8 @@ Gtk::Widget* AiRequestSheet::header() {
   auto* title = Gtk::make_managed<Gtk::Label>("Ask the assistant");
   title->get_style_context()->add_class("card-title");
   setKey(creditsChip_, "ai.credits");
-  creditsChip_.set_label(links_.credits.state().balanceLabel());
+  showCredits(links_.credits.state());
   creditsChip_.set_tooltip_text("AI credits");
-  creditsChip_.get_accessible()->set_description("AI credits");
   creditsChip_.get_style_context()->add_class("chip");
   creditsChip_.set_no_show_all(true);
   creditsChip_.show();
@@ -208,6 +206,13 @@ Gtk::Widget* AiRequestSheet::header() {
   row->pack_start(*title, Gtk::PACK_SHRINK);
   row->pack_end(creditsChip_, Gtk::PACK_SHRINK);
   return row;
+}
+
+void AiRequestSheet::showCredits(const bloc::CreditsState& state) {
+  creditsChip_.set_label(state.balanceLabel());
+  // The chip shows a bare number, or a dash while the balance is not known.
+  platform::ui::setAccessibleName(creditsChip_, state.balance ? "AI credits: " + state.balanceLabel() + " left"
+                                                              : "AI credits: balance not known yet");
 }
 
 Gtk::Widget* AiRequestSheet::requestRow() {
@@ -440,6 +445,7 @@ void AiRequestSheet::renderChips(const AiRequestState& state) {
       chip->pack_start(*label, Gtk::PACK_SHRINK);
     } else if (state.removed.count(index) > 0) {
       auto* add = keyed(Gtk::make_managed<Gtk::Button>("+"), key + ".add");
+      platform::ui::setAccessibleName(*add, "Include " + block.title);
       add->get_style_context()->add_class("chip");
       add->signal_clicked().connect([this, index] { links_.requests.toggleChip(index); });
       text->set_markup("<s>" + Glib::Markup::escape_text(block.title) + "</s>");
@@ -453,6 +459,7 @@ void AiRequestSheet::renderChips(const AiRequestState& state) {
       label->set_tooltip_text("Included: tap to leave it out");
       label->signal_clicked().connect([this, index] { links_.requests.toggleChip(index); });
       auto* remove = keyed(Gtk::make_managed<Gtk::Button>("\u00d7"), key + ".remove");
+      platform::ui::setAccessibleName(*remove, "Leave out " + block.title);
       remove->get_style_context()->add_class("chip");
       remove->set_tooltip_text("Leave it out");
       remove->signal_clicked().connect([this, index] { links_.requests.toggleChip(index); });
@@ -460,6 +467,9 @@ void AiRequestSheet::renderChips(const AiRequestState& state) {
       chip->pack_start(*remove, Gtk::PACK_SHRINK);
     }
     chips_.add(*chip);
+    // The chip's buttons take the keyboard; the box's slot around them is
+    // no stop of its own.
+    if (auto* slot = chip->get_parent()) slot->set_can_focus(false);
   }
   chips_.show_all_children();
 }

@@ -301,6 +301,7 @@ void ContentsRow::showTrailing(const RowLook* old) {
   if (!switched && old->id == look_.id && old->title == look_.title) return;
   if (kind == Trailing::dragHandle) {
     keyed(control, "row.drag." + look_.id);
+    platform::ui::setAccessibleName(*control, "Drag to reorder " + look_.title);
   } else if (kind == Trailing::emptyTrash) {
     keyed(control, "contents.emptyTrash");
   } else if (kind == Trailing::menu) {

@@ -137,6 +137,7 @@ Gtk::Widget* ContentsScreen::buildBody() {
   body_.add(*spinner, "loading");
 
   keyed(&list_, "contents.list");
+  platform::ui::setAccessibleName(list_, "Contents");
   list_.get_style_context()->add_class("contents-list");
   list_.set_selection_mode(Gtk::SELECTION_NONE);
   list_.set_activate_on_single_click(true);
@@ -412,12 +413,14 @@ void ContentsScreen::showDial(const bloc::BinderState& state) {
   dial_.show();
   const TypeWords words = typeWordsOf(state);
   const bool dictates = links_.later.dictation && links_.later.voiceTarget && links_.settings.state().voiceOn;
-  dictateNew_.set_tooltip_text("Dictate new " + words.document + " here");
-  dictateNew_.set_visible(dictates);
-  std::string documentLabel = "New " + words.document;
+  std::string where;
   if (state.focusFolderId) {
-    if (const auto* folder = state.structure->find(*state.focusFolderId)) documentLabel += " in " + folder->title;
+    if (const auto* folder = state.structure->find(*state.focusFolderId)) where = " in " + folder->title;
   }
+  dictateNew_.set_tooltip_text("Dictate new " + words.document + " here");
+  platform::ui::setAccessibleName(dictateNew_, "Dictate new " + words.document + " here" + where);
+  dictateNew_.set_visible(dictates);
+  const std::string documentLabel = "New " + words.document + where;
   std::vector<std::string> labels{"New " + words.folder, documentLabel};
   if (labels != dialLabels_) {
     dialLabels_ = labels;

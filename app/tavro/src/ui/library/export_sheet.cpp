@@ -125,6 +125,7 @@ class ExportSheet : public Gtk::Box {
     pack_start(rootOptions_, Gtk::PACK_SHRINK);
 
     keyed(&progress_, "export.progress");
+    platform::ui::setAccessibleName(progress_, "Exporting");
     pack_start(progress_, Gtk::PACK_SHRINK);
     keyed(&message_, "export.message");
     message_.set_xalign(0);

@@ -167,6 +167,7 @@ class ImportSheetContent : public Gtk::Box {
 
   void addProgress(const ScrivImportState& state, bool counted) {
     progress_ = platform::ui::keyed(Gtk::make_managed<Gtk::ProgressBar>(), "scriv.progress");
+    platform::ui::setAccessibleName(*progress_, "Importing the Scrivener project");
     body_->pack_start(*progress_, Gtk::PACK_SHRINK);
     if (!counted) {
       progress_->pulse();

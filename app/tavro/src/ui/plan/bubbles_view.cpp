@@ -49,6 +49,7 @@ void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, do
 BubblesView::BubblesView(bloc::MindMapCubit& map, MindMapActions& actions)
     : Glib::ObjectBase(AccessibleDrawingArea::kTypeName), map_(map), actions_(actions) {
   platform::ui::setKey(*this, "mm.bubbles");
+  platform::ui::setAccessibleName(*this, "Mind map as bubbles");
   set_can_focus(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK |
              Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK);

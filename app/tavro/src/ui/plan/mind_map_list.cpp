@@ -72,6 +72,7 @@ bool canDrop(const format::MindMapNode& root, const std::string& dragged, const 
 MindMapList::MindMapList(bloc::MindMapCubit& map, MindMapActions& actions) : map_(map), actions_(actions) {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   keyed(&list_, "mm.list");
+  platform::ui::setAccessibleName(list_, "Mind map as a list");
   list_.get_style_context()->add_class("plan-list");
   list_.set_selection_mode(Gtk::SELECTION_NONE);
   list_.set_activate_on_single_click(true);
@@ -187,7 +188,7 @@ void MindMapList::rebuild() {
   }
   if (!pending_) {
     auto* add = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "mm.addRow");
-    platform::ui::setAccessibleName(*add, "Add");
+    platform::ui::setAccessibleName(*add, "Add an idea");
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_MENU);
@@ -237,7 +238,7 @@ Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size
     open->signal_clicked().connect([this, link] { actions_.openLink(link); });
     box->pack_start(*open, Gtk::PACK_SHRINK);
   }
-  if (!isRoot) box->pack_start(*dragHandle(idea.id), Gtk::PACK_SHRINK);
+  if (!isRoot) box->pack_start(*dragHandle(idea), Gtk::PACK_SHRINK);
   auto* more = iconButton("view-more-symbolic", "mm.more." + idea.id, "Actions");
   // Each row's button says whose actions it offers.
   platform::ui::setAccessibleName(*more, "Actions for " + idea.text);
@@ -269,9 +270,11 @@ void MindMapList::placeField(const std::string& key, std::size_t depth) {
   }
 }
 
-Gtk::Widget* MindMapList::dragHandle(const std::string& id) {
+Gtk::Widget* MindMapList::dragHandle(const format::MindMapNode& idea) {
+  const std::string& id = idea.id;
   auto* handle = keyed(Gtk::make_managed<Gtk::EventBox>(), "mm.drag." + id);
   handle->set_tooltip_text("Drag to move: onto an idea to put it inside, or between two to place it there");
+  platform::ui::setAccessibleName(*handle, "Drag to move " + idea.text);
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name("list-drag-handle-symbolic", Gtk::ICON_SIZE_BUTTON);
   handle->add(*image);

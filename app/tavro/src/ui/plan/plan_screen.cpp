@@ -400,7 +400,10 @@ Gtk::Widget* PlanScreen::buildNotesList() {
     if (add) {
       auto* button = keyed(Gtk::make_managed<Gtk::Button>(), "plan.add." + add->first);
       button->set_image(*iconNamed("list-add-symbolic"));
-      button->set_tooltip_text("Add");
+      // Each heading's button says what it adds ("Add a character").
+      const std::string adds = "Add a " + singularOf(add->second);
+      button->set_tooltip_text(adds);
+      platform::ui::setAccessibleName(*button, adds);
       button->get_style_context()->add_class("flat");
       button->signal_clicked().connect([this, kind = add->first, heading = add->second] {
         platform::detach(addCodexEntry(kind, heading));

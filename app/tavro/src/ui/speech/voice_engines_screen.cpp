@@ -199,6 +199,7 @@ Gtk::Widget* VoiceEnginesScreen::engineRow(const audio::EngineInfo& engine, bool
   row->pack_start(*Gtk::make_managed<EngineTile>(std::move(tile)), Gtk::PACK_SHRINK);
   if (view.busy()) {
     auto* progress = keyed(Gtk::make_managed<Gtk::ProgressBar>(), key + ".progress");
+    platform::ui::setAccessibleName(*progress, "Downloading " + engine.label);
     progress->set_fraction(std::clamp(view.status->progress, 0.0, 1.0));
     row->pack_start(*progress, Gtk::PACK_SHRINK);
   }

@@ -264,6 +264,7 @@ void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   stageTop_.pack_start(*hear, Gtk::PACK_SHRINK);
   if (state.hear == bloc::HearPhase::making) {
     auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
+    platform::ui::setAccessibleName(*bar, "Reading the line");
     bar->pulse();
     stageTop_.pack_start(*bar, Gtk::PACK_SHRINK);
     stageTop_.pack_start(*voiceNote(state.hearSeconds ? "Reading the line: " + bloc::aboutTime(*state.hearSeconds)

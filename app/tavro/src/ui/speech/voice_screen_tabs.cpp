@@ -144,6 +144,7 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
   partB_.pack_start(*row, Gtk::PACK_SHRINK);
   if (running && shown) {
     auto* bar = keyed(Gtk::make_managed<Gtk::ProgressBar>(), "voice.making.progress");
+    platform::ui::setAccessibleName(*bar, "Making takes");
     bar->set_fraction(static_cast<double>(takes.made) / takes.making);
     partB_.pack_start(*bar, Gtk::PACK_SHRINK);
   }

@@ -75,6 +75,7 @@ class AiRequestSheet final : public Gtk::Box {
   void onState(const bloc::AiRequestState& state);
   void render(const bloc::AiRequestState& state);
   void renderChips(const bloc::AiRequestState& state);
+  void showCredits(const bloc::CreditsState& state);
   void renderExamples(services::AiMode mode);
   void renderVoice();
   void submit();

@@ -60,7 +60,7 @@ class MindMapList : public Gtk::ScrolledWindow {
   Gtk::ListBoxRow* ideaRow(const format::MindMapNode& idea, std::size_t depth, bool isRoot);
   Gtk::ListBoxRow* fieldRow(std::size_t depth);
   void appendGhostRows(const std::string& parentId, std::size_t depth, std::size_t levels);
-  Gtk::Widget* dragHandle(const std::string& id);
+  Gtk::Widget* dragHandle(const format::MindMapNode& idea);
   void placeField(const std::string& key, std::size_t depth);
   void beginEdit(const std::string& id);
   void beginNew(Pending pending);
