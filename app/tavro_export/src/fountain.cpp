@@ -207,8 +207,9 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       std::u16string upper = isAllCaps(text) ? text : toUpperCase(text);
       if (sceneHeadingPrefix().hasMatch(upper) || upper.ends_with(u"TO:")) return {u"!" + upper};
       // A mark that starts another element ("=" a synopsis, "#" a section)
-      // is escaped: the line still reads as a shot.
-      return {actionForce().hasMatch(upper) ? u"\\" + upper : upper};
+      // is escaped: the line still reads as a shot. Dots that start no
+      // scene heading ("...INSIDE") are the shot's own.
+      return {actionForce().hasMatch(upper) && !upper.starts_with(u"..") ? u"\\" + upper : upper};
     }
     case ScriptElementKind::actHeading: return {centredLine(text)};
   }

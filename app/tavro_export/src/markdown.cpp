@@ -107,11 +107,29 @@ std::u16string yamlScalar(std::u16string_view value) {
   return jsonString(value);
 }
 
-// A paragraph is one line (escapeInline writes a line break as a space),
-// with emphasis that reads back as written.
-std::u16string inlineText(std::vector<ExportRun> runs) {
-  for (ExportRun& run : runs) std::replace(run.text.begin(), run.text.end(), u'\n', u' ');
-  return renderEmphasisReadingBack(runs, escapeInline, {});
+// A paragraph with emphasis that reads back as written. Its line breaks are
+// hard line breaks, a backslash at the end of the line: each line closes its
+// own emphasis, and a line after the first has its start escaped, so that
+// the lines read back as one paragraph. An empty last line, and one that
+// would read as a scene break (a lone "⁂"), end in a backslash of their own,
+// which the reading takes off.
+std::u16string inlineText(const std::vector<ExportRun>& runs) {
+  std::vector<std::vector<ExportRun>> lines(1);
+  for (const ExportRun& run : runs) {
+    const std::vector<std::u16string> parts = split(run.text, u"\n");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) lines.emplace_back();
+      if (!parts[i].empty()) lines.back().push_back({parts[i], run.italic, run.bold});
+    }
+  }
+  std::u16string out = renderEmphasisReadingBack(lines.front(), escapeInline, {});
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::u16string line = escapeLineStart(renderEmphasisReadingBack(lines[i], escapeInline, {}));
+    out += u"\\\n";
+    out += line;
+    if (i + 1 == lines.size() && (trim(line).empty() || isSceneBreakLine(trim(line)))) out += u'\\';
+  }
+  return out;
 }
 
 // A heading that opens a document is written at its level ("#" and "##"
@@ -204,9 +222,9 @@ class MarkdownReader {
           if (!kept.empty()) builder_.add(ParagraphBlock{{ExportRun{kept}}});
         }
       } else if (!pending_.empty() && starts(t, u"=") && setextH1().hasMatch(line)) {
-        heading(1, takePending());
+        heading(1, takePending(false));
       } else if (!pending_.empty() && starts(t, u"-") && setextH2().hasMatch(line)) {
-        heading(2, takePending());
+        heading(2, takePending(false));
       } else if (isSceneBreakLine(t)) {
         flushPending();
         sceneBreak();
@@ -218,10 +236,12 @@ class MarkdownReader {
         } else {
           heading(static_cast<int>(atxMatch->groups[0]->length()), text);
         }
-      } else if (t.ends_with(u"\\") && !t.ends_with(u"\\\\")) {
+      } else if (endsInHardBreak(t)) {
         pending_.push_back(trimRight(t.substr(0, t.size() - 1)));
+        brokenAfter_.push_back(true);
       } else {
         pending_.emplace_back(t);
+        brokenAfter_.push_back(false);
       }
     }
     flushPending();
@@ -229,16 +249,73 @@ class MarkdownReader {
   }
 
  private:
-  std::u16string takePending() {
-    // A paragraph of one line, most of any file, is that line.
-    std::u16string joined = pending_.size() == 1 ? std::move(pending_.front()) : join(pending_, u" ");
+  // A backslash at a line's end that escapes nothing is a hard line break.
+  static bool endsInHardBreak(std::u16string_view line) {
+    const std::size_t kept = line.find_last_not_of(u'\\');
+    const std::size_t backslashes = line.size() - (kept == std::u16string_view::npos ? 0 : kept + 1);
+    return backslashes % 2 == 1;
+  }
+
+  // The paragraph's lines joined by a space, and after a hard line break by
+  // a line feed, which a heading's one line has as a space. A space stands
+  // only between text: none beside a line feed or an empty line.
+  std::u16string takePending(bool lineBreaks = true) {
+    std::u16string joined;
+    if (pending_.size() == 1) {
+      // A paragraph of one line, most of any file, is that line.
+      joined = std::move(pending_.front());
+    } else {
+      for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (i > 0 && lineBreaks && brokenAfter_[i - 1]) {
+          while (!joined.empty() && joined.back() == u' ') joined.pop_back();
+          joined += u'\n';
+        } else if (i > 0 && !joined.empty() && joined.back() != u'\n' && !pending_[i].empty()) {
+          joined += u' ';
+        }
+        joined += pending_[i];
+      }
+    }
     pending_.clear();
+    brokenAfter_.clear();
     return joined;
   }
 
   void flushPending() {
     if (pending_.empty()) return;
-    builder_.add(ParagraphBlock{parseEmphasis(takePending())});
+    std::vector<ExportRun> runs = parseEmphasis(takePending());
+    if (std::any_of(runs.begin(), runs.end(),
+                    [](const ExportRun& run) { return run.text.find(u'\n') != std::u16string::npos; })) {
+      runs = withLinesTrimmed(std::move(runs));
+    }
+    builder_.add(ParagraphBlock{std::move(runs)});
+  }
+
+  // Each line is read trimmed: white space that the emphasis leaves beside
+  // a hard line break (a code span of spaces) goes too, as the line would
+  // lose it when written and read again.
+  static std::vector<ExportRun> withLinesTrimmed(std::vector<ExportRun> runs) {
+    const auto blank = [](char16_t c) { return c != u'\n' && trimmedView(std::u16string_view(&c, 1)).empty(); };
+    bool afterBreak = false;
+    for (ExportRun& run : runs) {
+      std::u16string kept;
+      for (const char16_t c : run.text) {
+        if (afterBreak && blank(c)) continue;
+        afterBreak = c == u'\n';
+        kept += c;
+      }
+      run.text = std::move(kept);
+    }
+    bool beforeBreak = false;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+      std::u16string kept;
+      for (auto c = run->text.rbegin(); c != run->text.rend(); ++c) {
+        if (beforeBreak && blank(*c)) continue;
+        beforeBreak = *c == u'\n';
+        kept += *c;
+      }
+      run->text.assign(kept.rbegin(), kept.rend());
+    }
+    return normalizeRuns(std::move(runs));
   }
 
   void sceneBreak() {
@@ -257,6 +334,7 @@ class MarkdownReader {
 
   ImportBuilder builder_;
   std::vector<std::u16string> pending_;
+  std::vector<bool> brokenAfter_;  // whether a hard line break ends each pending line
 };
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {script(K::shot, u"(low) ON HER"), u"(low) ON HER"},
       {script(K::shot, u"=ON HER"), u"\\=ON HER"},
       {script(K::shot, u"#2 ON HER"), u"\\#2 ON HER"},
+      {script(K::shot, u".INSIDE"), u"\\.INSIDE"},
+      {script(K::shot, u"...INSIDE"), u"...INSIDE"},
       {script(K::action, u"a [[not a note]]"), u"a [\\[not a note]]"},
       {scriptBlock(K::action, {plain(u"a/"), italic(u"b")}), u"a/_b_"},
       {scriptBlock(K::action, {italic(u"e"), bold(u"x")}), u"*e***x**"},
@@ -384,7 +386,8 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
                                     u"S\n(())",
                                     u"S\n((()()*))*))",
                                     u"ANNA\n((()*)*))",
-                                    u"# A\n@CUT TO:"};
+                                    u"# A\n@CUT TO:",
+                                    u"...INSIDE"};
   for (const std::u16string& source : sources) {
     SCOPED_TRACE(platform::toUtf8(source));
     const std::vector<ImportedDocument> first = importFountain(source, u"f");

@@ -38,7 +38,7 @@ TEST(ExportMarkdown, QuotesTitlesThatAreNoPlainScalar) {
 TEST(ExportMarkdown, EscapesLineStartsAndInlineMarkup) {
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"1. Start", u"1\\. Start"}, {u"- x", u"\\- x"},         {u"= y", u"\\= y"},
-      {u"  # z", u"  \\# z"},       {u"a_b <c>", u"a\\_b \\<c\\>"}, {u"line\nbreak", u"line break"},
+      {u"  # z", u"  \\# z"},       {u"a_b <c>", u"a\\_b \\<c\\>"}, {u"line\nbreak", u"line\\\nbreak"},
       {u"> quote", u"\\> quote"},   {u"12) x", u"12\\) x"},      {u"a & b | c ~ [d] `e`", u"a \\& b \\| c \\~ \\[d\\] \\`e\\`"},
   };
   for (const auto& [text, expected] : cases) {
@@ -80,7 +80,7 @@ TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
       u"~~~\n  *code*  \n\n~~~\n#### Four\n###### Six\n```\nopen to the end";
   const std::vector<ImportedDocument> docs = importMarkdown(source, u"file");
   ASSERT_EQ(docs.size(), 3u);
-  EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Intro line continues")}, 1}));
+  EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Intro line\ncontinues")}, 1}));
   EXPECT_EQ(docs[1], (ImportedDocument{u"Title one", {}, 1}));
   const std::vector<ExportBlock> expected{testing::para(u"text"), kSceneBreak, testing::para(u"more"),
                                           testing::para(u"  *code*"), HeadingBlock{2, u"Four"},
@@ -182,6 +182,38 @@ TEST(Markdown, HeadingsInsideADocumentReadBackAtTheirLevels) {
 
 // A code block holding only the scene-break sign once came back as a scene
 // break, and the paragraph was lost on the way.
+// A line break inside a paragraph is a hard line break: the lines read
+// back as one paragraph with its line breaks, however each line starts or
+// ends, and written again give the same file.
+TEST(Markdown, LineBreaksInsideAParagraphReadBackAsWritten) {
+  struct Case {
+    std::vector<ExportRun> runs;
+    std::u16string written;
+    std::vector<ExportRun> read;
+  };
+  const Case cases[] = {
+      {{plain(u"one\ntwo")}, u"one\\\ntwo", {plain(u"one\ntwo")}},
+      {{plain(u"a\n- b\n# c\n===\n1. d\n> e")}, u"a\\\n\\- b\\\n\\# c\\\n\\===\\\n1\\. d\\\n\\> e",
+       {plain(u"a\n- b\n# c\n===\n1. d\n> e")}},
+      {{plain(u"ends in \\\nnext \\")}, u"ends in \\\\\\\nnext \\\\", {plain(u"ends in \\\nnext \\")}},
+      {{plain(u"a\n\nb")}, u"a\\\n\\\nb", {plain(u"a\n\nb")}},
+      {{plain(u"a\n")}, u"a\\\n\\", {plain(u"a\n")}},
+      {{plain(u"one "), bold(u"two\nthree"), plain(u" four")}, u"one **two**\\\n**three** four",
+       {plain(u"one "), bold(u"two"), plain(u"\n"), bold(u"three"), plain(u" four")}},
+      {{plain(u"a\n* * *\nb")}, u"a\\\n\\* \\* \\*\\\nb", {plain(u"a\n* * *\nb")}},
+  };
+  for (const Case& c : cases) {
+    const ExportManuscript m = manuscript({{u"D", false, 0, {ParagraphBlock{c.runs}}}});
+    const std::u16string out = exportMarkdown(m);
+    const std::u16string body = out.substr(out.find(u"---\n\n") + 5);
+    EXPECT_EQ(body, c.written + u"\n");
+    const std::vector<ImportedDocument> docs = importMarkdown(out, u"D");
+    ASSERT_EQ(docs.size(), 1u) << platform::toUtf8(body);
+    EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{ParagraphBlock{c.read}}) << platform::toUtf8(body);
+    EXPECT_EQ(exportMarkdown(manuscript({{u"D", false, 0, docs[0].blocks}})), out);
+  }
+}
+
 TEST(Markdown, AParagraphOfTheSceneBreakSignStaysAParagraph) {
   const std::vector<ImportedDocument> first = importMarkdown(u"```\n\u2042", u"Fuzz");
   ASSERT_EQ(first.size(), 1u);
