@@ -1,11 +1,14 @@
 // Scenes dragged by their handles in Contents' move mode, with a real
-// mouse: into another chapter, onto a scene there or onto the chapter's own
-// row, and the project's structure file keeps where they went.
+// mouse: within their chapter they take their new place, which the
+// project's structure file keeps; onto another chapter's rows they stay,
+// and Contents says how to change chapters.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,29 +87,44 @@ class ContentsDragJourney : public ::testing::Test {
         "structure.json and the list to keep the chapters as " + describe(first) + " and " + describe(second));
   }
 
+  std::string structureOnDisk() const {
+    std::ifstream in(project.projectFolder + "/structure.json");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
   ScratchHome home;
   LibraryProject project;
   std::vector<std::string> sceneIds;  // 1.1, 1.2, 2.1, 2.2
   std::unique_ptr<Program> program;
 };
 
-TEST_F(ContentsDragJourney, ScenesDraggedIntoAnotherChapterMoveThere) {
+TEST_F(ContentsDragJourney, ADragReordersWithinAChapterAndOntoAnotherOneMovesNothingAndSaysWhy) {
   ASSERT_EQ(sceneIds.size(), 4u);
-  // Down onto a scene of the next chapter: after it.
+  // Down onto the next scene of its own chapter: after it.
   enterMoveMode(sceneIds[0]);
-  dragOnto(sceneIds[0], "Scene 2.1");
-  waitForChapters({"Scene 1.2"}, {"Scene 2.1", "Scene 1.1", "Scene 2.2"});
-  // The moved row shows in its new chapter, its handle still there.
-  program->waitUntil([&] { return titleOf("Scene 1.1").box().y > titleOf("Scene 2.1").box().y; },
+  dragOnto(sceneIds[0], "Scene 1.2");
+  waitForChapters({"Scene 1.2", "Scene 1.1"}, {"Scene 2.1", "Scene 2.2"});
+  // The moved row shows in its new place, its handle still there.
+  program->waitUntil([&] { return titleOf("Scene 1.1").box().y > titleOf("Scene 1.2").box().y; },
                      "the moved scene's row below the scene it was dropped onto");
 
-  // Up onto the first chapter's own row: first in it.
-  dragOnto(sceneIds[3], "Chapter 1");
-  waitForChapters({"Scene 2.2", "Scene 1.2"}, {"Scene 2.1", "Scene 1.1"});
-
-  // Up onto a scene of the first chapter: before it.
-  dragOnto(sceneIds[2], "Scene 1.2");
-  waitForChapters({"Scene 2.2", "Scene 2.1", "Scene 1.2"}, {"Scene 1.1"});
+  // Onto a scene of the next chapter, then onto that chapter's own row.
+  const std::string before = structureOnDisk();
+  for (const char* onto : {"Scene 2.1", "Chapter 2"}) {
+    SCOPED_TRACE(onto);
+    dragOnto(sceneIds[1], onto);
+    program->waitUntil(
+        [&] {
+          const auto said = program->application().find(Query::byId("contents.snack.text"));
+          return said &&
+                 said->name() == "Drag reorders within a folder. Use \u21e4 \u21e5 or Move to\u2026 to change folders.";
+        },
+        "Contents to say a drag reorders within a folder");
+    EXPECT_EQ(structureOnDisk(), before) << "structure.json changed";
+    EXPECT_EQ(shownTitles(), (Titles{"Chapter 1", "Scene 1.2", "Scene 1.1", "Chapter 2", "Scene 2.1", "Scene 2.2"}));
+    // The message goes before the next drop, so that each drop is seen to give it.
+    program->waitUntilGone(Query::byId("contents.snack.text"));
+  }
   EXPECT_EQ(program->close(), 0);
 }
 

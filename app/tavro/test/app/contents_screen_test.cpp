@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
 
 namespace tavro::app {
 namespace {
@@ -71,6 +72,10 @@ class ContentsTab : public AppStart {
     return titles;
   }
   // The scenes of a folder in the file on disk.
+  std::string structureOnDisk(TavroAppState& state) {
+    std::ifstream in(state.services().session->current()->summary.path + "/structure.json");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
   std::vector<std::string> childrenOnDisk(TavroAppState& state, const std::string& folderId) {
     std::ifstream in(state.services().session->current()->summary.path + "/structure.json");
     const nlohmann::json json = nlohmann::json::parse(in);
@@ -206,7 +211,9 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   EXPECT_TRUE(shows("row.title." + last));
 }
 
-TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndMoveIntoAnother) {
+// A drag reorders within a chapter; dropped onto another chapter a scene
+// stays where it is, and Contents says how to move it there.
+TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndExplainThemselvesOverAnother) {
   TavroAppState& state = openContents();
   const std::vector<std::string> scenes = threeScenes(state);
   const std::string chapter = structure(state).draft().children.front().id;
@@ -234,11 +241,21 @@ TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndMoveIntoAnother) {
   settle();
   const std::string other = structure(state).draft().children.back().id;
   const std::string otherScene = structure(state).find(other)->children.front().id;
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return childrenOnDisk(state, other) == std::vector<std::string>{otherScene}; }, kLimit));
+  const std::string before = structureOnDisk(state);
   dragHandle(scenes[1], other);
-  const std::vector<std::string> into{scenes[1], otherScene};
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return childrenOnDisk(state, other) == into; }, kLimit))
-      << "the scene first in the chapter it was dropped onto";
-  EXPECT_EQ(childrenOnDisk(state, chapter), (std::vector<std::string>{scenes[2], scenes[0]}));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        const auto* said = dynamic_cast<Gtk::Label*>(findInAnyWindow("contents.snack.text"));
+        return said && said->get_text() == ui::contents::kDragWithinAFolder;
+      },
+      kLimit))
+      << "Contents says a drag reorders within a folder";
+  settle();
+  EXPECT_EQ(childrenOnDisk(state, chapter), moved);
+  EXPECT_EQ(childrenOnDisk(state, other), std::vector<std::string>{otherScene});
+  EXPECT_EQ(structureOnDisk(state), before) << "structure.json unchanged";
 }
 
 // A change every row shows updates the rows in place, a pass at a time in a

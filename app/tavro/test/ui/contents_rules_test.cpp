@@ -84,7 +84,10 @@ TEST(ContentsRowMenu, EntriesFollowTheNodeAndTheSettings) {
   EXPECT_EQ(items[5].key, "row.menu.writeScene.s2");
 }
 
-TEST(ContentsDrop, ADroppedRowGoesWhereItsLineIsDrawn) {
+// A drag reorders within a folder: among its siblings a row takes the
+// target's place, where its line is drawn; dropped on a row of any other
+// parent it moves nowhere, and the author is told to use the move bar.
+TEST(ContentsDrop, ADragReordersWithinAFolderAndExplainsItselfElsewhere) {
   bloc::BinderState state = stateOf(sample());
   state.expanded.insert("research");
   const auto rows = state.visibleRows();
@@ -97,6 +100,12 @@ TEST(ContentsDrop, ADroppedRowGoesWhereItsLineIsDrawn) {
   using Kind = DropDecision::Kind;
   constexpr bool below = true;
   constexpr bool above = false;
+  const auto otherFolder = [](const char* id) {
+    DropDecision told;
+    told.kind = Kind::otherFolder;
+    told.id = id;
+    return told;
+  };
   struct Case {
     const char* name;
     std::size_t from;
@@ -105,19 +114,20 @@ TEST(ContentsDrop, ADroppedRowGoesWhereItsLineIsDrawn) {
   };
   const Case cases[] = {
       {"DownPastTheTargetTakesItsPlace", at("s1"), at("s3"), {Kind::move, "s1", "ch1", 3, below}},
+      {"DownOneStep", at("s1"), at("s2"), {Kind::move, "s1", "ch1", 2, below}},
       {"UpToTheFirst", at("s3"), at("s1"), {Kind::move, "s3", "ch1", 0, above}},
       {"OntoItself", at("s2"), at("s2"), {}},
-      {"DownOntoASceneOfAnotherChapter", at("s1"), at("s4"), {Kind::move, "s1", "ch2", 1, below}},
-      {"UpOntoASceneOfAnotherChapter", at("s4"), at("s2"), {Kind::move, "s4", "ch1", 1, above}},
-      {"DownOntoAnotherChapter", at("s1"), at("ch2"), {Kind::move, "s1", "ch2", 0, below}},
-      {"UpOntoAnotherChapter", at("s4"), at("ch1"), {Kind::move, "s4", "ch1", 0, below}},
-      {"OntoItsOwnChapter", at("s2"), at("ch1"), {Kind::move, "s2", "ch1", 0, below}},
       {"ChaptersAmongThemselves", at("ch2"), at("ch1"), {Kind::move, "ch2", "draft", 0, above}},
-      {"IntoTheResearch", at("s1"), at("r1"), {Kind::move, "s1", "research", 1, below}},
-      {"AChapterOntoItsOwnScene", at("ch1"), at("s2"), {}},
-      {"OntoTheTrash", at("s1"), at("trash"), {}},
-      {"IntoAFolderInTheTrash", at("s1"), at("gone"), {}},
-      {"PastTheEndIsTheLastRow", at("s4"), 1000, {}},
+      {"DownOntoASceneOfAnotherChapter", at("s1"), at("s4"), otherFolder("s1")},
+      {"UpOntoASceneOfAnotherChapter", at("s4"), at("s2"), otherFolder("s4")},
+      {"DownOntoAnotherChapter", at("s1"), at("ch2"), otherFolder("s1")},
+      {"UpOntoAnotherChapter", at("s4"), at("ch1"), otherFolder("s4")},
+      {"OntoItsOwnChapter", at("s2"), at("ch1"), otherFolder("s2")},
+      {"IntoTheResearch", at("s1"), at("r1"), otherFolder("s1")},
+      {"AChapterOntoItsOwnScene", at("ch1"), at("s2"), otherFolder("ch1")},
+      {"OntoTheTrash", at("s1"), at("trash"), otherFolder("s1")},
+      {"IntoAFolderInTheTrash", at("s1"), at("gone"), otherFolder("s1")},
+      {"PastTheEndIsTheLastRow", at("s4"), 1000, otherFolder("s4")},
       {"ARootStays", at("research"), at("s1"), {}},
   };
   for (const Case& c : cases) {

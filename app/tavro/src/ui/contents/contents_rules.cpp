@@ -77,42 +77,21 @@ std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const 
   return items;
 }
 
-namespace {
-
-// The root row above a row: the nearest one before it at depth zero.
-const format::FlatNode& rootRowOf(const std::vector<format::FlatNode>& rows, std::size_t at) {
-  while (at > 0 && rows[at].depth > 0) --at;
-  return rows[at];
-}
-
-// Whether the row lies below `above` in the tree (the rows of a subtree
-// follow its own row, deeper than it).
-bool isInside(const std::vector<format::FlatNode>& rows, std::size_t above, std::size_t at) {
-  if (at <= above) return false;
-  for (std::size_t between = above + 1; between <= at; ++between) {
-    if (rows[between].depth <= rows[above].depth) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 DropDecision decideDrop(const std::vector<format::FlatNode>& rows, std::size_t from, std::size_t to) {
   if (rows.empty() || from >= rows.size()) return {};
   to = std::min(to, rows.size() - 1);
   const format::FlatNode& moving = rows[from];
   const format::FlatNode& target = rows[to];
-  if (!moving.parentId || to == from || isInside(rows, from, to)) return {};
-  if (rootRowOf(rows, to).node->kind == NodeKind::trashRoot) return {};
-  const bool down = from < to;
-  const std::string& id = moving.node->id;
-  if (target.parentId == moving.parentId) {
-    return {DropDecision::Kind::move, id, *moving.parentId, down ? target.index + 1 : target.index, down};
+  if (!moving.parentId || to == from) return {};
+  if (target.parentId != moving.parentId) {
+    DropDecision refused;
+    refused.kind = DropDecision::Kind::otherFolder;
+    refused.id = moving.node->id;
+    return refused;
   }
-  const NodeKind kind = target.node->kind;
-  if (kind == NodeKind::folder || format::isRoot(kind)) return {DropDecision::Kind::move, id, target.node->id, 0, true};
-  if (!target.parentId) return {};
-  return {DropDecision::Kind::move, id, *target.parentId, down ? target.index + 1 : target.index, down};
+  if (target.index == moving.index) return {};
+  const bool down = moving.index < target.index;
+  return {DropDecision::Kind::move, moving.node->id, *moving.parentId, down ? target.index + 1 : target.index, down};
 }
 
 Placement placeNewDocument(const bloc::BinderState& state, const std::optional<std::string>& openDocId) {

@@ -526,6 +526,12 @@ void ContentsScreen::clearDropMark() {
 void ContentsScreen::onDrop(const std::string& id, double listY) {
   clearDropMark();
   const DropDecision decision = dropAt(id, listY).first;
+  if (decision.kind == DropDecision::Kind::otherFolder) {
+    SnackBar bar(kDragWithinAFolder, kDragHintFor);
+    bar.key = "contents.snack";
+    links_.messenger.show(std::move(bar));
+    return;
+  }
   if (decision.kind != DropDecision::Kind::move) return;
   links_.binder.add(bloc::BinderReorderRequested(decision.id, decision.index, decision.parentId));
 }

@@ -46,13 +46,14 @@ struct RowMenuSettings {
 std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const format::BinderNode& node,
                                       const RowMenuSettings& settings);
 
-// Where a row of the move-mode list dropped onto another goes. Among its
-// siblings it takes the target's place; dropped onto a folder of another
-// parent (a chapter, a root) it goes first into that folder; onto a row of
-// another folder it takes that row's place there. Nothing moves into the
-// trash, into the row itself or below it.
+// Where a row of the move-mode list dropped onto another goes. A drag
+// reorders within a folder: dropped on a sibling, the row takes its place
+// (move); dropped on a row of another parent (another chapter, its own
+// chapter's row, a row inside itself) it moves nowhere, and the author is
+// told how to change folders (otherFolder). A root, and a row dropped on
+// itself, do nothing.
 struct DropDecision {
-  enum class Kind { nothing, move } kind = Kind::nothing;
+  enum class Kind { nothing, move, otherFolder } kind = Kind::nothing;
   std::string id;
   std::string parentId;
   std::size_t index = 0;  // among parentId's children, counted before the node leaves its place
@@ -61,6 +62,8 @@ struct DropDecision {
   bool operator==(const DropDecision&) const = default;
 };
 DropDecision decideDrop(const std::vector<format::FlatNode>& rows, std::size_t from, std::size_t to);
+inline constexpr const char* kDragWithinAFolder =
+    "Drag reorders within a folder. Use \u21e4 \u21e5 or Move to\u2026 to change folders.";
 
 // Where a new document goes: after a document or at the end of a folder.
 struct Placement {

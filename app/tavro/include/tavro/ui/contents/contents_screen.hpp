@@ -86,6 +86,7 @@ class ContentsScreen : public Gtk::Box {
  public:
   static constexpr auto kUndoableFor = std::chrono::seconds(6);
   static constexpr auto kPlainFor = std::chrono::seconds(3);
+  static constexpr auto kDragHintFor = std::chrono::seconds(4);
 
   explicit ContentsScreen(ContentsScreenLinks links);
   ~ContentsScreen() override;
