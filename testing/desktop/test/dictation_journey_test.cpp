@@ -1,7 +1,8 @@
 // Dictation as an author meets it in the built program, with the stand-in
 // recogniser library and a private sound server whose default source is
 // the microphone: turning Dictation off in Settings closes a microphone
-// that listens.
+// that listens; "Talk" at the first start comes back dictating after a
+// restart.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -31,6 +32,8 @@ int microphoneClients() {
   return lines;
 }
 
+std::string supportFolderOf(const ScratchHome& home) { return home.path() + "/.local/share/" + applicationId(); }
+
 // The program with the stand-in recogniser, pointed at the sound server.
 StartOptions dictating(const ScratchHome& home, tavro::audio::PulseServer& sound) {
   StartOptions start(home.path());
@@ -41,6 +44,16 @@ StartOptions dictating(const ScratchHome& home, tavro::audio::PulseServer& sound
 
 bool showsOnScreen(Program& program, const std::string& key) {
   return program.application().find(Query::byId(key)).has_value();
+}
+
+// The author's first steps: a new project, then "Talk".
+void startANewProjectToTalk(Program& program) {
+  input::click(program.waitFor(Query::byId("onboarding.newProject")));
+  program.waitForFocus(Query::byId("newProject.title"));
+  input::type("The Lighthouse\n");
+  input::click(program.waitFor(Query::byId("onboarding.style.talk")));
+  input::click(program.waitFor(Query::byId("onboarding.continue")));
+  program.waitFor(Query::byId("onboarding.voice"));
 }
 
 TEST(DictationJourney, TurningDictationOffWhileTheMicrophoneListensClosesItAndLeavesVoiceMode) {
@@ -80,6 +93,33 @@ TEST(DictationJourney, TurningDictationOffWhileTheMicrophoneListensClosesItAndLe
   EXPECT_FALSE(showsOnScreen(program, "voice.controls"));
   EXPECT_EQ(microphoneClients(), 0);
   EXPECT_EQ(program.close(), 0);
+}
+
+TEST(DictationJourney, TalkChosenAtTheFirstStartComesBackDictatingAfterARestart) {
+  tavro::audio::PulseServer sound;
+  const std::string problem = sound.start();
+  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
+  ScratchHome home;
+  std::filesystem::create_directories(supportFolderOf(home));
+  std::ofstream(supportFolderOf(home) + "/preferences.json") << R"({"voiceOn": true})";
+  installDictationModel(home.path());
+  {
+    Program program(dictating(home, sound));
+    program.activate();
+    startANewProjectToTalk(program);
+    // The model is here already: the page goes on with it.
+    input::click(program.waitFor(Query::byId("onboarding.useSystemVoice")));
+    program.waitFor(Query::byId("voice.controls"));
+    EXPECT_EQ(program.close(), 0);
+  }
+  Program again(dictating(home, sound));
+  again.activate();
+  again.waitFor(Query::byIdPrefix("doc-"));
+  Element bigMic = again.waitFor(Query::byId("voice.bigMic"));
+  EXPECT_EQ(bigMic.name(), "Start dictation");
+  EXPECT_TRUE(showsOnScreen(again, "voice.controls"));
+  EXPECT_EQ(microphoneClients(), 0) << "voice mode alone opens no microphone";
+  EXPECT_EQ(again.close(), 0);
 }
 
 }  // namespace

@@ -236,6 +236,9 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(
       settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
   subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
+  // Only a later choice sets the mode from the settings; the project opened
+  // sets it from how the author left it.
+  inputMode_ = settings_->state().preferredInputMode;
   platform::detach(shell_->start(settings_->state().onboardingDone));
   ai_->start(std::move(ownKeysRead));
 }
@@ -901,6 +904,9 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
   const auto& editing = editor_->state();
   if (editing.docId == docId && editing.status == bloc::EditorStatus::ready) return;
   editor_->add(bloc::EditorOpenRequested(*docId, true, state.summary->cursor, state.summary->lastScroll));
+  // The project comes back as the author left it: dictating or typing.
+  dictation_->add(bloc::DictationModeSet(settings_->state().voiceOn &&
+                                         state.summary->inputMode == data::InputMode::dictated));
   platform::detach(settings_->recordWritingDay(bloc::SettingsCubit::localTimeOf(std::chrono::system_clock::now())));
 }
 
@@ -948,6 +954,11 @@ void TavroAppState::onSettings(const services::AppSettings& settings) {
       dictation_->add(bloc::DictationStopRequested());
     }
     if (dictating.voiceMode) dictation_->add(bloc::DictationModeSet(false));
+  }
+  // "Talk" at the first start, or the input mode chosen in Settings.
+  if (settings.preferredInputMode != inputMode_) {
+    inputMode_ = settings.preferredInputMode;
+    dictation_->add(bloc::DictationModeSet(settings.voiceOn && inputMode_ == data::InputMode::dictated));
   }
 }
 

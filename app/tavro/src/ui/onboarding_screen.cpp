@@ -115,10 +115,17 @@ void OnboardingScreen::onState(const bloc::OnboardingState& state) {
 
 void OnboardingScreen::showStep() {
   auto step = shown_.step;
+  const std::string identity =
+      std::to_string(static_cast<int>(step == OnboardingStep::done ? OnboardingStep::voice : step));
+  // The page that shows stays, and with it the controls held here: the
+  // voice page, once done, is still the page Write replaces.
+  if (identity == pages_.identity()) {
+    markPage();
+    return;
+  }
   newProjectButton_ = nullptr;
   firstControl_ = nullptr;
   styleCards_.clear();
-  std::string identity = std::to_string(static_cast<int>(step == OnboardingStep::done ? OnboardingStep::voice : step));
   switch (step) {
     case OnboardingStep::promise: pages_.show(promisePage(), identity); break;
     case OnboardingStep::howYouWrite: pages_.show(howYouWritePage(), identity); break;

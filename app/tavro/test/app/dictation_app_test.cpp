@@ -43,5 +43,48 @@ TEST_F(DictationApp, TurningDictationOffLeavesVoiceMode) {
   EXPECT_TRUE(becomes(state, false));
 }
 
+// "Talk" at the first start, or the input mode chosen later, sets voice
+// mode while dictation is on; with dictation off it stays typing.
+TEST_F(DictationApp, ThePreferredInputModeSetsVoiceModeWhileDictationIsOn) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  enterShell(state);
+  services::testing::await(state.settings().setPreferredInputMode(data::InputMode::dictated));
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(inVoiceMode(state)) << "dictation is off";
+  services::testing::await(state.settings().setPreferredInputMode(data::InputMode::typed));
+  services::testing::await(state.settings().setVoice(true));
+  services::testing::await(state.settings().setPreferredInputMode(data::InputMode::dictated));
+  EXPECT_TRUE(becomes(state, true));
+  services::testing::await(state.settings().setPreferredInputMode(data::InputMode::typed));
+  EXPECT_TRUE(becomes(state, false));
+}
+
+// Each project opens in the mode the author left it in, while dictation is on.
+TEST_F(DictationApp, AProjectOpensInTheInputModeItWasLeftIn) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  services::testing::await(state.settings().setVoice(true));
+  const data::ProjectSummary dictated =
+      services::testing::await(state.shell().createProject("Left dictating", format::ProjectType::novel));
+  const data::ProjectSummary typed =
+      services::testing::await(state.shell().createProject("Left typing", format::ProjectType::novel));
+  data::ProjectRepository::Resume resume;
+  resume.inputMode = data::InputMode::dictated;
+  services::testing::await(state.services().projects->saveResume(dictated.id, std::nullopt, resume));
+
+  services::testing::await(state.shell().switchTo(dictated.id));
+  EXPECT_TRUE(becomes(state, true));
+  services::testing::await(state.shell().switchTo(typed.id));
+  EXPECT_TRUE(becomes(state, false));
+  // With dictation off the project left dictating opens for typing.
+  services::testing::await(state.settings().setVoice(false));
+  services::testing::await(state.shell().switchTo(dictated.id));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(inVoiceMode(state));
+}
+
 }  // namespace
 }  // namespace tavro::app

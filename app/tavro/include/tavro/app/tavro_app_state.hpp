@@ -285,6 +285,8 @@ class TavroAppState {
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;
   std::optional<data::ProjectSummary> lastShellSummary_;
+  // The preferred input mode last applied to dictation.
+  data::InputMode inputMode_ = data::InputMode::typed;
   bloc::SaveStatus lastSaveStatus_ = bloc::SaveStatus::saved;
   ui::TavroThemeKind appliedTheme_;
   bool disposed_ = false;

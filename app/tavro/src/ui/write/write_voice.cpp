@@ -72,6 +72,12 @@ WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
   keys_ = places_.screen.signal_key_press_event().connect([this](GdkEventKey* event) { return onKey(*event); }, false);
   lastVoiceMode_ = links_.dictation.dictationState().voiceMode;
   lastStatus_ = links_.dictation.dictationState().status;
+  // A mode set before the screen was made (the first start's "Talk") goes
+  // with the project too, so that it comes back so.
+  if (const auto& project = links_.session.current();
+      project && (project->summary.inputMode == data::InputMode::dictated) != voiceMode()) {
+    platform::detach(saveInputMode());
+  }
   dictationStates_ =
       links_.dictation.dictationStates().listen([this](const bloc::DictationState& state) { onDictation(state); });
   settingsStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { refresh(); });
