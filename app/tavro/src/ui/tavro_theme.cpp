@@ -63,12 +63,15 @@ button.filled:focus { outline-color: @page@; outline-offset: -5px; -gtk-outline-
 button.outlined:focus { -gtk-outline-radius: 18px; }
 
 button { color: @ink@; background-image: none; background-color: @raised@; border: 1px solid @rule@; box-shadow: none; text-shadow: none; }
+button:disabled label, button:disabled image { color: @inkMuted/40@; }
+button:disabled { border-color: @rule/50@; }
 button.filled { background-color: @blue@; border-color: @blue@; padding: 8px 20px; border-radius: 20px; }
 button.filled label, button.filled image { color: @page@; }
 button.filled:disabled { background-color: @rule@; border-color: @rule@; }
-button.filled:disabled label { color: @inkMuted@; }
+button.filled:disabled label, button.filled:disabled image { color: @inkMuted@; }
 button.tonal:disabled label { color: @inkMuted@; }
 button.outlined { background-color: transparent; border: 1px solid @rule@; padding: 8px 20px; border-radius: 20px; }
+button.outlined:disabled { border-color: @rule/50@; }
 button.flat { background-color: transparent; border-color: transparent; }
 .fab { background-color: @ink@; color: @page@; }
 

@@ -6,6 +6,9 @@
 #include <gtkmm/box.h>
 #include <gtkmm/cssprovider.h>
 
+#include <string>
+#include <utility>
+
 namespace tavro::ui {
 namespace {
 
@@ -84,6 +87,56 @@ TEST(ThemeTest, TooltipsUseTheInvertedColours) {
     gtk_widget_path_iter_set_object_name(path, 1, "label");
     EXPECT_EQ(textColourAt(path), colorsFor(kind).onInverseSurface) << themeKindName(kind);
     gtk_widget_path_unref(path);
+  }
+  applyTheme(buildTheme(TavroThemeKind::paper));
+}
+
+// The colour of a label or icon inside a button of that style class, as the
+// style sheet cascades to it in that state.
+GdkRGBA buttonContentColour(const char* styleClass, GtkStateFlags state, GType content, const char* name) {
+  GtkWidgetPath* path = gtk_widget_path_new();
+  gtk_widget_path_append_type(path, GTK_TYPE_WINDOW);
+  gtk_widget_path_iter_set_object_name(path, 0, "window");
+  gtk_widget_path_append_type(path, GTK_TYPE_BUTTON);
+  gtk_widget_path_iter_set_object_name(path, 1, "button");
+  if (*styleClass) gtk_widget_path_iter_add_class(path, 1, styleClass);
+  gtk_widget_path_iter_set_state(path, 1, state);
+  gtk_widget_path_append_type(path, content);
+  gtk_widget_path_iter_set_object_name(path, 2, name);
+  gtk_widget_path_iter_set_state(path, 2, state);
+  GtkStyleContext* context = gtk_style_context_new();
+  gtk_style_context_set_path(context, path);
+  gtk_style_context_set_state(context, state);
+  GdkRGBA colour;
+  gtk_style_context_get_color(context, state, &colour);
+  g_object_unref(context);
+  gtk_widget_path_unref(path);
+  return colour;
+}
+
+// A disabled button's words and icon are drawn apart from an enabled one's,
+// in every look and style: muted ink at 40 % opacity, or muted ink on a
+// filled button's grey.
+TEST(ThemeTest, DisabledButtonsDrawTheirWordsAndIconsMuted) {
+  testing::ensureGtk();
+  auto rgb = [](const GdkRGBA& colour) {
+    auto channel = [](double value) { return static_cast<std::uint8_t>(value * 255.0 + 0.5); };
+    return Rgb{channel(colour.red), channel(colour.green), channel(colour.blue)};
+  };
+  for (auto kind : kAllThemeKinds) {
+    applyTheme(buildTheme(kind));
+    const TavroColors colours = colorsFor(kind);
+    for (const char* styleClass : {"", "flat", "outlined", "filled", "tonal"}) {
+      for (const auto& [type, name] : {std::pair{GTK_TYPE_LABEL, "label"}, std::pair{GTK_TYPE_IMAGE, "image"}}) {
+        SCOPED_TRACE(std::string(themeKindName(kind)) + " ." + styleClass + " " + name);
+        const GdkRGBA enabled = buttonContentColour(styleClass, GTK_STATE_FLAG_NORMAL, type, name);
+        const GdkRGBA disabled = buttonContentColour(styleClass, GTK_STATE_FLAG_INSENSITIVE, type, name);
+        EXPECT_FALSE(gdk_rgba_equal(&enabled, &disabled));
+        EXPECT_EQ(rgb(disabled), colours.inkMuted);
+        if (std::string(styleClass) == "filled" || std::string(styleClass) == "tonal") continue;
+        EXPECT_NEAR(disabled.alpha, 0.40, 0.01);
+      }
+    }
   }
   applyTheme(buildTheme(TavroThemeKind::paper));
 }
