@@ -1,11 +1,12 @@
 // Files that cost more than their size or lock the author out, met as an
 // author meets them: a project folder holding files whose names are not
-// UTF-8 opens, takes its snapshots and says which files it leaves out, and a
+// UTF-8 opens, takes its snapshots and says which files it leaves out, a
 // Word file of a few kilobytes that refers to one long footnote thousands of
-// times imports as a document no larger than the file holds; a codex with
-// one damaged entry shows the others and names the one it leaves out; a
-// document of more paragraphs than a document opened may have is named, and
-// the project's other documents open.
+// times imports as a document no larger than the file holds, and one whose
+// relationships name its megabyte of notes thousands of times imports at
+// once; a codex with one damaged entry shows the others and names the one
+// it leaves out; a document of more paragraphs than a document opened may
+// have is named, and the project's other documents open.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -43,6 +44,38 @@ std::string writeFootnoteFile(const std::string& folder) {
   std::ofstream(parts + "/word/footnotes.xml") << "<w:footnotes " << w << "><w:footnote w:id=\"1\"><w:p><w:r><w:t>"
                                                << note << "</w:t></w:r></w:p></w:footnote></w:footnotes>";
   const std::string file = folder + "/Notes.docx";
+  const std::string command = "cd '" + parts + "' && zip -q -X -r '" + file + "' word";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return file;
+}
+
+// A Word file whose relationships name its one notes part, a megabyte of
+// 20,000 footnotes, 6,000 times, packed by zip. It once took 80 s to read,
+// the part read once for each time it was named.
+std::string writeNamedNotesFile(const std::string& folder) {
+  const std::string parts = folder + "/named-parts";
+  fs::create_directories(parts + "/word/_rels");
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  std::ofstream(parts + "/word/document.xml")
+      << "<w:document " << w << "><w:body><w:p><w:r><w:t>Named</w:t><w:footnoteReference w:id=\"7\"/></w:r></w:p>"
+      << "</w:body></w:document>";
+  std::ofstream rels(parts + "/word/_rels/document.xml.rels");
+  rels << "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (int i = 0; i < 6000; ++i) {
+    rels << "<Relationship Id=\"rId" << i
+         << "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\" "
+            "Target=\"footnotes.xml\"/>";
+  }
+  rels << "</Relationships>";
+  rels.close();
+  std::ofstream notes(parts + "/word/footnotes.xml");
+  notes << "<w:footnotes " << w << ">";
+  for (int id = 1; id <= 20'000; ++id) {
+    notes << "<w:footnote w:id=\"" << id << "\"><w:p><w:r><w:t>Note " << id << "</w:t></w:r></w:p></w:footnote>";
+  }
+  notes << "</w:footnotes>";
+  notes.close();
+  const std::string file = folder + "/Named.docx";
   const std::string command = "cd '" + parts + "' && zip -q -X -r '" + file + "' word";
   EXPECT_EQ(std::system(command.c_str()), 0);
   return file;
@@ -108,6 +141,19 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
       "the imported document referring to its footnote again");
   const std::string text = program.waitFor(Query::byIdPrefix("doc-")).text();
   EXPECT_LT(text.size(), 400'000u);
+
+  const std::string named = writeNamedNotesFile(home.path());
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.import"), "manage.screen");
+  input::click(program.waitFor(Query::byId("import.new")));
+  program.waitFor(Query::byRole("file chooser"));
+  input::type(named + "\n");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byIdPrefix("doc-")).text().find("Named [Footnote: Note 7]") != std::string::npos;
+      },
+      "the document whose notes part is named 6,000 times, with its footnote");
   EXPECT_EQ(program.close(), 0);
   std::string imported;
   for (const auto& entry : fs::directory_iterator(fs::path(library.projectFolder).parent_path())) {
