@@ -6,17 +6,21 @@
 // relationships name its megabyte of notes thousands of times imports at
 // once; a codex with one damaged entry shows the others and names the one
 // it leaves out; a document of more paragraphs than a document opened may
-// have is named, and the project's other documents open.
+// have is named, and the project's other documents open; a library
+// database cut short, overwritten or emptied sets aside what it cannot
+// read, lists the project folders again and says so.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,6 +231,64 @@ TEST(HostileFilesJourney, ADocumentOfTooManyParagraphsIsNamedAndTheOtherScenesOp
   program.waitUntilGone(Query::byId("shell.problem.message"));
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(readFile(library.projectFolder + "/" + file), letters);
+}
+
+// The damaged copies beside the library database.
+std::vector<std::string> damagedCopies(const std::string& supportFolder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(supportFolder)) {
+    if (entry.path().filename().string().starts_with("tavro.damaged-")) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAndSaysSo) {
+  struct Damage {
+    const char* name;
+    std::function<void(const std::string&)> apply;
+    bool setAside;
+  };
+  const std::vector<Damage> damages{
+      {"cut in half", [](const std::string& file) { fs::resize_file(file, fs::file_size(file) / 2); }, true},
+      {"random bytes",
+       [](const std::string& file) {
+         std::string noise(fs::file_size(file), '\0');
+         std::uint32_t state = 2027;
+         for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << noise;
+       },
+       true},
+      {"emptied", [](const std::string& file) { fs::resize_file(file, 0); }, false},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    ScratchHome home;
+    const LibraryProject harbour = makeLibraryWithProject(home.path(), "Harbour Lights");
+    const LibraryProject salt = makeLibraryWithProject(home.path(), "Salt Roads");
+    const std::string database = harbour.supportFolder + "/tavro.sqlite";
+    damage.apply(database);
+    const std::string damagedBytes = readFile(database).value_or("");
+
+    Program program(home);
+    program.activate();
+    const Element notice = program.waitFor(Query::byId("library.foundAgain.text"));
+    const std::vector<std::string> copies = damagedCopies(harbour.supportFolder);
+    ASSERT_EQ(copies.size(), damage.setAside ? 1u : 0u);
+    const std::string root = "\"" + home.path() + "/Tavro\"";
+    EXPECT_EQ(notice.name(), damage.setAside
+                                 ? "Tavro's list of projects could not be read, so it was set aside as \"" +
+                                       copies.front() + "\" and a new one was made: 2 projects in " + root +
+                                       " are listed again."
+                                 : "Tavro's list of projects was empty: 2 projects in " + root + " are listed again.");
+    if (damage.setAside) EXPECT_EQ(readFile(copies.front()), damagedBytes);
+    program.waitFor(Query::byIdPrefix("doc-"));
+    input::press("alt+1");
+    program.clickInView(Query::byId("manage.switch"), "manage.screen");
+    program.waitFor(Query::byId("projects.screen"));
+    program.waitFor(Query::byId("project." + harbour.id));
+    program.waitFor(Query::byId("project." + salt.id));
+    EXPECT_EQ(program.close(), 0);
+  }
 }
 
 }  // namespace

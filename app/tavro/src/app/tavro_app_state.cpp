@@ -241,6 +241,12 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   inputMode_ = settings_->state().preferredInputMode;
   platform::detach(shell_->start(settings_->state().onboardingDone));
   ai_->start(std::move(ownKeysRead));
+  if (services.startNotice) {
+    // Long enough to read a path in: it says where the lost library went.
+    platform::ui::SnackBar bar(*services.startNotice, std::chrono::seconds(30));
+    bar.key = "library.foundAgain";
+    messenger_.show(std::move(bar));
+  }
 }
 
 void TavroAppState::makeVoiceTakes() {

@@ -1,12 +1,21 @@
 #include "tavro/data/app_database.hpp"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
 namespace tavro::data {
 
 namespace {
 
 // Runs on the worker before the first statement: creates the tables of a
 // new file and refuses a file of any other version.
-void prepareSchema(const std::string& path, platform::SqlSession& session) {
+void prepareSchema(const std::string& path, platform::SqlSession& session, std::atomic<bool>& madeTables) {
   std::int64_t version = 0;
   try {
     version = session.query("PRAGMA user_version").at(0).integer("user_version");
@@ -27,6 +36,7 @@ void prepareSchema(const std::string& path, platform::SqlSession& session) {
   script += "PRAGMA user_version = " + std::to_string(AppDatabase::schemaVersion) + "; COMMIT;";
   try {
     session.executeScript(script);
+    madeTables = true;
   } catch (...) {
     try {
       session.executeScript("ROLLBACK");
@@ -42,7 +52,7 @@ const TableSchema& schemaAt(std::size_t index) { return *AppDatabase::allSchemaE
 }  // namespace
 
 AppDatabase::AppDatabase(std::string path)
-    : sql_(path, [path](platform::SqlSession& session) { prepareSchema(path, session); }),
+    : sql_(path, [path, made = madeTables_](platform::SqlSession& session) { prepareSchema(path, session, *made); }),
       projects_(sql_, schemaAt(0)),
       journalEntries_(sql_, schemaAt(1)),
       writingDays_(sql_, schemaAt(2)),
@@ -60,6 +70,97 @@ Task<void> AppDatabase::transaction(std::vector<SqlStatement> statements) {
     for (const SqlStatement& statement : statements) session.execute(statement.sql, statement.args);
   });
   co_await pending;
+}
+
+Task<std::optional<std::string>> AppDatabase::firstFault() {
+  // One fault is enough to know the file cannot be trusted.
+  Task<std::vector<platform::SqlRow>> checking = sql_.query("PRAGMA quick_check(1)");
+  std::vector<platform::SqlRow> rows = co_await checking;
+  const std::string verdict = rows.empty() ? std::string("no answer") : rows.front().text("quick_check");
+  if (verdict == "ok") co_return std::nullopt;
+  co_return verdict;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// SQLite's own word that the file is not what a database must be, as
+// against a file that is busy, locked or out of reach for now.
+bool isDamage(int code) { return code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */; }
+
+// "tavro.sqlite" becomes "tavro.damaged-2026-12-31-16-03-50.sqlite", in
+// local time, with "-2", "-3", ... after the time when that name is taken.
+std::string damagedName(const fs::path& path, std::chrono::system_clock::time_point now, int counter) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
+  std::string name = path.stem().string() + ".damaged-" + stamp;
+  if (counter > 1) name += "-" + std::to_string(counter);
+  return (path.parent_path() / (name + path.extension().string())).string();
+}
+
+void moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    throw std::system_error(errno, std::generic_category(),
+                            "The database \"" + from + "\" cannot be moved to \"" + to + "\"");
+  }
+}
+
+// Moves the database and the journals SQLite keeps beside it (which must
+// never meet the new file) to one new name; returns that name.
+std::string setAside(const std::string& path, std::chrono::system_clock::time_point now) {
+  std::string target;
+  for (int counter = 1;; ++counter) {
+    target = damagedName(path, now, counter);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) break;
+    if (errno != EEXIST) {
+      throw std::system_error(errno, std::generic_category(),
+                              "The database \"" + path + "\" cannot be read, nor moved aside to \"" + target + "\"");
+    }
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    struct stat info {};
+    if (::lstat((path + suffix).c_str(), &info) == 0) moveWithoutReplacing(path + suffix, target + suffix);
+  }
+  const int folder = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return target;
+}
+
+}  // namespace
+
+Task<OpenedAppDatabase> openAppDatabase(std::string path, std::chrono::system_clock::time_point now) {
+  OpenedAppDatabase opened;
+  opened.database = std::make_unique<AppDatabase>(path);
+  std::optional<std::string> fault;
+  try {
+    Task<std::optional<std::string>> checking = opened.database->firstFault();
+    fault = co_await checking;
+  } catch (const platform::SqlError& error) {
+    if (!isDamage(error.code())) throw;
+    fault = error.what();
+  }
+  if (!fault) co_return opened;
+
+  Task<> closing = opened.database->close();
+  co_await closing;
+  opened.setAsideAs = setAside(path, now);
+  // Made as the author's alone, as the file it replaces was.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    throw std::system_error(errno, std::generic_category(), "A new database \"" + path + "\" cannot be made");
+  }
+  ::close(fd);
+  opened.database = std::make_unique<AppDatabase>(path);
+  Task<void> making = opened.database->custom("PRAGMA user_version");
+  co_await making;
+  co_return opened;
 }
 
 }  // namespace tavro::data

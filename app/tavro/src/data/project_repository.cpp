@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -255,6 +256,32 @@ Task<ProjectSummary> ProjectRepository::registerFolder(std::string path, bool ba
   }
   Task<ProjectSummary> summaryReading = require(meta.id);
   co_return co_await summaryReading;
+}
+
+Task<ProjectRepository::FoundAgain> ProjectRepository::registerFoldersUnderRoot() {
+  std::error_code error;
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(root_, error)) {
+    const std::string name = entry.path().filename().string();
+    // Hidden names are the library's own: deleted projects, creations.
+    if (name.starts_with(".") || !name.ends_with(".tavro")) continue;
+    if (!entry.is_directory(error) || entry.is_symlink(error)) continue;
+    if (!fs::exists(fs::symlink_status(entry.path() / "project.json", error))) continue;
+    folders.push_back(entry.path());
+  }
+  std::sort(folders.begin(), folders.end());
+  FoundAgain found;
+  for (const fs::path& folder : folders) {
+    std::optional<ProjectSummary> listed;
+    try {
+      Task<ProjectSummary> registering = registerFolder(folder.string());
+      listed = co_await registering;
+    } catch (const std::exception&) {
+      found.unreadable.push_back(folder.filename().string());
+    }
+    if (listed) found.listed.push_back(std::move(*listed));
+  }
+  co_return found;
 }
 
 Task<ProjectSummary> ProjectRepository::duplicate(std::string id) {

@@ -64,6 +64,39 @@ data::JournalRescue::Places journalRescuePlaces(const std::string& supportFolder
 
 }  // namespace
 
+namespace {
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> libraryFoundAgainNotice(const std::optional<std::string>& setAsideAs,
+                                                   const data::ProjectRepository::FoundAgain& found,
+                                                   const std::string& projectsRoot) {
+  const std::size_t listed = found.listed.size();
+  if (!setAsideAs && listed == 0 && found.unreadable.empty()) return std::nullopt;
+  const std::string where = "\"" + projectsRoot + "\"";
+  const std::string projects = listed == 0 ? "no projects were found in " + where
+                                           : counted(listed, "project", "projects") + " in " + where +
+                                                 (listed == 1 ? " is" : " are") + " listed again";
+  std::string text = setAsideAs ? "Tavro's list of projects could not be read, so it was set aside as \"" +
+                                      *setAsideAs + "\" and a new one was made: " + projects + "."
+                                : "Tavro's list of projects was empty: " + projects + ".";
+  if (!found.unreadable.empty()) {
+    text += " " + counted(found.unreadable.size(), "folder", "folders") + " could not be read and " +
+            (found.unreadable.size() == 1 ? "is" : "are") + " not listed: " + joined(found.unreadable) + ".";
+  }
+  return text;
+}
+
 platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, std::string fallback) {
   if (auto stored = preferences.getString("projectsRoot")) co_return *stored;
   co_await preferences.setString("projectsRoot", fallback);
@@ -116,14 +149,24 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
 
   std::string databasePath = services->supportFolder + "/" + data::AppDatabase::fileName;
   makeDatabasePrivate(databasePath);
-  services->database = std::make_unique<data::AppDatabase>(databasePath);
+  // A damaged database is set aside and the library found again below; a
+  // file of a newer version, or one that cannot be reached at all, must
+  // stop the start here, not fail every later statement.
+  data::OpenedAppDatabase opened;
+  std::optional<std::string> openFailure;
   try {
-    // The database opens lazily; a file that is no database of ours must
-    // stop the start here, not fail every later statement.
-    co_await services->database->custom("PRAGMA user_version");
+    platform::Task<data::OpenedAppDatabase> opening = data::openAppDatabase(databasePath, options.clock->wallNow());
+    opened = co_await opening;
   } catch (const std::exception& failure) {
-    throw StartupError("Tavro cannot open its database " + databasePath + ": " + failure.what());
+    openFailure = failure.what();
   }
+  if (openFailure) {
+    // The reason names the file already, mostly.
+    const bool named = openFailure->find(databasePath) != std::string::npos;
+    throw StartupError("Tavro cannot open its database" + (named ? std::string() : " " + databasePath) + ": " +
+                       *openFailure + (openFailure->ends_with(".") ? "" : "."));
+  }
+  services->database = std::move(opened.database);
 
   services->preferences = co_await PreferencesStore::open(services->supportFolder);
   std::string projectsRoot =
@@ -132,6 +175,13 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
 
   services->projects = std::make_unique<data::ProjectRepository>(*services->database, projectsRoot, *options.clock);
   co_await services->projects->removeUnfinishedCreations();
+  // A library that starts empty, new or emptied, lists the project folders
+  // under the root again: each holds its own project file.
+  if (services->database->madeTables()) {
+    platform::Task<data::ProjectRepository::FoundAgain> finding = services->projects->registerFoldersUnderRoot();
+    const data::ProjectRepository::FoundAgain found = co_await finding;
+    services->startNotice = libraryFoundAgainNotice(opened.setAsideAs, found, projectsRoot);
+  }
   services->session = std::make_unique<data::ProjectSession>(*services->projects);
   auto voiceModels = openVoiceModels(services->supportFolder + "/models", *services->preferences);
   bool voiceOnDefault = !voiceModels->installed().empty();

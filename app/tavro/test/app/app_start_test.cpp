@@ -199,8 +199,15 @@ TEST_F(AppStart, AChangeRightBeforeClosingTheWindowIsSaved) {
   EXPECT_TRUE(savedOnDisk("Typed a moment before closing"));
 }
 
+// A damaged database is set aside and the start goes on; one a later
+// version of the program wrote is no damage, and is left for it.
 TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
-  services::testing::writeFile(support() + "/tavro.sqlite", std::string(4096, 'x'));
+  std::filesystem::create_directories(support());
+  {
+    platform::SqlDatabase later(support() + "/tavro.sqlite", nullptr);
+    services::testing::await(later.execute("PRAGMA user_version = 7"));
+    services::testing::await(later.close());
+  }
   StartOptions options;
   options.services.applicationId = kAppId;
   options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
@@ -208,6 +215,7 @@ TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
   auto starting = main(view_, std::move(options));
   EXPECT_EQ(platform::testing::waitUntilDone(starting, kLimit), nullptr);
   EXPECT_NE(failure_.find("tavro.sqlite"), std::string::npos) << failure_;
+  EXPECT_NE(failure_.find("schema version 7"), std::string::npos) << failure_;
   EXPECT_EQ(TavroApp::of(view_), nullptr);
 }
 

@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
+#include <functional>
 
 namespace tavro::data {
 namespace {
@@ -266,6 +269,113 @@ TEST(DatabaseRowsTest, TextFormsListEveryFieldAndSlot) {
   NameTermsCompanion record = NameTermsCompanion::insert("p1", "Ann", "manual");
   EXPECT_EQ(toString(record), "NameTermsCompanion(projectId: p1, term: Ann, source: manual, enabled: absent)");
   EXPECT_NE(RowHash{}(term), RowHash{}(NameTerm{"p1", "Ann", "manual", false}));
+}
+
+std::string readBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// 2026-12-31 16:03:50 in local time.
+std::chrono::system_clock::time_point lateOnNewYearsEve() {
+  std::tm local{};
+  local.tm_year = 126;
+  local.tm_mon = 11;
+  local.tm_mday = 31;
+  local.tm_hour = 16;
+  local.tm_min = 3;
+  local.tm_sec = 50;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+// A healthy database with two projects and a journal entry in pages of its own.
+void writeLibrary(const std::string& path) {
+  AppDatabase database(path);
+  await(database.projects().insert(novel("p1")));
+  await(database.projects().insert(novel("p2")));
+  await(
+      database.journalEntries().insert(JournalEntriesCompanion::insert("p1", "d1", std::string(200'000, 'w'), at(5))));
+  await(database.close());
+}
+
+TEST_F(AppDatabaseTest, OpeningAtStartSetsADamagedFileAsideWholeAndMakesANewOne) {
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+  };
+  const std::vector<Case> cases{
+      {"cut in half", [&] { std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); }},
+      {"a page's header overwritten",
+       [&] {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(65536);
+         file << std::string(16, '\x5a');
+       }},
+      {"no database", [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(70'000, '\x17'); }},
+  };
+  for (const Case& damaged : cases) {
+    SCOPED_TRACE(damaged.name);
+    std::filesystem::remove_all(folder / "");
+    std::filesystem::create_directories(folder / "");
+    writeLibrary(path);
+    damaged.damage();
+    std::ofstream(path + "-journal", std::ios::binary) << "a journal of the damaged file";
+    const std::string bytes = readBytes(path);
+
+    OpenedAppDatabase opened = await(openAppDatabase(path, lateOnNewYearsEve()));
+    const std::string aside = folder / "tavro.damaged-2026-12-31-16-03-50.sqlite";
+    ASSERT_EQ(opened.setAsideAs, aside);
+    // SQLite clears a journal that is none of its file's; none meets the new file.
+    EXPECT_THAT(namesIn(folder / ""),
+                ::testing::ElementsAre("tavro.damaged-2026-12-31-16-03-50.sqlite", "tavro.sqlite"));
+    EXPECT_EQ(readBytes(aside), bytes) << "the damaged file is kept as it was";
+    EXPECT_TRUE(opened.database->madeTables());
+    EXPECT_TRUE(await(opened.database->projects().select()).empty());
+    await(opened.database->close());
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+
+    // Damaged again within the same second: a name of its own.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(70'000, '\x17');
+    OpenedAppDatabase second = await(openAppDatabase(path, lateOnNewYearsEve()));
+    EXPECT_EQ(second.setAsideAs, folder / "tavro.damaged-2026-12-31-16-03-50-2.sqlite");
+    EXPECT_EQ(readBytes(aside), bytes);
+    await(second.database->close());
+  }
+}
+
+TEST_F(AppDatabaseTest, OpeningAtStartLeavesAHealthyAnEmptiedOrANewerFileInPlace) {
+  writeLibrary(path);
+  {
+    OpenedAppDatabase opened = await(openAppDatabase(path, lateOnNewYearsEve()));
+    EXPECT_FALSE(opened.setAsideAs);
+    EXPECT_FALSE(opened.database->madeTables());
+    EXPECT_EQ(await(opened.database->projects().select()).size(), 2u);
+    await(opened.database->close());
+  }
+  // An emptied file is a database with nothing in it: its tables are made.
+  std::filesystem::resize_file(path, 0);
+  {
+    OpenedAppDatabase opened = await(openAppDatabase(path, lateOnNewYearsEve()));
+    EXPECT_FALSE(opened.setAsideAs);
+    EXPECT_TRUE(opened.database->madeTables());
+    await(opened.database->close());
+  }
+  // A later version's file is no damage: nothing is moved.
+  {
+    SqlDatabase other(path, nullptr);
+    await(other.execute("PRAGMA user_version = 2"));
+    await(other.close());
+  }
+  EXPECT_THROW(await(openAppDatabase(path, lateOnNewYearsEve())), SqlError);
+  EXPECT_THAT(namesIn(folder / ""), ::testing::ElementsAre("tavro.sqlite"));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <tavro_platform/sql/sql_database.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -143,14 +145,92 @@ TEST_F(FirstStart, AnInstalledModelLeadsTheDictationOrder) {
   close(services);
 }
 
-TEST_F(FirstStart, FailsWithAMessageWhenTheDatabaseIsNoDatabase) {
-  testing::writeFile(support() + "/tavro.sqlite", std::string(4096, 'x'));
-  try {
-    start();
-    FAIL() << "started";
-  } catch (const StartupError& error) {
-    EXPECT_NE(std::string(error.what()).find(support() + "/tavro.sqlite"), std::string::npos) << error.what();
+std::vector<std::string> listedIds(AppServices& services) {
+  std::vector<std::string> ids;
+  for (const data::ProjectSummary& project : await(services.projects->list())) ids.push_back(project.id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<std::string> damagedCopies(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("tavro.damaged-")) found.push_back(entry.path().string());
   }
+  return found;
+}
+
+// A library database cut short, overwritten or emptied once kept the author
+// from every project, or hid them all: now the start sets a damaged file
+// aside, whole, makes a new one and lists the project folders again.
+TEST_F(FirstStart, ALostLibraryIsFoundAgainFromTheProjectFolders) {
+  struct Damage {
+    const char* name;
+    std::function<void(const std::string&)> apply;
+    bool setAside;
+  };
+  const std::vector<Damage> damages{
+      {"cut in half",
+       [](const std::string& path) { std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); }, true},
+      {"random bytes",
+       [](const std::string& path) {
+         std::string noise(200'000, '\0');
+         std::uint32_t state = 12345;
+         for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+         testing::writeFile(path, noise);
+       },
+       true},
+      {"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); }, false},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    std::filesystem::remove_all(home());
+    auto first = start();
+    const std::string root = first->projects->root();
+    std::vector<std::string> made{await(first->projects->create("Harbour Lights", format::ProjectType::novel)).id,
+                                  await(first->projects->create("Salt", format::ProjectType::screenplay)).id};
+    std::sort(made.begin(), made.end());
+    EXPECT_FALSE(first->startNotice);
+    close(first);
+    // A folder that is no project is left alone and not counted.
+    std::filesystem::create_directories(root + "/Broken.tavro");
+    testing::writeFile(root + "/Broken.tavro/project.json", "{");
+    const std::string database = support() + "/tavro.sqlite";
+    damage.apply(database);
+    const std::string damagedBytes = testing::readFile(database);
+
+    auto again = start();
+    EXPECT_EQ(listedIds(*again), made);
+    const std::vector<std::string> copies = damagedCopies(support());
+    ASSERT_EQ(copies.size(), damage.setAside ? 1u : 0u);
+    std::string expected;
+    if (damage.setAside) {
+      EXPECT_EQ(testing::readFile(copies.front()), damagedBytes) << "the damaged copy is kept as it was";
+      EXPECT_TRUE(copies.front().ends_with(".sqlite")) << copies.front();
+      expected = "Tavro's list of projects could not be read, so it was set aside as \"" + copies.front() +
+                 "\" and a new one was made: 2 projects in \"" + root + "\" are listed again.";
+    } else {
+      expected = "Tavro's list of projects was empty: 2 projects in \"" + root + "\" are listed again.";
+    }
+    expected += " 1 folder could not be read and is not listed: Broken.tavro.";
+    EXPECT_EQ(again->startNotice.value_or("none"), expected);
+    EXPECT_EQ(modeOf(database), 0600u);
+    close(again);
+
+    // The mended library is the library from now on: nothing more to say.
+    std::filesystem::remove_all(root + "/Broken.tavro");
+    auto third = start();
+    EXPECT_EQ(listedIds(*third), made);
+    EXPECT_FALSE(third->startNotice) << *third->startNotice;
+    close(third);
+  }
+}
+
+TEST_F(FirstStart, AFirstDayHasNothingToSay) {
+  auto services = start();
+  EXPECT_FALSE(services->startNotice);
+  EXPECT_TRUE(listedIds(*services).empty());
+  close(services);
 }
 
 TEST_F(FirstStart, FailsWithAMessageWhenTheFoldersCannotBeMade) {

@@ -5,7 +5,11 @@
 
 #include <tavro_platform/sql/sql_database.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,14 @@ class AppDatabase {
 
   const std::string& path() const { return sql_.path(); }
 
+  // Whether this connection made the tables: the file was new, or held no
+  // tables of ours (an emptied file). Known once a first statement has run.
+  bool madeTables() const { return madeTables_->load(); }
+
+  // Reads every page of the file: the first fault SQLite finds, or none.
+  // A file that is no database, or one cut short, fails with SQLite's error.
+  Task<std::optional<std::string>> firstFault();
+
   Table<Project>& projects() { return projects_; }
   Table<JournalEntry>& journalEntries() { return journalEntries_; }
   Table<WritingDay>& writingDays() { return writingDays_; }
@@ -44,6 +56,8 @@ class AppDatabase {
   Task<> close() { return sql_.close(); }
 
  private:
+  // Set on the worker by the schema step, read on the main loop after it.
+  std::shared_ptr<std::atomic<bool>> madeTables_ = std::make_shared<std::atomic<bool>>(false);
   platform::SqlDatabase sql_;
   Table<Project> projects_;
   Table<JournalEntry> journalEntries_;
@@ -51,5 +65,20 @@ class AppDatabase {
   Table<NameTerm> nameTerms_;
   Table<Changeset> changesets_;
 };
+
+// What opening the database at start found.
+struct OpenedAppDatabase {
+  std::unique_ptr<AppDatabase> database;
+  // Where the file that could not be read was moved, when it was.
+  std::optional<std::string> setAsideAs;
+};
+
+// Opens the database at path and reads it through. A file that SQLite finds
+// damaged, or that is no database, is moved beside it under a name that
+// says so and when (never removed, the files SQLite keeps beside it with
+// it), and a new database takes its place. Any other failure, such as a
+// file another program keeps busy or a new database that cannot be made,
+// passes to the caller with nothing moved.
+Task<OpenedAppDatabase> openAppDatabase(std::string path, std::chrono::system_clock::time_point now);
 
 }  // namespace tavro::data

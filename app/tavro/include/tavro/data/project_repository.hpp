@@ -46,6 +46,15 @@ class ProjectRepository {
   // row also says the project was backed up at that moment, as a folder
   // just restored from its backup is.
   Task<ProjectSummary> registerFolder(std::string path, bool backedUp = false);
+  // Lists again the projects whose folders are under the root, as when the
+  // library was lost: each "<name>.tavro" folder holding a project file is
+  // entered as registerFolder does, in name order. A folder that cannot be
+  // read is left as it is and named among the unreadable.
+  struct FoundAgain {
+    std::vector<ProjectSummary> listed;
+    std::vector<std::string> unreadable;  // folder names
+  };
+  Task<FoundAgain> registerFoldersUnderRoot();
   // A new, empty folder under the root, made exclusively: the next free
   // "<name>.tavro", "<name> (2).tavro", ... even against other processes; no row.
   Task<std::string> newProjectFolder(std::string title);

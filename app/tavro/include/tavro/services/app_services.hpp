@@ -67,6 +67,9 @@ struct AppServices {
   std::unique_ptr<data::JournalRescue> journalRescue;
   std::unique_ptr<data::DocumentRepository> documents;
   PlatformServices platform;
+  // What the start had to mend, said to the author once the window shows:
+  // a library found again after its database was lost.
+  std::optional<std::string> startNotice;
 };
 
 // A start-up failure the author is told about: no support folder, a
@@ -98,6 +101,13 @@ struct ServiceOptions {
 // folder is gone: it is made again), else fallback, which is stored so the
 // first start fixes the root for every later one.
 platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, std::string fallback);
+
+// The sentence for a library made anew: setAsideAs is where the database
+// that could not be read went (none when the file was new or emptied).
+// None when nothing was lost and nothing found, as on a first day.
+std::optional<std::string> libraryFoundAgainNotice(const std::optional<std::string>& setAsideAs,
+                                                   const data::ProjectRepository::FoundAgain& found,
+                                                   const std::string& projectsRoot);
 
 // Builds every service; throws StartupError for a failure the application
 // cannot start without.
