@@ -15,7 +15,21 @@ namespace {
 constexpr std::string_view stagedSuffix = ".tavro-tmp";
 }
 
-std::string stagedPathFor(const std::string& path) { return path + "." + newId(6) + std::string(stagedSuffix); }
+// A file system takes names of at most 255 bytes: the staged name keeps the
+// end it adds and gives up the end of a long name before it, never inside
+// a UTF-8 sequence, so the staged file is still listed as the folder's own.
+std::string stagedPathFor(const std::string& path) {
+  constexpr std::size_t longestName = 255;
+  const std::string added = "." + newId(6) + std::string(stagedSuffix);
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t nameEnd = path.size();
+  if (nameEnd - nameStart + added.size() > longestName) {
+    nameEnd = nameStart + (longestName - added.size());
+    while (nameEnd > nameStart + 1 && (static_cast<unsigned char>(path[nameEnd]) & 0xC0) == 0x80) --nameEnd;
+  }
+  return path.substr(0, nameEnd) + added;
+}
 
 bool isStagedPath(const std::string& path) { return path.ends_with(stagedSuffix); }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "tavro_format/errors.hpp"
+#include "tavro_format/snapshots.hpp"
+
+#include <tavro_text/utf.hpp>
 
 #include <tavro_platform/testing/small_disk.hpp>
 
@@ -147,6 +150,36 @@ TEST_F(LocalFsBackendTest, NamesThatAreNotUtf8AreLeftOutAndShownEscaped) {
   EXPECT_EQ(waitUntilDone(backend.unlisted("plan")), Paths{"plan/x\\xE9.md"});
   MemoryBackend memory;
   EXPECT_TRUE(waitUntilDone(memory.unlisted()).empty());
+}
+
+// A name of up to 255 bytes is legal on the disk, and once could not be
+// written or restored: the temporary name beside it passed the limit.
+TEST_F(LocalFsBackendTest, FilesWithTheLongestNamesAreWrittenAndRestored) {
+  const std::string e = "\xc3\xa9";  // two bytes: a cut must not split it
+  std::string accents;
+  while (accents.size() < 250) accents += e;
+  const std::vector<std::string> names{std::string(237, 'a') + ".md", std::string(245, 'b') + ".md",
+                                       std::string(252, 'c') + ".md",
+                                       std::string(200, 'd') + e + std::string(49, 'd') + ".md", "f" + accents + ".md"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    ASSERT_LE(name.size(), 255u);
+    const std::string path = "text/" + name;
+    waitUntilDone(backend.write(path, bytesOf("first")));
+    waitUntilDone(backend.write(path, bytesOf("second")));
+    EXPECT_EQ(stringOf(*waitUntilDone(backend.read(path))), "second");
+    EXPECT_EQ(waitUntilDone(backend.listStaged("text")), Paths{});
+    const std::string staged = stagedPathFor(path);
+    EXPECT_LE(staged.size() - std::string("text/").size(), 255u);
+    EXPECT_TRUE(hasStagedPathForm(staged)) << staged;
+    EXPECT_TRUE(text::isValidUtf8(staged)) << staged;
+  }
+  // A snapshot holding such files restores them whole.
+  SnapshotStore store(backend);
+  const SnapshotManifest saved = waitUntilDone(store.create(SnapshotReason::manual));
+  for (const std::string& name : names) waitUntilDone(backend.write("text/" + name, bytesOf("third")));
+  waitUntilDone(store.restore(saved.id));
+  for (const std::string& name : names) EXPECT_EQ(stringOf(*waitUntilDone(backend.read("text/" + name))), "second");
 }
 
 // A link inside the project, to a folder or a file outside it: every

@@ -66,7 +66,8 @@ class StorageBackend {
   virtual Task<void> remove(std::string path) = 0;
 
   // Stages bytes beside path under a temporary name (path + "." + 6 hex
-  // digits + ".tavro-tmp") without touching path, and returns that name.
+  // digits + ".tavro-tmp", the end of a file name too long for that cut
+  // off first) without touching path, and returns that name.
   // A verified write checks the staged copy before it replaces anything.
   virtual Task<std::string> writeStaged(std::string path, Bytes bytes);
   // Puts a staged file in place of its target in one step.
