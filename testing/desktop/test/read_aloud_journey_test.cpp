@@ -160,3 +160,52 @@ TEST(ReadAloudJourney, TheSwitchThatHidesReadAloudSaysSoAndTurnsItOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Hear it" in the pronunciation dialog speaks the spelling typed there,
+// heard at the sound server's sink, and saves nothing.
+TEST(ReadAloudJourney, HearItInPronounceAsSpeaksTheSpellingTyped) {
+  tavro::audio::PulseServer sound;
+  const std::string problem = sound.start();
+  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
+  ScratchHome home;
+  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(project.supportFolder + "/preferences.json")
+      << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
+  tavro::audio::SinkRecording sink;
+  const std::string recorder = sink.start(home.path() + "/sink.f32");
+  TAVRO_REQUIRE_TOOL(recorder.empty(), recorder);
+
+  StartOptions start(home.path());
+  start.environment = sound.clientEnvironment();
+  Program program(start);
+  program.activate();
+  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("Julio went home.");
+  program.waitForText(editor, "Julio went home.");
+  const Box from = editor.characterBox(0);
+  const Box to = editor.characterBox(5);
+  input::drag({from.x + 1, from.y + from.height / 2}, {to.x + 1, to.y + to.height / 2});
+  program.waitUntil([&] { return editor.selection() == Range{0, 5}; }, "Julio selected");
+  const Box word = editor.characterBox(2);
+  input::rightClick(word.centre());
+  input::click(program.waitFor(Query::byId("write.ctx.pronounceAs")));
+  const Element field = program.waitFor(Query::byId("pronounceAs.field"));
+  program.waitForFocus(Query::byId("pronounceAs.field"));
+  input::press("ctrl+a");
+  input::type("Hoolio");
+  program.waitForText(field, "Hoolio");
+  EXPECT_EQ(tavro::audio::heardSamples(sink.soFar()), 0u) << "nothing spoken before Hear it";
+  input::click(program.waitFor(Query::byId("pronounceAs.hear")));
+  program.waitUntil([&] { return tavro::audio::heardSamples(sink.soFar()) > 0; }, "Hear it heard at the sink");
+  input::click(program.waitFor(Query::byId("pronounceAs.cancel")));
+  program.waitUntilGone(Query::byId("pronounceAs.dialog"));
+  EXPECT_FALSE(std::filesystem::exists(project.projectFolder + "/meta/pronunciations.json"))
+      << "hearing a spelling keeps nothing";
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <tavro/bloc/audio/background_rendering.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/testing/loop.hpp>
 
 #include <cmath>
@@ -63,9 +64,13 @@ class RecordingPrerenderer final : public AudioPrerendererHolder {
                                                      std::string) override {
     co_return segment;
   }
-  platform::Task<std::optional<SegmentAt>> whenMade(std::shared_ptr<editor::EditorOps>, std::string, std::size_t,
-                                                    std::string) override {
-    co_return segment;
+  platform::Task<std::optional<SegmentAt>> whenMade(std::shared_ptr<editor::EditorOps>, std::string nodeId,
+                                                    std::size_t offset, std::string docId) override {
+    calls.push_back("whenMade " + docId + " " + nodeId + " " + std::to_string(offset));
+    if (!made) co_return segment;
+    // Until the test says the audio is there, or that the wait gave up.
+    platform::Task<std::optional<SegmentAt>> waiting = made->task();
+    co_return co_await waiting;
   }
   void play(const SegmentAt& played) override { calls.push_back("play " + played.storeKey); }
   void hold() override { calls.push_back("hold"); }
@@ -77,6 +82,8 @@ class RecordingPrerenderer final : public AudioPrerendererHolder {
   mutable std::vector<std::string> spansAskedFor;
   platform::StreamController<std::string> refreshes;
   std::optional<SegmentAt> segment;
+  // Holds whenMade until completed; none answers with segment at once.
+  std::optional<platform::Completer<std::optional<SegmentAt>>> made;
   bool builtinVoices = false;
   std::vector<std::string> calls;
 };

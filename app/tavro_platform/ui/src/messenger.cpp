@@ -6,6 +6,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
 
 #include <algorithm>
 
@@ -36,6 +37,13 @@ void Messenger::clear() {
   dismissCurrent();
 }
 
+void Messenger::dismiss(const std::string& key) {
+  std::erase_if(waiting_, [&](const SnackBar& bar) { return bar.key == key; });
+  if (!current_ || currentKey_ != key) return;
+  dismissCurrent();
+  showNext();
+}
+
 std::string Messenger::showing() const { return current_ ? currentText_ : ""; }
 
 void Messenger::showNext() {
@@ -49,6 +57,12 @@ void Messenger::showNext() {
   box->set_halign(Gtk::ALIGN_CENTER);
   box->set_valign(Gtk::ALIGN_END);
   box->set_margin_bottom(16);
+  if (bar.busy) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(16, 16);
+    spinner->start();
+    box->pack_start(*spinner, Gtk::PACK_SHRINK);
+  }
   auto* label = keyed(Gtk::make_managed<Gtk::Label>(bar.text), key + ".text");
   label->set_line_wrap(true);
   label->set_xalign(0);
@@ -70,6 +84,7 @@ void Messenger::showNext() {
   makeRoomFor(*box);
   current_ = box;
   currentText_ = bar.text;
+  currentKey_ = bar.key;
   timer_ = clock_.startTimer(bar.duration, [this] {
     dismissCurrent();
     showNext();
@@ -103,6 +118,7 @@ void Messenger::dismissCurrent() {
   giveRoomBack();
   current_ = nullptr;
   currentText_.clear();
+  currentKey_.clear();
 }
 
 }  // namespace tavro::platform::ui

@@ -6,10 +6,14 @@
 #include "tavro_platform/ui/keyed.hpp"
 
 #include <gtest/gtest.h>
+
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
+#include <algorithm>
 
 namespace tavro::platform::ui {
 namespace {
@@ -70,6 +74,36 @@ TEST_F(MessengerTest, ClearRemovesShowingAndWaitingBars) {
   clock.advance(10s);
   EXPECT_EQ(messenger.showing(), "");
   EXPECT_EQ(clock.pendingTimers(), 0u);
+}
+
+// A bar of work under way goes when the work ends, whether it shows by then
+// or still waits behind another; bars of other keys stay.
+TEST_F(MessengerTest, DismissRemovesTheBarsOfAKeyShowingOrWaiting) {
+  Messenger messenger(clock);
+  messenger.attach(host);
+  const auto keyedBar = [](const std::string& text, const std::string& key, bool busy = false) {
+    SnackBar bar(text, 180s);
+    bar.key = key;
+    bar.busy = busy;
+    return bar;
+  };
+  messenger.show(keyedBar("Added.", "added"));
+  messenger.show(keyedBar("Making…", "making", true));
+  messenger.dismiss("making");
+  EXPECT_EQ(messenger.showing(), "Added.") << "the bar that shows is another's";
+  clock.advance(180s);
+  EXPECT_EQ(messenger.showing(), "") << "the waiting bar went";
+
+  messenger.show(keyedBar("Making…", "making", true));
+  messenger.show(keyedBar("Later.", "later"));
+  ASSERT_NE(findKeyed(window, "making"), nullptr);
+  std::vector<Gtk::Widget*> parts = static_cast<Gtk::Box*>(findKeyed(window, "making"))->get_children();
+  EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](Gtk::Widget* part) {
+    return dynamic_cast<Gtk::Spinner*>(part) != nullptr;
+  })) << "work under way shows a spinner";
+  messenger.dismiss("making");
+  EXPECT_EQ(messenger.showing(), "Later.");
+  EXPECT_EQ(findKeyed(window, "making"), nullptr);
 }
 
 TEST_F(MessengerTest, ActionRunsAndDismissesTheBar) {

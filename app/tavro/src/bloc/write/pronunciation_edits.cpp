@@ -1,5 +1,7 @@
 #include "tavro/bloc/write/pronunciation_edits.hpp"
 
+#include <algorithm>
+
 #include "../../data/white_space.hpp"
 
 #include <tavro_platform/text/regex.hpp>
@@ -69,6 +71,23 @@ SpokenChange pronounceHereChange(const editor::SpokenTarget& target, const std::
 SpokenChange pronounceEverywhereChange(const editor::SpokenTarget& target) {
   if (target.say && target.style.empty()) return {SpokenChange::Kind::remove, {}, {}};
   return {};
+}
+
+std::vector<audio::EngineInfo> sayAsEngines(const std::vector<audio::EngineInfo>& engines) {
+  std::vector<audio::EngineInfo> offered;
+  for (const audio::EngineInfo& engine : engines) {
+    const bool here = engine.state == audio::EngineState::builtIn || engine.state == audio::EngineState::installed ||
+                      engine.state == audio::EngineState::keyAdded;
+    if (!here || !engine.roles.count(audio::EngineRole::reads) || !engine.kind) continue;
+    const bool seen = std::any_of(offered.begin(), offered.end(),
+                                  [&](const audio::EngineInfo& kept) { return kept.kind == engine.kind; });
+    if (!seen) offered.push_back(engine);
+  }
+  return offered;
+}
+
+std::string sayAsEngineId(const audio::EngineInfo& engine) {
+  return engine.kind ? std::string(voices::VoiceEngineKind::of(*engine.kind).id) : engine.id;
 }
 
 }  // namespace tavro::bloc

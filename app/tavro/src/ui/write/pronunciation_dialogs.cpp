@@ -2,7 +2,9 @@
 
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/safe_text_field.hpp"
+#include "tavro/ui/speech/engine_picker.hpp"
 
+#include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/bloc/write/pronunciation_edits.hpp>
 #include <tavro/data/pronunciation_repository.hpp>
 #include <tavro_platform/async/completer.hpp>
@@ -14,8 +16,11 @@
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
+
+#include <chrono>
 
 // Every Task is bound to a named local before co_await (g++ 12).
 namespace tavro::ui::write {
@@ -100,13 +105,64 @@ class AnswerDialog : public Gtk::Dialog {
 
 enum Answer { kCancel = 0, kHere = 1, kEverywhere = 2, kSave = 3, kRemove = 4 };
 
+constexpr const char* kMakingKey = "sayAs.making";
+constexpr auto kMakingAtMost = std::chrono::seconds(180);
+
+// Once the segment at the target has audio (or the wait gave up), the
+// notice of its making goes and, with audio, one that offers to play it.
+platform::Task<void> tellWhenMade(std::shared_ptr<editor::EditorOps> ops, editor::SpokenTarget target,
+                                  std::string docId, PronunciationLinks links) {
+  platform::Task<std::optional<bloc::SegmentAt>> waiting =
+      links.prerenderer->whenMade(std::move(ops), target.nodeId, target.start, std::move(docId));
+  const std::optional<bloc::SegmentAt> made = co_await waiting;
+  // Another notice shown meanwhile stays.
+  links.messenger.dismiss(kMakingKey);
+  if (!made) co_return;
+  platform::ui::SnackBar ready("The new audio is ready.", "Play",
+                               [prerenderer = links.prerenderer, segment = *made] { prerenderer->play(segment); });
+  ready.key = "sayAs.ready";
+  ready.actionKey = "sayAs.play";
+  links.messenger.show(std::move(ready));
+}
+
 // Flushes the text with its new marks and, where audio is made ahead, has
-// the document made again from the changed paragraph.
-platform::Task<void> hearNewAudio(const editor::SpokenTarget& target, PronunciationLinks links) {
+// the document made again from the changed paragraph and says when it is.
+// A notice the change itself gave stays until its time is up, the making
+// one after it.
+platform::Task<void> hearNewAudio(const editor::SpokenTarget& target, PronunciationLinks links,
+                                  bool afterItsNotice = false) {
   const auto docId = links.editor.state().docId;
   platform::Task<void> flushing = links.editor.flushNow();
   co_await flushing;
-  if (docId && links.prerenderer) links.prerenderer->renderNow({*docId}, target.nodeId);
+  if (!docId || !links.prerenderer) co_return;
+  links.prerenderer->renderNow({*docId}, target.nodeId);
+  const std::shared_ptr<editor::EditorOps> ops = links.editor.state().ops;
+  // With audio not made ahead nothing is being made: nothing to wait for.
+  const bool madeAhead = !links.settings || links.settings->state().prerenderAudio;
+  if (!ops || !madeAhead) co_return;
+  if (!afterItsNotice) links.messenger.clear();
+  platform::ui::SnackBar making("Making the new audio…", kMakingAtMost);
+  making.key = kMakingKey;
+  making.busy = true;
+  links.messenger.show(std::move(making));
+  platform::detach(tellWhenMade(ops, target, *docId, links));
+}
+
+// The field with its "Hear it" button at the end, which speaks what the
+// field holds now; without a voice to hear it by, the field alone.
+Gtk::Widget* fieldWithHearIt(SafeTextField* field, const std::string& key, const PronunciationLinks& links) {
+  if (!links.readAloud) return field;
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
+  auto* hear = keyed(Gtk::make_managed<Gtk::Button>(), key);
+  hear->set_image(*Gtk::make_managed<Gtk::Image>("audio-speakers-symbolic", Gtk::ICON_SIZE_BUTTON));
+  hear->set_tooltip_text("Hear it");
+  hear->get_accessible()->set_name("Hear it");
+  hear->get_style_context()->add_class("flat");
+  hear->set_valign(Gtk::ALIGN_END);
+  hear->signal_clicked().connect([field, reader = links.readAloud] { reader->say(field->text()); });
+  row->pack_start(*hear, Gtk::PACK_SHRINK);
+  return row;
 }
 
 platform::Task<void> applyChange(const editor::SpokenTarget& target, const bloc::SpokenChange& change,
@@ -159,7 +215,7 @@ platform::Task<void> showSayItAs(Gtk::Widget& from, PronunciationLinks links) {
   dialog->line("Written: " + quoted(target->text));
   auto* field = safeTextField({"Read aloud as", "e.g. Friday the third"}, "sayAs.field", focused());
   field->setText(platform::toUtf8(target->say.value_or(target->text)));
-  dialog->get_content_area()->pack_start(*field, Gtk::PACK_SHRINK);
+  dialog->get_content_area()->pack_start(*fieldWithHearIt(field, "sayAs.hear", links), Gtk::PACK_SHRINK);
   auto* sounds = Gtk::make_managed<Gtk::FlowBox>();
   sounds->set_selection_mode(Gtk::SELECTION_NONE);
   for (const Sound& sound : kSounds) {
@@ -177,13 +233,41 @@ platform::Task<void> showSayItAs(Gtk::Widget& from, PronunciationLinks links) {
   emotion->set_active_id(target->style.emotion ? std::string(editor::speechEmotionName(*target->style.emotion))
                                                : kKeepEmotion);
   dialog->get_content_area()->pack_start(*emotion, Gtk::PACK_SHRINK);
+  auto chosen = std::make_shared<editor::SpeechStyle>(target->style);
+  // Which engine reads the stretch, where there is a choice.
+  const std::vector<audio::EngineInfo> engines =
+      links.speech ? bloc::sayAsEngines(bloc::speechHere(*links.speech).engines) : std::vector<audio::EngineInfo>{};
+  if (engines.size() >= 2) {
+    speech::EnginePickerOptions options;
+    options.label = "Read by";
+    options.choices = engines;
+    options.unsetLabel = "As the words around it";
+    for (const audio::EngineInfo& engine : engines) {
+      if (chosen->engine == bloc::sayAsEngineId(engine)) options.chosen = engine.id;
+    }
+    options.onChanged = [chosen, engines](std::optional<std::string> id) {
+      chosen->engine.reset();
+      for (const audio::EngineInfo& engine : engines) {
+        if (id == engine.id) chosen->engine = bloc::sayAsEngineId(engine);
+      }
+    };
+    auto* picker = keyed(Gtk::make_managed<speech::EnginePicker>(options), "sayAs.engine");
+    // The picker shows the choice it gave.
+    options.onChanged = [picker, chosen, engines, given = options.onChanged](std::optional<std::string> id) {
+      given(id);
+      speech::EnginePickerOptions shown = picker->options();
+      shown.chosen = chosen->engine ? id : std::nullopt;
+      picker->update(shown);
+    };
+    picker->update(options);
+    dialog->get_content_area()->pack_start(*picker, Gtk::PACK_SHRINK);
+  }
   if (target->say) dialog->button("Remove", kRemove, "sayAs.remove", "flat");
   dialog->button("Cancel", kCancel, "sayAs.cancel", "flat");
   dialog->button("Save", kSave, "sayAs.save", "filled");
 
   // Kept as they change: the dialog frees its widgets once answered.
   auto typed = std::make_shared<std::u16string>(platform::toUtf16(field->text()));
-  auto chosen = std::make_shared<editor::SpeechStyle>(target->style);
   field->signalChanged().connect([typed](const std::string& text) { *typed = platform::toUtf16(text); });
   emotion->signal_changed().connect([emotion, chosen] {
     chosen->emotion = editor::speechEmotionByName(emotion->get_active_id().raw());
@@ -219,7 +303,7 @@ platform::Task<void> showPronounceAs(Gtk::Widget& from, PronunciationLinks links
   dialog->line("Written: “" + word + "”");
   auto* field = safeTextField({"Sounds like", "e.g. Hoolio"}, "pronounceAs.field", focused());
   field->setText(target->say ? platform::toUtf8(*target->say) : known.value_or(word));
-  dialog->get_content_area()->pack_start(*field, Gtk::PACK_SHRINK);
+  dialog->get_content_area()->pack_start(*fieldWithHearIt(field, "pronounceAs.hear", links), Gtk::PACK_SHRINK);
   dialog->line("Spell it the way it is said.", "muted");
   dialog->button("Cancel", kCancel, "pronounceAs.cancel", "flat");
   dialog->button("Just here", kHere, "pronounceAs.here", "flat");
@@ -244,7 +328,7 @@ platform::Task<void> showPronounceAs(Gtk::Widget& from, PronunciationLinks links
   platform::ui::SnackBar added("Every “" + word + "” in this book is read as “" + form + "”.");
   added.key = "pronounceAs.added";
   links.messenger.show(std::move(added));
-  platform::Task<void> hearing = hearNewAudio(*target, links);
+  platform::Task<void> hearing = hearNewAudio(*target, links, true);
   co_await hearing;
 }
 

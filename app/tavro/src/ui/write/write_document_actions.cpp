@@ -62,7 +62,11 @@ void WriteDocumentActions::run(const std::string& id) {
 }
 
 PronunciationLinks WriteDocumentActions::pronunciationLinks() const {
-  return {links_.editor, links_.session, links_.messenger, links_.later.prerenderer};
+  PronunciationLinks links{links_.editor, links_.session, links_.messenger, links_.later.prerenderer};
+  links.readAloud = links_.later.readAloud;
+  links.settings = &links_.settings;
+  links.speech = links_.speech ? &*links_.speech : nullptr;
+  return links;
 }
 
 void WriteDocumentActions::readAloud() {

@@ -504,10 +504,11 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
-  attachParagraphMenu(*view_,
-                      {links_.editor, links_.session, links_.messenger, links_.later.prerenderer, &links_.settings,
-                       &links_.planNotes, links_.later.performances, links_.later.ai},
-                      ai_ ? &ai_->markActions() : nullptr);
+  attachParagraphMenu(
+      *view_,
+      {links_.editor, links_.session, links_.messenger, links_.later.prerenderer, &links_.settings, &links_.planNotes,
+       links_.later.performances, links_.later.ai, links_.later.readAloud, links_.speech ? &*links_.speech : nullptr},
+      ai_ ? &ai_->markActions() : nullptr);
   if (state.isScript) {
     scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor, text);
     tools_.pack_start(*scriptBar_, Gtk::PACK_SHRINK);

@@ -90,5 +90,38 @@ TEST(PronunciationEditsTest, PronounceAsHereAndEverywhere) {
   EXPECT_EQ(pronounceEverywhereChange(target(u"Julio")), SpokenChange{});
 }
 
+// "Read by" offers what is here to read, one engine of each kind: the
+// first of two talker models stands for both, and an engine that only
+// makes voices, one still to download and one of no kind are left out.
+TEST(SayAsEngines, TheEnginesHereThatReadOneOfEachKindInOrder) {
+  using audio::EngineRole;
+  using audio::EngineState;
+  using voices::VoiceEngineKindId;
+  const auto row = [](std::string id, EngineState state, std::set<EngineRole> roles,
+                      std::optional<VoiceEngineKindId> kind) {
+    audio::EngineInfo info;
+    info.id = std::move(id);
+    info.state = state;
+    info.roles = std::move(roles);
+    info.kind = kind;
+    return info;
+  };
+  const std::vector<audio::EngineInfo> engines = {
+      row("system", EngineState::builtIn, {EngineRole::reads}, std::nullopt),
+      row("qwen-design", EngineState::installed, {EngineRole::makesVoices}, VoiceEngineKindId::qwen),
+      row("qwen", EngineState::installed, {EngineRole::reads}, VoiceEngineKindId::qwen),
+      row("qwen-light", EngineState::installed, {EngineRole::reads}, VoiceEngineKindId::qwen),
+      row("zezuz", EngineState::canDownload, {EngineRole::reads}, VoiceEngineKindId::zezuz),
+      row("tinyvoca", EngineState::builtIn, {EngineRole::reads}, VoiceEngineKindId::tinyvoca),
+      row("elevenlabs", EngineState::keyAdded, {EngineRole::reads, EngineRole::makesVoices},
+          VoiceEngineKindId::elevenlabs),
+      row("ming", EngineState::cantRun, {EngineRole::reads}, VoiceEngineKindId::ming),
+  };
+  std::vector<std::string> offered;
+  for (const auto& engine : sayAsEngines(engines)) offered.push_back(engine.id + "=" + sayAsEngineId(engine));
+  EXPECT_EQ(offered, (std::vector<std::string>{"qwen=qwen", "tinyvoca=tinyvoca", "elevenlabs=elevenlabs"}));
+  EXPECT_TRUE(sayAsEngines({engines[0], engines[4]}).empty());
+}
+
 }  // namespace
 }  // namespace tavro::bloc

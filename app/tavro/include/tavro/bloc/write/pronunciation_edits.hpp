@@ -1,9 +1,11 @@
 #pragma once
 
+#include <tavro/audio/engines/engine_catalogue.hpp>
 #include <tavro/editor/spoken_marks.hpp>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the "Say it as" and "Pronounce as" dialogs change, apart from the
 // dialogs themselves: which text they apply to, how a sound goes into the
@@ -49,5 +51,13 @@ SpokenChange pronounceHereChange(const editor::SpokenTarget& target, const std::
 // "Pronounce as", "Everywhere in this book": a plain mark there would hide
 // the book's entry, so it goes.
 SpokenChange pronounceEverywhereChange(const editor::SpokenTarget& target);
+
+// The engines "Say it as" offers to read a stretch: those here (built in,
+// installed or with a key) that read aloud and are of an engine kind, the
+// first of each kind only, in the order given.
+std::vector<audio::EngineInfo> sayAsEngines(const std::vector<audio::EngineInfo>& engines);
+
+// The id a spoken mark stores for the engine: its kind's id ("qwen").
+std::string sayAsEngineId(const audio::EngineInfo& engine);
 
 }  // namespace tavro::bloc

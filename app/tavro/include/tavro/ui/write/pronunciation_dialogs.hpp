@@ -6,6 +6,7 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
+#include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/bloc/shared/voices_holder.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_platform/ui/messenger.hpp>
@@ -14,8 +15,14 @@ namespace Gtk {
 class Widget;
 }
 
+namespace tavro::bloc {
+struct SpeechSources;
+}
+
 // "Say it as" and "Pronounce as": how read-aloud says a stretch of text in
-// one place, or a word everywhere in the book.
+// one place, or a word everywhere in the book. Each has "Hear it" beside its
+// field; after a change the document's audio is made again from there, and
+// the author is told when the new audio is ready, with a way to play it.
 namespace tavro::ui::write {
 
 struct PronunciationLinks {
@@ -30,6 +37,10 @@ struct PronunciationLinks {
   bloc::PerformancesFactory performances = nullptr;
   // The edit toolbar's "Suggest"; none without the AI.
   bloc::AiRequestHolder* ai = nullptr;
+  // Speaks the dialogs' "Hear it"; none leaves them without the button.
+  bloc::ReadAloudHolder* readAloud = nullptr;
+  // The engines "Say it as" may choose to read with; none offers no choice.
+  const bloc::SpeechSources* speech = nullptr;
 };
 
 // Whether the selection or the caret gives the dialogs something to change.

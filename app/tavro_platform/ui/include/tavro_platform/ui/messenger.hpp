@@ -39,6 +39,7 @@ struct SnackBar {
   std::chrono::milliseconds duration = std::chrono::seconds(4);
   std::string key;        // the screen's key for this bar, if it names one
   std::string actionKey;  // the screen's key for its action, if it names one
+  bool busy = false;      // a small spinner before the text, for work under way
 };
 
 class Messenger {
@@ -57,6 +58,8 @@ class Messenger {
   void show(SnackBar bar);
   // Removes the bar that shows and every waiting one.
   void clear();
+  // Removes the bars with that key, showing or waiting; the next one shows.
+  void dismiss(const std::string& key);
 
   // The text of the bar that shows; empty when none shows.
   std::string showing() const;
@@ -73,6 +76,7 @@ class Messenger {
   Gtk::Overlay* host_ = nullptr;
   Gtk::Widget* current_ = nullptr;
   std::string currentText_;
+  std::string currentKey_;
   std::unique_ptr<Timer> timer_;
   std::deque<SnackBar> waiting_;
   bool roomMade_ = false;
