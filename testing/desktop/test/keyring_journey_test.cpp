@@ -71,6 +71,29 @@ TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// A key saved before, on a desktop where no keyring is made: the keys
+// screen says the key is missing, on its row and in the row's name, and
+// asks for no keyring to be made until the author adds the key again.
+TEST(KeyringJourney, WithNoKeyringAKeysRowSaysTheKeyIsMissing) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full",)"
+      << R"( "ai.providers": "{\"openai\":{\"models\":[{\"id\":\"openai:gpt-x\"}]}}"})";
+  StartOptions options(home.path());
+  options.keyring = Keyring::none;
+  Program program(options);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
+  const Element row = program.waitFor(Query::byId("apiKeys.openai"));
+  const std::string said = "This computer has no keyring yet, so the key is missing from it. Add it again.";
+  program.waitUntil([&] { return row.name() == "OpenAI: " + said; }, "the row saying the key is missing");
+  EXPECT_EQ(program.close(), 0);
+}
+
 // The author's own server, with one model that answers.
 void serveHarbourModel(tavro::ai::testing::FakeServer& provider) {
   provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");

@@ -13,8 +13,11 @@ const TavroSecretStore& present(const TavroSecretStore* store) {
 [[noreturn]] void fail(GError* error) {
   const bool locked =
       error != nullptr && g_error_matches(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED);
+  const bool none =
+      error != nullptr && g_error_matches(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_NO_KEYRING);
   std::string text = error != nullptr ? error->message : "the secret store failed";
   if (error != nullptr) g_error_free(error);
+  if (none) throw NoKeyringError();
   if (locked) throw KeyringLockedError();
   throw SecretStoreError(text);
 }

@@ -492,19 +492,44 @@ TEST_F(SettingsScreens, WritingRulesDropBlankLinesKeepTheVersionAndReset) {
   EXPECT_FALSE(shows("rules.save")) << "filling with the defaults is no edit";
 }
 
-// Behind a locked keyring the screen says that the key waits for the
-// keyring, not that it is missing, and listing the providers asked the
-// author nothing.
-TEST_F(SettingsScreens, AKeyBehindALockedKeyringIsSaidToWaitForItsUnlock) {
+// An account whose key cannot be read says why, on its row and in the
+// row's name to assistive tools: behind a locked keyring the key waits for
+// the keyring's unlock; with no keyring made, or a keyring that does not
+// hold it, the key is missing and is to be added again. Listing the
+// providers asks the author nothing.
+struct UnreadKey {
+  const char* name;
+  bool stored, locked, noKeyring;
+  const char* said;
+};
+
+class SettingsScreensUnreadKey : public SettingsScreens, public ::testing::WithParamInterface<UnreadKey> {};
+
+TEST_P(SettingsScreensUnreadKey, IsSaidToWaitForTheKeyringOrToBeMissing) {
+  const UnreadKey& c = GetParam();
   writePreferencesWithRelay({{"aiMode", "full"},
                              {bloc::ApiKeysCubit::preferenceKey, R"({"openai":{"models":[{"id":"openai:gpt-x"}]}})"}});
   keepSecretsInMemory();
-  services::testing::MemorySecretStore::store("tavro.apikey.openai", "sk-held", nullptr, nullptr);
-  services::testing::MemorySecretStore::locked = true;
+  if (c.stored) services::testing::MemorySecretStore::store("tavro.apikey.openai", "sk-held", nullptr, nullptr);
+  services::testing::MemorySecretStore::locked = c.locked;
+  services::testing::MemorySecretStore::noKeyring = c.noKeyring;
+  services::testing::MemorySecretStore::questions = 0;
   open("/settings/api-keys");
-  EXPECT_EQ(labelOnceShown("apiKeys.openai.subtitle"), "Keys not available until the keyring is unlocked.");
+  EXPECT_EQ(labelOnceShown("apiKeys.openai.subtitle"), c.said);
+  EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(findInAnyWindow("apiKeys.openai")->gobj())),
+            "OpenAI: " + std::string(c.said));
   EXPECT_EQ(services::testing::MemorySecretStore::questions, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyrings, SettingsScreensUnreadKey,
+    ::testing::Values(UnreadKey{"BehindALockedKeyring", true, true, false,
+                                "Keys not available until the keyring is unlocked."},
+                      UnreadKey{"WithNoKeyringMade", false, false, true,
+                                "This computer has no keyring yet, so the key is missing from it. Add it again."},
+                      UnreadKey{"NotInTheKeyring", false, false, false,
+                                "The key is missing from this device\u2019s keychain. Add it again."}),
+    [](const ::testing::TestParamInfo<UnreadKey>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
   TavroAppState& state = open("/settings/api-keys");

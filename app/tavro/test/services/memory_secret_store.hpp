@@ -11,9 +11,11 @@ namespace tavro::services::testing {
 // The desktop's secret store, kept in memory for the whole test program;
 // a test clears it first. While `locked`, lookups fail as a locked
 // keyring's do, and each of the platform's questions (an unlock, or a store
-// that needs the keyring open) is counted.
+// that needs the keyring open) is counted. While `noKeyring`, lookups fail
+// as they do where no keyring is made, until a store or an unlock makes one.
 struct MemorySecretStore {
   static inline bool locked = false;
+  static inline bool noKeyring = false;
   static inline int questions = 0;
 
   static std::mutex& lock() {
@@ -28,11 +30,13 @@ struct MemorySecretStore {
     std::lock_guard guard(lock());
     secrets().clear();
     locked = false;
+    noKeyring = false;
     questions = 0;
   }
   static void open() {
-    if (locked) ++questions;
+    if (locked || noKeyring) ++questions;
     locked = false;
+    noKeyring = false;
   }
   static std::map<std::string, std::string> copy() {
     std::lock_guard guard(lock());
@@ -46,6 +50,10 @@ struct MemorySecretStore {
   }
   static gchar* lookup(const gchar* key, GCancellable*, GError** error) {
     std::lock_guard guard(lock());
+    if (noKeyring) {
+      g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_NO_KEYRING, "no keyring");
+      return nullptr;
+    }
     if (locked) {
       g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED, "locked");
       return nullptr;

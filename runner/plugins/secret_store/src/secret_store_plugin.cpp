@@ -19,8 +19,11 @@ const SecretSchema *schema() {
 }
 
 void set_locked(GError **error) {
-  g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED,
-                      "The keyring is locked or not yet made.");
+  g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED, "The keyring is locked.");
+}
+
+void set_no_keyring(GError **error) {
+  g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_NO_KEYRING, "No keyring is made yet.");
 }
 
 // The desktop's secret service, or NULL with no error when libsecret keeps
@@ -49,7 +52,9 @@ gboolean store(const gchar *key, const gchar *secret, GCancellable *cancellable,
 }
 
 // Looks the key up in the secret service without unlocking anything: a
-// secret behind a lock, or no keyring to hold one, reads as locked.
+// secret behind a lock reads as locked, and so does a locked keyring that
+// shows none (some services show no item of a locked keyring); with no
+// keyring made there is none to hold one.
 gchar *lookup_unprompted(SecretService *service, const gchar *key, GCancellable *cancellable, GError **error) {
   GHashTable *attributes = secret_attributes_build(schema(), "key", key, nullptr);
   GError *failure = nullptr;
@@ -75,7 +80,9 @@ gchar *lookup_unprompted(SecretService *service, const gchar *key, GCancellable 
     SecretCollection *keyring = default_keyring(service, cancellable, &failure);
     if (failure != nullptr) {
       g_propagate_error(error, failure);
-    } else if (keyring == nullptr || secret_collection_get_locked(keyring)) {
+    } else if (keyring == nullptr) {
+      set_no_keyring(error);
+    } else if (secret_collection_get_locked(keyring)) {
       set_locked(error);
     }
     if (keyring != nullptr) g_object_unref(keyring);

@@ -17,8 +17,9 @@ typedef struct {
   gboolean (*store)(const gchar *key, const gchar *secret, GCancellable *cancellable, GError **error);
   /* The secret under key (free with g_free), or NULL: with error set when
    * the store failed, without when nothing is stored. Never asks the user:
-   * a keyring that is locked or not yet made fails with
-   * TAVRO_SECRET_STORE_ERROR_LOCKED. Blocks. */
+   * a keyring that is locked fails with TAVRO_SECRET_STORE_ERROR_LOCKED, and
+   * none made yet, which holds no secret, with
+   * TAVRO_SECRET_STORE_ERROR_NO_KEYRING. Blocks. */
   gchar *(*lookup)(const gchar *key, GCancellable *cancellable, GError **error);
   /* Removes the secret under key; nothing stored is not an error. The
    * platform may ask the user to unlock its keyring. Blocks. */
@@ -32,7 +33,7 @@ typedef struct {
 /* The error domain of a secret store's lookup that found its keyring locked
  * or not yet made. */
 #define TAVRO_SECRET_STORE_ERROR (g_quark_from_static_string("tavro-secret-store-error-quark"))
-enum { TAVRO_SECRET_STORE_ERROR_LOCKED = 1 };
+enum { TAVRO_SECRET_STORE_ERROR_LOCKED = 1, TAVRO_SECRET_STORE_ERROR_NO_KEYRING = 2 };
 
 /* The SQLite library the program carries, as found at start-up. */
 typedef struct {

@@ -101,6 +101,8 @@ platform::Task<ApiKeysCubit::ReadKey> ApiKeysCubit::readKey(ApiProvider provider
     // as missing its key, to be added again.
     if (key && !ai::isWellFormedKey(*key)) co_return ReadKey{};
     co_return ReadKey{key};
+  } catch (const services::NoKeyringError&) {
+    co_return ReadKey{std::nullopt, true, true};
   } catch (const services::KeyringLockedError&) {
     co_return ReadKey{std::nullopt, true};
   } catch (const services::SecretStoreError&) {
@@ -122,6 +124,7 @@ platform::Task<void> ApiKeysCubit::load() {
     const std::optional<std::string>& key = read.key;
     if (key) keys_[*provider] = *key;
     account.keyLocked = read.locked;
+    account.noKeyring = read.noKeyring;
     // Only the author's own server has an address; the others use their own.
     if (auto base = value.find("base"); *provider == ApiProvider::custom && base != value.end() &&
                                         base->is_string() && parseServerAddress(base->get<std::string>())) {
@@ -272,6 +275,7 @@ platform::Task<std::shared_ptr<ai::LlmClient>> ApiKeysCubit::unlockedClient(ApiP
     if (account.provider != provider) continue;
     account.usable = true;
     account.keyLocked = false;
+    account.noKeyring = false;
   }
   emit(ApiKeysState{std::move(accounts), true});
   std::shared_ptr<ai::LlmClient> client = clientFor(modelId);

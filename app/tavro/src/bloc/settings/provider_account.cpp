@@ -12,8 +12,8 @@ std::string ProviderAccount::label() const {
 }
 
 bool ProviderAccount::operator==(const ProviderAccount& other) const {
-  if (provider != other.provider || base != other.base || usable != other.usable ||
-      keyLocked != other.keyLocked) {
+  if (provider != other.provider || base != other.base || usable != other.usable || keyLocked != other.keyLocked ||
+      noKeyring != other.noKeyring) {
     return false;
   }
   if (models.size() != other.models.size()) return false;

@@ -231,6 +231,10 @@ void ApiKeysScreen::redraw() {
       title = account->label();
       subtitle = modelCount(account->models.size());
       icon = "emblem-ok-symbolic";
+    } else if (account && account->noKeyring) {
+      title = account->label();
+      subtitle = services::kNoKeyringMessage;
+      icon = "dialog-error-symbolic";
     } else if (account && account->keyLocked) {
       title = account->label();
       subtitle = services::kKeyringLockedMessage;
@@ -248,6 +252,8 @@ void ApiKeysScreen::redraw() {
           }
         },
         icon);
+    // An account's state is part of what its row says, to assistive tools too.
+    if (account) row.button->get_accessible()->set_name(title + ": " + subtitle);
     rows_.pack_start(*row.button, Gtk::PACK_SHRINK);
   }
   rows_.show_all();

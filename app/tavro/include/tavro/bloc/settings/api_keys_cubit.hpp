@@ -69,6 +69,7 @@ class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
   struct ReadKey {
     std::optional<std::string> key;
     bool locked = false;
+    bool noKeyring = false;
   };
   platform::Task<ReadKey> readKey(ai::ApiProvider provider);
   // The provider's keyed client once its key is read, unlocking the keyring.

@@ -23,6 +23,8 @@ struct ProviderAccount {
   bool usable = false;
   // The key could not be read because the keyring is locked or not yet made.
   bool keyLocked = false;
+  // Of those, no keyring is made at all, so none holds the key.
+  bool noKeyring = false;
 
   // The custom server's host and port, else the provider's label.
   std::string label() const;
