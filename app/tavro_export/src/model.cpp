@@ -36,16 +36,11 @@ std::u16string plainText(const ExportBlock& block) {
   return {};
 }
 
-namespace {
-
-// 100000 as "100,000".
-std::string grouped(std::size_t count) {
+std::string groupedCount(std::size_t count) {
   std::string digits = std::to_string(count);
   for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
   return digits;
 }
-
-}  // namespace
 
 void ImportBuilder::startDocument(std::u16string_view title, int level) {
   flush();
@@ -56,7 +51,7 @@ void ImportBuilder::startDocument(std::u16string_view title, int level) {
 
 void ImportBuilder::countDocument() {
   if (documentCount_ >= kMaxImportedDocuments) {
-    throw ImportFormatError("This file would make more than " + grouped(kMaxImportedDocuments) +
+    throw ImportFormatError("This file would make more than " + groupedCount(kMaxImportedDocuments) +
                             " documents, more than Tavro imports from one file.");
   }
   ++documentCount_;
@@ -64,12 +59,13 @@ void ImportBuilder::countDocument() {
 
 void ImportBuilder::countParagraph() {
   if (documentParagraphs_ >= kMaxImportedDocumentParagraphs) {
-    throw ImportFormatError("This file would make a document of more than " + grouped(kMaxImportedDocumentParagraphs) +
+    throw ImportFormatError("This file would make a document of more than " +
+                            groupedCount(kMaxImportedDocumentParagraphs) +
                             " paragraphs, more than Tavro imports as one document. A heading in the file starts "
                             "a new document.");
   }
   if (paragraphCount_ >= kMaxImportedParagraphs) {
-    throw ImportFormatError("This file would make more than " + grouped(kMaxImportedParagraphs) +
+    throw ImportFormatError("This file would make more than " + groupedCount(kMaxImportedParagraphs) +
                             " paragraphs, more than Tavro imports from one file.");
   }
   ++documentParagraphs_;

@@ -118,7 +118,11 @@ SpanDocument ScrivxParser::parseDocument(const std::string& text) {
   try {
     return SpanDocument::parse(text);
   } catch (const SpanXmlException& error) {
-    throw ScrivxException(ScrivxProblem::malformedXml, error.what());
+    // The reader's own words, as a clause of the author's sentence.
+    std::string clause = error.message();
+    if (!clause.empty() && clause[0] >= 'A' && clause[0] <= 'Z') clause[0] = static_cast<char>(clause[0] - 'A' + 'a');
+    if (error.position()) clause += ", at byte " + std::to_string(*error.position());
+    throw ScrivxException(ScrivxProblem::malformedXml, clause);
   }
 }
 

@@ -328,6 +328,34 @@ TEST(PackageOpening, BlockerMessagesNameTheirFiles) {
             "finish syncing, or open it on the desktop first.");
 }
 
+// A binder nested 5,000 deep once put the XML reader's class name in the
+// author's sentence; a damaged binder and one nested too deeply are said in
+// plain words, with where the reading stopped.
+TEST(PackageOpening, AnUnreadableBinderIsSaidInPlainWords) {
+  std::string deep = item("Text", "Z", "Bottom");
+  for (int i = 0; i < 600; ++i)
+    deep = item("Folder", "F" + std::to_string(i), "Level", "<Children>" + deep + "</Children>");
+  const struct {
+    std::string scrivx;
+    std::string start;
+  } cases[] = {
+      {"<ScrivenerProject>", "The binder file is damaged (missing closing tag </ScrivenerProject>, at byte 18)."},
+      {binderXml(item("DraftFolder", "D", "Draft", "<Children>" + deep + "</Children>")),
+       "The binder file is damaged (elements are nested too deeply, at byte "},
+  };
+  for (const auto& c : cases) {
+    PackageFolder folder;
+    folder.write("Novel.scrivx", c.scrivx);
+    const ScrivOpenResult result = folder.open();
+    ASSERT_EQ(result.report.issues.size(), 1u);
+    EXPECT_EQ(result.report.issues[0].code, PreflightCode::scrivxUnreadable);
+    const std::string& message = result.report.issues[0].message;
+    EXPECT_EQ(message.substr(0, c.start.size()), c.start) << message;
+    EXPECT_TRUE(message.ends_with("). Open the project in desktop Scrivener first.")) << message;
+    EXPECT_EQ(message.find("Exception"), std::string::npos) << message;
+  }
+}
+
 TEST(PackageOpening, LockAssessmentFollowsTheProjectName) {
   PackageFolder folder;
   test::writeCleanPackage(folder);

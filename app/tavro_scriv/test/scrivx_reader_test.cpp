@@ -106,7 +106,7 @@ TEST(ScrivxReader, Failures) {
     FAIL();
   } catch (const ScrivxException& error) {
     EXPECT_EQ(error.problem(), ScrivxProblem::malformedXml);
-    EXPECT_EQ(error.message(), "SpanXmlException: Missing closing tag </a> at 3");
+    EXPECT_EQ(error.message(), "missing closing tag </a>, at byte 3");
   }
 }
 

@@ -149,7 +149,13 @@ class Conversion {
       : document_(document), options_(options) {}
 
   ConvertedText run() {
-    for (const rtf::RtfParagraph& paragraph : document_.paragraphs()) convertParagraph(paragraph);
+    for (const rtf::RtfParagraph& paragraph : document_.paragraphs()) {
+      convertParagraph(paragraph);
+      if (out_.paragraphs.size() > options_.mostParagraphs) {
+        out_.tooManyParagraphs = true;
+        return std::move(out_);
+      }
+    }
     holdBack_ = 0;
     if (openNote_) {
       std::u16string text = std::move(*openNote_);

@@ -80,11 +80,12 @@ platform::Task<void> offLoop(std::function<void()> job) {
 }
 
 ImportRun::ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress,
-                     platform::CancellationToken cancel)
+                     platform::CancellationToken cancel, ScrivImportBounds bounds)
     : package_(package),
       type_(type),
       progress_(std::move(progress)),
       cancel_(std::move(cancel)),
+      bounds_(bounds),
       total_(static_cast<std::int64_t>(package.project().allItems().size())) {}
 
 std::string ImportRun::newNodeId() {
@@ -94,6 +95,25 @@ std::string ImportRun::newNodeId() {
   } while (usedNodeIds_.contains(id));
   usedNodeIds_.insert(id);
   return id;
+}
+
+void ImportRun::count(const std::string& title, const DocumentText& text, bool isDocument) {
+  using exporting::groupedCount;
+  const std::size_t paragraphs = text.paragraphs().size();
+  if (paragraphs > bounds_.documentParagraphs) {
+    throw ScrivImportTooLarge("“" + title + "” would be a document of more than " +
+                              groupedCount(bounds_.documentParagraphs) +
+                              " paragraphs, more than Tavro imports as one document, so nothing was imported.");
+  }
+  paragraphs_ += paragraphs;
+  if (paragraphs_ > bounds_.paragraphs) {
+    throw ScrivImportTooLarge("This Scrivener project would make more than " + groupedCount(bounds_.paragraphs) +
+                              " paragraphs, more than Tavro imports from one project, so nothing was imported.");
+  }
+  if (isDocument && ++documents_ > bounds_.documents) {
+    throw ScrivImportTooLarge("This Scrivener project would make more than " + groupedCount(bounds_.documents) +
+                              " documents, more than Tavro imports from one project, so nothing was imported.");
+  }
 }
 
 void ImportRun::tick() {
@@ -111,6 +131,7 @@ platform::Task<std::vector<BinderNode>> ImportRun::children(const ScrivItem& fol
   if (own && !own->converted.isEmpty()) {
     BinderNode first = BinderNode::make(newNodeId(), NodeKind::text, folder.title.value_or("Untitled"));
     first.file = format::ProjectTemplate::textPath(first.id, type_);
+    count(first.title, own->document);
     texts.emplace_back(*first.file, std::move(own->document));
     report.moved.push_back(ImportNote{first.title,
                                       std::string("text in the ") + areaName(area) +
@@ -165,6 +186,7 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
   if (isPlaceholder) {
     result.file = format::ProjectTemplate::textPath(id, type_);
     texts.emplace_back(*result.file, placeholder(item));
+    count(title, texts.back().second);
     placeholderNodeIds.insert(id);
     result.includeInExport = false;
     result.kind = children.empty() ? NodeKind::text : NodeKind::folder;
@@ -205,12 +227,16 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
     if (result.kind == NodeKind::text || (reading && !reading->isEmpty())) {
       result.file = format::ProjectTemplate::textPath(id, type_);
       texts.emplace_back(*result.file, document.value_or(DocumentText()));
+      count(result.title, texts.back().second);
     }
     const std::vector<CarriedNote> carried = reading ? reading->notes : std::vector<CarriedNote>{};
     platform::Task<std::optional<DocumentText>> noting = notes(item, carried);
     notesDocument = co_await noting;
   }
-  if (notesDocument) texts.emplace_back("notes/" + id + ".md", std::move(*notesDocument));
+  if (notesDocument) {
+    count(result.title, *notesDocument, false);
+    texts.emplace_back("notes/" + id + ".md", std::move(*notesDocument));
+  }
   recordItem(item, id);
   result.children = std::move(children);
   co_return result;
@@ -222,6 +248,8 @@ platform::Task<std::optional<ImportRun::ReadText>> ImportRun::read(const ScrivIt
   if (!content) co_return std::nullopt;
   std::optional<Bytes> commentsFile = co_await package_.commentsBytes(item);
   ConvertOptions options;
+  // One past the bound is enough to refuse the text: the rest is never held.
+  options.mostParagraphs = bounds_.documentParagraphs;
   if (item.isScript() && type_ == format::ProjectType::stagePlay) options.script = ScriptStyle::stagePlay;
   if (item.isScript() && type_ == format::ProjectType::screenplay) options.script = ScriptStyle::screenplay;
   std::optional<ReadText> converted;
@@ -245,6 +273,7 @@ platform::Task<std::optional<DocumentText>> ImportRun::notes(const ScrivItem& it
     platform::Task<void> converting = offLoop([&] {
       ConvertOptions options;
       options.notesInline = true;
+      options.mostParagraphs = bounds_.documentParagraphs;
       const ConvertedText converted = ScrivRtfConverter::convert(*bytes, options);
       empty = converted.isEmpty();
       if (!empty) paragraphs = converted.toDocument().paragraphs();
@@ -385,6 +414,7 @@ platform::Task<void> ImportRun::makeCodexEntry(const ScrivItem& item, std::strin
   entry.kind = kind;
   entry.name = name;
   entry.body = freshDocument(body);
+  count(name, entry.body);
   if (kind == "character") {
     std::vector<std::optional<format::Argb>> colours;
     for (const format::CodexEntry& made : codexEntries) {
@@ -403,7 +433,9 @@ platform::Task<void> ImportRun::makePlanNote(const ScrivItem& item, DocumentText
   if (std::optional<DocumentText> itemNotes = co_await noting) {
     for (const Paragraph& paragraph : itemNotes->paragraphs()) paragraphs.push_back(paragraph);
   }
-  planNotes.emplace_back(std::move(ref), freshDocument(paragraphs));
+  DocumentText note = freshDocument(paragraphs);
+  count(ref.title, note);
+  planNotes.emplace_back(std::move(ref), std::move(note));
 }
 
 }  // namespace tavro::scriv

@@ -2,6 +2,7 @@
 
 #include "tavro_scriv_import/convert.hpp"
 #include "tavro_scriv_import/import_cancelled.hpp"
+#include "tavro_scriv_import/importer.hpp"
 #include "tavro_scriv_import/report.hpp"
 
 #include <tavro_format/codex_entry.hpp>
@@ -39,9 +40,10 @@ platform::Task<void> offLoop(std::function<void()> job);
 
 class ImportRun {
  public:
-  // The run stops with ScrivImportCancelled at the first item after cancel.
+  // The run stops with ScrivImportCancelled at the first item after cancel,
+  // and with ScrivImportTooLarge at the first text past the bounds.
   ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress,
-            platform::CancellationToken cancel = {});
+            platform::CancellationToken cancel = {}, ScrivImportBounds bounds = {});
 
   // The children of a root folder as nodes; the folder's own text, when it
   // has some, becomes their first document.
@@ -72,6 +74,9 @@ class ImportRun {
 
  private:
   void tick();
+  // Counts a document (or an item's notes) about to be kept, refusing the
+  // import once it would pass the bounds of one.
+  void count(const std::string& title, const format::DocumentText& text, bool isDocument = true);
   // Lets the loop run once this turn has gone on for a while.
   platform::Task<void> pauseIfLong();
   // An item's text as converted, and as the document it becomes.
@@ -98,10 +103,13 @@ class ImportRun {
   format::ProjectType type_;
   ImportProgress progress_;
   platform::CancellationToken cancel_;
+  ScrivImportBounds bounds_;
   std::int64_t total_ = 0;
   std::int64_t done_ = 0;
   std::chrono::steady_clock::time_point turnStarted_ = std::chrono::steady_clock::now();
   std::set<std::string> usedNodeIds_;
+  std::size_t documents_ = 0;
+  std::size_t paragraphs_ = 0;
 };
 
 // Paragraphs with fresh ids, unique within the document, and normalised runs.

@@ -580,9 +580,18 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   platform::Task<std::optional<std::string>> formatting = package->scriptFormatName();
   const std::optional<std::string> scriptFormat = co_await formatting;
   const auto all = project.allItems();
+  // Every item without children, folders apart, makes a document: a binder
+  // of too many is refused before any is converted.
+  const auto documents = std::ranges::count_if(
+      all, [](const ScrivItemPtr& item) { return item->children.empty() && !item->type.name.ends_with("Folder"); });
+  if (static_cast<std::size_t>(documents) > request.bounds.documents) {
+    throw ScrivImportTooLarge("This Scrivener project has " + exporting::groupedCount(documents) +
+                              " documents, more than the " + exporting::groupedCount(request.bounds.documents) +
+                              " Tavro imports from one project, so nothing was imported.");
+  }
   const bool anyScript = std::ranges::any_of(all, [](const ScrivItemPtr& item) { return item->isScript(); });
   const format::ProjectType type = scrivProjectType(templateInfo, anyScript, scriptFormat);
-  ImportRun run(*package, type, request.progress, request.cancel);
+  ImportRun run(*package, type, request.progress, request.cancel, request.bounds);
 
   // 3. Labels and 4. statuses.
   ImportedTags tags = importTags(project, run);

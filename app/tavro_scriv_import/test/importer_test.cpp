@@ -272,5 +272,87 @@ TEST_F(Importing, AnUnknownTypeWithALineBreakStaysOneLineInWhatTheImportSays) {
   }
 }
 
+// A binder of 100,000 items once made as many documents in over a minute
+// and most of a gigabyte: an import of Scrivener is bounded as a file's is,
+// by its documents and by the paragraphs of one document and of all, and
+// refused with a sentence that gives the bound, nothing written. The bounds
+// are made small here, as the fixture's texts are.
+TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
+  // A text of n paragraphs.
+  const auto paragraphs = [](int n) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < n; ++i) rtf += "Line " + std::to_string(i) + (i + 1 < n ? "\\par " : "");
+    return rtf + "}";
+  };
+  struct Case {
+    const char* what;
+    ScrivImportBounds bounds;
+    std::vector<std::pair<std::string, int>> texts;  // id and paragraphs, each a draft child
+    bool withAFolderOfText;                          // a folder with a text of its own, and a child
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"documents in the binder",
+       {3, 10, 100},
+       {{"A", 1}, {"B", 1}, {"C", 1}, {"E", 1}},
+       false,
+       "This Scrivener project has 4 documents, more than the 3 Tavro imports from one project, so nothing was "
+       "imported."},
+      {"documents once made",
+       {3, 10, 100},
+       {{"A", 1}, {"B", 1}},
+       true,
+       "This Scrivener project would make more than 3 documents, more than Tavro imports from one project, so "
+       "nothing was imported."},
+      {"paragraphs of one",
+       {10, 2, 100},
+       {{"A", 1}, {"B", 3}},
+       false,
+       "“Scene B” would be a document of more than 2 paragraphs, more than Tavro imports as one document, so "
+       "nothing was imported."},
+      {"paragraphs of all",
+       {10, 2, 3},
+       {{"A", 2}, {"B", 2}},
+       false,
+       "This Scrivener project would make more than 3 paragraphs, more than Tavro imports from one project, so "
+       "nothing was imported."},
+      {"paragraphs of one at the real bound",
+       {},
+       {{"A", 100'001}},
+       false,
+       "“Scene A” would be a document of more than 100,000 paragraphs, more than Tavro imports as one document, so "
+       "nothing was imported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PackageFolder package;
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    std::string children;
+    for (const auto& [id, count] : c.texts) {
+      children += item("Text", id, "Scene " + id);
+      package.write("Files/Data/" + id + "/content.rtf", paragraphs(count));
+    }
+    if (c.withAFolderOfText) {
+      children += item("Folder", "F", "Part", "<Children>" + item("Text", "G", "Scene G") + "</Children>");
+      package.write("Files/Data/F/content.rtf", paragraphs(1)).write("Files/Data/G/content.rtf", paragraphs(1));
+    }
+    package.write("Novel.scrivx",
+                  test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + children + "</Children>") +
+                                  item("TrashFolder", "T", "Trash")));
+    const ScrivOpenResult opened = package.open();
+    ASSERT_NE(opened.package, nullptr);
+    ScrivImportRequest request{"Novel.scriv", package.root().string(), "The River", opened.report, {}, {}, c.bounds};
+    try {
+      waitUntilDone(ScrivImporter::importPackage(
+          opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
+      ADD_FAILURE() << "the import went ahead";
+    } catch (const ScrivImportTooLarge& refusal) {
+      EXPECT_EQ(refusal.what(), c.refusal);
+    }
+    EXPECT_TRUE(contentsOf(destination).empty());
+  }
+}
+
 }  // namespace
 }  // namespace tavro::scriv

@@ -71,6 +71,8 @@ Task<ScrivImported> ScrivenerImportService::importAsNewProject(ScrivSource sourc
     registered = co_await registering;
   } catch (const scriv::ScrivImportException&) {
     throw;  // the folder held a project before: it is not the import's to delete
+  } catch (const scriv::ScrivImportTooLarge& tooLarge) {
+    failure = std::make_exception_ptr(ScrivImportFailure(tooLarge.what()));
   } catch (...) {
     failure = std::current_exception();
   }

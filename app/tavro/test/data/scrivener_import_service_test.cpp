@@ -219,6 +219,25 @@ TEST_F(ScrivenerImport, APackageBecomesAProjectOfTheLibraryAndTheSourceStaysAsIt
   for (const char* id : {"D", "P", "A", "R", "T"}) EXPECT_TRUE((*scrivener)["items"].contains(id)) << id;
 }
 
+// A text past the paragraphs of one document is refused in the author's
+// own sentence, not as something that went wrong, and leaves no project.
+TEST_F(ScrivenerImport, ATextOfTooManyParagraphsIsRefusedInASentenceAndLeavesNoProject) {
+  scriv::test::PackageFolder package;
+  std::string rtf = "{\\rtf1 ";
+  for (std::size_t i = 0; i <= exporting::kMaxImportedDocumentParagraphs; ++i) rtf += "a\\par ";
+  package.write("Novel.scrivx", novelBinder()).write("Files/Data/A/content.rtf", rtf + "}");
+  try {
+    importFolder(package.root());
+    ADD_FAILURE() << "the import went ahead";
+  } catch (const ScrivImportFailure& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "“Chapter” would be a document of more than 100,000 paragraphs, more than Tavro imports as one "
+                 "document, so nothing was imported.");
+  }
+  EXPECT_TRUE(entriesOf(root).empty());
+  EXPECT_TRUE(await(library.projects.list()).empty());
+}
+
 TEST_F(ScrivenerImport, AnOlderPackageWithItsDocsLayoutImports) {
   const auto legacy = [](const char* id, const char* type, const char* title, const std::string& children = "") {
     return std::string("<BinderItem ID=\"") + id + "\" Type=\"" + type + "\"><Title>" + title + "</Title>" +

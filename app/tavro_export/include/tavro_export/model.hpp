@@ -104,6 +104,8 @@ inline constexpr std::size_t kMaxImportedDocuments = 10'000;
 // of a million words has tens of thousands.
 inline constexpr std::size_t kMaxImportedDocumentParagraphs = 100'000;
 inline constexpr std::size_t kMaxImportedParagraphs = 500'000;
+// A count as the refusals write it: 100000 as "100,000".
+std::string groupedCount(std::size_t count);
 
 // Takes a reader's documents as they are read, a block at a time, for a
 // long file that is never to be held whole as blocks: each document is

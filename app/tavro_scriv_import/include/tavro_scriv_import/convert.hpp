@@ -6,6 +6,7 @@
 #include "tavro_scriv_import/script_layout.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,6 +54,9 @@ struct ConvertedText {
   std::vector<OddParagraph> oddParagraphs;
   // Why the file as a whole could not be read cleanly.
   std::optional<std::string> refusalReason;
+  // The text went on past ConvertOptions::mostParagraphs, and the
+  // conversion stopped there.
+  bool tooManyParagraphs = false;
 
   bool isEmpty() const { return paragraphs.empty(); }
   // The paragraphs with fresh ids that do not repeat within the document.
@@ -64,6 +68,8 @@ struct ConvertOptions {
   // Notes become bracketed text in place, and comments are dropped.
   bool notesInline = false;
   std::optional<ScriptStyle> script;
+  // A text of more paragraphs is not converted further.
+  std::size_t mostParagraphs = std::numeric_limits<std::size_t>::max();
 };
 
 class ScrivRtfConverter {

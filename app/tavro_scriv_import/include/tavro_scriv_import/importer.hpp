@@ -6,6 +6,8 @@
 #include "tavro_scriv_import/import_cancelled.hpp"
 #include "tavro_scriv_import/report.hpp"
 
+#include <tavro_export/model.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,9 +24,25 @@ class ScrivImportException : public std::runtime_error {
   ScrivImportException() : std::runtime_error("The destination already holds a project; nothing was imported.") {}
 };
 
+// A project that would make more documents, or more paragraphs in one
+// document or in all, than an import makes; the message says which, and
+// nothing is imported.
+class ScrivImportTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct ScrivImportResult {
   std::string firstDocumentId;  // where writing resumes
   ScrivImportReport report;
+};
+
+// The most one import makes: documents, and paragraphs of one document and
+// of all, as a file's import does.
+struct ScrivImportBounds {
+  std::size_t documents = exporting::kMaxImportedDocuments;
+  std::size_t documentParagraphs = exporting::kMaxImportedDocumentParagraphs;
+  std::size_t paragraphs = exporting::kMaxImportedParagraphs;
 };
 
 struct ScrivImportRequest {
@@ -35,13 +53,15 @@ struct ScrivImportRequest {
   std::function<void(std::int64_t done, std::int64_t total)> progress;
   // Checked before each binder item and each copied file.
   platform::CancellationToken cancel;
+  ScrivImportBounds bounds = {};
 };
 
 class ScrivImporter {
  public:
   // Throws ScrivImportException when the destination holds a project,
-  // WriteVerificationException when a file does not read back, and
-  // ScrivImportCancelled once the request's token is cancelled; never
+  // ScrivImportTooLarge past the bounds of an import (before anything is
+  // written), WriteVerificationException when a file does not read back,
+  // and ScrivImportCancelled once the request's token is cancelled; never
   // deletes what it wrote (the caller removes the folder).
   static platform::Task<ScrivImportResult> importPackage(std::shared_ptr<const ScrivPackage> package,
                                                          std::shared_ptr<FreshFolderBackend> destination,
