@@ -16,6 +16,26 @@ using testing::waitUntilDone;
 
 class HttpTransportTest : public ::testing::Test {
  protected:
+  // Each reply the handler makes, to the transport and to the clients of
+  // both wire formats, fails with the message.
+  void expectEveryRequestSays(const httplib::Server::Handler& handler, const std::string& message) {
+    fake.post("/any", handler);
+    fake.post("/v1/chat/completions", handler);
+    fake.post("/v1/messages", handler);
+    EXPECT_EQ(testing::failureOf(transport->postJson(fake.url("/any"), {}, Json::object())).message(), message);
+    ChatRequest request;
+    request.model = "local";
+    request.maxTokens = 100;
+    request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+    for (const ApiProvider provider : {ApiProvider::custom, ApiProvider::anthropic}) {
+      auto client = providerClient(
+          provider, fake.url(), std::string("k"), [] { return ReasoningEffort::low; },
+          [](const std::string&) { return false; }, transport);
+      const LlmException failure = testing::failureOf(client->send(request));
+      EXPECT_EQ(failure.message(), message) << providerInfo(provider).label << ": " << failure.detail().value_or("");
+    }
+  }
+
   FakeServer fake;
   std::shared_ptr<HttpTransport> transport = testTransport();
 };
@@ -147,23 +167,7 @@ TEST_F(HttpTransportTest, AReplyCutMidBodySaysItBrokeOff) {
           return false;  // the connection closes 200 bytes short
         });
   };
-  fake.post("/broken", brokenOff);
-  fake.post("/v1/chat/completions", brokenOff);
-  fake.post("/v1/messages", brokenOff);
-  const std::string message = "The reply broke off before it was complete. Try again?";
-  EXPECT_EQ(testing::failureOf(transport->postJson(fake.url("/broken"), {}, Json::object())).message(), message);
-
-  ChatRequest request;
-  request.model = "local";
-  request.maxTokens = 100;
-  request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
-  for (const ApiProvider provider : {ApiProvider::custom, ApiProvider::anthropic}) {
-    auto client = providerClient(
-        provider, fake.url(), std::string("k"), [] { return ReasoningEffort::low; },
-        [](const std::string&) { return false; }, transport);
-    const LlmException failure = testing::failureOf(client->send(request));
-    EXPECT_EQ(failure.message(), message) << providerInfo(provider).label;
-  }
+  expectEveryRequestSays(brokenOff, "The reply broke off before it was complete. Try again?");
 }
 
 // A server whose reply has a header line longer than Tavro reads was
@@ -175,24 +179,9 @@ TEST_F(HttpTransportTest, AReplyWithAHeaderLineTooLongToReadSaysSo) {
     response.set_header("X-Padding", std::string(1u << 20, 'a'));
     response.set_content(R"({"choices":[]})", "application/json");
   };
-  fake.post("/long", longHeader);
-  fake.post("/v1/chat/completions", longHeader);
-  fake.post("/v1/messages", longHeader);
-  const std::string message =
-      "The server answered, but its reply could not be read: one of its header lines is longer than 100 KB.";
-  EXPECT_EQ(testing::failureOf(transport->postJson(fake.url("/long"), {}, Json::object())).message(), message);
-
-  ChatRequest request;
-  request.model = "local";
-  request.maxTokens = 100;
-  request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
-  for (const ApiProvider provider : {ApiProvider::custom, ApiProvider::anthropic}) {
-    auto client = providerClient(
-        provider, fake.url(), std::string("k"), [] { return ReasoningEffort::low; },
-        [](const std::string&) { return false; }, transport);
-    const LlmException failure = testing::failureOf(client->send(request));
-    EXPECT_EQ(failure.message(), message) << providerInfo(provider).label << ": " << failure.detail().value_or("");
-  }
+  expectEveryRequestSays(
+      longHeader,
+      "The server answered, but its reply could not be read: one of its header lines is longer than 100 KB.");
 }
 
 // Each kind of request holds at most its own limit of reply, an error body

@@ -85,6 +85,17 @@ std::string writeNamedNotesFile(const std::string& folder) {
   return file;
 }
 
+// Starts an import of the file as a new project, typing its path into the
+// file chooser.
+void importAsNewProject(Program& program, const std::string& path) {
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.import"), "manage.screen");
+  input::click(program.waitFor(Query::byId("import.new")));
+  program.waitFor(Query::byRole("file chooser"));
+  input::type(path + "\n");
+  program.waitUntilGone(Query::byRole("file chooser"));
+}
+
 // The largest file under the folder's text/.
 std::uintmax_t largestText(const std::string& project) {
   std::uintmax_t largest = 0;
@@ -134,12 +145,7 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
     EXPECT_NE(manifest.find("text/"), std::string::npos) << manifest;
   }
 
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.import"), "manage.screen");
-  input::click(program.waitFor(Query::byId("import.new")));
-  program.waitFor(Query::byRole("file chooser"));
-  input::type(notes + "\n");
-  program.waitUntilGone(Query::byRole("file chooser"));
+  importAsNewProject(program, notes);
   program.waitUntil(
       [&] { return program.waitFor(Query::byIdPrefix("doc-")).text().find("See footnote:") != std::string::npos; },
       "the imported document referring to its footnote again");
@@ -147,12 +153,7 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
   EXPECT_LT(text.size(), 400'000u);
 
   const std::string named = writeNamedNotesFile(home.path());
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.import"), "manage.screen");
-  input::click(program.waitFor(Query::byId("import.new")));
-  program.waitFor(Query::byRole("file chooser"));
-  input::type(named + "\n");
-  program.waitUntilGone(Query::byRole("file chooser"));
+  importAsNewProject(program, named);
   program.waitUntil(
       [&] {
         return program.waitFor(Query::byIdPrefix("doc-")).text().find("Named [Footnote: Note 7]") != std::string::npos;
