@@ -70,7 +70,8 @@ class AiRootTest : public ::testing::Test {
                                                         return id == "custom:m" ? own : nullptr;
                                                       },
                                                       .ownKeyModels = [this] { return ownModels; },
-                                                      .relay = relayAddresses});
+                                                      .relay = relayAddresses,
+                                                      .limits = limits});
     }
     return *root_;
   }
@@ -85,6 +86,7 @@ class AiRootTest : public ::testing::Test {
   ai::testing::FakeRelay relay;
   std::vector<ModelInfo> ownModels = testing::testModels();
   services::RelayAddresses relayAddresses{relay.base(), relay.base()};
+  AiTimeLimits limits;
   // The author's own OpenAI-compatible server, for the model "custom:m".
   ai::testing::FakeServer provider;
   std::shared_ptr<LlmClient> own = [this] {
@@ -190,6 +192,19 @@ TEST_F(AiRootTest, ACloseEndsTheStartsRequestToARelayThatNeverAnswers) {
   waitUntilDone(closing->close());
   EXPECT_TRUE(eventually([&] { return silent.hungUp(); })) << "the request was left open";
   EXPECT_EQ(closing->credits().state().balance, std::nullopt);
+}
+
+// The relay's requests end at the relay's time-out, which the limits give.
+TEST_F(AiRootTest, ARelayThatNeverAnswersIsGivenUpAtTheRelaysTimeOut) {
+  platform::testing::SilentPeer silent;
+  relayAddresses = {silent.url(""), silent.url("")};
+  settings.aiMode = services::AiMode::editing;
+  ownModels.clear();
+  limits.relay = std::chrono::milliseconds(200);
+  root().start(nothingToRead());
+  ASSERT_TRUE(eventually([&] { return silent.heard(); }));
+  EXPECT_TRUE(eventually([&] { return silent.hungUp(); })) << "the relay's request outlived its time-out";
+  EXPECT_EQ(root().credits().state().balance, std::nullopt);
 }
 
 TEST_F(AiRootTest, OlderFuzzingTextOfTheAuthorsRulesBecomesTheFuzzCommand) {
