@@ -540,7 +540,7 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
         // Sections would start documents of their own: a heading inside a
         // document is centred text, which reads back as a heading.
         blankLineBefore(lines);
-        lines.push_back(centredLine(escapeMarks(heading->text)));
+        lines.push_back(centredLine(markedLine(headingRuns(*heading))));
         previous = nullptr;
         emptyCue = nullptr;
         emptyAside = false;

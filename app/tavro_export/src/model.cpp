@@ -9,14 +9,35 @@ ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& ru
   return scriptBlock(kind, std::vector<ExportRun>(runs));
 }
 
-ScriptBlock scriptBlock(ScriptElementKind kind, std::vector<ExportRun>&& runs) {
-  ScriptBlock block{kind, {}, normalizeRuns(std::move(runs))};
+namespace {
+
+// The runs' texts joined into text; the runs stay only when some of them is
+// emphasised.
+void keepEmphasisOnly(std::vector<ExportRun>& runs, std::u16string& text) {
   bool emphasised = false;
-  for (const ExportRun& run : block.runs) {
-    block.text += run.text;
+  for (const ExportRun& run : runs) {
+    text += run.text;
     emphasised = emphasised || run.italic || run.bold;
   }
-  if (!emphasised) block.runs.clear();
+  if (!emphasised) runs.clear();
+}
+
+}  // namespace
+
+HeadingBlock headingBlock(int level, std::vector<ExportRun>&& runs) {
+  HeadingBlock block{level, {}, normalizeRuns(std::move(runs))};
+  keepEmphasisOnly(block.runs, block.text);
+  return block;
+}
+
+std::vector<ExportRun> headingRuns(const HeadingBlock& block) {
+  if (!block.runs.empty()) return block.runs;
+  return {ExportRun{block.text}};
+}
+
+ScriptBlock scriptBlock(ScriptElementKind kind, std::vector<ExportRun>&& runs) {
+  ScriptBlock block{kind, {}, normalizeRuns(std::move(runs))};
+  keepEmphasisOnly(block.runs, block.text);
   return block;
 }
 

@@ -74,10 +74,12 @@ TEST(ExportDocx, PageBreaksBeforeTheTextAndNewChaptersWhenAsked) {
 }
 
 TEST(ExportDocx, RunsTabsBreaksAndMergedFlags) {
-  const std::string document = documentXml(manuscript({{u"D", false, 0,
-                                                 {ParagraphBlock{{plain(u"one\ttwo\nthree")}},
-                                                  ParagraphBlock{{italic(u"a"), italic(u"b"), bold(u"&<>\"'")}},
-                                                  HeadingBlock{8, u"Deep"}, kSceneBreak}}}));
+  const std::string document = documentXml(manuscript(
+      {{u"D",
+        false,
+        0,
+        {ParagraphBlock{{plain(u"one\ttwo\nthree")}}, ParagraphBlock{{italic(u"a"), italic(u"b"), bold(u"&<>\"'")}},
+         HeadingBlock{8, u"Deep"}, kSceneBreak, headingBlock(2, {italic(u"Sea"), plain(u" change")})}}}));
   EXPECT_TRUE(contains(document,
                        "<w:r><w:t xml:space=\"preserve\">one</w:t><w:tab/><w:t xml:space=\"preserve\">two</w:t><w:br/>"
                        "<w:t xml:space=\"preserve\">three</w:t></w:r>"));
@@ -85,6 +87,10 @@ TEST(ExportDocx, RunsTabsBreaksAndMergedFlags) {
                                  "<w:b/></w:rPr><w:t xml:space=\"preserve\">&amp;&lt;&gt;&quot;'</w:t></w:r></w:p>"));
   EXPECT_TRUE(contains(document, "<w:pStyle w:val=\"Heading6\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Deep"));
   EXPECT_TRUE(contains(document, "<w:pStyle w:val=\"TavroSceneBreak\"/></w:pPr><w:r><w:t xml:space=\"preserve\">\u2042"));
+  // A heading keeps its emphasis.
+  EXPECT_TRUE(contains(document,
+                       "<w:pStyle w:val=\"Heading2\"/></w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t "
+                       "xml:space=\"preserve\">Sea</w:t></w:r><w:r><w:t xml:space=\"preserve\"> change<"));
 }
 
 TEST(ExportDocx, ScriptStylesMarginsAndFonts) {

@@ -79,6 +79,7 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {scriptBlock(K::character, {bold(u"ANNA")}), u"**ANNA**"},
       {ParagraphBlock{{plain(u"a*b_c\\ "), italic(u"d")}}, u"a\\*b\\_c\\\\ *d*"},
       {HeadingBlock{1, u"Chapter One"}, u">Chapter One<"},
+      {headingBlock(1, {bold(u"Chapter"), plain(u" One*")}), u">**Chapter** One\\*<"},
       {script(K::actHeading, u"The End"), u">The End<"},
   };
   for (const Case& c : cases) EXPECT_EQ(fountainBody(oneDocument({c.block})), c.expected + u"\n");

@@ -1,9 +1,12 @@
 // Files written in other programs, imported through the desktop's file
-// chooser as an author does: a screenplay's emphasis arrives styled and
-// prints in the PDF's italic and bold faces without its marks, a Word
-// manuscript's numbered and bulleted lists keep their numbers and bullets,
-// and a file of the largest size imported shows its progress, stops on
-// Cancel leaving nothing, and imports whole when left to finish.
+// chooser as an author does: a screenplay's emphasis arrives styled, prints
+// in the PDF's italic and bold faces without its marks, and its centred
+// text is written back bold to Fountain, and to DOCX from a manuscript it
+// is imported into; a Word manuscript's
+// numbered and bulleted lists keep their numbers and bullets, the bullets
+// of a list that defines its own level and the numbers of its headings
+// among them; and a file of the largest size imported shows its progress,
+// stops on Cancel leaving nothing, and imports whole when left to finish.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -31,12 +34,14 @@ std::string outputOf(const std::string& command) {
   return text;
 }
 
-// Imports the file as a new project, typing its path into the chooser,
-// and gives the editor of the document the import opens.
-Element importAsNewProject(Program& program, const std::string& path, const std::string& shown) {
+// Imports the file as a new project, or with choice "import.current" into
+// the open one, typing its path into the chooser, and gives the editor of
+// the document the import opens.
+Element importAsNewProject(Program& program, const std::string& path, const std::string& shown,
+                           const std::string& choice = "import.new") {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.import"), "manage.screen");
-  input::click(program.waitFor(Query::byId("import.new")));
+  input::click(program.waitFor(Query::byId(choice)));
   program.waitFor(Query::byRole("file chooser"));
   input::type(path + "\n");
   program.waitUntilGone(Query::byRole("file chooser"));
@@ -47,6 +52,57 @@ Element importAsNewProject(Program& program, const std::string& path, const std:
       },
       "the imported document showing \"" + shown + "\"");
   return program.waitFor(Query::byIdPrefix("doc-"));
+}
+
+// Exports the open project in the format through the chooser, typing the
+// whole path, and waits until the file holds what ends it.
+void exportAs(Program& program, const std::string& format, const std::string& path, const std::string& end) {
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
+  const Query choice = Query::byId("export.format." + format);
+  input::click(program.waitFor(choice));
+  program.waitUntil([&] { return program.waitFor(choice).checked(); }, format + " chosen");
+  input::click(program.waitFor(Query::byId("export.save")));
+  program.waitFor(Query::byRole("file chooser"));
+  program.waitForFocus(Query::byRole("text"));
+  input::press("ctrl+a");
+  input::type(path + "\n");
+  program.waitUntil([&] { return readFile(path).value_or("").find(end) != std::string::npos; }, path + " written");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("export.sheet"));
+}
+
+// A Word file whose list defines its first level as a Symbol bullet in
+// place of its abstract list's number, after a heading numbered through
+// its style, packed by zip as Word packs one.
+std::string wordFileWithALevelOverride(const std::string& home) {
+  const std::string parts = home + "/override-parts";
+  std::filesystem::create_directories(parts + "/word");
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  std::ofstream(parts + "/word/styles.xml")
+      << "<w:styles " << w << "><w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/>"
+      << "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr><w:outlineLvl w:val=\"2\"/></w:pPr>"
+      << "</w:style></w:styles>";
+  const std::string decimal =
+      "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl>";
+  std::ofstream(parts + "/word/numbering.xml")
+      << "<w:numbering " << w << "><w:abstractNum w:abstractNumId=\"0\">" << decimal << "</w:abstractNum>"
+      << "<w:abstractNum w:abstractNumId=\"1\">" << decimal << "</w:abstractNum>"
+      << "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+      << "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/><w:lvlOverride w:ilvl=\"0\"><w:lvl w:ilvl=\"0\">"
+      << "<w:start w:val=\"1\"/><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"\uf0b7\"/><w:rPr><w:rFonts "
+      << "w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:lvl></w:lvlOverride></w:num></w:numbering>";
+  const auto paragraph = [](const std::string& properties, const std::string& text) {
+    return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  const std::string item = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr>";
+  std::ofstream(parts + "/word/document.xml")
+      << "<w:document " << w << "><w:body>" << paragraph("<w:pStyle w:val=\"Heading3\"/>", "Scope")
+      << paragraph(item, "Ships") << paragraph(item, "Cranes") << "</w:body></w:document>";
+  const std::string file = home + "/Override.docx";
+  outputOf("cd '" + parts + "' && zip -q -X -r '" + file + "' word");
+  return file;
 }
 
 // The character offset of a piece of ASCII text in the editor's text.
@@ -61,7 +117,7 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
   makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string script = home.path() + "/Marks.fountain";
   std::ofstream(script) << "Title: Marks\n\nINT. **HOUSE** - DAY\n\nShe *waits*, **long**, _quiet_.\n\n"
-                           "ANNA\nIt is *you*. Two \\* stars.\n";
+                           "ANNA\nIt is *you*. Two \\* stars.\n\n> **THE END** <\n";
   // A Word file with a numbered and a bulleted list, as pandoc writes one.
   const std::string lists = home.path() + "/Lists.docx";
   outputOf("printf '1. First\\n2. Second\\n\\n- Third\\n- Fourth\\n' | pandoc -f markdown -t docx -o '" + lists + "'");
@@ -80,20 +136,11 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
   EXPECT_EQ(editor.attribute(offsetOf(text, "long") + 1, "weight"), "700");
   EXPECT_EQ(editor.attribute(offsetOf(text, "quiet") + 1, "style"), "italic");
   EXPECT_NE(editor.attribute(offsetOf(text, "Two") + 1, "style"), "italic");
+  EXPECT_EQ(editor.attribute(offsetOf(text, "THE END") + 1, "weight"), "700");
 
   // Exported to PDF through the chooser: the marks are gone, the faces are there.
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.export"), "manage.screen");
-  input::click(program.waitFor(Query::byId("export.format.pdf")));
-  program.waitUntil([&] { return program.waitFor(Query::byId("export.format.pdf")).checked(); }, "PDF chosen");
-  input::click(program.waitFor(Query::byId("export.save")));
-  program.waitFor(Query::byRole("file chooser"));
-  program.waitForFocus(Query::byRole("text"));
-  input::press("ctrl+a");
   const std::string pdf = home.path() + "/Marks.pdf";
-  input::type(pdf + "\n");
-  program.waitUntil([&] { return readFile(pdf).value_or("").find("%%EOF") != std::string::npos; }, pdf + " written");
-  program.waitUntilGone(Query::byRole("file chooser"));
+  exportAs(program, "pdf", pdf, "%%EOF");
   const std::string printed = outputOf("pdftotext '" + pdf + "' -");
   EXPECT_NE(printed.find("She waits, long, quiet."), std::string::npos) << printed;
   EXPECT_EQ(printed.find("**"), std::string::npos) << printed;
@@ -101,14 +148,36 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
   const std::string fonts = outputOf("pdffonts '" + pdf + "'");
   EXPECT_NE(fonts.find("LiberationMono-Italic"), std::string::npos) << fonts;
   EXPECT_NE(fonts.find("LiberationMono-Bold"), std::string::npos) << fonts;
-  input::press("Escape");
-  program.waitUntilGone(Query::byId("export.sheet"));
+
+  // Written back to Fountain, the centred text keeps its bold.
+  const std::string fountain = home.path() + "/Marks again.fountain";
+  exportAs(program, "fountain", fountain, "THE END");
+  const std::string rewritten = readFile(fountain).value_or("");
+  EXPECT_NE(rewritten.find("\n>**THE END**<\n"), std::string::npos) << rewritten;
 
   // The Word file's lists arrive with their numbers and bullets.
   editor = importAsNewProject(program, lists, "First");
   const std::string listed = editor.text();
   for (const char* item : {"1. First", "2. Second", "\u2022 Third", "\u2022 Fourth"}) {
     EXPECT_NE(listed.find(item), std::string::npos) << item << " in " << listed;
+  }
+  // The script imported into that manuscript prints its centred text as a
+  // bold heading in DOCX.
+  importAsNewProject(program, script, "She waits, long, quiet.", "import.current");
+  const std::string docx = home.path() + "/Lists and marks.docx";
+  exportAs(program, "docx", docx, std::string("PK\x05\x06", 4));
+  const std::string document = outputOf("unzip -p '" + docx + "' word/document.xml");
+  const std::size_t centred = document.find(">THE END<");
+  ASSERT_NE(centred, std::string::npos) << document;
+  const std::size_t start = document.rfind("<w:p>", centred);
+  const std::string heading = document.substr(start, centred - start);
+  EXPECT_NE(heading.find("<w:pStyle w:val=\"Heading1\"/>"), std::string::npos) << heading;
+  EXPECT_NE(heading.find("<w:b/>"), std::string::npos) << heading;
+  // A list's own level draws its bullet, and the heading keeps its number.
+  editor = importAsNewProject(program, wordFileWithALevelOverride(home.path()), "Ships");
+  const std::string overridden = editor.text();
+  for (const char* item : {"1. Scope", "\u2022 Ships", "\u2022 Cranes"}) {
+    EXPECT_NE(overridden.find(item), std::string::npos) << item << " in " << overridden;
   }
   EXPECT_EQ(program.close(), 0);
 }

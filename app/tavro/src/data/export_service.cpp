@@ -107,8 +107,8 @@ std::vector<exporting::ExportRun> exportRuns(const format::Paragraph& paragraph,
   return runs;
 }
 
-// A script's first-level heading is its act heading, centred text, which
-// keeps its emphasis as the script's other elements do.
+// A heading keeps its emphasis, as the other paragraphs do; a script's
+// first-level heading is its act heading, centred text.
 ExportBlock exportBlockOf(const format::Paragraph& paragraph, bool script) {
   switch (paragraph.kind()) {
     case ParagraphKind::body: return exporting::ParagraphBlock{exportRuns(paragraph)};
@@ -119,7 +119,7 @@ ExportBlock exportBlockOf(const format::Paragraph& paragraph, bool script) {
       [[fallthrough]];
     case ParagraphKind::heading2:
     case ParagraphKind::heading3:
-      return exporting::HeadingBlock{format::headingLevel(paragraph.kind()), paragraph.plainText()};
+      return exporting::headingBlock(format::headingLevel(paragraph.kind()), exportRuns(paragraph, false));
     case ParagraphKind::sceneBreak: return exporting::kSceneBreak;
     default: return exporting::scriptBlock(scriptKind(paragraph.kind()), exportRuns(paragraph));
   }

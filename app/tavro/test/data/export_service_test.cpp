@@ -238,6 +238,25 @@ TEST_F(ExportServiceTest, WritingAPackageFolderNeverLeavesHalfOfOne) {
   fs::permissions(locked, fs::perms::owner_all);
 }
 
+// Headings keep their emphasis; a script's first-level heading is its act
+// heading, with its emphasis as its other elements have theirs.
+TEST_F(ExportServiceTest, HeadingsKeepTheirEmphasis) {
+  const std::vector<format::Run> runs{{u"THE "}, {u"END", false, true}};
+  const std::vector<exporting::ExportRun> expected{{u"THE "}, {u"END", false, true}};
+  for (const format::ProjectType type : {format::ProjectType::novel, format::ProjectType::screenplay}) {
+    open("Book", type);
+    lay({text("Last", {Paragraph(format::newParagraphId(), runs, ParagraphKind::heading1),
+                       Paragraph(format::newParagraphId(), runs, ParagraphKind::heading2)})});
+    const ExportManuscript manuscript = awaitTask(service().compile(false, {library.structure().draft().id}));
+    ASSERT_EQ(manuscript.documents.size(), 1u);
+    const std::vector<exporting::ExportBlock> blocks{
+        script ? exporting::ExportBlock(exporting::scriptBlock(exporting::ScriptElementKind::actHeading, expected))
+               : exporting::ExportBlock(exporting::headingBlock(1, std::vector(expected))),
+        exporting::headingBlock(2, std::vector(expected))};
+    EXPECT_EQ(manuscript.documents[0].blocks, blocks) << format::projectTypeWire(type);
+  }
+}
+
 TEST_F(ExportServiceTest, TextFormatsAreUtf8) {
   open("Book", format::ProjectType::novel);
   lay({text("Scene", {paragraph(u"Caf\u00e9")})});

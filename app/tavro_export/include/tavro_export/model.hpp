@@ -25,9 +25,18 @@ struct ParagraphBlock {
 
 struct HeadingBlock {
   int level = 1;
-  std::u16string text;
+  std::u16string text;  // without emphasis
+  // The same text with its emphasis, when some of it is emphasised; empty
+  // otherwise. Writers that print headings in a face of their own ignore it.
+  std::vector<ExportRun> runs = {};
   bool operator==(const HeadingBlock&) const = default;
 };
+
+// The heading of these runs: their text, and the runs when any of them is
+// emphasised.
+HeadingBlock headingBlock(int level, std::vector<ExportRun>&& runs);
+// The heading's emphasis, or its text as one plain run.
+std::vector<ExportRun> headingRuns(const HeadingBlock& block);
 
 // All scene breaks are alike.
 struct SceneBreakBlock {
