@@ -5,8 +5,9 @@
 // is imported into; a Word manuscript's
 // numbered and bulleted lists keep their numbers and bullets, the bullets
 // of a list that defines its own level and the numbers of its headings
-// among them; and a file of the largest size imported shows its progress,
-// stops on Cancel leaving nothing, and imports whole when left to finish.
+// among them; a file of one-letter lines is refused; and a file of the
+// largest size imported shows its progress, stops on Cancel leaving
+// nothing, and imports whole when left to finish.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -34,17 +35,22 @@ std::string outputOf(const std::string& command) {
   return text;
 }
 
-// Imports the file as a new project, or with choice "import.current" into
-// the open one, typing its path into the chooser, and gives the editor of
-// the document the import opens.
-Element importAsNewProject(Program& program, const std::string& path, const std::string& shown,
-                           const std::string& choice = "import.new") {
+// Starts the import of the file as a new project, or with choice
+// "import.current" into the open one, typing its path into the chooser.
+void startImport(Program& program, const std::string& path, const std::string& choice = "import.new") {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.import"), "manage.screen");
   input::click(program.waitFor(Query::byId(choice)));
   program.waitFor(Query::byRole("file chooser"));
   input::type(path + "\n");
   program.waitUntilGone(Query::byRole("file chooser"));
+}
+
+// Imports the file so and gives the editor of the document the import
+// opens.
+Element importAsNewProject(Program& program, const std::string& path, const std::string& shown,
+                           const std::string& choice = "import.new") {
+  startImport(program, path, choice);
   program.waitUntil(
       [&] {
         const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
@@ -191,6 +197,34 @@ std::vector<std::string> projectsNamed(const std::string& projects, const std::s
   return found;
 }
 
+// A file of one-letter lines, one more than a document takes, once made one
+// document of as many paragraphs: it is refused in a sentence that gives the
+// bound, and no project is left of it.
+TEST(ImportJourney, AFileOfOneLetterLinesIsRefusedInASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string projects = std::filesystem::path(library.projectFolder).parent_path().string();
+  const std::string letters = home.path() + "/Letters.txt";
+  {
+    std::string text;
+    for (int i = 0; i <= 100'000; ++i) text += "a\n";
+    std::ofstream(letters, std::ios::binary) << text;
+  }
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  startImport(program, letters);
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "This file would make a document of more than 100,000 paragraphs, more than Tavro imports as one "
+               "document. A heading in the file starts a new document.";
+      },
+      "the file of one-letter lines refused");
+  EXPECT_EQ(projectsNamed(projects, "Letters"), std::vector<std::string>{});
+  EXPECT_EQ(program.close(), 0);
+}
+
 TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLeft) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
@@ -211,17 +245,10 @@ TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLe
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
 
-  const auto startImport = [&] {
-    input::press("alt+1");
-    program.clickInView(Query::byId("manage.import"), "manage.screen");
-    input::click(program.waitFor(Query::byId("import.new")));
-    program.waitFor(Query::byRole("file chooser"));
-    input::type(path + "\n");
-    program.waitUntilGone(Query::byRole("file chooser"));
-  };
+  const auto importLong = [&] { startImport(program, path); };
 
   // Stopped as soon as it shows how far it got: no project is left of it.
-  startImport();
+  importLong();
   const Element bar = program.waitFor(Query::byId("import.bar"));
   input::click(program.waitFor(Query::byId("import.cancel")));
   program.waitUntil(
@@ -236,7 +263,7 @@ TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLe
   // Left to finish, it reports its progress as it goes and makes the project.
   // Each wait lasts until the bar moves on or the import is done, so that a
   // slow machine's import is followed as long as it goes on.
-  startImport();
+  importLong();
   double shown = 0;
   bool done = false;
   while (!done) {
