@@ -2,7 +2,7 @@
 // recogniser library and a private sound server whose default source is
 // the microphone: turning Dictation off in Settings closes a microphone
 // that listens; "Talk" at the first start comes back dictating after a
-// restart.
+// restart; the first start offers the on-device model and downloads it.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -10,6 +10,8 @@
 
 #include "pulse_server.h"
 
+#include <fake_server.hpp>
+#include <tavro_dictation_testing/model_bytes.hpp>
 #include <tavro_testing/required_tool.hpp>
 
 #include <cmath>
@@ -120,6 +122,62 @@ TEST(DictationJourney, TalkChosenAtTheFirstStartComesBackDictatingAfterARestart)
   EXPECT_TRUE(showsOnScreen(again, "voice.controls"));
   EXPECT_EQ(microphoneClients(), 0) << "voice mode alone opens no microphone";
   EXPECT_EQ(again.close(), 0);
+}
+
+// The model's files as the model service has them: an ONNX Runtime model's
+// head before filler, the configuration as JSON of its size.
+void serveDictationModel(tavro::ai::testing::FakeServer& hub) {
+  hub.get(R"(/model/[^/]+/[^/]+/(.+))", [](const httplib::Request& request, httplib::Response& response) {
+    const std::string name = request.matches[1].str();
+    for (const auto& [file, size] : dictationModelFiles()) {
+      if (file != name) continue;
+      std::string bytes = tavro::dictation::testing::modelFileBytes(name, static_cast<std::size_t>(size), ' ');
+      if (name.ends_with(".json")) bytes.replace(0, 2, "{}");
+      response.set_content(std::move(bytes), "application/octet-stream");
+      return;
+    }
+    response.status = 404;
+  });
+}
+
+TEST(DictationJourney, TheFirstStartOffersTheOnDeviceModelWithItsSizeAndDownloadsIt) {
+  tavro::ai::testing::FakeServer hub;
+  serveDictationModel(hub);
+  ScratchHome home;
+  std::filesystem::create_directories(supportFolderOf(home));
+  std::ofstream(supportFolderOf(home) + "/preferences.json")
+      << R"({"voiceOn": true, "voiceModelAddress": ")" << hub.url() << R"("})";
+  std::int64_t bytes = 0;
+  for (const auto& [file, size] : dictationModelFiles()) bytes += size;
+  const std::string size = std::to_string(std::llround(static_cast<double>(bytes) / 1e6)) + " MB";
+
+  Program program(home);
+  program.activate();
+  startANewProjectToTalk(program);
+  Element offer = program.waitFor(Query::byId("onboarding.modelOffer"));
+  EXPECT_EQ(offer.name(), "Dictation here uses Tavro's own on-device dictation: a free " + size +
+                              " download, and nothing you say leaves this device.");
+  program.waitFor(Query::byId("engine.moonshine-small"));
+  Element download = program.waitFor(Query::byId("onboarding.downloadModel"));
+  EXPECT_EQ(download.name(), "Download · " + size);
+  EXPECT_FALSE(showsOnScreen(program, "onboarding.useSystemVoice"));
+
+  // The download goes on behind Write, into the models folder.
+  input::click(download);
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const std::string folder = dictationModelFolder(home.path());
+  program.waitUntil(
+      [&] {
+        for (const auto& [file, length] : dictationModelFiles()) {
+          std::error_code error;
+          if (std::filesystem::file_size(folder + "/" + file, error) != static_cast<std::uintmax_t>(length) || error) {
+            return false;
+          }
+        }
+        return true;
+      },
+      "the model installed in " + folder, Deadline{60000});
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace

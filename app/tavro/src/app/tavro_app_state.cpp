@@ -737,7 +737,8 @@ Gtk::Widget* TavroAppState::buildOnboarding() {
   actions.onImportScrivener = [this] {
     platform::detach(ui::library::importScrivenerProject({overlay_, *scrivenerImport_, *shell_, *router_}, false));
   };
-  return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));
+  return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions),
+                                                 voiceModels_.get());
 }
 
 Gtk::Widget* TavroAppState::buildManage() {

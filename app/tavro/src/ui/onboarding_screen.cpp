@@ -1,7 +1,9 @@
 #include "tavro/ui/onboarding_screen.hpp"
 
 #include "tavro/ui/max_width_bin.hpp"
+#include "tavro/ui/speech/engine_tile.hpp"
 
+#include <tavro/bloc/dictation/voice_models_cubit.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -9,6 +11,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
+
+#include <cmath>
 
 namespace tavro::ui {
 
@@ -64,17 +68,39 @@ Task<void> holding(std::shared_ptr<bloc::OnboardingCubit> cubit, Task<void> work
   (void)cubit;
 }
 
+// A model's download size as the voice step says it: whole megabytes.
+std::string megabytes(std::int64_t bytes) {
+  return std::to_string(std::llround(static_cast<double>(bytes) / 1e6)) + " MB";
+}
+
+const dictation::MoonshineModel* recommendedModel(const bloc::VoiceModelsState& models) {
+  if (!models.loaded) return nullptr;
+  for (const auto& entry : models.entries) {
+    if (entry.model.id == models.recommendedId) return &entry.model;
+  }
+  return nullptr;
+}
+
+// The tile of a dictation model, marked installed or to download.
+Gtk::Widget* modelTile(const dictation::MoonshineModel& model, bool installed) {
+  const audio::DictationModelInfo info{model.id, model.label, model.downloadBytes()};
+  speech::EngineTileOptions options;
+  options.engine = audio::dictationEngine(info, installed, std::nullopt);
+  return Gtk::make_managed<speech::EngineTile>(std::move(options));
+}
+
 }  // namespace
 
 OnboardingScreen::OnboardingScreen(bloc::OnboardingSettings& settings, bloc::AppShellCubit& shell,
                                    platform::ui::Router& router, platform::ui::Messenger& messenger,
-                                   OnboardingActions actions)
+                                   OnboardingActions actions, bloc::VoiceModelsCubit* models)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       cubit_(std::make_shared<bloc::OnboardingCubit>(settings, shell)),
       shell_(shell),
       router_(router),
       messenger_(messenger),
       actions_(std::move(actions)),
+      models_(models),
       hadProject_(shell.state().project.has_value()),
       shown_(cubit_->state()) {
   get_style_context()->add_class("tavro-page");
@@ -90,6 +116,19 @@ OnboardingScreen::OnboardingScreen(bloc::OnboardingSettings& settings, bloc::App
     hadProject_ = hasProject;
   });
   states_ = cubit_->stream().listen([this](const bloc::OnboardingState& state) { onState(state); });
+  // The voice step follows the catalogue as it loads and the models as
+  // they are installed; the keyboard stays on the page.
+  if (models_) {
+    modelStates_ = models_->stream().listen([this](const bloc::VoiceModelsState&) {
+      if (shown_.step != OnboardingStep::voice && shown_.step != OnboardingStep::done) return;
+      auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+      Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+      const bool focused = focus && focus->is_ancestor(pages_);
+      const std::string before = pages_.identity();
+      showStep();
+      if (focused && pages_.identity() != before && firstControl_) firstControl_->grab_focus();
+    });
+  }
 }
 
 OnboardingScreen::~OnboardingScreen() {
@@ -115,10 +154,10 @@ void OnboardingScreen::onState(const bloc::OnboardingState& state) {
 
 void OnboardingScreen::showStep() {
   auto step = shown_.step;
-  const std::string identity =
-      std::to_string(static_cast<int>(step == OnboardingStep::done ? OnboardingStep::voice : step));
-  // The page that shows stays, and with it the controls held here: the
-  // voice page, once done, is still the page Write replaces.
+  const bool voice = step == OnboardingStep::voice || step == OnboardingStep::done;
+  std::string identity = std::to_string(static_cast<int>(voice ? OnboardingStep::voice : step));
+  if (voice) identity += "/" + voiceForm();
+  // The page that shows stays, and with it the controls held here.
   if (identity == pages_.identity()) {
     markPage();
     return;
@@ -133,6 +172,15 @@ void OnboardingScreen::showStep() {
     case OnboardingStep::done: pages_.show(voicePage(), identity); break;
   }
   markPage();
+}
+
+std::string OnboardingScreen::voiceForm() const {
+  if (!models_) return "system";
+  const bloc::VoiceModelsState& models = models_->state();
+  const dictation::MoonshineModel* recommended = recommendedModel(models);
+  if (!recommended) return "waiting";
+  if (const auto active = models.activeModel()) return "installed:" + active->id;
+  return "offer:" + recommended->id;
 }
 
 void OnboardingScreen::markPage() {
@@ -248,8 +296,6 @@ Gtk::Widget* OnboardingScreen::howYouWritePage() {
 }
 
 Gtk::Widget* OnboardingScreen::voicePage() {
-  // Until the application provides dictation models, the desktop's own
-  // recogniser is what there is: the page without a catalogue.
   auto* page = column("onboarding.voice");
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   auto* back = button("Back", "onboarding.back", "flat");
@@ -262,19 +308,49 @@ Gtk::Widget* OnboardingScreen::voicePage() {
   page->pack_start(*top, Gtk::PACK_SHRINK);
   page->pack_start(*text("❦", "ornament"), Gtk::PACK_SHRINK);
   page->pack_start(*text("Your voice, your words", "step-title"), Gtk::PACK_SHRINK);
-  page->pack_start(*text("Tavro takes dictation with your device's own speech recogniser. Where your device "
-                         "supports it, recognition runs on the device; otherwise it may use a connection."),
-                   Gtk::PACK_SHRINK);
-  page->pack_start(*text("Tavro's own offline dictation models will be offered here as a free download in a "
-                         "coming update.",
-                         "muted"),
-                   Gtk::PACK_SHRINK);
+
+  // Without a catalogue of its own the application dictates with the
+  // desktop's recogniser.
+  const bloc::VoiceModelsState* models = models_ ? &models_->state() : nullptr;
+  const dictation::MoonshineModel* recommended = models ? recommendedModel(*models) : nullptr;
+  const std::optional<dictation::MoonshineModel> active = models ? models->activeModel() : std::nullopt;
+  if (!models) {
+    page->pack_start(*text("Tavro takes dictation with your device's own speech recogniser. Where your device "
+                           "supports it, recognition runs on the device; otherwise it may use a connection."),
+                     Gtk::PACK_SHRINK);
+  }
+  if (!recommended) {
+    page->pack_start(*text("Tavro's own offline dictation models will be offered here as a free download in a "
+                           "coming update.",
+                           "muted"),
+                     Gtk::PACK_SHRINK);
+  } else {
+    const std::string size = megabytes(recommended->downloadBytes());
+    auto* offer = keyed(text(active ? "Dictation runs entirely on this device, with:"
+                                    : "Dictation here uses Tavro's own on-device dictation: a free " + size +
+                                          " download, and nothing you say leaves this device."),
+                        "onboarding.modelOffer");
+    page->pack_start(*offer, Gtk::PACK_SHRINK);
+    page->pack_start(*modelTile(active ? *active : *recommended, active.has_value()), Gtk::PACK_SHRINK);
+  }
   page->pack_start(
       *text("Say \"edit\" before a command, like \"edit delete sentence\". Tap ? in Write for the full list.", "muted"),
       Gtk::PACK_SHRINK);
-  auto* useSystem = button("Use the system recogniser", "onboarding.useSystemVoice", "filled");
-  useSystem->signal_clicked().connect([this] { platform::detach(holding(cubit_, cubit_->finish())); });
-  page->pack_end(*useSystem, Gtk::PACK_SHRINK);
+
+  if (recommended && !active) {
+    // The download goes on in the models' holder while the author writes.
+    auto* download =
+        button("Download · " + megabytes(recommended->downloadBytes()), "onboarding.downloadModel", "filled");
+    download->signal_clicked().connect([this, id = recommended->id] {
+      platform::detach(models_->download(id));
+      platform::detach(holding(cubit_, cubit_->finish()));
+    });
+    page->pack_end(*download, Gtk::PACK_SHRINK);
+    return page;
+  }
+  auto* next = button(models ? "Continue" : "Use the system recogniser", "onboarding.useSystemVoice", "filled");
+  next->signal_clicked().connect([this] { platform::detach(holding(cubit_, cubit_->finish())); });
+  page->pack_end(*next, Gtk::PACK_SHRINK);
   return page;
 }
 

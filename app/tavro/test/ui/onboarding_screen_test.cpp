@@ -3,14 +3,21 @@
 #include "../bloc/shell_test_library.hpp"
 #include "tavro/ui/bundled_fonts.hpp"
 #include "tavro/ui/home_shell.hpp"
+#include "tavro/ui/speech/engine_tile.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "view_test_support.hpp"
+
+#include <tavro/bloc/dictation/voice_models_cubit.hpp>
+#include <tavro_dictation_testing/memory_preferences.hpp>
+#include <tavro_dictation_testing/model_bytes.hpp>
+#include <tavro_platform/testing/temp_folder.hpp>
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace tavro::ui {
@@ -50,8 +57,8 @@ class OnboardingScreenTest : public ::testing::Test {
                                                  sheetStartedWith.push_back(initial);
                                                  return sheet();
                                                };
-                                               return Gtk::make_managed<OnboardingScreen>(settings, shell, *state.router,
-                                                                                          messenger, actions);
+                                               return Gtk::make_managed<OnboardingScreen>(
+                                                   settings, shell, *state.router, messenger, actions, models);
                                              }}};
     router = std::make_unique<platform::ui::Router>(shellRoute, routes, "/onboarding");
     host.add(router->widget());
@@ -101,11 +108,13 @@ class OnboardingScreenTest : public ::testing::Test {
   std::unique_ptr<platform::ui::Router> router;
   std::string title = "My novel";
   std::vector<std::string> sheetStartedWith;
+  bloc::VoiceModelsCubit* models = nullptr;  // the dictation models the voice step reads, if any
 };
 
 TEST_F(OnboardingScreenTest, PromiseOffersItsThreeWays) {
   testing::settleAt(window, 900, 700);
-  for (const char* key : {"onboarding.promise", "onboarding.newProject", "onboarding.restore", "onboarding.scrivener"}) {
+  for (const char* key :
+       {"onboarding.promise", "onboarding.newProject", "onboarding.restore", "onboarding.scrivener"}) {
     EXPECT_TRUE(shows(key)) << key;
   }
 }
@@ -193,6 +202,163 @@ TEST_F(OnboardingScreenTest, AskingAgainAfterAFailedCreationStartsFromTheTitle) 
   press("onboarding.newProject");
   settleWhile([&] { return sheetStartedWith.size() < 2; });
   EXPECT_EQ(sheetStartedWith, (std::vector<std::string>{"", "Doomed"}));
+}
+
+// Without a catalogue of its own the voice step dictates with the desktop's
+// recogniser, and its button goes on to Write.
+TEST_F(OnboardingScreenTest, WithoutACatalogueTheVoiceStepOffersTheSystemRecogniser) {
+  testing::settleAt(window, 900, 700);
+  press("onboarding.newProject");
+  settleWhile([&] { return !shows("onboarding.howYouWrite"); });
+  press("onboarding.style.talk");
+  press("onboarding.continue");
+  settleWhile([&] { return !shows("onboarding.voice"); });
+  const auto texts = labelTexts("onboarding.voice");
+  for (const char* line : {"Tavro takes dictation with your device's own speech recogniser. Where your device "
+                           "supports it, recognition runs on the device; otherwise it may use a connection.",
+                           "Tavro's own offline dictation models will be offered here as a free download in a "
+                           "coming update."}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+  }
+  EXPECT_FALSE(findKeyed(window, "onboarding.modelOffer"));
+  EXPECT_FALSE(findKeyed(window, "onboarding.downloadModel"));
+  auto* next = static_cast<Gtk::Button*>(findKeyed(window, "onboarding.useSystemVoice"));
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(std::string(next->get_label()), "Use the system recogniser");
+  next->clicked();
+  settleWhile([&] { return router->location() != "/write"; });
+  EXPECT_EQ(router->location(), "/write");
+  EXPECT_TRUE(settings.done);
+}
+
+// Writes every model file it is asked for, whole.
+class WholeDownloads final : public dictation::ModelDownloader {
+ public:
+  explicit WholeDownloads(std::map<std::string, std::int64_t> sizes) : sizes_(std::move(sizes)) {}
+  platform::Task<void> download(std::string address, std::string target, platform::CancellationToken,
+                                std::function<void(std::int64_t)> progress) override {
+    const std::string name = std::filesystem::path(address).filename().string();
+    fetched.push_back(name);
+    const std::int64_t size = sizes_.at(name);
+    std::ofstream(target, std::ios::binary)
+        << dictation::testing::modelFileBytes(name, static_cast<std::size_t>(size), 'm');
+    progress(size);
+    co_return;
+  }
+  std::vector<std::string> fetched;
+
+ private:
+  std::map<std::string, std::int64_t> sizes_;
+};
+
+// The voice step over a catalogue of two models, the recommended one
+// 2,500,400 bytes: "3 MB", rounded.
+class OnboardingVoiceStepTest : public OnboardingScreenTest {
+ protected:
+  OnboardingVoiceStepTest() { models = &cubit; }
+  ~OnboardingVoiceStepTest() override { platform::testing::runUntilDone(cubit.close()); }
+
+  static std::vector<dictation::MoonshineModel> catalogue() {
+    using moonshine::MoonshineArch;
+    return {{"small",
+             "small-streaming-en",
+             MoonshineArch::smallStreaming,
+             {{"a.ort", 1'700'000}, {"b.ort", 800'400}},
+             "Moonshine Small"},
+            {"tiny", "tiny-streaming-en", MoonshineArch::tinyStreaming, {{"c.ort", 400'000}}, "Moonshine Tiny"}};
+  }
+  void install(const std::string& id) {
+    const dictation::MoonshineModel model = *repository.byId(id);
+    std::filesystem::create_directories(repository.dirFor(model));
+    for (const auto& file : model.files) {
+      std::ofstream(repository.dirFor(model) + "/" + file.name) << std::string(file.size, 'm');
+    }
+  }
+  void toVoiceStep() {
+    testing::settleAt(window, 900, 700);
+    press("onboarding.newProject");
+    settleWhile([&] { return !shows("onboarding.howYouWrite"); });
+    press("onboarding.style.talk");
+    press("onboarding.continue");
+    settleWhile([&] { return !shows("onboarding.voice"); });
+  }
+  std::string buttonLabel(const std::string& key) {
+    auto* button = dynamic_cast<Gtk::Button*>(findKeyed(window, key));
+    return button ? std::string(button->get_label()) : "(none)";
+  }
+  std::string offerText() {
+    auto* label = dynamic_cast<Gtk::Label*>(findKeyed(window, "onboarding.modelOffer"));
+    return label ? std::string(label->get_text()) : "(none)";
+  }
+
+  platform::testing::TempFolder temp;
+  dictation::testing::MemoryPreferences preferences;
+  WholeDownloads downloads{{{"a.ort", 1'700'000}, {"b.ort", 800'400}, {"c.ort", 400'000}}};
+  dictation::VoiceModelsRepository repository{temp.path().string() + "/models", preferences, downloads,
+                                              "https://models.example.org", catalogue()};
+  bloc::VoiceModelsCubit cubit{repository,
+                               [](std::string) -> platform::Task<std::optional<std::int64_t>> { co_return 1LL << 40; }};
+};
+
+TEST_F(OnboardingVoiceStepTest, OffersTheRecommendedModelWithItsSizeAndDownloadsItOnTheWayToWrite) {
+  platform::testing::runUntilDone(cubit.load());
+  toVoiceStep();
+  EXPECT_EQ(offerText(),
+            "Dictation here uses Tavro's own on-device dictation: a free 3 MB download, and nothing you say leaves "
+            "this device.");
+  auto* tile = dynamic_cast<speech::EngineTile*>(findKeyed(window, "engine.moonshine-small"));
+  ASSERT_NE(tile, nullptr);
+  EXPECT_TRUE(shows("engine.moonshine-small"));
+  EXPECT_EQ(tile->subtitle(), speech::engineTileSubtitle(
+                                  audio::dictationEngine({"small", "Moonshine Small", 2'500'400}, false, std::nullopt),
+                                  false, std::nullopt));
+  EXPECT_EQ(buttonLabel("onboarding.downloadModel"), "Download · 3 MB");
+  EXPECT_FALSE(findKeyed(window, "onboarding.useSystemVoice")) << "the download is the only way on";
+  const auto texts = labelTexts("onboarding.voice");
+  EXPECT_EQ(
+      std::count_if(texts.begin(), texts.end(),
+                    [](const std::string& text) { return text.find("device's own speech") != std::string::npos; }),
+      0);
+
+  press("onboarding.downloadModel");
+  settleWhile([&] { return router->location() != "/write"; });
+  EXPECT_EQ(router->location(), "/write");
+  EXPECT_TRUE(settings.done);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return repository.isInstalled(*repository.byId("small")); },
+                                           std::chrono::seconds(10)));
+  EXPECT_EQ(downloads.fetched, (std::vector<std::string>{"a.ort", "b.ort"}));
+}
+
+// Before the catalogue has loaded the step waits with "Continue"; once a
+// model is found installed it says so, shows that model and goes on.
+TEST_F(OnboardingVoiceStepTest, FollowsTheCatalogueAsItLoadsAndShowsTheInstalledModel) {
+  toVoiceStep();
+  EXPECT_FALSE(findKeyed(window, "onboarding.modelOffer"));
+  EXPECT_EQ(buttonLabel("onboarding.useSystemVoice"), "Continue");
+  const auto waiting = labelTexts("onboarding.voice");
+  EXPECT_NE(std::find(waiting.begin(), waiting.end(),
+                      "Tavro's own offline dictation models will be offered here as a free download in a coming "
+                      "update."),
+            waiting.end());
+  findKeyed(window, "onboarding.back")->grab_focus();
+
+  install("tiny");
+  platform::testing::runUntilDone(cubit.load());
+  settleWhile([&] { return offerText() == "(none)"; });
+  EXPECT_EQ(offerText(), "Dictation runs entirely on this device, with:");
+  EXPECT_TRUE(shows("engine.moonshine-tiny"));
+  EXPECT_FALSE(findKeyed(window, "engine.moonshine-small"));
+  EXPECT_FALSE(findKeyed(window, "onboarding.downloadModel"));
+  EXPECT_EQ(buttonLabel("onboarding.useSystemVoice"), "Continue");
+  // The keyboard stays on the page: on its new Back.
+  Gtk::Widget* focus = window.get_focus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(platform::ui::keyOf(*focus), "onboarding.back");
+  EXPECT_TRUE(focus->is_ancestor(*findKeyed(window, "onboarding.modelOffer")->get_parent()));
+  press("onboarding.useSystemVoice");
+  settleWhile([&] { return router->location() != "/write"; });
+  EXPECT_TRUE(settings.done);
+  EXPECT_TRUE(downloads.fetched.empty());
 }
 
 // Pictures of the onboarding and the shell in each look, saved under the

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace tavro::bloc {
+class VoiceModelsCubit;
+}  // namespace tavro::bloc
+
 // What a new author sees instead of the Write tab: the promise, how they
 // like to write, and the voice step; then the router goes to "/write".
 namespace tavro::ui {
@@ -36,8 +40,11 @@ struct OnboardingActions {
 
 class OnboardingScreen : public Gtk::Box {
  public:
+  // models: the dictation models the voice step offers; none where the
+  // application has no catalogue of its own.
   OnboardingScreen(bloc::OnboardingSettings& settings, bloc::AppShellCubit& shell, platform::ui::Router& router,
-                   platform::ui::Messenger& messenger, OnboardingActions actions);
+                   platform::ui::Messenger& messenger, OnboardingActions actions,
+                   bloc::VoiceModelsCubit* models = nullptr);
   ~OnboardingScreen() override;
 
   bloc::OnboardingCubit& cubit() { return *cubit_; }
@@ -50,6 +57,9 @@ class OnboardingScreen : public Gtk::Box {
   Gtk::Widget* promisePage();
   Gtk::Widget* howYouWritePage();
   Gtk::Widget* voicePage();
+  // Which form of the voice page the models call for: none, loading, the
+  // offer of the recommended model, or the installed model.
+  std::string voiceForm() const;
   // Marks the chosen style and the busy state on the page that shows,
   // without making it again, so the focused control stays.
   void markPage();
@@ -59,6 +69,7 @@ class OnboardingScreen : public Gtk::Box {
   platform::ui::Router& router_;
   platform::ui::Messenger& messenger_;
   OnboardingActions actions_;
+  bloc::VoiceModelsCubit* models_;
   QuietSwitcher pages_;
   // The controls of the page that shows that follow the state.
   Gtk::Widget* newProjectButton_ = nullptr;
@@ -73,6 +84,7 @@ class OnboardingScreen : public Gtk::Box {
   bool hadProject_;
   bloc::OnboardingState shown_;
   platform::Subscription shellStates_;
+  platform::Subscription modelStates_;
   platform::Subscription states_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
