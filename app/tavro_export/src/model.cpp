@@ -11,40 +11,40 @@ ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& ru
 
 namespace {
 
-// The runs' texts joined into text; the runs stay only when some of them is
-// emphasised.
-void keepEmphasisOnly(std::vector<ExportRun>& runs, std::u16string& text) {
+// A block of these runs: their texts joined into its text, and the runs
+// kept only when some of them is emphasised.
+template <typename Block>
+Block withEmphasis(Block block, std::vector<ExportRun>&& runs) {
+  block.runs = normalizeRuns(std::move(runs));
   bool emphasised = false;
-  for (const ExportRun& run : runs) {
-    text += run.text;
+  for (const ExportRun& run : block.runs) {
+    block.text += run.text;
     emphasised = emphasised || run.italic || run.bold;
   }
-  if (!emphasised) runs.clear();
+  if (!emphasised) block.runs.clear();
+  return block;
+}
+
+// The block's emphasis, or its text as one plain run.
+template <typename Block>
+std::vector<ExportRun> emphasisOrText(const Block& block) {
+  if (!block.runs.empty()) return block.runs;
+  return {ExportRun{block.text}};
 }
 
 }  // namespace
 
 HeadingBlock headingBlock(int level, std::vector<ExportRun>&& runs) {
-  HeadingBlock block{level, {}, normalizeRuns(std::move(runs))};
-  keepEmphasisOnly(block.runs, block.text);
-  return block;
+  return withEmphasis(HeadingBlock{level, {}}, std::move(runs));
 }
 
-std::vector<ExportRun> headingRuns(const HeadingBlock& block) {
-  if (!block.runs.empty()) return block.runs;
-  return {ExportRun{block.text}};
-}
+std::vector<ExportRun> headingRuns(const HeadingBlock& block) { return emphasisOrText(block); }
 
 ScriptBlock scriptBlock(ScriptElementKind kind, std::vector<ExportRun>&& runs) {
-  ScriptBlock block{kind, {}, normalizeRuns(std::move(runs))};
-  keepEmphasisOnly(block.runs, block.text);
-  return block;
+  return withEmphasis(ScriptBlock{kind, {}}, std::move(runs));
 }
 
-std::vector<ExportRun> scriptRuns(const ScriptBlock& block) {
-  if (!block.runs.empty()) return block.runs;
-  return {ExportRun{block.text}};
-}
+std::vector<ExportRun> scriptRuns(const ScriptBlock& block) { return emphasisOrText(block); }
 
 std::u16string plainText(const ExportBlock& block) {
   if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
