@@ -127,6 +127,16 @@ void addOwnServer(Program& program, const std::string& url) {
   program.waitUntilGone(Query::byId("settings.screen"));
 }
 
+// Write's suggestion sheet opened and its request sent.
+void sendASuggestionRequest(Program& program) {
+  input::click(program.waitFor(Query::byId("write.suggest")));
+  program.waitForFocus(Query::byId("ai.request"));
+  input::type("make it shorter");
+  const Element send = program.waitFor(Query::byId("ai.send"));
+  program.waitUntil([&] { return send.sensitive(); }, "Send on");
+  input::click(send);
+}
+
 // Write's suggestion sheet sends a request about a typed sentence; returns
 // once the author's own server has it.
 void askAboutASentence(Program& program, const tavro::ai::testing::FakeServer& provider) {
@@ -136,12 +146,7 @@ void askAboutASentence(Program& program, const tavro::ai::testing::FakeServer& p
   program.waitForFocus(Query::byIdPrefix("doc-"));
   input::type("The ferry left at dawn.");
   program.waitForText(editor, "The ferry left at dawn.");
-  input::click(program.waitFor(Query::byId("write.suggest")));
-  program.waitForFocus(Query::byId("ai.request"));
-  input::type("make it shorter");
-  const Element send = program.waitFor(Query::byId("ai.send"));
-  program.waitUntil([&] { return send.sensitive(); }, "Send on");
-  input::click(send);
+  sendASuggestionRequest(program);
   program.waitUntil(
       [&] {
         for (const auto& request : provider.requests()) {
@@ -213,6 +218,20 @@ StartOptions withAiLimitsAtAHundredth(const ScratchHome& home) {
   return options;
 }
 
+// A program with the limits at a hundredth, the author's own server added,
+// whose chat requests the caller answers, asked about a sentence.
+std::unique_ptr<Program> askTheOwnServer(const ScratchHome& home, tavro::ai::testing::FakeServer& provider) {
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  writeAiPreferences(library, home.path());
+  auto program = std::make_unique<Program>(withAiLimitsAtAHundredth(home));
+  program->activate();
+  program->waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(*program, provider.url());
+  askAboutASentence(*program, provider);
+  return program;
+}
+
 // What the request sheet's banner says, or "".
 std::string bannerText(Program& program) {
   const auto banner = program.application().find(Query::byId("ai.error"));
@@ -237,7 +256,6 @@ constexpr const char* kFerryReply =
 // suggestion comes.
 TEST(AiWaitJourney, AReplyThatTakesLongToStartIsWaitedForAndShown) {
   tavro::ai::testing::FakeServer provider;
-  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
   // Replies once 750 ms have passed and the test has seen the sheet waiting.
   auto sheetSeen = std::make_shared<std::atomic<bool>>(false);
   provider.post("/v1/chat/completions", [sheetSeen](const httplib::Request&, httplib::Response& res) {
@@ -249,13 +267,8 @@ TEST(AiWaitJourney, AReplyThatTakesLongToStartIsWaitedForAndShown) {
   });
   const AtEnd letGo{[sheetSeen] { *sheetSeen = true; }};
   ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  writeAiPreferences(library, home.path());
-  Program program(withAiLimitsAtAHundredth(home));
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  addOwnServer(program, provider.url());
-  askAboutASentence(program, provider);
+  const std::unique_ptr<Program> asking = askTheOwnServer(home, provider);
+  Program& program = *asking;
   const Element progress = program.waitFor(Query::byId("ai.progress"));
   EXPECT_EQ(progress.name(), "Writing a suggestion\u2026");
   EXPECT_TRUE(program.waitFor(Query::byId("ai.cancel")).sensitive());
@@ -271,28 +284,17 @@ TEST(AiWaitJourney, AReplyThatTakesLongToStartIsWaitedForAndShown) {
 // not answer within it.
 TEST(AiWaitJourney, CancelEndsTheWaitAndAServerThatNeverAnswersIsToldAtTheTimeOut) {
   tavro::ai::testing::FakeServer provider;
-  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
   const tavro::platform::testing::LateReply never(kFerryReply, std::chrono::minutes(2));
   provider.post("/v1/chat/completions", never.handler());
   const AtEnd letGo{[&never] { never.clientGaveUp(); }};
   ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  writeAiPreferences(library, home.path());
-  Program program(withAiLimitsAtAHundredth(home));
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  addOwnServer(program, provider.url());
-  askAboutASentence(program, provider);
+  const std::unique_ptr<Program> asking = askTheOwnServer(home, provider);
+  Program& program = *asking;
   program.waitFor(Query::byId("ai.progress"));
   input::click(program.waitFor(Query::byId("ai.cancel")));
   program.waitUntilGone(Query::byId("ai.sheet"));
 
-  input::click(program.waitFor(Query::byId("write.suggest")));
-  program.waitForFocus(Query::byId("ai.request"));
-  input::type("make it shorter");
-  const Element send = program.waitFor(Query::byId("ai.send"));
-  program.waitUntil([&] { return send.sensitive(); }, "Send on");
-  input::click(send);
+  sendASuggestionRequest(program);
   program.waitFor(Query::byId("ai.progress"));
   std::string said;
   program.waitUntil(

@@ -507,7 +507,19 @@ class PacedReply {
   ~PacedReply() { state_->ending = true; }
 
   std::string url() const { return fake_.url("/paced"); }
+  // A request for the reply with these limits, counting the body's bytes.
+  HttpRequest request(std::chrono::milliseconds timeout, std::chrono::milliseconds quietWithin) const {
+    HttpRequest request;
+    request.url = url();
+    request.timeout = timeout;
+    request.quietWithin = quietWithin;
+    request.onProgress = [state = state_](std::uint64_t bytes, std::optional<std::uint64_t>) {
+      state->received = bytes;
+    };
+    return request;
+  }
   bool heard() const { return state_->heard; }
+  std::uint64_t received() const { return state_->received; }
   // The next piece goes out.
   void sendNext() { ++state_->allowed; }
 
@@ -517,6 +529,7 @@ class PacedReply {
     std::atomic<std::size_t> allowed{0};
     std::atomic<bool> heard{false};
     std::atomic<bool> ending{false};
+    std::atomic<std::uint64_t> received{0};
   };
   std::shared_ptr<State> state_;
   FakeServer fake_;
@@ -571,20 +584,14 @@ TEST(HttpClientDeadline, AReplyFinishedWithinTheDeadlineIsWholeAndOneStillComing
     testing::FakeClock clock;
     PacedReply reply({"the ", "ferry ", "left"});
     HttpClient client(clock);  // ends before the server, so no idle connection holds up its end
-    HttpRequest request;
-    request.url = reply.url();
-    request.timeout = 15min;
-    request.quietWithin = 60s;
-    std::atomic<std::uint64_t> received{0};
-    request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t>) { received = bytes; };
-    Task<HttpResponse> task = client.send(request);
+    Task<HttpResponse> task = client.send(reply.request(15min, 60s));
     ASSERT_TRUE(waitUntil([&] { return reply.heard(); }, 10s));
     clock.advance(14min);  // writing the whole reply before its first byte
     reply.sendNext();
-    ASSERT_TRUE(waitUntil([&] { return received >= 4; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return reply.received() >= 4; }, 10s));
     clock.advance(50s);
     reply.sendNext();
-    ASSERT_TRUE(waitUntil([&] { return received >= 10; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return reply.received() >= 10; }, 10s));
     clock.advance(inTime ? 9s : 10s);
     if (inTime) {
       EXPECT_FALSE(task.isDone());
@@ -635,25 +642,19 @@ TEST(HttpClientSilence, ABodyThatKeepsComingIsWholeAndOneThatStopsForTheLimitEnd
     testing::FakeClock clock;
     PacedReply reply(pieces);
     HttpClient client(clock);  // ends before the server, so no idle connection holds up its end
-    HttpRequest request;
-    request.url = reply.url();
-    request.timeout = 0ms;
-    request.quietWithin = 60s;
-    std::atomic<std::uint64_t> received{0};
-    request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t>) { received = bytes; };
-    Task<HttpResponse> task = client.send(request);
+    Task<HttpResponse> task = client.send(reply.request(0ms, 60s));
     ASSERT_TRUE(waitUntil([&] { return reply.heard(); }, 10s));
     clock.advance(10min);  // no limit on silence before the body begins
     std::uint64_t sent = 0;
     reply.sendNext();
     sent += pieces[0].size();
-    ASSERT_TRUE(waitUntil([&] { return received >= sent; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return reply.received() >= sent; }, 10s));
     for (std::size_t i = 0; i < c.pauses.size(); ++i) {
       clock.advance(c.pauses[i]);
       if (task.isDone()) break;
       reply.sendNext();
       sent += pieces[i + 1].size();
-      ASSERT_TRUE(waitUntil([&] { return received >= sent || task.isDone(); }, 10s));
+      ASSERT_TRUE(waitUntil([&] { return reply.received() >= sent || task.isDone(); }, 10s));
     }
     if (c.whole) {
       const HttpResponse response = waitUntilDone(task);
