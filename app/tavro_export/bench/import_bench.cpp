@@ -82,6 +82,34 @@ void BM_DocxImportOfEmptyParagraphs(benchmark::State& state) {
 }
 BENCHMARK(BM_DocxImportOfEmptyParagraphs)->Arg(120 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A small DOCX whose relationships name its one notes part, a megabyte of
+// 14,000 footnotes, range(0) times: the part is read once however often it
+// is named, so every count takes about as long as one.
+void BM_DocxImportOfANotesPartNamedOften(benchmark::State& state) {
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    rels += "<Relationship Id=\"r" + std::to_string(i) + "\" Type=\"http://x/footnotes\" Target=\"footnotes.xml\"/>";
+  }
+  rels += "</Relationships>";
+  std::string notes = "<w:footnotes " + w + ">";
+  for (int id = 0; id < 14'000; ++id) {
+    notes += "<w:footnote w:id=\"" + std::to_string(id) + "\"><w:p><w:r><w:t>n</w:t></w:r></w:p></w:footnote>";
+  }
+  notes += "</w:footnotes>";
+  ZipWriter zip{std::chrono::system_clock::time_point{}};
+  zip.add("word/document.xml", "<w:document " + w +
+                                   "><w:body><w:p><w:r><w:t>Text</w:t><w:footnoteReference w:id=\"1\"/></w:r></w:p>"
+                                   "</w:body></w:document>");
+  zip.add("word/_rels/document.xml.rels", rels);
+  zip.add("word/footnotes.xml", notes);
+  const std::string docx = zip.finish();
+  const std::size_t peak = peakOfImports(state, docx, importDocx);
+  state.counters["docxBytes"] = static_cast<double>(docx.size());
+  state.counters["peakHeapPerDocxByte"] = static_cast<double>(peak) / static_cast<double>(docx.size());
+}
+BENCHMARK(BM_DocxImportOfANotesPartNamedOften)->Arg(1)->Arg(6000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 #define TAVRO_LINEAR_IMPORT(name) BENCHMARK(name)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()
