@@ -8,6 +8,7 @@
 #include "tavro_desktop/library.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -205,5 +206,51 @@ TEST_P(EveryRoute, OpensFromTheShellAndIsLeftByBackAndByTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(FromTheShell, EveryRoute, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+using namespace tavro::desktop;
+
+// The rows of Manage that open a sheet or a dialog rather than a page: the
+// cheat sheet, the style reference (which, with no Plan notes, leads to
+// Plan) and clearing the AI marks, which empties the project's marks file.
+TEST(ManageRows, WhatYouCanSayStyleReferenceAndClearAiMarksDoWhatTheyName) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  resumeAt(library, scenes[0]);
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", )"
+      << R"("aiMode": "editing", "voiceOn": true})";
+  // The second scene's first paragraph was written by the AI.
+  const std::string marks = library.projectFolder + "/.tavro/local/ai_marks.json";
+  std::filesystem::create_directories(std::filesystem::path(marks).parent_path());
+  std::ofstream(marks) << R"({")" << scenes[1] << R"(": ["p0000001"]})";
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.help"), "manage.screen");
+  program.waitFor(Query::byId("cheatSheet"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("cheatSheet"));
+
+  program.clickInView(Query::byId("manage.style"), "manage.screen");
+  input::click(program.waitFor(Query::byId("project.style.openPlan")));
+  program.waitFor(Query::byId("plan.screen"));
+
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.clearMarks"), "manage.screen");
+  program.waitFor(Query::byId("project.clearMarks.dialog"));
+  ASSERT_NE(readFile(marks).value_or("").find(scenes[1]), std::string::npos) << "the marks are there until cleared";
+  input::click(program.waitFor(Query::byId("project.clearMarks.project")));
+  program.waitUntilGone(Query::byId("project.clearMarks.dialog"));
+  program.waitUntil([&] { return readFile(marks).value_or("").find(scenes[1]) == std::string::npos; },
+                    "the marks file without the second scene's marks");
+  EXPECT_EQ(program.close(), 0);
+}
 
 }  // namespace

@@ -756,7 +756,7 @@ Gtk::Widget* TavroAppState::buildManage() {
                      [this] { platform::detach(router_->push("/audiobook")); }});
       },
       [this](const std::string& documentId) { editor_->add(bloc::EditorOpenRequested(documentId)); }, ai_->credits(),
-      reader_.get()});
+      reader_.get(), plan_.get(), editor_.get()});
 }
 
 platform::Task<bool> TavroAppState::restoreAndOpen() {

@@ -5,6 +5,9 @@
 #include "../ui/key_events.hpp"
 
 #include <tavro/data/backup_service.hpp>
+#include <tavro/data/plan_repository.hpp>
+#include <tavro/editor/ai_marks_repository.hpp>
+#include <tavro/editor/session_access.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
 
@@ -534,6 +537,89 @@ TEST_F(LibraryFlow, TheCreditsRowShowsWhileTheAiIsOnAndOpensTheCreditsSheet) {
   click("manage.credits");
   waitFor("credits.sheet");
   EXPECT_TRUE(visibleNow("credits.balance"));
+}
+
+}  // namespace
+}  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+// With the AI on, the project card picks the Plan note whose voice the AI
+// matches and clears the AI marks; with voice on, the rows of every project
+// open the cheat sheet. Each row does what it names and says so.
+TEST_F(LibraryFlow, StyleReferenceClearAiMarksAndWhatYouCanSayDoWhatTheyName) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  typeIntoNewProject(state, "Lighthouse", u"The keeper climbed.");
+  services::testing::await(state.editor().flushNow());
+  state.router().go("/manage");
+  waitFor("manage.settings");
+  for (const char* key : {"manage.style", "manage.clearMarks", "manage.help"}) {
+    EXPECT_FALSE(visibleNow(key)) << key << " with the AI and voice off";
+  }
+
+  services::testing::await(state.settings().setVoice(true));
+  click("manage.help");
+  waitFor("cheatSheet");
+  ui::testing::sendKey(*ui::testing::windowHolding("cheatSheet"), GDK_KEY_Escape);
+  waitUntil([] { return !ui::testing::windowHolding("cheatSheet"); });
+
+  // No notes yet: the sheet leads to Plan.
+  services::testing::await(state.settings().setAiMode(services::AiMode::editing));
+  click("manage.style");
+  waitFor("project.style.empty");
+  click("project.style.openPlan");
+  waitUntil([&] { return state.router().location() == "/plan"; });
+
+  auto& plan = state.provider().read<data::PlanRepository>();
+  const std::string voice = services::testing::await(plan.createNote("Voice"));
+  const std::string other = services::testing::await(plan.createNote("Other"));
+  const auto flagged = [&] {
+    std::vector<std::string> ids;
+    for (const auto& note : services::testing::await(plan.notes())) {
+      if (note.styleReference) ids.push_back(note.id);
+    }
+    return ids;
+  };
+  // Each message is waited for alone, not behind the one before.
+  const auto choose = [&](const std::string& row) {
+    state.messenger().clear();
+    state.router().go("/manage");
+    click("manage.style");
+    waitFor(row);
+    static_cast<Gtk::Button*>(findInAnyWindow(row))->clicked();
+    waitUntil([] { return !ui::testing::windowHolding("project.style.list"); });
+  };
+  choose("project.style." + voice);
+  waitUntil([&] { return state.messenger().showing() == "Style reference: Voice."; });
+  EXPECT_EQ(flagged(), std::vector<std::string>{voice});
+  choose("project.style." + other);
+  waitUntil([&] { return state.messenger().showing() == "Style reference: Other."; });
+  EXPECT_EQ(flagged(), std::vector<std::string>{other}) << "only one note is the style reference";
+  choose("project.style.none");
+  waitUntil([&] { return state.messenger().showing() == "No style reference."; });
+  EXPECT_TRUE(flagged().empty());
+
+  // The open document's marks go; the text stays.
+  const auto& editor = state.editor().state();
+  const std::string docId = *editor.docId;
+  const std::string paragraph = editor.mapping->paragraphIdOfNode(editor.ops->document().nodeAt(0).id);
+  editor::SessionAccess access(*state.services().session);
+  editor::AiMarksRepository marks(access);
+  services::testing::await(marks.add({{docId, {paragraph}}, {"elsewhere", {"p0000009"}}}));
+  state.editor().add(bloc::EditorAiMarksReloaded());
+  waitUntil([&] { return state.editor().state().aiMarks.size() == 1; });
+  state.messenger().clear();
+  click("manage.clearMarks");
+  waitFor("project.clearMarks.doc");
+  EXPECT_TRUE(visibleNow("project.clearMarks.project"));
+  click("project.clearMarks.doc");
+  waitUntil([&] { return state.messenger().showing() == "AI marks cleared here."; });
+  waitUntil([&] { return state.editor().state().aiMarks.empty(); });
+  EXPECT_TRUE(services::testing::await(marks.marksFor(docId)).empty());
+  EXPECT_EQ(services::testing::await(marks.marksFor("elsewhere")), std::set<std::string>{"p0000009"});
+  EXPECT_EQ(state.editor().state().ops->flatten().text, u"The keeper climbed.");
 }
 
 }  // namespace

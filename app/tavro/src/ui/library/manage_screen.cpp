@@ -4,10 +4,11 @@
 #include "tavro/ui/library/backup_progress.hpp"
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/library/new_project_sheet.hpp"
-#include "tavro/ui/library/pronunciations_list.hpp"
 #include "tavro/ui/library/project_settings.hpp"
+#include "tavro/ui/library/pronunciations_list.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/write/cheat_sheet.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>
 #include <tavro/data/export_service.hpp>
@@ -217,6 +218,25 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
                     });
                   }));
   }
+  if (links_.settings.state().aiMode != services::AiMode::off) {
+    if (links_.plan) {
+      add(actionRow("manage.style", "format-text-bold-symbolic", "Style reference",
+                    "A Plan note whose voice AI suggestions should match", [this] {
+                      runSetting([this](Gtk::Window& parent) {
+                        return pickStyleReference(parent, *links_.plan, links_.messenger,
+                                                  [this] { links_.router.go("/plan"); });
+                      });
+                    }));
+    }
+    if (links_.editor) {
+      add(actionRow("manage.clearMarks", "edit-clear-all-symbolic", "Clear AI marks",
+                    "In the open document, or the whole project", [this] {
+                      runSetting([this](Gtk::Window& parent) {
+                        return clearAiMarks(parent, *links_.editor, links_.messenger);
+                      });
+                    }));
+    }
+  }
   return card;
 }
 
@@ -232,6 +252,15 @@ void ManageScreen::addAllProjects(Gtk::Box& column) {
                               "Every project to any folder; restore on a new device",
                               [this] { platform::detach(showBackupSheet()); }),
                    Gtk::PACK_SHRINK);
+  if (links_.settings.state().voiceOn) {
+    rows->pack_start(
+        *actionRow("manage.help", "help-about-symbolic", "What you can say", "Dictation and voice commands",
+                   [this] {
+                     const bool script = links_.editor && links_.editor->state().isScript;
+                     platform::detach(write::showCheatSheet(*this, links_.settings, script));
+                   }),
+        Gtk::PACK_SHRINK);
+  }
   if (links_.settings.state().aiMode != services::AiMode::off) {
     rows->pack_start(*actionRow("manage.credits", "emblem-documents-symbolic",
                                 "AI credits \u00b7 " + links_.credits.state().balanceLabel(),

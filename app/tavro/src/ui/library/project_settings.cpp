@@ -4,13 +4,20 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
+#include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/library/library_texts.hpp>
+#include <tavro/data/plan_repository.hpp>
+#include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/messenger.hpp>
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/dialog.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/radiobutton.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -152,6 +159,134 @@ platform::Task<void> showNamesDictionary(Gtk::Window& parent, data::NamesReposit
       showModalSheet<bool>(parent, options, [sheet](SheetCloser<bool>) { return sheet->build(); });
   co_await showing;
   *sheet->alive = false;
+}
+
+namespace {
+
+constexpr const char* kOpenPlan = "#plan";
+
+// The radio rows of the notes, "None" first, the current one chosen; a row
+// chosen answers at once, the current one too.
+Gtk::Widget* styleChoices(const std::vector<format::PlanNoteRef>& notes, const std::string& current,
+                          SheetCloser<std::string> closer) {
+  auto* column = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2), "project.style.list");
+  column->set_margin_start(24);
+  column->set_margin_end(24);
+  column->set_margin_bottom(24);
+  column->pack_start(*textLabel("Style reference", "write-title"), Gtk::PACK_SHRINK);
+  if (notes.empty()) {
+    auto* empty = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "project.style.empty");
+    auto* words = textLabel("Write a note in Plan with a passage in the voice you want, then pick it here.", "muted");
+    words->set_line_wrap(true);
+    empty->pack_start(*words, Gtk::PACK_SHRINK);
+    auto* open = keyed(Gtk::make_managed<Gtk::Button>("Open Plan"), "project.style.openPlan");
+    open->get_style_context()->add_class("filled");
+    open->set_halign(Gtk::ALIGN_START);
+    open->signal_clicked().connect([closer] { closer.close(kOpenPlan); });
+    empty->pack_start(*open, Gtk::PACK_SHRINK);
+    column->pack_start(*empty, Gtk::PACK_SHRINK);
+    column->show_all();
+    return column;
+  }
+  std::vector<std::pair<std::string, std::string>> rows{{"", "None"}};
+  for (const auto& note : notes) rows.emplace_back(note.id, note.title);
+  Gtk::RadioButton::Group group;
+  std::vector<std::pair<Gtk::RadioButton*, std::string>> made;
+  for (const auto& [value, title] : rows) {
+    auto* radio = keyed(Gtk::make_managed<Gtk::RadioButton>(group, title),
+                        value.empty() ? std::string("project.style.none") : "project.style." + value);
+    radio->set_active(value == current);
+    column->pack_start(*radio, Gtk::PACK_SHRINK);
+    made.emplace_back(radio, value);
+  }
+  // Only now: setting the current row above would have answered. The row
+  // left is clicked too as another is chosen; only the chosen one answers.
+  for (const auto& [radio, value] : made) {
+    radio->signal_clicked().connect([closer, radio = radio, value = value] {
+      if (radio->get_active()) closer.close(value);
+    });
+  }
+  column->show_all();
+  return column;
+}
+
+enum class ClearAnswer { none, document, project };
+
+}  // namespace
+
+platform::Task<void> pickStyleReference(Gtk::Window& parent, data::PlanRepository& plan,
+                                        platform::ui::Messenger& messenger, std::function<void()> openPlan) {
+  Task<std::vector<format::PlanNoteRef>> reading = plan.notes();
+  const std::vector<format::PlanNoteRef> notes = co_await reading;
+  if (!parent.get_visible()) co_return;
+  std::string current;
+  for (const auto& note : notes) {
+    if (note.styleReference) {
+      current = note.id;
+      break;
+    }
+  }
+  SheetOptions options;
+  options.key = "project.style.sheet";
+  Task<std::optional<std::string>> choosing = showModalSheet<std::string>(
+      parent, options,
+      [notes, current](SheetCloser<std::string> closer) { return styleChoices(notes, current, closer); });
+  const std::optional<std::string> chosen = co_await choosing;
+  if (!chosen) co_return;
+  if (*chosen == kOpenPlan) {
+    if (openPlan) openPlan();
+    co_return;
+  }
+  std::string title;
+  for (const auto& note : notes) {
+    const bool wanted = note.id == *chosen;
+    if (wanted) title = note.title;
+    if (note.styleReference == wanted) continue;
+    Task<void> marking = plan.setStyleReference(note.id, wanted);
+    co_await marking;
+  }
+  messenger.show(platform::ui::SnackBar(chosen->empty() ? "No style reference." : "Style reference: " + title + "."));
+}
+
+platform::Task<void> clearAiMarks(Gtk::Window& parent, bloc::EditorBloc& editor, platform::ui::Messenger& messenger) {
+  const bool documentOpen = editor.state().docId.has_value();
+  auto* dialog = keyed(new Gtk::Dialog("Clear AI marks?", parent, true), "project.clearMarks.dialog");
+  dialog->set_default_size(420, -1);
+  auto* text = textLabel("The text stays as it is; only the margin marks go.");
+  text->set_line_wrap(true);
+  text->set_margin_start(16);
+  text->set_margin_end(16);
+  text->set_margin_top(8);
+  text->set_margin_bottom(8);
+  dialog->get_content_area()->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
+  auto* cancel = keyed(dialog->add_button("Cancel", Gtk::RESPONSE_CANCEL), "project.clearMarks.cancel");
+  cancel->get_style_context()->add_class("flat");
+  if (documentOpen) {
+    keyed(dialog->add_button("This document", Gtk::RESPONSE_NO), "project.clearMarks.doc")
+        ->get_style_context()
+        ->add_class("flat");
+  }
+  keyed(dialog->add_button("Whole project", Gtk::RESPONSE_YES), "project.clearMarks.project")
+      ->get_style_context()
+      ->add_class("filled");
+  cancel->grab_focus();
+  platform::Completer<ClearAnswer> answered;
+  dialog->signal_response().connect([dialog, answered](int response) {
+    if (answered.isSettled()) return;
+    answered.complete(response == Gtk::RESPONSE_YES  ? ClearAnswer::project
+                      : response == Gtk::RESPONSE_NO ? ClearAnswer::document
+                                                     : ClearAnswer::none);
+    dialog->hide();
+    // Freed once the signal that closed it has finished.
+    platform::postToLoop([dialog] { delete dialog; });
+  });
+  dialog->show_all();
+  Task<ClearAnswer> answering = answered.task();
+  const ClearAnswer answer = co_await answering;
+  if (answer == ClearAnswer::none) co_return;
+  const bool wholeProject = answer == ClearAnswer::project;
+  editor.add(bloc::EditorAiMarksCleared(wholeProject));
+  messenger.show(platform::ui::SnackBar(wholeProject ? "AI marks cleared in this project." : "AI marks cleared here."));
 }
 
 }  // namespace tavro::ui::library

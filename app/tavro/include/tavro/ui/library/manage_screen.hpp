@@ -2,11 +2,13 @@
 
 #include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
+#include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/data/names_repository.hpp>
+#include <tavro/data/plan_repository.hpp>
 #include <tavro/services/file_service.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
@@ -46,6 +48,11 @@ struct ManageLinks {
   bloc::CreditsCubit& credits;
   // Hears the pronunciations; none leaves them silent.
   bloc::ReadAloudHolder* readAloud = nullptr;
+  // The style reference's notes, and the editor whose AI marks are cleared
+  // and whose document says which cheat sheet shows; none leaves out their
+  // rows.
+  data::PlanRepository* plan = nullptr;
+  bloc::EditorBloc* editor = nullptr;
 };
 
 class ManageScreen : public Gtk::Box {
