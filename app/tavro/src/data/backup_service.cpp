@@ -85,9 +85,11 @@ std::string BackupService::fileName(std::string_view title) const {
   return ProjectRepository::safeFolderName(title) + " " + localDate(projects_.clock().wallNow()) + ".tavro.zip";
 }
 
-Task<void> BackupService::writeArchive(std::string kind, std::vector<ProjectSummary> projects,
-                                       std::vector<std::string> prefixes, std::string target,
-                                       platform::CancellationToken cancel, BackupProgress progress) {
+Task<std::vector<std::string>> BackupService::writeArchive(std::string kind, std::vector<ProjectSummary> projects,
+                                                           std::vector<std::string> prefixes,
+                                                           std::vector<std::string> leftOutNames, std::string target,
+                                                           platform::CancellationToken cancel,
+                                                           BackupProgress progress) {
   nlohmann::json listed = nlohmann::json::array();
   for (const ProjectSummary& project : projects) listed.push_back({{"id", project.id}, {"title", project.title}});
   const auto created = std::chrono::time_point_cast<std::chrono::microseconds>(projects_.clock().wallNow());
@@ -95,6 +97,7 @@ Task<void> BackupService::writeArchive(std::string kind, std::vector<ProjectSumm
       {{"kind", kind}, {"created", format::formatUtcTime(created)}, {"projects", listed}});
 
   std::vector<backup_archive::Entry> entries;
+  std::vector<std::string> leftOut;
   for (std::size_t i = 0; i < projects.size(); ++i) {
     if (!fs::is_directory(projects[i].path)) {
       throw std::runtime_error("The folder of " + projects[i].title + " is missing: " + projects[i].path);
@@ -102,6 +105,12 @@ Task<void> BackupService::writeArchive(std::string kind, std::vector<ProjectSumm
     Task<std::vector<backup_archive::Entry>> listing = entriesOf(projects[i], prefixes[i]);
     std::vector<backup_archive::Entry> project = co_await listing;
     for (auto& entry : project) entries.push_back(std::move(entry));
+    format::LocalFsBackend files(projects[i].path);
+    Task<std::vector<std::string>> unlisting = files.unlisted();
+    const std::vector<std::string> unlisted = co_await unlisting;
+    for (const std::string& name : unlisted) {
+      if (backup_archive::belongsInBackup(name)) leftOut.push_back(leftOutNames[i] + name);
+    }
   }
   Task<void> writing =
       worker_.run([target = std::move(target), manifest = std::move(manifest), entries = std::move(entries), cancel,
@@ -112,27 +121,34 @@ Task<void> BackupService::writeArchive(std::string kind, std::vector<ProjectSumm
         backup_archive::write(target, manifest, entries, both.token(), report);
       });
   co_await writing;
+  co_return leftOut;
 }
 
-Task<void> BackupService::backupProject(std::string id, std::string target, platform::CancellationToken cancel,
-                                        BackupProgress progress) {
+Task<std::vector<std::string>> BackupService::backupProject(std::string id, std::string target,
+                                                            platform::CancellationToken cancel,
+                                                            BackupProgress progress) {
   Task<std::optional<ProjectSummary>> reading = projects_.get(id);
   std::optional<ProjectSummary> project = co_await reading;
   if (!project) throw std::runtime_error("No project has the id " + id + ".");
-  Task<void> writing =
-      writeArchive("project", {*project}, {"project/"}, std::move(target), cancel, std::move(progress));
-  co_await writing;
+  Task<std::vector<std::string>> writing =
+      writeArchive("project", {*project}, {"project/"}, {""}, std::move(target), cancel, std::move(progress));
+  co_return co_await writing;
 }
 
-Task<void> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel,
-                                        BackupProgress progress) {
+Task<std::vector<std::string>> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel,
+                                                            BackupProgress progress) {
   Task<std::vector<ProjectSummary>> listing = projects_.list();
   std::vector<ProjectSummary> projects = co_await listing;
   std::vector<std::string> prefixes;
-  for (std::size_t i = 0; i < projects.size(); ++i) prefixes.push_back("projects/" + std::to_string(i) + "/");
-  Task<void> writing =
-      writeArchive("library", std::move(projects), std::move(prefixes), std::move(target), cancel, std::move(progress));
-  co_await writing;
+  std::vector<std::string> titles;
+  for (std::size_t i = 0; i < projects.size(); ++i) {
+    prefixes.push_back("projects/" + std::to_string(i) + "/");
+    titles.push_back(projects[i].title + "/");
+  }
+  Task<std::vector<std::string>> writing =
+      writeArchive("library", std::move(projects), std::move(prefixes), std::move(titles), std::move(target), cancel,
+                   std::move(progress));
+  co_return co_await writing;
 }
 
 Task<std::vector<std::string>> BackupService::libraryIds() {
@@ -161,8 +177,13 @@ Task<std::vector<std::string>> BackupService::autoBackup(std::string folder, pla
     const std::string target = (fs::path(folder) / fileName(project.title)).string();
     std::exception_ptr failure;
     try {
-      Task<void> writing = writeArchive("project", {project}, {"project/"}, target, cancel, {});
-      co_await writing;
+      Task<std::vector<std::string>> writing =
+          writeArchive("project", {project}, {"project/"}, {""}, target, cancel, {});
+      const std::vector<std::string> leftOut = co_await writing;
+      for (const std::string& name : leftOut) {
+        std::clog << "Automatic backup of " << project.title << " leaves out " << name
+                  << ", as its name is not UTF-8.\n";
+      }
       Task<void> marking = projects_.markBackedUp(project.id);
       co_await marking;
       written.push_back(target);

@@ -261,6 +261,30 @@ TEST_F(BackupFixture, RestoresIntoAnEmptyLibraryThenAsACopyBesideIt) {
   EXPECT_EQ(awaitTask(restored.readMeta()).id, project.id);  // the first restore is untouched
 }
 
+// A name that is not UTF-8 fits no name of an archive: a backup once left
+// such files out without a word. It names them now, as snapshots do, and
+// keeps every other file, a name of accented letters among them.
+TEST_F(BackupFixture, FilesWhoseNamesAreNotUtf8AreNamedAsLeftOut) {
+  for (const char* name : {"text/bad\xff\xfe.md", "plan/x\xe9.md", "text/caf\xc3\xa9.md"}) {
+    std::ofstream(fs::path(project.path) / name) << "Copied from an old archive.\n";
+  }
+  fs::create_directories(fs::path(project.path) / "old\xe9");
+  std::ofstream(fs::path(project.path) / "old\xe9/inside.md") << "Inside.\n";
+  const fs::path archive = out.path() / "named.tavro.zip";
+  EXPECT_THAT(awaitTask(backups.backupProject(project.id, archive.string())),
+              ::testing::ElementsAre("old\\xE9/", "plan/x\\xE9.md", "text/bad\\xFF\\xFE.md"));
+  EmptyLibrary other;
+  const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "named.tavro.zip"));
+  ASSERT_EQ(restored.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(fs::path(restored[0].path) / "text/caf\xc3\xa9.md"));
+
+  // In a library's archive each is named after its project.
+  awaitTask(library.projects->create("Clean", format::ProjectType::novel));
+  EXPECT_THAT(awaitTask(backups.backupLibrary((out.path() / "library.zip").string())),
+              ::testing::ElementsAre("Night Train/old\\xE9/", "Night Train/plan/x\\xE9.md",
+                                     "Night Train/text/bad\\xFF\\xFE.md"));
+}
+
 // Archives made by other tools: folder entries, data descriptors, stored and deflated entries.
 TEST_F(BackupFixture, RestoresArchivesMadeByOtherZipTools) {
   const fs::path staging = out.path() / "staging";

@@ -38,9 +38,13 @@ class BackupService {
   // Writes the archive of one project, or of the whole library, to target.
   // The archive is written beside it and moved over it only when whole and
   // on disk, so an earlier file at target survives any interruption.
-  Task<void> backupProject(std::string id, std::string target, platform::CancellationToken cancel = {},
-                           BackupProgress progress = {});
-  Task<void> backupLibrary(std::string target, platform::CancellationToken cancel = {}, BackupProgress progress = {});
+  // Returns the files left out because their names are not UTF-8 (no name
+  // in an archive holds them), as the folder's listing shows them escaped;
+  // in a library's archive each after its project's title and a "/".
+  Task<std::vector<std::string>> backupProject(std::string id, std::string target,
+                                               platform::CancellationToken cancel = {}, BackupProgress progress = {});
+  Task<std::vector<std::string>> backupLibrary(std::string target, platform::CancellationToken cancel = {},
+                                               BackupProgress progress = {});
   Task<std::vector<std::string>> libraryIds();
   Task<void> markSaved(std::vector<std::string> ids);
 
@@ -57,8 +61,11 @@ class BackupService {
                                             platform::CancellationToken cancel = {}, BackupProgress progress = {});
 
  private:
-  Task<void> writeArchive(std::string kind, std::vector<ProjectSummary> projects, std::vector<std::string> prefixes,
-                          std::string target, platform::CancellationToken cancel, BackupProgress progress);
+  // Returns the files left out, each after its project's name in leftOutNames.
+  Task<std::vector<std::string>> writeArchive(std::string kind, std::vector<ProjectSummary> projects,
+                                              std::vector<std::string> prefixes, std::vector<std::string> leftOutNames,
+                                              std::string target, platform::CancellationToken cancel,
+                                              BackupProgress progress);
 
   ProjectRepository& projects_;
   platform::Worker worker_{"backup"};

@@ -1,5 +1,7 @@
 #include "tavro/bloc/library/backup_cubit.hpp"
 
+#include "tavro/bloc/library/library_texts.hpp"
+
 #include <glib.h>
 
 #include <filesystem>
@@ -74,14 +76,15 @@ Task<void> BackupCubit::save(Writer write, std::string suggestedName, Ids ids) {
       status = BackupStatus::idle;
       message = "Not backed up: the save was cancelled.";
     } else {
-      Task<void> writing = write(*target, cancel, reportProgress());
-      co_await writing;
+      Task<std::vector<std::string>> writing = write(*target, cancel, reportProgress());
+      const std::vector<std::string> leftOut = co_await writing;
       Task<std::vector<std::string>> listing = ids();
       std::vector<std::string> saved = co_await listing;
       Task<void> marking = backups_.markSaved(std::move(saved));
       co_await marking;
       status = BackupStatus::done;
       message = "Backed up to " + *target;
+      if (!leftOut.empty()) *message += ". " + leftOutOfBackupNotice(leftOut);
     }
   } catch (const platform::CancelledError&) {
     status = BackupStatus::idle;

@@ -64,16 +64,26 @@ std::vector<std::string> sheetHeadings(const std::string& text) {
   return headings;
 }
 
-std::string unlistedFilesNotice(const std::vector<std::string>& names) {
+namespace {
+
+// what: "snapshots" or "backups", which leave such files out alike.
+std::string leftOutNotice(const std::vector<std::string>& names, const std::string& what) {
   constexpr std::size_t kMostNamed = 3;
   std::string named;
   for (std::size_t i = 0; i < names.size() && i < kMostNamed; ++i) named += (i > 0 ? ", " : "") + names[i];
   if (names.size() > kMostNamed) named += " and " + std::to_string(names.size() - kMostNamed) + " more";
   if (names.size() == 1) {
-    return named + " is left out of snapshots, as its name is not UTF-8. Rename it so that snapshots keep it.";
+    return named + " is left out of " + what + ", as its name is not UTF-8. Rename it so that " + what + " keep it.";
   }
-  return named + " are left out of snapshots, as their names are not UTF-8. Rename them so that snapshots keep them.";
+  return named + " are left out of " + what + ", as their names are not UTF-8. Rename them so that " + what +
+         " keep them.";
 }
+
+}  // namespace
+
+std::string unlistedFilesNotice(const std::vector<std::string>& names) { return leftOutNotice(names, "snapshots"); }
+
+std::string leftOutOfBackupNotice(const std::vector<std::string>& names) { return leftOutNotice(names, "backups"); }
 
 std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind) {
   std::vector<std::string> headings;

@@ -67,6 +67,18 @@ TEST_F(BackupCubitTest, AProjectBackupSavesWhereTheAuthorChoseAndNamesThatPlace)
   EXPECT_EQ(states.front().status, BackupStatus::working);
 }
 
+// The author is told which files a backup leaves out, as snapshots tell.
+TEST_F(BackupCubitTest, ABackupNamesTheFilesItLeavesOut) {
+  std::ofstream(fs::path(night.path) / "text/bad\xff\xfe.md") << "Copied from an old archive.\n";
+  const std::string chosen = (out.path() / "named.zip").string();
+  files.savePath = chosen;
+  awaitTask(cubit.backupProject(night.id, night.title));
+  EXPECT_EQ(cubit.state().status, BackupStatus::done);
+  EXPECT_EQ(cubit.state().message, "Backed up to " + chosen +
+                                       ". text/bad\\xFF\\xFE.md is left out of backups, as its name is not UTF-8. "
+                                       "Rename it so that backups keep it.");
+}
+
 TEST_F(BackupCubitTest, ACancelledSaveDialogChangesNothing) {
   awaitTask(cubit.backupProject(night.id, night.title));
   EXPECT_EQ(cubit.state().status, BackupStatus::idle);

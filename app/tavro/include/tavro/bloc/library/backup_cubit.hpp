@@ -41,8 +41,8 @@ class BackupCubit : public platform::Cubit<BackupState> {
   void cancel();
 
  private:
-  using Writer = std::function<platform::Task<void>(std::string target, platform::CancellationToken,
-                                                    data::BackupProgress)>;
+  using Writer = std::function<platform::Task<std::vector<std::string>>(std::string target, platform::CancellationToken,
+                                                                        data::BackupProgress)>;
   using Ids = std::function<platform::Task<std::vector<std::string>>()>;
   platform::Task<void> save(Writer write, std::string suggestedName, Ids ids);
   // A fresh cancellation for the operation starting now.

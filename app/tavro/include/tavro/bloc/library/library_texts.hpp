@@ -32,6 +32,8 @@ std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kin
 // UTF-8 (as the project folder's listing shows them, escaped): which they
 // are, at most three by name, and that snapshots leave them out.
 std::string unlistedFilesNotice(const std::vector<std::string>& names);
+// The same said of a backup, which leaves them out too.
+std::string leftOutOfBackupNotice(const std::vector<std::string>& names);
 
 // The local calendar date and time of a moment (for tests that build times).
 std::tm localTime(std::chrono::system_clock::time_point when);
