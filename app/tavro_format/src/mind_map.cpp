@@ -54,6 +54,12 @@ std::vector<std::pair<const MindMapNode*, std::size_t>> MindMapNode::flatten(std
   return out;
 }
 
+std::size_t MindMapNode::depth() const {
+  std::size_t deepest = 0;
+  for (auto [node, below] : flatten()) deepest = std::max(deepest, below + 1);
+  return deepest;
+}
+
 const MindMapNode* MindMapNode::find(const std::string& nodeId) const {
   for (auto [node, depth] : flatten()) {
     if (node->id == nodeId) return node;

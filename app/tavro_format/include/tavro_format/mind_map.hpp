@@ -23,6 +23,11 @@ struct MindMapLink {
 };
 
 struct MindMapNode {
+  // The deepest the program lets a map grow, in ideas on a path from the
+  // root (itself one): two levels of JSON an idea, its file then nests
+  // well within what a JSON reader takes.
+  static constexpr std::size_t maxDepth = 100;
+
   std::string id;
   std::string text;
   std::vector<MindMapNode> children;
@@ -33,6 +38,8 @@ struct MindMapNode {
   bool operator==(const MindMapNode&) const = default;
 
   std::vector<std::pair<const MindMapNode*, std::size_t>> flatten(std::size_t depth = 0) const;
+  // The ideas on the longest path down from this one, itself included.
+  std::size_t depth() const;
   const MindMapNode* find(const std::string& nodeId) const;
   std::optional<std::string> parentOf(const std::string& nodeId) const;
   bool isWithin(const std::string& nodeId, const std::string& ancestorId) const;

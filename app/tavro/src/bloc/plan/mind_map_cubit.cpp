@@ -40,6 +40,10 @@ class ChangedMeanwhile : public std::runtime_error {
 
 }  // namespace
 
+MindMapTooDeep::MindMapTooDeep()
+    : std::runtime_error("The mind map goes " + std::to_string(MindMapNode::maxDepth) +
+                         " ideas deep at most, so this idea cannot go further down: put it beside another instead.") {}
+
 std::vector<std::pair<const MindMapNode*, std::size_t>> MindMapState::visibleRows() const {
   std::vector<std::pair<const MindMapNode*, std::size_t>> rows;
   if (root) addVisible(*root, 0, collapsed, rows);
@@ -110,7 +114,14 @@ platform::Task<void> MindMapCubit::save(std::function<MindMapNode(const MindMapN
                                         std::optional<std::string> select) {
   requireRoot();
   platform::Task<std::optional<MindMapNode>> saving = plan_.changeMindMap(
-      [change = std::move(change)](const std::optional<MindMapNode>& stored) { return change(rootOf(stored)); },
+      [change = std::move(change)](const std::optional<MindMapNode>& stored) {
+        const MindMapNode& before = rootOf(stored);
+        MindMapNode after = change(before);
+        // A map made deeper elsewhere stays as deep as it came, no deeper.
+        const std::size_t depth = after.depth();
+        if (depth > MindMapNode::maxDepth && depth > before.depth()) throw MindMapTooDeep();
+        return after;
+      },
       std::move(note));
   std::optional<MindMapNode> root = co_await saving;
   emit(copyWith([&](MindMapState& next) {

@@ -110,8 +110,14 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
   Task<std::optional<std::string>> showing = showModalSheet<std::string>(parent, SheetOptions{.key = "mm.actions"}, build);
   std::optional<std::string> chosen = co_await showing;
   if (!chosen) co_return;
-  Task<void> running = run(parent, *chosen, id);
-  co_await running;
+  std::exception_ptr failure;
+  try {
+    Task<void> running = run(parent, *chosen, id);
+    co_await running;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) reportFailure(failure);
 }
 
 void MindMapActions::offerFleshOut(std::function<bool()> offered, std::function<void(const std::string& id)> fleshOut) {
@@ -304,8 +310,18 @@ Task<void> MindMapActions::moveIdea(std::string id, std::string parentId) {
   const format::MindMapNode* target = root ? root->find(parentId) : nullptr;
   const std::string text = idea ? idea->text : "the idea";
   const std::string under = target ? target->text : "it";
-  Task<bool> moving = map_.moveTo(id, parentId);
-  const bool moved = co_await moving;
+  std::exception_ptr failure;
+  bool moved = false;
+  try {
+    Task<bool> moving = map_.moveTo(id, parentId);
+    moved = co_await moving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    reportFailure(failure);
+    co_return;
+  }
   reportMove(moved, "Moved “" + text + "” under “" + under + "”.");
 }
 
@@ -313,8 +329,18 @@ Task<void> MindMapActions::moveIdeaNextTo(std::string id, std::string targetId, 
   const auto& root = map_.state().root;
   const format::MindMapNode* idea = root ? root->find(id) : nullptr;
   const std::string text = idea ? idea->text : "the idea";
-  Task<bool> moving = map_.moveNextTo(id, targetId, after);
-  const bool moved = co_await moving;
+  std::exception_ptr failure;
+  bool moved = false;
+  try {
+    Task<bool> moving = map_.moveNextTo(id, targetId, after);
+    moved = co_await moving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    reportFailure(failure);
+    co_return;
+  }
   reportMove(moved, "Moved “" + text + "”.");
 }
 

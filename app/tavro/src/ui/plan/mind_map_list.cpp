@@ -400,8 +400,14 @@ Task<void> MindMapList::shift(bool outdent) {
     Task<void> editing = map_.editText(id, text);
     co_await editing;
   }
-  Task<void> moving = outdent ? map_.outdent(id) : map_.indent(id);
-  co_await moving;
+  std::exception_ptr failure;
+  try {
+    Task<void> moving = outdent ? map_.outdent(id) : map_.indent(id);
+    co_await moving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && *alive) actions_.reportFailure(failure);
   if (*alive && editingId_ == id) field_.grab_focus_without_selecting();
 }
 

@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace tavro::bloc {
 namespace {
@@ -109,6 +111,87 @@ TEST_F(MindMapCubitTest, UndoMoveOnlyWhileTheMapIsWhatTheMoveLeft) {
   EXPECT_FALSE(awaitTask(cubit.undoMove()));
   EXPECT_EQ(root(), edited);
   EXPECT_EQ(snapshotCount(), snapshots);
+}
+
+// A chain of ideas that many deep, the root first; the idea i has the id
+// chainId(i).
+std::string chainId(std::size_t i) {
+  char id[9];
+  std::snprintf(id, sizeof id, "%08zx", i);
+  return id;
+}
+MindMapNode chain(std::size_t depth) {
+  MindMapNode node{chainId(depth - 1), "Idea", {}, {}};
+  for (std::size_t i = depth - 1; i-- > 0;) node = MindMapNode{chainId(i), "Idea", {std::move(node)}, {}};
+  return node;
+}
+
+// Each idea takes two levels of the map's file and a JSON reader takes 256:
+// a map grown past 127 ideas deep was once saved and could then not be read.
+TEST_F(MindMapCubitTest, AMapGrowsNoDeeperThanItsFileCanBeReadAndSaysSo) {
+  constexpr std::size_t most = MindMapNode::maxDepth;
+  awaitTask(repository.saveMindMap(chain(most), "Deep"));
+  awaitTask(cubit.load());
+  ASSERT_EQ(root().depth(), most);
+  const std::string deepest = chainId(most - 1);
+  struct Deeper {
+    const char* name;
+    std::function<platform::Task<void>()> change;
+  };
+  const std::vector<Deeper> deeper{
+      {"a child of the deepest",
+       [&]() -> platform::Task<void> {
+         platform::Task<std::string> adding = cubit.addChild(deepest, "Further");
+         co_await adding;
+       }},
+      {"a first child of the deepest",
+       [&]() -> platform::Task<void> {
+         platform::Task<std::string> adding = cubit.addChild(deepest, "Further", true);
+         co_await adding;
+       }},
+      {"the root grouped",
+       [&]() -> platform::Task<void> {
+         platform::Task<std::optional<std::string>> wrapping = cubit.wrap(chainId(0), "Around");
+         co_await wrapping;
+       }},
+      {"the deepest grouped",
+       [&]() -> platform::Task<void> {
+         platform::Task<std::optional<std::string>> wrapping = cubit.wrap(deepest, "Around");
+         co_await wrapping;
+       }},
+      {"a note pinned to the deepest",
+       [&]() -> platform::Task<void> {
+         platform::Task<std::string> pinning = cubit.pinNote(deepest, format::PlanNoteRef{"n1", "Note", "plan/n1.md"});
+         co_await pinning;
+       }},
+  };
+  const std::size_t snapshots = snapshotCount();
+  for (const Deeper& change : deeper) {
+    SCOPED_TRACE(change.name);
+    try {
+      awaitTask(change.change());
+      ADD_FAILURE() << "the map grew";
+    } catch (const MindMapTooDeep& refused) {
+      EXPECT_STREQ(refused.what(),
+                   "The mind map goes 100 ideas deep at most, so this idea cannot go further down: put it beside "
+                   "another instead.");
+    }
+    EXPECT_EQ(root().depth(), most);
+  }
+  EXPECT_EQ(snapshotCount(), snapshots) << "nothing was written";
+  EXPECT_EQ(awaitTask(repository.mindMap())->depth(), most);
+  // Beside the deepest, the map grows no deeper.
+  awaitTask(cubit.addSibling(deepest, "Beside"));
+  EXPECT_EQ(awaitTask(repository.mindMap())->find(chainId(most - 2))->children.size(), 2u);
+
+  // A map made deeper elsewhere, as deep as its file can be read, is still
+  // edited and saved, and grows no deeper.
+  awaitTask(repository.saveMindMap(chain(127), "Deeper"));
+  awaitTask(cubit.load());
+  awaitTask(cubit.editText(chainId(126), "Edited"));
+  EXPECT_EQ(awaitTask(repository.mindMap())->find(chainId(126))->text, "Edited");
+  EXPECT_THROW(awaitTask(cubit.addChild(chainId(126), "Further")), MindMapTooDeep);
+  EXPECT_EQ(awaitTask(repository.mindMap())->depth(), 127u);
 }
 
 TEST_F(MindMapCubitTest, DeletingTheRootRemovesTheFile) {

@@ -39,6 +39,12 @@ class NoMindMap : public std::logic_error {
   NoMindMap() : std::logic_error("There is no mind map yet.") {}
 };
 
+// A change that would take the map deeper than the program keeps it.
+class MindMapTooDeep : public std::runtime_error {
+ public:
+  MindMapTooDeep();
+};
+
 class MindMapCubit : public platform::Cubit<MindMapState> {
  public:
   MindMapCubit(data::PlanRepository& plan, data::ProjectSession& session);
