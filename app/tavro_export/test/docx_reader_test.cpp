@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sample_manuscripts.hpp"
+#include "docx_numbering.hpp"
 #include "tavro_export/docx.hpp"
 #include "zip_reader.hpp"
 #include "tavro_export/zip_writer.hpp"
@@ -637,6 +638,32 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(paragraphTexts(importDocx(packageOf(c.folder), u"f")), c.texts) << c.folder;
+  }
+}
+
+// A list counted in letters runs "a" to "z", then doubles the letter from
+// "aa" to "zz", then triples it, in lower and in upper case.
+TEST(ImportDocx, LetterListsDoubleTheirLetterPastZ) {
+  struct Case {
+    const char* format;
+    int count;
+    std::u16string marker;
+  };
+  const Case cases[] = {
+      {"lowerLetter", 1, u"a. "},    {"lowerLetter", 25, u"y. "},  {"lowerLetter", 26, u"z. "},
+      {"lowerLetter", 27, u"aa. "},  {"lowerLetter", 52, u"zz. "}, {"lowerLetter", 53, u"aaa. "},
+      {"upperLetter", 26, u"Z. "},   {"upperLetter", 27, u"AA. "}, {"upperLetter", 52, u"ZZ. "},
+      {"upperLetter", 53, u"AAA. "},
+  };
+  for (const Case& c : cases) {
+    const std::string part =
+        "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"" +
+        std::to_string(c.count) + "\"/><w:numFmt w:val=\"" + c.format +
+        "\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+    docx::ListNumbering numbering(part);
+    EXPECT_EQ(numbering.next("1", 0), c.marker) << c.format << " " << c.count;
   }
 }
 
