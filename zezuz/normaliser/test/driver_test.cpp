@@ -70,13 +70,39 @@ TEST(NormalizeSentence, ChunksKeepFieldOrdersWithinLimits)
     EXPECT_EQ(normalize_sentence(wide, "1234567"), std::nullopt); // 5,040 orders on its own
 }
 
-TEST(NormalizeSentence, UnverbalisableChunkGivesTheEscapedText)
+bool holds_letter_q(const FieldList& fields)
 {
-    struct Unsayable : ToyLanguage {
-        Unsayable() : ToyLanguage("de", 1) {}
-        std::optional<std::string> verbalize_token(const FieldList&) const override { return std::nullopt; }
-    } unsayable;
-    EXPECT_EQ(normalize_sentence(unsayable, " ab [c] "), "ab \\[c\\]");
+    for (const TokenField& field : fields)
+        if (field.value.find('q') != std::string::npos || holds_letter_q(field.children))
+            return true;
+    return false;
+}
+
+// Speaks digits and words, and has no words for an item holding the letter q.
+class Unsayable : public ToyLanguage {
+public:
+    explicit Unsayable(std::string code = "de") : ToyLanguage(std::move(code), 1) {}
+    std::optional<std::string> verbalize_token(const FieldList& fields) const override
+    {
+        return holds_letter_q(fields) ? std::nullopt : ToyLanguage::verbalize_token(fields);
+    }
+};
+
+TEST(NormalizeSentence, UnverbalisableChunkGivesNoResult)
+{
+    const Unsayable unsayable;
+    EXPECT_EQ(normalize_sentence(unsayable, "1 ab"), "one ab");
+    EXPECT_EQ(normalize_sentence(unsayable, " ab [q] "), std::nullopt);
+    EXPECT_EQ(normalize_sentence(unsayable, "1 ab q"), std::nullopt);
+}
+
+TEST(NormalizePiece, OneUnsayableItemLeavesOnlyItsSentenceAsWritten)
+{
+    const Unsayable unsayable;
+    EXPECT_EQ(normalize_piece(unsayable, "1 ab. 2 [q]. 3 cd."), "one ab. 2 [q]. three cd.");
+    EXPECT_EQ(normalize_piece(unsayable, "2 q"), "2 q");
+    const Unsayable vi("vi");
+    EXPECT_EQ(normalize_piece(vi, "4 q! 5 ab?"), "4 q! five ab?");
 }
 
 TEST(NormalizeSentence, FaultsAreContainedPerSentence)

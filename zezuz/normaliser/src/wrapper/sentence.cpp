@@ -71,8 +71,10 @@ std::optional<std::string> verbalise_prepared(const Language& language, const st
         for (const FieldList& item : chunk)
             empty_value = empty_value || has_none(item);
         std::optional<std::string> spoken = empty_value ? std::nullopt : language.verbalize_sentence(chunk);
+        // A chunk without words gives no result, so that the caller tries
+        // the piece's sentences one by one and keeps only this one as written.
         if (!spoken)
-            return escape_brackets(trimmed);
+            return std::nullopt;
         // Chunks join as the words inside them do: languages written
         // without spaces get none between chunks either.
         if (!output.empty())
