@@ -128,6 +128,46 @@ TEST_F(DocumentViewTest, deleteJoinsAndControlKeysStyleCopyCutAndSelect) {
   EXPECT_EQ(view->textView().get_buffer()->get_text(), "");
 }
 
+// Ctrl+Backspace deletes back to the start of the word before the caret and
+// Ctrl+Delete on to the end of the word after it, across a run of spaces, and
+// across a paragraph's start or end into the paragraph beside it. Each key
+// works on a paragraph of its own, so the others show it touched nothing.
+TEST_F(DocumentViewTest, wordKeysDeleteTheWordBeforeOrAfterTheCaret) {
+  struct Case {
+    const char* what;
+    DocumentPosition caret;
+    const char* keys;  // as xdotool names them
+    const char* kept;  // the paragraph that holds the caret after the key
+    std::u16string text;
+    const char* gone;  // the paragraph joined to it, if any
+  };
+  const Case cases[] = {
+      {"ctrl+backspace inside a word", {"p0", 9}, "ctrl+BackSpace", "p0", u"Delta ilon", nullptr},
+      {"ctrl+delete inside a word", {"p1", 8}, "ctrl+Delete", "p1", u"Delta ep", nullptr},
+      {"ctrl+backspace at a paragraph end", {"p2", 8}, "ctrl+BackSpace", "p2", u"Zeta ", nullptr},
+      {"ctrl+delete at a paragraph start", {"p3", 0}, "ctrl+Delete", "p3", u" iota", nullptr},
+      {"ctrl+backspace across a run of spaces", {"p4", 6}, "ctrl+BackSpace", "p4", u"two", nullptr},
+      {"ctrl+delete across a run of spaces", {"p5", 3}, "ctrl+Delete", "p5", u"one", nullptr},
+      {"ctrl+backspace at a paragraph start takes a word", {"p7", 0}, "ctrl+BackSpace", "p6", u"lambda mu", "p7"},
+      {"ctrl+delete at a paragraph end takes a word", {"p8", 5}, "ctrl+Delete", "p8", u"nu xi pi", "p9"},
+  };
+  open(paragraphs({u"Delta epsilon", u"Delta epsilon", u"Zeta eta", u"Theta iota", u"one   two", u"one   two", u"Kappa",
+                   u"lambda mu", u"nu xi", u"omicron pi", u"rho"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    select(DocumentSelection::collapsed(c.caret));
+    ASSERT_EQ(run(std::string("xdotool key --delay 5 ") + c.keys), 0);
+    const auto textOf = [&](const char* id) {
+      const Node* node = editor->document().nodeById(id);
+      return node ? std::optional<std::u16string>(node->text.text()) : std::nullopt;
+    };
+    EXPECT_TRUE(runUntil([&] { return textOf(c.kept) == c.text && (!c.gone || !textOf(c.gone)); }))
+        << ::testing::PrintToString(textOf(c.kept));
+  }
+  EXPECT_EQ(textsOf(*editor), (std::vector<std::u16string>{u"Delta ilon", u"Delta ep", u"Zeta ", u" iota", u"two",
+                                                           u"one", u"lambda mu", u"nu xi pi", u"rho"}));
+}
+
 TEST_F(DocumentViewTest, anInputMethodCommitIsOneInsertionAndUndoKeysGoToTheApplication) {
   int undos = 0;
   int redos = 0;
