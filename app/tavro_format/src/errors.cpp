@@ -5,6 +5,17 @@
 
 namespace tavro::format {
 
+std::string quotedPart(std::string_view value) {
+  constexpr std::size_t kMostCharacters = 40;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    // A character starts at every byte that does not continue a UTF-8 sequence.
+    if ((static_cast<unsigned char>(value[at]) & 0xC0) == 0x80) continue;
+    if (characters++ == kMostCharacters) return std::string(value.substr(0, at)) + "\u2026";
+  }
+  return std::string(value);
+}
+
 WriteVerificationException::WriteVerificationException(std::string path, std::string reason)
     : std::runtime_error("Write verification failed for " + path + ": " + reason),
       path_(std::move(path)),

@@ -76,7 +76,7 @@ PlanNoteRef PlanNoteRef::fromJson(const json& object) {
                    fields::requiredString(object, "file"),
                    fields::optionalBool(object, "styleReference").value_or(false)};
   if (!isDocumentPath(note.file))
-    throw FormatException("The plan note " + note.id + " names a file outside the notes.");
+    throw FormatException("The plan note " + quotedPart(note.id) + " names a file outside the notes.");
   return note;
 }
 

@@ -49,10 +49,10 @@ std::string colorToHex(Argb color) {
 
 Argb colorFromHex(std::string_view text) {
   std::string_view digits = text.empty() ? text : text.substr(1);
-  if (digits.empty() || digits.size() > 8) throw FormatException("Not a colour: " + std::string(text));
+  if (digits.empty() || digits.size() > 8) throw FormatException("Not a colour: " + quotedPart(text));
   Argb value = 0;
   for (char c : digits) {
-    if (!isHexDigit(c)) throw FormatException("Not a colour: " + std::string(text));
+    if (!isHexDigit(c)) throw FormatException("Not a colour: " + quotedPart(text));
     value = (value << 4) | static_cast<Argb>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
   }
   return value | 0xFF000000u;

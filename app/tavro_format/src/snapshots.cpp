@@ -95,7 +95,7 @@ SnapshotManifest SnapshotManifest::fromJson(const json& object) {
   fields::requireObject(*files, "files");
   for (const auto& [path, hash] : files->items()) {
     if (!hash.is_string() || !isHash(hash.get_ref<const std::string&>())) {
-      throw FormatException("The snapshot " + manifest.id + " holds a hash that is not SHA-256.");
+      throw FormatException("The snapshot " + quotedPart(manifest.id) + " holds a hash that is not SHA-256.");
     }
     if (!isSafeRelativePath(path) || !SnapshotStore::isTracked(path)) {
       throw FormatException("The snapshot " + manifest.id + " names a path outside the project's files.");

@@ -25,7 +25,7 @@ BinderNode nodeFromJson(const json& object, int depth) {
   node.title = fields::stringOr(object, "title", "");
   node.file = fields::optionalString(object, "file");
   if (node.file && !isDocumentPath(*node.file)) {
-    throw FormatException("The binder node " + node.id + " names a file outside the document folders.");
+    throw FormatException("The binder node " + quotedPart(node.id) + " names a file outside the document folders.");
   }
   node.synopsis = fields::stringOr(object, "synopsis", "");
   node.label = fields::optionalString(object, "label");

@@ -100,11 +100,12 @@ class TimeReader {
 
 UtcTime parseUtcTime(const std::string& text) {
   const std::optional<WrittenTime> written = TimeReader(text).read();
-  if (!written) throw FormatException("Not a valid time: " + text);
+  if (!written) throw FormatException("Not a valid time: " + quotedPart(text));
   const year_month_day date{year{written->year}, month{static_cast<unsigned>(written->month)},
                             day{static_cast<unsigned>(written->day)}};
   const int hour = written->hour, minute = written->minute, second = written->second;
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) throw FormatException("Not a valid time: " + text);
+  if (!date.ok() || hour > 23 || minute > 59 || second > 59)
+    throw FormatException("Not a valid time: " + quotedPart(text));
   long long micros = 0;
   if (!written->fraction.empty()) {
     std::string fraction(written->fraction.substr(0, 6));

@@ -3,6 +3,7 @@
 #include "tavro_format/local_fs_backend.hpp"
 #include "tavro_format/memory_backend.hpp"
 #include "tavro_format/sha256.hpp"
+#include "tavro_format/utc_time.hpp"
 #include "test_support.hpp"
 
 #include <tavro_platform/async/completer.hpp>
@@ -596,6 +597,36 @@ TEST_F(ProjectFolderTest, NotesIndexWritesStyleReferenceOnlyWhenSet) {
   EXPECT_FALSE(file["notes"][0].contains("styleReference"));
   EXPECT_EQ(file["notes"][1]["styleReference"], true);
   EXPECT_EQ(waitUntilDone(folder.readNotesIndex()), notes);
+}
+
+// A message quotes a value from a file in part: a colour of a million
+// characters once made a notice of a million characters that froze Plan.
+TEST_F(ProjectFolderTest, AMessageQuotesOnlyTheStartOfALongValue) {
+  const std::string accents = [] {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "\xc3\xa9";
+    return text;
+  }();
+  struct Case {
+    std::string colour;
+    std::string quoted;
+  };
+  const std::vector<Case> cases{{"#" + std::string(1'000'000, 'z'), "#" + std::string(39, 'z') + "\u2026"},
+                                {"#" + accents, "#" + accents.substr(0, 78) + "\u2026"},
+                                {"#" + std::string(39, 'z'), "#" + std::string(39, 'z')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour.size());
+    writeFile(temp.file("codex/long.md"), "---\nid: c5\nname: Long\ncolor: \"" + c.colour + "\"\n---\n");
+    const ProjectFolder::CodexRead read = waitUntilDone(folder.readCodexSkipping());
+    ASSERT_EQ(read.skipped.size(), 1u);
+    EXPECT_EQ(read.skipped[0], "codex/long.md: Not a colour: " + c.quoted);
+  }
+  try {
+    parseUtcTime(std::string(100'000, '9'));
+    FAIL() << "a time of digits alone was read";
+  } catch (const FormatException& unreadable) {
+    EXPECT_EQ(std::string(unreadable.what()), "Not a valid time: " + std::string(40, '9') + "\u2026");
+  }
 }
 
 TEST_F(ProjectFolderTest, PathsFromFilesMustStayAmongTheDocuments) {

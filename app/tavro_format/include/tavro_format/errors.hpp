@@ -2,9 +2,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // The failures of the project folder format that callers tell apart.
 namespace tavro::format {
+
+// A value read from a file as a message quotes it: its first 40 characters
+// and "…" when it has more, so that no message grows with what a file holds.
+std::string quotedPart(std::string_view value);
 
 // A file of the project that cannot be read as its format says
 // ("Missing project.json", "Codex entry has no front matter").
