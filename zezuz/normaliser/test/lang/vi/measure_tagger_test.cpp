@@ -46,8 +46,11 @@ TEST(VietnameseMeasureTagger, UnitsAfterEachKindOfNumber)
 TEST(VietnameseMeasureTagger, AlternativesAndTheirOrder)
 {
     const ViMeasureTagger tagger;
-    // The extra unit "kWh" first, then "k" with "W", then "k" with "Wh".
-    EXPECT_THAT(proposed(tagger, "3 kWh"), ElementsAre(Span{5, base - 10'000}, Span{4, base}, Span{5, base}));
+    // The extra unit "kWh" first, then "k" with "Wh"; "k" with "W" is no
+    // unit, as a letter follows it.
+    EXPECT_THAT(proposed(tagger, "3 kWh"), ElementsAre(Span{5, base - 10'000}, Span{5, base}));
+    EXPECT_THAT(proposed(tagger, "2 gói"), ElementsAre());
+    EXPECT_FALSE(proposed(tagger, "2 g.").empty());
     EXPECT_THAT(proposed(tagger, "80 km/h"), ElementsAre(Span{7, base}, Span{5, base}));
     // "MB/s": per second whole, "MB" whole, then "M" and "B" per second and alone.
     EXPECT_THAT(proposed(tagger, "1 MB/s"),

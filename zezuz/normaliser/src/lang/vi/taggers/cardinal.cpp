@@ -1,5 +1,7 @@
 #include "lang/vi/taggers/cardinal.h"
 
+#include "lang/common/spoken_digits.h"
+#include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/readings.h"
 #include "text/ascii_chars.h"
 
@@ -69,12 +71,21 @@ void vi_cardinal_scan(std::span<const char32_t> text, std::size_t start, Reading
     ViDigits digits;
     for (std::size_t i = *d; i < text.size() && is_ascii_digit(text[i]) && digits.push(text[i]) && !sink.done(); ++i) {
         const ViReading reading = vi_cardinal_weight(digits.view());
-        if (reading.valid)
+        if (reading.valid) {
             sink.emit(i + 1, reading.weight, [&] {
                 std::string token;
                 vi_cardinal_token(digits.view(), negative, token);
                 return token;
             });
+        } else if (!negative && digits.view().size() >= 4 && digits.view()[0] != '0' &&
+                   (i + 1 == text.size() || !is_ascii_digit(text[i + 1]))) {
+            // A whole run of digits no scale reads, as an account or
+            // reference number is: digit by digit (one led by 0 is a
+            // telephone number's).
+            sink.emit(i + 1, 0, [&] {
+                return "cardinal { integer: \"" + spoken_digits(digits.view(), vi_digit_words).value_or("") + "\" }";
+            });
+        }
     }
 }
 

@@ -139,17 +139,23 @@ private:
         }
     }
 
+    // The end of a decade written "1990s" or "1990's" from s, or 0.
+    std::size_t decade_end(std::size_t s) const
+    {
+        if (s + 4 > n_ || (text_[s] != U'1' && text_[s] != U'2') || !digit_at(s + 1) || !digit_at(s + 2) ||
+            text_[s + 3] != U'0')
+            return 0;
+        if (s + 5 <= n_ && text_[s + 4] == U's')
+            return s + 5;
+        if (s + 6 <= n_ && text_[s + 4] == U'\'' && text_[s + 5] == U's')
+            return s + 6;
+        return 0;
+    }
+
     // "1990s", "1990's".
     void decade(std::size_t s)
     {
-        if ((text_[s] != U'1' && text_[s] != U'2') || s + 4 > n_ || !digit_at(s + 1) || !digit_at(s + 2) ||
-            text_[s + 3] != U'0')
-            return;
-        std::size_t end = 0;
-        if (s + 5 <= n_ && text_[s + 4] == U's')
-            end = s + 5;
-        else if (s + 6 <= n_ && text_[s + 4] == U'\'' && text_[s + 5] == U's')
-            end = s + 6;
+        const std::size_t end = decade_end(s);
         if (end == 0)
             return;
         const std::string year(digits(s, 4));
@@ -256,6 +262,13 @@ private:
     {
         if (!has(s, U"năm ") || s + 4 >= n_)
             return;
+        // "những năm 1980s": the decade after its own word "năm".
+        if (const std::size_t end = decade_end(s + 4); end != 0) {
+            const std::string year(digits(s + 4, 4));
+            const ViReading reading = vi_cardinal_weight(year);
+            if (reading.valid)
+                emit(end, reading.weight, [&] { return "text: \"năm " + date_cardinal(year) + "\""; });
+        }
         years_at(s + 4, [&](std::string_view year, std::size_t end, std::int64_t weight) {
             emit(end, weight, [&] {
                 std::string fields;

@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/measure.h"
 
+#include "lang/common/letters.h"
 #include "lang/common/number_signs.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
@@ -125,22 +126,29 @@ private:
             measure_rows_at(vi_extra_unit_table(), text_, b, [&](const TsvRow& row, std::size_t end) {
                 UnitPhrase per = phrase;
                 per.per_word = row[1];
-                next(end, per, w + measure_whole_unit_weight);
+                if (ends_word(end))
+                    next(end, per, w + measure_whole_unit_weight);
             });
             measure_prefixed_at(text_, b, [&](const TsvRow& prefix, const TsvRow& base, std::size_t end) {
                 UnitPhrase per = phrase;
                 per.per_word = base[1];
                 per.per_prefix = prefix[1];
-                next(end, per, w);
+                if (ends_word(end))
+                    next(end, per, w);
             });
             measure_rows_at(vi_base_unit_table(), text_, b, [&](const TsvRow& row, std::size_t end) {
                 UnitPhrase per = phrase;
                 per.per_word = row[1];
-                next(end, per, w);
+                if (ends_word(end))
+                    next(end, per, w);
             });
         }
-        next(a, phrase, w);
+        if (ends_word(a))
+            next(a, phrase, w);
     }
+
+    // A unit ends where no letter follows: "2 gói" holds no grams.
+    bool ends_word(std::size_t end) const { return end >= n_ || !is_letter_any_script(text_[end]); }
 
     // measure { [negative] <number> units: "<units>" }
     std::string token(std::string_view number, const UnitPhrase& phrase) const

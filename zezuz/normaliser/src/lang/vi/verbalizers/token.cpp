@@ -143,6 +143,9 @@ std::optional<std::string> vi_verbalize_decimal(const FieldList& children)
         quantity = &f[2].value;
     } else if (vi_has_shape(f, {"fractional_part"})) {
         fraction = &f[0].value;
+    } else if (vi_has_shape(f, {"fractional_part", "quantity"})) {
+        fraction = &f[0].value;
+        quantity = &f[1].value;
     } else {
         return std::nullopt;
     }

@@ -209,8 +209,9 @@ void zh_read_fractions(ZhCandidateSink& sink)
     std::vector<Ordered> list;
     for (std::size_t signs = 0; signs <= passes; ++signs) {
         const std::size_t p = signs <= hyphens ? start + signs : start + 1;
-        // Every shape starts with something else than a sign.
-        if (p >= text.size() || text[p] == U'-')
+        // Every shape starts with something else than a sign, and one sign
+        // at most is read: "--3/4" is a dash and a negative fraction.
+        if (p >= text.size() || text[p] == U'-' || signs > 1)
             continue;
         list.clear();
         shapes_at(text, p, list);
