@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::u32string_view sentence_marks = U".!?,;:";
 constexpr std::u32string_view german_sentence_marks = U"!?,;:";
-constexpr std::u32string_view portuguese_word_end_marks = U".!?,;:)]";
+constexpr std::u32string_view portuguese_word_end_marks = U".!?,;:)]»”";
+// Brackets and quotes a Portuguese number may follow ("(3º)", "«2 casas»").
+constexpr std::u32string_view portuguese_openers = U"([«“";
 
 bool is_cjk_text(char32_t c)
 {
@@ -157,14 +159,15 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
 
 StepResult pt_space_after_bracket(std::string_view text)
 {
-    if (text.find_first_of("([") == std::string_view::npos)
+    if (text.find_first_of("([") == std::string_view::npos && text.find("«") == std::string_view::npos &&
+        text.find("“") == std::string_view::npos)
         return std::nullopt;
     const CodePoints c = to_code_points(text);
     std::string out;
     out.reserve(text.size() + 4);
     for (std::size_t i = 0; i < c.size(); ++i) {
         append_utf8(out, c[i]);
-        if ((c[i] != '(' && c[i] != '[') || (i > 0 && !is_whitespace(c[i - 1])))
+        if (!contains(portuguese_openers, c[i]) || (i > 0 && !is_whitespace(c[i - 1])))
             continue;
         for (std::size_t k = i + 1; k < c.size() && !is_whitespace(c[k]); ++k) {
             if (is_decimal_digit(c[k])) {
@@ -235,16 +238,18 @@ StepResult remove_space_before_punctuation(std::string_view text, std::u32string
 
 StepResult remove_space_after_bracket(std::string_view text)
 {
-    if (text.find("( ") == std::string_view::npos && text.find("[ ") == std::string_view::npos)
+    if (text.find("( ") == std::string_view::npos && text.find("[ ") == std::string_view::npos &&
+        text.find("« ") == std::string_view::npos && text.find("“ ") == std::string_view::npos)
         return std::nullopt;
+    const CodePoints c = to_code_points(text);
     std::string out;
     out.reserve(text.size());
-    bool after_bracket = false;
-    for (char ch : text) {
-        if (ch == ' ' && after_bracket)
+    bool after_opener = false;
+    for (char32_t ch : c) {
+        if (ch == ' ' && after_opener)
             continue;
-        after_bracket = ch == '(' || ch == '[';
-        out.push_back(ch);
+        after_opener = contains(portuguese_openers, ch);
+        append_utf8(out, ch);
     }
     return out;
 }

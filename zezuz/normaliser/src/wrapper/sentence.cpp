@@ -100,7 +100,7 @@ void finish(std::string& output, std::string_view code, std::string_view input)
         if (has_quote_or_bracket(input))
             chain_text_step(output, [&](std::string_view t) { return math_quote_spacing(t, input); });
     } else if (code == "pt") {
-        chain_text_step(output, [](std::string_view t) { return remove_space_before_punctuation(t, U".!?,;:)]", true); });
+        chain_text_step(output, [](std::string_view t) { return remove_space_before_punctuation(t, U".!?,;:)]»”", true); });
         chain_text_step(output, remove_space_after_bracket);
     } else {
         chain_text_step(output, [](std::string_view t) { return remove_space_before_punctuation(t, U".!?,;:", false); });

@@ -24,6 +24,20 @@ const TokenField* lone_cardinal_integer(const FieldList& item)
     return integer;
 }
 
+// The size of the punctuation mark or closing quote or bracket that ends
+// word ("mesa»", "книги)", "casas”"), or 0.
+std::size_t closing_mark_size(std::string_view word)
+{
+    if (word.empty())
+        return 0;
+    if (std::string_view(".,;:!?)]}\"'").find(word.back()) != std::string_view::npos)
+        return 1;
+    for (std::string_view mark : {"»", "›", "”", "’", "」", "』", "）", "］"})
+        if (word.size() > mark.size() && word.ends_with(mark))
+            return mark.size();
+    return 0;
+}
+
 // The word of a tokens { name } item without the punctuation after it;
 // empty for the marks that end a sentence as its last item, none for other
 // punctuation alone.
@@ -37,16 +51,26 @@ std::optional<std::string_view> name_word(const FieldList& item, bool last)
     std::string_view word = name.value;
     if (word.find_first_not_of(".!?") == std::string_view::npos)
         return last ? std::optional<std::string_view>("") : std::nullopt;
-    while (!word.empty() && std::string_view(".,;:!?)\"'").find(word.back()) != std::string_view::npos)
-        word.remove_suffix(1);
+    while (const std::size_t mark = closing_mark_size(word))
+        word.remove_suffix(mark);
     if (word.empty())
         return std::nullopt;
     return word;
 }
 
-} // namespace
+// The text of a tokens { name } item as written, else empty.
+std::string_view written_name(const FieldList& item)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
+        return {};
+    const TokenField& name = item[0].children[0];
+    if (name.key != "name" || name.kind != TokenField::Kind::text)
+        return {};
+    return name.value;
+}
 
-std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form)
+template <class Form>
+std::optional<TokenItems> agree_in_place(const TokenItems& items, Form&& form)
 {
     std::optional<TokenItems> changed;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -57,7 +81,9 @@ std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, Coun
             i + 1 < items.size() ? name_word(items[i + 1], i + 2 == items.size()) : std::optional<std::string_view>("");
         if (!noun)
             continue;
-        std::optional<std::string> agreed = form(integer->value, *noun);
+        const CountedNounPlace place{i > 0 ? written_name(items[i - 1]) : std::string_view(), *noun,
+                                     i + 2 < items.size() ? written_name(items[i + 2]) : std::string_view()};
+        std::optional<std::string> agreed = form(integer->value, place);
         if (!agreed || *agreed == integer->value)
             continue;
         if (!changed)
@@ -65,6 +91,18 @@ std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, Coun
         *const_cast<TokenField*>(lone_cardinal_integer((*changed)[i])) = TokenField{"integer", TokenField::Kind::text, std::move(*agreed), {}};
     }
     return changed;
+}
+
+} // namespace
+
+std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form)
+{
+    return agree_in_place(items, [form](std::string_view number, const CountedNounPlace& place) { return form(number, place.noun); });
+}
+
+std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounPlaceForm form)
+{
+    return agree_in_place(items, form);
 }
 
 std::optional<std::string> change_words(std::string_view text, std::size_t first,

@@ -19,16 +19,30 @@ namespace tavro::normaliser {
 // where the cardinal ends the sentence (before its closing marks alone).
 using CountedNounForm = std::optional<std::string> (*)(std::string_view number, std::string_view noun);
 
+// Where a cardinal stands: the word before it as written (empty at the
+// sentence's start or after anything but a word), the word it counts as
+// CountedNounForm has it, and the word after that one as written (empty
+// where there is none).
+struct CountedNounPlace {
+    std::string_view before;
+    std::string_view noun;
+    std::string_view after;
+};
+
+// The cardinal's words as the counted word in its place wants them, or none
+// to keep them.
+using CountedNounPlaceForm = std::optional<std::string> (*)(std::string_view number, const CountedNounPlace& place);
+
 // The items with every tokens { cardinal { integer } } read in the form the
 // tokens { name } after it (or the sentence's end) wants; none when no cardinal
 // changes, so that the caller verbalises the items it has.
 std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form);
+std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounPlaceForm form);
 
 // The items spoken by verbalize, after agree_with_counted_nouns where it
 // changes any cardinal, else as they are.
-template <class Verbalize>
-std::optional<std::string> verbalize_with_counted_nouns(const TokenItems& items, CountedNounForm form,
-                                                        Verbalize&& verbalize)
+template <class Form, class Verbalize>
+std::optional<std::string> verbalize_with_counted_nouns(const TokenItems& items, Form form, Verbalize&& verbalize)
 {
     if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, form))
         return verbalize(*agreed);

@@ -55,9 +55,15 @@ std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (!is_plain_digit(chars[i]))
             continue;
-        // A number starts after no digit, word or decimal mark of another.
+        // A number starts after no digit, word or decimal mark of another;
+        // digits after a plus sign dial a country ("+7 916 555-12-34").
         if (i > 0) {
             const char32_t before = chars[i - 1];
+            if (before == U'+') {
+                while (i + 1 < chars.size() && is_plain_digit(chars[i + 1]))
+                    ++i;
+                continue;
+            }
             const bool mark_after_digit =
                 (before == U'.' || before == U',' || is_separator(separators, before)) && i > 1 && is_plain_digit(chars[i - 2]);
             if (is_plain_digit(before) || letter_of_spaced_script(before) || mark_after_digit)

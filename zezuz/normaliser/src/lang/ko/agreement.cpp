@@ -55,12 +55,43 @@ bool takes_native(std::string_view noun)
     return false;
 }
 
+// Particles that make the word they end a noun in its sentence's frame.
+constexpr std::array<std::string_view, 11> case_particles = {"을", "를", "이", "가", "에", "에서", "로", "으로", "의", "까지", "부터"};
+
+bool ends_with_case_particle(std::string_view word)
+{
+    while (!word.empty() && std::string_view(".,;:!?)\"'").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    for (std::string_view particle : case_particles)
+        if (word.size() > particle.size() && word.ends_with(particle))
+            return true;
+    return false;
+}
+
+// Whether "번" after a number names a number rather than counting times:
+// glued to a case particle ("3번을 골랐다") or before a noun that takes one
+// ("7번 버스를 탔다"), where "세 번 읽었다" counts.
+bool names_a_number(const CountedNounPlace& place)
+{
+    const std::string_view rest = place.noun.substr(std::string_view("번").size());
+    if (rest.empty())
+        return ends_with_case_particle(place.after);
+    for (std::string_view particle : {"을", "를", "으로", "에", "에서", "의"})
+        if (rest == particle)
+            return true;
+    return false;
+}
+
 } // namespace
 
-std::optional<std::string> ko_counted_form(std::string_view number, std::string_view noun)
+std::optional<std::string> ko_counted_form(std::string_view number, const CountedNounPlace& place)
 {
+    const std::string_view noun = place.noun;
     const unsigned value = sino_value(number);
     if (value == 0 || !takes_native(noun))
+        return std::nullopt;
+    // "제4장" is chapter four, "3개월" three months, "7번 버스" bus seven.
+    if (place.before == "제" || noun.starts_with("개월") || (noun.starts_with("번") && names_a_number(place)))
         return std::nullopt;
     // The lookup keeps a view of its key: the key outlives it.
     const std::string key = std::to_string(value);

@@ -1,3 +1,4 @@
+#include "lang/common/letters.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 #include "text/ascii_chars.h"
@@ -51,10 +52,21 @@ void parenthesised(Chars text, std::size_t p, KoPush& push)
     }
 }
 
+// Whether the number at p follows "제", which makes it the number of a
+// chapter, volume or the like ("제4장", "제 3 권"), read in Sino-Korean.
+bool after_ordinal_prefix(Chars text, std::size_t p)
+{
+    std::size_t at = p;
+    if (at > 0 && text[at - 1] == U' ')
+        --at;
+    return at > 0 && text[at - 1] == U'제' && (at == 1 || !is_letter_any_script(text[at - 2]));
+}
+
 void counted(Chars text, std::size_t p, KoPush& push)
 {
     const std::size_t r = ko_digit_run_end(text, p);
-    if (r - p > 2 || !ko_shortest_key_at(ko_counters(), text, r))
+    if (r - p > 2 || (p > 0 && is_ascii_digit(text[p - 1])) || !ko_shortest_key_at(ko_counters(), text, r) ||
+        after_ordinal_prefix(text, p))
         return;
     PrefixWalk numbers = word_table_prefix_walk(ko_native_numbers(), text, p);
     while (const auto number = word_table_prefix_next(numbers)) {
@@ -62,6 +74,10 @@ void counted(Chars text, std::size_t p, KoPush& push)
         while (const auto counter = word_table_prefix_next(counters)) {
             const WordTableEntry& n = *number->entry;
             const WordTableEntry& c = *counter->entry;
+            // "개월" counts months in Sino-Korean numbers ("육 개월").
+            const std::size_t after = p + number->consumed + counter->consumed;
+            if (c.written == "개" && after < text.size() && text[after] == U'월')
+                continue;
             push(p + number->consumed + counter->consumed, n.weight + c.weight, true, [&](std::string& out) {
                 out += "cardinal { ";
                 ko_write_field(out, "integer", n.spoken);
