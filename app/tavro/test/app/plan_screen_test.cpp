@@ -588,7 +588,14 @@ TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
       {"codex.menu." + nell, "", "codex.rename." + nell, ""},
       {"codex.menu." + nell, "codex.colour." + nell, "colour.ffa33b2b", ""},
       {"plan.segment.map", "", "", ""},
-      {"mm.more." + x, "", "mm.addChild", ""},
+      {"mm.more." + x, "", "mm.addChild", "",
+       [] {
+         std::vector<Gtk::Label*> lines;
+         ui::testing::collect(*findInAnyWindow("mm.moveUnder"), lines);
+         ASSERT_EQ(lines.size(), 2u);
+         EXPECT_EQ(lines[0]->get_text(), "Move under…");
+         EXPECT_EQ(lines[1]->get_text(), "With everything under it");
+       }},
       {"mm.more." + x, "mm.edit", "prompt.field", ""},
       {"mm.more." + x, "mm.moveUnder", "mm.moveUnder." + y, "plan-move-under-picker", hereIsNoChoice},
       {"mm.more." + x, "mm.link", "mm.linkNote." + note, ""},

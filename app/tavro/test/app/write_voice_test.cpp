@@ -413,7 +413,7 @@ TEST_F(WriteVoiceTest, TheSpeakerSheetTagsTheQuoteAndCancellingANewNameChangesNo
   EXPECT_EQ(speakerHere(), mara);
   // The keyboard row's More button leads to the same sheet.
   click("kb.more");
-  auto* more = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("kb.more.speaker"));
+  auto* more = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("kb.speaker"));
   ASSERT_NE(more, nullptr);
   auto* moreMenu = static_cast<Gtk::Menu*>(more->get_parent());
   moreMenu->select_item(*more);

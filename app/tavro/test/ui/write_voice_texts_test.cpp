@@ -191,11 +191,11 @@ TEST(KeyboardMoreEntries, SuggestNeedsTheAssistantAndSpeakerAColouredProseDocume
     std::string keys;
   };
   const std::vector<Case> cases = {
-      {services::AiMode::editing, true, true, false, "kb.more.suggest kb.more.speaker"},
-      {services::AiMode::off, true, true, false, "kb.more.speaker"},
-      {services::AiMode::full, false, true, false, "kb.more.speaker"},
-      {services::AiMode::full, true, false, false, "kb.more.suggest"},
-      {services::AiMode::full, true, true, true, "kb.more.suggest"},
+      {services::AiMode::editing, true, true, false, "kb.suggest kb.speaker"},
+      {services::AiMode::off, true, true, false, "kb.speaker"},
+      {services::AiMode::full, false, true, false, "kb.speaker"},
+      {services::AiMode::full, true, false, false, "kb.suggest"},
+      {services::AiMode::full, true, true, true, "kb.suggest"},
       {services::AiMode::off, false, true, true, ""},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "tavro_platform/ui/messenger.hpp"
 
 #include "tavro_platform/ui/keyed.hpp"
+#include "tavro_platform/ui/motion.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -60,7 +61,7 @@ void Messenger::showNext() {
   if (bar.busy) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(16, 16);
-    spinner->start();
+    spinWhileShown(*spinner);
     box->pack_start(*spinner, Gtk::PACK_SHRINK);
   }
   auto* label = keyed(Gtk::make_managed<Gtk::Label>(bar.text), key + ".text");

@@ -36,7 +36,28 @@ void removeIfThere(const std::filesystem::path& path) {
   std::filesystem::remove(path, ignored);
 }
 
+constexpr std::pair<VoicePack, VoicePackWords> kPackWords[] = {
+    {VoicePack::design, {"Voice design", "Make new voices from a description"}},
+    {VoicePack::natural,
+     {"Natural voices", "Speaks saved voices with the most natural flow. Best with a graphics card."}},
+    {VoicePack::light, {"Light voices", "Speaks saved voices with a smaller model, for laptops and phones"}},
+    {VoicePack::design4, {"Voice design, 4-bit", "Make new voices from a description, in less memory"}},
+    {VoicePack::natural4, {"Natural voices, 4-bit", "Speaks saved voices with the most natural flow, in less memory"}},
+    {VoicePack::light4, {"Light voices, 4-bit", "Speaks saved voices with a smaller model, in less memory"}},
+    {VoicePack::zezuz,
+     {"Voices for this device",
+      "Reads your saved voices on devices too slow for natural voices (ZEZUZ3-Mini). New "
+      "voices are still made with Voice design."}},
+};
+
 }  // namespace
+
+VoicePackWords voicePackWords(VoicePack pack) {
+  for (const auto& [which, words] : kPackWords) {
+    if (which == pack) return words;
+  }
+  return {};
+}
 
 VoicePackFiles VoicePackFiles::published(const std::string& hubBase, const std::string& qwenAccount) {
   VoicePackFiles files;

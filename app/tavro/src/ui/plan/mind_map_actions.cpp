@@ -27,14 +27,20 @@ struct SheetRow {
   const char* label;
   const char* value;
   bool forRoot;
+  const char* subtitle = nullptr;
 };
 // The rows of the actions sheet, in order.
 constexpr SheetRow kRows[] = {
-    {"mm.addChild", "Add child", "child", true},    {"mm.addSibling", "Add sibling", "sibling", false},
-    {"mm.edit", "Edit text", "edit", true},         {"mm.moveUnder", "Move under…", "moveUnder", false},
-    {"mm.wrap", "Put inside a new idea…", "wrap", true}, {"mm.up", "Move up", "up", false},
-    {"mm.down", "Move down", "down", false},        {"mm.indent", "Indent", "indent", false},
-    {"mm.outdent", "Outdent", "outdent", false},    {"mm.link", "Link to a note or scene", "link", true},
+    {"mm.addChild", "Add child", "child", true},
+    {"mm.addSibling", "Add sibling", "sibling", false},
+    {"mm.edit", "Edit text", "edit", true},
+    {"mm.moveUnder", "Move under…", "moveUnder", false, "With everything under it"},
+    {"mm.wrap", "Put inside a new idea…", "wrap", true},
+    {"mm.up", "Move up", "up", false},
+    {"mm.down", "Move down", "down", false},
+    {"mm.indent", "Indent", "indent", false},
+    {"mm.outdent", "Outdent", "outdent", false},
+    {"mm.link", "Link to a note or scene", "link", true},
     {"mm.pin", "Pin a note here", "pin", true},
 };
 
@@ -49,6 +55,23 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);
   }
+  return button;
+}
+
+// A row with a line under its title that says more of what it does.
+Gtk::Button* sheetButton(const std::string& text, const std::string& key, const std::string& subtitle) {
+  auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
+  button->get_style_context()->add_class("flat");
+  auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  for (const auto& [line, muted] : {std::pair{text, false}, std::pair{subtitle, true}}) {
+    auto* label = Gtk::make_managed<Gtk::Label>(line);
+    label->set_xalign(0);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    if (muted) label->get_style_context()->add_class("muted");
+    lines->pack_start(*label, Gtk::PACK_SHRINK);
+  }
+  button->add(*lines);
+  button->get_accessible()->set_name(text);
   return button;
 }
 
@@ -92,7 +115,7 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
     column->pack_start(*heading, Gtk::PACK_SHRINK);
     for (const SheetRow& row : kRows) {
       if (root && !row.forRoot) continue;
-      auto* button = sheetButton(row.label, row.key);
+      auto* button = row.subtitle ? sheetButton(row.label, row.key, row.subtitle) : sheetButton(row.label, row.key);
       button->signal_clicked().connect([closer, value = std::string(row.value)] { closer.close(value); });
       column->pack_start(*button, Gtk::PACK_SHRINK);
     }

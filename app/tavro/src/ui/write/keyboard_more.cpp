@@ -13,8 +13,8 @@ namespace tavro::ui::write {
 
 std::vector<MenuEntry> keyboardMoreEntries(const services::AppSettings& settings, bool script, bool aiProvided) {
   std::vector<MenuEntry> entries;
-  if (aiProvided && settings.aiMode != services::AiMode::off) entries.push_back({"kb.more.suggest", "Suggest…", ""});
-  if (settings.speakerColours && !script) entries.push_back({"kb.more.speaker", "Speaker…", ""});
+  if (aiProvided && settings.aiMode != services::AiMode::off) entries.push_back({"kb.suggest", "Suggest…", ""});
+  if (settings.speakerColours && !script) entries.push_back({"kb.speaker", "Speaker…", ""});
   return entries;
 }
 
@@ -29,10 +29,10 @@ platform::Task<void> openKeyboardMore(Gtk::Button& button, KeyboardMoreLinks lin
       showKeyedMenu(button, std::move(entries), MenuPlacement::atWidget());
   const std::optional<std::string> chosen = co_await choosing;
   if (!chosen || !watch->shown()) co_return;
-  if (*chosen == "kb.more.speaker") {
+  if (*chosen == "kb.speaker") {
     platform::Task<void> tagging = showSpeakerSheet(button, links.editor, links.planNotes);
     co_await tagging;
-  } else if (*chosen == "kb.more.suggest" && links.ai) {
+  } else if (*chosen == "kb.suggest" && links.ai) {
     links.ai->start(bloc::AiStart{});
   }
 }

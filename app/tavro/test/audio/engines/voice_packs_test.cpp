@@ -7,6 +7,8 @@
 #include <tavro_format/sha256.hpp>
 #include <tavro_platform/async/clock.hpp>
 
+#include <set>
+
 namespace tavro::audio {
 namespace {
 
@@ -78,6 +80,32 @@ class VoicePacksTest : public ::testing::Test {
     return "";
   }
 };
+
+// Every pack has a title and a description of its own, the 4-bit ones
+// named after the pack they shrink.
+TEST(VoicePackWordsTest, EveryPackHasItsOwnTitleAndDescription) {
+  std::set<std::string_view> titles;
+  std::set<std::string_view> descriptions;
+  for (VoicePack pack : kAllVoicePacks) {
+    const VoicePackWords words = voicePackWords(pack);
+    EXPECT_FALSE(words.title.empty());
+    EXPECT_FALSE(words.description.empty());
+    titles.insert(words.title);
+    descriptions.insert(words.description);
+  }
+  EXPECT_EQ(titles.size(), kAllVoicePacks.size());
+  EXPECT_EQ(descriptions.size(), kAllVoicePacks.size());
+  const std::pair<VoicePack, VoicePack> shrunk[] = {{VoicePack::design4, VoicePack::design},
+                                                    {VoicePack::natural4, VoicePack::natural},
+                                                    {VoicePack::light4, VoicePack::light}};
+  for (const auto& [small, full] : shrunk) {
+    EXPECT_EQ(voicePackWords(small).title, std::string(voicePackWords(full).title) + ", 4-bit");
+  }
+  EXPECT_EQ(voicePackWords(VoicePack::design).title, "Voice design");
+  EXPECT_EQ(voicePackWords(VoicePack::zezuz).title, "Voices for this device");
+  EXPECT_EQ(voicePackWords(VoicePack::natural).description,
+            "Speaks saved voices with the most natural flow. Best with a graphics card.");
+}
 
 TEST_F(VoicePacksTest, ATalkerPackFetchesTheCodecThenItsModelFromTheirRepositories) {
   await(packs.download(VoicePack::natural, {}, record));

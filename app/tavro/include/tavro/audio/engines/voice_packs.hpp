@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The model files the on-device voices need, downloaded by the author into
@@ -25,6 +26,13 @@ enum class VoicePack { design, natural, light, design4, natural4, light4, zezuz 
 inline constexpr std::array<VoicePack, 7> kAllVoicePacks{VoicePack::design,  VoicePack::natural,  VoicePack::light,
                                                          VoicePack::design4, VoicePack::natural4, VoicePack::light4,
                                                          VoicePack::zezuz};
+
+// What a pack is called and what it gives the author.
+struct VoicePackWords {
+  std::string_view title;
+  std::string_view description;
+};
+VoicePackWords voicePackWords(VoicePack pack);
 
 struct VoicePackFile {
   std::string name;
