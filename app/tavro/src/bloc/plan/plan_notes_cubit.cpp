@@ -54,7 +54,14 @@ platform::Task<void> PlanNotesCubit::load() {
       std::string sentence = codex.skipped.size() == 1 ? "One codex entry could not be read and is left out: "
                                                        : std::to_string(codex.skipped.size()) +
                                                              " codex entries could not be read and are left out: ";
-      for (std::size_t i = 0; i < codex.skipped.size(); ++i) sentence += (i ? "; " : "") + codex.skipped[i];
+      // A few by name: a folder of thousands of damaged files still gives a short line.
+      constexpr std::size_t kMostNamed = 3;
+      for (std::size_t i = 0; i < codex.skipped.size() && i < kMostNamed; ++i) {
+        sentence += (i ? "; " : "") + codex.skipped[i];
+      }
+      if (codex.skipped.size() > kMostNamed) {
+        sentence += "; and " + std::to_string(codex.skipped.size() - kMostNamed) + " more";
+      }
       next.skipped = sentence + ".";
     }
   } catch (const format::FormatException& unreadable) {

@@ -67,6 +67,18 @@ TEST_F(PlanNotesCubitTest, ADamagedCodexFileIsLeftOutAndNamedAndTheRestLoads) {
   EXPECT_TRUE(cubit.state().skipped->starts_with("2 codex entries could not be read and are left out: "));
   EXPECT_NE(cubit.state().skipped->find("codex/colour.md: Not a colour: #zzzzzz"), std::string::npos);
   EXPECT_EQ(cubit.state().codex.size(), 1u);
+
+  // Thousands of damaged files, each with a long colour, make a short line.
+  for (int i = 0; i < 300; ++i) {
+    std::ofstream(library.projectPath() + "/codex/long" + std::to_string(i) + ".md")
+        << "---\nid: d" << i << "\nname: Long\ncolor: \"#" << std::string(1000, 'z') << "\"\n---\n";
+  }
+  awaitTask(cubit.load());
+  ASSERT_TRUE(cubit.state().skipped);
+  EXPECT_TRUE(cubit.state().skipped->starts_with("302 codex entries could not be read and are left out: "));
+  EXPECT_TRUE(cubit.state().skipped->ends_with("; and 299 more.")) << *cubit.state().skipped;
+  EXPECT_LT(cubit.state().skipped->size(), 400u) << *cubit.state().skipped;
+  EXPECT_EQ(cubit.state().codex.size(), 1u);
 }
 
 // The first load is held at the notes index while a plan change starts a
