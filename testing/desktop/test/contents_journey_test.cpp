@@ -128,6 +128,22 @@ std::vector<std::uint32_t> settledPixels(Program& program, const Box& box, const
   return last;
 }
 
+// How many pixels of a picture are not those of the plain one dimmed as a
+// sheet's scrim dims the window behind it.
+std::size_t undimmedPixels(const std::vector<std::uint32_t>& plain, const std::vector<std::uint32_t>& dimmed) {
+  std::size_t unlike = 0;
+  for (std::size_t i = 0; i < dimmed.size() && i < plain.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      const int expected = static_cast<int>(std::lround(((plain[i] >> shift) & 0xff) * (1 - 0.32)));
+      if (std::abs(static_cast<int>((dimmed[i] >> shift) & 0xff) - expected) > 12) {
+        ++unlike;
+        break;
+      }
+    }
+  }
+  return unlike;
+}
+
 // The box around every entry of the scene's row menu that shows.
 std::optional<Box> rowMenuBox(Program& program, const std::string& id) {
   std::optional<Box> around;
@@ -178,20 +194,50 @@ TEST(ContentsInfoSheet, DimsTheContentsWithoutTheMenuItWasChosenFrom) {
   above.height = std::min(menu->height, sheet.y - menu->y);
   ASSERT_GT(above.height, 8) << "the sheet covers the menu's place";
   const std::vector<std::uint32_t> dimmed = settledPixels(program, above, "the dimmed Contents over the sheet");
-  std::size_t unlike = 0;
-  for (std::size_t i = 0; i < dimmed.size(); ++i) {
-    for (int shift : {0, 8, 16}) {
-      const int expected = static_cast<int>(std::lround(((plain[i] >> shift) & 0xff) * (1 - 0.32)));
-      if (std::abs(static_cast<int>((dimmed[i] >> shift) & 0xff) - expected) > 12) {
-        ++unlike;
-        break;
-      }
-    }
-  }
+  const std::size_t unlike = undimmedPixels(plain, dimmed);
   EXPECT_LT(unlike, dimmed.size() / 100) << unlike << " of " << dimmed.size()
                                          << " pixels where the menu was are not the dimmed Contents";
   input::press("Escape");
   program.waitUntilGone(Query::byId("inspector"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A snapshot opened from the history to compare rises over the history
+// dimmed, as every sheet does, though the history rebuilt itself for the
+// comparison just before: nothing behind it is drawn black.
+TEST(ContentsHistorySheet, TheSnapshotComparedDimsTheHistoryBehindIt) {
+  ScratchHome home;
+  const std::string scene = fillDraft(makeLibraryWithProject(home.path(), "Harbour Lights"), 1, 2).front();
+  Program program(home);
+  program.activate();
+  // A move in move mode takes a snapshot before it.
+  input::press("alt+3");
+  const Element title = program.waitFor(Query::byId("row.title." + scene));
+  input::rightClick(program.waitUntilSettled(title, "the scene's row").centre());
+  input::click(program.waitFor(Query::byId("row.menu.move." + scene)));
+  input::click(program.waitFor(Query::byId("move.down")));
+  input::click(program.waitFor(Query::byId("contents.done")));
+  program.waitUntilGone(Query::byId("contents.moveBar"));
+
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.snapshots"), "manage.screen");
+  const Element entry = program.waitFor(Query::byIdPrefix("history.entry."));
+  const Box page = program.waitFor(Query::byId("history.screen")).box();
+  const Box row = program.waitUntilSettled(entry, "the snapshot's row");
+  // The history's top above its rows, which the click on one marks.
+  const Box top{page.x, page.y, page.width, row.y - page.y - 4};
+  ASSERT_GT(top.height, 20);
+  const std::vector<std::uint32_t> plain = settledPixels(program, top, "the history drawn");
+
+  input::click(entry);
+  const Box sheet = program.waitUntilSettled(program.waitFor(Query::byId("history.sheet")), "the compare sheet");
+  ASSERT_GT(sheet.y, top.y + top.height) << "the sheet covers the history's top";
+  const std::vector<std::uint32_t> dimmed = settledPixels(program, top, "the dimmed history over the sheet");
+  const std::size_t unlike = undimmedPixels(plain, dimmed);
+  EXPECT_LT(unlike, dimmed.size() / 100) << unlike << " of " << dimmed.size()
+                                         << " pixels above the sheet are not the dimmed history";
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("history.sheet"));
   EXPECT_EQ(program.close(), 0);
 }
 

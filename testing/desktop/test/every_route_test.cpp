@@ -130,12 +130,11 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
                           page);
   }
 
-  // Text fields keep what they hold out of the accessibility tree: each
-  // shows as a panel over its label and its input, which lies at the
-  // bottom. What is typed there makes `submit` pressable.
+  // The page's first text field: what is typed there makes `submit`
+  // pressable.
   void fill(const std::string& page, const Step& step) {
     const Element pageShown = program().waitFor(Query::byId(page));
-    const Element field = *pageShown.find(Query::byRole("panel"));
+    const Element field = *pageShown.find(Query::byRole("text"));
     // The page may be laid out again as it settles: the field is clicked
     // once it stays where it is.
     program().waitUntil([&] { return field.box().y >= pageShown.box().y; }, "the field on its page");
@@ -144,7 +143,7 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
     // A page just opened may still be taking the keyboard to its own first
     // field: what was typed too early is typed again, a few times at most.
     for (int attempt = 0; attempt < 3 && !submit.sensitive(); ++attempt) {
-      input::click(box.at(box.width / 2, box.height - 8));
+      input::click(box.centre());
       input::press("ctrl+a");
       input::type(step.typed);
       try {

@@ -159,9 +159,14 @@ class SheetWindow : public Gtk::Window {
   // picture into a surface on each of those draws costs more than the change.
   // The parent draws itself into the picture: what the screen shows there
   // may still hold a menu or popup that has just closed over it.
+  // A window whose content changed just before the sheet opened (a screen
+  // that rebuilt itself, a bar that came up) waits for its layout, and GTK
+  // draws nothing of a window waiting for one: it is laid out first, so the
+  // picture never comes out black.
   static Cairo::RefPtr<Cairo::ImageSurface> dimmedPicture(Gtk::Window& parent, int width, int height) {
     auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
     auto cr = Cairo::Context::create(surface);
+    gtk_container_check_resize(GTK_CONTAINER(parent.gobj()));
     gtk_widget_draw(GTK_WIDGET(parent.gobj()), cr->cobj());
     cr->set_source_rgba(0, 0, 0, kScrimOpacity);
     cr->paint();
