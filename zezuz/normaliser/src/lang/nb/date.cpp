@@ -114,7 +114,11 @@ Readings nb_date_readings(std::string_view text)
     for (std::size_t first = 0; first < text.size(); ++first) {
         if (!is_date_separator(text[first]))
             continue;
-        const Readings days = nb_day_ordinal_readings(text.substr(0, first));
+        // "01.05.2020": a day written with a leading zero is the same day.
+        std::string_view day = text.substr(0, first);
+        if (day.size() == 2 && day[0] == '0' && day[1] != '0')
+            day.remove_prefix(1);
+        const Readings days = nb_day_ordinal_readings(day);
         if (days.empty())
             continue;
         for (std::size_t second = first + 1; second < text.size(); ++second) {

@@ -155,10 +155,9 @@ void magnitudes(std::string_view text, Texts& out)
             const std::string tail = " " + std::string(word) + " " + std::string(name);
             if (const auto words = nb_spell_cardinal(number))
                 out.push_back(*words + tail);
-            if (word != "millioner")
-                continue;
             for (std::size_t p = 0; p < number.size(); ++p) {
-                if (number[p] != ',' && number[p] != '.')
+                // "$1.5k" is one and a half thousand; "$1.500k" is no decimal.
+                if ((number[p] != ',' && number[p] != '.') || (word != "millioner" && number.size() - p > 3))
                     continue;
                 const auto integer = nb_spell_cardinal(number.substr(0, p));
                 if (!integer)
@@ -271,6 +270,9 @@ Texts nb_money_readings(std::string_view text)
                 return;
             if (const auto words = nb_spell_cardinal(*amount))
                 out.push_back(*words + " " + currency.name);
+            else if (!currency.minor.empty())
+                if (auto reading = nb_money_amount(*amount, currency.name, currency.minor))
+                    out.push_back(std::move(*reading));
         };
         for (const std::string& prefix : currency.prefixes)
             read(after_prefix(text, prefix));

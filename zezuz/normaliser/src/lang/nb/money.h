@@ -1,6 +1,6 @@
 #pragma once
 // Norwegian readings of amounts of money: kroner, dollar and euro with their
-// minor units, 22 other currencies in whole amounts, magnitudes ("$5M"),
+// minor units, 22 other currencies in whole amounts (pund also with pence), magnitudes ("$5M"),
 // prices per unit and ranges; and the indexes the tagger reads to tell where
 // an amount may start and end.
 

@@ -59,6 +59,9 @@ std::int64_t reading_weight(std::int64_t base, double penalty);
 
 inline constexpr std::int64_t unread_weight = 100000000;  // codes, digit strings, phonemes
 inline constexpr std::int64_t plain_word_weight = 99999900; // a word without digits or money signs
+// A whole stretch between spaces that no reader read, digits beside marks
+// ("3.etasje", "$1.5k"): as written, so that its sentence is still spoken.
+inline constexpr std::int64_t unread_stretch_weight = 110000000;
 
 struct SpanFeatures {
     char32_t first = 0;
@@ -103,6 +106,7 @@ struct Span {
     const CharSet& punctuation;
     std::vector<SpanCandidate>& out;
     std::int64_t min = std::numeric_limits<std::int64_t>::max();
+    bool whole_stretch = false; // whitespace or the text's edge on both sides
 
     // A reading in words as one name field; lowers the running minimum.
     void push_name(std::string_view words, std::int32_t rank, std::int64_t base, double penalty = 0.0);

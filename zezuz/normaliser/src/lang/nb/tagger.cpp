@@ -7,6 +7,7 @@
 #include "lang/common/span_white.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/money.h"
+#include "lang/nb/number.h"
 #include "lang/nb/span.h"
 #include "lang/nb/span_render.h"
 #include "tag/fields.h"
@@ -111,6 +112,21 @@ bool is_span_end(std::span<const char32_t> chars, std::size_t end)
     return end == chars.size() || !is_alnum_any_script(chars[end]);
 }
 
+// "3.etasje": an ordinal written against the word it orders.
+void glued_ordinal_readings(Span& span)
+{
+    const std::string_view text = span.text;
+    const std::size_t dot = text.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot > 3 || !is_ascii_digits(text.substr(0, dot)))
+        return;
+    const std::string_view word = text.substr(dot + 1);
+    const CodePoints letters = to_code_points(word);
+    if (letters.size() < 2 || !std::all_of(letters.begin(), letters.end(), is_letter_any_script))
+        return;
+    if (const auto ordinal = nb_spell_ordinal(text.substr(0, dot)))
+        span.push_name(*ordinal + "\u00A0" + std::string(word), rank::ordinal, base_weight::ordinal);
+}
+
 void read_span_end(Span& span)
 {
     if (span.text.size() > longest_read_span) {
@@ -145,6 +161,8 @@ void read_span_end(Span& span)
     module_readings(span, analysis);
     direct_readings(span, analysis);
     iso_date_readings(span);
+    if (span.features.has_digit && span.features.has_letter_colon_or_dot && span.features.no_whitespace)
+        glued_ordinal_readings(span);
     as_written_readings(span);
 }
 
@@ -238,7 +256,13 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         // in a long run of marks offered n² spans.
         if (std::size_t next = end; text.size() > longest_read_span && !marks.worth_ending(chars, next))
             continue;
+        // "kr." ending the text ends its sentence too: the full stop is
+        // left to the sentence, after the span that ends at "kr".
+        if (end == chars.size() && text.size() > 3 && text.ends_with("kr.") && features.has_digit)
+            continue;
         Span span{text, static_cast<std::uint32_t>(end), features, matcher_.members(), out};
+        span.whole_stretch =
+            (pos == 0 || is_span_white(chars[pos - 1])) && (end == chars.size() || is_span_white(chars[end]));
         read_span_end(span);
     }
 }

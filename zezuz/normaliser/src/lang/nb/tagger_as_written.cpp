@@ -11,6 +11,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavro::normaliser::nb {
 namespace {
@@ -111,9 +112,12 @@ void as_written_readings(Span& span)
         return;
     }
     const SpanFeatures& f = span.features;
-    if (span.min < plain_word_weight || !f.no_whitespace || !(f.no_punctuation || f.no_digit_or_sign))
+    if (span.min < plain_word_weight || !f.no_whitespace)
         return;
-    span.push_bare(f.no_digit_or_sign ? plain_word_weight : unread_weight, rank::as_written);
+    if (f.no_punctuation || f.no_digit_or_sign)
+        span.push_bare(f.no_digit_or_sign ? plain_word_weight : unread_weight, rank::as_written);
+    else if (span.whole_stretch && span.min == std::numeric_limits<std::int64_t>::max())
+        span.push_bare(unread_stretch_weight, rank::as_written);
 }
 
 } // namespace tavro::normaliser::nb
