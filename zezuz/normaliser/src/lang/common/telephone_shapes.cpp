@@ -3,6 +3,8 @@
 #include "lang/common/digit_groups.h"
 #include "tag/fields.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser {
 namespace {
 
@@ -31,8 +33,11 @@ TelephoneShapeTagger::TelephoneShapeTagger(const TelephoneShapes& shapes) : word
             continue;
         }
         const std::size_t colon = written.find(':');
-        for (char c : written.substr(0, colon))
-            shape.first_digits.push_back(static_cast<char32_t>(c));
+        const bool literal = written.starts_with('=');
+        for (char c : written.substr(literal ? 1 : 0, colon - (literal ? 1 : 0)))
+            (literal ? shape.prefix : shape.first_digits).push_back(static_cast<char32_t>(c));
+        if (literal)
+            shape.first_digits = shape.prefix.substr(0, 1);
         std::size_t size = 0;
         for (char c : written.substr(colon + 1)) {
             if (c == ' ') {
@@ -79,6 +84,11 @@ void TelephoneShapeTagger::propose(std::span<const char32_t> chars, std::size_t 
     for (const Shape& shape : shapes_) {
         if (shape.first_digits.empty() ? lead.empty()
                                        : shape.first_digits.find(chars[national]) == std::u32string::npos)
+            continue;
+        if (!shape.prefix.empty() &&
+            (chars.size() - national < shape.prefix.size() ||
+             !std::equal(shape.prefix.begin(), shape.prefix.end(), chars.begin() + static_cast<std::ptrdiff_t>(national),
+                         [](char32_t want, char32_t c) { return want == U'-' ? group_gap(c) : want == c; })))
             continue;
         const std::optional<std::size_t> end = shape_end(shape, chars, national);
         if (!end)

@@ -19,8 +19,9 @@ inline constexpr std::int64_t telephone_shape_weight = 1000000;
 
 struct TelephoneShapes {
     // Each shape: the digits a number may start with, a colon, and the
-    // sizes of its groups apart by spaces ("6789:2 3 2 2"); "+:*" is any
-    // three or more groups of one to four digits after a country code.
+    // sizes of its groups apart by spaces ("6789:2 3 2 2"), or "=" and the
+    // digits it starts with, "-" for any gap ("=555-01:3 4"); "+:*" is any three or more groups
+    // of one to four digits after a country code.
     std::span<const std::string_view> shapes;
     std::array<std::string_view, 10> digit_words;
     std::string_view plus_word;
@@ -45,6 +46,7 @@ public:
 private:
     struct Shape {
         std::u32string first_digits; // empty: any groups after a country code
+        std::u32string prefix; // the digits the number starts with, if any
         std::vector<std::size_t> groups;
     };
     // The end of the groups of shape from pos, or none.

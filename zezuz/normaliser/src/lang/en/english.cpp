@@ -1,6 +1,7 @@
 #include "lang/en/english.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/telephone_shapes.h"
 #include "lang/en/postprocess.h"
 #include "lang/en/taggers/cardinal.h"
 #include "lang/en/taggers/date.h"
@@ -39,6 +40,18 @@ const ElectronicTagger electronic;
 const SerialTagger serial;
 const WordTagger word;
 
+// Numbers no reader of telephone numbers above reads, whose groups would
+// otherwise be heard as thousands: British numbers from 0 ("020 7946 0018",
+// "0161 496 0734", "07700 900123") and the 555-01 numbers of films and books.
+constexpr std::array<std::string_view, 5> telephone_shapes = {"0:3 4 4", "0:4 3 4", "0:5 6", "0:5 3 3", "=555-01:3 4"};
+const TelephoneShapeTagger telephone_shape(TelephoneShapes{
+    telephone_shapes,
+    {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
+    "plus",
+    " ",
+    telephone_shape_weight,
+});
+
 // Index, tagger and needs-digit flag of every member.
 const std::array<GroupMember, group_size> members{{
     {&whitelist, false}, // whitelist
@@ -56,6 +69,7 @@ const std::array<GroupMember, group_size> members{{
     {&serial, false},   // serial
     {&money_range, true}, // money range
     {&word, false},     // word
+    {&telephone_shape, true}, // telephone numbers in their countries' shapes
 }};
 
 } // namespace

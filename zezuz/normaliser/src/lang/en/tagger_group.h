@@ -9,7 +9,7 @@
 
 namespace tavro::normaliser::en {
 
-inline constexpr std::size_t group_size = 15;
+inline constexpr std::size_t group_size = 16;
 
 class EnglishTaggerGroup final : public TaggerGroup {
 public:

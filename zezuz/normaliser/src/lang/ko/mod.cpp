@@ -231,7 +231,8 @@ void compute_masks(Chars text, MaskCache& cache)
                 mask |= bit(8);
             if (after == U'.')
                 mask |= bit(5);
-            if (run == 3 && (after == U'-' || after == U'.'))
+            const bool seoul = run == 2 && c == U'0' && text[k + 1] == U'2';
+            if ((run == 3 || seoul) && (after == U'-' || after == U'.'))
                 mask |= bit(11);
             if (ko_money_may_start(text, k))
                 mask |= bit(7);

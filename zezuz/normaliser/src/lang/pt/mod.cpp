@@ -4,6 +4,7 @@
 #include "lang/common/digit_groups.h"
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/telephone_shapes.h"
 #include "lang/pt/agreement.h"
 #include "lang/pt/scores_ranges.h"
 #include "lang/pt/taggers/taggers.h"
@@ -41,6 +42,17 @@ std::optional<CodePoints> prepare_numbers(std::span<const char32_t> input)
     return scored ? scored : joined;
 }
 
+// Brazilian free and shared-cost numbers ("0800 123 4567", "0300-789-0000"),
+// whose groups would otherwise be heard as thousands.
+constexpr std::array<std::string_view, 2> telephone_shapes = {"0:4 3 4", "0:4 7"};
+const TelephoneShapes telephone_words{
+    telephone_shapes,
+    {"zero", "um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito", "nove"},
+    "mais",
+    " ",
+    telephone_shape_weight,
+};
+
 SpanMatcher build_span_matcher()
 {
     // The core's set already leaves out the symbols the whitelist speaks,
@@ -62,8 +74,10 @@ std::vector<GroupMember> members()
     static const PtTelephoneTagger telephone(pt_phone_weight);
     static const PtElectronicTagger electronic(pt_phone_weight);
     static const PtWordTagger word(pt_span_matcher(), pt_word_weight);
-    const Tagger* in_order[pt_member_count] = {&whitelist, &date,  &time,      &measure,    &fraction, &decimal,
-                                               &ordinal,   &cardinal, &money, &telephone, &electronic, &word};
+    static const TelephoneShapeTagger telephone_shape(telephone_words);
+    const Tagger* in_order[pt_member_count] = {&whitelist, &date,       &time,       &measure, &fraction,
+                                               &decimal,   &ordinal,    &cardinal,   &money,   &telephone,
+                                               &electronic, &word, &telephone_shape};
     return ungated_members(in_order);
 }
 

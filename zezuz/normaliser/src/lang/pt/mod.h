@@ -22,7 +22,7 @@ inline constexpr std::int64_t pt_span_matcher_weight = 2100000;
 enum class PtMember : std::size_t {
     whitelist, date, time, measure, fraction, decimal, ordinal, cardinal, money, telephone, electronic, word,
 };
-inline constexpr std::size_t pt_member_count = 12;
+inline constexpr std::size_t pt_member_count = 13;
 
 // The twelve taggers as one.
 const TaggerGroup& pt_tagger();

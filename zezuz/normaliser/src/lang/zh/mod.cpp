@@ -154,7 +154,7 @@ void ZhTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 namespace {
 
 // Chinese numbers: mobiles of eleven digits from 1, fixed lines from 0 with their area code.
-constexpr std::array<std::string_view, 8> telephone_shapes = {"1:3 4 4", "1:11",  "0:3 4 4", "0:3 8",
+constexpr std::array<std::string_view, 9> telephone_shapes = {"1:3 4 4", "1:11",  "0:3 4 4", "0:3 8", "48:3 3 4",
                                                              "0:4 7",   "0:4 8", "0:4 3 4", "0:4 4 4"};
 
 const TelephoneShapes telephone_words{

@@ -8,9 +8,9 @@ namespace {
 
 bool is_phone_separator(char32_t c) { return c == U'-' || c == U'.'; }
 
-// The national number at a: a three-digit area code (plain or in
-// parentheses), a middle block of three or four digits and a last block of
-// four, read digit by digit.
+// The national number at a: a three-digit area code or Seoul's "02"
+// (plain or in parentheses), a middle block of three or four digits and a
+// last block of four, read digit by digit.
 KoList national_number(Chars text, std::size_t a)
 {
     const std::size_t n = text.size();
@@ -19,6 +19,8 @@ KoList national_number(Chars text, std::size_t a)
     if (a + 3 < n && is_phone_separator(text[a + 3]))
         if (const auto area = ko_read_phone_digits(text, a, 3))
             areas.emplace_back(a + 4, *area);
+    if (at(a) == U'0' && at(a + 1) == U'2' && is_phone_separator(at(a + 2)))
+        areas.emplace_back(a + 3, *ko_read_phone_digits(text, a, 2));
     if (at(a) == U'(' && at(a + 4) == U')') {
         if (const auto area = ko_read_phone_digits(text, a + 1, 3)) {
             for (std::size_t q : {a + 5, a + 6}) {
