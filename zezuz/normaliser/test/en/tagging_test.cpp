@@ -78,10 +78,10 @@ std::vector<std::size_t> positions_asked(const std::string& text, bool needs_dig
     return probe.asked;
 }
 
-TEST(EnglishGroup, HoldsFifteenMembersWithTheirDigitFlags)
+TEST(EnglishGroup, HoldsSixteenMembersWithTheirDigitFlags)
 {
     const std::array<bool, group_size> needs_digit{false, true, false, true, false, true, true, true,
-                                                    false, false, false, true, false, true, false};
+                                                    false, false, false, true, false, true, false, true};
     for (std::size_t i = 0; i < group_size; ++i)
         EXPECT_EQ(group().member(i).needs_digit, needs_digit[i]) << i;
     EXPECT_EQ(language_for_code("en"), &en_language());

@@ -3,6 +3,7 @@
 // the number speller's scales and the splitting of glued fields.
 
 #include "lang/common/span_matcher.h"
+#include "lang/common/telephone_shapes.h"
 #include "lang/pt/graph_utils.h"
 #include "lang/pt/mod.h"
 #include "lang/pt/tables.h"
@@ -19,18 +20,20 @@
 namespace tavro::normaliser::pt {
 namespace {
 
-TEST(PortugueseLanguage, IsOneObjectWithProfileNineAndTwelveWeightedTaggers)
+TEST(PortugueseLanguage, IsOneObjectWithProfileNineAndTwelveWeightedTaggersThenTelephoneShapes)
 {
     testing::expect_language_row(pt_language, {.code = "pt", .profile = 9});
     ASSERT_EQ(pt_tagger().size(), pt_member_count);
-    const std::int64_t weights[pt_member_count] = {1010000, 1100000, 1100000, 1100000, 1100000,   1100000,
-                                                   1100000, 1100000, 1100000, 1110000, 1110000, 100000000};
-    for (std::size_t i = 0; i < pt_member_count; ++i) {
+    constexpr std::size_t weighted = 12;
+    const std::int64_t weights[weighted] = {1010000, 1100000, 1100000, 1100000, 1100000,   1100000,
+                                            1100000, 1100000, 1100000, 1110000, 1110000, 100000000};
+    for (std::size_t i = 0; i < weighted; ++i) {
         const auto* tagger = dynamic_cast<const PtTagger*>(pt_tagger().member(i).tagger);
         ASSERT_NE(tagger, nullptr) << i;
         EXPECT_EQ(tagger->weight(), weights[i]) << "member " << i;
     }
     EXPECT_NE(dynamic_cast<const PtWordTagger*>(pt_tagger().member(11).tagger), nullptr);
+    EXPECT_NE(dynamic_cast<const TelephoneShapeTagger*>(pt_tagger().member(weighted).tagger), nullptr);
 }
 
 TEST(PortugueseSpanMatcher, HoldsTheMarksButNotTheNamedSymbols)
