@@ -55,6 +55,7 @@
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro/ui/write/cheat_sheet.hpp>
 #include <tavro/ui/write/write_screen.hpp>
+#include <tavro_platform/ui/motion.hpp>
 
 namespace tavro::app {
 
@@ -943,7 +944,8 @@ void TavroAppState::onEditorSaved(const bloc::EditorState& state) {
 void TavroAppState::onSettings(const services::AppSettings& settings) {
   if (settings.theme != appliedTheme_) {
     appliedTheme_ = settings.theme;
-    ui::applyTheme(ui::buildTheme(appliedTheme_));
+    // The new look comes in over a moment, unless the desktop asks for no animations.
+    ui::applyTheme(ui::buildTheme(appliedTheme_), platform::ui::Motion::of(overlay_, std::chrono::milliseconds(200)));
   }
   if (homeShell_) homeShell_->setPlanTabVisible(settings.planTabVisible);
   if (settings.playbackSpeed != readerRate_) {

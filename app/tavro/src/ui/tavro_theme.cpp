@@ -1,5 +1,6 @@
 #include "tavro/ui/tavro_theme.hpp"
 
+#include <glibmm/main.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/stylecontext.h>
@@ -235,8 +236,28 @@ TavroTheme buildTheme(TavroThemeKind kind) {
   return TavroTheme{kind, colours, isDarkTheme(kind), fillColours(colours)};
 }
 
-void applyTheme(const TavroTheme& theme) {
+void applyTheme(const TavroTheme& theme, std::chrono::milliseconds change) {
   auto screen = Gdk::Screen::get_default();
+  // While the look changes over, every widget's colours move between the
+  // two looks; the rule goes once they have, so that nothing else moves.
+  static Glib::RefPtr<Gtk::CssProvider> changing;
+  static unsigned changes = 0;
+  const unsigned thisChange = ++changes;
+  if (changing) Gtk::StyleContext::remove_provider_for_screen(screen, changing);
+  changing.reset();
+  if (change.count() > 0) {
+    changing = Gtk::CssProvider::create();
+    changing->load_from_data("* { transition-property: all; transition-duration: " + std::to_string(change.count()) +
+                             "ms; transition-timing-function: ease-in-out; }");
+    Gtk::StyleContext::add_provider_for_screen(screen, changing, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    Glib::signal_timeout().connect_once(
+        [thisChange] {
+          if (thisChange != changes || !changing) return;
+          Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), changing);
+          changing.reset();
+        },
+        static_cast<unsigned>(change.count()));
+  }
   static Glib::RefPtr<Gtk::CssProvider> provider;
   if (provider) Gtk::StyleContext::remove_provider_for_screen(screen, provider);
   provider = Gtk::CssProvider::create();

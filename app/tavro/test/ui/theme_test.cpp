@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
 
 #include <string>
 #include <utility>
@@ -61,6 +63,32 @@ TEST(ThemeTest, ViewsReadTheAppliedColours) {
   applyTheme(buildTheme(TavroThemeKind::sepia));
   EXPECT_EQ(colors(widget), kSepiaColors);
   applyTheme(buildTheme(TavroThemeKind::paper));
+}
+
+// A new look given a time to change over moves a shown label's words from
+// the old ink to the new one over that time, not at once; without one it
+// changes at once, and a later change at once is not held up.
+TEST(ThemeTest, ALookChangesOverItsTimeAndAtOnceWithoutOne) {
+  testing::ensureGtk();
+  applyTheme(buildTheme(TavroThemeKind::paper));
+  Gtk::Window window;
+  Gtk::Label words("The harbour");
+  window.add(words);
+  window.show_all();
+  platform::testing::runUntilIdle();
+  const auto ink = [&] {
+    GdkRGBA colour;
+    gtk_style_context_get_color(words.get_style_context()->gobj(), GTK_STATE_FLAG_NORMAL, &colour);
+    auto channel = [](double value) { return static_cast<std::uint8_t>(value * 255.0 + 0.5); };
+    return Rgb{channel(colour.red), channel(colour.green), channel(colour.blue)};
+  };
+  ASSERT_EQ(ink(), kPaperColors.ink);
+  applyTheme(buildTheme(TavroThemeKind::dark), std::chrono::milliseconds(200));
+  EXPECT_NE(ink(), kDarkColors.ink) << "the words changed at once";
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return ink() == kDarkColors.ink; }, std::chrono::seconds(5)))
+      << "the words never reached the new ink";
+  applyTheme(buildTheme(TavroThemeKind::paper));
+  EXPECT_EQ(ink(), kPaperColors.ink);
 }
 
 // The colour text gets in a node path, as the style sheet cascades to it.

@@ -3,6 +3,7 @@
 #include "tavro/ui/tavro_colors.hpp"
 #include "tavro/ui/tavro_theme_kind.hpp"
 
+#include <chrono>
 #include <string>
 
 namespace Gtk {
@@ -23,8 +24,9 @@ struct TavroTheme {
 TavroTheme buildTheme(TavroThemeKind kind);
 
 // Makes theme the look of every window on the default screen, replacing the
-// look applied before.
-void applyTheme(const TavroTheme& theme);
+// look applied before; over `change` the colours move from the old look's
+// to the new one's (at once when zero).
+void applyTheme(const TavroTheme& theme, std::chrono::milliseconds change = std::chrono::milliseconds(0));
 
 // The colours of the look that applies to context; the paper look before
 // any was applied.
