@@ -144,10 +144,15 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
         while (core_end > i && contains(portuguese_word_end_marks, c[core_end - 1]))
             --core_end;
         bool numeric = false;
+        // A Roman numeral ("século XIX,", "Pedro II.") is a number too.
+        bool roman = core_end > i;
         for (std::size_t k = i; k < core_end; ++k) {
             append_utf8(out, c[k]);
-            numeric = numeric || is_decimal_digit(c[k]) || c[k] == '%' || c[k] == 0xBA || c[k] == 0xAA;
+            numeric = numeric || is_decimal_digit(c[k]) || c[k] == '%' || c[k] == 0xBA || c[k] == 0xAA ||
+                      c[k] == U'€' || c[k] == U'$' || c[k] == U'£';
+            roman = roman && std::u32string_view(U"IVXLCDM").find(c[k]) != std::u32string_view::npos;
         }
+        numeric = numeric || roman;
         if (core_end < end && numeric)
             out.push_back(' ');
         for (std::size_t k = core_end; k < end; ++k)

@@ -22,10 +22,15 @@ constexpr std::array<std::string_view, 48> feminine_others = {
     "nuvem",  "nuvens",   "ordem",  "ordens",  "lei",     "leis",     "torre",    "torres",
     "série",  "séries",   "espécie", "espécies", "pele",  "peles",    "gente",    "libras"};
 
-// Words in "-a" that follow a number without being counted by it.
-constexpr std::array<std::string_view, 25> not_counted = {
-    "a",    "as",     "da",     "das",   "na",   "nas",   "pela", "pelas", "para", "uma",  "sua",  "suas", "essa",
-    "esta", "contra", "nada",   "fora",  "agora", "embora", "ainda", "nunca", "lá",  "cá",   "já",   "cada"};
+// Words in "-a" that follow a number without being counted by it: small
+// words, adverbs and the verbs that follow a year or a count ("Em 2022 era
+// diferente.").
+constexpr std::array<std::string_view, 43> not_counted = {
+    "a",      "as",      "da",     "das",    "na",     "nas",    "pela",    "pelas",   "para",
+    "uma",    "sua",     "suas",   "essa",   "esta",   "contra", "nada",    "fora",    "agora",
+    "embora", "ainda",   "nunca",  "lá",     "cá",     "já",     "cada",    "era",     "estava",
+    "tinha",  "havia",   "custa",  "custava", "fica",  "ficava", "seria",   "teria",   "podia",
+    "devia",  "vinha",   "dava",   "fazia",  "chega",  "começa", "começava"};
 
 // Endings of feminine nouns.
 constexpr std::array<std::string_view, 14> feminine_endings = {"a",    "as",    "ã",    "ãs",    "ção", "ções", "são",
