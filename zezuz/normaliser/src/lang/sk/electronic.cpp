@@ -83,6 +83,14 @@ bool grouped_or_date(const std::vector<std::string_view>& p)
     return grouped || date;
 }
 
+// "5.3.2020", "05.03.20": three numbers apart by full stops, shaped as a date.
+bool dotted_date(std::string_view text)
+{
+    const auto pieces = split_all(text, '.', 4);
+    return pieces.size() == 3 && std::all_of(pieces.begin(), pieces.end(), is_ascii_digits) &&
+           pieces[0].size() <= 2 && pieces[1].size() <= 2 && pieces[2].size() >= 2 && pieces[2].size() <= 4;
+}
+
 void web_address(Alternatives& list, std::string_view text, std::string_view prefix, std::string_view spoken)
 {
     // A full stop that ends the span ends the sentence, not the address.
@@ -124,11 +132,13 @@ Alternatives sk_electronic_readings(std::string_view text)
         if (const auto words = dotted_digit_words(text.substr(1), 2))
             add_alternative(list, 0.0, [&] { return "verzia " + *words; });
     // A product's name before its version ("Android 4.4"): a capitalised
-    // word, so that "a 0.5" and "Predaj 5.000" keep their numbers.
+    // word, so that "a 0.5" and "Predaj 5.000" keep their numbers, and a
+    // version that is no date, so that "Je 5.3.2020." keeps its date.
     const std::size_t space = text.find(' ');
     if (space != std::string_view::npos && space >= 2 && text[0] >= 'A' && text[0] <= 'Z' &&
         std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(space), is_ascii_letter) &&
-        !sk_grouped_number_words(text.substr(space + 1), sk_group_separators))
+        !sk_grouped_number_words(text.substr(space + 1), sk_group_separators) &&
+        !dotted_date(text.substr(space + 1)))
         if (const auto words = dotted_digit_words(text.substr(space + 1), 2))
             add_alternative(list, 0.0, [&] { return std::string(text.substr(0, space)) + " " + *words; });
     return list;
