@@ -1,11 +1,14 @@
 // The mind map's bubbles, drawn on one canvas, reach an assistive tool as
 // the canvas's children, each keyed by its idea and named by its text; the
-// list's buttons are named for their ideas.
+// list's buttons are named for their ideas; a map as deep as the program
+// lets it grow refuses to grow deeper with a sentence, its file untouched.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +95,52 @@ TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
   input::press("Escape");
   EXPECT_EQ(program->waitFor(Query::byIdPrefix("mm.drag.")).name(), "Drag to move Lantern");
   EXPECT_EQ(program->close(), 0);
+}
+
+// A map 100 ideas deep, the most the program makes, written as its file
+// keeps it: each idea's id is its depth in eight hexadecimal digits.
+std::string deepMapJson(int depth) {
+  std::string json;
+  char id[9];
+  for (int i = 0; i < depth; ++i) {
+    std::snprintf(id, sizeof id, "%08x", i);
+    json += std::string("{\"id\": \"") + id + "\", \"text\": \"Idea " + std::to_string(i) +
+            "\", \"links\": [], \"children\": [";
+  }
+  for (int i = 0; i < depth; ++i) json += "]}";
+  return json + "\n";
+}
+
+// Each idea takes two levels of the file and a JSON reader takes 256: a map
+// grown past 127 ideas was once saved and could not be read again.
+TEST(PlanMindMapDepth, GroupingTheRootOfTheDeepestMapIsRefusedWithASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Deep Roots");
+  const std::string file = library.projectFolder + "/plan/mindmap.json";
+  std::ofstream(file) << deepMapJson(100);
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+2");
+  input::click(program.waitFor(Query::byId("plan.segment.map")));
+  input::click(program.waitFor(Query::byId("plan.toggleView")));
+  // The rows run as wide as the deepest is indented: the root's is pressed
+  // near its start, where its text shows.
+  const Element row = program.waitFor(Query::byId("mm.node.00000000"));
+  const Box place = program.waitUntilSettled(row, "the root's row");
+  input::rightClick(Point{place.x + 40, place.y + place.height / 2});
+  input::click(program.waitFor(Query::byId("mm.wrap")));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::type("Around\n");
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "The mind map goes 100 ideas deep at most, so this idea cannot go further down: put it beside another "
+               "instead.";
+      },
+      "the sentence that the map grows no deeper");
+  EXPECT_EQ(program.close(), 0);
+  EXPECT_EQ(readFile(file), deepMapJson(100));
 }
 
 }  // namespace
