@@ -73,6 +73,7 @@ button.filled:disabled label, button.filled:disabled image { color: @inkMuted@; 
 button.tonal:disabled label { color: @inkMuted@; }
 button.outlined { background-color: transparent; border: 1px solid @rule@; padding: 8px 20px; border-radius: 20px; }
 button.outlined:disabled { border-color: @rule/50@; }
+button.destructive-action:not(:disabled) label { color: @red@; }
 button.flat { background-color: transparent; border-color: transparent; }
 .fab { background-color: @ink@; color: @page@; }
 

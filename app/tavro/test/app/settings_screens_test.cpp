@@ -531,6 +531,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "The key is missing from this device\u2019s keychain. Add it again."}),
     [](const ::testing::TestParamInfo<UnreadKey>& info) { return std::string(info.param.name); });
 
+// A provider's sheet opens with the keyboard in its first field, where the
+// author pastes, not on the line that names the key page.
+TEST_F(SettingsScreens, AProvidersSheetOpensInItsFirstField) {
+  open("/settings/api-keys");
+  waitFor("apiKeys.screen");
+  for (const auto& [provider, field] : {std::pair{"openai", "apiKeys.key"}, std::pair{"custom", "apiKeys.base"}}) {
+    SCOPED_TRACE(provider);
+    click(std::string("apiKeys.") + provider);
+    waitFor(field);
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return findInAnyWindow(field)->is_focus(); }, kLimit));
+    ui::testing::pressKeyIn(*dynamic_cast<Gtk::Window*>(findInAnyWindow(field)->get_toplevel()), GDK_KEY_Escape);
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows(field); }, kLimit));
+  }
+}
+
 TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
   TavroAppState& state = open("/settings/api-keys");
   waitFor("apiKeys.screen");

@@ -169,5 +169,24 @@ TEST(ThemeTest, DisabledButtonsDrawTheirWordsAndIconsMuted) {
   applyTheme(buildTheme(TavroThemeKind::paper));
 }
 
+// A button that removes something ("Remove" in a provider's key sheet) says
+// so in the red accent colour while it can be pressed.
+TEST(ThemeTest, DestructiveButtonsSpeakInRed) {
+  testing::ensureGtk();
+  for (auto kind : kAllThemeKinds) {
+    SCOPED_TRACE(themeKindName(kind));
+    applyTheme(buildTheme(kind));
+    const GdkRGBA enabled = buttonContentColour("destructive-action", GTK_STATE_FLAG_NORMAL, GTK_TYPE_LABEL, "label");
+    EXPECT_EQ(
+        Rgb({static_cast<std::uint8_t>(enabled.red * 255 + 0.5), static_cast<std::uint8_t>(enabled.green * 255 + 0.5),
+             static_cast<std::uint8_t>(enabled.blue * 255 + 0.5)}),
+        colorsFor(kind).red);
+    const GdkRGBA disabled =
+        buttonContentColour("destructive-action", GTK_STATE_FLAG_INSENSITIVE, GTK_TYPE_LABEL, "label");
+    EXPECT_NEAR(disabled.alpha, 0.40, 0.01);
+  }
+  applyTheme(buildTheme(TavroThemeKind::paper));
+}
+
 }  // namespace
 }  // namespace tavro::ui

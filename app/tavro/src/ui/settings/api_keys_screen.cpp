@@ -117,6 +117,9 @@ class ProviderSheet : public Gtk::Box {
     save_->signal_clicked().connect([this] { save(); });
     buttons->pack_end(spinner_, Gtk::PACK_SHRINK);
     pack_start(*buttons, Gtk::PACK_SHRINK);
+    // The keyboard starts in the first field, past the key page's line.
+    Gtk::Entry* first = base_ ? base_ : key_;
+    first->signal_map().connect([first] { first->grab_focus(); });
     show_all();
   }
 
