@@ -176,7 +176,7 @@ TEST(HungarianTables, FirstLetterAndRowCounts)
     EXPECT_EQ(map_first_letter(""), "");
     const std::pair<const Rows*, std::size_t> counts[] = {
         {&case_suffix_rows(), 75},        {&ordinal_ending_rows(), 23},     {&ending_paradigm_rows(), 79},
-        {&plural_paradigm_rows(), 71},    {&word_paradigm_rows(), 6},       {&unit_rows(), 171},
+        {&plural_paradigm_rows(), 71},    {&word_paradigm_rows(), 6},       {&unit_rows(), 185},
         {&whitelist_plain_rows(), 55},    {&whitelist_inflected_rows(), 44}, {&whitelist_place_rows(), 14},
         {&roman_ruler_rows(), 37},        {&roman_noun_rows(), 23},         {&roman_foreign_name_rows(), 11},
         {&currency_rows(), 72},           {&currency_minor_rows(), 57},     {&quantity_word_rows(), 21},

@@ -175,6 +175,33 @@ void iso_date(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     }
 }
 
+// "2024.03.15.": year, month and day apart by full stops without spaces,
+// the day's own full stop optional.
+void compact_date(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
+{
+    const std::size_t year_digits = digit_run(chars, p);
+    const std::size_t m = p + year_digits + 1;
+    if (year_digits != 4 || chars[p] == '0' || m >= chars.size() || chars[m - 1] != '.')
+        return;
+    const std::size_t month_digits = digit_run(chars, m);
+    const std::size_t d = m + month_digits + 1;
+    if (month_digits < 1 || month_digits > 2 || d >= chars.size() || chars[d - 1] != '.')
+        return;
+    const unsigned month = *digits_at(chars, m, month_digits);
+    const std::size_t day_digits = digit_run(chars, d);
+    if (month < 1 || month > 12 || day_digits < 1 || day_digits > 2)
+        return;
+    const unsigned day = *digits_at(chars, d, day_digits);
+    if (day < 1 || day > 31)
+        return;
+    const unsigned year = *digits_at(chars, p, year_digits);
+    const DateTables& t = date_tables();
+    const std::size_t end = d + day_digits;
+    // The day's full stop, unless it also ends the text and so its sentence.
+    const std::size_t with_stop = end + 1 < chars.size() && chars[end] == '.' ? end + 1 : end;
+    sink.emit(with_stop, number_weight, full_date, [&] { return date_text(year, t.months[month], t.days[day]); });
+}
+
 void day_month_year(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
 {
     const DateTables& t = date_tables();
@@ -214,8 +241,10 @@ void date_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
         year = digits_at(chars, p, year_digits);
         e = p + year_digits + 2;
     }
-    if (is_ascii_digit(chars[p]))
+    if (is_ascii_digit(chars[p])) {
         iso_date(chars, p, sink);
+        compact_date(chars, p, sink);
+    }
     if (e < chars.size() && !is_ascii_digit(chars[e])) {
         PrefixWalk walk = word_table_prefix_walk(date_tables().month_keys, chars, e);
         while (auto match = word_table_prefix_next(walk))
