@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,26 +48,40 @@ int sentenceRead(Program& program) {
   return std::stoi(shown.substr(0, of)) - 1;
 }
 
-TEST(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAway) {
-  tavro::audio::PulseServer sound;
-  const std::string problem = sound.start();
-  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
-  ScratchHome home;
-  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
-  // Voice on, as an author who turned it on in Settings has it.
-  std::ofstream(project.supportFolder + "/preferences.json")
-      << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
-  tavro::audio::SinkRecording sink;
-  const std::string recorder = sink.start(home.path() + "/sink.f32");
-  TAVRO_REQUIRE_TOOL(recorder.empty(), recorder);
+// A voice-on library whose program is heard at a private sound server's
+// null sink: startHeard() starts the program with the keyboard in the text
+// (or ends the test when there is no sound server to hear it by).
+class ReadAloudJourney : public ::testing::Test {
+ protected:
+  void startHeard() {
+    const std::string problem = sound.start();
+    TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
+    // Voice on, as an author who turned it on in Settings has it.
+    std::ofstream(project.supportFolder + "/preferences.json")
+        << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
+    const std::string recorder = sink.start(home.path() + "/sink.f32");
+    TAVRO_REQUIRE_TOOL(recorder.empty(), recorder);
+    StartOptions options(home.path());
+    options.environment = sound.clientEnvironment();
+    program = std::make_unique<Program>(options);
+    program->activate();
+    editor = program->waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    program->waitForFocus(Query::byIdPrefix("doc-"));
+  }
 
-  StartOptions start(home.path());
-  start.environment = sound.clientEnvironment();
-  Program program(start);
-  program.activate();
-  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::click(editor);
-  program.waitForFocus(Query::byIdPrefix("doc-"));
+  tavro::audio::PulseServer sound;
+  ScratchHome home;
+  LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  tavro::audio::SinkRecording sink;
+  std::unique_ptr<Program> program;
+  Element editor;
+};
+
+TEST_F(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAway) {
+  startHeard();
+  if (IsSkipped() || HasFatalFailure()) return;
+  Program& program = *this->program;
   std::string text;
   std::vector<int> starts;
   for (int n = 1; n <= kReadParagraphs; ++n) {
@@ -134,7 +149,7 @@ namespace {
 
 // A fresh install has voice off: no Read aloud in the header. The switch
 // that turns it on says beside it that it also brings reading aloud.
-TEST(ReadAloudJourney, TheSwitchThatHidesReadAloudSaysSoAndTurnsItOn) {
+TEST_F(ReadAloudJourney, TheSwitchThatHidesReadAloudSaysSoAndTurnsItOn) {
   ScratchHome home;
   makeLibraryWithProject(home.path(), "Harbour Lights");
   Program program(home);
@@ -165,25 +180,10 @@ namespace {
 
 // "Hear it" in the pronunciation dialog speaks the spelling typed there,
 // heard at the sound server's sink, and saves nothing.
-TEST(ReadAloudJourney, HearItInPronounceAsSpeaksTheSpellingTyped) {
-  tavro::audio::PulseServer sound;
-  const std::string problem = sound.start();
-  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
-  ScratchHome home;
-  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
-  std::ofstream(project.supportFolder + "/preferences.json")
-      << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
-  tavro::audio::SinkRecording sink;
-  const std::string recorder = sink.start(home.path() + "/sink.f32");
-  TAVRO_REQUIRE_TOOL(recorder.empty(), recorder);
-
-  StartOptions start(home.path());
-  start.environment = sound.clientEnvironment();
-  Program program(start);
-  program.activate();
-  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::click(editor);
-  program.waitForFocus(Query::byIdPrefix("doc-"));
+TEST_F(ReadAloudJourney, HearItInPronounceAsSpeaksTheSpellingTyped) {
+  startHeard();
+  if (IsSkipped() || HasFatalFailure()) return;
+  Program& program = *this->program;
   input::type("Julio went home.");
   program.waitForText(editor, "Julio went home.");
   const Box from = editor.characterBox(0);

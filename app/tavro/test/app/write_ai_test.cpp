@@ -11,7 +11,6 @@
 #include <tavro/ui/write/ai_proposal_panel.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/popover.h>
@@ -387,16 +386,7 @@ TEST_F(WriteAi, TheEditToolbarSuggestsAndMarksTheSelectedParagraphRevised) {
     auto buffer = view.textView().get_buffer();
     buffer->select_range(buffer->get_iter_at_offset(from), buffer->get_iter_at_offset(to));
     platform::testing::runUntilIdle();
-    auto* gesture =
-        static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(view.textView().get_data("tavro-edit-long-press"));
-    ASSERT_NE(gesture, nullptr);
-    g_signal_emit_by_name((*gesture)->gobj(), "pressed", 10.0, 10.0);
-    ASSERT_TRUE(platform::testing::waitUntil(
-        [&] {
-          ui::testing::layOutNow(view);
-          return shows("write.toolbar");
-        },
-        kLimit));
+    openEditToolbar(view);
   };
   const auto closeToolbar = [] {
     static_cast<Gtk::Popover*>(findInAnyWindow("write.toolbar"))->popdown();

@@ -15,11 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <gtkmm/menu.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/popover.h>
+#include <fstream>
 
 namespace tavro::app {
 namespace {
@@ -237,19 +236,7 @@ TEST_F(WritePronunciation, ALongPressOpensTheEditToolbarAndMoreOpensTheMenuForTh
   TavroApp& app = start();
   TavroAppState& state = app.state();
   auto& view = openNewProject(state);
-  const auto longPress = [&] {
-    auto* gesture = static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(view.textView().get_data("tavro-edit-long-press"));
-    ASSERT_NE(gesture, nullptr);
-    g_signal_emit_by_name((*gesture)->gobj(), "pressed", 10.0, 10.0);
-    // The toolbar maps with the window's next layout, which a loaded
-    // machine may hold back past the idle loop.
-    ASSERT_TRUE(platform::testing::waitUntil(
-        [&] {
-          ui::testing::layOutNow(view);
-          return shows("write.toolbar");
-        },
-        kLimit));
-  };
+  const auto longPress = [&] { openEditToolbar(view); };
   g_signal_emit_by_name(view.inputMethod(), "commit", "Julio went home.");
   platform::testing::runUntilIdle();
   longPress();

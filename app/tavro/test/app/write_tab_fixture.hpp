@@ -8,6 +8,7 @@
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -73,6 +74,22 @@ class WriteTab : public AppStart {
     gtk_widget_event(GTK_WIDGET(text.gobj()), event);
     gdk_event_free(event);
     platform::testing::runUntilIdle();
+  }
+
+  // The edit toolbar over the selection, as a long press on the text opens it.
+  static void openEditToolbar(editor_kit::view::DocumentView& view) {
+    auto* gesture =
+        static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(view.textView().get_data("tavro-edit-long-press"));
+    ASSERT_NE(gesture, nullptr);
+    g_signal_emit_by_name((*gesture)->gobj(), "pressed", 10.0, 10.0);
+    // The toolbar maps with the window's next layout, which a loaded
+    // machine may hold back past the idle loop.
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          ui::testing::layOutNow(view);
+          return shows("write.toolbar");
+        },
+        kLimit));
   }
 
   static std::string menuLabel(const std::string& key) {
