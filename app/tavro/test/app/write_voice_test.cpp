@@ -212,6 +212,24 @@ TEST_F(WriteVoiceTest, TheInputModeGoesWithTheResumePointAndLeavesCaretAndScroll
   }
 }
 
+// A voice mode set before the screen was made (the first start's "Talk")
+// goes with the project's resume point as the screen comes, so that the
+// project comes back dictating.
+TEST_F(WriteVoiceTest, AVoiceModeSetBeforeTheScreenCameIsKeptWithTheProject) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::testing::await(state.settings().setVoice(true));
+  data::ProjectSession& session = *state.services().session;
+  const std::string projectId = session.current()->summary.id;
+  ASSERT_EQ(session.current()->summary.inputMode, data::InputMode::typed);
+  dictation.state.voiceMode = true;
+  screenWith(state);
+  const auto stored = [&] { return *services::testing::await(session.repository().get(projectId)); };
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return stored().inputMode == data::InputMode::dictated; }, kLimit));
+  EXPECT_EQ(stored().lastDocId, state.editor().state().docId);
+}
+
 // After the keys the row holds More, then the microphone, then the help
 // button.
 TEST_F(WriteVoiceTest, TheKeyboardRowEndsWithMoreThenTheMicrophoneThenHelp) {

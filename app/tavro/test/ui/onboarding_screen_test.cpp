@@ -92,6 +92,15 @@ class OnboardingScreenTest : public ::testing::Test {
     for (Gtk::Label* label : labels) texts.push_back(label->get_text());
     return texts;
   }
+  // A new project, "Talk", and the voice step.
+  void toVoiceStep() {
+    testing::settleAt(window, 900, 700);
+    press("onboarding.newProject");
+    settleWhile([&] { return !shows("onboarding.howYouWrite"); });
+    press("onboarding.style.talk");
+    press("onboarding.continue");
+    settleWhile([&] { return !shows("onboarding.voice"); });
+  }
   // Lets the project be made on the database worker, then the views follow.
   void settleWhile(const std::function<bool()>& busy) {
     platform::testing::waitUntil([&] { return !busy(); }, std::chrono::seconds(10));
@@ -207,12 +216,7 @@ TEST_F(OnboardingScreenTest, AskingAgainAfterAFailedCreationStartsFromTheTitle) 
 // Without a catalogue of its own the voice step dictates with the desktop's
 // recogniser, and its button goes on to Write.
 TEST_F(OnboardingScreenTest, WithoutACatalogueTheVoiceStepOffersTheSystemRecogniser) {
-  testing::settleAt(window, 900, 700);
-  press("onboarding.newProject");
-  settleWhile([&] { return !shows("onboarding.howYouWrite"); });
-  press("onboarding.style.talk");
-  press("onboarding.continue");
-  settleWhile([&] { return !shows("onboarding.voice"); });
+  toVoiceStep();
   const auto texts = labelTexts("onboarding.voice");
   for (const char* line : {"Tavro takes dictation with your device's own speech recogniser. Where your device "
                            "supports it, recognition runs on the device; otherwise it may use a connection.",
@@ -273,14 +277,6 @@ class OnboardingVoiceStepTest : public OnboardingScreenTest {
     for (const auto& file : model.files) {
       std::ofstream(repository.dirFor(model) + "/" + file.name) << std::string(file.size, 'm');
     }
-  }
-  void toVoiceStep() {
-    testing::settleAt(window, 900, 700);
-    press("onboarding.newProject");
-    settleWhile([&] { return !shows("onboarding.howYouWrite"); });
-    press("onboarding.style.talk");
-    press("onboarding.continue");
-    settleWhile([&] { return !shows("onboarding.voice"); });
   }
   std::string buttonLabel(const std::string& key) {
     auto* button = dynamic_cast<Gtk::Button*>(findKeyed(window, key));
