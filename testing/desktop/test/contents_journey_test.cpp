@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -238,6 +239,44 @@ TEST(ContentsHistorySheet, TheSnapshotComparedDimsTheHistoryBehindIt) {
                                          << " pixels above the sheet are not the dimmed history";
   input::press("Escape");
   program.waitUntilGone(Query::byId("history.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Tab goes from Find into the rows, and only after the last row to the
+// floating New and Dictate buttons drawn over the list.
+TEST(ContentsKeyboard, TabReachesTheRowsBeforeTheFloatingButtons) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  fillDraft(library, 1, 2);
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "voiceOn": true})";
+  Program program(home);
+  program.activate();
+  input::click(program.waitFor(Query::byId("tab.contents")));
+  program.waitFor(Query::byId("contents.dictateNew"));
+  std::vector<std::string> stops;
+  for (int presses = 0; presses < 40; ++presses) {
+    const std::optional<Element> focused = program.focus();
+    const std::string id = focused ? focused->id() : "";
+    if (id == "tab.manage" && !stops.empty()) break;
+    stops.push_back(id);
+    input::press("Tab");
+    program.waitUntil([&] { return program.focus() != focused; }, "Tab to move the keyboard on");
+  }
+  auto at = [&](const std::string& id) {
+    return static_cast<std::size_t>(std::find(stops.begin(), stops.end(), id) - stops.begin());
+  };
+  const std::size_t find = at("contents.find");
+  ASSERT_LT(find + 1, stops.size());
+  EXPECT_TRUE(stops[find + 1].starts_with("row.")) << "after Find: " << stops[find + 1];
+  std::size_t lastRow = 0;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i].starts_with("row.")) lastRow = i;
+  }
+  for (const char* floating : {"contents.new", "contents.dictateNew"}) {
+    ASSERT_LT(at(floating), stops.size()) << floating << " never reached";
+    EXPECT_GT(at(floating), lastRow) << floating << " before a row";
+  }
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -182,6 +182,12 @@ Gtk::Widget* ContentsScreen::buildBody() {
   fabs_.set_no_show_all(true);
   dial_.show();
   treeLayer_.add_overlay(fabs_);
+  // Tab reaches the rows before the floating buttons drawn over them.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GList* order = g_list_append(g_list_append(nullptr, column->gobj()), fabs_.gobj());
+  gtk_container_set_focus_chain(GTK_CONTAINER(treeLayer_.gobj()), order);
+  g_list_free(order);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   body_.add(treeLayer_, "tree");
   return &body_;
 }
