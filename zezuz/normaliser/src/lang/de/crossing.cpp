@@ -1,6 +1,7 @@
 #include "lang/de/crossing.h"
 
 #include "lang/common/append_word.h"
+#include "lang/de/agreement.h"
 #include "lang/de/verbalizers/verbalizers.h"
 #include "permute.h"
 
@@ -100,6 +101,9 @@ std::optional<std::string> de_crossing_verbalize(std::span<const FieldList> item
 
 std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
 {
+    // "1 Tasse" is "eine Tasse": the items again with "eins" agreed.
+    if (const std::optional<TokenItems> agreed = agree_with_counted_nouns(items, de_counted_form))
+        return de_verbalize_sentence(*agreed);
     std::size_t fractions = 0;
     for (const FieldList& item : items)
         fractions += is_fraction_item(item) ? 1 : 0;

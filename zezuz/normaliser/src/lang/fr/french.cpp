@@ -164,10 +164,40 @@ constexpr std::string_view feminine_nouns[] = {
     "étoile",   "étoiles",  "fleur",   "fleurs",   "chanson",  "chansons", "équipe",  "équipes",  "bouteille",
     "bouteilles", "table",  "tables",  "question", "questions", "élève",   "élèves",  "école",    "écoles"};
 
+// More feminine nouns in the singular ("une sœur"; "sœurs" is found by its
+// singular), endings only feminine nouns have, and the masculine nouns that
+// end so all the same.
+constexpr std::string_view more_feminine_nouns[] = {
+    "sœur",  "mère",   "tante",  "amie",    "cousine", "nièce",  "fête",    "soirée", "rue",    "route",
+    "porte", "fenêtre", "chaise", "tasse",  "boîte",   "langue", "main",    "jambe",  "tête",   "salle",
+    "classe", "leçon", "photo",  "carte",   "robe",    "chemise", "veste",  "jupe",   "église", "gare",
+    "ligne", "bière",  "victoire", "famille", "fois",  "heure",  "nuit",    "fleur",  "chanson", "raison"};
+constexpr std::string_view feminine_endings[] = {"tion", "sion", "té",   "ette", "ance", "ence",
+                                                 "ise",  "ière", "elle", "esse", "ée",   "ure"};
+constexpr std::string_view masculine_despite_ending[] = {"musée", "lycée", "trophée", "été",  "comité",
+                                                         "côté",  "pâté",  "squelette", "murmure"};
+
+bool feminine_noun(std::string_view noun)
+{
+    const std::string word = ascii_lower_first(noun);
+    if (is_listed(feminine_nouns, word))
+        return true;
+    const std::string_view singular =
+        word.size() > 2 && (word.ends_with('s') || word.ends_with('x')) ? std::string_view(word).substr(0, word.size() - 1)
+                                                                          : std::string_view(word);
+    if (is_listed(more_feminine_nouns, singular))
+        return true;
+    if (is_listed(masculine_despite_ending, singular))
+        return false;
+    for (std::string_view ending : feminine_endings)
+        if (singular.size() > ending.size() && singular.ends_with(ending))
+            return true;
+    return false;
+}
+
 std::optional<std::string> fr_counted_form(std::string_view number, std::string_view noun)
 {
-    if (!(number == "un" || number.ends_with(" un") || number.ends_with("-un")) ||
-        !is_listed(feminine_nouns, ascii_lower_first(noun)))
+    if (!(number == "un" || number.ends_with(" un") || number.ends_with("-un")) || !feminine_noun(noun))
         return std::nullopt;
     return std::string(number) + "e";
 }

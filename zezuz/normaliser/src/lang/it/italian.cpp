@@ -3,6 +3,7 @@
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
+#include "lang/it/agreement.h"
 #include "lang/it/number_words.h"
 #include "lang/it/scores_ranges.h"
 #include "lang/it/taggers/taggers.h"
@@ -82,6 +83,14 @@ std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
     return scored ? scored : roman;
 }
 
+// "1 camera" is "una camera": the sentence spoken after the article agrees.
+std::optional<std::string> it_verbalize_sentence(const Language& language, const TokenItems& items)
+{
+    if (const std::optional<TokenItems> agreed = it_agree_one(items))
+        return verbalize_sentence_shared(language, *agreed);
+    return verbalize_sentence_shared(language, items);
+}
+
 LanguageDescription describe_it()
 {
     LanguageDescription it("it", {1, 0}, it_verbalize_token);
@@ -89,6 +98,7 @@ LanguageDescription describe_it()
         &whitelist, &time_cut, &cardinal_cut, &decimal_cut, &money_cut, &electronic_cut, &measure_cut, &word}));
     it.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(it_span_matcher_weight));
     it.preprocess = prepare_numbers;
+    it.verbalize_sentence = it_verbalize_sentence;
     it.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
     return it;
 }

@@ -23,7 +23,18 @@ constexpr std::string_view feminine_plurals[] = {
     "aktorki",   "pisarki",    "sąsiadki",  "pielęgniarki", "kelnerki", "dziewczynki", "żony",    "panie",
     "restauracje", "stacje",   "lampy",     "ściany",    "drogi",     "rzeki",     "góry",      "wyspy",
     "ręce",      "nogi",       "kanapki",   "torby",     "walizki",   "koszule",   "sukienki",  "kości",
-    "ławki",     "sceny",      "bitwy",     "wojny",     "gry",       "piosenki",  "płyty",     "fotografie"};
+    "ławki",     "sceny",      "bitwy",     "wojny",     "gry",       "piosenki",  "płyty",     "fotografie",
+    "gazety",    "mapy",       "szafy",     "półki",     "poduszki",  "krowy",     "kury",      "kozy",
+    "owce",      "ryby",       "mrówki",    "pszczoły",  "muchy",     "kaczki",    "świnie",    "liczby",
+    "cyfry",     "litery",     "notatki",   "uwagi",     "prośby",    "niedziele", "soboty",    "środy",
+    "wizyty",    "rozmowy",    "podróże",   "przygody",  "historie",  "bajki",     "zabawki",   "lalki",
+    "piłki",     "rakiety",    "łodzie",    "kanapy",    "deski",     "linie",     "trasy",     "mile",
+    "tony",      "dziewczęta", "pary",      "szanse",    "nagrody",   "medale",    "kolejki",
+    "kamienice", "wioski",     "wsie",      "ulotki",    "koperty",   "świeczki",  "rodziny"};
+// Endings only feminine plurals have: "wiadomości", "stacje", "telewizje",
+// "kawiarnie", "sypialnie", "uczennice", "lodówki", "szklanki", "lekarki".
+constexpr std::string_view feminine_plural_endings[] = {"ości", "cje",   "sje",   "zje",  "arnie",
+                                                        "alnie", "nnice", "ówki", "anki", "arki"};
 std::string word_after(std::span<const char32_t> chars, std::size_t end)
 {
     std::size_t at = end;
@@ -53,7 +64,14 @@ bool pl_counts_feminine(std::string_view digits, std::span<const char32_t> chars
         const std::string stem = noun.substr(0, noun.size() - 1);
         return is_listed(feminine_plurals, stem + "y") || is_listed(feminine_plurals, stem + "i");
     }
-    return !teen && units >= 2 && units <= 4 && is_listed(feminine_plurals, noun);
+    if (teen || units < 2 || units > 4)
+        return false;
+    if (is_listed(feminine_plurals, noun))
+        return true;
+    for (std::string_view ending : feminine_plural_endings)
+        if (noun.size() > ending.size() && noun.ends_with(ending))
+            return true;
+    return false;
 }
 
 } // namespace tavro::normaliser::pl

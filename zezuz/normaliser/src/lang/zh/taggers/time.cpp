@@ -85,9 +85,12 @@ void each_time_unit(ZhText text, std::size_t p, const std::array<UnitWord, N>& w
             f(w.canonical, p + w.written.size());
 }
 
+// Two of a duration's units is 两 ("两分钟", "两秒钟"), where a clock's
+// minute stays 二 ("三点二分").
 ZhTimeField field_of(const Number& n, ZhTimeUnit kind, std::string_view unit, std::size_t end)
 {
-    return {n.word, kind, unit, static_cast<std::uint32_t>(end)};
+    const bool duration = unit == "分钟" || unit == "刻钟" || unit == "秒钟";
+    return {duration && n.word == "二" ? std::string_view("两") : n.word, kind, unit, static_cast<std::uint32_t>(end)};
 }
 
 // Every second part at p: a number and a second word.
