@@ -186,14 +186,22 @@ TEST_F(WriteVoiceTest, TheInputModeGoesWithTheResumePointAndLeavesCaretAndScroll
   const std::string docId = *state.editor().state().docId;
   const data::CursorPosition caret{"p-stored", 3};
   services::testing::await(session.repository().saveResume(projectId, docId, {caret, std::nullopt, 120.0}));
+  ASSERT_EQ(session.current()->summary.inputMode, data::InputMode::typed);
+  // Voice mode set before the screen came (the first start's "Talk") goes
+  // with the project as the screen comes, so that it comes back dictating.
+  dictation.state.voiceMode = true;
   screenWith(state);
   const auto stored = [&] { return *services::testing::await(session.repository().get(projectId)); };
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return stored().inputMode == data::InputMode::dictated; }, kLimit));
+  EXPECT_EQ(stored().cursor, caret);
+  EXPECT_EQ(stored().lastScroll, 120.0);
   struct Step {
     bool voiceMode;
     bloc::DictationStatus status;
     data::InputMode saved;
   };
   const Step steps[] = {
+      {false, bloc::DictationStatus::idle, data::InputMode::typed},
       {true, bloc::DictationStatus::listening, data::InputMode::dictated},
       {false, bloc::DictationStatus::listening, data::InputMode::typed},
       {true, bloc::DictationStatus::paused, data::InputMode::dictated},
@@ -210,24 +218,6 @@ TEST_F(WriteVoiceTest, TheInputModeGoesWithTheResumePointAndLeavesCaretAndScroll
     EXPECT_EQ(summary.cursor, caret);
     EXPECT_EQ(summary.lastScroll, 120.0);
   }
-}
-
-// A voice mode set before the screen was made (the first start's "Talk")
-// goes with the project's resume point as the screen comes, so that the
-// project comes back dictating.
-TEST_F(WriteVoiceTest, AVoiceModeSetBeforeTheScreenCameIsKeptWithTheProject) {
-  TavroApp& app = start();
-  TavroAppState& state = app.state();
-  openNewProject(state);
-  services::testing::await(state.settings().setVoice(true));
-  data::ProjectSession& session = *state.services().session;
-  const std::string projectId = session.current()->summary.id;
-  ASSERT_EQ(session.current()->summary.inputMode, data::InputMode::typed);
-  dictation.state.voiceMode = true;
-  screenWith(state);
-  const auto stored = [&] { return *services::testing::await(session.repository().get(projectId)); };
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return stored().inputMode == data::InputMode::dictated; }, kLimit));
-  EXPECT_EQ(stored().lastDocId, state.editor().state().docId);
 }
 
 // After the keys the row holds More, then the microphone, then the help
