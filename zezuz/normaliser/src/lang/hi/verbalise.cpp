@@ -1,3 +1,4 @@
+#include "lang/common/repeated_word.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/hi/hindi.h"
@@ -291,6 +292,7 @@ std::optional<std::string> hi_verbalize_token(const FieldList& fields)
 
 std::string hi_postprocess(std::string text)
 {
+    text = drop_repeated_word(std::move(text), "बजे");
     std::u32string spaced;
     for (const char32_t c : to_code_points(text)) {
         if (is_punctuation(c) && !is_opening(c) && !spaced.empty() && spaced.back() == U' ')

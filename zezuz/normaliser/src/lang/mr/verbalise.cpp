@@ -2,6 +2,7 @@
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/one_space.h"
+#include "lang/common/repeated_word.h"
 #include "lang/common/verbalisers.h"
 #include "lang/mr/readers.h"
 #include "tag/fields.h"
@@ -365,7 +366,10 @@ std::optional<std::string> mr_verbalize_token(const FieldList& fields)
 
 std::optional<std::string> mr_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    return verbalize_sentence_direct_first(items, direct_words, mr_verbalize_token);
+    std::optional<std::string> spoken = verbalize_sentence_direct_first(items, direct_words, mr_verbalize_token);
+    if (spoken)
+        *spoken = drop_repeated_word(std::move(*spoken), "वाजता");
+    return spoken;
 }
 
 } // namespace tavro::normaliser::mr
