@@ -341,6 +341,10 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
+        // "грн." ending the text ends its sentence too: the full stop is
+        // left to the sentence, after the span that ends at "грн".
+        if (e == n && digit && text.ends_with("грн."))
+            continue;
         const auto end = static_cast<std::uint32_t>(e);
         if (letters_only && !special_words().contains(text)) {
             out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind});

@@ -231,15 +231,19 @@ void mixed_code(std::string_view text, WeightedTexts& out)
             words += runs[k].before == '.' ? " крапка " : " ";
         if (runs[k].digits) {
             auto w = uk_grouped_cardinal_words(runs[k].text);
+            std::string zeros;
             if (!w) {
+                // "0000001" keeps its zeros: "нуль … нуль один".
                 const std::size_t first = runs[k].text.find_first_not_of('0');
                 if (first == std::string::npos)
                     return;
+                for (std::size_t z = 0; z < first; ++z)
+                    zeros += "нуль ";
                 w = uk_grouped_cardinal_words(std::string_view(runs[k].text).substr(first));
             }
             if (!w)
                 return;
-            words += *w;
+            words += zeros + *w;
         } else {
             for (char32_t c : to_code_points(runs[k].text)) {
                 if (is_ascii_letter(c))

@@ -83,10 +83,15 @@ std::optional<std::string> uk_clock_words(std::string_view text)
             out += " " + uk_counted_time(*minute, TimeNoun::minutes);
         return out;
     }
+    // "12:30:00" says no seconds, "12:00:15" no minutes.
     const auto second = minute_value(parts[2]);
-    if (*minute == 0 || !second || *second == 0)
+    if (!second)
         return std::nullopt;
-    return out + " " + uk_counted_time(*minute, TimeNoun::minutes) + " " + uk_counted_time(*second, TimeNoun::seconds);
+    if (*minute != 0)
+        out += " " + uk_counted_time(*minute, TimeNoun::minutes);
+    if (*second != 0)
+        out += " " + uk_counted_time(*second, TimeNoun::seconds);
+    return out;
 }
 
 std::optional<WeightedText> uk_time_reading(std::string_view text)
