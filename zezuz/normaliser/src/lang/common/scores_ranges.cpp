@@ -109,7 +109,9 @@ bool range_context(std::span<const char32_t> chars, std::size_t start, std::size
                                                                    std::u32string_view::npos))
         return true;
     bool found = false;
-    each_word_before(chars, start, 1, [&](Word w) { return found = any_word(chars, w, words.range_words, true); });
+    each_word_before(chars, start, 1, [&](Word w) {
+        return found = any_word(chars, w, words.range_words, true) || any_word(chars, w, words.counted_before, false);
+    });
     return found;
 }
 

@@ -41,6 +41,10 @@ struct ScoreAndRangeWords {
     std::u32string_view clock_separator = {};
     std::u32string_view clock_unit = {};
     bool clock_zero_minutes = true;
+    // Lower-case beginnings of the nouns of counted things right before a
+    // range ("Seiten 7-9", "pages 3-9"): after one, a hyphen joins a range
+    // wherever it stands in the sentence.
+    std::span<const std::u32string_view> counted_before = {};
 };
 
 // The text with each such pair's sign replaced by its joiner and each such

@@ -12,6 +12,8 @@ namespace {
 constexpr std::array<std::u32string_view, 22> score_words = {U"gewann", U"gewinn", U"gewonn", U"verlor", U"verlier", U"spiel", U"endet", U"unentschieden", U"sieg", U"niederlage", U"ergebnis", U"endstand", U"spielstand", U"halbzeit", U"besiegt", U"schlug", U"schlagen", U"partie", U"finale", U"match", U"führ", U"torverhältnis"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 8> range_words = {U"zwischen", U"etwa", U"ca", U"circa", U"rund", U"ungefähr", U"von", U"je"};
+// Beginnings of the nouns of counted things a range may follow.
+constexpr std::array<std::u32string_view, 17> counted_before = {U"seite", U"kapitel", U"vers", U"zeile", U"tag", U"woche", U"absatz", U"abschnitt", U"paragraf", U"paragraph", U"strophe", U"band", U"folge", U"bild", U"takt", U"monat", U"jahr"};
 // Words right before and right after a clock time.
 constexpr std::array<std::u32string_view, 4> time_words_before = {U"um", U"ab", U"bis", U"gegen"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"uhr", U"h"};
@@ -20,7 +22,7 @@ constexpr std::array<std::u32string_view, 2> time_words_after = {U"uhr", U"h"};
 
 std::optional<CodePoints> de_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" zu ", U" bis ", U"zwischen", U" und ", U":", U" Uhr"};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" zu ", U" bis ", U"zwischen", U" und ", U":", U" Uhr", true, counted_before};
     return join_scores_and_ranges(chars, words);
 }
 

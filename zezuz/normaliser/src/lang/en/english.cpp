@@ -1,5 +1,6 @@
 #include "lang/en/english.h"
 
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/en/postprocess.h"
@@ -152,10 +153,23 @@ std::size_t inches_end(std::span<const char32_t> chars, std::size_t from)
 
 } // namespace
 
-// Feet and inches written together ("6′2″", "5'10\"") are read as the two
-// measures they are, apart by a space.
-std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> chars) const
+namespace {
+
+// Nouns of counted things a range follows ("pages 12-20", "verses 3–7").
+constexpr std::array<std::u32string_view, 16> en_counted_before_range = {
+    U"page", U"pp", U"chapter", U"verse", U"line", U"day", U"week", U"month",
+    U"year", U"paragraph", U"section", U"scene", U"episode", U"question", U"exercise", U"item"};
+const ScoreAndRangeWords en_range_words{{}, {}, {}, {}, U"", U" to ", U"between", U" and ", U"", U"", true, en_counted_before_range};
+
+} // namespace
+
+// A range after what it counts or before it ("pages 12-20", "2-3 weeks")
+// is read with "to"; feet and inches written together ("6′2″", "5'10\"")
+// are read as the two measures they are, apart by a space.
+std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> input) const
 {
+    const std::optional<CodePoints> ranged = join_scores_and_ranges(input, en_range_words);
+    const std::span<const char32_t> chars = ranged ? std::span<const char32_t>(*ranged) : input;
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
@@ -169,8 +183,9 @@ std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> 
         out->push_back(U' ');
         copied = i + 1;
     }
-    if (out)
-        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    if (!out)
+        return ranged;
+    out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
     return out;
 }
 

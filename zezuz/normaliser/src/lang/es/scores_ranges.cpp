@@ -12,6 +12,8 @@ namespace {
 constexpr std::array<std::u32string_view, 12> score_words = {U"gan", U"perd", U"empat", U"venc", U"derrot", U"result", U"marcador", U"partido", U"final", U"golea", U"victoria", U"encuentro"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"unos", U"unas", U"aproximadamente", U"cerca", U"de"};
+// Beginnings of the nouns of counted things a range may follow.
+constexpr std::array<std::u32string_view, 14> counted_before = {U"página", U"pág", U"capítulo", U"versículo", U"verso", U"línea", U"día", U"semana", U"párrafo", U"artículo", U"escena", U"episodio", U"mes", U"año"};
 // Words right before and right after a clock time.
 constexpr std::array<std::u32string_view, 5> time_words_before = {U"las", U"la", U"hacia", U"desde", U"hasta"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"};
@@ -20,7 +22,7 @@ constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"}
 
 std::optional<CodePoints> es_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" y ", U":", U""};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" y ", U":", U"", true, counted_before};
     return join_scores_and_ranges(chars, words);
 }
 

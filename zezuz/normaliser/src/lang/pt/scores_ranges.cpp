@@ -12,6 +12,8 @@ namespace {
 constexpr std::array<std::u32string_view, 12> score_words = {U"ganh", U"venc", U"perd", U"placar", U"empat", U"jogo", U"partida", U"result", U"derrot", U"vitória", U"goleada", U"final"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"cerca", U"aproximadamente", U"uns", U"umas", U"de"};
+// Beginnings of the nouns of counted things a range may follow.
+constexpr std::array<std::u32string_view, 14> counted_before = {U"página", U"pág", U"capítulo", U"versículo", U"verso", U"linha", U"dia", U"semana", U"parágrafo", U"artigo", U"cena", U"episódio", U"mes", U"ano"};
 // Words right before and right after a clock time.
 constexpr std::array<std::u32string_view, 4> time_words_before = {U"às", U"as", U"das", U"até"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"};
@@ -20,7 +22,7 @@ constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"}
 
 std::optional<CodePoints> pt_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" e ", U":", U""};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" e ", U":", U"", true, counted_before};
     return join_scores_and_ranges(chars, words);
 }
 

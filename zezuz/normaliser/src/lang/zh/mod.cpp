@@ -21,10 +21,58 @@
 namespace tavro::normaliser::zh {
 namespace {
 
-// "1,500" is one number before any reader sees its comma.
+bool zh_ascii_digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+// "4-6天" and "3–5个" are ranges of what they count, read with 到, where the
+// hyphen would be heard as a minus: two numbers of one to three digits,
+// the first the smaller, the second followed by a Chinese character.
+std::optional<CodePoints> join_counted_ranges(std::span<const char32_t> chars)
+{
+    constexpr std::size_t longest = 3;
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+        if (chars[i] != U'-' && chars[i] != U'\u2013' && chars[i] != U'~')
+            continue;
+        std::size_t a = i;
+        while (a > 0 && zh_ascii_digit(chars[a - 1]))
+            --a;
+        std::size_t b = i + 1;
+        while (b < chars.size() && zh_ascii_digit(chars[b]))
+            ++b;
+        if (a == i || b == i + 1 || i - a > longest || b - i - 1 > longest || b >= chars.size() ||
+            chars[b] < 0x2E80 || !is_alphabetic(chars[b]) ||
+            (a > 0 && (zh_ascii_digit(chars[a - 1]) || std::u32string_view(U".,:-/+").find(chars[a - 1]) != std::u32string_view::npos)))
+            continue;
+        unsigned first = 0;
+        unsigned second = 0;
+        for (std::size_t k = a; k < i; ++k)
+            first = first * 10 + static_cast<unsigned>(chars[k] - U'0');
+        for (std::size_t k = i + 1; k < b; ++k)
+            second = second * 10 + static_cast<unsigned>(chars[k] - U'0');
+        if (first >= second)
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+        out->push_back(U'到');
+        copied = i + 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+// "1,500" is one number before any reader sees its comma; then ranges.
 std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
 {
-    return join_digit_groups(chars, U",");
+    std::optional<CodePoints> joined = join_digit_groups(chars, U",");
+    std::optional<CodePoints> ranged = join_counted_ranges(joined ? std::span<const char32_t>(*joined) : chars);
+    return ranged ? ranged : joined;
 }
 
 // Characters of a run besides Unicode punctuation.
