@@ -244,12 +244,35 @@ std::string rewrite_math(const CodePoints& c, std::string_view code, const MathW
 
 } // namespace
 
+namespace {
+
+// A number glued to the word before it by a bracket or a colon
+// ("அவர்(25)", "వయసు:25") set apart by a space, so that it is read alone:
+// before the bracket, after the colon. "10:30" and "(25)" stay.
+bool space_glued_numbers(CodePoints& c)
+{
+    bool changed = false;
+    for (std::size_t i = 1; i + 1 < c.size(); ++i) {
+        if ((c[i] != U'(' && c[i] != U':') || !is_decimal_digit(c[i + 1]) || is_whitespace(c[i - 1]) ||
+            is_decimal_digit(c[i - 1]) || contains(U"(:-/.,", c[i - 1]))
+            continue;
+        c.insert(c.begin() + static_cast<std::ptrdiff_t>(c[i] == U'(' ? i : i + 1), U' ');
+        changed = true;
+        ++i;
+    }
+    return changed;
+}
+
+} // namespace
+
 std::string prepare_math_text(std::string_view text, std::string_view code, const MathWords& words)
 {
     CodePoints c = to_code_points(text);
     std::string current;
     if (code == "ar" || code == "ur") {
         c = native_digits_to_ascii(c);
+        current = to_utf8(c);
+    } else if ((code == "ta" || code == "te") && space_glued_numbers(c)) {
         current = to_utf8(c);
     } else {
         current = std::string(text);
