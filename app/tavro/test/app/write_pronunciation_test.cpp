@@ -159,11 +159,32 @@ TEST_F(WritePronunciation, HearItSpeaksTheFieldAndTheNewAudioIsAnnouncedOnceItIs
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("sayAs.making"); }, kLimit));
   EXPECT_EQ(state.messenger().showing(), "");
 
+  // Everywhere in the book: its own notice stays, the making one waits
+  // behind it, and goes with the wait.
+  prerenderer.made.emplace();
+  prerenderer.calls.clear();
+  platform::detach(ui::write::showPronounceAs(view.textView(), links));
+  waitFor("pronounceAs.field");
+  fill("pronounceAs.field", "Hoolio");
+  click("pronounceAs.everywhere");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return prerenderer.calls.size() == 2; }, kLimit));
+  const std::string added = "Every \u201CJulio\u201D in this book is read as \u201CHoolio\u201D.";
+  EXPECT_EQ(state.messenger().showing(), added);
+  prerenderer.made->complete(std::nullopt);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(state.messenger().showing(), added);
+  state.messenger().clear();
+
   // Audio not made ahead: nothing is being made, so nothing is said.
   services::AppSettings settings = state.settings().state();
   settings.prerenderAudio = false;
   services::testing::await(state.settings().update(settings));
+  prerenderer.made.emplace();
   prerenderer.calls.clear();
+  // The book-wide entry took the mark's place: the word is selected again.
+  auto buffer = view.textView().get_buffer();
+  buffer->select_range(buffer->get_iter_at_offset(0), buffer->get_iter_at_offset(5));
+  platform::testing::runUntilIdle();
   platform::detach(ui::write::showSayItAs(view.textView(), links));
   waitFor("sayAs.field");
   fill("sayAs.field", "Hoolio");
@@ -171,6 +192,8 @@ TEST_F(WritePronunciation, HearItSpeaksTheFieldAndTheNewAudioIsAnnouncedOnceItIs
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !prerenderer.calls.empty(); }, kLimit));
   platform::testing::runUntilIdle();
   EXPECT_FALSE(shows("sayAs.making"));
+  EXPECT_EQ(prerenderer.calls.size(), 1u) << "nothing waits for audio that is not being made";
+  prerenderer.made->complete(std::nullopt);
 }
 
 // "Read by" offers the engines here that read, one of each kind, and the
