@@ -17,7 +17,7 @@ namespace tavro::audio::testing {
 class FakeModelHub {
  public:
   // elsewhere: a redirect to the same path under the address given to sendOn.
-  enum class Mode { whole, missing, short_, held, elsewhere, damaged };
+  enum class Mode { whole, missing, short_, held, elsewhere, damaged, brokenOff };
 
   // What the hub serves whole under the name.
   static std::string content(const std::string& name, std::int64_t size) {
@@ -58,6 +58,18 @@ class FakeModelHub {
           sink.done();
           return true;
         });
+        return;
+      }
+      if (mode == Mode::brokenOff) {
+        // The whole length promised, half of it sent, then the connection closed.
+        response.set_content_provider(
+            static_cast<std::size_t>(size), "application/octet-stream",
+            [body = content(name, size)](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+              const std::size_t half = body.size() / 2;
+              if (offset >= half) return false;
+              sink.write(body.data() + offset, half - offset);
+              return true;
+            });
         return;
       }
       std::string body = mode == Mode::damaged ? std::string(static_cast<std::size_t>(size), '\0') : content(name, size);

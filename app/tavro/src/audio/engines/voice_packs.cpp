@@ -1,5 +1,6 @@
 #include "tavro/audio/engines/voice_packs.hpp"
 
+#include <tavro_dictation/model_download.hpp>
 #include <tavro_platform/http/model_files.hpp>
 
 #include <algorithm>
@@ -157,13 +158,19 @@ platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::
           if (onProgress) onProgress(done + std::min(std::max<std::int64_t>(received, 0), file.size), total);
         },
         files_.fileDomains);
-    const std::string sha256 = co_await streaming;
-    if (cancel.isCancelled()) throw DownloadCancelled();
-    const std::int64_t got = sizeOnDisk(part);
-    if (got != file.size) {
-      throw platform::HttpError(platform::HttpError::Kind::other, file.name + ": got " + std::to_string(got) +
-                                                                      " bytes, expected " + std::to_string(file.size));
+    // A server that breaks off mid-file leaves the file short: that is what
+    // the author is told, not a lost connection.
+    std::string sha256;
+    bool brokeOff = false;
+    try {
+      sha256 = co_await streaming;
+    } catch (const platform::HttpError& error) {
+      if (error.kind() != platform::HttpError::Kind::brokeOff || sizeOnDisk(part) >= file.size) throw;
+      brokeOff = true;
     }
+    if (cancel.isCancelled()) throw DownloadCancelled();
+    const std::int64_t got = std::max<std::int64_t>(sizeOnDisk(part), 0);
+    if (brokeOff || got != file.size) throw dictation::WrongSizeDownload(file.name, got, file.size);
     if (file.sha256 && sha256 != *file.sha256) {
       throw platform::HttpError(platform::HttpError::Kind::other,
                                 file.name + ": the download is not the published file (its SHA-256 differs)");

@@ -1,5 +1,7 @@
 #include "tavro/bloc/dictation/voice_models_cubit.hpp"
 
+#include "tavro/bloc/shared/failure_sentence.hpp"
+
 #include <tavro_platform/http/http_client.hpp>
 
 #include <algorithm>
@@ -99,23 +101,12 @@ platform::Task<void> VoiceModelsCubit::refreshFree() {
 
 namespace {
 
-// "5 bytes" below a megabyte, else whole megabytes: "920 MB".
-std::string fileSizeText(std::int64_t bytes) {
-  if (bytes < 1'000'000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-  return std::to_string((bytes + 500'000) / 1'000'000) + " MB";
-}
-
 // The sentence an author sees for a failed download.
 std::string failureMessage(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const dictation::WrongSizeDownload& wrong) {
-    if (wrong.got() < wrong.expected()) {
-      return "The download ended early: " + wrong.file() + " came to " + fileSizeText(wrong.got()) +
-             ", shorter than the " + fileSizeText(wrong.expected()) + " the model list gives. Try again.";
-    }
-    return "The download came out wrong: " + wrong.file() + " came to " + fileSizeText(wrong.got()) +
-           ", longer than the " + fileSizeText(wrong.expected()) + " the model list gives. Try again.";
+    return wrongSizeSentence(wrong.file(), wrong.got(), wrong.expected(), "the model list");
   } catch (const dictation::DamagedModelFile& damaged) {
     return damaged.what();  // the connection was fine: the file was not
   } catch (const platform::HttpError&) {

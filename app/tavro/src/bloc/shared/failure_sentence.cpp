@@ -78,4 +78,22 @@ std::string failureSentence(const std::string& action, const std::string& title,
   return "Couldn't " + action + " “" + title + "”: " + failureReason(failure) + ".";
 }
 
+namespace {
+// "5 bytes" below a megabyte, else whole megabytes: "920 MB".
+std::string fileSizeText(std::int64_t bytes) {
+  if (bytes < 1'000'000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  return std::to_string((bytes + 500'000) / 1'000'000) + " MB";
+}
+}  // namespace
+
+std::string wrongSizeSentence(const std::string& file, std::int64_t got, std::int64_t expected,
+                              const std::string& source) {
+  if (got < expected) {
+    return "The download ended early: " + file + " came to " + fileSizeText(got) + ", shorter than the " +
+           fileSizeText(expected) + " " + source + " gives. Try again.";
+  }
+  return "The download came out wrong: " + file + " came to " + fileSizeText(got) + ", longer than the " +
+         fileSizeText(expected) + " " + source + " gives. Try again.";
+}
+
 }  // namespace tavro::bloc

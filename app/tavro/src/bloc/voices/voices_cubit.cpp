@@ -1,8 +1,10 @@
 #include "tavro/bloc/voices/voices_cubit.hpp"
 
 #include "../shared/trimmed_text.hpp"
+#include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <tavro/audio/engines/http_model_downloader.hpp>
+#include <tavro_dictation/model_download.hpp>
 
 #include <exception>
 
@@ -141,6 +143,10 @@ platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
     } catch (const audio::DamagedDownload& damaged) {
       VoicesState next = state();
       next.error = damaged.what();  // the connection was fine: the file was not
+      emit(std::move(next));
+    } catch (const dictation::WrongSizeDownload& wrong) {
+      VoicesState next = state();
+      next.error = wrongSizeSentence(wrong.file(), wrong.got(), wrong.expected(), "the voice pack list");
       emit(std::move(next));
     } catch (...) {
       VoicesState next = state();

@@ -138,6 +138,16 @@ TEST_F(VoicePacksTest, AFailedFileLeavesNoPartAndFinishedFilesStay) {
                                                std::to_string(files.models[VoicePack::natural].size));
   EXPECT_TRUE(partFiles().empty());
   EXPECT_FALSE(packs.isInstalled(VoicePack::natural));
+
+  // A transfer the server breaks off mid-file is told by its sizes too, not
+  // as a lost connection.
+  hub.serve(files.models[VoicePack::natural].name, files.models[VoicePack::natural].size, Hub::Mode::brokenOff);
+  EXPECT_EQ(failureOf(VoicePack::natural), files.models[VoicePack::natural].name + ": got " +
+                                               std::to_string(files.models[VoicePack::natural].size / 2) +
+                                               " bytes, expected " +
+                                               std::to_string(files.models[VoicePack::natural].size));
+  EXPECT_TRUE(partFiles().empty());
+  EXPECT_FALSE(packs.isInstalled(VoicePack::natural));
 }
 
 // Files of the right size were once taken whatever their content.

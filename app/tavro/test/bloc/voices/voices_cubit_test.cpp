@@ -172,6 +172,21 @@ TEST_F(VoicesCubitTest, AFailedDownloadSaysWhyAndTheNextStartClearsIt) {
   EXPECT_EQ(state().installed.count(VoicePack::natural), 1u);
 }
 
+// A file cut short, by a server that stops or breaks off mid-file, is told
+// by its sizes, as a dictation model's is, not as a connection to check.
+TEST_F(VoicesCubitTest, ADownloadCutShortSaysHowMuchCameOfTheFile) {
+  const std::string& name = rig.files.models.at(VoicePack::natural).name;
+  const std::int64_t size = rig.files.models.at(VoicePack::natural).size;
+  for (const auto mode : {audio::testing::FakeModelHub::Mode::short_, audio::testing::FakeModelHub::Mode::brokenOff}) {
+    rig.hub.serve(name, size, mode);
+    finish(rig.voices->download(VoicePack::natural));
+    const std::int64_t got = mode == audio::testing::FakeModelHub::Mode::short_ ? size - 3 : size / 2;
+    EXPECT_EQ(state().error, "The download ended early: " + name + " came to " + std::to_string(got) +
+                                 " bytes, shorter than the " + std::to_string(size) +
+                                 " bytes the voice pack list gives. Try again.");
+  }
+}
+
 TEST_F(VoicesCubitTest, DeletingAPackRemovesItsFilesAndReloads) {
   rig.installTalker(VoicePack::natural);
   rig.installTalker(VoicePack::light);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -15,5 +16,11 @@ std::string failureReason(std::exception_ptr failure);
 
 // "Couldn't <action> “<title>”: <reason>." The failure's own text is logged.
 std::string failureSentence(const std::string& action, const std::string& title, std::exception_ptr failure);
+
+// A downloaded file of another size than the list it comes from gives:
+// "The download ended early: <file> came to 331 MB, shorter than the 920 MB
+// <source> gives. Try again." (or "came out wrong … longer than …").
+std::string wrongSizeSentence(const std::string& file, std::int64_t got, std::int64_t expected,
+                              const std::string& source);
 
 }  // namespace tavro::bloc
