@@ -241,6 +241,10 @@ BgReadings bg_date_readers(std::string_view span)
             readings.push_back({*year + " година", 0.98});
     if (bg_has_dash(span))
         bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
+        // A range of years starts with a year of three or four digits:
+        // "5-10" counts, "1990-1995" is years.
+        if (std::count_if(before.begin(), before.end(), [](char c) { return c >= '0' && c <= '9'; }) < 3)
+            return;
         auto from = year_words(drop_one_trailing_space(before));
         auto to = from ? year_words(drop_one_leading_space(after)) : std::nullopt;
         if (to)
