@@ -30,6 +30,8 @@ std::string trimText(const std::string& text) {
 
 namespace {
 
+constexpr int kFieldToActions = 16;
+
 class PromptDialog : public Gtk::Dialog {
  public:
   PromptDialog(Gtk::Window& parent, const std::string& title, const std::string& label,
@@ -48,6 +50,8 @@ class PromptDialog : public Gtk::Dialog {
     field_->set_margin_start(16);
     field_->set_margin_end(16);
     field_->set_margin_top(8);
+    // The actions stand clear of the field, as a row of their own.
+    field_->set_margin_bottom(kFieldToActions);
     get_content_area()->pack_start(*field_, Gtk::PACK_EXPAND_WIDGET);
 
     auto* cancel = keyed(add_button("Cancel", Gtk::RESPONSE_CANCEL), "prompt.cancel");

@@ -295,6 +295,24 @@ TEST_F(PromptTest, BlankTextDisablesTheActionUnlessEmptyIsAllowed) {
   EXPECT_EQ(runUntilDone(lenient), "");
 }
 
+// The action buttons stand clear below the field, one line or several,
+// never touching it.
+TEST_F(PromptTest, TheActionsStandClearOfTheField) {
+  for (const bool multiline : {false, true}) {
+    SCOPED_TRACE(multiline ? "several lines" : "one line");
+    auto result = open(promptOptions("Harbour", multiline));
+    Gtk::Widget& input = *testing::findInAnyWindow("prompt.field");
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return ok().get_allocated_height() > 1; }, std::chrono::seconds(5)));
+    int x = 0, fieldBottom = 0, okTop = 0;
+    Gtk::Widget& top = *ok().get_toplevel();
+    input.translate_coordinates(top, 0, input.get_allocated_height(), x, fieldBottom);
+    ok().translate_coordinates(top, 0, 0, x, okTop);
+    EXPECT_GE(okTop - fieldBottom, 12) << "the field ends at " << fieldBottom << ", the button starts at " << okTop;
+    static_cast<Gtk::Button*>(testing::findInAnyWindow("prompt.cancel"))->clicked();
+    EXPECT_FALSE(runUntilDone(result).has_value());
+  }
+}
+
 TEST_F(PromptTest, EnterSubmitsOneLineFields) {
   auto result = open(promptOptions("Draft"));
   entry().activate();
