@@ -21,7 +21,7 @@ bool is_connector(char32_t c)
 std::string spelled(std::string_view digits)
 {
     std::string words;
-    if (!sv_spell_digits(words, digits, false, false))
+    if (!sv_spell_digits(words, digits, false, true))
         throw std::logic_error("validated cardinal");
     return words;
 }
@@ -48,7 +48,7 @@ std::string serial_words(SvText span)
             std::string words_of_digits;
             if (digits.size() > 1 && digits.front() == '0')
                 piece(sv_read_digits(digits));
-            else if (sv_spell_digits(words_of_digits, digits, false, false))
+            else if (sv_spell_digits(words_of_digits, digits, false, true))
                 piece(words_of_digits);
             else
                 piece(digits);
@@ -149,12 +149,12 @@ void sv_tag_cardinal_range(SvText text, std::size_t pos, ReadingSink& sink)
     const bool first_negative = text[pos] == U'-';
     const std::size_t first = first_negative ? pos + 1 : pos;
     std::int32_t offered = 0;
-    sv_scan_cardinal_matches(text, first, false, [&](const SvCardinalMatch& left) {
+    sv_scan_cardinal_matches(text, first, true, [&](const SvCardinalMatch& left) {
         if (left.end + 1 >= text.size() || !sv_is_dash(text[left.end]))
             return;
         const bool second_negative = text[left.end + 1] == U'-';
         const std::size_t second = left.end + 1 + (second_negative ? 1 : 0);
-        sv_scan_cardinal_matches(text, second, false, [&](const SvCardinalMatch& right) {
+        sv_scan_cardinal_matches(text, second, true, [&](const SvCardinalMatch& right) {
             sink.emit(right.end, sv_number_weight + left.weight + right.weight, sv_cardinal_range_code + offered++, [&] {
                 std::string words;
                 if (first_negative)

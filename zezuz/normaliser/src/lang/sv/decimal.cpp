@@ -97,7 +97,7 @@ void sv_tag_decimal(SvText text, std::size_t pos, ReadingSink& sink)
     const bool negative = text[pos] == U'-';
     const std::size_t first = negative ? pos + 1 : pos;
     std::vector<SvCardinalMatch> integers;
-    sv_scan_cardinal_matches(text, first, false, [&](const SvCardinalMatch& match) { integers.push_back(match); });
+    sv_scan_cardinal_matches(text, first, true, [&](const SvCardinalMatch& match) { integers.push_back(match); });
     std::int32_t offered = 0;
     const auto offer = [&](const SvDecimalReading& reading) {
         const std::int64_t adjustment = reading.integer ? reading.integer->weight : 0;

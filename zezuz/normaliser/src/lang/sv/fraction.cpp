@@ -97,7 +97,7 @@ public:
     void find(std::size_t q, std::optional<SvCardinalMatch> integer, bool slash, bool vulgar)
     {
         if (slash)
-            sv_scan_cardinal_matches(text_, q, false,
+            sv_scan_cardinal_matches(text_, q, true,
                                      [&](const SvCardinalMatch& numerator) { denominators(integer, numerator); });
         if (!vulgar || q >= text_.size())
             return;
@@ -120,7 +120,7 @@ private:
             start = e + 3;
         else
             return;
-        sv_scan_cardinal_matches(text_, start, false, [&](const SvCardinalMatch& denominator) {
+        sv_scan_cardinal_matches(text_, start, true, [&](const SvCardinalMatch& denominator) {
             if (denominator_reads(sv_ascii_digits(text_.subspan(denominator.start, denominator.end - denominator.start))))
                 offer({integer,
                        {{}, numerator.start, numerator.end},
@@ -145,7 +145,7 @@ void sv_fraction_readings(SvText text, std::size_t p, const FractionAction& acti
     // of the text from every position.
     FractionSearch search(text, action);
     std::vector<SvCardinalMatch> integers;
-    sv_scan_cardinal_matches(text, p, false, [&](const SvCardinalMatch& match) { integers.push_back(match); });
+    sv_scan_cardinal_matches(text, p, true, [&](const SvCardinalMatch& match) { integers.push_back(match); });
     search.find(p, std::nullopt, true, true);
     for (const SvCardinalMatch& integer : integers) {
         const std::size_t t = integer.end;

@@ -38,7 +38,7 @@ void offer_per_unit(SvText text, std::size_t pos, ReadingSink& sink)
 std::vector<SvCardinalMatch> integer_parts(SvText text, std::size_t p)
 {
     std::vector<SvCardinalMatch> integers;
-    sv_scan_cardinal_matches(text, p, false, [&](const SvCardinalMatch& match) { integers.push_back(match); });
+    sv_scan_cardinal_matches(text, p, true, [&](const SvCardinalMatch& match) { integers.push_back(match); });
     return integers;
 }
 

@@ -146,7 +146,7 @@ bool sv_spell_digits(std::string& out, std::string_view text, bool en_units, boo
 std::optional<std::string> sv_cardinal_words(std::string_view text)
 {
     std::string out;
-    if (!sv_spell_digits(out, text, false, false))
+    if (!sv_spell_digits(out, text, false, true))
         return std::nullopt;
     return out;
 }

@@ -207,8 +207,11 @@ std::optional<std::string> sv_verbalize_fraction(const FieldList& fields)
     const auto denominator = numerator ? next_string_or_empty_field(cursor, "denominator") : std::nullopt;
     if (!denominator || !at_end(cursor))
         return std::nullopt;
-    const std::string words = *numerator == "ett" || *numerator == "en"
-                                  ? std::string(*denominator)
+    // "1/3" is "en tredjedel", "2/3" "två tredjedelar"; a neuter half
+    // comes with its own "ett halvt".
+    const bool one = *numerator == "ett" || *numerator == "en";
+    const bool counted = denominator->starts_with("ett ") || denominator->starts_with("en ");
+    const std::string words = one ? (counted ? "" : "en ") + std::string(*denominator)
                                   : std::string(*numerator) + " " + sv_denominator_plural(*denominator);
     if (integer.value)
         return std::string(*sign) + std::string(*integer.value) + " och " + words;
