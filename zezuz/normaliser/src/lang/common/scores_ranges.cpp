@@ -81,14 +81,20 @@ bool any_word(std::span<const char32_t> chars, Word word, std::span<const std::u
     return false;
 }
 
-bool result_context(std::span<const char32_t> chars, std::size_t start, std::size_t end,
-                    const ScoreAndRangeWords& words)
+// Whether a time word stands right before or after the pair ("um 15:30 Uhr").
+bool time_context(std::span<const char32_t> chars, std::size_t start, std::size_t end, const ScoreAndRangeWords& words)
 {
     bool time = false;
     each_word_before(chars, start, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_before, true); });
     if (!time)
         each_word_after(chars, end, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_after, true); });
-    if (time)
+    return time;
+}
+
+bool result_context(std::span<const char32_t> chars, std::size_t start, std::size_t end,
+                    const ScoreAndRangeWords& words)
+{
+    if (time_context(chars, start, end, words))
         return false;
     bool found = false;
     const auto check = [&](Word w) { return found = any_word(chars, w, words.score_words, false); };
@@ -283,9 +289,11 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
         const std::optional<unsigned> second = plain_number(chars, i + 1, b);
         if (!first || !second)
             continue;
+        // A clock's minutes have two digits: "2:2" and "1:0" are a score.
+        const bool single_after_colon = sign == U':' && b - i - 1 == 1 && !time_context(chars, a, b, words);
         std::u32string_view joiner;
         if (!unit_glued && !words.score_joiner.empty() && i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
-            result_context(chars, a, b, words))
+            (single_after_colon || result_context(chars, a, b, words)))
             joiner = words.score_joiner;
         else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&
                  (unit_glued || range_context(chars, a, b, words)))
@@ -317,6 +325,53 @@ std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars
     const std::optional<CodePoints> clock = write_clock_digits(chars, words);
     std::optional<CodePoints> joined = join_pairs(clock ? std::span<const char32_t>(*clock) : chars, words);
     return joined ? joined : clock;
+}
+
+std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
+                                               std::span<const std::u32string_view> score_words,
+                                               std::u32string_view joiner,
+                                               std::span<const std::u32string_view> result_particles)
+{
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<bool> match;
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+        const char32_t sign = chars[i];
+        if (sign != U':' && sign != U'\uFF1A' && sign != U'-')
+            continue;
+        std::size_t a = i;
+        while (a > 0 && ascii_digit(chars[a - 1]))
+            --a;
+        std::size_t b = i + 1;
+        while (b < chars.size() && ascii_digit(chars[b]))
+            ++b;
+        if (a == i || b == i + 1 || i - a > longest_score_number || b - i - 1 > longest_score_number ||
+            (a > 0 && std::u32string_view(U".,:\uFF1A-/+").find(chars[a - 1]) != std::u32string_view::npos) ||
+            (b < chars.size() && std::u32string_view(U".,:\uFF1A-/").find(chars[b]) != std::u32string_view::npos))
+            continue;
+        if (!match) {
+            match = false;
+            for (std::u32string_view word : score_words)
+                if (text.find(word) != std::u32string_view::npos)
+                    match = true;
+        }
+        bool particle = false;
+        for (std::u32string_view word : result_particles)
+            particle = particle || text.substr(b).starts_with(word);
+        // A colon with two digits after it is a clock time, score words or none.
+        if (sign != U'-' ? b - i - 1 != 1 : !*match && !particle)
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+        out->insert(out->end(), joiner.begin(), joiner.end());
+        copied = i + 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
 }
 
 } // namespace tavro::normaliser

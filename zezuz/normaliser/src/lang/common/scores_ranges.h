@@ -51,4 +51,14 @@ struct ScoreAndRangeWords {
 // clock written as a clock time; none when there is none.
 std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words);
 
+// For languages written without spaces (Chinese, Japanese, Korean): two
+// numbers of one or two digits joined by "-" where the sentence holds one
+// of score_words or one of result_particles follows them ("3-1だった"), or
+// by ":" with a one-digit second number, which no clock time has
+// ("以2:1获胜"), with joiner in place of the sign; none when there is none.
+std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
+                                               std::span<const std::u32string_view> score_words,
+                                               std::u32string_view joiner,
+                                               std::span<const std::u32string_view> result_particles = {});
+
 } // namespace tavro::normaliser

@@ -9,7 +9,7 @@ namespace tavro::normaliser::de {
 namespace {
 
 // Beginnings of the words that speak of a result.
-constexpr std::array<std::u32string_view, 22> score_words = {U"gewann", U"gewinn", U"gewonn", U"verlor", U"verlier", U"spiel", U"endet", U"unentschieden", U"sieg", U"niederlage", U"ergebnis", U"endstand", U"spielstand", U"halbzeit", U"besiegt", U"schlug", U"schlagen", U"partie", U"finale", U"match", U"führ", U"torverhältnis"};
+constexpr std::array<std::u32string_view, 32> score_words = {U"gewann", U"gewinn", U"gewonn", U"verlor", U"verlier", U"spiel", U"endet", U"unentschieden", U"sieg", U"niederlage", U"ergebnis", U"endstand", U"spielstand", U"halbzeit", U"besiegt", U"schlug", U"schlagen", U"partie", U"finale", U"match", U"führ", U"torverhältnis", U"stand", U"steht", U"pause", U"ausgleich", U"remis", U"führung", U"endergebnis", U"verloren", U"gewonnen", U"siegte"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 8> range_words = {U"zwischen", U"etwa", U"ca", U"circa", U"rund", U"ungefähr", U"von", U"je"};
 // Beginnings of the nouns of counted things a range may follow.

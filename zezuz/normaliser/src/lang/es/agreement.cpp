@@ -24,8 +24,9 @@ constexpr std::array<std::string_view, 56> feminine_others = {
 constexpr std::array<std::string_view, 12> not_counted = {"a", "la", "las", "para", "una", "esa", "esta", "contra", "hacia", "nada", "era", "sobre"};
 
 // Words after a number that show it counts nothing.
-constexpr std::array<std::string_view, 16> not_counting = {"al", "a", "en", "de", "del", "y", "o", "con",
-                                                            "para", "por", "contra", "que", "frente", "e", "u", "ni"};
+constexpr std::array<std::string_view, 21> not_counting = {"al",    "a",     "en",   "de",    "del",   "y",    "o",
+                                                            "con",   "para",  "por",  "contra", "que",  "frente", "e",
+                                                            "u",     "ni",    "tras", "desde", "hasta", "según", "mientras"};
 
 // Endings of feminine nouns.
 constexpr std::array<std::string_view, 14> feminine_endings = {"a",   "as",    "ción",  "ciones", "sión",  "siones", "dad",

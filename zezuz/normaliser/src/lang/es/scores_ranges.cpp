@@ -9,7 +9,7 @@ namespace tavro::normaliser::es {
 namespace {
 
 // Beginnings of the words that speak of a result.
-constexpr std::array<std::u32string_view, 12> score_words = {U"gan", U"perd", U"empat", U"venc", U"derrot", U"result", U"marcador", U"partido", U"final", U"golea", U"victoria", U"encuentro"};
+constexpr std::array<std::u32string_view, 19> score_words = {U"gan", U"perd", U"empat", U"venc", U"derrot", U"result", U"marcador", U"partido", U"final", U"golea", U"victoria", U"encuentro", U"qued", U"termin", U"acab", U"ganó", U"tanteador", U"goles", U"empate"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"unos", U"unas", U"aproximadamente", U"cerca", U"de"};
 // Beginnings of the nouns of counted things a range may follow.

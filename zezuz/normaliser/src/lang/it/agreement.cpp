@@ -20,6 +20,10 @@ constexpr std::array<std::string_view, 14> numbered_nouns = {"pagina",  "capitol
                                                              "stanza",  "piano",    "binario", "articolo", "volume",
                                                              "parte",   "atto",     "scena",   "versione"};
 
+// Short words after a number that are no noun ("1 a 0", "1 per 2").
+constexpr std::array<std::string_view, 18> not_nouns = {"per", "con", "tra", "fra", "che", "del",  "dal",  "nel",  "sul",
+                                                        "non", "più", "alle", "agli", "dei", "delle", "degli", "sono", "era"};
+
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& words, std::string_view word)
 {
@@ -105,7 +109,7 @@ std::optional<TokenItems> it_agree_one(const TokenItems& items)
         std::string_view noun = written ? *written : std::string_view();
         while (!noun.empty() && std::string_view(".,;:!?)\"'").find(noun.back()) != std::string_view::npos)
             noun.remove_suffix(1);
-        const bool word = !noun.empty() && noun[0] >= 'a' && noun[0] <= 'z';
+        const bool word = noun.size() >= 3 && noun[0] >= 'a' && noun[0] <= 'z' && !listed(not_nouns, noun);
         if (!word) {
             if (out)
                 out->push_back(items[i]);

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/digit_groups.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/number_units.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ko/tables.h"
@@ -43,10 +44,21 @@ constexpr std::array<NumberUnit, 14> units = {{
 // a plain word, which a unit with a particle written onto it would be.
 constexpr std::int64_t unit_weight = 50000000;
 
-// "1,500" is one number before any reader sees its comma.
+// Words of a match or its result: "3-1" in their sentence is a score.
+constexpr std::array<std::u32string_view, 14> ko_score_words = {U"이겼", U"이기", U"승리", U"졌", U"패배", U"패했", U"비겼", U"무승부", U"경기", U"점수", U"스코어", U"결승", U"역전", U"꺾"};
+
+// Particles that make "3-1" before them a result.
+constexpr std::array<std::u32string_view, 4> ko_result_particles = {U"로", U"으로", U"였", U"이었"};
+
+// "1,500" is one number before any reader sees its comma; "3-1" a score
+// in a sentence about a match or before a result particle, "2:1" wherever
+// it stands.
 std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
 {
-    return join_digit_groups(chars, U",");
+    std::optional<CodePoints> joined = join_digit_groups(chars, U",");
+    std::optional<CodePoints> scored =
+        join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ko_score_words, U" 대 ", ko_result_particles);
+    return scored ? scored : joined;
 }
 
 constexpr std::size_t word_row = 6;

@@ -5,6 +5,8 @@
 #include "text/ascii_chars.h"
 #include "text/split.h"
 
+#include <string>
+
 namespace tavro::normaliser::nl {
 namespace {
 
@@ -123,9 +125,12 @@ Readings nl_number_token_readings(std::string_view text)
         if (left.empty())
             continue;
         const Readings right = nl_numeric_readings(right_text);
+        // A range rises; "2-0" and "1-1" are a score, "twee-nul".
+        const bool score = left_text.size() <= 2 && right_text.size() <= 2 && is_ascii_digits(left_text) &&
+                           is_ascii_digits(right_text) && std::stoi(std::string(left_text)) >= std::stoi(std::string(right_text));
         for (const Reading& l : left)
             for (const Reading& r : right)
-                out.push_back({l.text + " tot " + r.text, l.penalty + number_range + r.penalty});
+                out.push_back({l.text + (score ? "-" : " tot ") + r.text, l.penalty + number_range + r.penalty});
     }
     return out;
 }

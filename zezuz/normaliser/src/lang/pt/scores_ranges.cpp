@@ -9,7 +9,7 @@ namespace tavro::normaliser::pt {
 namespace {
 
 // Beginnings of the words that speak of a result.
-constexpr std::array<std::u32string_view, 12> score_words = {U"ganh", U"venc", U"perd", U"placar", U"empat", U"jogo", U"partida", U"result", U"derrot", U"vitória", U"goleada", U"final"};
+constexpr std::array<std::u32string_view, 18> score_words = {U"ganh", U"venc", U"perd", U"placar", U"empat", U"jogo", U"partida", U"result", U"derrot", U"vitória", U"goleada", U"final", U"ficou", U"ficaram", U"termin", U"acab", U"gols", U"empate"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"cerca", U"aproximadamente", U"uns", U"umas", U"de"};
 // Beginnings of the nouns of counted things a range may follow.

@@ -1,6 +1,7 @@
 #include "lang/zh/mod.h"
 
 #include "lang/common/digit_groups.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/zh/money_paths.h"
 #include "lang/zh/numbers.h"
@@ -67,10 +68,17 @@ std::optional<CodePoints> join_counted_ranges(std::span<const char32_t> chars)
     return out;
 }
 
-// "1,500" is one number before any reader sees its comma; then ranges.
+// Words of a match or its result: "2-1" in their sentence is a score.
+constexpr std::array<std::u32string_view, 14> zh_score_words = {U"比分", U"获胜", U"胜", U"赢", U"输", U"战胜", U"击败",
+                                                               U"打平", U"比赛", U"结果", U"负", U"战平", U"球", U"赛"};
+
+// "1,500" is one number before any reader sees its comma; then scores and ranges.
 std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
 {
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
+    if (std::optional<CodePoints> scored =
+            join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, zh_score_words, U"比"))
+        joined = std::move(scored);
     std::optional<CodePoints> ranged = join_counted_ranges(joined ? std::span<const char32_t>(*joined) : chars);
     return ranged ? ranged : joined;
 }
