@@ -263,7 +263,12 @@ TEST_F(SettingsScreens, TheKeyboardAloneWalksTheScreenAndMovesTheSliders) {
   waitFor("settings.screen");
   ui::testing::activate(*window_);
   findInAnyWindow("settings.voice")->grab_focus();
-  ASSERT_TRUE(tabTo("settings.ai.full"));
+  // The AI modes are one stop, on the mode in force; the arrows move on to
+  // the others.
+  ASSERT_TRUE(tabTo("settings.ai.off"));
+  press(GDK_KEY_Right);
+  press(GDK_KEY_Right);
+  EXPECT_EQ(focusedKey(), "settings.ai.full");
   press(GDK_KEY_space);
   waitFor("ai.disclosure.ok");
   findInAnyWindow("ai.disclosure.ok")->activate();
@@ -282,6 +287,29 @@ TEST_F(SettingsScreens, TheKeyboardAloneWalksTheScreenAndMovesTheSliders) {
   EXPECT_EQ(labelOnceShown("settings.fontScale.title"), "Text size · 110%");
   ASSERT_TRUE(tabTo("settings.privacy"));
   EXPECT_EQ(state.settings().state().aiCapUsd, 0.9);
+}
+
+// Each row of choices (AI mode, theme, mind map view) is one Tab stop, on
+// the choice in force, as the new project's type is: the walk passes each
+// row's other choices by.
+TEST_F(SettingsScreens, EachRowOfChoicesIsOneTabStop) {
+  open("/settings");
+  waitFor("settings.screen");
+  ui::testing::activate(*window_);
+  findInAnyWindow("settings.voice")->grab_focus();
+  std::vector<std::string> walked;
+  for (int step = 0; step < 80 && focusedKey() != "settings.privacy"; ++step) {
+    walked.push_back(focusedKey());
+    press(GDK_KEY_Tab);
+  }
+  const auto stops = [&](const std::string& prefix) {
+    return std::count_if(walked.begin(), walked.end(), [&](const std::string& key) { return key.starts_with(prefix); });
+  };
+  EXPECT_EQ(stops("settings.ai."), 1);
+  EXPECT_EQ(stops("settings.theme."), 1);
+  EXPECT_EQ(stops("settings.mindMapView."), 1);
+  EXPECT_NE(std::find(walked.begin(), walked.end(), "settings.theme.paper"), walked.end())
+      << "the theme in force takes the stop";
 }
 
 TEST_F(SettingsScreens, TheSpeechPageLeadsToTheCommandWordsWhileVoiceIsOn) {

@@ -20,7 +20,9 @@
 #include <gtkmm/togglebutton.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavro::ui::settings {
 
@@ -50,6 +52,55 @@ Gtk::Box* segmentedRow(const std::string& key) {
   row->get_style_context()->add_class("segmented");
   row->get_style_context()->add_class("linked");
   return row;
+}
+
+// The row's segments, in order.
+std::vector<Gtk::ToggleButton*> segmentsOf(Gtk::Box& row) {
+  std::vector<Gtk::ToggleButton*> segments;
+  for (Gtk::Widget* child : row.get_children()) {
+    if (auto* segment = dynamic_cast<Gtk::ToggleButton*>(child)) segments.push_back(segment);
+  }
+  return segments;
+}
+
+// A filled row of segments takes Tab as one stop, on its pressed segment, as
+// a group of radio buttons does; the arrow keys move the keyboard between
+// its segments and Space presses the one it is on.
+void takeTabAsOneStop(Gtk::Box& row) {
+  auto follow = [row = &row] {
+    const std::vector<Gtk::ToggleButton*> segments = segmentsOf(*row);
+    const bool anyPressed =
+        std::any_of(segments.begin(), segments.end(), [](Gtk::ToggleButton* segment) { return segment->get_active(); });
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      segments[i]->set_can_focus(segments[i]->get_active() || (!anyPressed && i == 0) || segments[i]->has_focus());
+    }
+  };
+  for (Gtk::ToggleButton* segment : segmentsOf(row)) {
+    segment->signal_toggled().connect(follow);
+    // Once the keyboard has moved on, only the pressed segment stays a stop.
+    segment->signal_focus_out_event().connect([follow](GdkEventFocus*) {
+      follow();
+      return false;
+    });
+  }
+  row.signal_key_press_event().connect(
+      [row = &row](GdkEventKey* event) {
+        int step = 0;
+        if (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_Up) step = -1;
+        if (event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_Down) step = 1;
+        if (step == 0) return false;
+        const std::vector<Gtk::ToggleButton*> segments = segmentsOf(*row);
+        const auto at = std::find_if(segments.begin(), segments.end(),
+                                     [](Gtk::ToggleButton* segment) { return segment->has_focus(); });
+        if (at == segments.end()) return false;
+        const auto count = static_cast<std::ptrdiff_t>(segments.size());
+        Gtk::ToggleButton* next = segments[static_cast<std::size_t>(((at - segments.begin()) + step + count) % count)];
+        next->set_can_focus(true);
+        next->grab_focus();
+        return true;
+      },
+      false);
+  follow();
 }
 
 Gtk::Scale* slider(const std::string& key, const std::string& name, double low, double high, double step) {
@@ -142,6 +193,7 @@ Gtk::Widget* SettingsScreen::buildAiCard() {
     choice->pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
     modes_.emplace_back(mode, button);
   }
+  takeTabAsOneStop(*choice);
   box->pack_start(*choice, Gtk::PACK_SHRINK);
   aiDescription_ = keyed(mutedText(""), "settings.ai.description");
   box->pack_start(*aiDescription_, Gtk::PACK_SHRINK);
@@ -166,6 +218,7 @@ Gtk::Widget* SettingsScreen::buildWriting() {
     themes->pack_start(*chip, Gtk::PACK_SHRINK);
     themes_.emplace_back(kind, chip);
   }
+  takeTabAsOneStop(*themes);
   box->pack_start(*themes, Gtk::PACK_SHRINK);
 
   fontScaleTitle_ = keyed(Gtk::make_managed<Gtk::Label>(""), "settings.fontScale.title");
@@ -215,6 +268,7 @@ Gtk::Widget* SettingsScreen::buildPlan() {
     views->pack_start(*chip, Gtk::PACK_SHRINK);
     mindMapViews_.emplace_back(view, chip);
   }
+  takeTabAsOneStop(*views);
   box->pack_start(*views, Gtk::PACK_SHRINK);
   return box;
 }
