@@ -89,7 +89,7 @@ TEST(ParagraphIds, KeepsEveryIdTakenAcrossTheMoveToBits) {
     EXPECT_TRUE(ids.contains(id)) << id;
     EXPECT_FALSE(ids.insert(id)) << id;
   }
-  for (const std::string& id : {"00000b", "0000000b", "abce", "00000h", "zzzzzz"}) {
+  for (const std::string id : {"00000b", "0000000b", "abce", "00000h", "zzzzzz"}) {
     if (drawn.contains(id)) continue;
     EXPECT_FALSE(ids.contains(id)) << id;
     EXPECT_TRUE(ids.insert(id)) << id;

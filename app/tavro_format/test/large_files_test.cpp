@@ -87,7 +87,7 @@ TEST_F(LargeFileInAProject, isRefusedByNameAndNeverCopiedIntoTheSnapshots) {
 std::string oneLetterParagraphs(const std::string& path, std::size_t count) {
   const bool script = ProjectFolder::isFountain(path);
   std::string text;
-  char id[16];
+  char id[24];
   for (std::size_t i = 0; i < count; ++i) {
     std::snprintf(id, sizeof id, "%06zx", i);
     text.append(script ? "a [[p:" : "a <!-- p:").append(id).append(script ? "]]\n\n" : " -->\n\n");

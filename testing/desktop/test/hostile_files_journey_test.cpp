@@ -281,7 +281,9 @@ TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAnd
                                        copies.front() + "\" and a new one was made: 2 projects in " + root +
                                        " are listed again."
                                  : "Tavro's list of projects was empty: 2 projects in " + root + " are listed again.");
-    if (damage.setAside) EXPECT_EQ(readFile(copies.front()), damagedBytes);
+    if (damage.setAside) {
+      EXPECT_EQ(readFile(copies.front()), damagedBytes);
+    }
     program.waitFor(Query::byIdPrefix("doc-"));
     input::press("alt+1");
     program.clickInView(Query::byId("manage.switch"), "manage.screen");

@@ -397,7 +397,9 @@ TEST_F(ImportServiceTest, AStoppedImportLeavesNothingWheneverItIsStopped) {
               awaitTask(imports.importAsNewProject(name, file, format::ProjectType::novel, stop.token(), progress)),
               platform::CancelledError);
         }
-        if (c.stopsAt) EXPECT_TRUE(std::any_of(reported.begin(), reported.end(), c.stopsAt));
+        if (c.stopsAt) {
+          EXPECT_TRUE(std::any_of(reported.begin(), reported.end(), c.stopsAt));
+        }
         EXPECT_EQ(projectFolders(), folders);
         EXPECT_EQ(awaitTask(library.projects->list()).size(), 1u);
         EXPECT_EQ(library.structure().draft(), draft);

@@ -132,7 +132,9 @@ TEST(Regex, CountsTheMatchesThatAllMatchesFinds) {
     EXPECT_EQ(regex.countMatches(c.text), c.count) << toUtf8(c.pattern);
     EXPECT_EQ(regex.countMatches(c.text), regex.allMatches(c.text).size()) << toUtf8(c.pattern);
     // Counted over UTF-8, text without lone surrogates counts the same.
-    if (c.text != loneSurrogates) EXPECT_EQ(regex.countMatchesUtf8(toUtf8(c.text)), c.count) << toUtf8(c.pattern);
+    if (c.text != loneSurrogates) {
+      EXPECT_EQ(regex.countMatchesUtf8(toUtf8(c.text)), c.count) << toUtf8(c.pattern);
+    }
   }
 }
 
