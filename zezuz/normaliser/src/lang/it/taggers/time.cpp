@@ -42,7 +42,8 @@ std::string time_text(const Clock& t)
 
 } // namespace
 
-// Hours 0-24, minutes and seconds 0-59; minutes need a two-digit hour.
+// Hours 0-24, minutes and seconds 0-59; the hour one digit or two ("7:05",
+// "17:05").
 void ItTimeTagger::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
 {
     const std::size_t len = chars.size();
@@ -53,37 +54,40 @@ void ItTimeTagger::read(std::span<const char32_t> chars, std::size_t pos, Readin
     if (!is_ascii_digit(c0))
         return;
     emit(pos + 1, {value(c0), std::nullopt, std::nullopt});
-    if (pos + 1 >= len || !is_ascii_digit(chars[pos + 1]))
-        return;
-    int h = value(chars[pos + 1]);
-    if (c0 != '0') {
-        h += 10 * value(c0);
-        if (h > 24)
-            return;
-        emit(pos + 2, {h, std::nullopt, std::nullopt});
+    int h = value(c0);
+    std::size_t colon = pos + 1;
+    if (pos + 1 < len && is_ascii_digit(chars[pos + 1])) {
+        h = value(chars[pos + 1]);
+        colon = pos + 2;
+        if (c0 != '0') {
+            h += 10 * value(c0);
+            if (h > 24)
+                return;
+            emit(pos + 2, {h, std::nullopt, std::nullopt});
+        }
     }
-    if (pos + 3 >= len || chars[pos + 2] != ':' || pos + 4 >= len || !is_ascii_digit(chars[pos + 4]))
+    if (colon + 1 >= len || chars[colon] != ':' || colon + 2 >= len || !is_ascii_digit(chars[colon + 2]))
         return;
-    const char32_t m1 = chars[pos + 3];
-    const char32_t m2 = chars[pos + 4];
+    const char32_t m1 = chars[colon + 1];
+    const char32_t m2 = chars[colon + 2];
     int minutes = 0;
     if (m1 == '0' && m2 == '0') {
-        emit(pos + 5, {h, std::nullopt, std::nullopt});
+        emit(colon + 3, {h, std::nullopt, std::nullopt});
     } else if (m1 == '0' || (m1 >= '1' && m1 <= '5')) {
         minutes = value(m1) * 10 + value(m2);
-        emit(pos + 5, {h, minutes, std::nullopt});
+        emit(colon + 3, {h, minutes, std::nullopt});
     } else {
         return;
     }
-    if (pos + 5 >= len || chars[pos + 5] != ':')
+    if (colon + 3 >= len || chars[colon + 3] != ':')
         return;
     std::optional<int> seconds;
-    if (pos + 7 < len && chars[pos + 6] == '0' && chars[pos + 7] == '0')
+    if (colon + 5 < len && chars[colon + 4] == '0' && chars[colon + 5] == '0')
         seconds = 0;
     else
-        seconds = two_digit_value(chars, pos + 6);
+        seconds = two_digit_value(chars, colon + 4);
     if (seconds)
-        emit(pos + 8, {h, minutes, seconds});
+        emit(colon + 6, {h, minutes, seconds});
 }
 
 } // namespace tavro::normaliser::it
