@@ -113,6 +113,7 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
         });
     std::string out;
     bool dative = false;
+    bool dative_range = false; // an ordinal read in the dative came before
     bool nominative = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FieldList* children = tokens_children(items[i]);
@@ -131,7 +132,9 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
         if (kind == "ordinal" && i + 2 < items.size() && name_of(items[i + 1]) == "." &&
             starts_word(name_of(items[i + 2])))
             ++i;
-        dative = takes_dative(name_of(items[i]));
+        // "vom 3. bis 8. Juni": the range's end keeps its start's case.
+        dative_range = dative_range || (dative && (kind == "date" || kind == "ordinal"));
+        dative = takes_dative(name_of(items[i])) || (name_of(items[i]) == "bis" && dative_range);
         nominative = name_of(items[i]) == "der" || name_of(items[i]) == "Der";
     }
     return out;

@@ -5,6 +5,7 @@
 #include "lang/de/taggers/taggers.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -149,12 +150,74 @@ void day_first(Text text, std::size_t pos, ReadingSink& sink)
     }
 }
 
+// Below a four-digit cardinal's weight: a number of 1100 to 1999 beside a
+// word of years is a year ("im Jahr 1871", "seit 1848", "1985 geboren").
+constexpr std::int64_t year_context_bonus = 2000;
+constexpr std::array<std::u32string_view, 19> year_words_before = {
+    U"jahr", U"jahre", U"jahres", U"jahren", U"im", U"seit", U"bis", U"von", U"vom", U"ab",
+    U"anno", U"zwischen", U"um", U"gegen", U"sommer", U"winter", U"herbst", U"frühjahr", U"frühling"};
+constexpr std::array<std::u32string_view, 9> year_words_after = {U"geboren", U"gestorben", U"erbaut", U"gegründet",
+                                                                 U"eröffnet", U"entstanden", U"veröffentlicht",
+                                                                 U"erschienen", U"verstorben"};
+
+char32_t de_lower_letter(char32_t c)
+{
+    if (c >= U'A' && c <= U'Z')
+        return c - U'A' + U'a';
+    if (c == U'Ä' || c == U'Ö' || c == U'Ü')
+        return c + (U'ä' - U'Ä');
+    return c;
+}
+
+bool de_letter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'ä' || c == U'ö' || c == U'ü' || c == U'ß' ||
+           c == U'Ä' || c == U'Ö' || c == U'Ü';
+}
+
+// Whether the word from start to end, lowered, is one of words.
+template <std::size_t N>
+bool de_word_listed(Text text, std::size_t start, std::size_t end, const std::array<std::u32string_view, N>& words)
+{
+    for (std::u32string_view word : words) {
+        if (word.size() != end - start)
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i)
+            same = de_lower_letter(text[start + i]) == word[i];
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+bool beside_year_word(Text text, std::size_t pos)
+{
+    std::size_t end = pos;
+    while (end > 0 && text[end - 1] == U' ')
+        --end;
+    std::size_t start = end;
+    while (start > 0 && de_letter(text[start - 1]))
+        --start;
+    if (start < end && end < pos && de_word_listed(text, start, end, year_words_before))
+        return true;
+    std::size_t after = pos + 4;
+    if (after >= text.size() || text[after] != U' ')
+        return false;
+    ++after;
+    std::size_t stop = after;
+    while (stop < text.size() && de_letter(text[stop]))
+        ++stop;
+    return stop > after && de_word_listed(text, after, stop, year_words_after);
+}
+
 void year_first(Text text, std::size_t pos, ReadingSink& sink)
 {
     const DeYearClass year = de_classify_year(text, pos);
     if (year.reading == DeYearReading::none)
         return;
-    const std::int64_t weight = date_weight + year.weight;
+    const bool in_context = year.reading != DeYearReading::whole && text[pos] == U'1' && beside_year_word(text, pos);
+    const std::int64_t weight = date_weight + year.weight - (in_context ? year_context_bonus : 0);
     const auto year_words = [&] { return de_year_words(text, pos, year.reading); };
     sink.emit(pos + 4, weight, [&] { return "date { year: \"" + year_words() + "\" }"; });
     if (pos + 4 >= text.size() || text[pos + 4] != '-')
@@ -223,8 +286,9 @@ std::string de_year_words(Text text, std::size_t pos, DeYearReading reading)
         ok = de_number_words(text.subspan(pos, 4), out);
         break;
     case DeYearReading::split: {
+        // "neunzehn hundert sieben und achtzig": the hundreds are said.
         ok = de_small_number_words(text.subspan(pos, 2), out);
-        out += ' ';
+        out += " hundert ";
         const std::size_t second = text[pos + 2] == '0' ? pos + 3 : pos + 2;
         ok = ok && de_small_number_words(text.subspan(second, pos + 4 - second), out);
         break;
