@@ -139,6 +139,12 @@ void numeric_date_readings(std::string_view text, WeightedList& out)
         return;
     const auto day = da_day_ordinal(pieces[0]);
     const auto month = month_name(pieces[1], false);
+    // "24.12.": a day and a month, each with its full stop, and no year.
+    if (day && month && pieces[2].empty() && text.size() >= 4 && text[text.size() - 1] == '.' &&
+        text[pieces[0].size()] == '.') {
+        out.push_back({*day + " " + std::string(*month), 0});
+        return;
+    }
     if (day && month)
         add_with_years(out, *day + " " + std::string(*month), pieces[2]);
     if (pieces[1].size() == 2 && pieces[2].size() == 2) {
@@ -412,7 +418,8 @@ std::optional<std::string> da_clock_reading(std::string_view text, bool speak_ze
             zone = spoken;
             break;
         }
-    const std::vector<std::string_view> pieces = split_at_any(rest, ":");
+    // After a clock word a full stop parts the hour and minutes too ("kl. 9.15").
+    const std::vector<std::string_view> pieces = split_at_any(rest, prefix.empty() ? ":" : ":.");
     if (pieces.size() == 1) {
         const auto hour = da_hour_words(pieces[0]);
         if (prefix.empty() || !hour)
