@@ -26,6 +26,26 @@ bool HistoryTransaction::isTextInputOnly() const {
   return inserted;
 }
 
+bool HistoryTransaction::isTypingOver() const {
+  const TextDeletion* deleted = nullptr;
+  bool typed = false;
+  for (const auto& change : changes) {
+    if (const auto* deletion = std::get_if<TextDeletion>(&change)) {
+      if (deleted != nullptr) return false;
+      deleted = deletion;
+    } else if (const auto* insertion = std::get_if<TextInsertion>(&change)) {
+      if (deleted == nullptr || typed || insertion->nodeId != deleted->nodeId || insertion->offset != deleted->offset ||
+          insertion->text.size() < deleted->text.size()) {
+        return false;
+      }
+      typed = true;
+    } else if (!isSelectionChange(change)) {
+      return false;
+    }
+  }
+  return typed;
+}
+
 MergeDecision UndoBoundaryMergePolicy::decide(const HistoryTransaction& newest,
                                               const HistoryTransaction& previous) const {
   return newest.holdsUndoBoundary() || previous.holdsUndoBoundary() ? MergeDecision::doNotMerge
@@ -78,7 +98,9 @@ bool typedSentenceEnd(const HistoryTransaction& step) {
 }  // namespace
 
 MergeDecision MergeTypingRunPolicy::decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const {
-  if (!newest.isTextInputOnly() || !previous.isTextInputOnly()) return MergeDecision::noOpinion;
+  // Typing over text with Insert is typing too.
+  const auto typing = [](const HistoryTransaction& step) { return step.isTextInputOnly() || step.isTypingOver(); };
+  if (!typing(newest) || !typing(previous)) return MergeDecision::noOpinion;
   if (newest.firstChangeAt - previous.lastChangeAt > pause_) return MergeDecision::noOpinion;
   const char16_t next = firstTyped(newest);
   if (typedSentenceEnd(previous) && !endsSentence(next) && !closesQuote(next)) return MergeDecision::noOpinion;

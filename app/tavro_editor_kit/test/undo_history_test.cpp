@@ -57,6 +57,41 @@ TEST_F(UndoHistory, typingWithinTheWindowIsOneStepAndAPauseStartsAnother) {
   EXPECT_FALSE(editor->canUndo());
 }
 
+// Keys typed over text with Insert are one run of typing, as keys typed
+// between the letters are: one undo takes two of them back, not a step a key.
+TEST_F(UndoHistory, keysTypedOverTextAreOneRunOfTyping) {
+  editor = makeEditor(std::make_shared<ChainedMergePolicy>(std::vector<MergePolicyPtr>{
+      std::make_shared<UndoBoundaryMergePolicy>(), std::make_shared<MergeRepeatSelectionChangesPolicy>(),
+      std::make_shared<MergeTypingRunPolicy>()}));
+  type(u'a');
+  type(u'b');
+  type(u'c');
+  time.advance(milliseconds(1500));
+  moveCaret(0);
+  // As Insert's overwrite types: the character under the caret goes, the key takes its place.
+  const auto typeOver = [&](int offset, char16_t letter) {
+    editor->execute({request<DeleteContentRequest>(DocumentRange{at("p0", offset), at("p0", offset + 1)}),
+                     request<InsertTextRequest>(at("p0", offset), std::u16string(1, letter)),
+                     request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", offset + 1)),
+                                                     SelectionReason::userInteraction)});
+  };
+  time.advance(milliseconds(200));
+  typeOver(0, u'X');
+  time.advance(milliseconds(200));
+  typeOver(1, u'Y');
+  EXPECT_EQ(text(), u"XYc");
+  editor->undo();
+  EXPECT_EQ(text(), u"abc");
+  // A step that deletes more than it types (a selection typed over) stays a
+  // step of its own.
+  HistoryTransaction replaced;
+  replaced.changes = {TextDeletion{"p0", 0, u"abc"}, TextInsertion{"p0", 0, u"Z"}};
+  EXPECT_FALSE(replaced.isTypingOver());
+  HistoryTransaction over;
+  over.changes = {TextDeletion{"p0", 1, u"b"}, TextInsertion{"p0", 1, u"Z"}};
+  EXPECT_TRUE(over.isTypingOver());
+}
+
 // A highlight that moves on its own ("lit") is no step of the author's.
 TEST_F(UndoHistory, transientAttributionsMoveOutsideTheHistoryAndUndoNeverBringsThemBack) {
   editor = makeEditor(standardMergePolicy(), {"lit"});

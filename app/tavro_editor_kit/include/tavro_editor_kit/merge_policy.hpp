@@ -31,6 +31,9 @@ struct HistoryTransaction {
   bool isSelectionOnly() const;
   // Whether its content changes are text insertions only (at least one).
   bool isTextInputOnly() const;
+  // Whether it typed over text, as Insert's overwrite does: each deletion
+  // no longer than the text typed in its place, where it was.
+  bool isTypingOver() const;
 };
 
 enum class MergeDecision { merge, doNotMerge, noOpinion };
