@@ -75,8 +75,11 @@ void tr_decimal_plain_readings(std::string_view text, Readings& out)
             continue;
         const std::string_view whole = rest.substr(0, i);
         const std::string_view fraction = rest.substr(i + 1);
-        // A mark that groups the whole part's digits is no decimal point too.
-        if (!is_ascii_digits(fraction) || !tr_is_cardinal(whole) || whole.find(rest[i]) != std::string_view::npos)
+        // A mark that groups the whole part's digits is no decimal point too,
+        // nor a full stop before a group of three that makes a grouped number
+        // ("1.000" is a thousand).
+        if (!is_ascii_digits(fraction) || !tr_is_cardinal(whole) || whole.find(rest[i]) != std::string_view::npos ||
+            (rest[i] == '.' && fraction.size() == 3 && tr_is_cardinal(rest)))
             continue;
         Readings parts = out.part();
         fraction_part_readings(fraction, parts);

@@ -269,6 +269,13 @@ bool holds_char(unsigned cls, char32_t c, Walk& walk)
     case ordinal_class:
         return !walk.suffix_mode || contains(turkish_letters, c);
     case time_class:
+        // "14:30'da": a case suffix after an apostrophe.
+        if (walk.apostrophe_seen)
+            return contains(turkish_letters, c);
+        if (c == U'\'' || c == U'\u2019') {
+            walk.apostrophe_seen = true;
+            return true;
+        }
         return is_ascii_digit(c) || is_ascii_letter(c) || contains(U" -.:~±öİ\u2013\u2014", c);
     case fraction_class:
         return is_ascii_digit(c) || is_vulgar_fraction(c) || contains(U" -./~±\u202F\u2212", c);

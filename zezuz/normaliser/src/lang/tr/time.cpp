@@ -95,6 +95,22 @@ void tr_time_readings(std::string_view text, Readings& out)
             out.add([&] { return "saat " + clock_time_words(rest); });
         zone_readings(rest, "saat ", out);
     }
+    // "14:30'da": the case suffix on the last number spoken.
+    std::size_t mark = text.find('\'');
+    if (mark == std::string_view::npos)
+        mark = text.find("\u2019");
+    if (mark != std::string_view::npos && text.find(':') < mark) {
+        const std::string_view clock = text.substr(0, mark);
+        const std::size_t colon = clock.find(':');
+        if (is_clock_time(clock) && clock.find(':', colon + 1) == std::string_view::npos) {
+            const std::string_view hour = clock.substr(0, colon);
+            const std::string_view minutes = clock.substr(colon + 1);
+            const bool whole_hour = minutes == "00";
+            Readings suffixed = out.part();
+            tr_cardinal_readings(std::string(whole_hour ? hour : minutes) + std::string(text.substr(mark)), suffixed);
+            out.each(suffixed, [&](const std::string& last) { return whole_hour ? last : hour_words(hour) + " " + last; });
+        }
+    }
     for_each_dash(text, [&](std::string_view left, std::string_view right) {
         if (is_clock_time(left) && is_clock_time(right))
             out.add([&] { return clock_time_words(left) + " ila " + clock_time_words(right); });

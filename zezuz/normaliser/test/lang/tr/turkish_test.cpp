@@ -203,7 +203,8 @@ TEST(TurkishFractionalNumbers, ReadOrdinalsDecimalsAndFractions)
                   {"1,", std::nullopt},
                   {",5", std::nullopt},
                   {"1.234,5", "bin iki yüz otuz dört virgül beş"},
-                  {"1.234", "bir virgül iki yüz otuz dört | bir virgül iki üç dört"},
+                  {"1.234", std::nullopt}, // a grouped thousand, no decimal
+                  {"1.5", "bir virgül beş"},
                   {"1.234.567", std::nullopt},
                   {"1,234,5", std::nullopt},
                   {"5 milyon", "beş milyon"},
