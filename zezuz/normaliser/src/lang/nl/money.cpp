@@ -61,9 +61,14 @@ Readings nl_money_amount_readings(std::string_view amount, std::string_view majo
         for (const Reading& r : nl_numeric_readings(whole)) {
             if (cents == "00")
                 out.push_back({r.text + " " + major_words, r.penalty});
-            if (cents[0] == '0')
+            // "€ 0,5" is fifty cents: one digit after the mark counts tenths;
+            // "€ 5,05" is five cents.
+            const std::string cent_digits = cents.size() == 1 ? std::string(cents) + "0"
+                                            : cents[0] == '0' ? std::string(cents.substr(1))
+                                                              : std::string(cents);
+            if (cent_digits == "0")
                 continue;
-            const auto cent_words = nl_spell_cardinal(cents);
+            const auto cent_words = nl_spell_cardinal(cent_digits);
             if (!cent_words)
                 continue;
             out.push_back({r.text + " " + major_words + " en " + *cent_words + " " + std::string(minor), r.penalty});
