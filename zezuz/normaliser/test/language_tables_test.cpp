@@ -29,7 +29,7 @@ TEST(AbbreviationMaps, HoldEveryListedForm)
     };
     for (const Size& s : {Size{"cs", cs_abbreviation_map, 52, 32}, Size{"fi", fi_abbreviation_map, 36, 17},
                           Size{"nb", nb_abbreviation_map, 44, 27}, Size{"nl", nl_abbreviation_map, 56, 36},
-                          Size{"nl units", nl_unit_map, 72, 65}}) {
+                          Size{"nl units", nl_unit_map, 73, 66}}) {
         EXPECT_EQ(s.map().size(), s.forms) << s.name;
         EXPECT_EQ(distinct_values(s.map()), s.spoken) << s.name;
     }

@@ -146,6 +146,7 @@ constexpr TextPair nl_unit_pairs[] = {
     {"cl", "centiliter"},
     {"dl", "deciliter"},
     {"m²", "vierkante meter"},
+    {"ha", "hectare"},
     {"km²", "vierkante kilometer"},
     {"cm²", "vierkante centimeter"},
     {"mm²", "vierkante millimeter"},

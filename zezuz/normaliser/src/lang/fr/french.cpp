@@ -1,6 +1,7 @@
 #include "lang/fr/french.h"
 
 #include "lang/common/feminine_agreement.h"
+#include "lang/common/letters.h"
 #include "lang/common/roman_context.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/scores_ranges.h"
@@ -209,11 +210,57 @@ std::optional<std::string> FrenchLanguage::verbalize_sentence(const TokenItems& 
     return verbalize_agreeing_sentence(*this, items, fr_counted_form);
 }
 
-std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> chars) const
+namespace {
+
+bool fr_digit(char32_t c)
 {
+    return c >= U'0' && c <= U'9';
+}
+
+// "8h15" and "20h30", the clock times of French writing, spaced as "8 h 15",
+// which the readers of hours read.
+std::optional<CodePoints> space_glued_hours(std::span<const char32_t> chars)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t h = 1; h + 2 < chars.size(); ++h) {
+        if (chars[h] != U'h' || !fr_digit(chars[h - 1]) || !fr_digit(chars[h + 1]) || !fr_digit(chars[h + 2]))
+            continue;
+        std::size_t a = h;
+        while (a > 0 && fr_digit(chars[a - 1]))
+            --a;
+        const std::size_t b = h + 3;
+        if (h - a > 2 || (a > 0 && (is_letter_any_script(chars[a - 1]) || fr_digit(chars[a - 1]))) ||
+            (b < chars.size() && (fr_digit(chars[b]) || is_letter_any_script(chars[b]))))
+            continue;
+        unsigned hours = 0;
+        for (std::size_t k = a; k < h; ++k)
+            hours = hours * 10 + static_cast<unsigned>(chars[k] - U'0');
+        if (hours > 23 || chars[h + 1] > U'5')
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(h));
+        out->insert(out->end(), {U' ', U'h', U' '});
+        copied = h + 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+} // namespace
+
+std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> input) const
+{
+    const std::optional<CodePoints> spaced = space_glued_hours(input);
+    const std::span<const char32_t> chars = spaced ? std::span<const char32_t>(*spaced) : input;
     const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
     std::optional<CodePoints> scored = fr_join_scores_and_ranges(roman ? *roman : chars);
-    return scored ? scored : roman;
+    if (scored)
+        return scored;
+    return roman ? roman : spaced;
 }
 
 std::optional<std::string> FrenchLanguage::verbalize_token(const FieldList& fields) const

@@ -3,10 +3,12 @@
 #include "lang/common/digit_groups.h"
 #include "lang/common/scores_ranges.h"
 #include "lang/ja/taggers/mod.h"
+#include "lang/ja/taggers/signs.h"
 #include "lang/ja/verbalizers/mod.h"
 #include "make_language.h"
 
 #include <array>
+#include <cctype>
 
 namespace tavro::normaliser::ja {
 namespace {
@@ -21,9 +23,71 @@ constexpr std::array<std::u32string_view, 4> ja_result_particles = {U"で", U"�
 // "1,500" is one number before any reader sees its comma; "3-1" a score
 // in a sentence about a match or before a result particle, "2:1" wherever
 // it stands.
-std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
+// A currency sign before its amount, as the currency after it: "¥3,800" is
+// "3,800円", "$50" "50ドル".
+struct PrefixCurrency {
+    char32_t sign;
+    std::u32string_view word;
+};
+constexpr std::array<PrefixCurrency, 5> prefix_currencies = {
+    {{U'¥', U"円"}, {U'￥', U"円"}, {U'$', U"ドル"}, {U'€', U"ユーロ"}, {U'£', U"ポンド"}}};
+
+bool ja_plain_digit(char32_t c)
 {
+    return c >= U'0' && c <= U'9';
+}
+
+// Currency signs moved after their amounts, and a minus before a number
+// that follows no digit or letter written as マイナス ("-8℃").
+std::optional<CodePoints> move_signs(std::span<const char32_t> chars)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
+        if (!ja_plain_digit(chars[i + 1]))
+            continue;
+        const bool after_word = i > 0 && (ja_plain_digit(chars[i - 1]) || (chars[i - 1] < 0x80 && std::isalnum(static_cast<int>(chars[i - 1])) != 0));
+        if (chars[i] == U'-' && !after_word) {
+            if (!out)
+                out.emplace();
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                        chars.begin() + static_cast<std::ptrdiff_t>(i));
+            out->insert(out->end(), ja_minus_word.begin(), ja_minus_word.end());
+            copied = i + 1;
+            continue;
+        }
+        for (const PrefixCurrency& currency : prefix_currencies) {
+            if (chars[i] != currency.sign)
+                continue;
+            std::size_t end = i + 1;
+            while (end < chars.size() && (ja_plain_digit(chars[end]) ||
+                                          ((chars[end] == U',' || chars[end] == U'.') && end + 1 < chars.size() &&
+                                           ja_plain_digit(chars[end + 1]))))
+                ++end;
+            if (!out)
+                out.emplace();
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                        chars.begin() + static_cast<std::ptrdiff_t>(i));
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                        chars.begin() + static_cast<std::ptrdiff_t>(end));
+            out->insert(out->end(), currency.word.begin(), currency.word.end());
+            copied = end;
+            i = end - 1;
+            break;
+        }
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
+{
+    const std::optional<CodePoints> moved = move_signs(input);
+    const std::span<const char32_t> chars = moved ? std::span<const char32_t>(*moved) : input;
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
+    if (!joined && moved)
+        joined = moved;
     std::optional<CodePoints> scored =
         join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ja_score_words, U"対", ja_result_particles);
     return scored ? scored : joined;

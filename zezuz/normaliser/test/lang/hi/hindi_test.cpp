@@ -320,7 +320,7 @@ TEST(HindiTables, HoldTheirRows)
     EXPECT_EQ(hi_currency_symbols().size(), 38u);
     EXPECT_EQ(hi_currency_codes().size(), 32u);
     EXPECT_EQ(hi_currency_minor_units().size(), 39u);
-    EXPECT_EQ(hi_units().size(), 213u);
+    EXPECT_EQ(hi_units().size(), 217u);
     EXPECT_EQ(hi_word_end_sources().postpositions.size(), 10u);
     EXPECT_EQ(hi_word_end_sources().era_abbreviations.size(), 9u);
     EXPECT_EQ(hi_word_end_sources().month_names.size(), 12u);

@@ -32,7 +32,7 @@ TEST(ChineseTables, HoldTheRowsTheReadersUse)
 {
     EXPECT_EQ(zh_currency_table().entries.size(), 200u);
     EXPECT_EQ(zh_currency_symbols().entries.size(), 192u);
-    EXPECT_EQ(zh_measure_units().entries.size(), 87u);
+    EXPECT_EQ(zh_measure_units().entries.size(), 89u);
     EXPECT_EQ(zh_whitelist_pairs().size(), 157u);
     EXPECT_EQ(zh_whitelist_table().entries.size(), 79u);
     EXPECT_EQ(zh_currency_names().entries.size(), 52u);

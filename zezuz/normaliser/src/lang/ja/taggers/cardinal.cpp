@@ -8,6 +8,7 @@
 #include "tag/fields.h"
 
 #include <array>
+#include <cctype>
 #include <optional>
 
 namespace tavro::normaliser::ja {
@@ -77,9 +78,13 @@ void ja_cardinal_read(const JaSentenceTagger&, Chars chars, std::size_t p, Readi
     if (s == p || !ja_digit_at(chars, s))
         return;
     const std::size_t limit = ja_number_limit(chars, s);
+    // A minus after no digit or letter, or written out, is said マイナス; one
+    // between numbers ("1-2-3-4") stays a dash.
+    const bool spoken = s - p > 1 || p == 0 ||
+                        !(ascii_digit(chars, p - 1) || (chars[p - 1] < 0x80 && std::isalpha(static_cast<int>(chars[p - 1])) != 0));
     for (std::size_t e = s + 1; e <= limit; ++e)
         sink.emit(e, ja_w_cardinal, 1, [&] {
-            std::string text = "cardinal { negative: \"-\" integer: \"";
+            std::string text = spoken ? "cardinal { negative: \"マイナス\" integer: \"" : "cardinal { negative: \"-\" integer: \"";
             ja_kanji_number(chars.subspan(s, e - s), text);
             return text + "\" }";
         });

@@ -11,8 +11,12 @@ namespace tavro::normaliser::ja {
 namespace {
 
 // Units and signs after a number, read in katakana or as the counter.
-constexpr std::array<NumberUnit, 14> units = {{
+constexpr std::array<NumberUnit, 18> units = {{
     {"km/h", "キロメートル毎時", "キロメートル毎時"},
+    {"㎡", "平方メートル", "平方メートル"},
+    {"m²", "平方メートル", "平方メートル"},
+    {"㎢", "平方キロメートル", "平方キロメートル"},
+    {"km²", "平方キロメートル", "平方キロメートル"},
     {"km", "キロメートル", "キロメートル"},
     {"cm", "センチメートル", "センチメートル"},
     {"mm", "ミリメートル", "ミリメートル"},
