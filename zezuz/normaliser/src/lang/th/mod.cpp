@@ -74,8 +74,14 @@ void ThTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
 std::optional<std::string> th_verbalize_sentence(const Language& language, const TokenItems& items)
 {
     // The spoken items are joined without spaces, as Thai is written.
-    return verbalize_token_items(items, "", 24, speak_single_name,
-                                 [&](const FieldList& f) { return language.verbalize_token(f); });
+    std::optional<std::string> spoken = verbalize_token_items(
+        items, "", 24, speak_single_name, [&](const FieldList& f) { return language.verbalize_token(f); });
+    // A date says its own "วันที่": the one written before it goes.
+    static constexpr std::string_view day_word = "วันที่";
+    if (spoken)
+        for (std::size_t at = spoken->find("วันที่วันที่"); at != std::string::npos; at = spoken->find("วันที่วันที่", at))
+            spoken->erase(at, day_word.size());
+    return spoken;
 }
 
 const Tagger& th_tagger() { return first_tagger(th_language()); }

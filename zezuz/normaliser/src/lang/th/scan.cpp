@@ -291,7 +291,7 @@ struct Scan {
         if (date_gate)
             for (Reading& r : date_readings(span))
                 out.push_back({std::move(r.text), static_cast<std::uint32_t>(end), r.cost, date_class});
-        if (digit_start && colon_seen && time_step(end, out))
+        if (digit_start && (colon_seen || (dot_seen && span.ends_with("น."))) && time_step(end, out))
             return true;
         if (digit_seen && currency_word_seen && !colon_seen && money_may_end_with(c)) {
             if (is_plain_money(span)) {

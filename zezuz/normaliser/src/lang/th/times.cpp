@@ -4,6 +4,7 @@
 #include "lang/th/readings.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::th {
@@ -57,7 +58,19 @@ std::optional<TimeParts> split_time(std::string_view text)
         parts.morning = drop_suffix(text, morning);
         parts.afternoon = drop_suffix(text, afternoon);
     }
-    const std::size_t colon = text.find(':');
+    // "12.30 น.": the hour's mark after the time, whose parts a full stop
+    // may part.
+    bool hour_mark = false;
+    if (!zoned)
+        for (const std::string_view mark : {std::string_view(" น."), std::string_view("น.")})
+            if (text.size() > mark.size() && text.ends_with(mark)) {
+                text.remove_suffix(mark.size());
+                hour_mark = true;
+                break;
+            }
+    std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos && hour_mark && std::count(text.begin(), text.end(), '.') == 1)
+        colon = text.find('.');
     if (colon == std::string_view::npos)
         return std::nullopt;
     parts.hours = text.substr(0, colon);
