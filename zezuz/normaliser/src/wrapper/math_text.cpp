@@ -6,6 +6,7 @@
 #include "text/whitespace.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace tavro::normaliser {
@@ -263,6 +264,30 @@ bool space_glued_numbers(CodePoints& c)
     return changed;
 }
 
+// A postposition written against the number it follows ("2024માં") set
+// apart by a space, so that the number is read as one ("2024 માં"); an
+// ordinal's ending ("25મો", "4થી") stays.
+bool space_number_postpositions(CodePoints& c)
+{
+    static constexpr std::array<std::u32string_view, 10> postpositions{
+        U"માં", U"માંથી", U"સુધી", U"પછી", U"ના", U"નો", U"ની", U"નું", U"ને", U"નાં"};
+    bool changed = false;
+    for (std::size_t i = 1; i < c.size(); ++i) {
+        if (c[i - 1] < U'0' || c[i - 1] > U'9' || c[i] < 0x0A80 || c[i] > 0x0AFF)
+            continue;
+        std::size_t end = i;
+        while (end < c.size() && c[end] >= 0x0A80 && c[end] <= 0x0AFF && !is_decimal_digit(c[end]))
+            ++end;
+        const std::u32string_view word(c.data() + i, end - i);
+        if (std::find(postpositions.begin(), postpositions.end(), word) == postpositions.end())
+            continue;
+        c.insert(c.begin() + static_cast<std::ptrdiff_t>(i), U' ');
+        changed = true;
+        i = end;
+    }
+    return changed;
+}
+
 } // namespace
 
 std::string prepare_math_text(std::string_view text, std::string_view code, const MathWords& words)
@@ -273,6 +298,8 @@ std::string prepare_math_text(std::string_view text, std::string_view code, cons
         c = native_digits_to_ascii(c);
         current = to_utf8(c);
     } else if ((code == "ta" || code == "te") && space_glued_numbers(c)) {
+        current = to_utf8(c);
+    } else if (code == "gu" && space_number_postpositions(c)) {
         current = to_utf8(c);
     } else {
         current = std::string(text);
