@@ -9,6 +9,10 @@
 #include "tag/fields.h"
 #include "text/utf8.h"
 
+#include <array>
+
+#include <utility>
+
 namespace tavro::normaliser::ru {
 namespace {
 
@@ -206,8 +210,116 @@ std::optional<std::string> ru_verbalize_items(const TokenItems& items)
 
 } // namespace
 
+namespace {
+
+enum class DateCase : std::uint8_t { nominative, genitive, dative, prepositional };
+
+// Words after which a date's day stays in the nominative ("сегодня третье
+// июня", "по двадцатое сентября"), and the preposition of the dative ("к
+// пятому мая").
+constexpr std::array<std::string_view, 14> nominative_before = {"сегодня", "Сегодня", "завтра", "Завтра",
+                                                                "вчера",   "Вчера",   "было",   "Было",
+                                                                "это",     "Это",     "будет",  "Будет",
+                                                                "по",      "По"};
+constexpr std::array<std::string_view, 2> dative_before = {"к", "К"};
+
+// The last word of a day's ordinal ("третье", "двадцать первое") in case.
+std::string day_in_case(std::string day, DateCase date_case)
+{
+    if (date_case == DateCase::nominative)
+        return day;
+    const std::string_view ending = date_case == DateCase::dative ? "ому" : "ого";
+    if (day.ends_with("ье"))
+        return day.substr(0, day.size() - std::string_view("е").size()) +
+               (date_case == DateCase::dative ? "ему" : "его");
+    if (day.ends_with("ое"))
+        return day.substr(0, day.size() - std::string_view("ое").size()) + std::string(ending);
+    return day;
+}
+
+// "в 1950 году": a year alone after "в" in the prepositional.
+std::string year_in_prepositional(const std::string& year)
+{
+    for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{"ого года", "ом году"},
+                                   std::pair<std::string_view, std::string_view>{"его года", "ем году"}})
+        if (year.ends_with(from))
+            return year.substr(0, year.size() - from.size()) + std::string(to);
+    return year;
+}
+
+// The word of a tokens { name } item, or empty.
+std::string_view ru_name_of(const FieldList& item)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1 ||
+        item[0].children[0].key != "name")
+        return {};
+    return item[0].children[0].value;
+}
+
+// The date's fields of a tokens { date } item, or none.
+FieldList* date_fields(FieldList& item)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1 ||
+        item[0].children[0].key != "date" || item[0].children[0].kind != TokenField::Kind::nested)
+        return nullptr;
+    return &item[0].children[0].children;
+}
+
+// Dates in the case their place wants: a day in the genitive as the time
+// of an event ("родился двенадцатого апреля", "с третьего июня"), in the
+// dative after "к" and "по", in the nominative after "сегодня" and the
+// like; a year alone after "в" in the prepositional.
+std::optional<TokenItems> dates_in_case(const TokenItems& items)
+{
+    std::optional<TokenItems> out;
+    std::optional<DateCase> last; // a date "и" or a comma joins takes its case
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        FieldList probe = items[i];
+        FieldList* fields = date_fields(probe);
+        if (fields == nullptr)
+            continue;
+        const std::string_view before = i > 0 ? ru_name_of(items[i - 1]) : std::string_view();
+        // "12 апреля — день космонавтики": a date a dash defines is named.
+        const std::string_view after = i + 1 < items.size() ? ru_name_of(items[i + 1]) : std::string_view();
+        const bool named = after == "—" || after == "–" || after == "-";
+        bool has_day = false;
+        bool changed = false;
+        for (const TokenField& field : *fields)
+            has_day = has_day || field.key == "day";
+        for (TokenField& field : *fields) {
+            if (field.kind != TokenField::Kind::text)
+                continue;
+            std::string spoken = field.value;
+            if (field.key == "day") {
+                const DateCase date_case = last && (before == "и" || before == ",") ? *last
+                                           : named || is_listed(nominative_before, before) ? DateCase::nominative
+                                           : is_listed(dative_before, before)              ? DateCase::dative
+                                                                                           : DateCase::genitive;
+                last = date_case;
+                spoken = day_in_case(field.value, date_case);
+            } else if (field.key == "year" && !has_day && (before == "в" || before == "В")) {
+                spoken = year_in_prepositional(field.value);
+            }
+            if (spoken != field.value) {
+                field.value = std::move(spoken);
+                changed = true;
+            }
+        }
+        if (!changed)
+            continue;
+        if (!out)
+            out = items;
+        (*out)[i] = std::move(probe);
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
 {
+    if (const std::optional<TokenItems> in_case = dates_in_case(items))
+        return verbalize_with_counted_nouns(*in_case, ru_counted_form, ru_verbalize_items);
     return verbalize_with_counted_nouns(items, ru_counted_form, ru_verbalize_items);
 }
 
