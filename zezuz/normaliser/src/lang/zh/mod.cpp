@@ -58,8 +58,12 @@ std::optional<CodePoints> join_counted_ranges(std::span<const char32_t> chars)
             continue;
         if (!out)
             out.emplace();
+        // Two counting something is 两 ("两到三周").
+        const std::size_t kept = first == 2 && i - a == 1 ? a : i;
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
-                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+                    chars.begin() + static_cast<std::ptrdiff_t>(kept));
+        if (kept == a)
+            out->push_back(U'两');
         out->push_back(U'到');
         copied = i + 1;
     }
