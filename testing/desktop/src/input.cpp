@@ -175,6 +175,8 @@ void click(Point point, int number) { clicks(point, number, 1); }
 
 void doubleClick(Point point) { clicks(point, 1, 2); }
 
+void tripleClick(Point point) { clicks(point, 1, 3); }
+
 void rightClick(Point point) { click(point, 3); }
 
 void drag(Point from, Point to) {

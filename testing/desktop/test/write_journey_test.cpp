@@ -89,6 +89,25 @@ TEST_F(WriteJourney, DraggingAndDoubleClickingSelectText) {
   program->waitUntil([&] { return editor.selection() == Range{12, 17}; }, "\"glass\" selected by the double click");
 }
 
+// A double click on a word straight after typing selects the word, and a
+// triple click the whole paragraph, though a click in the text came a moment
+// before them elsewhere (the text view's own count of clicks starts again
+// from one after such a click).
+TEST_F(WriteJourney, ADoubleOrTripleClickStraightAfterTypingSelectsTheWordOrParagraph) {
+  input::type("Julio went home.\nThe rain kept on.");
+  program->waitForText(editor, "Julio went home.\nThe rain kept on.");
+  const Box went = editor.characterBox(7);
+  input::doubleClick({went.x + 1, went.y + went.height / 2});
+  program->waitUntil([&] { return editor.selection() == Range{6, 10}; }, "\"went\" selected by the double click");
+  const Box rain = editor.characterBox(21);
+  input::tripleClick({rain.x + 1, rain.y + rain.height / 2});
+  program->waitUntil(
+      [&] {
+        return editor.selection() == Range{17, 34};
+      },
+      "the second paragraph selected by the triple click");
+}
+
 // A double click past the end of a wrapped paragraph's last line selects
 // the paragraph's last word, as a double click on that word would, and
 // nothing of the next paragraph.

@@ -59,10 +59,39 @@ bool EditorTextView::on_button_press_event(GdkEventButton* event) {
   // would change the text behind the editor's back.
   if (event->button == 2 || event->button == 3) return true;
   const bool handled = Gtk::TextView::on_button_press_event(event);
+  if (event->button != GDK_BUTTON_PRIMARY) return handled;
+  if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) selectByClickCount(*event);
   // GTK's own word selection, made by now, runs past a paragraph's end
   // into the whole next paragraph.
-  if (event->type == GDK_2BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) selectWordBeforeParagraphEnd(*event);
+  if (event->type == GDK_2BUTTON_PRESS) selectWordBeforeParagraphEnd(*event);
   return handled;
+}
+
+// The text view counts clicks by a gesture of its own, which forgets the
+// button when a press lands away from the one before it within the double
+// click time: the double click that follows counts as two single clicks,
+// and places the caret (a click in the text, then at once a double click
+// on a word elsewhere). The display's own count of a press is right, so
+// the word or the line it names is selected here, as the text view selects
+// them.
+void EditorTextView::selectByClickCount(const GdkEventButton& event) {
+  if (gtk_text_view_get_window_type(gobj(), event.window) != GTK_TEXT_WINDOW_TEXT) return;
+  int x = 0;
+  int y = 0;
+  window_to_buffer_coords(Gtk::TEXT_WINDOW_TEXT, static_cast<int>(event.x), static_cast<int>(event.y), x, y);
+  Gtk::TextIter at;
+  get_iter_at_location(at, x, y);
+  const GtkTextExtendSelection granularity =
+      event.type == GDK_2BUTTON_PRESS ? GTK_TEXT_EXTEND_SELECTION_WORD : GTK_TEXT_EXTEND_SELECTION_LINE;
+  GtkTextIter start = *at.gobj();
+  GtkTextIter end = *at.gobj();
+  gboolean stopped = FALSE;
+  g_signal_emit_by_name(gobj(), "extend-selection", granularity, at.gobj(), &start, &end, &stopped);
+  Gtk::TextIter selectedStart;
+  Gtk::TextIter selectedEnd;
+  get_buffer()->get_selection_bounds(selectedStart, selectedEnd);
+  if (gtk_text_iter_equal(selectedStart.gobj(), &start) && gtk_text_iter_equal(selectedEnd.gobj(), &end)) return;
+  get_buffer()->select_range(Gtk::TextIter(&end), Gtk::TextIter(&start));
 }
 
 // A double click past the end of a paragraph's last line selects the

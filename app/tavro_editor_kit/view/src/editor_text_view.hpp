@@ -27,6 +27,7 @@ private:
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void layOutLinesInSight();
+  void selectByClickCount(const GdkEventButton& event);
   void selectWordBeforeParagraphEnd(const GdkEventButton& event);
   void on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                              const Gtk::SelectionData& data, guint info, guint time) override;

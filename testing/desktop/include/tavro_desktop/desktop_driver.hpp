@@ -306,6 +306,7 @@ namespace input {
 void moveTo(Point point);
 void click(Point point, int button = 1);
 void doubleClick(Point point);
+void tripleClick(Point point);
 void rightClick(Point point);
 // Presses at `from`, moves there in steps, releases at `to`.
 void drag(Point from, Point to);
