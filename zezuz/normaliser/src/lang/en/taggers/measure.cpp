@@ -271,6 +271,11 @@ private:
             BestPerEnd<UnitRecord> phrases;
             en_match_units(chars_, skip_blanks(chars_, r.end), !one, phrases);
             for (const auto& phrase : phrases.entries) {
+                // "2010s", "1980-90s": an "s" against a multiple of ten
+                // names a decade, not seconds.
+                if (phrase.end == r.end + 1 && peek(chars_, r.end) == 's' && r.end > start_ &&
+                    peek(chars_, r.end - 1) == '0')
+                    continue;
                 const RangeReading& g = r.payload;
                 TagPayload p{cardinal_detail,
                              {g.kind, g.first_start, g.first_end, g.second_start, g.second_end, g.joiner,
