@@ -69,6 +69,13 @@ public:
             if (!char_is(e, U':'))
                 return;
             TimeItem h{TimeItem::Form::text, 0, 0, 0, hours, "hours", "時", "", e};
+            // "3:00": the hour alone, as "三時".
+            if (char_is(e + 1, U'0') && char_is(e + 2, U'0') &&
+                !(e + 3 < chars_.size() && chars_[e + 3] >= U'0' && chars_[e + 3] <= U'9')) {
+                TimeItem whole = h;
+                whole.end = e + 3;
+                with(whole, [&] { record(); });
+            }
             with(h, [&] {
                 ja_table_number(chars_, e + 1, ja_minute_table(), [&](std::string_view minutes, std::size_t f) {
                     with({TimeItem::Form::text, 0, 0, 0, minutes, "minutes", "分", "", f}, [&] {
