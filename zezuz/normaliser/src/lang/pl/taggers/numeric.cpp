@@ -1,6 +1,7 @@
 // Three taggers of one numeric shape each: decimals and percentages,
 // fractions, and ordinals written with a suffix ("1.", "3-cia", "5-ty").
 
+#include "lang/common/letters.h"
 #include "lang/pl/frame.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
@@ -36,6 +37,63 @@ constexpr std::array<OrdinalSuffix, 11> ordinal_suffixes{{
     {"-ta", true},
     {"-ma", true},
 }};
+
+// The ending of the word after end, one space on ("miejsce" for "2. miejsce").
+std::u32string_view next_word(std::span<const char32_t> chars, std::size_t end)
+{
+    std::size_t at = end;
+    if (at < chars.size() && (chars[at] == U' ' || chars[at] == U'\u00A0'))
+        ++at;
+    std::size_t stop = at;
+    while (stop < chars.size() && is_letter_any_script(chars[stop]))
+        ++stop;
+    return {chars.data() + at, stop - at};
+}
+
+bool ends_in(std::u32string_view word, std::u32string_view ending)
+{
+    return word.size() >= 4 && word.ends_with(ending);
+}
+
+// Whether a preposition of the locative stands before pos ("na 21. piętrze"),
+// where the noun's ending tells no gender.
+bool after_locative_preposition(std::span<const char32_t> chars, std::size_t pos)
+{
+    std::size_t end = pos;
+    while (end > 0 && (chars[end - 1] == U' ' || chars[end - 1] == U'\u00A0'))
+        --end;
+    std::size_t begin = end;
+    while (begin > 0 && is_letter_any_script(chars[begin - 1]))
+        --begin;
+    const std::u32string_view word(chars.data() + begin, end - begin);
+    for (std::u32string_view preposition : {U"na", U"Na", U"w", U"W", U"we", U"We", U"o", U"O", U"przy", U"Przy"})
+        if (word == preposition)
+            return end < pos;
+    return false;
+}
+
+// A masculine ordinal's words in the neuter ("drugi" is "drugie",
+// "dwudziesty pierwszy" "dwudzieste pierwsze").
+std::string neuter_ordinal(const std::string& masculine)
+{
+    std::string out;
+    std::size_t from = 0;
+    while (from <= masculine.size()) {
+        std::size_t space = masculine.find(' ', from);
+        if (space == std::string::npos)
+            space = masculine.size();
+        std::string word = masculine.substr(from, space - from);
+        if (word.ends_with('y'))
+            word.back() = 'e';
+        else if (word.ends_with('i'))
+            word += 'e';
+        if (!out.empty())
+            out += ' ';
+        out += word;
+        from = space + 1;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -91,8 +149,15 @@ void PlOrdinalSuffixTagger::propose(std::span<const char32_t> chars, std::size_t
         for (const OrdinalSuffix& suffix : ordinal_suffixes) {
             if (!text.ends_with(suffix.written))
                 continue;
-            if (const auto words = pl_ordinal_words(text.substr(0, text.size() - suffix.written.size()), suffix.feminine, false))
-                push_spoken(found, end, pl_number_weight, 0, 0, *words);
+            // "2. miejsce" and "3. klasa": the ordinal takes its noun's gender.
+            const std::u32string_view noun = suffix.written == "." && !after_locative_preposition(chars, pos)
+                                                 ? next_word(chars, end)
+                                                 : std::u32string_view();
+            const bool feminine = suffix.feminine || ends_in(noun, U"a");
+            const bool neuter = !feminine && (ends_in(noun, U"o") || ends_in(noun, U"e") || ends_in(noun, U"ę") ||
+                                              ends_in(noun, U"um"));
+            if (const auto words = pl_ordinal_words(text.substr(0, text.size() - suffix.written.size()), feminine, false))
+                push_spoken(found, end, pl_number_weight, 0, 0, neuter ? neuter_ordinal(*words) : *words);
         }
     };
     run_frame(chars, pos, out, {pl_number_weight, false, pl_longest_numeric_span}, accept, evaluate);

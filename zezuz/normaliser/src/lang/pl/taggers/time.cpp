@@ -2,6 +2,7 @@
 // ranges ("12:00-14:00"). A bare H:MM is proposed without its words, which
 // render writes; midnight has two readings, "północ" first.
 
+#include "lang/common/letters.h"
 #include "lang/pl/datetime_words.h"
 #include "lang/common/one_space.h"
 #include "lang/pl/frame.h"
@@ -84,6 +85,35 @@ void PlTimeTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
     run_frame(chars, pos, out, {pl_time_weight, false, longest_time}, accept, evaluate);
 }
 
+namespace {
+
+// Prepositions after which a clock's hour takes the feminine locative or
+// genitive, alike in form ("o ósmej", "do osiemnastej", "od dziewiątej").
+constexpr std::array<std::u32string_view, 6> hour_case_prepositions = {U"o", U"od", U"do", U"po", U"około", U"koło"};
+
+bool after_hour_case_preposition(std::span<const char32_t> chars, std::size_t start)
+{
+    std::size_t end = start;
+    while (end > 0 && (chars[end - 1] == U' ' || chars[end - 1] == U'\u00A0'))
+        --end;
+    if (end == start)
+        return false;
+    std::size_t begin = end;
+    while (begin > 0 && is_letter_any_script(chars[begin - 1]))
+        --begin;
+    if (begin == end)
+        return false;
+    std::u32string word(chars.begin() + static_cast<std::ptrdiff_t>(begin), chars.begin() + static_cast<std::ptrdiff_t>(end));
+    if (word[0] == U'O' || word[0] == U'D' || word[0] == U'P' || word[0] == U'K')
+        word[0] = static_cast<char32_t>(word[0] - U'A' + U'a');
+    for (std::u32string_view preposition : hour_case_prepositions)
+        if (word == preposition)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void PlTimeTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
     if (!candidate.text.empty())
@@ -92,7 +122,7 @@ void PlTimeTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
     if (span == "00:00" && candidate.rank == 0)
         write_spoken(candidate, std::string("północ"));
     else
-        write_spoken(candidate, pl_clock_words(span, false));
+        write_spoken(candidate, pl_clock_words(span, after_hour_case_preposition(chars, start)));
 }
 
 } // namespace tavro::normaliser::pl
