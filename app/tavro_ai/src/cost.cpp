@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace tavro::ai {
 namespace {
@@ -19,6 +20,7 @@ constexpr ScopeAllowance kAllowances[] = {
     {5000, 25000, 3, 10},
     {15000, 90000, 4, 20},
 };
+static_assert(std::size(kAllowances) == kScopeKindCount, "an allowance for every scope");
 
 }  // namespace
 

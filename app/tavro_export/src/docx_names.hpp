@@ -2,6 +2,8 @@
 
 #include "tavro_export/model.hpp"
 
+#include <iterator>
+
 // Names that the DOCX writer writes and the reader recognises.
 namespace tavro::exporting::docx {
 
@@ -26,6 +28,7 @@ inline constexpr const char* kWordCountStyle = "TavroWordCount";
 inline constexpr const char* kScriptStyles[] = {"TavroSceneHeading", "TavroAction",       "TavroCharacter",
                                                 "TavroDialogue",     "TavroParenthetical", "TavroTransition",
                                                 "TavroShot",         "TavroActHeading"};
+static_assert(std::size(kScriptStyles) == kScriptElementKindCount, "a style for every script element");
 
 inline const char* scriptStyleId(ScriptElementKind kind) { return kScriptStyles[static_cast<int>(kind)]; }
 

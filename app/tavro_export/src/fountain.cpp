@@ -212,6 +212,7 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       return {actionForce().hasMatch(upper) && !upper.starts_with(u"..") ? u"\\" + upper : upper};
     }
     case ScriptElementKind::actHeading: return {centredLine(text)};
+    case ScriptElementKind::count: break;
   }
   return {};
 }

@@ -515,6 +515,7 @@ class Renderer {
       case K::dialogue: return {text, spacing, 0, 0, 72, 108};
       case K::transition: return {text, spacing, 12, 0, 0, 0, 0, Align::right};
       case K::actHeading: return {text, spacing, 24, 12, 0, 0, 0, Align::centre, true};
+      case K::count: break;
     }
     return {text, spacing};
   }

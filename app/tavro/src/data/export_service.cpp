@@ -43,8 +43,7 @@ constexpr bool rowsInEnumOrder() {
   }
   return true;
 }
-static_assert(std::size(kExportFormats) == static_cast<std::size_t>(ExportFormat::scrivener) + 1,
-              "a row for every export format");
+static_assert(std::size(kExportFormats) == kExportFormatCount, "a row for every export format");
 static_assert(rowsInEnumOrder(), "the export format rows follow the enum");
 
 }  // namespace
@@ -261,7 +260,8 @@ Task<std::string> ExportService::exportFile(ExportFormat format, bool chaptersOn
     case ExportFormat::markdown: co_return utf8(exporting::exportMarkdown(manuscript));
     case ExportFormat::text: co_return utf8(exporting::exportPlainText(manuscript));
     case ExportFormat::fountain: co_return utf8(exporting::exportFountain(manuscript));
-    case ExportFormat::scrivener: break;
+    case ExportFormat::scrivener:
+    case ExportFormat::count: break;
   }
   throw std::logic_error("unknown export format");
 }

@@ -47,6 +47,7 @@ ParagraphKind kindOf(exporting::ScriptElementKind kind) {
     case ScriptElementKind::transition: return ParagraphKind::transition;
     case ScriptElementKind::shot: return ParagraphKind::shot;
     case ScriptElementKind::actHeading: return ParagraphKind::heading1;
+    case ScriptElementKind::count: break;
   }
   return ParagraphKind::action;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
+
 // The scope of a request about the project. Code compares scopes by order.
 namespace tavro::ai {
 
-enum class ScopeKind { scene, chapter, book };
+// `count` stays last: the tables of scopes are sized by it.
+enum class ScopeKind { scene, chapter, book, count };
+inline constexpr std::size_t kScopeKindCount = static_cast<std::size_t>(ScopeKind::count);
 
 struct Scope {
   ScopeKind kind = ScopeKind::scene;

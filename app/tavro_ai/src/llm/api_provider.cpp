@@ -23,11 +23,11 @@ constexpr ApiProviderInfo kProviders[] = {
 constexpr bool rowsFollowTheEnum() {
   for (std::size_t i = 0; i < std::size(kProviders); ++i) {
     const auto provider = static_cast<ApiProvider>(i);
-    if (kProviders[i].provider != provider || kApiProviders[i] != provider) return false;
+    if (kProviders[i].provider != provider) return false;
   }
-  return std::size(kProviders) == kApiProviders.size() &&
-         static_cast<std::size_t>(ApiProvider::custom) + 1 == std::size(kProviders);
+  return true;
 }
+static_assert(std::size(kProviders) == kApiProviderCount, "a row for every provider");
 static_assert(rowsFollowTheEnum());
 
 }  // namespace

@@ -167,6 +167,7 @@ std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& en
     case ApiProvider::custom:
       model.reasoning = true;
       break;
+    case ApiProvider::count: break;
   }
   return model;
 }

@@ -1,5 +1,7 @@
 #include "tavro_ai/llm/reasoning_effort.hpp"
 
+#include <iterator>
+
 namespace tavro::ai {
 namespace {
 
@@ -16,6 +18,14 @@ constexpr EffortRow kEfforts[] = {
     {ReasoningEffort::medium, "medium", "Medium", 8192},
     {ReasoningEffort::high, "high", "High", 16384},
 };
+constexpr bool rowsFollowTheEnum() {
+  for (std::size_t i = 0; i < std::size(kEfforts); ++i) {
+    if (kEfforts[i].effort != static_cast<ReasoningEffort>(i)) return false;
+  }
+  return true;
+}
+static_assert(std::size(kEfforts) == kReasoningEffortCount, "a row for every effort");
+static_assert(rowsFollowTheEnum());
 
 const EffortRow& rowOf(ReasoningEffort effort) { return kEfforts[static_cast<int>(effort)]; }
 

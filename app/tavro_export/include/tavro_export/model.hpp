@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,7 +44,19 @@ struct SceneBreakBlock {
   bool operator==(const SceneBreakBlock&) const = default;
 };
 
-enum class ScriptElementKind { sceneHeading, action, character, dialogue, parenthetical, transition, shot, actHeading };
+// `count` stays last: the tables of kinds are sized by it.
+enum class ScriptElementKind {
+  sceneHeading,
+  action,
+  character,
+  dialogue,
+  parenthetical,
+  transition,
+  shot,
+  actHeading,
+  count
+};
+inline constexpr std::size_t kScriptElementKindCount = static_cast<std::size_t>(ScriptElementKind::count);
 
 struct ScriptBlock {
   ScriptElementKind kind = ScriptElementKind::action;

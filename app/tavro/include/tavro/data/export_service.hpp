@@ -10,6 +10,7 @@
 #include <tavro_scriv_export/exporter.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@
 // the whole project as a Scrivener package, zipped or as a folder.
 namespace tavro::data {
 
-enum class ExportFormat { docx, pdf, epub, markdown, text, fountain, scrivener };
+// `count` stays last: every table of formats is sized by it.
+enum class ExportFormat { docx, pdf, epub, markdown, text, fountain, scrivener, count };
+inline constexpr std::size_t kExportFormatCount = static_cast<std::size_t>(ExportFormat::count);
 
 // What the program says about a format: the name in its chip's key
 // ("export.format.<key>"), the chip's label, the file's extension, and

@@ -50,6 +50,7 @@ const char* scopeName(ai::ScopeKind kind) {
     case ai::ScopeKind::scene: return "scene";
     case ai::ScopeKind::chapter: return "chapter";
     case ai::ScopeKind::book: return "book";
+    case ai::ScopeKind::count: break;
   }
   return "chapter";
 }

@@ -37,8 +37,6 @@ constexpr std::array<AiMode, 3> kModes{AiMode::off, AiMode::editing, AiMode::ful
 constexpr std::array<services::AiReplyLength, 4> kReplyLengths{
     services::AiReplyLength::shortReply, services::AiReplyLength::longReply, services::AiReplyLength::veryLong,
     services::AiReplyLength::maximum};
-constexpr std::array<ai::ReasoningEffort, 4> kEfforts{ai::ReasoningEffort::none, ai::ReasoningEffort::low,
-                                                     ai::ReasoningEffort::medium, ai::ReasoningEffort::high};
 
 Gtk::Box* card() {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -354,7 +352,10 @@ void SettingsScreen::rebuildAiSection() {
     thinkingText->pack_start(*mutedText("More thinking is slower but can be more careful"), Gtk::PACK_SHRINK);
     thinking->pack_start(*thinkingText, Gtk::PACK_EXPAND_WIDGET);
     auto* efforts = keyed(Gtk::make_managed<Gtk::ComboBoxText>(), "settings.ai.reasoning.menu");
-    for (auto effort : kEfforts) efforts->append(ai::reasoningEffortName(effort), ai::reasoningEffortLabel(effort));
+    for (std::size_t i = 0; i < ai::kReasoningEffortCount; ++i) {
+      const auto effort = static_cast<ai::ReasoningEffort>(i);
+      efforts->append(ai::reasoningEffortName(effort), ai::reasoningEffortLabel(effort));
+    }
     efforts->set_active_id(ai::reasoningEffortName(s.aiReasoning));
     efforts->get_accessible()->set_name("Thinking");
     efforts->set_valign(Gtk::ALIGN_CENTER);

@@ -3,6 +3,7 @@
 #include "tavro_ai/llm/http_transport.hpp"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +13,16 @@
 namespace tavro::ai {
 
 // In this order.
-enum class ApiProvider { anthropic, openai, gemini, deepseek, openrouter, custom };
+// `count` stays last: the table of providers is sized by it.
+enum class ApiProvider { anthropic, openai, gemini, deepseek, openrouter, custom, count };
+inline constexpr std::size_t kApiProviderCount = static_cast<std::size_t>(ApiProvider::count);
 
-inline constexpr std::array<ApiProvider, 6> kApiProviders = {ApiProvider::anthropic,  ApiProvider::openai,
-                                                             ApiProvider::gemini,     ApiProvider::deepseek,
-                                                             ApiProvider::openrouter, ApiProvider::custom};
+// Every provider, in the enum's order.
+inline constexpr std::array<ApiProvider, kApiProviderCount> kApiProviders = [] {
+  std::array<ApiProvider, kApiProviderCount> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<ApiProvider>(i);
+  return all;
+}();
 
 struct ApiProviderInfo {
   ApiProvider provider;

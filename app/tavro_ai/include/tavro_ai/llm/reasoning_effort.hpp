@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace tavro::ai {
 
-// The thinking setting, in this order.
-enum class ReasoningEffort { none, low, medium, high };
+// The thinking setting, in this order; `count` stays last.
+enum class ReasoningEffort { none, low, medium, high, count };
+inline constexpr std::size_t kReasoningEffortCount = static_cast<std::size_t>(ReasoningEffort::count);
 
 const char* reasoningEffortName(ReasoningEffort effort);
 const char* reasoningEffortLabel(ReasoningEffort effort);
