@@ -52,7 +52,8 @@ void match_months(Text source, std::size_t source_start, Text text, std::size_t 
     while (const auto match = word_table_prefix_next(abbreviations)) {
         const std::size_t e = text_start + match->consumed;
         de_push_month_candidate(list, match->entry->spoken, e, 100);
-        if (e < text.size() && text[e] == '.')
+        // "Mai" is the whole name: a full stop after it ends the sentence.
+        if (e < text.size() && text[e] == '.' && match->entry->written != match->entry->spoken)
             de_push_month_candidate(list, match->entry->spoken, e + 1, 0);
     }
 }
