@@ -128,12 +128,6 @@ bool ParagraphIds::insertNumber(long number) {
   return true;
 }
 
-void ParagraphIds::prefetch(std::string_view id) const {
-  if (bits_.empty()) return;
-  const long number = sixDigitNumber(id);
-  if (number >= 0) __builtin_prefetch(&bits_[static_cast<std::size_t>(number) / 64]);
-}
-
 bool ParagraphIds::insertSixDigit(long number) {
   return bits_.empty() ? insert(sixDigits(number)) : insertNumber(number);
 }

@@ -341,6 +341,4 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
   return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
-std::vector<Run> parseInline(std::u16string_view text) { return codec::readMarks(text, {.marks = inlineMarks}); }
-
 }  // namespace tavro::format::markdown

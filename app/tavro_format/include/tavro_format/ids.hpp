@@ -29,11 +29,10 @@ class ParagraphIds {
   bool contains(std::string_view id) const;
   // A new six-digit id, taken by the call.
   std::string fresh();
-  // Starts fetching id's place among the taken ids, for an insert of it a
-  // little later: a long document's ids are spread over 2 MB.
-  void prefetch(std::string_view id) const;
-  // The same three for a six-digit id given as its number (sixDigitNumberOf),
-  // which a reader of long files works out once for all three.
+  // For a six-digit id given as its number (sixDigitNumberOf), which a reader
+  // of long files works out once: the insert, and the start of fetching the
+  // id's place among the taken ids for an insert of it a little later (a
+  // long document's ids are spread over 2 MB).
   bool insertSixDigit(long number);
   void prefetchSixDigit(long number) const;
   // The number of a six-digit id, or -1 for any other.

@@ -40,7 +40,5 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines);
 // call: for a check that reads a long file's text back without making its
 // paragraphs; the same count.
 std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take);
-// One line of inline Markdown to normalised runs.
-std::vector<Run> parseInline(std::u16string_view text);
 
 }  // namespace tavro::format::markdown
