@@ -275,6 +275,17 @@ struct TextReading {
     std::int64_t weight;
 };
 
+// A number that ends the phrase keeps its whole one: "siglo veintiuno",
+// not the "veintiún" said before a noun.
+std::string full_one(std::string words)
+{
+    if (words.ends_with("ún"))
+        words.replace(words.size() - std::string_view("ún").size(), std::string_view("ún").size(), "uno");
+    else if (words == "un" || words.ends_with(" un"))
+        words += "o";
+    return words;
+}
+
 // "siglo " or "año " and a Roman numeral, read at every end of the run.
 std::vector<TextReading> roman_readings(Chars chars, std::size_t start)
 {
@@ -288,7 +299,8 @@ std::vector<TextReading> roman_readings(Chars chars, std::size_t start)
         for (std::size_t j = p; j < chars.size() && es_is_roman_letter(chars[j]); ++j)
             for (const EsRomanReading& roman : es_roman_to_int(chars.subspan(p, j + 1 - p)))
                 if (const auto words = es_cardinal_words(roman.digits))
-                    out.push_back({std::string(prefix) + words->words, j + 1, roman.weight + words->adjustment});
+                    out.push_back({std::string(prefix) + full_one(words->words), j + 1,
+                                   roman.weight + words->adjustment});
     }
     return out;
 }
