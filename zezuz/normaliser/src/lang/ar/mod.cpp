@@ -226,7 +226,13 @@ std::optional<std::string> ar_verbalize_items(const TokenItems& items)
 
 std::optional<std::string> ar_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    return verbalize_with_counted_nouns(items, ar_counted_form, ar_verbalize_items);
+    std::optional<std::string> out = verbalize_with_counted_nouns(items, ar_counted_form, ar_verbalize_items);
+    // A clock time says "الساعة" itself: the word written before it is not
+    // said twice ("الساعة 7:15").
+    constexpr std::string_view twice = "الساعة الساعة ";
+    for (std::size_t at = out ? out->find(twice) : std::string::npos; at != std::string::npos; at = out->find(twice, at))
+        out->erase(at, twice.size() - std::string_view("الساعة ").size());
+    return out;
 }
 
 } // namespace tavro::normaliser::ar
