@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tavro::normaliser {
@@ -88,19 +89,41 @@ TEST(RenderByRerun, BuildsOnlyTheFirstReadingOfTheSameEndWeightAndRank)
     }
 }
 
+// The scope's mode holds inside it; the end of a block, a return and an
+// exception each put back the mode from before it, an outer scope's or,
+// at the outermost, the thread's own.
 TEST(ReadingModeScope, PutsTheModeBackOnEveryExit)
 {
-    const ReadingModeScope outer(false, 7, 2);
-    EXPECT_THROW(
+    const auto mode = [] {
+        const ReadingMode& now = reading_mode();
+        return std::tuple{now.propose_only, now.wanted_end, now.form};
+    };
+    const auto before = mode();
+    {
+        const ReadingModeScope outer(false, 7, 2);
+        const auto outer_mode = std::tuple{false, std::optional<std::uint32_t>(7), std::uint8_t{2}};
+        ASSERT_EQ(mode(), outer_mode);
         {
+            const ReadingModeScope inner(true, 3, 1);
+            EXPECT_EQ(mode(), (std::tuple{true, std::optional<std::uint32_t>(3), std::uint8_t{1}}));
+        }
+        EXPECT_EQ(mode(), outer_mode) << "at the end of a block";
+        const auto proposing = [] {
             const ReadingModeScope inner(true, std::nullopt, 0);
-            EXPECT_TRUE(reading_mode().propose_only);
-            throw std::runtime_error("reader failed");
-        },
-        std::runtime_error);
-    EXPECT_FALSE(reading_mode().propose_only);
-    EXPECT_EQ(reading_mode().wanted_end, 7u);
-    EXPECT_EQ(reading_mode().form, 2);
+            return reading_mode().propose_only;
+        };
+        EXPECT_TRUE(proposing());
+        EXPECT_EQ(mode(), outer_mode) << "after a return";
+        EXPECT_THROW(
+            {
+                const ReadingModeScope inner(true, std::nullopt, 0);
+                EXPECT_TRUE(reading_mode().propose_only);
+                throw std::runtime_error("reader failed");
+            },
+            std::runtime_error);
+        EXPECT_EQ(mode(), outer_mode) << "after an exception";
+    }
+    EXPECT_EQ(mode(), before) << "after the outermost scope";
 }
 
 // Proposes one span of length one with the given rank; renders it with its

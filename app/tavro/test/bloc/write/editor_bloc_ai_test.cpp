@@ -38,13 +38,36 @@ TEST_F(EditorAiTextTest, acceptedLinesAreMarkedAndUndoAndRedoTakeTheMarksAwayAnd
   EXPECT_EQ(bloc.state().aiMarks.size(), 1u);
 }
 
+// From a blank paragraph (white space only counts as blank) the caret's
+// paragraph is the nearest one above with text, even where one below is
+// nearer; only with none above is it the nearest below.
 TEST_F(EditorAiTextTest, theCaretParagraphSkipsBlankOnesUpwardsFirst) {
-  ASSERT_TRUE(bloc.insertAiTextAtCaret(u"", false));  // an empty paragraph after the last
-  ops().restoreCaret(ops().document().nodeAt(2).id, 0);
-  const auto found = bloc.caretParagraph();
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->first, "p00002");
-  EXPECT_EQ(found->second, u"Next");
+  {
+    const editor::FlatView view = ops().flatten();
+    ops().applyFlat(view, u"\n \nOld line\n\n\nNext", 0);
+  }
+  ASSERT_EQ(ops().document().size(), 6u);
+  struct Case {
+    const char* what;
+    std::size_t caret;  // the paragraph the caret is in
+    std::u16string found;
+  };
+  const Case cases[] = {
+      {"a paragraph with text is its own", 5, u"Next"},
+      {"above first, though the one below is nearer", 4, u"Old line"},
+      {"the next above with text, past a blank one", 3, u"Old line"},
+      {"below when none above has text, past white space", 0, u"Old line"},
+      {"white space alone is blank", 1, u"Old line"},
+  };
+  for (const Case& c : cases) {
+    ops().restoreCaret(ops().document().nodeAt(c.caret).id, 0);
+    const auto found = bloc.caretParagraph();
+    ASSERT_TRUE(found) << c.what;
+    EXPECT_EQ(found->second, c.found) << c.what;
+  }
+}
+
+TEST_F(EditorAiTextTest, aTargetParagraphIsTheSameChangedOrGone) {
   EXPECT_EQ(bloc.aiTarget("p00002", u"Next"), AiTarget::same);
   EXPECT_EQ(bloc.aiTarget("p00002", u"Other"), AiTarget::changed);
   EXPECT_EQ(bloc.aiTarget("zzzzzz", u"Next"), AiTarget::gone);
