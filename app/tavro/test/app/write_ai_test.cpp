@@ -18,6 +18,8 @@
 
 #include <atk/atk.h>
 
+#include <functional>
+
 namespace tavro::app {
 namespace {
 
@@ -274,6 +276,19 @@ TEST_F(WriteAi, TheAcceptButtonFollowsABlockedAcceptance) {
   EXPECT_EQ(ai.calls, std::vector<std::string>{"rejectProposal"});
 }
 
+// Runs the loop until the window's frame clock has laid the window out
+// and painted it once more.
+bool passAFrame(Gtk::Window& window) {
+  GdkFrameClock* clock = gdk_window_get_frame_clock(window.get_window()->gobj());
+  bool painted = false;
+  const gulong handler =
+      g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* seen) { *seen = true; }), &painted);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+  const bool passed = platform::testing::waitUntil([&] { return painted; }, kLimit);
+  g_signal_handler_disconnect(clock, handler);
+  return passed;
+}
+
 TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
@@ -292,24 +307,35 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
 
   // The layer lies over the whole text, so it asks to be drawn again only
   // when a sparkle moves: a key typed at the end of a marked paragraph
-  // moves none. (A layer that asks shows in the window's region to draw.)
+  // moves none. The marks show before the window's next frame, which lays
+  // the screen out with the styles changed since: a style change met first
+  // by the key's own look-ups would redraw the whole screen there, and a
+  // redraw asked before the key and still waiting is not the key's. So the
+  // frame passes first, and only what is asked while the key is handled
+  // counts.
+  ASSERT_TRUE(passAFrame(window));
   Gtk::Widget* layer = platform::ui::findKeyed(window, "write.aiMarks");
   ASSERT_NE(layer, nullptr);
-  const auto layerRedrawn = [&] {
+  const auto redrawsTheLayer = [&](const std::function<void()>& act) {
+    static cairo_region_t* asked = nullptr;
+    asked = cairo_region_create();
+    GdkWindow* drawnOn = layer->get_window()->gobj();
+    gdk_window_set_invalidate_handler(drawnOn,
+                                      [](GdkWindow*, cairo_region_t* region) { cairo_region_union(asked, region); });
+    act();
+    gdk_window_set_invalidate_handler(drawnOn, nullptr);
     const Gtk::Allocation box = layer->get_allocation();
     const cairo_rectangle_int_t area{box.get_x(), box.get_y(), box.get_width(), box.get_height()};
-    cairo_region_t* toDraw = gdk_window_get_update_area(layer->get_window()->gobj());
-    const bool covered = toDraw && cairo_region_contains_rectangle(toDraw, &area) == CAIRO_REGION_OVERLAP_IN;
-    if (toDraw) cairo_region_destroy(toDraw);
+    const bool covered = cairo_region_contains_rectangle(asked, &area) == CAIRO_REGION_OVERLAP_IN;
+    cairo_region_destroy(asked);
+    asked = nullptr;
     return covered;
   };
-  window.get_window()->process_updates(true);
-  layerRedrawn();
-  state.editor().state().ops->placeCaret({nodes[2], 3});
-  state.editor().state().ops->insertText(u"x");
-  EXPECT_FALSE(layerRedrawn()) << "a key that moved no sparkle drew the whole text again";
-  layer->queue_draw();
-  EXPECT_TRUE(layerRedrawn());
+  EXPECT_FALSE(redrawsTheLayer([&] {
+    state.editor().state().ops->placeCaret({nodes[2], 3});
+    state.editor().state().ops->insertText(u"x");
+  })) << "a key that moved no sparkle drew the whole text again";
+  EXPECT_TRUE(redrawsTheLayer([&] { layer->queue_draw(); }));
 
   // Marks are off with their setting off, and back with it.
   services::testing::await(state.settings().setAiMarks(false));
