@@ -226,6 +226,18 @@ TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSh
   writePreferencesWithRelay({{"aiMode", "editing"}});
   open("/settings");
   waitFor("settings.ai.credits");
+  // Under the section's heading, the credits row comes first, the model's
+  // after it.
+  Gtk::Widget* credits = findInAnyWindow("settings.ai.credits");
+  auto* section = dynamic_cast<Gtk::Container*>(credits->get_parent());
+  ASSERT_NE(section, nullptr);
+  const std::vector<Gtk::Widget*> rows = section->get_children();
+  ASSERT_GE(rows.size(), 3u);
+  auto* heading = dynamic_cast<Gtk::Label*>(rows[0]);
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->get_text(), "AI");
+  EXPECT_EQ(rows[1], credits);
+  EXPECT_EQ(rows[2], findInAnyWindow("settings.ai.model"));
   EXPECT_EQ(labelOnceShown("settings.ai.credits.title"), "AI credits \u00b7 \u2013");
   EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(findInAnyWindow("settings.ai.credits")->gobj())),
                "AI credits \u00b7 \u2013");
