@@ -2,48 +2,7 @@
 // over a table, the rows several languages share, and every embedded table
 // checked against its recorded row count and checksum.
 
-#include "lang/ar/embedded_tables.h"
-#include "lang/cs/embedded_tables.h"
-#include "lang/bg/embedded_tables.h"
-#include "lang/bn/embedded_tables.h"
-#include "lang/da/embedded_tables.h"
-#include "lang/el/embedded_tables.h"
-#include "lang/de/embedded_tables.h"
-#include "lang/es/embedded_tables.h"
-#include "lang/fi/embedded_tables.h"
-#include "lang/fr/embedded_tables.h"
-#include "lang/hu/embedded_tables.h"
-#include "lang/id/embedded_tables.h"
-#include "lang/he/embedded_tables.h"
-#include "lang/gu/embedded_tables.h"
-#include "lang/hi/embedded_tables.h"
-#include "lang/it/embedded_tables.h"
-#include "lang/ja/embedded_tables.h"
-#include "lang/ko/embedded_tables.h"
-#include "lang/ka/embedded_tables.h"
-#include "lang/kn/embedded_tables.h"
-#include "lang/pl/embedded_tables.h"
-#include "lang/mr/embedded_tables.h"
-#include "lang/ms/embedded_tables.h"
-#include "lang/nb/embedded_tables.h"
-#include "lang/nl/embedded_tables.h"
-#include "lang/or/embedded_tables.h"
-#include "lang/pa/embedded_tables.h"
-#include "lang/pt/embedded_tables.h"
-#include "lang/ro/embedded_tables.h"
-#include "lang/ru/embedded_tables.h"
-#include "lang/ml/embedded_tables.h"
-#include "lang/sk/embedded_tables.h"
-#include "lang/uk/embedded_tables.h"
-#include "lang/te/embedded_tables.h"
-#include "lang/ur/embedded_tables.h"
-#include "lang/sv/embedded_tables.h"
-#include "lang/ta/embedded_tables.h"
-#include "lang/th/embedded_tables.h"
-#include "lang/tl/embedded_tables.h"
-#include "lang/tr/embedded_tables.h"
-#include "lang/zh/embedded_tables.h"
-#include "lang/vi/embedded_tables.h"
+#include "embedded_language_tables.inc"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -239,48 +198,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
             ++checked;
         }
     };
-    check("ar", ar::tables::embedded_tables);
-    check("cs", cs::tables::embedded_tables);
-    check("bg", bg::tables::embedded_tables);
-    check("bn", bn::tables::embedded_tables);
-    check("da", da::tables::embedded_tables);
-    check("el", el::tables::embedded_tables);
-    check("de", de::embedded_tables);
-    check("es", es::tables::embedded_tables);
-    check("fi", fi::tables::embedded_tables);
-    check("fr", fr::tables::embedded_tables);
-    check("hu", hu::tables::embedded_tables);
-    check("id", id::tables::embedded_tables);
-    check("he", he::tables::embedded_tables);
-    check("gu", gu::tables::embedded_tables);
-    check("hi", hi::tables::embedded_tables);
-    check("it", it::tables::embedded_tables);
-    check("ja", ja::tables::embedded_tables);
-    check("ko", ko::tables::embedded_tables);
-    check("ka", ka::tables::embedded_tables);
-    check("ml", ml::tables::embedded_tables);
-    check("kn", kn::tables::embedded_tables);
-    check("pl", pl::tables::embedded_tables);
-    check("ms", ms::tables::embedded_tables);
-    check("mr", mr::tables::embedded_tables);
-    check("nb", nb::tables::embedded_tables);
-    check("nl", nl::tables::embedded_tables);
-    check("or", odia::tables::embedded_tables);
-    check("pa", pa::tables::embedded_tables);
-    check("pt", pt::tables::embedded_tables);
-    check("ro", ro::tables::embedded_tables);
-    check("ru", ru::tables::embedded_tables);
-    check("sk", sk::tables::embedded_tables);
-    check("te", te::tables::embedded_tables);
-    check("uk", uk::tables::embedded_tables);
-    check("ur", ur::tables::embedded_tables);
-    check("sv", sv::tables::embedded_tables);
-    check("ta", ta::tables::embedded_tables);
-    check("th", th::tables::embedded_tables);
-    check("tl", tl::tables::embedded_tables);
-    check("tr", tr::tables::embedded_tables);
-    check("zh", zh::tables::embedded_tables);
-    check("vi", vi::tables::embedded_tables);
+    TN_EACH_LANGUAGE_TABLES(check);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }
