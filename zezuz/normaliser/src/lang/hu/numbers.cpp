@@ -107,6 +107,9 @@ void number_words(Value value, std::string& out, bool write_egy)
             out += w.scales[k];
         } else {
             words_below_thousand(g, out);
+            // Two before "millió" and the larger scales is "két" ("kétmillió").
+            if (k >= 2 && out.ends_with("kettő"))
+                out.replace(out.size() - std::string_view("kettő").size(), std::string_view("kettő").size(), "két");
             out += w.scales[k];
         }
     }

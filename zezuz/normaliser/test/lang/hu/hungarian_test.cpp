@@ -32,7 +32,8 @@ TEST(HungarianNumberWords, GroupsHyphensAndTwo)
         {0, "nulla"}, {10, "tíz"}, {11, "tizenegy"}, {20, "húsz"}, {21, "huszonegy"}, {100, "száz"},
         {101, "százegy"}, {222, "kétszázhuszonkettő"}, {1000, "ezer"}, {1001, "ezeregy"},
         {1999, "ezerkilencszázkilencvenkilenc"}, {2000, "kettőezer"}, {2001, "kettőezer-egy"},
-        {22000, "huszonkettőezer"}, {1000000, "millió"}, {1000001, "millió-egy"}, {2000005, "kettőmillió-öt"},
+        {22000, "huszonkettőezer"}, {1000000, "millió"}, {1000001, "millió-egy"}, {2000005, "kétmillió-öt"},
+        {22000000, "huszonkétmillió"}, {2000000000, "kétmilliárd"},
         {3400500, "hárommillió-négyszázezer-ötszáz"}, {1001500, "millió-ezerötszáz"}, {pow10(21), "trilliárd"},
     };
     for (const auto& [value, words] : cases)
