@@ -329,8 +329,23 @@ TEST_F(AiHostApp, FleshingOutAMindMapBranchProposesIdeasInPlaceThatAreAccepted) 
   ui::testing::clickWithPointer("plan.segment.map");
   waitFor("mm.more." + floods);
   ui::testing::clickWithPointer("mm.more." + floods);
-  waitFor("mm.flesh");
-  ui::testing::clickWithPointer("mm.flesh");
+  waitFor("mm.fleshOut");
+  {
+    // The first action of the sheet, with the line that says what it does.
+    std::vector<std::string> keys;
+    for (Gtk::Widget* row : findInAnyWindow("mm.fleshOut")->get_parent()->get_children()) {
+      if (!platform::ui::keyOf(*row).empty()) keys.push_back(platform::ui::keyOf(*row));
+    }
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(keys[0], "mm.fleshOut");
+    EXPECT_EQ(keys[1], "mm.addChild");
+    std::vector<Gtk::Label*> lines;
+    ui::testing::collect(*findInAnyWindow("mm.fleshOut"), lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->get_text(), "Flesh out this branch");
+    EXPECT_EQ(lines[1]->get_text(), "Proposes ideas under it, for you to accept or reject");
+  }
+  ui::testing::clickWithPointer("mm.fleshOut");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::changeset)) << state.aiRequests().state().error.value_or("no error");
   waitFor("mm.ghost.bar");
   EXPECT_EQ(labelText("mm.ghost.text"), "2 proposed ideas for \u201cFloods\u201d");

@@ -435,6 +435,27 @@ TEST_F(LibraryFlow, TheNamesDictionaryAddsAndRemovesTheAuthorsNames) {
   enterShell(app.state(), "Names");
   services::testing::await(app.state().settings().setVoice(true));
   app.state().router().go("/manage");
+  waitFor("manage.names");
+  {
+    // With voice on, Pronunciations comes right before the names, each with
+    // the line that says what it holds.
+    std::vector<std::string> keys;
+    for (Gtk::Widget* row : findInAnyWindow("manage.names")->get_parent()->get_children()) {
+      if (!platform::ui::keyOf(*row).empty()) keys.push_back(platform::ui::keyOf(*row));
+    }
+    const auto names = std::find(keys.begin(), keys.end(), "manage.names");
+    ASSERT_NE(names, keys.begin());
+    EXPECT_EQ(*std::prev(names), "manage.pronunciations");
+    for (const auto& [key, subtitle] :
+         {std::pair{"manage.pronunciations", "Words read aloud differently from how they are written"},
+          std::pair{"manage.names", "Character and place names that dictation should know"}}) {
+      std::vector<Gtk::Label*> lines;
+      ui::testing::collect(*findInAnyWindow(key), lines);
+      std::vector<std::string> texts;
+      for (Gtk::Label* line : lines) texts.push_back(line->get_text());
+      EXPECT_THAT(texts, ::testing::Contains(subtitle)) << key;
+    }
+  }
   click("manage.names");
   click("names.add");
   answerPrompt("Mara Vell");

@@ -207,15 +207,15 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
   add(actionRow("manage.import", "document-open-symbolic", "Import a file", "Markdown, text, Word or Fountain",
                 [this] { platform::detach(chooseImport()); }));
   if (links_.settings.state().voiceOn) {
-    add(actionRow("manage.names", "accessories-dictionary-symbolic", "Names dictionary",
-                  "Character and place names that dictation should know", [this] {
-                    runSetting([this](Gtk::Window& parent) { return showNamesDictionary(parent, links_.names); });
-                  }));
     add(actionRow("manage.pronunciations", "audio-speakers-symbolic", "Pronunciations",
-                  "How the voices say the names they read wrongly", [this] {
+                  "Words read aloud differently from how they are written", [this] {
                     runSetting([this](Gtk::Window& parent) {
                       return showPronunciations(parent, links_.session, links_.readAloud);
                     });
+                  }));
+    add(actionRow("manage.names", "accessories-dictionary-symbolic", "Names dictionary",
+                  "Character and place names that dictation should know", [this] {
+                    runSetting([this](Gtk::Window& parent) { return showNamesDictionary(parent, links_.names); });
                   }));
   }
   if (links_.settings.state().aiMode != services::AiMode::off) {

@@ -58,20 +58,31 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
   return button;
 }
 
-// A row with a line under its title that says more of what it does.
+// A row with a line under its title that says more of what it does; a
+// title led by the sparkle shows it as its icon.
 Gtk::Button* sheetButton(const std::string& text, const std::string& key, const std::string& subtitle) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
   button->get_style_context()->add_class("flat");
+  const std::string title = withoutSparkle(text);
   auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  for (const auto& [line, muted] : {std::pair{text, false}, std::pair{subtitle, true}}) {
+  for (const auto& [line, muted] : {std::pair{title, false}, std::pair{subtitle, true}}) {
     auto* label = Gtk::make_managed<Gtk::Label>(line);
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     if (muted) label->get_style_context()->add_class("muted");
     lines->pack_start(*label, Gtk::PACK_SHRINK);
   }
-  button->add(*lines);
-  button->get_accessible()->set_name(text);
+  if (startsWithSparkle(text)) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    Gtk::Image* sparkle = makeSparkle();
+    sparkle->set_valign(Gtk::ALIGN_START);
+    row->pack_start(*sparkle, Gtk::PACK_SHRINK);
+    row->pack_start(*lines, Gtk::PACK_EXPAND_WIDGET);
+    button->add(*row);
+  } else {
+    button->add(*lines);
+  }
+  button->get_accessible()->set_name(title);
   return button;
 }
 
@@ -113,15 +124,16 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
     heading->set_margin_start(16);
     heading->get_style_context()->add_class("card-title");
     column->pack_start(*heading, Gtk::PACK_SHRINK);
+    if (flesh) {
+      auto* button = sheetButton("\u2728 Flesh out this branch", "mm.fleshOut",
+                                 "Proposes ideas under it, for you to accept or reject");
+      button->signal_clicked().connect([closer] { closer.close("flesh"); });
+      column->pack_start(*button, Gtk::PACK_SHRINK);
+    }
     for (const SheetRow& row : kRows) {
       if (root && !row.forRoot) continue;
       auto* button = row.subtitle ? sheetButton(row.label, row.key, row.subtitle) : sheetButton(row.label, row.key);
       button->signal_clicked().connect([closer, value = std::string(row.value)] { closer.close(value); });
-      column->pack_start(*button, Gtk::PACK_SHRINK);
-    }
-    if (flesh) {
-      auto* button = sheetButton("\u2728 Flesh out this branch", "mm.flesh");
-      button->signal_clicked().connect([closer] { closer.close("flesh"); });
       column->pack_start(*button, Gtk::PACK_SHRINK);
     }
     auto* remove = sheetButton(root ? "Clear the mind map" : "Delete", "mm.delete");

@@ -20,9 +20,9 @@ class Window;
 // the sheet share (each reported with "Undo"), and opening a linked
 // document.
 //
-// Keys: "mm.actions" (the sheet), "mm.addChild", "mm.addSibling",
+// Keys: "mm.actions" (the sheet), "mm.fleshOut", "mm.addChild", "mm.addSibling",
 // "mm.edit", "mm.moveUnder", "mm.moveUnder.<id>", "mm.wrap", "mm.up",
-// "mm.down", "mm.indent", "mm.outdent", "mm.link", "mm.pin", "mm.flesh", "mm.delete";
+// "mm.down", "mm.indent", "mm.outdent", "mm.link", "mm.pin", "mm.delete";
 // the link picker "mm.link.sheet" with "mm.linkNote.<note id>" and
 // "mm.linkTo.<node id>"; the pin picker "mm.pin.sheet" with
 // "mm.pinNote.<note id>"; the message "mm.noNotes".
