@@ -68,6 +68,16 @@ std::int64_t VoiceModelsRepository::bytesOnDisk(const MoonshineModel& model) con
   return total;
 }
 
+std::int64_t VoiceModelsRepository::unfinishedBytes(const MoonshineModel& model) const {
+  if (isInstalled(model)) return 0;
+  const fs::path staging = stagingFor(model);
+  std::int64_t total = 0;
+  for (const auto& file : model.files) {
+    if (sizeOf(staging / file.name) == file.size) total += file.size;
+  }
+  return total;
+}
+
 std::optional<std::string> VoiceModelsRepository::selectedId() const { return preferences_.getString(kModelKey); }
 
 platform::Task<void> VoiceModelsRepository::setSelected(std::optional<std::string> id) {

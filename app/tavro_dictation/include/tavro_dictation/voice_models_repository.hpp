@@ -53,6 +53,9 @@ class VoiceModelsRepository {
   std::optional<MoonshineModel> byId(const std::string& id) const;
   // The plain files directly in the model's folder; 0 when it is missing.
   std::int64_t bytesOnDisk(const MoonshineModel& model) const;
+  // The files a download that stopped part way finished, kept for the next
+  // one; 0 when none is.
+  std::int64_t unfinishedBytes(const MoonshineModel& model) const;
 
   std::optional<std::string> selectedId() const;
   // None removes the choice.

@@ -128,7 +128,8 @@ std::string engineSize(std::int64_t bytes) {
 
 std::string moonshineEngineId(const std::string& modelId) { return "moonshine-" + modelId; }
 
-EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std::optional<std::int64_t> onDisk) {
+EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std::optional<std::int64_t> onDisk,
+                           std::optional<std::int64_t> unfinishedOnDisk) {
   EngineInfo row;
   row.id = moonshineEngineId(model.id);
   row.label = model.id == "medium"  ? "Heavy \u00B7 most accurate"
@@ -140,6 +141,7 @@ EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std:
   row.state = installed ? EngineState::installed : EngineState::canDownload;
   row.downloadBytes = model.downloadBytes;
   if (installed) row.onDisk = onDisk;
+  if (!installed && unfinishedOnDisk.value_or(0) > 0) row.unfinishedOnDisk = unfinishedOnDisk;
   row.dictationModel = model;
   return row;
 }
@@ -184,7 +186,7 @@ std::vector<EngineInfo> speechEngines(VoiceStudio& studio,
   if (dictation) {
     std::vector<EngineInfo> listening;
     for (const auto& model : *dictation) {
-      listening.push_back(dictationEngine(model.model, model.installed, model.onDisk));
+      listening.push_back(dictationEngine(model.model, model.installed, model.onDisk, model.unfinishedOnDisk));
     }
     appendRunnableFirst(rows, listening);
   }

@@ -63,7 +63,9 @@ VoiceModelsCubit::VoiceModelsCubit(dictation::VoiceModelsRepository& models, Fre
     : platform::Cubit<VoiceModelsState>(VoiceModelsState{}), models_(models), freeBytes_(std::move(freeBytes)) {}
 
 ModelEntry VoiceModelsCubit::readEntry(const dictation::MoonshineModel& model) const {
-  if (!models_.isInstalled(model)) return {model, ModelStatus::absent, 0, std::nullopt, 0};
+  if (!models_.isInstalled(model)) {
+    return {model, ModelStatus::absent, 0, std::nullopt, 0, models_.unfinishedBytes(model)};
+  }
   return {model, ModelStatus::installed, model.downloadBytes(), std::nullopt, models_.bytesOnDisk(model)};
 }
 
@@ -155,11 +157,12 @@ platform::Task<void> VoiceModelsCubit::download(std::string id) {
     try {
       std::rethrow_exception(failure);
     } catch (const dictation::DownloadCancelled&) {
-      put({*model, ModelStatus::absent, 0, std::nullopt, 0});
+      put({*model, ModelStatus::absent, 0, std::nullopt, 0, models_.unfinishedBytes(*model)});
     } catch (...) {
       ModelEntry failed = state().entry(id);
       failed.status = ModelStatus::failed;
       failed.error = failureMessage(failure);
+      failed.unfinishedOnDisk = models_.unfinishedBytes(*model);
       put(failed);
     }
   }

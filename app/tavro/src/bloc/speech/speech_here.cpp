@@ -12,7 +12,9 @@ std::vector<audio::DictationModelState> dictationRowsOf(const VoiceModelsState& 
   for (const auto& entry : models.entries) {
     const bool installed = entry.status == ModelStatus::installed;
     rows.push_back({audio::DictationModelInfo{entry.model.id, entry.model.label, entry.model.downloadBytes()},
-                    installed, installed ? std::optional<std::int64_t>(entry.bytesOnDisk) : std::nullopt});
+                    installed, installed ? std::optional<std::int64_t>(entry.bytesOnDisk) : std::nullopt,
+                    installed || entry.unfinishedOnDisk == 0 ? std::nullopt
+                                                             : std::optional<std::int64_t>(entry.unfinishedOnDisk)});
   }
   return rows;
 }

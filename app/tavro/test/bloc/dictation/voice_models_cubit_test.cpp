@@ -174,6 +174,25 @@ TEST_F(VoiceModelsCubitTest, FailedDownloadsTellTheAuthorWhatToDo) {
   }
 }
 
+// A download that ended early in its second file keeps the first, and says
+// so: those bytes are on the computer, now and after a new start.
+TEST_F(VoiceModelsCubitTest, ADownloadEndedEarlyCountsTheFilesItFinished) {
+  load();
+  downloader.sizes["b.ort"] = 60;  // the server ends it early
+  runUntilDone(cubit.download("small"));
+  EXPECT_EQ(cubit.state().entry("small").status, ModelStatus::failed);
+  EXPECT_EQ(cubit.state().entry("small").unfinishedOnDisk, 300);
+  EXPECT_EQ(cubit.state().entry("small").bytesOnDisk, 0);
+
+  VoiceModelsCubit again(repository,
+                         [this](std::string) -> platform::Task<std::optional<std::int64_t>> { co_return free; });
+  runUntilDone(again.load());
+  EXPECT_EQ(again.state().entry("small").status, ModelStatus::absent);
+  EXPECT_EQ(again.state().entry("small").unfinishedOnDisk, 300);
+  EXPECT_EQ(again.state().entry("tiny").unfinishedOnDisk, 0);
+  runUntilDone(again.close());
+}
+
 TEST_F(VoiceModelsCubitTest, ASecondDownloadOfTheSameModelDoesNothingAndCancelEndsIt) {
   load();
   downloader.gate.emplace();

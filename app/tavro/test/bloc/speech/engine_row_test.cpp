@@ -281,6 +281,17 @@ TEST(EngineRowTest, TheSpaceLineAndTheRemoveQuestionNameWhatGoes) {
             "Balanced goes from this computer, freeing 123 MB. You can download it again at any time.");
   model.onDisk.reset();
   EXPECT_EQ(removeEngineText(model), "Balanced goes from this computer. You can download it again at any time.");
+
+  // The finished files of a dictation download that ended early are on the
+  // computer: the line counts them and the row says how much is there.
+  const EngineInfo stopped =
+      audio::dictationEngine({"small", "Moonshine Small", 123'400'000}, false, std::nullopt, 65'000'000);
+  EXPECT_EQ(downloadsSpaceLine({stopped}), "Downloads take 65 MB on this computer.");
+  EXPECT_NE(stopped.subtitle(false).find("65 MB of it already on this computer"), std::string::npos)
+      << stopped.subtitle(false);
+  EXPECT_EQ(
+      downloadsSpaceLine({audio::dictationEngine({"small", "Moonshine Small", 123'400'000}, false, std::nullopt)}),
+      "Nothing is downloaded on this computer.");
 }
 
 }  // namespace

@@ -57,12 +57,15 @@ struct DictationModelState {
   DictationModelInfo model;
   bool installed = false;
   std::optional<std::int64_t> onDisk;
+  // The finished files of a download stopped part way, while not installed.
+  std::optional<std::int64_t> unfinishedOnDisk;
 };
 
 std::vector<EngineInfo> speechEngines(VoiceStudio& studio,
                                       const std::optional<std::vector<DictationModelState>>& dictation,
                                       bool elevenLabsKey = false);
-EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std::optional<std::int64_t> onDisk);
+EngineInfo dictationEngine(const DictationModelInfo& model, bool installed, std::optional<std::int64_t> onDisk,
+                           std::optional<std::int64_t> unfinishedOnDisk = std::nullopt);
 std::string moonshineEngineId(const std::string& modelId);
 // "2.1 GB" from a billion bytes up, else whole megabytes: "920 MB".
 std::string engineSize(std::int64_t bytes);

@@ -24,11 +24,13 @@ struct ModelEntry {
   std::int64_t received = 0;  // bytes of the whole model so far
   std::optional<std::string> error;
   std::int64_t bytesOnDisk = 0;
+  // Files of a download that stopped part way, kept on disk for the next one.
+  std::int64_t unfinishedOnDisk = 0;
 
   double progress() const;
   bool operator==(const ModelEntry& other) const {
-    return model.id == other.model.id && status == other.status && received == other.received &&
-           error == other.error && bytesOnDisk == other.bytesOnDisk;
+    return model.id == other.model.id && status == other.status && received == other.received && error == other.error &&
+           bytesOnDisk == other.bytesOnDisk && unfinishedOnDisk == other.unfinishedOnDisk;
   }
 };
 
