@@ -26,6 +26,9 @@ constexpr std::int64_t range_weight = 1060000;
 constexpr double round_amount = -0.05;
 constexpr double approx_adjustment = -0.05;
 constexpr double scale_letter = -0.02;
+// Two digits after an amount's mark are its minor units ("62,90 ₽" is
+// roubles and kopecks), before a decimal of the major unit.
+constexpr double minor_cents = -0.01;
 constexpr double scale_letter_point = 0.03;
 
 struct Rate {
@@ -287,7 +290,7 @@ private:
         if (!all_ascii_digits(cents))
             return;
         const std::uint64_t value = static_cast<std::uint64_t>((cents[0] - '0') * 10 + (cents[1] - '0'));
-        best_.offer(money_weight(whole.weight, 0), [&] {
+        best_.offer(money_weight(whole.weight, minor_cents), [&] {
             const std::string inner = "integer_part: \"" + whole_words + "\" fractional_part: \"" +
                                       ru_cardinal_words(value, false, false) + marker(ru_agreement_form(value, false)) + "\"";
             const std::string currency = "currency: \"" + std::string(key) + "\"";
