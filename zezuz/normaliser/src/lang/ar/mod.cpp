@@ -22,6 +22,7 @@
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "make_language.h"
+#include "text/unicode_classes.h"
 #include "permute.h"
 #include "tag/fields.h"
 
@@ -190,11 +191,56 @@ std::optional<CodePoints> ascii_digits(std::span<const char32_t> chars)
 // Native digits and separators as ASCII ones, then numbers grouped by
 // commas ("1,500") as one run of digits, as the comma is the thousands
 // separator where the point is the decimal one.
-std::optional<CodePoints> ar_preprocess(std::span<const char32_t> chars)
+namespace {
+
+// "القرن 19" is the nineteenth century: the number written as the Roman
+// numeral the century reader reads as an ordinal ("القرن التاسع عشر").
+std::optional<CodePoints> century_numbers(std::span<const char32_t> chars)
 {
-    const std::optional<CodePoints> ascii = ascii_digits(chars);
-    std::optional<CodePoints> joined = join_digit_groups(ascii ? std::span<const char32_t>(*ascii) : chars, U",");
-    return joined ? joined : ascii;
+    constexpr std::u32string_view century = U"القرن ";
+    constexpr std::array<std::u32string_view, 10> units = {U"", U"I", U"II", U"III", U"IV", U"V", U"VI", U"VII", U"VIII", U"IX"};
+    constexpr std::array<std::u32string_view, 3> tens = {U"", U"X", U"XX"};
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(century); at != std::u32string_view::npos; at = text.find(century, at + 1)) {
+        const std::size_t d = at + century.size();
+        std::size_t e = d;
+        while (e < chars.size() && chars[e] >= U'0' && chars[e] <= U'9')
+            ++e;
+        if (e == d || e - d > 2 || (e < chars.size() && (is_alphabetic(chars[e]) || chars[e] == U'.' || chars[e] == U',')))
+            continue;
+        const unsigned value = e - d == 1 ? static_cast<unsigned>(chars[d] - U'0')
+                                          : static_cast<unsigned>((chars[d] - U'0') * 10 + (chars[d + 1] - U'0'));
+        if (value == 0 || value > 29)
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(d));
+        const std::u32string_view ten = tens[value / 10];
+        const std::u32string_view unit = units[value % 10];
+        out->insert(out->end(), ten.begin(), ten.end());
+        out->insert(out->end(), unit.begin(), unit.end());
+        copied = e;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+} // namespace
+
+std::optional<CodePoints> ar_preprocess(std::span<const char32_t> input)
+{
+    const std::optional<CodePoints> ascii = ascii_digits(input);
+    const std::optional<CodePoints> centuries = century_numbers(ascii ? std::span<const char32_t>(*ascii) : input);
+    const std::span<const char32_t> chars =
+        centuries ? std::span<const char32_t>(*centuries) : ascii ? std::span<const char32_t>(*ascii) : input;
+    std::optional<CodePoints> joined = join_digit_groups(chars, U",");
+    if (joined)
+        return joined;
+    return centuries ? centuries : ascii;
 }
 
 namespace {
