@@ -258,6 +258,18 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
     return out;
 }
 
+// The text up to the sign at i copied to out, then joiner in its place.
+void put_joiner(std::span<const char32_t> chars, std::size_t i, std::u32string_view joiner, std::size_t& copied,
+                std::optional<CodePoints>& out)
+{
+    if (!out)
+        out.emplace();
+    out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                chars.begin() + static_cast<std::ptrdiff_t>(i));
+    out->insert(out->end(), joiner.begin(), joiner.end());
+    copied = i + 1;
+}
+
 std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
     std::optional<CodePoints> out;
@@ -306,12 +318,7 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
                     joiner = words.between_joiner;
                 return true;
             });
-        if (!out)
-            out.emplace();
-        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
-                    chars.begin() + static_cast<std::ptrdiff_t>(i));
-        out->insert(out->end(), joiner.begin(), joiner.end());
-        copied = i + 1;
+        put_joiner(chars, i, joiner, copied, out);
     }
     if (out)
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
@@ -362,12 +369,7 @@ std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
         // A colon with two digits after it is a clock time, score words or none.
         if (sign != U'-' ? b - i - 1 != 1 : !*match && !particle)
             continue;
-        if (!out)
-            out.emplace();
-        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
-                    chars.begin() + static_cast<std::ptrdiff_t>(i));
-        out->insert(out->end(), joiner.begin(), joiner.end());
-        copied = i + 1;
+        put_joiner(chars, i, joiner, copied, out);
     }
     if (out)
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());

@@ -39,15 +39,6 @@ constexpr std::array<std::string_view, 30> accusative_verbs = {
     "nahm",   "möchte", "will",  "suche",  "sucht",  "fand",   "findet", "kostet", "kostete", "kosten"};
 
 template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& words, std::string_view word)
-{
-    for (std::string_view w : words)
-        if (w == word)
-            return true;
-    return false;
-}
-
-template <std::size_t N>
 bool ends_with_listed(const std::array<std::string_view, N>& endings, std::string_view word)
 {
     for (std::string_view ending : endings)
@@ -116,15 +107,15 @@ std::optional<std::string> de_counted_form(std::string_view number, const Counte
     if (number != "eins" || !capitalised(place.noun))
         return std::nullopt;
     const std::string before = lower_ascii(place.before);
-    const bool listed_before = listed(dative_prepositions, before) || listed(accusative_prepositions, before) ||
-                               listed(accusative_verbs, before);
+    const bool listed_before = is_listed(dative_prepositions, before) || is_listed(accusative_prepositions, before) ||
+                               is_listed(accusative_verbs, before);
     // After a noun the number names one ("Kapitel 1 Seite 3", "Gleis 1").
     if (capitalised(place.before) && !listed_before)
         return std::nullopt;
     const NounGender gender = gender_of(place.noun);
-    if (listed(dative_prepositions, before))
+    if (is_listed(dative_prepositions, before))
         return gender == NounGender::feminine ? "einer" : "einem";
-    if ((listed(accusative_prepositions, before) || listed(accusative_verbs, before)) &&
+    if ((is_listed(accusative_prepositions, before) || is_listed(accusative_verbs, before)) &&
         gender == NounGender::masculine)
         return "einen";
     return gender == NounGender::feminine ? "eine" : "ein";

@@ -1,5 +1,7 @@
 #include "lang/it/agreement.h"
 
+#include "lang/common/counted_noun.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -24,15 +26,6 @@ constexpr std::array<std::string_view, 14> numbered_nouns = {"pagina",  "capitol
 constexpr std::array<std::string_view, 18> not_nouns = {"per", "con", "tra", "fra", "che", "del",  "dal",  "nel",  "sul",
                                                         "non", "più", "alle", "agli", "dei", "delle", "degli", "sono", "era"};
 
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& words, std::string_view word)
-{
-    for (std::string_view w : words)
-        if (w == word)
-            return true;
-    return false;
-}
-
 bool ends_with(std::string_view word, std::string_view ending)
 {
     return word.size() > ending.size() && word.ends_with(ending);
@@ -40,9 +33,9 @@ bool ends_with(std::string_view word, std::string_view ending)
 
 bool feminine(std::string_view noun)
 {
-    if (listed(masculine_in_a, noun))
+    if (is_listed(masculine_in_a, noun))
         return false;
-    return listed(feminine_nouns, noun) || ends_with(noun, "a") || ends_with(noun, "ione") || ends_with(noun, "tà") ||
+    return is_listed(feminine_nouns, noun) || ends_with(noun, "a") || ends_with(noun, "ione") || ends_with(noun, "tà") ||
            ends_with(noun, "tù");
 }
 
@@ -103,13 +96,13 @@ std::optional<TokenItems> it_agree_one(const TokenItems& items)
     std::optional<TokenItems> out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::optional<std::string_view> before = i > 0 ? name_value(items[i - 1]) : std::nullopt;
-        const bool named = before && listed(numbered_nouns, *before);
+        const bool named = before && is_listed(numbered_nouns, *before);
         const std::optional<std::string_view> written =
             i + 1 < items.size() && !named && is_lone_one(items[i]) ? name_value(items[i + 1]) : std::nullopt;
         std::string_view noun = written ? *written : std::string_view();
         while (!noun.empty() && std::string_view(".,;:!?)\"'").find(noun.back()) != std::string_view::npos)
             noun.remove_suffix(1);
-        const bool word = noun.size() >= 3 && noun[0] >= 'a' && noun[0] <= 'z' && !listed(not_nouns, noun);
+        const bool word = noun.size() >= 3 && noun[0] >= 'a' && noun[0] <= 'z' && !is_listed(not_nouns, noun);
         if (!word) {
             if (out)
                 out->push_back(items[i]);
