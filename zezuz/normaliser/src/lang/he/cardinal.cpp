@@ -157,10 +157,50 @@ bool he_is_plain_number(std::string_view text)
     return !text.empty() && is_ascii_digits(text) && (text.size() <= longest_number || text[0] == '0');
 }
 
+bool he_is_plural_shape(std::u32string_view noun)
+{
+    return noun.size() > 2 && (noun.ends_with(U"\u05D9\u05DD") || noun.ends_with(U"\u05D5\u05EA")) &&
+           !noun.ends_with(U"\u05D9\u05D9\u05DD");
+}
+
+bool he_noun_is_masculine(std::u32string_view noun)
+{
+    // Feminine nouns whose plural ends in -ים, masculine ones whose plural
+    // ends in -ות, and singulars counted after a number.
+    static constexpr std::u32string_view feminine_im[] = {
+        U"שנים", U"נשים", U"ערים", U"מילים", U"ביצים", U"פעמים", U"אבנים", U"יונים", U"דבורים", U"עזים", U"תאנים"};
+    static constexpr std::u32string_view masculine_ot[] = {
+        U"חלונות", U"שולחנות", U"מקומות", U"לילות", U"קולות", U"אבות", U"רחובות", U"דורות", U"כוחות", U"חובות",
+        U"ארונות", U"שבועות", U"כסאות", U"כיסאות", U"מוסדות", U"אוצרות", U"זוגות", U"חלומות", U"לוחות", U"סודות",
+        U"קירות", U"שמות", U"עורות", U"צבאות"};
+    static constexpr std::u32string_view masculine_singular[] = {U"איש", U"אחוז"};
+    const auto in = [&](const auto& list) { return std::find(std::begin(list), std::end(list), noun) != std::end(list); };
+    if (in(masculine_singular) || in(masculine_ot))
+        return true;
+    if (in(feminine_im) || noun.ends_with(U"\u05D9\u05D9\u05DD"))
+        return false;
+    return noun.size() > 2 && noun.ends_with(U"\u05D9\u05DD");
+}
+
 void he_cardinal_readings(std::string_view t, bool with_words, HeReadings& out)
 {
+    he_cardinal_readings(t, std::u32string_view(), with_words, out);
+}
+
+void he_cardinal_readings(std::string_view t, std::u32string_view noun, bool with_words, HeReadings& out)
+{
+    const bool masculine = with_words && !noun.empty() && he_noun_is_masculine(noun);
+    const bool before_plural = with_words && he_is_plural_shape(noun);
     const auto words = [&](std::string_view number) {
-        return with_words ? *he_cardinal_words(number, false) : std::string();
+        if (!with_words)
+            return std::string();
+        if (number == "2" && before_plural)
+            return std::string(masculine ? "שני" : "שתי");
+        // Leading zeros are said digit by digit, in the feminine only.
+        if (masculine)
+            if (auto agreeing = he_cardinal_words(number, true))
+                return *std::move(agreeing);
+        return *he_cardinal_words(number, false);
     };
     if (he_is_plain_number(t))
         out.push_back({words(t), plain_weight});

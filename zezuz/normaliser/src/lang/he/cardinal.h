@@ -21,5 +21,14 @@ bool he_is_plain_number(std::string_view text);
 // words (weights only) unless asked for, so that proposing allocates nothing
 // but the list.
 void he_cardinal_readings(std::string_view text, bool with_words, HeReadings& out);
+// The same readings agreeing with the noun after the span (the word that
+// follows one space, empty if none): masculine before a masculine plural,
+// and two in the form said before its noun ("שני", "שתי").
+void he_cardinal_readings(std::string_view text, std::u32string_view noun, bool with_words, HeReadings& out);
+// Whether a counted noun takes masculine numbers: a plural in -ים but the
+// feminine ones, the masculine plurals in -ות, and a few counted singulars.
+bool he_noun_is_masculine(std::u32string_view noun);
+// Whether the word is a plural noun by its shape (-ים or -ות).
+bool he_is_plural_shape(std::u32string_view noun);
 
 } // namespace tavro::normaliser::he

@@ -276,7 +276,7 @@ bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
     return false;
 }
 
-void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
+void read(HeKind kind, std::string_view text, std::u32string_view noun, bool with_words, HeReadings& out)
 {
     switch (kind) {
     case HeKind::whitelist:
@@ -304,7 +304,7 @@ void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
     case HeKind::fraction:
         return he_fraction_readings(text, out);
     case HeKind::cardinal:
-        return he_cardinal_readings(text, with_words, out);
+        return he_cardinal_readings(text, noun, with_words, out);
     }
 }
 
@@ -324,17 +324,18 @@ std::size_t prefix_bytes(std::string_view text)
 // The readings of a span in their binding order: those of the whole text,
 // then, after an approximation mark, those of the rest, cheaper. Returns
 // how many readings are of the whole text.
-std::size_t readings_of(HeKind kind, std::string_view text, const WalkState& state, bool with_words, HeReadings& out)
+std::size_t readings_of(HeKind kind, std::string_view text, const WalkState& state, std::u32string_view noun,
+                        bool with_words, HeReadings& out)
 {
     if (call_gate(kind, text, state))
-        read(kind, text, with_words, out);
+        read(kind, text, noun, with_words, out);
     const std::size_t plain = out.size();
     const std::size_t prefix = prefix_bytes(text);
     if (prefix == 0)
         return plain;
     const std::string_view rest = text.substr(prefix);
     if (call_gate(kind, rest, state))
-        read(kind, rest, with_words, out);
+        read(kind, rest, noun, with_words, out);
     for (std::size_t i = plain; i < out.size(); ++i)
         out[i].weight -= approximate_lowering;
     return plain;
@@ -425,6 +426,30 @@ std::string name_token(std::string_view words)
     return name_field(words).value_or(std::string());
 }
 
+bool is_hebrew_letter(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+
+// The word one space after a span's end: the noun a number there counts.
+std::u32string_view noun_after(std::span<const char32_t> chars, std::size_t end)
+{
+    if (end + 1 >= chars.size() || chars[end] != U' ')
+        return {};
+    std::size_t e = end + 1;
+    while (e < chars.size() && is_hebrew_letter(chars[e]))
+        ++e;
+    return {chars.data() + end + 1, e - end - 1};
+}
+
+// A one-letter prefix (ב, ו, כ, ל, מ, ש) joined by a dash to what a
+// reader reads: "ב-15", "ו-3", "ב-7:30". Its readings start after the dash
+// and are said with the letter.
+constexpr std::int32_t prefixed_rank = 1 << 20;
+bool is_dashed_prefix(std::span<const char32_t> chars, std::size_t s)
+{
+    static constexpr std::u32string_view letters = U"בוכלמש";
+    return (s == 0 || is_span_white(chars[s - 1])) && s + 2 < chars.size() && in(letters, chars[s]) &&
+           (chars[s + 1] == U'-' || chars[s + 1] == 0x05BE) && is_ascii_digit(chars[s + 2]);
+}
+
 } // namespace
 
 // Asked at every character of every span: a table for ASCII.
@@ -459,7 +484,11 @@ std::string_view he_punctuation_text()
 
 void HeFunctionTagger::propose(std::span<const char32_t> chars, std::size_t s, std::vector<SpanCandidate>& out) const
 {
-    if (s > 0 && !he_is_boundary(chars[s - 1]))
+    std::int32_t rank_base = 0;
+    if (is_dashed_prefix(chars, s)) {
+        rank_base = prefixed_rank;
+        s += 2;
+    } else if (s > 0 && !he_is_boundary(chars[s - 1]))
         return;
     const std::size_t c = after_prefix(chars, s);
     // Only the whitelist reads a mark with nothing after it, or a mark before
@@ -470,10 +499,10 @@ void HeFunctionTagger::propose(std::span<const char32_t> chars, std::size_t s, s
     auto scratch = call_scratch<SpanBuffer>();
     walk(kind_, {longest_span_, stop_early_}, chars, s, scratch->text, [&](std::size_t end, std::string_view text, const WalkState& state) {
         scratch->readings.clear();
-        readings_of(kind_, text, state, false, scratch->readings);
+        readings_of(kind_, text, state, {}, false, scratch->readings);
         for (std::size_t k = 0; k < scratch->readings.size(); ++k)
             out.push_back({std::string(), static_cast<std::uint32_t>(end), scratch->readings[k].weight,
-                           static_cast<std::int32_t>(k)});
+                           rank_base + static_cast<std::int32_t>(k)});
         return true;
     });
 }
@@ -481,16 +510,32 @@ void HeFunctionTagger::propose(std::span<const char32_t> chars, std::size_t s, s
 void HeFunctionTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
     auto scratch = call_scratch<SpanBuffer>();
+    const bool prefixed = candidate.rank >= prefixed_rank;
+    std::string letter;
+    if (prefixed) {
+        append_utf8(letter, chars[start]);
+        start += 2;
+    }
+    const std::int32_t rank = prefixed ? candidate.rank - prefixed_rank : candidate.rank;
     walk(kind_, {longest_span_, stop_early_}, chars, start, scratch->text, [&](std::size_t end, std::string_view text, const WalkState& state) {
         if (end != candidate.end)
             return true;
-        const std::size_t plain = readings_of(kind_, text, state, true, scratch->readings);
-        const std::size_t k = static_cast<std::size_t>(candidate.rank);
-        if (candidate.rank < 0 || k >= scratch->readings.size())
+        const std::size_t plain = readings_of(kind_, text, state, noun_after(chars, end), true, scratch->readings);
+        const std::size_t k = static_cast<std::size_t>(rank);
+        if (rank < 0 || k >= scratch->readings.size())
             return false;
-        // Dates write their own token text; the others are spoken words.
-        std::string token =
-            kind_ == HeKind::date ? std::move(scratch->readings[k].words) : name_token(scratch->readings[k].words);
+        // Dates write their own token text; the others are spoken words. A
+        // prefix letter is said against the first word.
+        std::string& words = scratch->readings[k].words;
+        if (prefixed && kind_ != HeKind::date && k < plain)
+            words.insert(0, letter);
+        std::string token = kind_ == HeKind::date ? std::move(words) : name_token(words);
+        if (prefixed && (kind_ == HeKind::date || k >= plain) && !token.empty()) {
+            if (kind_ == HeKind::date && token.starts_with("name: \""))
+                token.insert(7, letter);
+            else
+                token = "name: \"" + letter + "\" } tokens { " + token;
+        }
         if (k >= plain && !token.empty())
             token = "name: \"" + std::string(approximation_words(chars[start])) + "\" } tokens { " + token;
         candidate.text = std::move(token);
