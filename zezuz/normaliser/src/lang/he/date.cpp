@@ -131,6 +131,17 @@ void word_dates(std::string_view t, HeReadings& out)
             }
         }
     }
+    // An English month before its day ("May 5"), the year apart after a
+    // comma or none.
+    if (words.size() == 2 && all_of(words[0], is_ascii_letter)) {
+        const auto month = he_month_name(words[0]);
+        const auto day = he_day_words(words[1]);
+        if (month && day) {
+            push(out, *day + " " + *month, numeric_weight);
+            if (is_first_day(words[1]))
+                push(out, std::string(first_day) + " " + *month, numeric_first_weight);
+        }
+    }
     if (words.size() == 3 && all_of(words[0], is_ascii_letter)) {
         const std::string_view day_text = words[1].ends_with(",") ? words[1].substr(0, words[1].size() - 1) : words[1];
         const auto month = he_month_name(words[0]);
