@@ -167,7 +167,8 @@ private:
         const std::size_t s = p + n + 1;
         std::size_t end = 0;
         if (sv_text_at(text_, s, U"talet")) {
-            end = s + 5;
+            // The genitive too: "1990-talets".
+            end = sv_char_at(text_, s + 5) == U's' ? s + 6 : s + 5;
         } else if (sv_text_at(text_, s, U"tals")) {
             end = s + 4;
             while (end < text_.size() && sv_is_swedish_letter(text_[end]))

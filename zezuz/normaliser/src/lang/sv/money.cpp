@@ -64,6 +64,18 @@ std::optional<std::string_view> minor_unit(std::string_view key, Gender gender, 
     return std::nullopt;
 }
 
+// The minor unit of a currency's plural name ("kronor"): that of a key
+// whose plural the name is.
+std::optional<std::string_view> name_minor_unit(std::string_view name, Gender gender, unsigned value)
+{
+    const WordTable& keys = gender == Gender::common ? sv_currency_symbols_plural() : sv_neuter_currency_symbols_plural();
+    for (const WordTableEntry& key : keys.entries)
+        if (key.spoken == name)
+            if (const auto minor = minor_unit(key.written, gender, value))
+                return minor;
+    return std::nullopt;
+}
+
 // Calls use(value, end) for the minor units after the separator at sep:
 // tens, then units; after a comma, further zeros lengthen the last reading.
 template <class Use>
@@ -545,11 +557,19 @@ private:
             return;
         each_minor_value(text_, amount.end, [&](unsigned value, std::size_t d) {
             const std::size_t r = sv_char_at(text_, d) == U' ' ? d + 1 : d;
-            each_key(symbols(gender, pending.singular), text_, r, [&](const WordTableEntry& key, std::size_t end) {
+            const auto offer = [&](const WordTableEntry& key, std::size_t end) {
                 if (const auto minor = minor_unit(key.written, gender, value))
                     offer_money(end, minor_weight + amount.weight,
                                 {pending.amount, key.spoken, value, *minor, false, false, negative_});
-            });
+            };
+            each_key(symbols(gender, pending.singular), text_, r, offer);
+            // A currency's plural name after the minor units ("3,50 kronor").
+            if (!pending.singular && r < text_.size() && sv_currency_name_start(text_[r]))
+                each_key(plural_names(gender), text_, r, [&](const WordTableEntry& key, std::size_t end) {
+                    if (const auto minor = name_minor_unit(key.spoken, gender, value))
+                        offer_money(end, minor_weight + amount.weight,
+                                    {pending.amount, key.spoken, value, *minor, false, false, negative_});
+                });
         });
     }
 
