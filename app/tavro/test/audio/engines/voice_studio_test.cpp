@@ -317,8 +317,8 @@ TEST_F(VoiceStudioTest, ASlowMachineWarnsOnTheTalkerRowsAndInstalledPacksCountTh
   auto slow = studio(2.0);
   auto rows =
       speechEngines(*slow,
-                    std::vector<DictationModelState>{{{"small", "Moonshine Small", 123'000'000}, false, {}},
-                                                     {{"tiny", "Moonshine Tiny", 45'000'000}, true, 50'000'000}},
+                    std::vector<DictationModelState>{{{"small", "Moonshine Small", 123'000'000}, false, {}, {}},
+                                                     {{"tiny", "Moonshine Tiny", 45'000'000}, true, 50'000'000, {}}},
                     true);
   const auto row = [&](const std::string& id) {
     return *std::find_if(rows.begin(), rows.end(), [&](const EngineInfo& r) { return r.id == id; });
