@@ -15,6 +15,7 @@ namespace {
 constexpr std::array<std::string_view, 5> address_prefixes{"https://www.", "http://www.", "https://", "http://",
                                                            "www."};
 constexpr std::size_t structured_digits = 7;
+constexpr std::size_t mobile_digits = 11;
 constexpr std::size_t least_free_digits = 7;
 constexpr std::size_t most_free_digits = 15;
 
@@ -106,7 +107,13 @@ std::optional<std::string> structured_telephone(std::string_view span)
         local = drop_one_leading_space(local);
     }
     const std::string digits = digits_of(rest);
-    if (!digit_groups(local) || digits.size() != structured_digits)
+    // A local number of seven digits, a mobile number from 09 of eleven, a
+    // landline with its bracketed area code, or a mobile number from 9 after
+    // the country code, each of ten.
+    const bool mobile = country ? digits.size() == mobile_digits - 1 && digits.starts_with('9')
+                                : digits.size() == mobile_digits && digits.starts_with("09");
+    const bool with_area = !country && rest.starts_with("(0") && digits.size() == mobile_digits - 1;
+    if (!digit_groups(local) || (digits.size() != structured_digits && !mobile && !with_area))
         return std::nullopt;
     std::string fields;
     if (country)
