@@ -23,6 +23,7 @@
 #include <gtkmm/window.h>
 
 #include <cmath>
+#include <functional>
 
 namespace tavro::ui::plan {
 
@@ -454,58 +455,52 @@ Gtk::Widget* PlanScreen::buildNotesList() {
   return scroller;
 }
 
-Gtk::ListBoxRow* PlanScreen::noteRow(const format::PlanNoteRef& note, std::size_t, std::size_t) {
-  auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "note." + note.id);
-  platform::ui::setAccessibleName(*row, note.title);
+namespace {
+
+// A row of a Plan list: its lead (an icon or a swatch), its title and the
+// line under it when there is one, and its menu, which the row's button and
+// the context-menu key open.
+Gtk::ListBoxRow* planListRow(const std::string& kind, const std::string& id, const std::string& title,
+                             Gtk::Widget& lead, const std::string& subtitle,
+                             std::function<Task<void>(Gtk::Widget*)> openMenu) {
+  auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), kind + "." + id);
+  platform::ui::setAccessibleName(*row, title);
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   box->set_margin_start(16);
-  box->pack_start(*iconNamed(note.styleReference ? "format-text-bold-symbolic" : "text-x-generic-symbolic"),
-                  Gtk::PACK_SHRINK);
+  box->pack_start(lead, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  texts->pack_start(*planLabel(note.title, "plan-row-title"), Gtk::PACK_SHRINK);
-  if (note.styleReference) texts->pack_start(*planLabel("Style reference", "muted"), Gtk::PACK_SHRINK);
+  texts->pack_start(*planLabel(title, "plan-row-title"), Gtk::PACK_SHRINK);
+  if (!subtitle.empty()) texts->pack_start(*planLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-  auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), "note.menu." + note.id);
-  platform::ui::setAccessibleName(*menu, "More for " + note.title);
+  auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), kind + ".menu." + id);
+  platform::ui::setAccessibleName(*menu, "More for " + title);
   menu->set_image(*iconNamed("view-more-symbolic"));
   menu->get_style_context()->add_class("flat");
-  menu->signal_clicked().connect([this, menu, id = note.id] { platform::detach(noteMenu(id, menu)); });
+  menu->signal_clicked().connect([openMenu, menu] { platform::detach(openMenu(menu)); });
   box->pack_start(*menu, Gtk::PACK_SHRINK);
   row->add(*box);
-  row->signal_key_press_event().connect([this, row, id = note.id](GdkEventKey* event) {
+  row->signal_key_press_event().connect([openMenu, row](GdkEventKey* event) {
     if (!opensContextMenu(event)) return false;
-    platform::detach(noteMenu(id, row));
+    platform::detach(openMenu(row));
     return true;
   });
   return row;
 }
 
+}  // namespace
+
+Gtk::ListBoxRow* PlanScreen::noteRow(const format::PlanNoteRef& note, std::size_t, std::size_t) {
+  Gtk::Widget& icon = *iconNamed(note.styleReference ? "format-text-bold-symbolic" : "text-x-generic-symbolic");
+  return planListRow("note", note.id, note.title, icon, note.styleReference ? "Style reference" : "",
+                     [this, id = note.id](Gtk::Widget* anchor) { return noteMenu(id, anchor); });
+}
+
 Gtk::ListBoxRow* PlanScreen::codexRow(const format::CodexEntry& entry, const std::optional<std::string>& narrator) {
-  auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "codex." + entry.id);
-  platform::ui::setAccessibleName(*row, entry.name);
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  box->set_margin_start(16);
-  box->pack_start(*swatch(entry.color, 14), Gtk::PACK_SHRINK);
-  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  texts->pack_start(*planLabel(entry.name, "plan-row-title"), Gtk::PACK_SHRINK);
+  Gtk::Widget& colour = *swatch(entry.color, 14);
   const std::optional<std::string> voiceName =
       links_.later.voices ? links_.later.voices->nameOf(entry.voice) : std::nullopt;
-  const std::string subtitle = codexSubtitle(entry, narrator, voiceName);
-  if (!subtitle.empty()) texts->pack_start(*planLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
-  box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-  auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), "codex.menu." + entry.id);
-  platform::ui::setAccessibleName(*menu, "More for " + entry.name);
-  menu->set_image(*iconNamed("view-more-symbolic"));
-  menu->get_style_context()->add_class("flat");
-  menu->signal_clicked().connect([this, menu, id = entry.id] { platform::detach(codexMenu(id, menu)); });
-  box->pack_start(*menu, Gtk::PACK_SHRINK);
-  row->add(*box);
-  row->signal_key_press_event().connect([this, row, id = entry.id](GdkEventKey* event) {
-    if (!opensContextMenu(event)) return false;
-    platform::detach(codexMenu(id, row));
-    return true;
-  });
-  return row;
+  return planListRow("codex", entry.id, entry.name, colour, codexSubtitle(entry, narrator, voiceName),
+                     [this, id = entry.id](Gtk::Widget* anchor) { return codexMenu(id, anchor); });
 }
 
 void PlanScreen::openDocument(const std::string& docId) {
