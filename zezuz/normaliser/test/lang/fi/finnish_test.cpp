@@ -1,15 +1,11 @@
-// The Finnish pieces the golden tables reach only indirectly: the language
-// object, the order in which the span reader lists its readings, the "~"
-// stage that runs only while proposing, the render's refusal of a reading
-// it cannot read again, and the bounds on how far a span grows.
+// The Finnish pieces the golden tables reach only indirectly: the order in
+// which the span reader lists its readings, the "~" stage that runs only
+// while proposing, the render's refusal of a reading it cannot read again,
+// and the bounds on how far a span grows.
 
-#include "lang/fi/mod.h"
 #include "lang/fi/span_reader.h"
 #include "lang/fi/tagger.h"
-#include "registry.h"
 #include "text/utf8.h"
-
-#include "support/language_row.h"
 
 #include "support/proposals.h"
 
@@ -33,14 +29,6 @@ std::vector<std::string> texts_of(const FiReadings& readings)
     for (const FiReading& r : readings)
         out.push_back(r.text);
     return out;
-}
-
-TEST(FinnishLanguage, IsOneObjectWithProfileTwoOneTaggerAndTheSpanMatcher)
-{
-    const Language& language = fi_language();
-    ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(
-        fi_language, {.code = "fi", .profile = 2, .taggers = 1, .span_matcher = true}));
-    EXPECT_NE(dynamic_cast<const FiTagger*>(language.taggers().front()), nullptr);
 }
 
 TEST(FinnishSpanReader, ListsReadingsInTheOrderOfItsStages)

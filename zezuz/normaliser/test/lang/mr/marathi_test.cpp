@@ -232,22 +232,29 @@ TEST(MarathiWalks, ElectronicAddressesProposeAsTheElectronicReader)
     expect_walk_proposes_as_reader<MrElectronicWalk>(random_texts(pieces, "./\\@"), mr_tag_electronic);
 }
 
+// ASCII and the Devanagari block are filed in place, every other key in the
+// map; either way a key's bucket holds what was filed under it, in order,
+// and nothing filed under another key, at each edge of the two ranges.
 TEST(MarathiPhraseIndex, FilesKeysDirectlyOrThroughTheMap)
 {
+    const char32_t keys[] = {0x00, 0x7F, 0x80, 0x8FF, 0x900, U'क', 0x97F, 0x980, U'²', 0x1F600};
     FirstCharIndex<std::string_view> index;
-    index.add(U'क', "क");
-    index.add(U'क', "क");
-    index.add(U'²', "m²");
-    index.add(0x0980, "ঀ");
-    EXPECT_EQ(index.bucket(U'क').size(), 2u);
-    EXPECT_EQ(index.bucket(U'²').size(), 1u);
-    EXPECT_EQ(index.bucket(0x0980).size(), 1u);
-    EXPECT_TRUE(index.bucket(0x0900).empty());
-    EXPECT_TRUE(index.bucket(U'Z').empty());
-    EXPECT_TRUE(mr_abbreviation_keys().bucket(U'Z').empty());
-    const auto r_units = mr_unit_index().bucket(U'r');
-    EXPECT_EQ(std::count_if(r_units.begin(), r_units.end(), [](const TsvRow* row) { return (*row)[0] == "yr"; }), 2);
-    EXPECT_FALSE(mr_unit_index().bucket(U'²').empty());
+    std::vector<std::string> names;
+    for (const char32_t key : keys)
+        names.push_back(std::to_string(static_cast<std::uint32_t>(key)));
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        index.add(keys[i], names[i]);
+        index.add(keys[i], "second");
+    }
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        const auto bucket = index.bucket(keys[i]);
+        EXPECT_EQ(std::vector<std::string_view>(bucket.begin(), bucket.end()),
+                  (std::vector<std::string_view>{names[i], "second"}))
+            << names[i];
+    }
+    for (const char32_t unused : {char32_t{0x01}, char32_t{0x7E}, char32_t{0x81}, char32_t{0x901}, char32_t{0x981},
+                                  char32_t{0x1F601}})
+        EXPECT_TRUE(index.bucket(unused).empty()) << static_cast<std::uint32_t>(unused);
 }
 
 TEST(MarathiTables, HoldTheirRows)

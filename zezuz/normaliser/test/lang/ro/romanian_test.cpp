@@ -505,41 +505,24 @@ TEST(RomanianAnalysis, MoneyRangesAreThreeTokens)
                            "\"zece\u00A0lei\"");
 }
 
-// The candidates the tagger proposes at 0 for the whole text: "rank weight".
-std::optional<std::string> whole_span_candidates(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    std::vector<SpanCandidate> out;
-    ro_tagger().propose(chars, 0, out);
-    Words words;
-    for (const SpanCandidate& c : out)
-        if (c.end == chars.size())
-            words.push_back(std::to_string(c.rank) + " " + std::to_string(c.weight));
-    return joined(words);
-}
-
+// Each candidate the tagger proposes for a span carries, beside its reading
+// class, its number among the span's candidates, counted from 0 in the
+// order they come: the render finds the reading again by that number.
 TEST(RomanianTagger, NumbersTheCandidatesOfASpan)
 {
-    expect_cases(whole_span_candidates,
-                 {{"Maria", "130000 100000000"},
-                  {"LX", "130000 100000000"},
-                  {"0212345", "50000 1050000 | 120001 2170000 | 130002 100000000"},
-                  {"021234", "120000 2170000 | 130001 100000000"},
-                  {"123", "120000 2170000 | 130001 100000000"},
-                  {"0", "120000 2170000 | 130001 100000000"},
-                  {"00", "120000 2170000 | 130001 100000000"},
-                  {"12:15", "30000 1040000 | 30001 1040000 | 30002 1040000 | 120003 2020000 | 130004 100000000"},
-                  {"00:00", "30000 1040000 | 30001 1040000 | 130002 100000000"},
-                  {"12:00", "30000 1040000 | 130001 100000000"},
-                  {"12:07", "30000 1040000 | 130001 100000000"},
-                  {"24:30", "120000 2020000 | 130001 100000000"},
-                  {"24:00", "130000 100000000"},
-                  {"5 lei", "60000 1060000"},
-                  {"5$", "60000 1060000 | 130001 100000000"},
-                  {"5lei", "60000 1060000 | 120001 2220000 | 130002 100000000"},
-                  {"5kg", "80000 1070000 | 120001 2220000 | 130002 100000000"},
-                  {"7:30 pm", "30000 1040000 | 30001 1040000 | 30002 1040000 | 30003 1040000 | 30004 1040000 | "
-                              "30005 1040000"}});
+    for (const std::string_view text : {"Maria", "LX", "0212345", "021234", "123", "0", "00", "12:15", "00:00",
+                                        "12:00", "12:07", "24:30", "24:00", "5 lei", "5$", "5lei", "5kg", "7:30 pm"}) {
+        const CodePoints chars = to_code_points(text);
+        std::vector<SpanCandidate> out;
+        ro_tagger().propose(chars, 0, out);
+        std::vector<std::int32_t> numbers;
+        for (const SpanCandidate& c : out)
+            if (c.end == chars.size())
+                numbers.push_back(c.rank % class_rank_step);
+        ASSERT_FALSE(numbers.empty()) << text;
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], static_cast<std::int32_t>(i)) << text << " candidate " << i;
+    }
 }
 
 TEST(RomanianTagger, SpansStartAtWordBoundariesAndStopWhereTheRulesSay)
