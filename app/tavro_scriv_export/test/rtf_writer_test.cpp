@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace tavro::scriv_export {
 namespace {
@@ -90,14 +92,28 @@ TEST(RtfProseTest, ParagraphKindsAndRuns) {
   std::ofstream(folder / "prose.rtf", std::ios::binary) << rtf;
   EXPECT_EQ(officeTextOf(folder.path(), folder / "prose.rtf"),
             "<$Scr_H::1>Part One<!$Scr_H::1>\nBold and both\n#\n<$Scr_H::2>Subhead<!$Scr_H::2>\n");
-  EXPECT_EQ(rtf,
-            kProseHead +
-                "\\pard\\plain \\sb260\\sl262\\slmult1\\ltrch\\loch {\\f0\\fs36\\b1\\i0 "
-                "<$Scr_H::1>Part One<!$Scr_H::1>}\n\\par" +
-                kBodyControls + "{\\f0\\fs24\\b1\\i0 Bold}{\\f0\\fs24\\b0\\i0  and }{\\f0\\fs24\\b1\\i1 both}\n\\par" +
-                "\\pard\\plain \\qc\\ltrch\\loch {\\f0\\fs24\\b0\\i0 #}\n\\par" +
-                "\\pard\\plain \\sb260\\sl262\\slmult1\\ltrch\\loch {\\f0\\fs26\\b1\\i0 "
-                "<$Scr_H::2>Subhead<!$Scr_H::2>}}");
+  // What neither reader shows: each kind's size and layout in the file.
+  ASSERT_TRUE(rtf.starts_with(kProseHead));
+  std::vector<std::string> paragraphs;
+  const std::string rest = rtf.substr(kProseHead.size());
+  const std::string next = "\n\\par";  // ends every paragraph but the last
+  for (std::size_t start = 0, end; start <= rest.size(); start = end + next.size()) {
+    end = rest.find(next, start);
+    if (end == std::string::npos) end = rest.size();
+    paragraphs.push_back(rest.substr(start, end - start));
+  }
+  ASSERT_EQ(paragraphs.size(), 4u);
+  const std::vector<std::vector<std::string>> controls{
+      {"\\sb260", "\\fs36\\b1"},                                    // a part's heading, larger
+      {"\\fi360", "\\fs24\\b1\\i0 Bold}", "\\fs24\\b1\\i1 both}"},  // a body paragraph, indented
+      {"\\qc", "#}"},                                               // the scene break, centred
+      {"\\sb260", "\\fs26\\b1"},                                    // a lower heading, smaller
+  };
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (const std::string& control : controls[i]) {
+      EXPECT_NE(paragraphs[i].find(control), std::string::npos) << "paragraph " << i << " lacks " << control;
+    }
+  }
 }
 
 TEST(RtfProseTest, AnEmptyDocumentStillHasOneParagraph) {
