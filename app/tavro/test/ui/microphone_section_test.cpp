@@ -13,9 +13,13 @@
 #include <gtkmm/window.h>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -285,8 +289,31 @@ TEST(SoundServerSocketTest, IsTheFirstLocalAddressElseTheRuntimeFoldersSocket) {
   }
 }
 
+// A socket of the server's, named (bound) in the folder, listening once
+// told to.
+class ServerSocket {
+ public:
+  explicit ServerSocket(const std::filesystem::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    named_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~ServerSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool named() const { return named_; }
+  bool listen() { return ::listen(fd_, 4) == 0; }
+
+ private:
+  int fd_;
+  bool named_ = false;
+};
+
 // The server's folder may not be there yet: its making, then the socket's
-// coming and going, are each told.
+// coming and going, are each told. The socket is named a little before the
+// server takes clients on it; its coming is told only once it takes them,
+// as a listing of the server's microphones before then would find none.
 TEST(SoundServerWatchTest, TellsWhenTheSocketComesAndGoesEvenInAFolderMadeLater) {
   platform::testing::TempFolder folder;
   const std::filesystem::path socket = folder.path() / "pulse" / "native";
@@ -298,8 +325,14 @@ TEST(SoundServerWatchTest, TellsWhenTheSocketComesAndGoesEvenInAFolderMadeLater)
     SoundServerWatch watch([&] { ++told; });
     std::filesystem::create_directory(socket.parent_path());
     runUntilIdle();
-    std::ofstream(socket.string()) << "";
-    EXPECT_TRUE(platform::testing::waitUntil([&] { return told == 1; }, std::chrono::seconds(30)));
+    {
+      ServerSocket server(socket);
+      ASSERT_TRUE(server.named());
+      EXPECT_FALSE(platform::testing::waitUntil([&] { return told > 0; }, std::chrono::milliseconds(300)))
+          << "told of a socket that takes no client yet";
+      ASSERT_TRUE(server.listen());
+      EXPECT_TRUE(platform::testing::waitUntil([&] { return told == 1; }, std::chrono::seconds(30)));
+    }
     std::filesystem::remove(socket);
     EXPECT_TRUE(platform::testing::waitUntil([&] { return told == 2; }, std::chrono::seconds(30)));
   }
