@@ -95,6 +95,53 @@ void add_powers(Readings& out, std::string_view rest, std::string_view sign)
         out.push_back({head + " do potęgi " + *ordinal, 0});
 }
 
+// A feminine ordinal's word in the plural: the nominative after two to four
+// ("dziewiąte", "drugie", "trzecie"), else the genitive ("dziewiątych").
+std::string plural_ordinal_word(std::string_view word, bool genitive)
+{
+    if (!word.ends_with('a'))
+        return std::string(word);
+    std::string stem(word.substr(0, word.size() - 1));
+    if (stem.ends_with('i'))
+        stem.pop_back();
+    const bool soft = word.ends_with("ia") || word.ends_with("ga") || word.ends_with("ka");
+    return stem + (genitive ? (soft ? "ich" : "ych") : (soft ? "ie" : "e"));
+}
+
+// A fraction no row holds ("7/9", "5/12"): the numerator in the feminine and
+// the denominator's feminine ordinal in the number the numerator asks for.
+std::optional<std::string> built_fraction(std::string_view text)
+{
+    const auto sides = split_first(text, "/");
+    if (!sides)
+        return std::nullopt;
+    const auto [top, bottom] = *sides;
+    if (top.empty() || top.size() > 3 || bottom.empty() || bottom.size() > 3 || !is_ascii_digits(top) ||
+        !is_ascii_digits(bottom) || top.front() == '0' || bottom.front() == '0' || bottom == "1")
+        return std::nullopt;
+    // Only a proper fraction: "11/2" is rather one and a half.
+    if (top.size() > bottom.size() || (top.size() == bottom.size() && top >= bottom))
+        return std::nullopt;
+    const auto numerator = pl_cardinal_words(top, true, false);
+    const auto denominator = pl_ordinal_words(bottom, true, false);
+    if (!numerator || !denominator)
+        return std::nullopt;
+    if (top == "1")
+        return *numerator + " " + *denominator;
+    unsigned value = 0;
+    for (const char c : top)
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    const bool few = value % 10 >= 2 && value % 10 <= 4 && (value % 100 < 12 || value % 100 > 14);
+    std::string out = *numerator;
+    std::string_view words = *denominator;
+    while (!words.empty()) {
+        const std::size_t space = words.find(' ');
+        out += " " + plural_ordinal_word(words.substr(0, space), !few);
+        words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+    }
+    return out;
+}
+
 } // namespace
 
 Readings pl_fraction_readings(std::string_view span)
@@ -102,6 +149,10 @@ Readings pl_fraction_readings(std::string_view span)
     Readings out;
     const auto [rest, sign] = pl_split_sign(span);
     const std::string signed_head(sign);
+    const bool listed = std::any_of(fractions.begin(), fractions.end(), [&](const Pair& row) { return row.first == rest; });
+    if (!listed)
+        if (const auto built = built_fraction(rest))
+            out.push_back({signed_head + *built, 0});
     for (const auto& [written, spoken] : fractions) {
         if (rest == written) {
             out.push_back({signed_head + std::string(spoken), 0});

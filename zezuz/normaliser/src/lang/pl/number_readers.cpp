@@ -121,7 +121,7 @@ bool pl_can_read_cardinal(std::string_view span, bool genitive)
     std::uint64_t value = 0;
     for (char c : digits)
         value = value * 10 + static_cast<unsigned>(c - '0');
-    return !genitive || value < 2000;
+    return !genitive || value < 1'000'000;
 }
 
 std::optional<Decimal> pl_decimal_words(std::string_view span)

@@ -110,6 +110,24 @@ std::optional<std::string> pl_cardinal_words(std::string_view digits, bool femin
             auto rest = pl_cardinal_below_thousand(static_cast<unsigned>(v - 1000), feminine, true);
             return rest ? std::optional<std::string>("tysiąc " + *rest) : std::nullopt;
         }
+        // Thousands below a million: the count in the genitive and "tysięcy"
+        // ("dwóch tysięcy", "pięciu tysięcy pięciuset").
+        if (v < 1'000'000) {
+            auto out = pl_cardinal_below_thousand(static_cast<unsigned>(v / 1000), false, true);
+            if (!out)
+                return std::nullopt;
+            // A count ending in one keeps "jeden" ("dwudziestu jeden tysięcy").
+            if (v / 1000 > 1 && v / 1000 % 10 == 1 && out->ends_with("jednego"))
+                out->replace(out->size() - 7, 7, "jeden");
+            *out += " tysięcy";
+            if (v % 1000 != 0) {
+                const auto rest = pl_cardinal_below_thousand(static_cast<unsigned>(v % 1000), feminine, true);
+                if (!rest)
+                    return std::nullopt;
+                *out += " " + *rest;
+            }
+            return out;
+        }
         return std::nullopt;
     }
     if (v < 1000)

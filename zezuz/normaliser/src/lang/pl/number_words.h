@@ -13,7 +13,7 @@ namespace tavro::normaliser::pl {
 // value 0 to 999; 0 gives the empty text.
 std::optional<std::string> pl_cardinal_below_thousand(unsigned value, bool feminine, bool genitive);
 // 1 to 12 ASCII digits without a leading zero ("0" alone is "zero"); the
-// genitive only below 2,000.
+// genitive only below a million.
 std::optional<std::string> pl_cardinal_words(std::string_view digits, bool feminine, bool genitive);
 // value 1 to 999.
 std::optional<std::string> pl_ordinal_below_thousand(unsigned value, bool feminine, bool genitive);

@@ -169,7 +169,9 @@ TEST(PolishNumberWords, CardinalsInBothGendersAndTheGenitive)
         {"1", true, true, "jednego"},
         {"1000", false, true, "tysiąca"},
         {"1500", false, true, "tysiąc pięciuset"},
-        {"2000", false, true, std::nullopt},
+        {"2000", false, true, "dwóch tysięcy"},
+        {"5500", false, true, "pięciu tysięcy pięciuset"},
+        {"21000", false, true, "dwudziestu jeden tysięcy"},
         {"-5", false, false, std::nullopt},
     };
     for (const Case& c : cases)
@@ -240,9 +242,9 @@ TEST(PolishNumberReaders, SignsDigitsGroupsAndDecimals)
     EXPECT_EQ(pl_grouped_cardinal_words("1.234", false, false, false), std::nullopt);
     for (std::string_view refused : {"1.234 567", "12 34", "0 123", "1 234 567 890 123"})
         EXPECT_EQ(pl_grouped_cardinal_words(refused, false, false), std::nullopt) << refused;
-    EXPECT_EQ(pl_grouped_cardinal_words("123 456", false, true), std::nullopt);
+    EXPECT_EQ(pl_grouped_cardinal_words("123 456", false, true), "stu dwudziestu trzech tysięcy czterystu pięćdziesięciu sześciu");
     EXPECT_TRUE(pl_can_read_cardinal("1500", true));
-    EXPECT_FALSE(pl_can_read_cardinal("2000", true));
+    EXPECT_TRUE(pl_can_read_cardinal("2000", true));
     EXPECT_TRUE(pl_can_read_cardinal("2000", false));
     EXPECT_FALSE(pl_is_number_text(""));
     struct Case {
@@ -280,7 +282,19 @@ TEST(PolishMathReadings, FractionsPercentagesRangesAndPowers)
     EXPECT_EQ(texts(pl_fraction_readings("-½")), V{"minus jedna druga"});
     EXPECT_EQ(texts(pl_fraction_readings("2 3/4")), V{"dwa i trzy czwarte"});
     EXPECT_EQ(texts(pl_fraction_readings("11/2")), (V{"jeden i pół", "jeden i jedna druga"}));
-    EXPECT_TRUE(pl_fraction_readings("7/9").empty());
+    EXPECT_EQ(texts(pl_fraction_readings("7/9")), V{"siedem dziewiątych"});
+    // Fractions no row holds: the ordinal in the singular after one, the
+    // nominative plural after two to four (not twelve to fourteen), else the
+    // genitive plural.
+    const std::pair<std::string_view, std::string_view> built[] = {
+        {"1/11", "jedna jedenasta"},   {"2/9", "dwie dziewiąte"},
+        {"3/7", "trzy siódme"},         {"5/12", "pięć dwunastych"},
+        {"13/20", "trzynaście dwudziestych"}, {"22/25", "dwadzieścia dwie dwudzieste piąte"},
+        {"4/100", "cztery setne"},      {"-3/16", "minus trzy szesnaste"},
+    };
+    for (const auto& [written, spoken] : built)
+        EXPECT_EQ(texts(pl_fraction_readings(written)), V{std::string(spoken)}) << written;
+    EXPECT_TRUE(pl_fraction_readings("9/7").empty());
     EXPECT_EQ(texts(pl_decimal_percent_readings("-5%")), V{"minus pięć procent"});
     EXPECT_EQ(texts(pl_decimal_percent_readings("2,5")), V{"dwa przecinek pięć"});
     const Readings dotted = pl_decimal_percent_readings("1.5%");
@@ -293,7 +307,7 @@ TEST(PolishMathReadings, FractionsPercentagesRangesAndPowers)
     ASSERT_EQ(ratio.size(), 1u);
     EXPECT_EQ(ratio[0].text, "dwa do zera");
     EXPECT_DOUBLE_EQ(ratio[0].cost, 0.05);
-    EXPECT_TRUE(pl_math_readings("1 000-2 000").empty());
+    EXPECT_EQ(texts(pl_math_readings("1 000-2 000")), V{"tysiąc do dwóch tysięcy"});
     EXPECT_EQ(texts(pl_math_readings("x^2")), (V{"x do kwadratu", "x do potęgi drugiej"}));
     EXPECT_EQ(texts(pl_math_readings("-2^10")), V{"minus dwa do potęgi dziesiątej"});
     EXPECT_TRUE(pl_math_readings("x^n").empty());

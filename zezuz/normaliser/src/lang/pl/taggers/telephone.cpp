@@ -38,6 +38,35 @@ bool looks_like_date(std::string_view rest)
     return false;
 }
 
+// The value of a number grouped in thousands by spaces ("1 000", "12 500"):
+// one to three digits, then groups of three.
+std::optional<std::uint64_t> spaced_thousands(std::string_view text)
+{
+    const auto groups = split_all(text, ' ');
+    if (groups.size() < 2 || groups[0].empty() || groups[0].size() > 3 || groups[0].front() == '0' || groups.size() > 4)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (!is_ascii_digits(groups[i]) || (i > 0 && groups[i].size() != 3))
+            return std::nullopt;
+        for (const char c : groups[i])
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+// Two numbers grouped in thousands, the smaller first, apart by a dash:
+// a range ("1 000-2 000"), not a telephone number.
+bool looks_like_thousands_range(std::string_view rest)
+{
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || rest.find('-', dash + 1) != std::string_view::npos)
+        return false;
+    const auto from = spaced_thousands(rest.substr(0, dash));
+    const auto to = spaced_thousands(rest.substr(dash + 1));
+    return from && to && *from < *to;
+}
+
 struct PhoneNumber {
     std::string_view country; // empty without one
     std::string digits;       // of the rest, the area code's first
@@ -63,7 +92,7 @@ std::optional<PhoneNumber> phone_number(std::string_view s)
         else if (c != ' ' && c != '(' && c != ')' && c != '-' && c != '.')
             return std::nullopt;
     }
-    if (digits.size() < 7 || looks_like_date(rest))
+    if (digits.size() < 7 || looks_like_date(rest) || (country.empty() && looks_like_thousands_range(rest)))
         return std::nullopt;
     std::string_view groups = rest;
     if (rest.starts_with('(')) {
