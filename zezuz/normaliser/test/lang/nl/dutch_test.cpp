@@ -58,7 +58,7 @@ TEST(DutchCardinals, ThirteenDigitsHaveNoReading)
 TEST(DutchUnits, TheRowsSearchedInOrderAreTheCoreMap)
 {
     const auto rows = nl_unit_rows();
-    ASSERT_EQ(rows.size(), 72u);
+    ASSERT_EQ(rows.size(), 73u);
     EXPECT_EQ(nl_unit_map().size(), rows.size());
     for (const auto& [written, spoken] : rows)
         EXPECT_EQ(look_up(nl_unit_map(), written), spoken) << written;
