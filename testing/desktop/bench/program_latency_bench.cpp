@@ -1,11 +1,12 @@
 // The running program as an author meets it, on a novel of one scene of
-// 1,000, 150,000 or 1,000,000 words, measured from outside the process on
-// the X server:
+// 1,000 to 1,000,000 words, measured from outside the process on the X
+// server:
 // - how long the program's main loop is held while the scene opens, from
 //   Contents and at the program's start: the longest wait for an answer to
 //   the window manager's ping (_NET_WM_PING, sent every few milliseconds
 //   from the click on the scene's row, or the window's first showing, until
-//   the text shows, and for three seconds after);
+//   the text shows, and for three seconds after), beside the bound of 50 ms
+//   no hold may pass;
 // - key to pixels: from an XTEST key press until the X server reports the
 //   window's text area drawn again (XDamage), for keys typed at about ten a
 //   second at the start of the scene once it is laid out, two letters then
@@ -176,6 +177,16 @@ void keepLongest(benchmark::State& state, const char* name, double value) {
   counter = std::max(static_cast<double>(counter), value);
 }
 
+// No hold of the window may pass this.
+constexpr double kHoldBoundMs = 50;
+
+// The longest holds of the iterations so far beside their bound.
+void holdsAgainstBound(benchmark::State& state) {
+  state.counters["bound_ms"] = kHoldBoundMs;
+  state.counters["until_shown_against_bound"] = state.counters["longest_hold_until_shown_ms"] / kHoldBoundMs;
+  state.counters["after_against_bound"] = state.counters["longest_hold_3s_after_ms"] / kHoldBoundMs;
+}
+
 // Waits three seconds, then the longest hold meanwhile.
 double longestHoldFor3s(PingWatcher& watcher) {
   watcher.restart();
@@ -197,12 +208,15 @@ void BM_OpenLongSceneHold(benchmark::State& state) {
     keepLongest(state, "longest_hold_until_shown_ms", watcher.longestMs());
     keepLongest(state, "longest_hold_3s_after_ms", longestHoldFor3s(watcher));
     keepLongest(state, "scene_shown_ms", shownMs);
+    holdsAgainstBound(state);
     state.SetIterationTime(shownMs / 1e3);
     scene.program->close();
   }
 }
 BENCHMARK(BM_OpenLongSceneHold)
     ->Arg(1'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
     ->Arg(150'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
@@ -226,12 +240,15 @@ void BM_StartOnLongSceneHold(benchmark::State& state) {
     keepLongest(state, "longest_hold_until_shown_ms", untilShown);
     keepLongest(state, "longest_hold_3s_after_ms", after);
     keepLongest(state, "scene_shown_ms", shownMs);
+    holdsAgainstBound(state);
     state.SetIterationTime(shownMs / 1e3);
     scene.program->close();
   }
 }
 BENCHMARK(BM_StartOnLongSceneHold)
     ->Arg(1'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
     ->Arg(150'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)

@@ -15,4 +15,14 @@ constexpr int kDisposalStepCharacters = 32 * 1024;
 // a document opened meanwhile loads first.
 void disposeInSteps(Glib::RefPtr<Gtk::TextBuffer> buffer);
 
+// While one lives, no buffer is emptied: a view that waits to draw before it
+// loads the rest of its document keeps the main loop's spare time for it.
+class DisposalPause {
+ public:
+  DisposalPause();
+  ~DisposalPause();
+  DisposalPause(const DisposalPause&) = delete;
+  DisposalPause& operator=(const DisposalPause&) = delete;
+};
+
 }  // namespace tavro::editor_kit::view

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <variant>
 
@@ -26,6 +27,8 @@ constexpr std::chrono::milliseconds kLoadStepTime{8};
 // screens. GTK counts lines it has not laid out yet as having no height, so
 // that first drawing lays out every line the buffer holds then.
 constexpr std::size_t kFirstPartUnits = 4 * 1024;
+// How long the rest waits for a shown view's first drawing at most.
+constexpr std::chrono::milliseconds kFirstDrawingWait{500};
 
 bool addsOrRemovesParagraphs(const std::vector<EditEvent>& changes) {
   return std::ranges::any_of(changes, [](const EditEvent& change) {
@@ -71,6 +74,13 @@ struct DocumentView::Impl {
   sigc::connection scrollSettling;
   sigc::connection caretSettling;
   bool loaded = false;
+  sigc::connection loading;
+  // Whether the text view has drawn since it last came to show, and whether
+  // the loading waits for it to.
+  bool drawnSinceShown = false;
+  bool awaitingDrawing = false;
+  std::optional<DisposalPause> disposalPause;
+  sigc::connection drawingAwaited;
   ListenerId documentListener = 0;
   ListenerId selectionListener = 0;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -96,9 +106,9 @@ struct DocumentView::Impl {
       // A long document goes in while the window goes on answering: input,
       // resizing and drawing go first; the text view's own layout of lines
       // nobody sees yet waits until the text is in.
-      connections.push_back(
-          Glib::signal_idle().connect([this] { return loadStep(); }, GTK_TEXT_VIEW_PRIORITY_VALIDATE - 1));
+      loadRestLater();
     }
+    wireLoading();
     wireEditor();
     wireInput();
     wireScrolling();
@@ -107,6 +117,49 @@ struct DocumentView::Impl {
       paintDecorations(text, mirror, cr);
       paintWashes(text, mirror, editor.document(), washes, washRows, cr);
     };
+  }
+
+  // The text view lays out the lines in sight before it draws them, and
+  // counts the lines it has not laid out yet as having no height: a drawing
+  // reaching past the lines laid out lays out every line after them, to the
+  // buffer's end. So a view that shows draws once with the first part, whose
+  // lines are laid out then, before the rest goes in; one that does not show
+  // goes on loading.
+  void wireLoading() {
+    text.drawn = [this] {
+      drawnSinceShown = true;
+      if (awaitingDrawing) loadRestLater();
+    };
+    connections.push_back(text.signal_map().connect([this] { drawnSinceShown = false; }));
+    connections.push_back(text.signal_unmap().connect([this] {
+      if (awaitingDrawing) loadRestLater();
+    }));
+  }
+
+  void loadRestLater() {
+    awaitingDrawing = false;
+    drawingAwaited.disconnect();
+    disposalPause.reset();
+    loading.disconnect();
+    loading = Glib::signal_idle().connect(
+        [this] {
+          if (text.get_mapped() && !drawnSinceShown) {
+            awaitingDrawing = true;
+            disposalPause.emplace();
+            // A view that shows but is never drawn still gets its text.
+            drawingAwaited = Glib::signal_timeout().connect(
+                [this] {
+                  // Ends with this call; nothing to disconnect.
+                  drawingAwaited = {};
+                  if (awaitingDrawing) loadRestLater();
+                  return false;
+                },
+                kFirstDrawingWait.count());
+            return false;
+          }
+          return loadStep();
+        },
+        GTK_TEXT_VIEW_PRIORITY_VALIDATE - 1);
   }
 
   // Shows the next part of the document, pieces of about this many units for
@@ -135,6 +188,8 @@ struct DocumentView::Impl {
   }
 
   ~Impl() {
+    loading.disconnect();
+    drawingAwaited.disconnect();
     scrollSettling.disconnect();
     caretSettling.disconnect();
     g_signal_handlers_disconnect_by_data(inputMethod, this);
@@ -620,6 +675,9 @@ DocumentView::~DocumentView() {
   // Taking the text view out moves the scroll bars; nothing may call back
   // into the view while it goes.
   for (auto& connection : impl_->connections) connection.disconnect();
+  impl_->loading.disconnect();
+  impl_->drawingAwaited.disconnect();
+  impl_->text.drawn = nullptr;
   remove();
   // The text it showed is the editor's still; the buffer's copy goes bit by bit.
   disposeInSteps(impl_->buffer);

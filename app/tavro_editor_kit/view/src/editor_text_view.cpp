@@ -129,6 +129,7 @@ bool EditorTextView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     drawAbove(cr);
     cr->restore();
   }
+  if (drawn) drawn();
   return handled;
 }
 

@@ -17,6 +17,8 @@ public:
   std::function<bool(GdkEventKey*)> keyPressed;
   std::function<bool(GdkEventKey*)> keyReleased;
   std::function<void(const Cairo::RefPtr<Cairo::Context>&)> drawAbove;
+  // Called after each drawing of the view.
+  std::function<void()> drawn;
   // The selection was dragged somewhere else and moved there.
   std::function<void()> selectionMovedAway;
 

@@ -91,6 +91,52 @@ TEST_F(BufferFollowsEdits, aLongDocumentShowsItsFirstScreensAtOnceAndTheRestInOr
   EXPECT_EQ(buffer()->get_text(), documentText());
 }
 
+// A document opened into a window already on screen, as a scene opened from
+// the program's other screens: the view maps before its first drawing, and
+// the rest of the text waits for that drawing, which would otherwise lay out
+// all the text loaded by then in one go. The caret, deep in the text, and the
+// text end up as the document has them.
+TEST_F(BufferFollowsEdits, aLongDocumentOpenedInAShownWindowIsFirstDrawnWithItsFirstScreensOnly) {
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 30000; ++i) {
+    texts.push_back(u"Paragraph " + text::utf8ToUtf16(std::to_string(i)) + u" of a long text.");
+  }
+  window.set_default_size(400, 300);
+  window.show_all();
+  ASSERT_TRUE(paintOnce(window));
+  EditorOptions options;
+  options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
+  editor = std::make_unique<Editor>(paragraphs(texts), options);
+  editor->execute(std::make_shared<ChangeSelectionRequest>(DocumentSelection{{"p20000", 4}, {"p20000", 9}},
+                                                           SelectionReason::userInteraction));
+  view = std::make_unique<DocumentView>(*editor, standardStyle);
+  int charactersAtFirstDrawing = -1;
+  view->textView().signal_draw().connect(
+      [&](const Cairo::RefPtr<Cairo::Context>&) {
+        if (charactersAtFirstDrawing < 0) charactersAtFirstDrawing = buffer()->get_char_count();
+        return false;
+      },
+      false);
+  // The window draws late, as on a busy machine: everything else waiting in
+  // the main loop runs before that drawing.
+  gdk_window_freeze_updates(window.get_window()->gobj());
+  window.add(*view);
+  view->show_all();
+  ASSERT_TRUE(view->textView().get_mapped());
+  drainEvents();
+  gdk_window_thaw_updates(window.get_window()->gobj());
+  ASSERT_TRUE(runUntil([&] { return charactersAtFirstDrawing >= 0; }));
+  EXPECT_LE(charactersAtFirstDrawing, 8 * 1024) << "characters the first drawing found in the buffer";
+  ASSERT_TRUE(runUntil([&] { return fullyShown(); }));
+  EXPECT_EQ(buffer()->get_text(), documentText());
+  const Gtk::TextIter caret = buffer()->get_insert()->get_iter();
+  const Gtk::TextIter bound = buffer()->get_selection_bound()->get_iter();
+  EXPECT_EQ(caret.get_line(), 20000);
+  EXPECT_EQ(caret.get_line_offset(), 9);
+  EXPECT_EQ(bound.get_line(), 20000);
+  EXPECT_EQ(bound.get_line_offset(), 4);
+}
+
 TEST_F(BufferFollowsEdits, typedTextHasItsOwnStylesNotItsNeighboursTags) {
   AttributedText text(u"plain bold plain");
   text.addAttribution(styles::bold(), 6, 9);
