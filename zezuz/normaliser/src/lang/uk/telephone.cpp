@@ -54,6 +54,41 @@ std::optional<std::vector<std::string_view>> national_groups(const std::vector<s
     return out;
 }
 
+// A group said as a number, each leading zero as "нуль" ("044" is
+// "нуль сорок чотири").
+std::optional<std::string> zero_led_words(std::string_view group)
+{
+    std::string out;
+    while (group.size() > 1 && group.front() == '0') {
+        out += "нуль ";
+        group.remove_prefix(1);
+    }
+    const auto words = uk_cardinal_words(group);
+    if (!words)
+        return std::nullopt;
+    return out + *words;
+}
+
+// A number dialled within the country: a code from 0 of three digits, then
+// 3, 2 and 2 ("044 123 45 67", "067 123-45-67").
+std::optional<std::string> domestic_words(const std::vector<std::string_view>& groups)
+{
+    static constexpr std::size_t sizes[] = {3, 3, 2, 2};
+    if (groups.size() != 4 || groups[0].front() != '0')
+        return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].size() != sizes[i])
+            return std::nullopt;
+        const auto words = zero_led_words(groups[i]);
+        if (!words)
+            return std::nullopt;
+        out += out.empty() ? "" : " ";
+        out += *words;
+    }
+    return out;
+}
+
 } // namespace
 
 void uk_telephone_readings(std::string_view text, WeightedTexts& out)
@@ -91,6 +126,9 @@ void uk_telephone_readings(std::string_view text, WeightedTexts& out)
     if (short_groups)
         if (const auto words = group_words(groups))
             out.push_back({prefix + *words, 114});
+    if (!plus)
+        if (auto words = domestic_words(groups))
+            out.push_back({std::move(*words), 105});
     if (plus)
         if (const auto national = national_groups(groups))
             if (const auto words = group_words(*national))

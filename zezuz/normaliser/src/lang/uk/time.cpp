@@ -1,4 +1,4 @@
-// Clock times, a time with its zone, and the fixed working-day range.
+// Clock times, a time with its zone, and ranges of clock times.
 
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
@@ -44,6 +44,46 @@ std::optional<std::string> zoned(std::string_view text, std::size_t space)
     if (!hour || !minute || *minute == 0)
         return std::nullopt;
     return *uk_feminine_cardinal_words(*hour) + " " + *uk_feminine_cardinal_words(*minute) + " " + std::string(*zone);
+}
+
+// An hour as the feminine ordinal in the genitive ("дев'ятої", "третьої",
+// "двадцять першої"), and its minutes after it as a feminine number.
+std::optional<std::string> range_end_words(std::string_view clock)
+{
+    const std::size_t colon = clock.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const auto hour = hour_value(clock.substr(0, colon));
+    const auto minute = minute_value(clock.substr(colon + 1));
+    if (!hour || !minute || *hour == 0)
+        return std::nullopt;
+    auto out = uk_ordinal_words(std::to_string(*hour), 1);
+    if (!out)
+        return std::nullopt;
+    if (out->ends_with("я"))
+        out->replace(out->size() - 2, 2, "ьої");
+    else if (out->ends_with("а"))
+        out->replace(out->size() - 2, 2, "ої");
+    else
+        return std::nullopt;
+    if (*minute != 0)
+        *out += (*minute < 10 ? " нуль " : " ") + *uk_feminine_cardinal_words(*minute);
+    return out;
+}
+
+// Two clock times apart by a dash: "від десятої до дванадцятої тридцять".
+std::optional<std::string> clock_range(std::string_view text)
+{
+    for (const std::string_view dash : {std::string_view("-"), std::string_view("–")}) {
+        const std::size_t at = text.find(dash);
+        if (at == std::string_view::npos)
+            continue;
+        const auto from = range_end_words(text.substr(0, at));
+        const auto to = range_end_words(text.substr(at + dash.size()));
+        if (from && to)
+            return "від " + *from + " до " + *to;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -96,8 +136,8 @@ std::optional<std::string> uk_clock_words(std::string_view text)
 
 std::optional<WeightedText> uk_time_reading(std::string_view text)
 {
-    if (text == "9:00-17:00" || text == "9:00–17:00")
-        return WeightedText{"від дев'ятої до сімнадцятої", 110};
+    if (auto range = clock_range(text))
+        return WeightedText{std::move(*range), 110};
     if (const std::size_t space = text.find(' '); space != std::string_view::npos) {
         if (auto words = zoned(text, space))
             return WeightedText{std::move(*words), 111};
