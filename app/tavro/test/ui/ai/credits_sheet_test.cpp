@@ -1,6 +1,6 @@
-#include "../services/memory_secrets.hpp"
+#include "../../services/memory_secrets.hpp"
+#include "../view_test_support.hpp"
 #include "fake_relay.hpp"
-#include "view_test_support.hpp"
 
 #include <tavro/ui/ai/credits_sheet.hpp>
 #include <tavro_platform/ui/keyed.hpp>
