@@ -1,4 +1,4 @@
-#include "find_review_fixture.hpp"
+#include "../find_review_fixture.hpp"
 
 #include <gtkmm/switch.h>
 
