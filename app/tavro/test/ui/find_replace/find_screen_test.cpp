@@ -1,4 +1,4 @@
-#include "find_review_fixture.hpp"
+#include "../find_review_fixture.hpp"
 
 #include "tavro/ui/bundled_fonts.hpp"
 #include "tavro/ui/tavro_theme.hpp"

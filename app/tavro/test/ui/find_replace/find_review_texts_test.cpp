@@ -1,10 +1,10 @@
+#include "../view_test_support.hpp"
 #include "tavro/data/project_search.hpp"
 #include "tavro/ui/changeset_review/changeset_item_card.hpp"
 #include "tavro/ui/changeset_review/changeset_screen.hpp"
 #include "tavro/ui/diff_text.hpp"
 #include "tavro/ui/find_replace/find_screen.hpp"
 #include "tavro/ui/find_replace/find_snippet.hpp"
-#include "view_test_support.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
