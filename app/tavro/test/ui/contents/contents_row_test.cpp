@@ -1,8 +1,8 @@
 // A contents row that takes one look after another shows exactly what a row
 // made for the last look shows: every change a row can see, alone and in
 // runs that hide a control and show it again for another node.
-#include "row_description.hpp"
-#include "view_test_support.hpp"
+#include "../row_description.hpp"
+#include "../view_test_support.hpp"
 
 #include <tavro/ui/contents/contents_row.hpp>
 
