@@ -2,9 +2,9 @@
 // reads, the voice row of an outside narrator, and choosing with the picker.
 #include "tavro/ui/inspector/narrated_by.hpp"
 
-#include "../bloc/recording_holders.hpp"
-#include "../generated_project.hpp"
-#include "view_test_support.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../../generated_project.hpp"
+#include "../view_test_support.hpp"
 
 #include <tavro/data/plan_repository.hpp>
 

@@ -3,9 +3,9 @@
 // and its picker, and a save that fails after the sheet has gone.
 #include "tavro/ui/inspector/inspector_sheet.hpp"
 
-#include "../bloc/recording_ai_requests.hpp"
-#include "../generated_project.hpp"
-#include "view_test_support.hpp"
+#include "../../bloc/recording_ai_requests.hpp"
+#include "../../generated_project.hpp"
+#include "../view_test_support.hpp"
 
 #include <tavro/services/preferences_store.hpp>
 #include <tavro/ui/safe_text_field.hpp>
