@@ -1,8 +1,8 @@
-#include "../bloc/recording_holders.hpp"
-#include "../generated_project.hpp"
-#include "key_events.hpp"
-#include "pointer_input.hpp"
-#include "view_test_support.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../../generated_project.hpp"
+#include "../key_events.hpp"
+#include "../pointer_input.hpp"
+#include "../view_test_support.hpp"
 
 #include <tavro/ui/library/pronunciations_list.hpp>
 #include <tavro_platform/ui/keyed.hpp>
