@@ -1,7 +1,7 @@
-#include "../bloc/scripted_workflow_tasks.hpp"
-#include "both_looks.hpp"
-#include "keyboard_walk.hpp"
-#include "view_test_support.hpp"
+#include "../../bloc/scripted_workflow_tasks.hpp"
+#include "../both_looks.hpp"
+#include "../keyboard_walk.hpp"
+#include "../view_test_support.hpp"
 
 #include <tavro/ui/plan/workflows_screen.hpp>
 #include <tavro_platform/ui/keyed.hpp>
