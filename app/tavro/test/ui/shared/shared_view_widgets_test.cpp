@@ -5,9 +5,9 @@
 #include "tavro/ui/shared/licences_window.hpp"
 #include "tavro/ui/tab_transition.hpp"
 
-#include "key_events.hpp"
-#include "keyboard_walk.hpp"
-#include "view_test_support.hpp"
+#include "../key_events.hpp"
+#include "../keyboard_walk.hpp"
+#include "../view_test_support.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
