@@ -1,8 +1,8 @@
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
-#include "../bloc/fake_file_service.hpp"
-#include "../bloc/recording_holders.hpp"
-#include "pointer_input.hpp"
+#include "../../bloc/fake_file_service.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../pointer_input.hpp"
 
 #include <tavro/ui/contents/audio_rendering_bar.hpp>
 #include <tavro/ui/sheets/audiobook_progress.hpp>
