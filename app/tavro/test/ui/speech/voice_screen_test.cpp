@@ -1,9 +1,9 @@
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
-#include "../bloc/fake_file_service.hpp"
-#include "../bloc/speech_rig.hpp"
-#include "../bloc/voice_design_doubles.hpp"
-#include "../bloc/voice_screen_fixture.hpp"
+#include "../../bloc/fake_file_service.hpp"
+#include "../../bloc/speech_rig.hpp"
+#include "../../bloc/voice_design_doubles.hpp"
+#include "../../bloc/voice_screen_fixture.hpp"
 
 #include <tavro/ui/speech/better_voices_line.hpp>
 #include <tavro/ui/speech/my_voices_screen.hpp>

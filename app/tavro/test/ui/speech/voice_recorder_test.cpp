@@ -1,7 +1,7 @@
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
-#include "../bloc/recording_holders.hpp"
-#include "queued_microphone.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../queued_microphone.hpp"
 
 #include <tavro/ui/speech/voice_recorder.hpp>
 #include <tavro/ui/tavro_theme.hpp>

@@ -1,9 +1,9 @@
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
-#include "../bloc/recording_holders.hpp"
-#include "../bloc/speech_rig.hpp"
-#include "keyboard_walk.hpp"
-#include "queued_microphone.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../../bloc/speech_rig.hpp"
+#include "../keyboard_walk.hpp"
+#include "../queued_microphone.hpp"
 
 #include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro/ui/speech/prerender_tile.hpp>

@@ -1,6 +1,6 @@
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
-#include "../bloc/speech_rig.hpp"
+#include "../../bloc/speech_rig.hpp"
 
 #include <tavro/ui/speech/engine_tile.hpp>
 #include <tavro/ui/speech/voice_engines_screen.hpp>

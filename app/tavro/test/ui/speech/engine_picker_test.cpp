@@ -1,4 +1,4 @@
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
 #include <tavro/ui/speech/engine_picker.hpp>
 #include <tavro/ui/speech/engine_tile.hpp>
