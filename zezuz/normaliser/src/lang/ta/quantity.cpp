@@ -53,6 +53,35 @@ const std::vector<std::uint32_t>* bucket(const std::unordered_map<char32_t, std:
     return it == map.end() ? nullptr : &it->second;
 }
 
+// "2.5 கோடி", "10 லட்சம்": a number of one to three digits, a decimal of one
+// or two, then a space and a scale word of the language's own.
+struct NativeScaled {
+    std::string_view whole;
+    std::optional<std::string_view> fraction;
+    std::string_view word;
+};
+std::optional<NativeScaled> native_scaled(std::string_view text)
+{
+    const std::size_t space = text.rfind(' ');
+    if (space == std::string_view::npos || space == 0)
+        return std::nullopt;
+    const std::string_view word = text.substr(space + 1);
+    const auto& words = ta_quantity_words();
+    if (std::find(words.begin(), words.end(), word) == words.end())
+        return std::nullopt;
+    const std::string_view number = text.substr(0, space);
+    const std::size_t dot = number.find('.');
+    const std::string_view whole = number.substr(0, dot);
+    if (!digits_of_length(whole, 1, 3) || ta_classify_number(whole) == NumberClass::not_number)
+        return std::nullopt;
+    if (dot == std::string_view::npos)
+        return NativeScaled{whole, std::nullopt, word};
+    const std::string_view fraction = number.substr(dot + 1);
+    if (!digits_of_length(fraction, 1, 2))
+        return std::nullopt;
+    return NativeScaled{whole, fraction, word};
+}
+
 } // namespace
 
 RateSplit ta_split_rate_suffix(std::string_view text)
@@ -71,6 +100,19 @@ std::optional<std::string> ta_scaled_amount_words(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
+    if (const auto native = native_scaled(text)) {
+        auto words = ta_spell_grouped_number(native->whole);
+        if (!words)
+            return std::nullopt;
+        std::string out = ta_adjectival_form(std::move(words->words));
+        if (native->fraction) {
+            const auto digits = ta_spell_digits(*native->fraction);
+            if (!digits)
+                return std::nullopt;
+            out += " புள்ளி " + *digits;
+        }
+        return out + " " + std::string(native->word);
+    }
     const char last = text.back();
     const std::string_view before = text.substr(0, text.size() - 1);
     if (last == 'K' || last == 'k') {
@@ -110,6 +152,8 @@ bool ta_is_scaled_amount(std::string_view text)
 {
     if (text.empty())
         return false;
+    if (native_scaled(text))
+        return true;
     const char last = text.back();
     const std::string_view before = text.substr(0, text.size() - 1);
     if (last == 'K' || last == 'k')
