@@ -119,6 +119,45 @@ bool is_space_word(std::string_view text)
     return std::find(words.begin(), words.end(), text) != words.end() || bg_is_abbreviation_head(text);
 }
 
+// A number with a full stop before the noun it orders ("5. глава"), and the
+// noun's gender.
+struct OrderedNoun {
+    std::string_view word;
+    BgGender gender;
+};
+constexpr std::array<OrderedNoun, 30> ordered_nouns{{
+    {"глава", BgGender::feminine},     {"част", BgGender::feminine},       {"страница", BgGender::feminine},
+    {"година", BgGender::feminine},    {"точка", BgGender::feminine},      {"задача", BgGender::feminine},
+    {"стая", BgGender::feminine},      {"книга", BgGender::feminine},      {"серия", BgGender::feminine},
+    {"улица", BgGender::feminine},     {"седмица", BgGender::feminine},    {"позиция", BgGender::feminine},
+    {"том", BgGender::masculine},      {"клас", BgGender::masculine},      {"ред", BgGender::masculine},
+    {"етаж", BgGender::masculine},     {"век", BgGender::masculine},       {"урок", BgGender::masculine},
+    {"раздел", BgGender::masculine},   {"член", BgGender::masculine},      {"курс", BgGender::masculine},
+    {"параграф", BgGender::masculine}, {"брой", BgGender::masculine},      {"кръг", BgGender::masculine},
+    {"място", BgGender::neuter},       {"издание", BgGender::neuter},      {"число", BgGender::neuter},
+    {"поколение", BgGender::neuter},   {"упражнение", BgGender::neuter},   {"действие", BgGender::neuter},
+}};
+
+// "5. глава" (its full stop set apart or not): the ordinal in the noun's
+// gender, then the noun.
+std::optional<std::string> ordered_noun_words(std::string_view span)
+{
+    const std::size_t digits = span.find_first_not_of("0123456789");
+    if (digits == 0 || digits > 3 || digits == std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = span.substr(digits);
+    if (rest.starts_with(" "))
+        rest.remove_prefix(1);
+    if (!rest.starts_with(". "))
+        return std::nullopt;
+    const std::string_view noun = rest.substr(2);
+    for (const OrderedNoun& row : ordered_nouns)
+        if (row.word == noun)
+            if (auto words = bg_ordinal_words(span.substr(0, digits), row.gender))
+                return *words + " " + std::string(noun);
+    return std::nullopt;
+}
+
 // The first letters after which a long Cyrillic word may still be a title,
 // a ruler's name or a century.
 bool may_be_title(char32_t c)
@@ -190,6 +229,9 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         return;
     if (state.has_digit && !state.has_colon && bg_ordinal_gate(state.first, state.last, state.ordinal_chars))
         bg_add_readings(bg_ordinal_readers(span), 1.11, bg_kind::ordinal, end, out);
+    if (digit_first && state.has_space)
+        if (auto words = ordered_noun_words(span))
+            bg_add_readings({{std::move(*words), 0.0}}, 1.01, bg_kind::ordinal, end, out);
     if (lightest(out, from) < 2120000)
         return;
     if (state.has_digit && bg_cardinal_gate(span, state.first, state.cardinal_chars))
