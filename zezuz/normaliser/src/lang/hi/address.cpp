@@ -261,10 +261,50 @@ void HindiAddressCuts::serial_codes(std::size_t p, std::size_t word_end)
 
 namespace {
 
+// The word that starts at or after from past separators, up to the next one.
+std::u32string_view word_at(std::u32string_view span, std::size_t from)
+{
+    while (from < span.size() && is_separator(span[from]))
+        ++from;
+    std::size_t to = from;
+    while (to < span.size() && !is_separator(span[to]))
+        ++to;
+    return span.substr(from, to - from);
+}
+
+// A postposition or the hour's word: after an address word it makes the word
+// a plain noun of the sentence ("गली में"), after a year a time of it.
+bool is_postposition(std::u32string_view word)
+{
+    static constexpr std::u32string_view words[] = {U"में", U"से", U"तक", U"को", U"का", U"की", U"के", U"पर", U"ने", U"बजे"};
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// A year (four digits from 1000 to 2099) ending the span or before a
+// postposition: "फ्लैट 2015 में खरीदा" tells of a year, not a flat's number.
+bool holds_year(std::u32string_view span)
+{
+    for (std::size_t at = 0; at + 4 <= span.size(); ++at) {
+        if ((at > 0 && !is_separator(span[at - 1])) || (at + 4 < span.size() && !is_separator(span[at + 4])))
+            continue;
+        const std::u32string_view run = span.substr(at, 4);
+        if (!std::all_of(run.begin(), run.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }))
+            continue;
+        if ((run[0] != U'1' && run[0] != U'2') || (run[0] == U'2' && run[1] != U'0'))
+            continue;
+        if (at + 4 == span.size() || is_postposition(word_at(span, at + 4)))
+            return true;
+    }
+    return false;
+}
+
 // Whether an address word stands in the span between separators, with few
-// enough words around it; which one does not change the reading.
+// enough words around it, and no postposition after it; which one does not
+// change the reading.
 bool holds_address_word(std::u32string_view span)
 {
+    if (holds_year(span))
+        return false;
     for (std::size_t at = 0; at < span.size(); ++at) {
         if (at > 0 && !is_separator(span[at - 1]))
             continue;
@@ -274,6 +314,8 @@ bool holds_address_word(std::u32string_view span)
             if (!word.on_path)
                 break;
             if (!word.at_word || (after < span.size() && !is_separator(span[after])))
+                continue;
+            if (is_postposition(word_at(span, after)))
                 continue;
             std::u32string_view before = span.substr(0, at);
             while (!before.empty() && is_separator(before.back()))
