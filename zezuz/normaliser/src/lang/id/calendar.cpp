@@ -380,7 +380,12 @@ void id_read_clock_time(std::string_view span, IdEmitter& out)
             push_time(out, detailed);
         }
     }
-    if (const auto point = parse_clock(rest)) {
+    // A time written with a full stop and a one-digit hour ("3.14") is read
+    // as a time only after "pukul" or "jam" or before a zone: alone it is
+    // rather a number.
+    const std::size_t dot = rest.find('.');
+    const bool bare_dotted = !prefixed && time.zone.empty() && rest.find(':') == std::string_view::npos && dot == 1;
+    if (const auto point = parse_clock(rest); point && !bare_dotted) {
         ClockTime detailed = time;
         detailed.kind = ClockTime::Kind::detailed;
         detailed.from = *point;
