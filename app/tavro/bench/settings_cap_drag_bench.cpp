@@ -2,7 +2,7 @@
 // state holder, as the slider sends them. Reports how many times the
 // preferences file was rewritten ("writes": each atomic replace gives the
 // file a new inode) and checks that it ends with the last value.
-#include "tavro/bloc/settings_cubit.hpp"
+#include "tavro/bloc/settings/settings_cubit.hpp"
 
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>

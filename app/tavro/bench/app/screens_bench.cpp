@@ -14,7 +14,7 @@
 
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/plan_repository.hpp>

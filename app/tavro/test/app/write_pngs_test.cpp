@@ -2,7 +2,7 @@
 // light and dark looks, saved to look at (build/release/view-pngs).
 #include "write_tab_fixture.hpp"
 
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>

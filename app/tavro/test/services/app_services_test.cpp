@@ -1,6 +1,6 @@
 #include "services_test_support.hpp"
 
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro_dictation/moonshine_model.hpp>
 

@@ -36,7 +36,7 @@
 #include <tavro/bloc/plan/steps_cubit.hpp>
 #include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
 #include <tavro/bloc/settings/api_keys_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>

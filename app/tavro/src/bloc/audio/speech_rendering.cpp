@@ -1,7 +1,7 @@
 #include "tavro/bloc/audio/speech_rendering.hpp"
 
 #include "tavro/audio/audiobook/audiobook_plan.hpp"
-#include "tavro/bloc/settings_cubit.hpp"
+#include "tavro/bloc/settings/settings_cubit.hpp"
 #include "tavro/data/plan_repository.hpp"
 #include "tavro/data/project_session.hpp"
 

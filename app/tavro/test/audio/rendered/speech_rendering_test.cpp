@@ -5,7 +5,7 @@
 #include "../audio_test_support.hpp"
 #include "sound_tools.hpp"
 
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/data/plan_repository.hpp>
 #include <tavro/services/app_settings.hpp>
 #include <tavro/services/preferences_store.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tavro/bloc/plan/steps_cubit.hpp"
-#include "tavro/bloc/settings_cubit.hpp"
+#include "tavro/bloc/settings/settings_cubit.hpp"
 #include "tavro/bloc/shared/ai_request_holder.hpp"
 
 #include <tavro/data/project_session.hpp>

@@ -4,7 +4,7 @@
 
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/credits_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro_platform/async/subscription.hpp>

@@ -13,7 +13,7 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro_platform/async/subscription.hpp>

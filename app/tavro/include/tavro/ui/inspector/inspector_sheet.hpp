@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/project_session.hpp>

@@ -10,7 +10,7 @@
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/plan/steps_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/project_session.hpp>

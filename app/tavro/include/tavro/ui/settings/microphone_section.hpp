@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
 #include <tavro/ui/shared/level_meter.hpp>
 #include <tavro_dictation/audio_level.hpp>

@@ -2,7 +2,7 @@
 
 #include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/bloc/settings/api_keys_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <tavro/bloc/audiobook/audiobook_holder.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/services/file_service.hpp>
 #include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/async/subscription.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <tavro/bloc/audio/audio_prerenderer.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/state/state_holder.hpp>
 

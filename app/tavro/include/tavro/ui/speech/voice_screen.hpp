@@ -3,7 +3,7 @@
 #include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/ai/ai_service.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/voices/voice_screen_cubit.hpp>
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>

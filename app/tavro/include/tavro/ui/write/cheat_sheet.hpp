@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro_platform/async/task.hpp>
 
 namespace Gtk {

@@ -2,7 +2,7 @@
 
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
 #include <tavro/ui/shared/keyed_menu.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>

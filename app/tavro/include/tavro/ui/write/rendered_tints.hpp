@@ -2,7 +2,7 @@
 
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
 #include <tavro/ui/tavro_colors.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>

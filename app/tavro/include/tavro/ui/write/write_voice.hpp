@@ -1,7 +1,7 @@
 #pragma once
 
 #include <tavro/bloc/editor_bloc.hpp>
-#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro/ui/write/voice_controls.hpp>

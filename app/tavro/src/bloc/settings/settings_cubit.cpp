@@ -1,4 +1,4 @@
-#include "tavro/bloc/settings_cubit.hpp"
+#include "tavro/bloc/settings/settings_cubit.hpp"
 
 #include <algorithm>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "tavro/bloc/settings_cubit.hpp"
+#include "tavro/bloc/settings/settings_cubit.hpp"
 
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
