@@ -270,6 +270,64 @@ void put_joiner(std::span<const char32_t> chars, std::size_t i, std::u32string_v
     copied = i + 1;
 }
 
+// A number with at most one or two decimals after a point or comma, from
+// start: its end and its value in hundredths; none for anything else.
+struct DecimalEnd {
+    std::size_t end;
+    unsigned hundredths;
+    bool decimal;
+};
+std::optional<DecimalEnd> decimal_after(std::span<const char32_t> chars, std::size_t start)
+{
+    std::size_t b = start;
+    while (b < chars.size() && ascii_digit(chars[b]))
+        ++b;
+    const std::optional<unsigned> whole = b - start <= longest_range_number ? plain_number(chars, start, b) : std::nullopt;
+    if (!whole)
+        return std::nullopt;
+    if (b + 1 >= chars.size() || (chars[b] != U'.' && chars[b] != U',') || !ascii_digit(chars[b + 1]))
+        return DecimalEnd{b, *whole * 100, false};
+    std::size_t e = b + 1;
+    while (e < chars.size() && ascii_digit(chars[e]))
+        ++e;
+    if (e - b - 1 > 2)
+        return std::nullopt;
+    const unsigned tenths = static_cast<unsigned>(chars[b + 1] - U'0');
+    const unsigned hundredths = e - b - 1 == 2 ? static_cast<unsigned>(chars[b + 2] - U'0') : 0;
+    return DecimalEnd{e, *whole * 100 + tenths * 10 + hundredths, true};
+}
+
+// "1,5-2,5 kg": a range whose ends hold a decimal, before what it counts or
+// after a range word; the sign's place, or none.
+bool decimal_range_at(std::span<const char32_t> chars, std::size_t i, const ScoreAndRangeWords& words)
+{
+    if (words.range_joiner.empty() || (chars[i] != U'-' && chars[i] != U'\u2013') || i == 0)
+        return false;
+    // The first number: back over its digits, a mark and its whole part.
+    std::size_t a = i;
+    while (a > 0 && ascii_digit(chars[a - 1]))
+        --a;
+    if (a == i)
+        return false;
+    if (a > 1 && (chars[a - 1] == U'.' || chars[a - 1] == U',') && ascii_digit(chars[a - 2])) {
+        --a;
+        while (a > 0 && ascii_digit(chars[a - 1]))
+            --a;
+    }
+    if (a > 0 && (is_alphabetic(chars[a - 1]) || std::u32string_view(U".,:-/\u2013+").find(chars[a - 1]) !=
+                                                      std::u32string_view::npos))
+        return false;
+    const auto first = decimal_after(chars, a);
+    const auto second = decimal_after(chars, i + 1);
+    if (!first || first->end != i || !second || (!first->decimal && !second->decimal))
+        return false;
+    const std::size_t b = second->end;
+    if (b < chars.size() && (std::u32string_view(U"-:/\u2013").find(chars[b]) != std::u32string_view::npos ||
+                             ((chars[b] == U'.' || chars[b] == U',') && b + 1 < chars.size() && ascii_digit(chars[b + 1]))))
+        return false;
+    return first->hundredths < second->hundredths && range_context(chars, a, b, words);
+}
+
 std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
     std::optional<CodePoints> out;
@@ -278,6 +336,20 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
         const char32_t sign = chars[i];
         if (sign != U'-' && sign != U'\u2013' && sign != U':')
             continue;
+        if (decimal_range_at(chars, i, words)) {
+            std::u32string_view joiner = words.range_joiner;
+            std::size_t a = i;
+            while (a > 0 && (ascii_digit(chars[a - 1]) || chars[a - 1] == U'.' || chars[a - 1] == U','))
+                --a;
+            if (!words.between_word.empty())
+                each_word_before(chars, a, 1, [&](Word w) {
+                    if (begins_with_lowered(chars, w, words.between_word, true))
+                        joiner = words.between_joiner;
+                    return true;
+                });
+            put_joiner(chars, i, joiner, copied, out);
+            continue;
+        }
         // A run of digits on each side, alone: no digit, letter, point or
         // further sign next to them.
         std::size_t a = i;
