@@ -3,9 +3,10 @@
 #include "tavro_editor_kit/log.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace tavro::editor_kit {
 namespace {
@@ -303,7 +304,31 @@ void Editor::toggleComposerStyle(const AttributionPtr& style) {
   if (!removeFromSet(state_->styles, *style)) state_->styles.push_back(style);
 }
 
+namespace {
+
+// 200000 as "200,000".
+std::string withThousands(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+}  // namespace
+
+ParagraphLimitReached::ParagraphLimitReached(std::size_t limit)
+    : std::length_error("Nothing was added: the document would hold more than " + withThousands(limit) +
+                        " paragraphs, more than Tavro opens as one document. Add them in a new scene or "
+                        "chapter instead."),
+      limit_(limit) {}
+
 void Editor::execute(const std::vector<RequestPtr>& requests) {
+  const std::size_t limit = state_->options.maxParagraphs;
+  const std::size_t splits =
+      static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [](const RequestPtr& request) {
+        return dynamic_cast<const SplitParagraphRequest*>(request.get()) != nullptr;
+      }));
+  const std::size_t held = document().size();
+  if (splits > 0 && (held > limit || splits > limit - held)) throw ParagraphLimitReached(limit);
   Transaction transaction(*this);
   for (const auto& request : requests) state_->run(request);
   transaction.commit();

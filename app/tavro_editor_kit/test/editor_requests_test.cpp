@@ -151,6 +151,72 @@ TEST_F(EditorRequests, applicationHandlersAreAskedBeforeTheStandardOnes) {
   EXPECT_THROW(custom.execute(request<Shout>("p0")), std::invalid_argument);
 }
 
+// An edit that would split the document into more paragraphs than the
+// editor's bound is refused whole, with a sentence saying so: neither its
+// text nor its caret move happens, and no undo step or listener call comes
+// of it. An edit that reaches the bound exactly, or adds no paragraph, is
+// done.
+TEST(ParagraphLimit, anEditThatWouldPassTheBoundIsRefusedWholeAndChangesNothing) {
+  struct Case {
+    const char* name;
+    int splits;
+    bool refused;
+  };
+  for (const Case& edit : {Case{"one paragraph too many", 2, true}, Case{"many too many", 40, true},
+                           Case{"up to the bound", 1, false}, Case{"text alone", 0, false}}) {
+    SCOPED_TRACE(edit.name);
+    EditorOptions options;
+    options.maxParagraphs = 4;
+    Editor editor{paragraphs({u"One", u"Two", u"Three"}), options};
+    int told = 0;
+    editor.addDocumentListener([&](const auto&) { ++told; });
+    std::vector<RequestPtr> requests{request<InsertTextRequest>(at("p2", 5), u" more", AttributionSet{})};
+    for (int i = 0; i < edit.splits; ++i) {
+      requests.push_back(request<SplitParagraphRequest>(at("p2", 2), "n" + std::to_string(i)));
+    }
+    requests.push_back(
+        request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 1)), SelectionReason::userInteraction));
+    if (!edit.refused) {
+      editor.execute(requests);
+      EXPECT_EQ(editor.document().size(), 3u + static_cast<std::size_t>(edit.splits));
+      EXPECT_EQ(told, 1);
+      continue;
+    }
+    try {
+      editor.execute(requests);
+      ADD_FAILURE() << "the edit was done";
+    } catch (const ParagraphLimitReached& refusal) {
+      EXPECT_EQ(refusal.limit(), 4u);
+      EXPECT_STREQ(refusal.what(),
+                   "Nothing was added: the document would hold more than 4 paragraphs, more than Tavro opens as one "
+                   "document. Add them in a new scene or chapter instead.");
+    }
+    EXPECT_EQ(textsOf(editor.document()), (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
+    EXPECT_EQ(editor.selection(), std::nullopt);
+    EXPECT_FALSE(editor.canUndo());
+    EXPECT_EQ(told, 0);
+  }
+}
+
+// A document already over the bound (opened before it was set) takes edits
+// that add no paragraph, and no edit that adds one.
+TEST(ParagraphLimit, aDocumentOverTheBoundTakesTextButNoNewParagraph) {
+  EditorOptions options;
+  options.maxParagraphs = 2;
+  Editor editor{paragraphs({u"One", u"Two", u"Three"}), options};
+  editor.execute(request<InsertTextRequest>(at("p0", 3), u"!", AttributionSet{}));
+  EXPECT_EQ(editor.document().nodeAt(0).text.text(), u"One!");
+  EXPECT_THROW(editor.execute(request<SplitParagraphRequest>(at("p0", 1), "n")), ParagraphLimitReached);
+  EXPECT_EQ(editor.document().size(), 3u);
+}
+
+// The bound's sentence writes large numbers as authors read them.
+TEST(ParagraphLimit, theSentenceGivesTheBoundWithItsThousands) {
+  EXPECT_NE(std::string(ParagraphLimitReached(200'000).what()).find("more than 200,000 paragraphs"), std::string::npos);
+  EXPECT_NE(std::string(ParagraphLimitReached(1'234'567).what()).find("more than 1,234,567 paragraphs"),
+            std::string::npos);
+}
+
 TEST(NodeIds, newNodeIdsAreVersionFourUuids) {
   const std::string id = newNodeId();
   ASSERT_EQ(id.size(), 36u);

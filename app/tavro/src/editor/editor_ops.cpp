@@ -102,6 +102,8 @@ std::shared_ptr<kit::Editor> EditorOps::createEditor(kit::Document document, pla
       std::make_shared<kit::MergeTypingRunPolicy>(),
   });
   options.clock = &clock;
+  // A document of more paragraphs would not open again.
+  options.maxParagraphs = format::kMaxDocumentParagraphs;
   return std::make_shared<kit::Editor>(std::move(document), std::move(options));
 }
 
@@ -227,6 +229,14 @@ void EditorOps::applyFlat(const FlatView& view, const std::u16string& newText, i
     ++suffix;
   }
   const std::u16string inserted = newText.substr(prefix, newLength - suffix - prefix);
+  // Refused before any of it is done, as the editor refuses a paste.
+  const auto breaksIn = [](auto from, auto to) { return static_cast<std::size_t>(std::count(from, to, u'\n')); };
+  const std::size_t added = breaksIn(inserted.begin(), inserted.end());
+  const std::size_t removed =
+      breaksIn(oldText.begin() + prefix, oldText.begin() + std::max(prefix, oldLength - suffix));
+  if (added > removed && document().size() + (added - removed) > format::kMaxDocumentParagraphs) {
+    throw kit::ParagraphLimitReached(format::kMaxDocumentParagraphs);
+  }
 
   kit::Editor::Transaction transaction(*editor_);
   editor_->execute(std::make_shared<kit::UndoBoundaryRequest>());

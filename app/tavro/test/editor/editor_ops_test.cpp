@@ -3,6 +3,7 @@
 #include "editor_test_support.hpp"
 
 #include <gtest/gtest.h>
+#include <tavro_format/document_text.hpp>
 
 #include <chrono>
 
@@ -12,6 +13,45 @@ namespace {
 using testing::OpenEditor;
 using testing::paragraph;
 using namespace std::chrono_literals;
+
+// The editor of a document stops it where a document would no longer open:
+// a paste or a flat edit (dictation, AI text) that would take it past the
+// most paragraphs of a document is refused whole with a sentence, and one
+// that reaches the bound exactly, or trades paragraphs for as many, is done.
+TEST(EditorOpsParagraphBound, anEditPastTheMostParagraphsOfADocumentIsRefusedWhole) {
+  std::vector<kit::Node> nodes;
+  for (std::size_t i = 0; i + 1 < format::kMaxDocumentParagraphs; ++i) {
+    nodes.push_back(paragraph("n" + std::to_string(i), u"a"));
+  }
+  OpenEditor open(std::move(nodes));
+  const auto split = [&](int count) {
+    std::vector<kit::RequestPtr> requests;
+    for (int i = 0; i < count; ++i) {
+      requests.push_back(
+          std::make_shared<kit::SplitParagraphRequest>(kit::DocumentPosition{"n0", 1}, "split" + std::to_string(i)));
+    }
+    open.editor().execute(requests);
+  };
+  EXPECT_THROW(split(2), kit::ParagraphLimitReached);
+  EXPECT_EQ(open.document().size(), format::kMaxDocumentParagraphs - 1);
+
+  // The whole document flat, "a\na\n…a".
+  const FlatView view = open.ops.flatten();
+  const std::u16string& text = view.text;
+  try {
+    open.ops.applyFlat(view, text + u"\nb\nc", static_cast<int>(text.size()));
+    ADD_FAILURE() << "two paragraphs more were added";
+  } catch (const kit::ParagraphLimitReached& refusal) {
+    EXPECT_NE(std::string(refusal.what()).find("more than 200,000 paragraphs"), std::string::npos) << refusal.what();
+  }
+  EXPECT_EQ(open.document().size(), format::kMaxDocumentParagraphs - 1);
+  EXPECT_EQ(open.ops.flatten().text, text) << "nothing of the refused edit was done";
+
+  // The last two paragraphs joined make room for one of the two new ones.
+  open.ops.applyFlat(view, text.substr(0, text.size() - 2) + u"a\nb\nc", static_cast<int>(text.size()));
+  EXPECT_EQ(open.document().size(), format::kMaxDocumentParagraphs);
+  EXPECT_THROW(split(1), kit::ParagraphLimitReached);
+}
 
 TEST(EditorOpsFlatViewTest, paragraphsJoinWithLineFeedsAndOffsetsMapBothWays) {
   OpenEditor open({paragraph("aaaa", u"One"), paragraph("bbbb", u"Two")});

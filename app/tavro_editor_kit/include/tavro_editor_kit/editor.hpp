@@ -9,9 +9,12 @@
 
 #include <tavro_platform/async/clock.hpp>
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,21 @@ struct EditorOptions {
   // Stamps history steps, for merging rapid typing; it must outlive the
   // editor.
   const platform::Clock* clock = &platform::systemClock();
+  // The most paragraphs the document may come to hold: an edit that would
+  // split it into more is refused whole, before any of it is done.
+  std::size_t maxParagraphs = std::numeric_limits<std::size_t>::max();
+};
+
+// An edit refused because it would take the document past the editor's
+// most paragraphs; nothing of it was done. The message is a sentence for
+// the author.
+class ParagraphLimitReached : public std::length_error {
+ public:
+  explicit ParagraphLimitReached(std::size_t limit);
+  std::size_t limit() const { return limit_; }
+
+ private:
+  std::size_t limit_;
 };
 
 using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;
@@ -59,7 +77,9 @@ public:
 
   // Runs the requests as one edit, or as part of the open transaction. Each
   // request goes to the first handler that answers it; a request nobody
-  // answers throws std::invalid_argument.
+  // answers throws std::invalid_argument. Requests that would split the
+  // document into more paragraphs than the options allow throw
+  // ParagraphLimitReached, and none of them runs.
   void execute(const std::vector<RequestPtr>& requests);
   void execute(RequestPtr request) { execute(std::vector<RequestPtr>{std::move(request)}); }
 

@@ -67,6 +67,7 @@ struct DocumentView::Impl {
   // for the user's.
   bool syncing = false;
   std::function<void(double)> scrolled;
+  std::function<void(const std::string&)> refused;
   std::optional<double> pendingScroll;
   // Set by a reopen: the caret's line is brought into sight once the text
   // has settled, unless the author acted first.
@@ -352,9 +353,7 @@ struct DocumentView::Impl {
     }
     switch (event->keyval) {
       case GDK_KEY_Return:
-      case GDK_KEY_KP_Enter:
-        edits::splitAtCaret(editor);
-        return true;
+      case GDK_KEY_KP_Enter: refusingPastTheBound([this] { edits::splitAtCaret(editor); }); return true;
       case GDK_KEY_BackSpace:
         edits::deleteBackward(editor);
         return true;
@@ -468,12 +467,25 @@ struct DocumentView::Impl {
     Gtk::Clipboard::get()->request_text([this, stillHere](const Glib::ustring& pasted) {
       if (stillHere.expired() || pasted.empty()) return;
       const std::u16string text = text::utf8ToUtf16(pasted.raw());
-      if (lastCopied() && lastCopied()->text == text) {
-        edits::pasteLines(editor, lastCopied()->lines);
-      } else {
-        edits::pasteText(editor, text);
-      }
+      refusingPastTheBound([&] {
+        if (lastCopied() && lastCopied()->text == text) {
+          edits::pasteLines(editor, lastCopied()->lines);
+        } else {
+          edits::pasteText(editor, text);
+        }
+      });
     });
+  }
+
+  // Runs an edit that may add paragraphs; one the editor refuses for its
+  // bound is told, and the document stays as it was.
+  template <typename Edit>
+  void refusingPastTheBound(Edit edit) {
+    try {
+      edit();
+    } catch (const ParagraphLimitReached& refusal) {
+      if (refused) refused(refusal.what());
+    }
   }
 
   void takeUserSelection() {
@@ -684,6 +696,8 @@ DocumentView::~DocumentView() {
 }
 
 void DocumentView::onScrolled(std::function<void(double)> listener) { impl_->scrolled = std::move(listener); }
+
+void DocumentView::onRefused(std::function<void(const std::string&)> listener) { impl_->refused = std::move(listener); }
 
 double DocumentView::scrollOffset() const { return impl_->owner.get_vadjustment()->get_value(); }
 

@@ -104,6 +104,28 @@ TEST_F(DocumentViewTest, pastingThreeLinesMakesThreeParagraphs) {
   EXPECT_EQ(view->textView().get_buffer()->get_text(), "[one\ntwo\nthree]");
 }
 
+// A paste or an Enter that would take the document past the editor's most
+// paragraphs changes neither the document nor the text shown, and the view
+// says why; Enter up to the bound still splits.
+TEST_F(DocumentViewTest, aPasteOrEnterPastTheEditorsBoundChangesNothingAndSaysWhy) {
+  maxParagraphs = 3;
+  open(paragraphs({u"[]", u"end"}));
+  std::vector<std::string> told;
+  view->onRefused([&](const std::string& sentence) { told.push_back(sentence); });
+  placeCaret("p0", 1);
+  Gtk::Clipboard::get()->set_text("one\ntwo\nthree");
+  ASSERT_EQ(run("xdotool key --delay 5 ctrl+v"), 0);
+  ASSERT_TRUE(runUntil([&] { return told.size() == 1; }));
+  EXPECT_EQ(told[0], ParagraphLimitReached(3).what());
+  EXPECT_EQ(textsOf(*editor), (std::vector<std::u16string>{u"[]", u"end"}));
+  EXPECT_EQ(view->textView().get_buffer()->get_text(), "[]\nend");
+  ASSERT_EQ(run("xdotool key --delay 5 Return"), 0);
+  ASSERT_TRUE(runUntil([&] { return editor->document().size() == 3; }));
+  ASSERT_EQ(run("xdotool key --delay 5 Return"), 0);
+  ASSERT_TRUE(runUntil([&] { return told.size() == 2; }));
+  EXPECT_EQ(textsOf(*editor), (std::vector<std::u16string>{u"[", u"]", u"end"}));
+}
+
 TEST_F(DocumentViewTest, deleteJoinsAndControlKeysStyleCopyCutAndSelect) {
   open(paragraphs({u"One", u"Two"}));
   placeCaret("p0", 3);

@@ -103,6 +103,7 @@ protected:
   void open(Document document, KeyRoutes routes = {}, StyleSheet styles = standardStyle) {
     EditorOptions options;
     options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
+    options.maxParagraphs = maxParagraphs;
     editor = std::make_unique<Editor>(std::move(document), options);
     view = std::make_unique<DocumentView>(*editor, std::move(styles), std::move(routes));
     window.set_default_size(400, 300);
@@ -115,6 +116,9 @@ protected:
     ASSERT_EQ(run("xdotool search --sync --name '^" + title + "$' windowfocus --sync %1"), 0);
     ASSERT_TRUE(runUntil([&] { return view->textView().has_focus() && window.has_toplevel_focus(); }));
   }
+
+  // The editor's most paragraphs, for the next open.
+  std::size_t maxParagraphs = EditorOptions{}.maxParagraphs;
 
   void select(DocumentSelection selection) {
     editor->execute(std::make_shared<ChangeSelectionRequest>(std::move(selection), SelectionReason::userInteraction));

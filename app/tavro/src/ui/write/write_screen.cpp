@@ -504,6 +504,11 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
+  view_->onRefused([this](const std::string& sentence) {
+    platform::ui::SnackBar bar(sentence);
+    bar.key = "write.refused";
+    links_.messenger.show(std::move(bar));
+  });
   attachParagraphMenu(
       *view_,
       {links_.editor, links_.session, links_.messenger, links_.later.prerenderer, &links_.settings, &links_.planNotes,

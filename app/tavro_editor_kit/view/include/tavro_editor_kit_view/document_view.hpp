@@ -41,6 +41,9 @@ public:
   // Called with the vertical scroll offset whenever it changes.
   void onScrolled(std::function<void(double offset)> listener);
   double scrollOffset() const;
+  // Called with the sentence that says why a paste or a key changed
+  // nothing (the document would grow past the editor's most paragraphs).
+  void onRefused(std::function<void(const std::string& sentence)> listener);
   // Scrolls to the offset once the text is laid out far enough.
   void restoreScroll(double offset);
   // Reopens where the author left off: scrolls to the offset and, once the
