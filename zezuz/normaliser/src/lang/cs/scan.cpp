@@ -322,6 +322,39 @@ private:
         return flags_.chars >= longest_spaced_token;
     }
 
+    // Whether the token follows a preposition of time ("v 6.30", "od 8.00").
+    bool after_time_preposition() const
+    {
+        static constexpr std::u32string_view words[] = {U"v", U"ve", U"od", U"do", U"kolem", U"před", U"po", U"mezi", U"V", U"Ve", U"Od", U"Do"};
+        if (pos_ < 2 || chars_[pos_ - 1] != U' ')
+            return false;
+        std::size_t from = pos_ - 1;
+        while (from > 0 && !cs_is_boundary(chars_[from - 1]))
+            --from;
+        const std::u32string_view word(chars_.data() + from, pos_ - 1 - from);
+        return std::find(std::begin(words), std::end(words), word) != std::end(words);
+    }
+
+    // A clock time written with a full stop ("6.30"): an hour to 23, then
+    // two digits of minutes.
+    static std::optional<std::string> dotted_clock_reading(std::string_view token)
+    {
+        const std::size_t dot = token.find('.');
+        if (dot == 0 || dot > 2 || token.size() != dot + 3 || !is_ascii_digit(token[dot + 1]) ||
+            !is_ascii_digit(token[dot + 2]) || token[dot + 1] > '5')
+            return std::nullopt;
+        for (std::size_t i = 0; i < dot; ++i)
+            if (!is_ascii_digit(token[i]))
+                return std::nullopt;
+        const unsigned hour = dot == 1 ? static_cast<unsigned>(token[0] - '0')
+                                       : static_cast<unsigned>((token[0] - '0') * 10 + (token[1] - '0'));
+        if (hour > 23)
+            return std::nullopt;
+        std::string colon(token);
+        colon[dot] = ':';
+        return cs_clock_reading(colon);
+    }
+
     // Whether the scan goes on over the token's first whitespace c at idx.
     bool whitespace_continues(char32_t c, std::size_t idx) const
     {
@@ -371,6 +404,9 @@ private:
         if (flags_.digit_count == 9 || (plus && flags_.digit_count >= 7 && flags_.digit_count <= 15))
             if (const auto words = cs_telephone_reading(token, flags_.digit_count))
                 cs_push_words_candidate(out_, end, *words, 2, 2.025);
+        if (flags_.point && !flags_.whitespace && after_time_preposition())
+            if (const auto words = dotted_clock_reading(token))
+                cs_push_words_candidate(out_, end, *words, 3, 2.0);
         if (flags_.colon)
             if (const auto words = cs_clock_reading(token)) {
                 std::int32_t rank = 3;

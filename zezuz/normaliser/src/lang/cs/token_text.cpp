@@ -6,9 +6,12 @@
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/measure.h"
 #include "lang/cs/money.h"
+#include "lang/cs/mod.h"
 #include "per_thread.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace tavro::normaliser::cs {
 namespace {
@@ -44,6 +47,32 @@ std::optional<std::string> counted_words(const CountedEntry& entry)
     const CsUnit& row = *entry.unit;
     const std::string& form = entry.count == 1 ? row.one : entry.count >= 2 && entry.count <= 4 ? row.few : row.many;
     return cs_unit_count_words(entry.count, row.feminine) + " " + form;
+}
+
+// Feminine and neuter nouns in the plural after two, which says "dvě"
+// before them ("dvě ženy", "dvě auta"): a noun's ending does not tell its
+// gender ("dva bratry", "dva muže").
+bool takes_feminine_two(std::u32string_view noun)
+{
+    static constexpr std::u32string_view nouns[] = {
+        U"ženy", U"dívky", U"holky", U"matky", U"sestry", U"dcery", U"babičky", U"tety", U"kamarádky", U"učitelky",
+        U"kočky", U"krávy", U"knihy", U"hodiny", U"minuty", U"vteřiny", U"sekundy", U"koruny", U"stránky", U"strany",
+        U"ulice", U"místnosti", U"věci", U"otázky", U"kapitoly", U"noci", U"ruce", U"nohy", U"židle", U"lahve",
+        U"láhve", U"karty", U"fotky", U"fotografie", U"firmy", U"školy", U"třídy", U"cesty",
+        U"děti", U"auta", U"města", U"okna", U"slova", U"jablka", U"vejce", U"kola", U"piva", U"místa", U"léta",
+        U"procenta", U"dveře", U"oči", U"uši", U"kila"};
+    return std::find(std::begin(nouns), std::end(nouns), noun) != std::end(nouns);
+}
+
+// The word one space after end.
+std::u32string_view word_after(std::span<const char32_t> chars, std::size_t end)
+{
+    if (end + 1 >= chars.size() || chars[end] != U' ')
+        return {};
+    std::size_t e = end + 1;
+    while (e < chars.size() && !cs_is_boundary(chars[e]))
+        ++e;
+    return {chars.data() + end + 1, e - end - 1};
 }
 
 } // namespace
@@ -99,7 +128,11 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
         return;
     }
     const std::string written = to_utf8(span);
-    const auto words = candidate.rank == clock_rank ? cs_clock_reading(written) : cs_cardinal_from_digits(written);
+    auto words = candidate.rank == clock_rank ? cs_clock_reading(written) : cs_cardinal_from_digits(written);
+    // Two, or a number ending in two, before a feminine or neuter noun.
+    if (words && candidate.rank != clock_rank && words->ends_with("dva") &&
+        (words->size() == 3 || words->ends_with(" dva")) && takes_feminine_two(word_after(chars, candidate.end)))
+        words->replace(words->size() - 3, 3, "dvě");
     if (words)
         candidate.text = name_field(*words).value_or("");
 }
