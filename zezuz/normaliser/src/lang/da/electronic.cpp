@@ -6,6 +6,7 @@
 #include "lang/da/numeric.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -87,6 +88,13 @@ std::optional<std::string> domain_words(std::string_view text)
 {
     const std::vector<std::string_view> labels = split_at_any(text, ".");
     if (labels.size() < 2)
+        return std::nullopt;
+    // Two runs of digits about a point are a number written with a decimal
+    // point ("12.5 tons"), no host.
+    const auto digits = [](std::string_view label) {
+        return !label.empty() && std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (labels.size() == 2 && digits(labels[0]) && digits(labels[1]))
         return std::nullopt;
     auto out = spell_address_label(labels[0]);
     if (!out)

@@ -12,7 +12,10 @@
 #include "lang/da/quantities.h"
 #include "lang/da/tables.h"
 #include "tag/fields.h"
+#include "text/unicode_classes.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace tavro::normaliser::da {
 namespace {
@@ -163,6 +166,31 @@ std::optional<std::string> direct_words(std::string_view t, std::int64_t w, std:
     return std::nullopt;
 }
 
+// Nouns of the common gender, before which one is "en" ("en søster"); one
+// stays "et" before a neuter noun ("et barn") and any other word.
+bool is_common_noun(std::u32string_view word)
+{
+    static constexpr std::u32string_view nouns[] = {
+        U"søster", U"bror", U"mand", U"kvinde", U"pige", U"dreng", U"ven", U"veninde", U"datter", U"søn",
+        U"mor", U"far", U"kone", U"kæreste", U"person", U"elev", U"lærer", U"dag", U"uge", U"måned", U"time",
+        U"minut", U"sekund", U"nat", U"morgen", U"aften", U"gang", U"bil", U"cykel", U"bog", U"kat", U"hund",
+        U"by", U"vej", U"gade", U"stol", U"kop", U"flaske", U"øl", U"pizza", U"lejlighed", U"computer",
+        U"telefon", U"billet", U"film", U"sang", U"ting", U"familie", U"krone", U"side", U"idé", U"sætning",
+        U"opgave", U"pakke", U"taske", U"nøgle", U"seng", U"dør", U"kage", U"æske", U"tur"};
+    return std::find(std::begin(nouns), std::end(nouns), word) != std::end(nouns);
+}
+
+// The word one space after end, up to the next boundary.
+std::u32string_view word_after(std::span<const char32_t> chars, std::size_t end)
+{
+    if (end + 1 >= chars.size() || chars[end] != U' ')
+        return {};
+    std::size_t e = end + 1;
+    while (e < chars.size() && is_alphabetic(chars[e]))
+        ++e;
+    return {chars.data() + end + 1, e - end - 1};
+}
+
 } // namespace
 
 void DanishTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
@@ -176,7 +204,10 @@ void DanishTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
         candidate.text = name_field(t).value_or(std::string());
         return;
     }
-    if (const auto words = direct_words(t, w, c)) {
+    if (auto words = direct_words(t, w, c)) {
+        // One before a noun of the common gender.
+        if (t == "1" && *words == "et" && is_common_noun(word_after(chars, candidate.end)))
+            *words = "en";
         candidate.text = name_field(*words).value_or(std::string());
         return;
     }

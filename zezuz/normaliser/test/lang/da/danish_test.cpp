@@ -579,6 +579,8 @@ TEST(DanishElectronicAddresses, ReadHostsMailWebAndIpAddresses)
                   {"http://localhost:8080/x", "h t t p kolon dobbelt skråstreg localhost kolon otte tusind og firs "
                                               "skråstreg x"},
                   {"localhost", std::nullopt},
+                  {"12.5", std::nullopt},
+                  {"3.14", std::nullopt},
                   {"example.com/", std::nullopt},
                   {"example..com", std::nullopt},
                   {"https://www.example.com/side?id=2",
