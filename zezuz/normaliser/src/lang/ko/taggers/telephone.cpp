@@ -10,12 +10,18 @@ bool is_phone_separator(char32_t c) { return c == U'-' || c == U'.'; }
 
 // The national number at a: a three-digit area code or Seoul's "02"
 // (plain or in parentheses), a middle block of three or four digits and a
-// last block of four, read digit by digit.
-KoList national_number(Chars text, std::size_t a)
+// last block of four, read digit by digit. After a country code the area
+// code drops its leading zero ("+82 10-1234-5678", "+82 2-123-4567").
+KoList national_number(Chars text, std::size_t a, bool after_country = false)
 {
     const std::size_t n = text.size();
     auto at = [&](std::size_t i) { return i < n ? text[i] : char32_t{0}; };
     std::vector<std::pair<std::size_t, std::string>> areas;
+    if (after_country && is_ascii_digit(at(a)) && at(a) != U'0')
+        for (const std::size_t length : {1u, 2u})
+            if (is_phone_separator(at(a + length)))
+                if (const auto area = ko_read_phone_digits(text, a, length))
+                    areas.emplace_back(a + length + 1, *area);
     if (a + 3 < n && is_phone_separator(text[a + 3]))
         if (const auto area = ko_read_phone_digits(text, a, 3))
             areas.emplace_back(a + 4, *area);
@@ -79,7 +85,7 @@ KoList ko_telephone_candidates(Chars text, std::size_t p)
             for (const std::size_t s : separators) {
                 const std::size_t last = ko_skip_space(text, s);
                 for (std::size_t r = s; r <= last; ++r) {
-                    for (KoListCandidate& item : national_number(text, r)) {
+                    for (KoListCandidate& item : national_number(text, r, true)) {
                         std::string inner;
                         ko_write_field(inner, "country_code", *country);
                         ko_add_candidate(result, item.end, inner + " " + item.text, item.weight);
