@@ -96,6 +96,19 @@ void signed_number(std::string_view text, std::string_view sign, std::string_vie
         push_name(std::string(word) + " " + n->words, n->cost, out);
 }
 
+// Two groups of five digits from 6 to 9 apart by a dash ("98765-43210") are
+// a mobile number, read as one, unless they are round thousands rising
+// ("60000-70000").
+bool mobile_halves(std::string_view left, std::string_view right)
+{
+    const auto five_digits = [](std::string_view side) {
+        return side.size() == 5 && side.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!five_digits(left) || !five_digits(right) || left[0] < '6')
+        return false;
+    return !(left < right && left.ends_with("000") && right.ends_with("000"));
+}
+
 void number_ranges(std::string_view text, MalayalamReadings& out)
 {
     for (std::string_view separator : {"-", "\u2013", "\u2014"}) {
@@ -106,7 +119,7 @@ void number_ranges(std::string_view text, MalayalamReadings& out)
         const std::string_view right = drop_one_leading_space(sides->after);
         const auto a = read_short_integer(left);
         const auto b = read_short_integer(right);
-        if (a && b)
+        if (a && b && !mobile_halves(left, right))
             push_name(a->words + " മുതൽ " + b->words + " വരെ", a->cost + b->cost, out);
         if (left.find(':') == std::string_view::npos || right.find(':') == std::string_view::npos)
             continue;
