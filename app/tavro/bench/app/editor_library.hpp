@@ -2,7 +2,7 @@
 
 // A project in a temporary folder with one document, and the editor's state
 // holder over it on a fake clock, for the editor benchmarks.
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/document_repository.hpp>
 #include <tavro/data/project_repository.hpp>

@@ -11,7 +11,7 @@
 
 #include <tavro/app/tavro_app.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/editor/editor_ops.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>

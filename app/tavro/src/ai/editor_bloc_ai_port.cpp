@@ -1,6 +1,6 @@
 #include "tavro/ai/editor_bloc_ai_port.hpp"
 
-#include <tavro/bloc/editor_events.hpp>
+#include <tavro/bloc/write/editor_events.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/text/utf16.hpp>

@@ -2,7 +2,7 @@
 
 #include <tavro_platform/testing/temp_folder.hpp>
 
-#include "tavro/bloc/editor_bloc.hpp"
+#include "tavro/bloc/write/editor_bloc.hpp"
 
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/binder_repository.hpp>

@@ -2,7 +2,7 @@
 
 #include "tavro/ai/editor_ai_port.hpp"
 
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/async/clock.hpp>
 
 // The AI request's editor port over the editor's state holder.

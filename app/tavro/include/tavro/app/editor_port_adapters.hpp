@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/bloc/editor_ports.hpp>
+#include <tavro/bloc/write/editor_ports.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/plan_repository.hpp>
 

@@ -25,7 +25,7 @@
 #include <tavro/bloc/dictation/app_voice_target.hpp>
 #include <tavro/bloc/dictation/dictation_bloc.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/library/project_library_cubit.hpp>

@@ -1,6 +1,6 @@
 // How AI text enters the open document and how its paragraphs stay marked
 // through undo and redo.
-#include "tavro/bloc/editor_bloc.hpp"
+#include "tavro/bloc/write/editor_bloc.hpp"
 
 #include "editor_private_events.hpp"
 

@@ -1,4 +1,4 @@
-#include "tavro/bloc/editor_bloc.hpp"
+#include "tavro/bloc/write/editor_bloc.hpp"
 
 #include "editor_private_events.hpp"
 

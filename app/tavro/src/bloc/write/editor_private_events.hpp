@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavro/bloc/editor_events.hpp"
+#include "tavro/bloc/write/editor_events.hpp"
 
 #include <optional>
 #include <string>

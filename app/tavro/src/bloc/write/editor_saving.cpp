@@ -6,7 +6,7 @@
 // journal write is not postponed by further edits, and the autosave that
 // each edit pushes back still comes kSaveCeiling after the first unsaved
 // edit.
-#include "tavro/bloc/editor_bloc.hpp"
+#include "tavro/bloc/write/editor_bloc.hpp"
 
 #include "editor_private_events.hpp"
 

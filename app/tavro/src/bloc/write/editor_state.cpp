@@ -1,4 +1,4 @@
-#include "tavro/bloc/editor_state.hpp"
+#include "tavro/bloc/write/editor_state.hpp"
 
 #include <tuple>
 

@@ -1,7 +1,7 @@
 // What the editor brings up to date after each edit, for the paragraphs the
 // edit touched only: the tracked text, and in scripts the paragraphs'
 // elements and the capitals of scene headings and cues.
-#include "tavro/bloc/editor_bloc.hpp"
+#include "tavro/bloc/write/editor_bloc.hpp"
 
 #include <tavro/editor/script_ops.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "tavro/bloc/dictation/voice_target.hpp"
 
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/data/plan_repository.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tavro/bloc/editor_bloc.hpp"
-#include "tavro/bloc/editor_events.hpp"
+#include "tavro/bloc/write/editor_bloc.hpp"
+#include "tavro/bloc/write/editor_events.hpp"
 #include "tavro/bloc/shared/editor_document_port.hpp"
 
 // The editor document port over the editor's state holder.

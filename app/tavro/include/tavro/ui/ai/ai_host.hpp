@@ -6,7 +6,7 @@
 
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/workflow_cubit.hpp>
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/services/ai_run_log.hpp>
 #include <tavro_platform/async/stream.hpp>
 #include <tavro_platform/async/subscription.hpp>

@@ -10,7 +10,7 @@
 #include "tavro/ui/write/project_title_button.hpp"
 
 #include <tavro/bloc/contents/binder_bloc.hpp>
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>

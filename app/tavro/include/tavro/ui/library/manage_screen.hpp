@@ -2,7 +2,7 @@
 
 #include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/write/dictation_start.hpp>
 #include <tavro/data/binder_repository.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/bloc/editor_state.hpp>
+#include <tavro/bloc/write/editor_state.hpp>
 
 #include <cstdint>
 #include <string>

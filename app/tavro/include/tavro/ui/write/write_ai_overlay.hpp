@@ -6,7 +6,7 @@
 
 #include "tavro/ui/shared/keyed_menu.hpp"
 
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
 #include <tavro_platform/async/subscription.hpp>

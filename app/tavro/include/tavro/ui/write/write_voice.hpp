@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
 #include <tavro/data/project_session.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tavro/bloc/editor_events.hpp"
-#include "tavro/bloc/editor_ports.hpp"
-#include "tavro/bloc/editor_state.hpp"
+#include "tavro/bloc/write/editor_events.hpp"
+#include "tavro/bloc/write/editor_ports.hpp"
+#include "tavro/bloc/write/editor_state.hpp"
 
 #include <tavro/data/document_repository.hpp>
 #include <tavro/data/project_session.hpp>
