@@ -298,6 +298,10 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     std::optional<std::size_t> cue_end;
     if (digit_start || is_span_white(f) || f == U'(' || f == U'+' || longest_phrase_end(mr_number_cue_index(), f, rest, 0) > 0)
         cue_end = first_cue_end(rest);
+    // A number after "+" and its country code is a telephone number with no
+    // cue word after it ("माझा नंबर +91 98765 43210 आहे").
+    if (!cue_end && f == U'+' && rest.size() > 1 && rest[1] >= '1' && rest[1] <= '9')
+        cue_end = 0;
     s.cue = cue_end.has_value();
     s.telephone = s.cue;
     const bool date_start = f == U'\'' || digit_start || longest_phrase_end(mr_date_words(), f, rest, 0) > 0;
