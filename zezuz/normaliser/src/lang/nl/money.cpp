@@ -105,6 +105,17 @@ Readings nl_money_readings(std::string_view text)
             const bool spaced = amount.starts_with(' ');
             if (spaced)
                 amount.remove_prefix(1);
+            // A scale word after the amount ("€ 5,5 miljoen"): the amount is
+            // a number of millions, said before the currency.
+            for (const std::string_view scale : {std::string_view(" miljoen"), std::string_view(" miljard"),
+                                                 std::string_view(" biljoen")})
+                if (amount.size() > scale.size() && amount.ends_with(scale)) {
+                    const std::string_view count = amount.substr(0, amount.size() - scale.size());
+                    Readings counts = nl_numeric_readings(count);
+                    append_with_penalty(counts, nl_decimal_readings(count), 0.0);
+                    for (const Reading& r : counts)
+                        out.push_back({r.text + std::string(scale) + " " + std::string(row[1]), r.penalty - 0.01});
+                }
             append_with_penalty(out, nl_money_amount_readings(amount, row[1], row[2], true, !spaced), 0.0);
         }
         if (text.ends_with(written)) {
