@@ -47,12 +47,16 @@ std::optional<std::string> feminine_hundreds(std::string_view word)
     return std::nullopt;
 }
 
-// "veintiún", "treinta y un" stay as they are read before feminine nouns
-// too; one alone is "una".
+// A final one is "una" before a feminine noun, alone or in a longer number
+// ("veintiuna mesas", "treinta y una personas").
 void feminine_one(std::string& number)
 {
-    if (number == "un")
-        number = "una";
+    const std::string_view last = last_word(number);
+    const std::size_t head = number.size() - last.size();
+    if (last == "un")
+        number.replace(head, last.size(), "una");
+    else if (last == "veintiún")
+        number.replace(head, last.size(), "veintiuna");
 }
 
 constexpr FeminineAgreement agreement{not_counted,         feminine_others, masculine_in_a, feminine_endings,
