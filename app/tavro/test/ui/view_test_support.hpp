@@ -47,6 +47,13 @@ inline Gtk::Widget* findInAnyWindow(const std::string& key) {
   return nullptr;
 }
 
+// The widget of that key inside root; a missing one fails the test with its key.
+inline Gtk::Widget& keyedIn(Gtk::Widget& root, const std::string& key) {
+  Gtk::Widget* widget = platform::ui::findKeyed(root, key);
+  if (!widget) throw std::runtime_error("no widget " + key);
+  return *widget;
+}
+
 // The key in a window that shows; closed dialogs and sheets may linger hidden.
 inline Gtk::Widget* shown(const std::string& key) {
   for (Gtk::Window* open : Gtk::Window::list_toplevels()) {

@@ -80,11 +80,7 @@ class ViewsTest : public ::testing::Test {
     applyTheme(buildTheme(TavroThemeKind::paper));
   }
 
-  Gtk::Widget& find(const std::string& key) {
-    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
-    if (!widget) throw std::runtime_error("no widget " + key);
-    return *widget;
-  }
+  Gtk::Widget& find(const std::string& key) { return testing::keyedIn(window, key); }
   bool shows(const std::string& key) {
     Gtk::Widget* widget = platform::ui::findKeyed(window, key);
     return widget && widget->is_visible() && widget->get_mapped() && widget->get_allocated_height() > 1;

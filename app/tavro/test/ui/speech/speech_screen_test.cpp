@@ -97,11 +97,7 @@ class SpeechScreenTest : public ::testing::Test {
     platform::ui::setKey(*label, key);
     return label;
   }
-  Gtk::Widget& find(const std::string& key) {
-    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
-    if (!widget) throw std::runtime_error("no widget " + key);
-    return *widget;
-  }
+  Gtk::Widget& find(const std::string& key) { return testing::keyedIn(window, key); }
   bool shows(const std::string& key) {
     Gtk::Widget* widget = platform::ui::findKeyed(window, key);
     if (!widget || !widget->is_visible()) return false;

@@ -62,11 +62,7 @@ class VoiceRecorderTest : public ::testing::Test {
     window.add(*recorder);
     testing::settleAt(window, 560, 240);
   }
-  Gtk::Widget& find(const std::string& key) {
-    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
-    if (!widget) throw std::runtime_error("no widget " + key);
-    return *widget;
-  }
+  Gtk::Widget& find(const std::string& key) { return testing::keyedIn(window, key); }
   bool shows(const std::string& key) {
     Gtk::Widget* widget = platform::ui::findKeyed(window, key);
     if (!widget || !widget->is_visible()) return false;
