@@ -360,6 +360,35 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     }
 }
 
+namespace {
+
+// Whether the word is a feminine or neuter plural, before which two is
+// "două" ("două case", "două trenuri"): a plural in -e or -uri, or one of the
+// feminine plurals in -i (masculine plurals end in -i: "doi băieți").
+bool takes_feminine_two(std::u32string_view word)
+{
+    static constexpr std::u32string_view feminine_i[] = {
+        U"femei", U"cărți", U"flori", U"nopți", U"luni", U"săptămâni", U"mâini", U"păsări", U"țări", U"uși",
+        U"străzi", U"mări", U"lecții", U"ediții", U"camere", U"pisici", U"vaci", U"limbi", U"întrebări", U"cărţi"};
+    if (word.size() < 3)
+        return false;
+    if (std::find(std::begin(feminine_i), std::end(feminine_i), word) != std::end(feminine_i))
+        return true;
+    return word.back() == U'e' || word.ends_with(U"uri");
+}
+
+std::u32string_view word_after(std::span<const char32_t> chars, std::size_t end)
+{
+    if (end + 1 >= chars.size() || chars[end] != U' ')
+        return {};
+    std::size_t e = end + 1;
+    while (e < chars.size() && is_letter_any_script(chars[e]))
+        ++e;
+    return {chars.data() + end + 1, e - end - 1};
+}
+
+} // namespace
+
 void RoTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
     const auto span = chars.subspan(start, candidate.end - start);
@@ -368,6 +397,11 @@ void RoTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         return;
     }
     candidate.text = token_text(to_utf8(span), candidate.rank).value_or(std::string());
+    // Two before a feminine or neuter plural.
+    constexpr std::string_view two = "\"doi\"";
+    if (span.size() == 1 && span[0] == U'2' && takes_feminine_two(word_after(chars, candidate.end)))
+        if (const std::size_t at = candidate.text.find(two); at != std::string::npos)
+            candidate.text.replace(at, two.size(), "\"două\"");
 }
 
 const Language& ro_language() { return built_language<describe_ro>(); }
