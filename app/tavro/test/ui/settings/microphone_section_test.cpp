@@ -1,6 +1,6 @@
-#include "view_test_support.hpp"
+#include "../view_test_support.hpp"
 
-#include "../bloc/recording_holders.hpp"
+#include "../../bloc/recording_holders.hpp"
 
 #include <tavro/ui/settings/microphone_section.hpp>
 #include <tavro/ui/settings/sound_server_watch.hpp>
