@@ -49,18 +49,13 @@ std::string words_of(std::initializer_list<std::string_view> parts)
 }
 
 // Cents: one digit is tens of cents ("5,5" is fifty), two digits as
-// written, "01" as one; other zero-led pairs refuse.
+// written, a zero-led pair as its second digit ("5,05" is five cents).
 std::optional<std::string> cents_digits(std::string_view digits)
 {
     if (digits.size() == 1)
         return digits == "0" ? std::string("0") : std::string(digits) + "0";
-    if (digits[0] == '0') {
-        if (digits == "00")
-            return std::string("0");
-        if (digits == "01")
-            return std::string("1");
-        return std::nullopt;
-    }
+    if (digits[0] == '0')
+        return std::string(digits.substr(1));
     return std::string(digits);
 }
 

@@ -165,6 +165,12 @@ Words el_recognize_cardinal(std::string_view span)
         return accepted([&] { return join(sign->spoken, "", *number); });
     }
     if (const auto range = el_range_split(span, false)) {
+        // Ten digits from 2 or 6 about a dash ("210-1234567", "694-1234567")
+        // are a telephone number, no range.
+        if (all_ascii_digits(range->left) && all_ascii_digits(range->right) &&
+            range->left.size() + range->right.size() == 10 && (span[0] == '2' || span[0] == '6') &&
+            range->left.size() >= 2 && range->left.size() <= 4)
+            return std::nullopt;
         const Words left = el_number_words(range->left);
         const Words right = el_number_words(range->right);
         if (!left || !right)

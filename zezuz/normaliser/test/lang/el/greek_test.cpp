@@ -169,7 +169,8 @@ TEST(GreekReaders, MoneyReadsOneCentDigitAsTens)
     expect_cases(spoken(el_recognize_money), {
                                                  {"5,5 €", "πέντε ευρώ και πενήντα λεπτά"},
                                                  {"$1.5", "ένα δολάριο και πενήντα σεντ"},
-                                                 {"5,05 €", std::nullopt},
+                                                 {"5,05 €", "πέντε ευρώ και πέντε λεπτά"},
+                                                 {"7,09 €", "επτά ευρώ και εννέα λεπτά"},
                                                  {"00,00 €", std::nullopt},
                                                  {"5,50 £", std::nullopt},
                                                  {"05¢", std::nullopt},
