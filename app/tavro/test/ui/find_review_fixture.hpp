@@ -118,9 +118,7 @@ class FindReviewFixture : public ::testing::Test, protected tavro::testing::Sess
 
   template <typename W>
   W& find(const std::string& key) {
-    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
-    if (!widget) throw std::runtime_error("no widget with the key " + key);
-    auto* typed = dynamic_cast<W*>(widget);
+    auto* typed = dynamic_cast<W*>(&keyedIn(window, key));
     if (!typed) throw std::runtime_error("the widget " + key + " is of another type");
     return *typed;
   }

@@ -88,11 +88,7 @@ class MicrophoneSectionTest : public ::testing::Test {
     window.add(*section);
     testing::settleAt(window, 560, 520);
   }
-  Gtk::Widget& find(const std::string& key) {
-    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
-    if (!widget) throw std::runtime_error("no widget " + key);
-    return *widget;
-  }
+  Gtk::Widget& find(const std::string& key) { return testing::keyedIn(window, key); }
   bool shows(const std::string& key) {
     Gtk::Widget* widget = platform::ui::findKeyed(window, key);
     if (!widget || !widget->is_visible()) return false;
