@@ -102,8 +102,11 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         if (!state.any_viable())
             break;
         append_utf8(text, chars[f - 1]);
-        // Spans end only at word ends.
-        if (f == chars.size() || !is_alnum_any_script(chars[f]))
+        // Spans end only at word ends. A year's "г." ending the text ends
+        // its sentence too: the full stop is left to the sentence, after
+        // the span that ends at "г".
+        const bool year_mark_at_end = f == chars.size() && text.ends_with("г.");
+        if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !year_mark_at_end)
             ask_classes(state, text, f, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})

@@ -316,11 +316,32 @@ std::optional<TokenItems> dates_in_case(const TokenItems& items)
 
 } // namespace
 
+// "5 руб., дешево": the full stop of an abbreviation a reading took
+// ("руб.", "г.") is read with it, so the run of marks after the reading
+// keeps only the marks that follow the stop.
+std::optional<TokenItems> stops_after_readings(const TokenItems& items)
+{
+    std::optional<TokenItems> out;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const std::string_view marks = ru_name_of(items[i]);
+        if (marks.size() < 2 || marks[0] != '.' || !ru_name_of(items[i - 1]).empty())
+            continue;
+        if (marks.substr(1).find_first_not_of(",;:!?)") != std::string_view::npos)
+            continue;
+        if (!out)
+            out = items;
+        (*out)[i][0].children[0].value = std::string(marks.substr(1));
+    }
+    return out;
+}
+
 std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    if (const std::optional<TokenItems> in_case = dates_in_case(items))
+    const std::optional<TokenItems> stops = stops_after_readings(items);
+    const TokenItems& marked = stops ? *stops : items;
+    if (const std::optional<TokenItems> in_case = dates_in_case(marked))
         return verbalize_with_counted_nouns(*in_case, ru_counted_form, ru_verbalize_items);
-    return verbalize_with_counted_nouns(items, ru_counted_form, ru_verbalize_items);
+    return verbalize_with_counted_nouns(marked, ru_counted_form, ru_verbalize_items);
 }
 
 std::string ru_amount_with_noun(std::string_view words, const UnitEntry& unit)
