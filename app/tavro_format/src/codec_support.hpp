@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // What the Markdown and Fountain codecs share: blocks, ids and white space.
@@ -89,5 +90,35 @@ class IdAssigner {
 
 // Where part last starts in text, or npos.
 std::size_t findLast(std::u16string_view text, std::u16string_view part);
+
+// A codec's decodeEach, readEachText and decode over its reader:
+// read(text, each) hands each paragraph of the file to each as the id
+// written with it, its kind and its runs, which last until the next call.
+template <typename Read>
+std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take, Read&& read) {
+  IdAssigner ids;
+  read(text, [&](std::optional<std::u16string_view> id, ParagraphKind kind, std::vector<Run>& runs) {
+    take(Paragraph(ids.assign(id), std::move(runs), kind));
+  });
+  return ids.freshCount();
+}
+
+template <typename Read>
+std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take, Read&& read) {
+  IdAssigner ids;
+  read(text, [&](std::optional<std::u16string_view> id, ParagraphKind, const std::vector<Run>& runs) {
+    ids.note(id);
+    take(runs);
+  });
+  return ids.freshCount();
+}
+
+template <typename Read>
+DocumentText decode(std::string_view text, Read&& read) {
+  std::vector<Paragraph> paragraphs;
+  const auto keep = [&](Paragraph&& paragraph) { paragraphs.push_back(std::move(paragraph)); };
+  codec::decodeEach(text, keep, read);
+  return DocumentText(std::move(paragraphs));
+}
 
 }  // namespace tavro::format::codec

@@ -389,28 +389,19 @@ std::string encode(const DocumentText& document) {
   return codec::joinBlocks({blocks.begin(), blocks.end()});
 }
 
+namespace {
+constexpr auto kRead = [](std::string_view text, auto&& each) { readParagraphs(text, each); };
+}  // namespace
+
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take) {
-  codec::IdAssigner ids;
-  readParagraphs(text, [&](std::optional<std::u16string_view> id, Kind kind, std::vector<Run>& runs) {
-    take(Paragraph(ids.assign(id), std::move(runs), kind));
-  });
-  return ids.freshCount();
+  return codec::decodeEach(text, take, kRead);
 }
 
 std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take) {
-  codec::IdAssigner ids;
-  readParagraphs(text, [&](std::optional<std::u16string_view> id, Kind, const std::vector<Run>& runs) {
-    ids.note(id);
-    take(runs);
-  });
-  return ids.freshCount();
+  return codec::readEachText(text, take, kRead);
 }
 
-DocumentText decode(std::string_view text) {
-  std::vector<Paragraph> paragraphs;
-  decodeEach(text, [&](Paragraph&& paragraph) { paragraphs.push_back(std::move(paragraph)); });
-  return DocumentText(std::move(paragraphs));
-}
+DocumentText decode(std::string_view text) { return codec::decode(text, kRead); }
 
 std::u16string readBackText(const Paragraph& paragraph) {
   // Reading takes off the brackets that the marked text stands in.
