@@ -49,9 +49,7 @@ class ExportSheetTest : public ::testing::Test {
 
   template <typename W>
   W& find(const std::string& key) {
-    auto* widget = dynamic_cast<W*>(ui::testing::findInAnyWindow(key));
-    if (!widget) throw std::runtime_error("no " + key);
-    return *widget;
+    return dynamic_cast<W&>(ui::testing::keyedInAnyWindow(key));
   }
   bool shown(const std::string& key) {
     auto* widget = ui::testing::findInAnyWindow(key);

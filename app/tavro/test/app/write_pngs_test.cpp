@@ -12,11 +12,7 @@ namespace {
 
 class WritePngs : public WriteTab {
  protected:
-  static Gtk::Widget& topOf(const std::string& key) {
-    Gtk::Widget* found = findInAnyWindow(key);
-    if (!found) throw std::runtime_error("no " + key);
-    return *found->get_toplevel();
-  }
+  static Gtk::Widget& topOf(const std::string& key) { return *ui::testing::keyedInAnyWindow(key).get_toplevel(); }
   // Saves the picture and checks that where `part` lies it shows the look:
   // its ink, on its own ground unless the part is a menu's.
   static std::filesystem::path save(Gtk::Widget& widget, const std::string& name, Gtk::Widget& part,

@@ -54,6 +54,13 @@ inline Gtk::Widget& keyedIn(Gtk::Widget& root, const std::string& key) {
   return *widget;
 }
 
+// The widget of that key in any window; a missing one fails the test with its key.
+inline Gtk::Widget& keyedInAnyWindow(const std::string& key) {
+  Gtk::Widget* widget = findInAnyWindow(key);
+  if (!widget) throw std::runtime_error("no widget " + key);
+  return *widget;
+}
+
 // The key in a window that shows; closed dialogs and sheets may linger hidden.
 inline Gtk::Widget* shown(const std::string& key) {
   for (Gtk::Window* open : Gtk::Window::list_toplevels()) {

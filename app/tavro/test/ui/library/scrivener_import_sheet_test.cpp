@@ -36,9 +36,7 @@ ScrivImportState importing(std::int64_t done, std::int64_t total) {
 
 template <typename W>
 W& keyed(const std::string& key) {
-  auto* widget = dynamic_cast<W*>(testing::findInAnyWindow(key));
-  if (widget == nullptr) throw std::runtime_error("nothing keyed " + key);
-  return *widget;
+  return dynamic_cast<W&>(testing::keyedInAnyWindow(key));
 }
 
 // The labels shown in the keyed part, in order.
