@@ -253,6 +253,12 @@ const Case kRewrites[] = {
     {"He is 5\u20329\u2033, she 6\u2032 1\u2033; a 12\u2032 boat, 4\u2032 deep, 1\u2032 wide, a 3' wall, 8\u2033 long, 1\u2033",
      "He is five foot nine , she six foot one ; a twelve foot boat, four feet deep, one foot wide, a three foot "
      "wall, eight inches long, one inch"},
+    // Inches alone with a straight quote before a word, or as "in." with its
+    // stop; a quote that closes a quotation stays a quote, "in" a word.
+    {"a 12\" ruler, 3 in. long, a 2 in. nail and 5 in.",
+     "a twelve inch ruler, three inches long, a two inch nail and five inches ."},
+    {"He said \"5\" twice, 3 in all, in 1990 and 2 in the box.",
+     "He said \" five \" twice, three in all, in nineteen ninety and two in the box."},
     // Degrees alone; an angle before its noun keeps "degree" singular.
     {"a 90\u00b0 angle, an 80\u00b0 slope, turned 180\u00b0, 1\u00b0 off and 45 \u00b0 and a 30\u00b0 or so",
      "a ninety degree angle, an eighty degree slope, turned one hundred eighty degrees , one degree off and forty "

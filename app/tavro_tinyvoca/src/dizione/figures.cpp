@@ -2,6 +2,7 @@
 #include "tavro_tinyvoca/dizione/numbers.hpp"
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
 
+#include <algorithm>
 #include <array>
 
 // The figure chain: each step rewrites every match of one pattern, in an
@@ -110,8 +111,14 @@ Text measured(const PyMatch& m, View singular, View plural) {
          u" ";
 }
 
-// "6′", "10″", "a 6' fence": feet or inches alone.
+// "6′", "10″", "a 6' fence", "a 12\" ruler", "3 in.": feet or inches alone.
+// A straight double quote after a number closes a quotation when an odd
+// number of them stands before it ("he said \"5\" twice").
 Text feetOrInches(const PyMatch& m) {
+  if (m[2] == u"\"") {
+    const View before = m.searched().substr(0, m.start());
+    if (std::count(before.begin(), before.end(), u'"') % 2 == 1) return Text(m.text());
+  }
   return m[2] == u"′" || m[2] == u"'" ? measured(m, u"foot", u"feet") : measured(m, u"inch", u"inches");
 }
 
