@@ -24,6 +24,28 @@ bool is_case_suffix(std::span<const char32_t> chars, std::size_t from, std::size
     return has_row(case_suffix_rows(), text);
 }
 
+// Whether the word after the space at `at` ends in "-ig" ("3-4 napig"): the
+// noun says "until" itself, so the range is "három-négy", not "háromtól
+// négyig".
+bool before_until_noun(std::span<const char32_t> chars, std::size_t at)
+{
+    if (at >= chars.size() || chars[at] != ' ')
+        return false;
+    std::size_t end = at + 1;
+    while (end < chars.size() && is_hu_letter(chars[end]))
+        ++end;
+    return end - at - 1 >= 4 && chars[end - 2] == 'i' && chars[end - 1] == 'g';
+}
+
+// "két" for a number that ends in "kettő", before a noun ("két-három napig").
+std::string before_noun(std::string words)
+{
+    constexpr std::string_view two = "kettő";
+    if (words.ends_with(two))
+        words.replace(words.size() - two.size(), two.size(), "két");
+    return words;
+}
+
 } // namespace
 
 void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
@@ -64,6 +86,9 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
             ++t;
         for (const NumberReading& second : read_number(chars, t))
             sink.emit(second.end, w + number_adjustment(second.value), range, [&] {
+                if (!negative && !second_negative && before_until_noun(chars, second.end))
+                    return "cardinal { integer: \"" + before_noun(number_words(r.value)) + "-" +
+                           number_words(second.value) + "\" }";
                 return "cardinal { integer: \"" + range_words(negative, r.value, second_negative, second.value) +
                        "\" }";
             });
