@@ -345,29 +345,23 @@ Task<void> MindMapActions::moveIdea(std::string id, std::string parentId) {
   const format::MindMapNode* target = root ? root->find(parentId) : nullptr;
   const std::string text = idea ? idea->text : "the idea";
   const std::string under = target ? target->text : "it";
-  std::exception_ptr failure;
-  bool moved = false;
-  try {
-    Task<bool> moving = map_.moveTo(id, parentId);
-    moved = co_await moving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    reportFailure(failure);
-    co_return;
-  }
-  reportMove(moved, "Moved “" + text + "” under “" + under + "”.");
+  Task<void> reporting = reportMove(map_.moveTo(id, parentId), "Moved “" + text + "” under “" + under + "”.");
+  co_await reporting;
 }
 
 Task<void> MindMapActions::moveIdeaNextTo(std::string id, std::string targetId, bool after) {
   const auto& root = map_.state().root;
   const format::MindMapNode* idea = root ? root->find(id) : nullptr;
   const std::string text = idea ? idea->text : "the idea";
+  Task<void> reporting = reportMove(map_.moveNextTo(id, targetId, after), "Moved “" + text + "”.");
+  co_await reporting;
+}
+
+Task<void> MindMapActions::reportMove(Task<bool> moving, std::string text) {
+  // A failure is shown once the wait is over: a catch block cannot wait.
   std::exception_ptr failure;
   bool moved = false;
   try {
-    Task<bool> moving = map_.moveNextTo(id, targetId, after);
     moved = co_await moving;
   } catch (...) {
     failure = std::current_exception();
@@ -376,11 +370,7 @@ Task<void> MindMapActions::moveIdeaNextTo(std::string id, std::string targetId, 
     reportFailure(failure);
     co_return;
   }
-  reportMove(moved, "Moved “" + text + "”.");
-}
-
-void MindMapActions::reportMove(bool moved, const std::string& text) {
-  if (!moved) return;
+  if (!moved) co_return;
   platform::ui::SnackBar bar(text, "Undo", [map = &map_] { platform::detach(map->undoMove()); });
   bar.key = "mm.moved";
   messenger_.show(std::move(bar));

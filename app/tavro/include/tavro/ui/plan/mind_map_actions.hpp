@@ -66,7 +66,8 @@ class MindMapActions {
   platform::Task<void> pickLink(Gtk::Window& parent, std::string id);
   platform::Task<void> pickPinnedNote(Gtk::Window& parent, std::string id);
   std::vector<format::PlanNoteRef> notes() const;
-  void reportMove(bool moved, const std::string& text);
+  // Awaits a move and, once it moved, offers to undo it under `text`.
+  platform::Task<void> reportMove(platform::Task<bool> moving, std::string text);
 
   bloc::MindMapCubit& map_;
   platform::ui::Messenger& messenger_;
