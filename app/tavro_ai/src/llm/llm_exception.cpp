@@ -2,6 +2,8 @@
 
 #include "tavro_ai/llm/chat_types.hpp"
 
+#include <tavro_text/offsets.hpp>
+
 namespace tavro::ai {
 namespace {
 
@@ -9,8 +11,7 @@ namespace {
 // chooses: only its start is kept, cut before a partial UTF-8 sequence.
 std::optional<std::string> detailPrefix(std::optional<std::string> detail) {
   if (!detail || detail->size() <= LlmException::kDetailLimit) return detail;
-  std::size_t end = LlmException::kDetailLimit;
-  while (end > 0 && (static_cast<unsigned char>((*detail)[end]) & 0xC0) == 0x80) --end;
+  const std::size_t end = text::utf8CharacterStart(*detail, LlmException::kDetailLimit);
   return detail->substr(0, end) + "\u2026";
 }
 

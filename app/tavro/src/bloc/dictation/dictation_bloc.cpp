@@ -5,6 +5,7 @@
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/text/word_characters.hpp>
+#include <tavro_text/offsets.hpp>
 #include <tavro_text/utf.hpp>
 #include <tavro_voice_grammar/describe.hpp>
 #include <tavro_voice_grammar/flat_doc.hpp>
@@ -615,10 +616,8 @@ platform::Task<> DictationBloc::onChipAccept() {
 platform::Task<> DictationBloc::noticeNames(std::string utterance) {
   recent_ += " " + utterance;
   if (recent_.size() > dictating::kRecentLimit) {
-    std::size_t cut = recent_.size() - dictating::kRecentLimit;
-    // Never in the middle of a character.
-    while (cut < recent_.size() && (static_cast<unsigned char>(recent_[cut]) & 0xC0) == 0x80) ++cut;
-    recent_.erase(0, cut);
+    // Never in the middle of a character: one the cut falls inside stays whole.
+    recent_.erase(0, text::utf8CharacterStart(recent_, recent_.size() - dictating::kRecentLimit));
   }
   const std::string recent = recent_;
   const std::shared_ptr<bool> closed = closed_;

@@ -45,13 +45,13 @@ JaSentenceTagger::JaSentenceTagger() : punct_set_(punctuation_set()), plain_char
     std::vector<bool> starts(0x10000, false);
     for (const WordTable* table : {&ja_whitelist_table(), &ja_time_word_table()})
         for (const WordTableEntry& entry : table->entries)
-            if (!entry.written.empty() && to_code_points(entry.written).front() < 0x10000)
-                starts[to_code_points(entry.written).front()] = true;
+            if (!entry.written.empty() && first_code_point(entry.written) < 0x10000)
+                starts[first_code_point(entry.written)] = true;
     constexpr std::u32string_view other_starts = U"0123456789半\t\n\r -<\u00A0√〜かマ第";
     for (char32_t c : other_starts)
         starts[c] = true;
     for (char32_t c = 0; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF)
+        if (zezuz::utf8::is_surrogate(c))
             continue;
         if (starts[c] || ja_date_start_char(c) || is_punctuation(c))
             continue;
