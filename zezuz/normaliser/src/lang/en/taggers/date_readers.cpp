@@ -76,6 +76,11 @@ std::optional<std::string> plural_year(const std::array<std::uint8_t, 4>& d)
     if (d[2] == 0)
         if (const auto high = pair_words(d[0], d[1]))
             return plural(*high + " hundred");
+    // "2010s", "2020s": the decades after two thousand, as "twenty ten" names
+    // their first year.
+    if (d[0] >= 2 && d[2] >= 1)
+        if (const auto high = d[1] == 0 ? en_two_digit_words(d[0], 0) : pair_words(d[0], d[1]))
+            return plural(*high + " " + *en_two_digit_words(d[2], 0));
     return std::nullopt;
 }
 

@@ -155,7 +155,8 @@ constexpr std::string_view unit_text =
     "wk\tweek\n"
     "mo\tmonth\n"
     "yr\tyear\n"
-    "svc\tservice\n";
+    "svc\tservice\n"
+    "in\tinch\n";
 
 WordTable build_lowercase_index()
 {
@@ -264,10 +265,17 @@ UnitRecord UnitRecord::unpack(std::uint32_t v)
             static_cast<std::uint16_t>((v >> 20) & 0xFFFu), (v & 4u) != 0};
 }
 
-void en_walk_units(Chars chars, std::size_t pos, const std::function<void(std::size_t, std::uint16_t)>& report)
+void en_walk_units(Chars chars, std::size_t pos, const std::function<void(std::size_t, std::uint16_t)>& given)
 {
     if (pos >= chars.size())
         return;
+    // "in" is a unit only shortened with its full stop ("3 in. long").
+    const auto report = [&](std::size_t end, std::uint16_t entry) {
+        if (end == pos + 2 && (chars[pos] == 'i' || chars[pos] == 'I') && peek(chars, end) != '.' &&
+            unit_keys().at(entry) == CodePoints{'i', 'n'})
+            return;
+        given(end, entry);
+    };
     const WordTable& table = en_unit_table();
     PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
     while (const auto match = word_table_prefix_next(walk))
