@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 12> feminine_endings = {"e",   "ung", "he
                                                                "tät", "ei",  "ik",   "enz",  "anz",    "in"};
 constexpr std::array<std::string_view, 6> nouns_in_e_not_feminine = {"Auge", "Ende", "Gebäude", "Gemüse", "Interesse",
                                                                      "Erbe"};
-// Nouns in "-in" that are not feminine.
+// Nouns in "-in" that are not feminine, and the masculine ones among them.
 constexpr std::array<std::string_view, 6> nouns_in_in_not_feminine = {"Termin", "Benzin", "Magazin", "Wein", "Stein",
                                                                       "Schein"};
 // Common feminine nouns no ending tells.
@@ -20,23 +20,41 @@ constexpr std::array<std::string_view, 34> feminine_nouns = {
     "Frau",  "Stadt", "Zeit",  "Nacht",  "Hand",  "Tür",   "Uhr",    "Welt",    "Mutter", "Tochter", "Schwester", "Zahl",
     "Wahl",  "Milch", "Bank",  "Maus",   "Post",  "Kuh",   "Art",    "Fahrt",   "Arbeit", "Antwort", "Burg",      "Wand",
     "Kraft", "Angst", "Nuss",  "Nummer", "Tafel", "Gabel", "Insel",  "Schüssel", "Kartoffel", "Regel"};
-// Masculine nouns, those in "-e" among them, for "einen" after a
-// preposition of the accusative.
-constexpr std::array<std::string_view, 39> masculine_nouns = {
-    "Tag",    "Monat",   "Abend",  "Morgen", "Moment", "Augenblick", "Hund",   "Mann",      "Freund", "Bruder",
-    "Sohn",   "Vater",   "Euro",   "Cent",   "Dollar", "Meter",      "Kilometer", "Liter",  "Becher", "Löffel",
-    "Brief",  "Apfel",   "Teller", "Schritt", "Junge", "Name",       "Käse",   "Kunde",     "Kollege", "Affe",
-    "Hase",   "Löwe",    "Neffe",  "Gedanke", "Glaube", "Buchstabe", "Friede", "Bote",      "Zeuge"};
+// Masculine nouns, those in "-e" and "-in" among them, for "einen" in the
+// accusative; a compound takes its last part's gender ("Bleistift").
+constexpr auto masculine_nouns = std::to_array<std::string_view>({
+    "Tag",     "Monat",   "Abend",    "Morgen",   "Moment",  "Augenblick", "Hund",    "Mann",     "Freund",
+    "Bruder",  "Sohn",    "Vater",    "Euro",     "Cent",    "Dollar",     "Meter",   "Kilometer", "Liter",
+    "Becher",  "Löffel",  "Brief",    "Apfel",    "Teller",  "Schritt",    "Junge",   "Name",     "Käse",
+    "Kunde",   "Kollege", "Affe",     "Hase",     "Löwe",    "Neffe",      "Gedanke", "Glaube",   "Buchstabe",
+    "Friede",  "Bote",    "Zeuge",    "Termin",   "Wein",    "Stein",      "Schein",  "Stift",    "Tisch",
+    "Stuhl",   "Sessel",  "Schrank",  "Baum",     "Ball",    "Wagen",      "Zug",     "Bus",      "Schlüssel",
+    "Koffer",  "Computer", "Rechner", "Drucker",  "Fehler",  "Lehrer",     "Schüler", "Arzt",     "Kuchen",
+    "Kaffee",  "Tee",     "Platz",    "Preis",    "Punkt",   "Satz",       "Text",    "Film",     "Vogel",
+    "Fisch",   "Kopf",    "Fuß",      "Finger",   "Zahn",    "Ring",       "Hut",     "Mantel",   "Rock",
+    "Schuh",   "Pullover", "Gast",    "Nachbar",  "Kuss",    "Plan",       "Weg",     "Berg",     "Fluss",
+    "Garten",  "Raum",    "Laden",    "Markt",   "Job",        "Beruf",   "Kurs",     "Test",
+    "Versuch", "Vertrag", "Bericht",  "Artikel",  "Anruf",   "Tipp",       "Witz",    "Traum",    "Wunsch",
+    "Sieg",    "Titel",   "Topf",     "Eimer",    "Korb",    "Sack",       "Knopf",   "Nagel",    "Hammer",
+    "Teppich", "Spiegel", "Zettel",   "Ordner",   "Kalender", "Laptop",    "Motor",   "Reifen",   "Koch",
+    "Fahrer",  "Spieler", "Elefant",  "Student", "Salat", "Schirm", "Turm", "Keks", "Pass", "Ausweis", "Schal", "Gürtel"});
+// Endings of masculine nouns ("Schmetterling", "Käfig", "Friseur",
+// "Polizist").
+constexpr auto masculine_endings = std::to_array<std::string_view>({"ling", "ismus", "ig", "eur", "ist"});
 
 // Prepositions of the dative and of the accusative, lower case.
 constexpr std::array<std::string_view, 10> dative_prepositions = {"mit", "nach", "seit", "von", "zu",
                                                                    "aus", "bei",  "vor",  "in",  "binnen"};
 constexpr std::array<std::string_view, 5> accusative_prepositions = {"für", "um", "ohne", "gegen", "durch"};
 // Verbs whose object right after them is in the accusative ("hat einen Hund").
-constexpr std::array<std::string_view, 30> accusative_verbs = {
-    "hat",    "habe",   "haben", "hast",   "habt",   "hatte",  "hatten", "gibt",   "gab",   "brauche",
-    "braucht", "brauchen", "kaufte", "kauft", "kaufe", "kaufen", "sah",   "sehe",   "sieht", "nimmt",
-    "nahm",   "möchte", "will",  "suche",  "sucht",  "fand",   "findet", "kostet", "kostete", "kosten"};
+constexpr auto accusative_verbs = std::to_array<std::string_view>({
+    "hat",     "habe",     "haben",    "hast",    "habt",    "hatte",    "hatten",   "gibt",      "gab",
+    "brauche", "braucht",  "brauchen", "kaufte",  "kauft",   "kaufe",    "kaufen",   "sah",       "sehe",
+    "sieht",   "nimmt",    "nahm",     "möchte",  "will",    "suche",    "sucht",    "fand",      "findet",
+    "kostet",  "kostete",  "kosten",   "nehme",   "nehmen",  "nahmen",   "suchen",   "suchte",    "finde",
+    "finden",  "bekam",    "bekommt",  "bekomme", "bestellt", "bestelle", "bestellte", "schreibt", "schreibe",
+    "schrieb", "kennt",    "kenne",    "trinkt",  "trinke",  "isst",     "esse",     "aß",        "bringt",
+    "bringe",  "brachte",  "schickt",  "schickte", "bauen",  "baut",     "baute",    "wollen"});
 
 template <std::size_t N>
 bool ends_with_listed(const std::array<std::string_view, N>& endings, std::string_view word)
@@ -74,7 +92,7 @@ NounGender gender_of(std::string_view noun)
 {
     if (names_one_of(feminine_nouns, noun))
         return NounGender::feminine;
-    if (names_one_of(masculine_nouns, noun))
+    if (names_one_of(masculine_nouns, noun) || (noun.size() > 5 && ends_with_listed(masculine_endings, noun)))
         return NounGender::masculine;
     if (names_one_of(nouns_in_e_not_feminine, noun) || names_one_of(nouns_in_in_not_feminine, noun))
         return NounGender::neuter;
