@@ -162,8 +162,13 @@ class Decoder {
     if (!group.word) return false;
     const std::string_view word = *group.word;
     if (word == "upr") return true;
-    return (group.starred || vocabulary::isSkippedDestination(word)) && !vocabulary::objectDestination(word) &&
+    return (isSkippedStar(group) || vocabulary::isSkippedDestination(word)) && !vocabulary::objectDestination(word) &&
            word != "field";
+  }
+
+  // A starred group the reader does not read.
+  static bool isSkippedStar(const GroupWord& group) {
+    return group.starred && !(group.word && vocabulary::isReadWhenStarred(*group.word));
   }
 
   void applyHeaderWord(const RtfToken& token) {
@@ -324,7 +329,7 @@ class Decoder {
       }
       return close + 1;
     }
-    if (group.starred || (group.word && vocabulary::isSkippedDestination(word))) return close + 1;
+    if (isSkippedStar(group) || (group.word && vocabulary::isSkippedDestination(word))) return close + 1;
     const bool shared = atDepthLimit();
     enterGroup(kind);
     if (group.word && vocabulary::isListMarker(word) && kind == FrameKind::body && !shared) {

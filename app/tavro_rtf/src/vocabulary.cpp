@@ -25,14 +25,16 @@ constexpr std::array<std::string_view, 48> kHeaderWords = {
 };
 
 // A list item's marker ("listtext", "pntext") is read as text: see isListMarker.
-constexpr std::array<std::string_view, 53> kSkippedDestinations = {
+// "nonesttables" holds a nested table's text again, flattened for readers that
+// cannot nest tables; the nested cells themselves are read.
+constexpr std::array<std::string_view, 54> kSkippedDestinations = {
     "fonttbl"sv, "colortbl"sv, "stylesheet"sv, "info"sv, "listtable"sv, "listoverridetable"sv, "pntxta"sv, "pntxtb"sv, "revtbl"sv, "rsidtbl"sv, "generator"sv, "xmlnstbl"sv, "header"sv,
     "headerl"sv, "headerr"sv, "headerf"sv, "footer"sv, "footerl"sv, "footerr"sv, "footerf"sv, "ftnsep"sv,
     "ftnsepc"sv, "ftncn"sv, "aftnsep"sv, "aftnsepc"sv, "aftncn"sv, "xe"sv, "tc"sv, "txe"sv, "private"sv,
     "nonshppict"sv, "bkmkstart"sv, "bkmkend"sv, "atnid"sv, "atnauthor"sv, "atntime"sv, "atnicn"sv,
     "atnref"sv, "themedata"sv, "colorschememapping"sv, "latentstyles"sv, "datastore"sv, "pgdsctbl"sv,
     "expandedcolortbl"sv, "fldinst"sv, "listname"sv, "pict"sv, "object"sv, "shp"sv, "shpgrp"sv,
-    "footnote"sv, "upr"sv, "field"sv,
+    "footnote"sv, "upr"sv, "field"sv, "nonesttables"sv,
 };
 
 constexpr std::array<std::pair<std::string_view, AtomKind>, 8> kObjectDestinations = {{
@@ -85,6 +87,8 @@ bool isHeaderWord(std::string_view word) { return contains(kHeaderWords, word); 
 bool isSkippedDestination(std::string_view word) { return contains(kSkippedDestinations, word); }
 
 bool isListMarker(std::string_view word) { return word == "listtext" || word == "pntext"; }
+
+bool isReadWhenStarred(std::string_view word) { return isListMarker(word) || word == "nesttableprops"; }
 
 std::optional<AtomKind> objectDestination(std::string_view word) {
   const auto it = findPair(kObjectDestinations, word);

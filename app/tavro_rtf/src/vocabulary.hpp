@@ -14,6 +14,10 @@ bool isHeaderWord(std::string_view word);
 bool isSkippedDestination(std::string_view word);
 // The group that spells a list item's bullet or number, as the writer drew it.
 bool isListMarker(std::string_view word);
+// Starred groups read all the same, since their text is the document's: a
+// list item's marker, which some writers star, and a nested table's row,
+// which some writers write whole inside its properties.
+bool isReadWhenStarred(std::string_view word);
 // Groups that become one placeholder unit of the given kind.
 std::optional<AtomKind> objectDestination(std::string_view word);
 std::optional<char16_t> specialCharacter(std::string_view word);

@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "Arial};}}\\pard{\\listtext\\f3 \\'b7\\tab}A\\par {\\listtext\\f10 \\'a7\\tab}B\\par "
                    "{\\pntext\\f3\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'b7}}C\\par {\\f3 \\'61}}",
                    {"\u2022 A", "\u25aa B", "\u2022 C", "\u03b1"}, std::nullopt},
+        // Some writers star the marker group, as if it could be left out;
+        // it is the only place the item's bullet or number is spelled.
+        DecodeCase{"StarredMarkersStayAsText",
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Segoe UI;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset2 "
+                   "Wingdings;}}\\pard{\\*\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}A\\par "
+                   "{\\*\\listtext\\f0 2.\\tab}B\\par { \\*\\pntext\\f2\\'a7\\tab}C\\par "
+                   "{\\*\\listtext{\\b (d)}\\tab}D}",
+                   {"\u2022 A", "2. B", "\u25aa C", "(d) D"}, std::nullopt},
+        DecodeCase{"StarredMarkerBeforeTheFirstText",
+                   "{\\rtf1\\ansi\\uc1{\\*\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}First\\par}",
+                   {"1. First", ""}, std::nullopt},
         DecodeCase{"FootnoteIsAnObject", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6obj:0\u27e7y"}, std::nullopt},
         DecodeCase{"TextAfterClose", "{\\rtf1 x}}", {"x"}, "There is RTF after the document closes."},
         DecodeCase{"NeverClosed", "{\\rtf1 x", {"x"}, "The document group is never closed."},
@@ -87,6 +98,107 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NotRtf", "hello", {""}, "The file is not RTF."},
         DecodeCase{"EmptyInput", "", {""}, "The file is not RTF."},
         DecodeCase{"RtfWordMustComeSecond", "{\\ansi\\rtf1 x}", {""}, "The file is not RTF."}),
+    [](const auto& info) { return info.param.name; });
+
+// Tables inside table cells, in the shapes writers give them. Every cell's
+// text is read once, in reading order; rows and their properties add none.
+struct NestedTableCase {
+  const char* name;
+  std::string rtf;
+  std::vector<std::string> texts;  // the paragraphs that hold text
+};
+
+std::vector<std::string> textsOf(const RtfDocument& document) {
+  std::vector<std::string> texts;
+  for (const RtfParagraph& paragraph : document.paragraphs()) {
+    if (paragraph.text().find_first_not_of(u" \t") != std::u16string::npos) texts.push_back(toUtf8(paragraph.text()));
+  }
+  return texts;
+}
+
+const std::string kHead = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}";
+const std::string kOuterRow = "\\trowd\\irow0\\irowband0\\lastrow\\ltrrow\\trgaph108\\trleft-108\\cellx4000\\cellx8000";
+const std::string kInnerRow = "\\trowd\\irow0\\irowband0\\lastrow\\ltrrow\\trgaph108\\trleft0\\cellx2000\\cellx4000";
+// How Word ends an inner row: its properties, then a copy for readers that
+// cannot nest tables.
+const std::string kInnerRowEnd = "{\\*\\nesttableprops" + kInnerRow + "\\nestrow}{\\nonesttables\\par }";
+const std::string kNames =
+    "\\pard\\intbl\\itap2 {\\insrsid1 Alice Smith}{\\insrsid1 \\nestcell }"
+    "\\pard\\intbl\\itap2 {\\insrsid1 Bob Jones\\nestcell }";
+const std::string kOuterEnd = "\\pard\\intbl\\itap1 {Right\\cell }\\pard\\intbl\\itap1 {" + kOuterRow + "\\row }";
+
+class NestedTables : public ::testing::TestWithParam<NestedTableCase> {};
+
+TEST_P(NestedTables, KeepEveryCellInReadingOrder) {
+  const auto document = RtfDocument::parse(GetParam().rtf);
+  EXPECT_FALSE(document->refusal().has_value()) << document->refusal()->toString();
+  EXPECT_EQ(textsOf(*document), GetParam().texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NestedTables,
+    ::testing::Values(
+        NestedTableCase{"InnerTableFirstInTheCell",
+                        kHead + kOuterRow + kNames + "\\pard\\intbl\\itap2 {" + kInnerRowEnd +
+                            "}\\pard\\intbl\\itap1 {\\cell }" + kOuterEnd + "\\pard After.\\par}",
+                        {"Alice Smith", "Bob Jones", "Right", "After."}},
+        NestedTableCase{"TextBeforeAndAfterInTheSameCell",
+                        kHead + kOuterRow + "\\pard\\intbl\\itap1 {Cast:\\par }" + kNames + "\\pard\\intbl\\itap2 " +
+                            kInnerRowEnd + "\\pard\\intbl\\itap1 {and more\\cell }" + kOuterEnd + "}",
+                        {"Cast:", "Alice Smith", "Bob Jones", "and more", "Right"}},
+        NestedTableCase{"ThreeLevels",
+                        kHead + kOuterRow +
+                            "\\pard\\intbl\\itap3 Alice Smith\\nestcell\\pard\\intbl\\itap3 Bob Jones\\nestcell" +
+                            "\\pard\\intbl\\itap3 "
+                            "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}" +
+                            "\\pard\\intbl\\itap2 Carol Reed\\nestcell\\pard\\intbl\\itap2 " + kInnerRowEnd +
+                            "\\pard\\intbl\\itap1\\cell" + kOuterEnd + "}",
+                        {"Alice Smith", "Bob Jones", "Carol Reed", "Right"}},
+        NestedTableCase{"CellEndsInsideNestedGroups",
+                        kHead + kOuterRow +
+                            "\\pard\\intbl\\itap2 {\\b {Alice Smith\\nestcell}{Bob \\i Jones\\nestcell}}" +
+                            kInnerRowEnd + "{\\pard\\intbl\\itap1\\cell}" + kOuterEnd + "}",
+                        {"Alice Smith", "Bob Jones", "Right"}},
+        NestedTableCase{
+            "NoSpaceAfterTheNestingLevel",
+            kHead + kOuterRow + "\\pard\\intbl\\itap2Alice Smith\\nestcell\\pard\\intbl\\itap2Bob Jones\\nestcell" +
+                "\\pard\\intbl\\itap2" + kInnerRowEnd + "\\pard\\intbl\\itap1\\cell\\pard\\intbl\\itap1Right\\cell" +
+                "\\pard\\intbl\\itap1{" + kOuterRow + "\\row}}",
+            {"Alice Smith", "Bob Jones", "Right"}},
+        NestedTableCase{"RowPropertiesInRepeatedGroups",
+                        kHead + "{" + kOuterRow + "}{" + kOuterRow + "}" + kNames + kInnerRowEnd + kInnerRowEnd +
+                            "\\pard\\intbl\\itap1\\cell Right\\cell{" + kOuterRow + "\\row}{" + kOuterRow + "\\row}}",
+                        {"Alice Smith", "Bob Jones", "Right"}},
+        // A writer that puts the whole inner row, cells and all, inside the
+        // row's properties.
+        NestedTableCase{
+            "CellTextInsideTheRowProperties",
+            kHead + kOuterRow + "\\pard\\intbl Cast\\par{\\*\\nesttableprops" + kInnerRow +
+                "\\pard\\intbl\\itap2 Alice Smith\\intbl \\itap2 \\nestcell \\pard\\intbl\\itap2 Bob Jones\\intbl "
+                "\\itap2 \\nestcell \\pard \\intbl \\itap2 \\nestrow \\pard}\\intbl \\cell \\pard\\intbl Right\\cell "
+                "\\row\\pard After.\\par}",
+            {"Cast", "Alice Smith", "Bob Jones", "Right", "After."}},
+        NestedTableCase{
+            "RowPropertiesBeforeTheFirstText",
+            kHead + kOuterRow + "{\\*\\nesttableprops" + kInnerRow +
+                "\\pard\\intbl\\itap2 Alice Smith\\nestcell Bob Jones\\nestcell\\nestrow}\\intbl\\cell\\row}",
+            {"Alice Smith", "Bob Jones"}},
+        // The flattened copy for readers that cannot nest tables is not
+        // read a second time.
+        NestedTableCase{
+            "FlattenedCopyWithTheNames",
+            kHead + kOuterRow + kNames +
+                "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables Alice Smith\\tab Bob "
+                "Jones\\par}\\pard\\intbl\\itap1\\cell" +
+                kOuterEnd + "}",
+            {"Alice Smith", "Bob Jones", "Right"}},
+        NestedTableCase{
+            "CocoaRowWithoutProperties",
+            kHead + "\\itap1\\trowd \\trgaph108\\trleft-108 \\gaph\\cellx4320\n\\pard\\intbl\\itap1\\pardeftab720"
+                    "\n\\cf0 Cast\\cell \n\n\\itap2\\trowd \\trgaph108\\trleft-108 \\gaph\\cellx2160\n"
+                    "\\pard\\intbl\\itap2\\pardeftab720\n\\cf0 Alice Smith\\nestcell \n\\pard\\intbl\\itap2\\nestcell "
+                    "\\nestrow\n\\pard\\intbl\\itap1\\pardeftab720\n\\cf0 Bob Jones\\cell \\lastrow\\row}",
+            {"Cast", "Alice Smith", "Bob Jones"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DecodeRanges, UnicodeUnitCoversItsFallback) {

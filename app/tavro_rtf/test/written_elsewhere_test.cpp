@@ -42,6 +42,15 @@ const WrittenCase kCases[] = {
     // it: the inner cells' text stays, in reading order.
     fromFixture("WordNestedTable", "word-nested-table", "Outer cell\nInner one\nInner two\nAfter."),
     fromFixture("CocoaNestedTable", "cocoa-nested-table", "Outer words\nInner words\nAfter."),
+    // A writer that puts a nested row whole, cells and all, inside the row's
+    // properties, which a reader that skips them loses.
+    fromFixture("NestedTableInRowProperties", "nested-table-in-row-properties",
+                "Cast list.\nPlayers\nMargaret Ellison\nThomas Whitcombe\nNotes\nEnd."),
+    // List markers: older Word's paragraph numbers in Symbol and Wingdings,
+    // and markers in starred groups, as some writers star them.
+    fromFixture("Word95PnTextBullets", "word95-pntext-bullets", "• Anna\n• Bertram\n▪ Clara\n1. Dieter\nDone."),
+    fromFixture("StarredListMarkers", "starred-list-markers",
+                "• Pack the tent\n• Buy the stove\n1. Leave at six\n2. Drive north\nDone."),
     fromBytes("UnknownWordBeforeFontTable",
               "{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset238 Calibri;}}\\f0 \\'c8esk\\'e1}",
               "Česká"),
