@@ -4,9 +4,10 @@
 namespace tavro::normaliser::fr {
 namespace {
 
-bool digit_or_small_l(char32_t c)
+// "le", "les" and, beginning a sentence, "Le" before a day.
+bool digit_or_l(char32_t c)
 {
-    return is_ascii_digit(c) || c == 'l';
+    return is_ascii_digit(c) || c == 'l' || c == 'L';
 }
 
 bool digit_or_minus(char32_t c)
@@ -38,7 +39,7 @@ FrenchTaggerGroup::FrenchTaggerGroup(const std::array<const Tagger*, fr_sub_tagg
     : TaggerGroup(
           {
               {members[0], false, nullptr},
-              {members[1], false, digit_or_small_l},
+              {members[1], false, digit_or_l},
               {members[2], false, digit_or_sign},
               {members[3], false, digit_or_minus},
               {members[4], false, is_ascii_digit},

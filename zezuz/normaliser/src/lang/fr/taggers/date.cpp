@@ -18,7 +18,8 @@ struct DayForm {
     std::size_t end;
 };
 
-constexpr std::array<std::u32string_view, 3> day_prefixes{U"", U"le ", U"les "};
+// "Le" begins a sentence.
+constexpr std::array<std::u32string_view, 4> day_prefixes{U"", U"le ", U"les ", U"Le "};
 
 std::vector<DayForm> day_forms(Chars chars, std::size_t q)
 {
@@ -50,10 +51,12 @@ public:
     void run(std::size_t p)
     {
         const char32_t first = chars_[p];
-        if (!is_ascii_digit(first) && first != 'l')
+        // A date begins no later than its number's first digit ("32/01" holds
+        // no "2/01").
+        if ((!is_ascii_digit(first) && first != 'l' && first != 'L') || (p > 0 && is_ascii_digit(chars_[p - 1])))
             return;
         const std::vector<DayForm> days = day_forms(chars_, p);
-        if (first == 'l' && days.empty())
+        if (!is_ascii_digit(first) && days.empty())
             return;
         for (const char32_t separator : {U'/', U'.', U'-'})
             for (const DayForm& day : days)
@@ -111,7 +114,8 @@ private:
             return;
         const std::size_t year = month_end + 1;
         for (std::size_t length = 2; length <= 4 && is_ascii_digit(at(year + length - 1)); ++length)
-            add(year + length, [&](std::string& text) {
+            if (!is_ascii_digit(at(year + length)))
+                add(year + length, [&](std::string& text) {
                 day_month(text);
                 text += " year: \"";
                 fr_spell_cardinal(chars_.subspan(year, length), text);
@@ -127,9 +131,11 @@ private:
         const auto& months = fr_month_by_number();
         const char32_t m1 = at(x + 1);
         const char32_t m2 = at(x + 2);
-        if (m1 >= '1' && m1 <= '9' && months[m1 - '0'])
+        // The month is the whole number after the separator ("3/13" is no
+        // "3/1" and a "3").
+        if (m1 >= '1' && m1 <= '9' && months[m1 - '0'] && !is_ascii_digit(m2))
             with_years({day}, *months[m1 - '0'], x + 2, separator);
-        if ((m1 == '0' && m2 >= '1' && m2 <= '9') || (m1 == '1' && m2 >= '0' && m2 <= '2')) {
+        if (((m1 == '0' && m2 >= '1' && m2 <= '9') || (m1 == '1' && m2 >= '0' && m2 <= '2')) && !is_ascii_digit(at(x + 3))) {
             const auto& name = months[(m1 - '0') * 10 + (m2 - '0')];
             if (name)
                 with_years({day}, *name, x + 3, separator);
