@@ -175,13 +175,22 @@ std::optional<DateReading> with_month_word(std::string_view text)
 
 std::optional<DateReading> with_era(std::string_view text)
 {
+    // The era's closing stop may be the sentence's, left after the span
+    // ("в 500 г. до н.э." ends on "н.э").
+    const bool stop_left = text.ends_with("н.э") || text.ends_with("н. э") || text.ends_with("B.C") ||
+                           text.ends_with("B.C.E") || text.ends_with("A.D") || text.ends_with("C.E");
     const char last = text.empty() ? 0 : text.back();
-    if (last != '.' && last != 'C' && last != 'D' && last != 'E')
+    if (last != '.' && last != 'C' && last != 'D' && last != 'E' && !stop_left)
         return std::nullopt;
     for (const TsvRow& row : ru_era_words()) {
-        if (row.size() < 2 || !text.ends_with(row[0]))
+        if (row.size() < 2)
             continue;
-        std::string_view year = ru_trim(text.substr(0, text.size() - row[0].size()));
+        std::string_view key = row[0];
+        if (stop_left && key.ends_with('.'))
+            key.remove_suffix(1);
+        if (!text.ends_with(key))
+            continue;
+        std::string_view year = ru_trim(text.substr(0, text.size() - key.size()));
         bool marked = false;
         for (std::string_view mark : {"г.", "г"})
             if (year.ends_with(mark)) {

@@ -102,11 +102,12 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         if (!state.any_viable())
             break;
         append_utf8(text, chars[f - 1]);
-        // Spans end only at word ends. A year's "г." ending the text ends
-        // its sentence too: the full stop is left to the sentence, after
-        // the span that ends at "г".
-        const bool year_mark_at_end = f == chars.size() && text.ends_with("г.");
-        if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !year_mark_at_end)
+        // Spans end only at word ends. An abbreviation's full stop that
+        // ends the text ("г.", "руб.", "млн.") ends its sentence too: the
+        // stop is left to the sentence, after the span that ends before it.
+        const bool key_stop_at_end =
+            f == chars.size() && f - pos >= 2 && chars[f - 1] == U'.' && is_letter_any_script(chars[f - 2]);
+        if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !key_stop_at_end)
             ask_classes(state, text, f, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})

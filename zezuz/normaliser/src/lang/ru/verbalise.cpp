@@ -7,6 +7,7 @@
 #include "lang/ru/number.h"
 #include "permute.h"
 #include "tag/fields.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -237,13 +238,15 @@ std::string day_in_case(std::string day, DateCase date_case)
     return day;
 }
 
-// "в 1950 году": a year alone after "в" in the prepositional.
+// "в 1950 году": a year alone after "в" in the prepositional, an era after
+// it too ("в пятисотом году до нашей эры").
 std::string year_in_prepositional(const std::string& year)
 {
     for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{"ого года", "ом году"},
                                    std::pair<std::string_view, std::string_view>{"его года", "ем году"}})
-        if (year.ends_with(from))
-            return year.substr(0, year.size() - from.size()) + std::string(to);
+        for (std::string_view era : {"", " до нашей эры", " нашей эры"})
+            if (year.ends_with(std::string(from) + std::string(era)))
+                return year.substr(0, year.size() - from.size() - era.size()) + std::string(to) + std::string(era);
     return year;
 }
 
@@ -314,6 +317,181 @@ std::optional<TokenItems> dates_in_case(const TokenItems& items)
     return out;
 }
 
+// The fields of a tokens { kind } item, or none.
+FieldList* fields_of(FieldList& item, std::string_view kind)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1 ||
+        item[0].children[0].key != kind || item[0].children[0].kind != TokenField::Kind::nested)
+        return nullptr;
+    return &item[0].children[0].children;
+}
+
+// The value of a number word below sixty in the nominative ("двадцать",
+// "две"), or none.
+std::optional<std::uint64_t> small_number_value(std::string_view word)
+{
+    static constexpr std::array<std::pair<std::string_view, std::uint64_t>, 27> words = {{
+        {"ноль", 0},         {"один", 1},        {"одна", 1},        {"одно", 1},          {"два", 2},
+        {"две", 2},          {"три", 3},         {"четыре", 4},      {"пять", 5},          {"шесть", 6},
+        {"семь", 7},         {"восемь", 8},      {"девять", 9},      {"десять", 10},       {"одиннадцать", 11},
+        {"двенадцать", 12},  {"тринадцать", 13}, {"четырнадцать", 14}, {"пятнадцать", 15}, {"шестнадцать", 16},
+        {"семнадцать", 17},  {"восемнадцать", 18}, {"девятнадцать", 19}, {"двадцать", 20}, {"тридцать", 30},
+        {"сорок", 40},       {"пятьдесят", 50},
+    }};
+    for (const auto& [w, v] : words)
+        if (w == word)
+            return v;
+    return std::nullopt;
+}
+
+// A number in words below sixty ("двадцать два") as its value, or none.
+std::optional<std::uint64_t> small_words_value(std::string_view text)
+{
+    std::uint64_t value = 0;
+    bool any = false;
+    for (std::string_view word : split_all(text, ' ')) {
+        const auto v = small_number_value(word);
+        if (!v || (any && (value % 10 != 0 || *v >= 10)))
+            return std::nullopt;
+        value += *v;
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    return value;
+}
+
+// A clock time's words ("двадцать два часа тридцать минут", "половина
+// одиннадцатого") in the genitive ("двадцати двух часов тридцати минут",
+// "половины одиннадцатого"), or none where a word is not a clock's.
+std::optional<std::string> time_in_genitive(std::string_view words)
+{
+    static constexpr std::array<std::string_view, 3> hour_nouns = {"час", "часа", "часов"};
+    static constexpr std::array<std::string_view, 3> minute_nouns = {"минута", "минуты", "минут"};
+    if (words.starts_with("без ")) {
+        // "без пятнадцати минут десять" is 9:45: in the genitive the clock's
+        // own reading, "девяти часов сорока пяти минут".
+        const std::vector<std::string_view> parts = split_all(words, ' ');
+        if (parts.size() < 4 || !is_listed(minute_nouns, parts[parts.size() - 2]))
+            return std::nullopt;
+        const auto hour = small_number_value(parts.back());
+        std::string before;
+        for (std::size_t k = 1; k + 2 < parts.size(); ++k)
+            before += (k > 1 ? " " : "") + std::string(parts[k]);
+        std::uint64_t left = 1;
+        while (left < 30 && ru_cardinal_words(left, true, true) != before)
+            ++left;
+        if (!hour || *hour < 2 || left == 30)
+            return std::nullopt;
+        const std::uint64_t h = *hour - 1;
+        const std::uint64_t m = 60 - left;
+        return ru_cardinal_words(h, false, true) + (ru_agreement_form(h, true) == form_genitive_one ? " часа " : " часов ") +
+               ru_cardinal_words(m, true, true) + (ru_agreement_form(m, true) == form_genitive_one ? " минуты" : " минут");
+    }
+    std::string out;
+    std::string number;
+    const auto add = [&out](std::string_view w) {
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    };
+    for (std::string_view word : split_all(words, ' ')) {
+        const bool hours = is_listed(hour_nouns, word);
+        if (hours || is_listed(minute_nouns, word)) {
+            const auto value = small_words_value(number);
+            if (!value)
+                return std::nullopt;
+            add(ru_cardinal_words(*value, !hours, true));
+            add(ru_agreement_form(*value, true) == form_genitive_one ? (hours ? "часа" : "минуты")
+                                                                       : (hours ? "часов" : "минут"));
+            number.clear();
+        } else if (small_number_value(word)) {
+            if (!number.empty())
+                number += ' ';
+            number += word;
+        } else if (word == "половина" && number.empty()) {
+            add("половины");
+        } else if ((word.ends_with("ого") || word.ends_with("его")) && number.empty()) {
+            add(word);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!number.empty() || out.empty())
+        return std::nullopt;
+    return out;
+}
+
+// Prepositions after which a clock time is in the genitive ("до двадцати
+// двух часов").
+constexpr std::array<std::string_view, 12> genitive_before_time = {"до", "До", "с", "С", "со", "Со",
+                                                                   "от", "От", "после", "После", "около", "Около"};
+// Prepositions of place and topic, after which an ordinal in "-м" is in
+// the prepositional ("во втором"); elsewhere it is the instrumental
+// ("пришёл вторым").
+constexpr std::array<std::string_view, 14> prepositional_before = {"в", "В", "во", "Во", "на", "На", "о",
+                                                                   "О", "об", "Об", "обо", "Обо", "при", "При"};
+
+// The last word of an ordinal in the prepositional ("втором", "третьем")
+// in the instrumental ("вторым", "третьим"), or none.
+std::optional<std::string> ordinal_in_instrumental(std::string_view words)
+{
+    for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{"ьем", "ьим"},
+                                   std::pair<std::string_view, std::string_view>{"ом", "ым"}})
+        if (words.ends_with(from))
+            return std::string(words.substr(0, words.size() - from.size())) + std::string(to);
+    return std::nullopt;
+}
+
+bool has_day(const TokenItems& items, std::size_t i)
+{
+    FieldList probe = items[i];
+    const FieldList* fields = fields_of(probe, "date");
+    return fields != nullptr && first_named(*fields, "day") != nullptr;
+}
+
+// Times, ordinals and days in the case their preposition wants: a clock
+// time in the genitive after "до", "с" and the like; an ordinal in "-м" in
+// the instrumental unless a preposition of place comes before it; the bare
+// first day of "с 1 по 10 марта" as the day in the genitive ("с первого по
+// десятое марта").
+std::optional<TokenItems> readings_in_case(const TokenItems& items)
+{
+    std::optional<TokenItems> out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view before = i > 0 ? ru_name_of(items[i - 1]) : std::string_view();
+        FieldList probe = items[i];
+        std::optional<std::string> spoken;
+        TokenField* field = nullptr;
+        if (FieldList* time = fields_of(probe, "time"); time != nullptr && time->size() == 1 &&
+                                                         is_listed(genitive_before_time, before)) {
+            field = &(*time)[0];
+            if (field->key == "hours" && field->kind == TokenField::Kind::text)
+                spoken = time_in_genitive(field->value);
+        } else if (FieldList* ordinal = fields_of(probe, "ordinal"); ordinal != nullptr && ordinal->size() == 1 &&
+                                                                     !is_listed(prepositional_before, before)) {
+            field = &(*ordinal)[0];
+            if (field->key == "integer" && field->kind == TokenField::Kind::text)
+                spoken = ordinal_in_instrumental(field->value);
+        } else if (FieldList* cardinal = fields_of(probe, "cardinal");
+                   cardinal != nullptr && cardinal->size() == 1 && (before == "с" || before == "С") &&
+                   i + 2 < items.size() && (ru_name_of(items[i + 1]) == "по" || ru_name_of(items[i + 1]) == "до") &&
+                   has_day(items, i + 2)) {
+            field = &(*cardinal)[0];
+            if (field->key == "integer" && field->kind == TokenField::Kind::text)
+                if (const auto day = small_words_value(field->value); day && *day >= 1 && *day <= 31)
+                    spoken = ru_ordinal_words(*day, 4);
+        }
+        if (!spoken)
+            continue;
+        field->value = std::move(*spoken);
+        if (!out)
+            out = items;
+        (*out)[i] = std::move(probe);
+    }
+    return out;
+}
+
 } // namespace
 
 // "5 руб., дешево": the full stop of an abbreviation a reading took
@@ -338,7 +516,8 @@ std::optional<TokenItems> stops_after_readings(const TokenItems& items)
 std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
 {
     const std::optional<TokenItems> stops = stops_after_readings(items);
-    const TokenItems& marked = stops ? *stops : items;
+    const std::optional<TokenItems> cased = readings_in_case(stops ? *stops : items);
+    const TokenItems& marked = cased ? *cased : stops ? *stops : items;
     if (const std::optional<TokenItems> in_case = dates_in_case(marked))
         return verbalize_with_counted_nouns(*in_case, ru_counted_form, ru_verbalize_items);
     return verbalize_with_counted_nouns(marked, ru_counted_form, ru_verbalize_items);
