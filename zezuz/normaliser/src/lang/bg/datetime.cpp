@@ -239,8 +239,16 @@ BgReadings bg_date_readers(std::string_view span)
     if (suffix_removed)
         if (auto year = year_words(text))
             readings.push_back({*year + " година", 0.98});
-    if (bg_has_dash(span))
-        bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
+    // "1990-1995 г." and "1990-1995 гг." are years, not grams: the range
+    // ends in "година" or "години".
+    const bool years_mark = span.ends_with("гг.");
+    const std::string_view range =
+        years_mark ? drop_one_trailing_space(span.substr(0, span.size() - std::string_view("гг.").size()))
+        : suffix_removed ? text
+                         : span;
+    const std::string_view year_noun = years_mark ? " години" : suffix_removed ? " година" : "";
+    if (bg_has_dash(range))
+        bg_for_each_dash(range, [&readings, year_noun](std::string_view before, std::string_view after) {
         // A range of years starts with a year of three or four digits:
         // "5-10" counts, "1990-1995" is years.
         if (std::count_if(before.begin(), before.end(), [](char c) { return c >= '0' && c <= '9'; }) < 3)
@@ -248,7 +256,7 @@ BgReadings bg_date_readers(std::string_view span)
         auto from = year_words(drop_one_trailing_space(before));
         auto to = from ? year_words(drop_one_leading_space(after)) : std::nullopt;
         if (to)
-            readings.push_back({*from + " до " + *to, 0.99});
+            readings.push_back({*from + " до " + *to + std::string(year_noun), 0.99});
     });
     // Every era form after a year ends in a letter or a full stop; the
     // ones before a year begin with "A".

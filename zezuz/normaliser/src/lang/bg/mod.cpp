@@ -281,6 +281,64 @@ std::string utf8_of(std::span<const char32_t> chars)
     return text;
 }
 
+// The word after a number's span, past one space: the letters up to the
+// next boundary, or empty.
+std::string word_after(std::span<const char32_t> chars, std::size_t end)
+{
+    std::string word;
+    if (end >= chars.size() || !is_span_white(chars[end]))
+        return word;
+    for (std::size_t at = end + 1; at < chars.size() && !bg_is_boundary(chars[at]); ++at) {
+        if (!bg_is_letter(chars[at]))
+            return {};
+        append_utf8(word, chars[at]);
+    }
+    return word;
+}
+
+// Whether a written number is digits and the signs of a plain number or a
+// range of them.
+bool plain_number_or_range(std::span<const char32_t> written)
+{
+    static constexpr std::u32string_view signs = U" \u00A0-~\u2013\u2014\u2212";
+    return std::all_of(written.begin(), written.end(), [](char32_t c) {
+        return is_ascii_digit(c) || signs.find(c) != std::u32string_view::npos;
+    });
+}
+
+// The words of a cardinal with its "one" and "two" in the gender of the noun
+// after it; none where they stay.
+std::optional<std::string> agreed_cardinal(std::span<const char32_t> chars, std::size_t end, std::string_view words)
+{
+    const std::string noun = word_after(chars, end);
+    if (noun.empty())
+        return std::nullopt;
+    const std::optional<BgGender> gender = bg_counted_noun_gender(noun, words == "едно");
+    if (!gender || *gender == BgGender::neuter)
+        return std::nullopt;
+    std::string agreed = bg_number_words_in_gender(words, *gender);
+    if (agreed == words)
+        return std::nullopt;
+    return agreed;
+}
+
+// A range proposed with its words in the gender of the noun after it:
+// "две до три" before "дни" is "два до три".
+void agree_ranges(std::span<const char32_t> chars, std::size_t start, std::size_t from, std::vector<SpanCandidate>& out)
+{
+    constexpr std::string_view head = "name: \"";
+    for (std::size_t i = from; i < out.size(); ++i) {
+        SpanCandidate& candidate = out[i];
+        const std::string_view text = candidate.text;
+        if (candidate.rank != bg_kind::cardinal || !text.starts_with(head) || !text.ends_with('"') ||
+            text.find("до") == std::string_view::npos || !plain_number_or_range(chars.subspan(start, candidate.end - start)))
+            continue;
+        const std::string words = nbsp_to_space(text.substr(head.size(), text.size() - head.size() - 1));
+        if (const auto agreed = agreed_cardinal(chars, candidate.end, words))
+            candidate.text = bg_words_token(*agreed);
+    }
+}
+
 LanguageDescription describe_bg()
 {
     LanguageDescription bg("bg", {4, 0}, bg_verbalize_token);
@@ -324,8 +382,11 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             long_word(chars, end, out);
             return;
         }
-        if (end == chars.size() || bg_is_boundary(chars[end]))
+        if (end == chars.size() || bg_is_boundary(chars[end])) {
+            const std::size_t from = out.size();
             run_readers(span, state, static_cast<std::uint32_t>(end), out);
+            agree_ranges(chars, pos, from, out);
+        }
     }
 }
 
@@ -341,8 +402,12 @@ void BgTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     auto buffer = call_scratch<BgSpanBuffer>();
     buffer->text = utf8_of(written);
     std::optional<std::string> words;
-    if (candidate.rank == bg_kind::cardinal)
+    if (candidate.rank == bg_kind::cardinal) {
         words = bg_cardinal_render(buffer->text);
+        if (words && plain_number_or_range(written))
+            if (auto agreed = agreed_cardinal(chars, candidate.end, *words))
+                words = std::move(agreed);
+    }
     else if (candidate.rank == bg_kind::money)
         words = bg_money_render(buffer->text);
     else if (candidate.rank == bg_kind::measure)

@@ -32,4 +32,12 @@ bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_all
 // The words of a lazy cardinal candidate; none leaves it empty.
 std::optional<std::string> bg_cardinal_render(std::string_view span);
 
+// The gender the noun after a number asks of its "one" and "two" ("една
+// котка", "двадесет и една котки", "два дни"); singular where the number is
+// one alone. None for a word that counts nothing ("от", a Latin word).
+std::optional<BgGender> bg_counted_noun_gender(std::string_view noun, bool singular);
+// The words with the "едно" or "две" that ends each number (at the end or
+// before "до") in the gender ("две до три" is "два до три" before "дни").
+std::string bg_number_words_in_gender(std::string_view words, BgGender gender);
+
 } // namespace tavro::normaliser::bg
