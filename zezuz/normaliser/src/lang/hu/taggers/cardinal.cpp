@@ -37,6 +37,26 @@ bool before_until_noun(std::span<const char32_t> chars, std::size_t at)
     return end - at - 1 >= 4 && chars[end - 2] == 'i' && chars[end - 1] == 'g';
 }
 
+// Whether the word after the space at `at` starts with a small letter: a
+// noun or adjective the range counts ("3-4 napon belül", "5-6 éves").
+bool before_counted_word(std::span<const char32_t> chars, std::size_t at)
+{
+    if (at + 1 >= chars.size() || chars[at] != ' ')
+        return false;
+    const char32_t c = chars[at + 1];
+    static constexpr std::u32string_view accented = U"áéíóöőúüű";
+    return (c >= 'a' && c <= 'z') || accented.find(c) != std::u32string_view::npos;
+}
+
+// Whether the word after the space at `at` is word.
+bool next_word_is(std::span<const char32_t> chars, std::size_t at, std::u32string_view word)
+{
+    if (at + 1 + word.size() > chars.size() || chars[at] != ' ' ||
+        std::u32string_view(chars.data() + at + 1, word.size()) != word)
+        return false;
+    return at + 1 + word.size() == chars.size() || !is_hu_letter(chars[at + 1 + word.size()]);
+}
+
 // "két" for a number that ends in "kettő", before a noun ("két-három napig").
 std::string before_noun(std::string words)
 {
@@ -86,7 +106,20 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
             ++t;
         for (const NumberReading& second : read_number(chars, t))
             sink.emit(second.end, w + number_adjustment(second.value), range, [&] {
-                if (!negative && !second_negative && before_until_noun(chars, second.end))
+                // Before what it counts a range is two numbers, as before a
+                // noun in "-ig"; years and other large numbers keep "-tól
+                // -ig".
+                const bool counted =
+                    before_until_noun(chars, second.end) ||
+                    (r.value < 1000 && second.value < 1000 && before_counted_word(chars, second.end));
+                // "9-17 óráig" is a clock's range: "kilenctől tizenhét
+                // óráig"; "3-4 óráig", a few hours apart, lasts three or
+                // four hours.
+                const bool few_hours = r.value < second.value && second.value - r.value <= 2 && second.value <= 8;
+                if (!negative && !second_negative && next_word_is(chars, second.end, U"óráig") && !few_hours)
+                    return "cardinal { integer: \"" + from_form(number_words(r.value, true)) + " " +
+                           number_words(second.value) + "\" }";
+                if (!negative && !second_negative && counted)
                     return "cardinal { integer: \"" + before_noun(number_words(r.value)) + "-" +
                            number_words(second.value) + "\" }";
                 return "cardinal { integer: \"" + range_words(negative, r.value, second_negative, second.value) +

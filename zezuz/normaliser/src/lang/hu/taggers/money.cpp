@@ -195,21 +195,35 @@ std::string amount_fields(const Amount& a)
 
 bool is_letter_of_scale(char32_t c) { return c == 'B' || c == 'K' || c == 'M' || c == 'k'; }
 
+// Whether the "." at sep starts a group of three digits in an amount
+// written before its currency ("2.000 Ft", "1.500 Ft"): a thousands
+// separator there, never a decimal point ("$5.125" after its sign may be).
+bool thousands_point(std::span<const char32_t> chars, std::size_t sep, bool amount_first)
+{
+    if (!amount_first || sep >= chars.size() || chars[sep] != '.' || sep + 4 > chars.size())
+        return false;
+    for (std::size_t i = sep + 1; i < sep + 4; ++i)
+        if (!is_ascii_digit(chars[i]))
+            return false;
+    return sep + 4 == chars.size() || !is_ascii_digit(chars[sep + 4]);
+}
+
 // A reading, and the same reading over the zeros that follow it after ","
 // or "." ("5,00" reads as five).
 template <class Visit>
 void with_trailing_zeros(std::span<const char32_t> chars, std::size_t end, const Amount& amount, std::int64_t adjustment,
-                         std::int32_t kind, Visit&& visit)
+                         std::int32_t kind, bool amount_first, Visit&& visit)
 {
     visit(end, amount, adjustment, kind);
-    if (end < chars.size() && (chars[end] == ',' || chars[end] == '.'))
+    if (end < chars.size() && (chars[end] == ',' || chars[end] == '.') && !thousands_point(chars, end, amount_first))
         for (std::size_t z = end + 1; z < chars.size() && chars[z] == '0'; ++z)
             visit(z + 1, amount, adjustment, kind);
 }
 
 // The ranges whose first bound is the reading r ("5-10", "5–-3").
 template <class Visit>
-void ranges_from(std::span<const char32_t> chars, const NumberReading& r, bool first_negative, Visit&& visit)
+void ranges_from(std::span<const char32_t> chars, const NumberReading& r, bool first_negative, bool amount_first,
+                 Visit&& visit)
 {
     if (r.end >= chars.size() || !is_dash(chars[r.end]))
         return;
@@ -223,7 +237,7 @@ void ranges_from(std::span<const char32_t> chars, const NumberReading& r, bool f
         range.second = second.value;
         range.second_negative = second_negative;
         with_trailing_zeros(chars, second.end, range, number_adjustment(r.value) + number_adjustment(second.value),
-                            range_kind, visit);
+                            range_kind, amount_first, visit);
     }
 }
 
@@ -309,7 +323,7 @@ std::optional<DecimalReading> fraction_reading(std::span<const char32_t> chars, 
 
 // Every amount at a: its end, weight adjustment and kind.
 template <class Visit>
-void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
+void amounts(std::span<const char32_t> chars, std::size_t a, bool amount_first, Visit&& visit)
 {
     if (a >= chars.size())
         return;
@@ -317,8 +331,8 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
     for (const NumberReading& r : readings) {
         const std::size_t e = r.end;
         const std::int64_t adj = number_adjustment(r.value);
-        with_trailing_zeros(chars, e, amount_of(Amount::Shape::plain, r.value), adj, plain_kind, visit);
-        ranges_from(chars, r, false, visit);
+        with_trailing_zeros(chars, e, amount_of(Amount::Shape::plain, r.value), adj, plain_kind, amount_first, visit);
+        ranges_from(chars, r, false, amount_first, visit);
         if (r.value != 0 && all_digits(chars, a, e)) {
             const std::size_t l = e < chars.size() && chars[e] == ' ' ? e + 1 : e;
             if (l < chars.size() && is_letter_of_scale(chars[l])) {
@@ -343,7 +357,7 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
         if (e - a <= 3 && r.value != 0 && all_digits(chars, a, e))
             with_quantity(e, whole_number(r.value));
         if (!run_then_separator || e + 1 >= chars.size() || !is_ascii_digit(chars[e + 1]) ||
-            !(chars[e] == ',' || (chars[e] == '.' && all_digits(chars, a, e))))
+            !(chars[e] == ',' || (chars[e] == '.' && all_digits(chars, a, e) && !thousands_point(chars, e, amount_first))))
             continue;
         fraction_digits(chars, e, [&](std::size_t t, unsigned n, unsigned z, Value significant) {
             if (const auto d = fraction_reading(chars, r, t, z, significant)) {
@@ -388,13 +402,13 @@ std::optional<unsigned> minor_value(std::span<const char32_t> chars, std::size_t
 // fraction digits holding one or two significant digits; the end of each
 // and its two values.
 template <class Visit>
-void major_and_minor_amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
+void major_and_minor_amounts(std::span<const char32_t> chars, std::size_t a, bool amount_first, Visit&& visit)
 {
     std::size_t d = a;
     while (d < chars.size() && is_ascii_digit(chars[d]))
         ++d;
     if (d == a || d - a > 24 || (d - a > 1 && chars[a] == '0') || d + 1 >= chars.size() ||
-        (chars[d] != ',' && chars[d] != '.'))
+        (chars[d] != ',' && chars[d] != '.') || thousands_point(chars, d, amount_first))
         return;
     Value major = 0;
     for (std::size_t i = a; i < d; ++i)
@@ -408,7 +422,7 @@ void major_minor(std::span<const char32_t> chars, std::size_t a, const Currency&
 {
     if (!c.minor)
         return;
-    major_and_minor_amounts(chars, a, [&](std::size_t end, Value major, unsigned minor) {
+    major_and_minor_amounts(chars, a, false, [&](std::size_t end, Value major, unsigned minor) {
         emit_money(chars, sink, end, number_weight + number_adjustment(major), major_minor_kind, [&] {
             const std::string minor_words = number_words(minor);
             if (major == 0)
@@ -422,7 +436,7 @@ void major_minor(std::span<const char32_t> chars, std::size_t a, const Currency&
 
 void minor_after_amount(std::span<const char32_t> chars, std::size_t s, bool negative, ReadingSink& sink)
 {
-    major_and_minor_amounts(chars, s, [&](std::size_t after, Value major, unsigned minor) {
+    major_and_minor_amounts(chars, s, true, [&](std::size_t after, Value major, unsigned minor) {
         const std::size_t k = after < chars.size() && chars[after] == ' ' ? after + 1 : after;
         currency_keys(chars, k, [&](const Currency& c, std::size_t end) {
             if (!c.minor)
@@ -523,16 +537,16 @@ void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
         };
         if (a < chars.size() && is_minus(chars[a])) {
             for (const NumberReading& r : read_number(chars, a + 1))
-                ranges_from(chars, r, true, emit_after_key);
+                ranges_from(chars, r, true, false, emit_after_key);
         } else {
-            amounts(chars, a, emit_after_key);
+            amounts(chars, a, false, emit_after_key);
         }
         major_minor(chars, a, c, negative, sink);
         symbol_ranges(chars, s, k, a, c, negative, sink);
     });
     if (!is_ascii_digit(chars[s]))
         return;
-    amounts(chars, s, [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
+    amounts(chars, s, true, [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
         std::size_t k = end;
         while (k < chars.size() && is_span_white(chars[k]))
             ++k;

@@ -287,6 +287,14 @@ void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const Tim
     }
 }
 
+// Whether the hour at pos ends a range from a number right before its dash
+// ("3-4 óráig", "9-17 óráig"): the range reads the two numbers, and the
+// hour word after them stays a word.
+bool range_end(std::span<const char32_t> chars, std::size_t pos)
+{
+    return pos >= 2 && chars[pos - 1] == '-' && is_ascii_digit(chars[pos - 2]);
+}
+
 } // namespace
 
 void start_time_memo() { text_scratch<TimeMemo>(0); }
@@ -315,7 +323,7 @@ void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
                 break;
         }
         const bool two_digit_hour = e == pos + 2;
-        if (e < chars.size() && is_span_white(chars[e]))
+        if (e < chars.size() && is_span_white(chars[e]) && !range_end(chars, pos))
             units_at(chars, e + 1, hour_unit, [&](std::size_t after, const Form& f) {
                 report(after, TimeReading{hours, std::nullopt, std::nullopt, f.spoken, {}});
             });
