@@ -36,10 +36,37 @@ std::size_t grouped_end(std::span<const char32_t> chars, std::size_t start, std:
         at += 1 + group_size;
         ++groups;
     }
+    if (groups == 3 && ip_address_shape(chars.subspan(start, at - start)))
+        return start;
     return groups > 0 ? at : start;
 }
 
 } // namespace
+
+// Four parts of at most 255, none after the first led by a zero: an IPv4
+// address ("192.168.100.200"), not billions.
+bool ip_address_shape(std::span<const char32_t> run)
+{
+    constexpr unsigned largest_part = 255;
+    std::size_t parts = 0;
+    std::size_t digits = 0;
+    unsigned part = 0;
+    for (std::size_t i = 0; i <= run.size(); ++i) {
+        if (i < run.size() && is_plain_digit(run[i])) {
+            if (digits == 0 && parts > 0 && run[i] == U'0')
+                return false;
+            part = part * 10 + static_cast<unsigned>(run[i] - U'0');
+            ++digits;
+            continue;
+        }
+        if (digits == 0 || digits > 3 || part > largest_part || (i < run.size() && run[i] != U'.'))
+            return false;
+        ++parts;
+        digits = 0;
+        part = 0;
+    }
+    return parts == 4;
+}
 
 bool letter_of_spaced_script(char32_t c)
 {

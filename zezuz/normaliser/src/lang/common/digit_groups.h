@@ -17,6 +17,10 @@ namespace tavro::normaliser {
 // Japanese or Korean letter it starts one of its own.
 bool letter_of_spaced_script(char32_t c);
 
+// Four parts of at most 255 apart by ".", none after the first led by a
+// zero: an IPv4 address ("192.168.100.200"), not billions.
+bool ip_address_shape(std::span<const char32_t> run);
+
 // The text with the separators inside each grouped number removed: a first
 // group of one to three digits not starting with 0, then one or more groups
 // of exactly three digits each after one of separators, with no digit and

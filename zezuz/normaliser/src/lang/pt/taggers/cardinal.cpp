@@ -1,6 +1,7 @@
 #include "lang/pt/taggers/cardinal.h"
 
 #include "built_once.h"
+#include "lang/common/digit_groups.h"
 #include "lang/common/span_white.h"
 #include "lang/common/trim_ascii_white.h"
 #include "lang/pt/tables.h"
@@ -388,7 +389,7 @@ std::optional<PtReading> pt_spell_number(Chars text)
     std::size_t lead = 0;
     while (lead < text.size() && is_ascii_digit(text[lead]))
         ++lead;
-    if (lead == 0 || lead > 3 || (text.size() - lead) % 4 != 0)
+    if (lead == 0 || lead > 3 || (text.size() - lead) % 4 != 0 || ip_address_shape(text))
         return std::nullopt;
     for (std::size_t g = lead; g < text.size(); g += 4) {
         if (text[g] != ' ' && text[g] != '.')
