@@ -142,6 +142,19 @@ TEST_F(WriteJourney, ARightClickOpensTheMenuOfTheClickedParagraph) {
   program->waitUntilGone(Query::byId("write.ctx.speaker"));
 }
 
+// The More menu, opened with a click, shows its entries in the tree, and
+// one chosen there (Info) does what it says.
+TEST_F(WriteJourney, TheMoreMenusEntriesAreInTheTreeAndActOnAClick) {
+  input::click(program->waitFor(Query::byId("write.overflow")));
+  const Element info = program->waitFor(Query::byId("write.menu.inspector"));
+  EXPECT_EQ(info.role(), "menu item");
+  EXPECT_EQ(info.name(), "Info");
+  input::click(info);
+  program->waitFor(Query::byId("inspector.sheet"));
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("inspector.sheet"));
+}
+
 // At an author's pace (a key every 150 ms), a typed sentence is one undo
 // step and the sentence after it another.
 TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {

@@ -46,12 +46,25 @@ Gdk::Rectangle inAnchorWindow(Gtk::Widget& anchor, Gdk::Rectangle rect) {
   return rect;
 }
 
+// The widget the menu is attached to. Assistive tools reach a menu through
+// the application's list of windows, which leaves out a menu attached to a
+// button or a menu item (such a menu is left for its button to list, which
+// a plain button does not): the menu goes to the nearest widget above the
+// anchor that is neither.
+Gtk::Widget& menuHolder(Gtk::Widget& anchor) {
+  Gtk::Widget* holder = &anchor;
+  while ((GTK_IS_BUTTON(holder->gobj()) || GTK_IS_MENU_ITEM(holder->gobj())) && holder->get_parent()) {
+    holder = holder->get_parent();
+  }
+  return *holder;
+}
+
 }  // namespace
 
 platform::Task<std::optional<std::string>> showKeyedMenu(Gtk::Widget& anchor, std::vector<MenuEntry> entries,
                                                          MenuPlacement placement) {
   auto* menu = new Gtk::Menu();
-  menu->attach_to_widget(anchor);
+  menu->attach_to_widget(menuHolder(anchor));
   auto chosen = std::make_shared<std::optional<std::string>>();
   for (const auto& entry : entries) {
     if (entry.separatorBefore) menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
