@@ -53,6 +53,9 @@ const std::vector<KeyCase> kKeyCases = {
       {"shift+Insert", "", "RainRain"}}},
     {"InsertTogglesOverwrite", "Rain",
      {{"Home", "", "Rain"}, {"Insert", "P", "Pain"}, {"Insert", "S", "PSain"}}},
+    // Keys typed over text are one run of typing: one Ctrl+Z takes both back.
+    {"KeysTypedOverUndoAsOneRun", "Rain",
+     {{"Home", "", "Rain"}, {"Insert", "Pl", "Plin"}, {"ctrl+z", "", "Rain"}, {"Insert", "S", "SRain"}}},
     {"CtrlSlashSelectsAllAndShiftCtrlAOrCtrlBackslashGiveItUp", "One\nTwo",
      {{"ctrl+slash", "", "One\nTwo", Range{0, 7}},
       {"ctrl+shift+a", "", "One\nTwo", Range{7, 7}},
