@@ -10,12 +10,25 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 using namespace tavro::desktop;
 
 const char* const kTalkerRows[] = {"qwen-design", "qwen", "qwen-light", "qwen-design-q4", "qwen-q4", "qwen-light-q4"};
+
+// The rows this build cannot run, with the model each names first.
+const std::pair<const char*, const char*> kRowsThatCannotRun[] = {
+    {"voxcpm", "VoxCPM2"},
+    {"qwen-design", "Qwen3-TTS VoiceDesign 1.7B"},
+    {"qwen", "Qwen3-TTS 1.7B"},
+    {"qwen-light", "Qwen3-TTS 0.6B"},
+    {"qwen-design-q4", "Qwen3-TTS VoiceDesign 1.7B, 4-bit"},
+    {"qwen-q4", "Qwen3-TTS 1.7B, 4-bit"},
+    {"qwen-light-q4", "Qwen3-TTS 0.6B, 4-bit"},
+    {"ming", "Ming-3.0"},
+};
 
 class VoiceRoads : public ::testing::Test {
  protected:
@@ -63,6 +76,18 @@ TEST_F(VoiceRoads, WithoutTheTalkerLibraryNoTalkerPackIsOfferedAndEachSaysWhy) {
     EXPECT_NE(subtitle.name().find("libqwen.so"), std::string::npos) << subtitle.name();
     EXPECT_EQ(subtitle.name().find("in use"), std::string::npos) << subtitle.name();
     EXPECT_FALSE(screen.find(Query::byId(std::string("speech.engine.") + id + ".download").anywhere()));
+  }
+  // Every row that cannot run here says why after its model's name, in a
+  // few words of its own: the screen is read row by row.
+  for (const auto& [id, model] : kRowsThatCannotRun) {
+    SCOPED_TRACE(id);
+    const std::string shown =
+        program().waitFor(Query::byId(std::string("engine.") + id + ".subtitle").anywhere()).name();
+    const std::string lead = std::string(model) + " \u00B7 ";
+    ASSERT_TRUE(shown.starts_with(lead)) << shown;
+    const std::string reason = shown.substr(lead.size());
+    EXPECT_FALSE(reason.empty()) << shown;
+    EXPECT_LE(reason.size(), 50u) << "a long sentence on every row: " << shown;
   }
   // The reading engine named in use is the one heard.
   EXPECT_NE(program().waitFor(Query::byId("engine.system.subtitle").anywhere()).name().find("in use"),

@@ -82,9 +82,8 @@ class VoiceStudio {
   // The talker engine's libraries (the talker and ggml) lie in the library
   // folder. Without them no talker pack is offered, downloaded or chosen.
   bool talkerAvailable() const;
-  // Why the talker engine cannot run here, for the author.
-  static constexpr const char* talkerMissing =
-      "not available: this copy of Tavro has no Qwen3-TTS engine library (libqwen.so)";
+  // Why the talker engine cannot run here, short enough for each pack's row.
+  static constexpr const char* talkerMissing = "needs the Qwen3-TTS engine library (libqwen.so)";
   std::optional<VoicePack> designPack() const;
   std::optional<VoicePack> speakPack() const;
   bool canDesign() const { return designPack().has_value(); }
