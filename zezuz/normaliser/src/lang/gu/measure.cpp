@@ -98,6 +98,9 @@ void unit_measures(std::string_view text, std::span<const std::pair<std::string_
         if (!before || before->empty())
             continue;
         const std::string_view number = *before;
+        // "21st" is an ordinal, not 21 stone.
+        if (gu_english_ordinal_shape(text))
+            continue;
         for (std::string_view dash : dashes) {
             const std::size_t at = number.find(dash);
             if (at == std::string_view::npos)

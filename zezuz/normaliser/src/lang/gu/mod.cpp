@@ -100,6 +100,8 @@ bool ends_with_currency_or_rate(std::string_view prefix)
 
 bool ends_with_numeric_word(std::string_view prefix)
 {
+    if (gu_english_ordinal_shape(prefix))
+        return true;
     for (const GuTable* table : {&gu_ordinal_suffixes(), &gu_scale_words(), &gu_ordinal_words(), &gu_fraction_words()})
         for (const auto& [written, spoken] : table->rows())
             if (prefix.ends_with(written))
@@ -120,6 +122,12 @@ std::optional<std::size_t> numeric_limit(std::string_view text, std::size_t b)
     for (std::string_view word : gu_ordinal_fraction_index().bucket(first_code_point(text)))
         if (text.starts_with(word))
             limit = std::max(limit.value_or(0), word.size());
+    // "25th", "42nd": digits and an English ordinal ending.
+    std::size_t digits = 0;
+    while (digits < text.size() && is_ascii_digit(text[digits]))
+        ++digits;
+    if (digits > 0 && gu_english_ordinal_shape(text.substr(0, digits + 2)))
+        limit = std::max(limit.value_or(0), digits + 2);
     return limit;
 }
 

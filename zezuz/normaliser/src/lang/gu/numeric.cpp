@@ -121,11 +121,36 @@ std::string fields(std::initializer_list<std::pair<std::string_view, std::string
     return out;
 }
 
+} // namespace
+
+bool gu_english_ordinal_shape(std::string_view span)
+{
+    std::size_t digits = 0;
+    while (digits < span.size() && span[digits] >= '0' && span[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 5 || span.size() != digits + 2)
+        return false;
+    const std::string_view ending = span.substr(digits);
+    const char last = span[digits - 1];
+    const bool teen = digits >= 2 && span[digits - 2] == '1';
+    if (teen || last < '1' || last > '3')
+        return ending == "th";
+    return ending == (last == '1' ? "st" : last == '2' ? "nd" : "rd");
+}
+
+namespace {
+
 void read_ordinals(std::string_view span, NumericWriter& write)
 {
     const bool words = write.text();
     if (auto word = gu_ordinal_words().find(span))
         write.push(1000000, class_ordinal, "ordinal", words ? field_text("integer", *word) : std::string());
+    // "25th", "42nd", "101st": the number's words and "મો", as the table's
+    // "21st" is "એકવીસમો".
+    else if (gu_english_ordinal_shape(span))
+        for (const GuReading& r : gu_cardinal_readings(span.substr(0, span.size() - 2), words))
+            write.push(1000000 + r.weight, class_ordinal, "ordinal",
+                       words ? field_text("integer", r.words + "મો") : std::string());
     for (const auto& [ending, word] : gu_ordinal_suffixes().rows()) {
         if (span.size() <= ending.size() || !span.ends_with(ending))
             continue;

@@ -144,6 +144,12 @@ bool rejected(std::u32string_view t, std::string_view text)
             return true;
     if (gu_is_written_ordinal(text))
         return true;
+    // A day and a month of two digits each, one led by a zero ("15-08",
+    // "05-11"), are a date.
+    if (const std::size_t dash = text.find('-'); text.size() == 5 && dash == 2 && (text[0] == '0' || text[3] == '0') &&
+                                                 gu_day_numbers().find(text.substr(0, 2)) &&
+                                                 gu_month_numbers().find(text.substr(3)))
+        return true;
     std::vector<std::u32string_view> parts;
     for (std::size_t from = 0;;) {
         const std::size_t dot = t.find(U'.', from);
