@@ -1,9 +1,11 @@
 #include "lang/pl/counted_nouns.h"
 
 #include "lang/common/counted_noun.h"
+#include "lang/common/letters.h"
 #include "lang/pl/frame.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -72,6 +74,40 @@ bool pl_counts_feminine(std::string_view digits, std::span<const char32_t> chars
         if (noun.size() > ending.size() && noun.ends_with(ending))
             return true;
     return false;
+}
+
+std::u32string pl_word_before(std::span<const char32_t> chars, std::size_t pos)
+{
+    std::size_t end = pos;
+    while (end > 0 && (chars[end - 1] == U' ' || chars[end - 1] == U'\u00A0'))
+        --end;
+    if (end == pos)
+        return {};
+    std::size_t begin = end;
+    while (begin > 0 && is_letter_any_script(chars[begin - 1]))
+        --begin;
+    std::u32string word(chars.begin() + static_cast<std::ptrdiff_t>(begin),
+                        chars.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!word.empty() && word[0] >= U'A' && word[0] <= U'Z')
+        word[0] = static_cast<char32_t>(word[0] - U'A' + U'a');
+    return word;
+}
+
+bool pl_is_one_of(std::u32string_view word, std::initializer_list<std::u32string_view> words)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+bool pl_genitive_feminine_noun(std::span<const char32_t> chars, std::size_t end)
+{
+    const std::string noun = word_after(chars, end);
+    return noun.size() > 2 && (noun.ends_with('y') || noun.ends_with('i'));
+}
+
+bool pl_after_genitive_preposition(std::span<const char32_t> chars, std::size_t pos)
+{
+    return pl_is_one_of(pl_word_before(chars, pos), {U"do", U"od", U"bez", U"dla", U"około", U"koło", U"u", U"wśród",
+                                                     U"spośród", U"powyżej", U"poniżej", U"blisko", U"obok"});
 }
 
 } // namespace tavro::normaliser::pl

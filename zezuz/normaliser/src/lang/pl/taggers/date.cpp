@@ -5,6 +5,7 @@
 #include "lang/pl/datetime_words.h"
 #include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
+#include "lang/pl/counted_nouns.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
@@ -179,8 +180,40 @@ std::optional<std::string> iso_date_token(std::string_view t)
 
 } // namespace
 
+namespace {
+
+// A year's ordinal words before "roku" in the locative ("tysiąc dziewięćset
+// dziewięćdziesiątego roku" after "w" is "… dziewięćdziesiątym roku").
+std::string year_in_locative(const std::string& genitive)
+{
+    std::string out;
+    for (std::string_view word : split_all(genitive, ' ')) {
+        std::string w(word);
+        if (w.ends_with("iego"))
+            w.replace(w.size() - 4, 4, "im");
+        else if (w.ends_with("ego"))
+            w.replace(w.size() - 3, 3, "ym");
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+// Whether t is a year alone with its mark ("1990 roku", "1990 r.").
+bool year_with_mark(std::string_view t)
+{
+    if (t.size() < 5 || !is_ascii_digits(t.substr(0, 4)))
+        return false;
+    const std::string_view mark = t.substr(4);
+    return std::find(year_marks.begin(), year_marks.end(), mark) != year_marks.end();
+}
+
+} // namespace
+
 void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    const bool after_in = pl_is_one_of(pl_word_before(chars, pos), {U"w", U"we"});
     if (!pl_char_class(2, chars, pos))
         return;
     std::optional<std::size_t> run_start;
@@ -198,7 +231,12 @@ void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         // Every reading needs a letter, a full stop, a slash or a dash.
         if (t.find_first_not_of("0123456789 ") == std::string_view::npos)
             return;
-        push_readings(found, end, pl_date_weight, date_readings(t));
+        Readings readings = date_readings(t);
+        if (after_in && year_with_mark(t))
+            for (SpokenAlternative& reading : readings)
+                if (reading.text.ends_with(" roku"))
+                    reading.text = year_in_locative(reading.text);
+        push_readings(found, end, pl_date_weight, readings);
         if (auto token = iso_date_token(t))
             found.push_back({std::move(*token), static_cast<std::uint32_t>(end), pl_date_weight, 0});
     };

@@ -140,7 +140,16 @@ void PlNumberTagger::render(std::span<const char32_t> chars, std::size_t start, 
     const std::string span = span_text(chars, start, candidate.end);
     const auto [rest, sign] = pl_split_sign(span);
     if (is_ascii_digits(rest) && plain_integer_read(rest, sign)) {
-        auto words = pl_cardinal_words(rest, pl_counts_feminine(rest, chars, candidate.end), false);
+        // "do 5 osób" is "do pięciu osób": a preposition of the genitive
+        // puts the number in the genitive, one in the noun's gender ("od 1
+        // osoby" is "od jednej osoby").
+        const bool genitive = sign.empty() && pl_after_genitive_preposition(chars, start);
+        const bool feminine = genitive ? rest == "1" && pl_genitive_feminine_noun(chars, candidate.end)
+                                       : pl_counts_feminine(rest, chars, candidate.end);
+        auto words =
+            genitive && feminine ? std::optional<std::string>("jednej") : pl_cardinal_words(rest, feminine, genitive);
+        if (!words && genitive)
+            words = pl_cardinal_words(rest, feminine, false);
         if (!words)
             words = pl_digit_words(rest);
         if (words)

@@ -2,6 +2,7 @@
 // fractions, and ordinals written with a suffix ("1.", "3-cia", "5-ty").
 
 #include "lang/common/letters.h"
+#include "lang/pl/counted_nouns.h"
 #include "lang/pl/frame.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
@@ -9,6 +10,7 @@
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
 #include "text/ascii_chars.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -55,21 +57,96 @@ bool ends_in(std::u32string_view word, std::u32string_view ending)
     return word.size() >= 4 && word.ends_with(ending);
 }
 
-// Whether a preposition of the locative stands before pos ("na 21. piętrze"),
-// where the noun's ending tells no gender.
-bool after_locative_preposition(std::span<const char32_t> chars, std::size_t pos)
+// The case an ordinal with a full stop takes after a preposition, read off
+// the preposition and the noun's ending ("w 2. rozdziale", "do 3. klasy",
+// "przed 2. rundą").
+enum class OrdinalCase : std::uint8_t { nominative, genitive, locative, instrumental, accusative };
+
+struct CaseAndGender {
+    OrdinalCase ordinal_case = OrdinalCase::nominative;
+    bool feminine = false;
+};
+
+// Feminine nouns in the locative whose "-e" a masculine one has too
+// ("w 5. klasie", against "w 2. rozdziale").
+bool feminine_locative(std::u32string_view noun)
 {
-    std::size_t end = pos;
-    while (end > 0 && (chars[end - 1] == U' ' || chars[end - 1] == U'\u00A0'))
-        --end;
-    std::size_t begin = end;
-    while (begin > 0 && is_letter_any_script(chars[begin - 1]))
-        --begin;
-    const std::u32string_view word(chars.data() + begin, end - begin);
-    for (std::u32string_view preposition : {U"na", U"Na", U"w", U"W", U"we", U"We", U"o", U"O", U"przy", U"Przy"})
-        if (word == preposition)
-            return end < pos;
-    return false;
+    if (noun.ends_with(U"y") || noun.ends_with(U"i") || noun.ends_with(U"ce") || noun.ends_with(U"dze"))
+        return true;
+    return pl_is_one_of(noun, {U"klasie", U"szkole", U"stronie", U"rundzie", U"godzinie", U"minucie", U"grupie",
+                            U"połowie", U"dekadzie", U"fazie", U"próbie", U"drużynie", U"scenie", U"turze",
+                            U"kadencji", U"lekcji", U"edycji", U"serii", U"wersji", U"kategorii", U"pozycji"});
+}
+
+bool neuter_in_e(std::u32string_view noun)
+{
+    for (std::u32string_view ending : {U"anie", U"enie", U"ęcie", U"ycie", U"ucie"})
+        if (noun.ends_with(ending))
+            return true;
+    return pl_is_one_of(noun, {U"miejsce", U"serce", U"słońce", U"pole", U"morze", U"zadanie"});
+}
+
+std::optional<CaseAndGender> case_after_preposition(std::u32string_view preposition, std::u32string_view noun)
+{
+    if (noun.size() < 3)
+        return std::nullopt;
+    if (pl_is_one_of(preposition, {U"w", U"we", U"na", U"o", U"przy"})) {
+        if (noun.ends_with(U"ę"))
+            return CaseAndGender{OrdinalCase::accusative, true};
+        // A neuter noun in "-e" is its nominative or accusative ("na 2.
+        // miejsce", "w 3. wydanie"), where the ordinal keeps its gender.
+        if (neuter_in_e(noun))
+            return std::nullopt;
+        if (noun.ends_with(U"e") || noun.ends_with(U"u") || noun.ends_with(U"y") || noun.ends_with(U"i"))
+            return CaseAndGender{OrdinalCase::locative, feminine_locative(noun)};
+        return std::nullopt;
+    }
+    if (pl_is_one_of(preposition, {U"przed", U"za", U"nad", U"pod", U"między", U"z", U"ze"}) &&
+        (noun.ends_with(U"ą") || noun.ends_with(U"em")))
+        return CaseAndGender{OrdinalCase::instrumental, noun.ends_with(U"ą")};
+    if (pl_is_one_of(preposition, {U"do", U"od", U"z", U"ze", U"bez", U"dla", U"obok", U"około", U"podczas", U"u",
+                                U"według", U"wśród", U"koło", U"spod", U"zza", U"oprócz"}))
+        return CaseAndGender{OrdinalCase::genitive, noun.ends_with(U"y") || noun.ends_with(U"i")};
+    return std::nullopt;
+}
+
+// Each word of an ordinal with its ending changed ("drugi" with "y" and
+// "i" to "ym" and "im" is "drugim"; "druga" with "a" to "ą" is "drugą").
+std::string ordinal_with_ending(const std::string& words, bool feminine)
+{
+    std::string out;
+    for (std::string_view word : split_all(words, ' ')) {
+        std::string w(word);
+        if (feminine && w.ends_with('a'))
+            w.replace(w.size() - 1, 1, "ą");
+        else if (!feminine && (w.ends_with('y') || w.ends_with('i')))
+            w += 'm';
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+// The ordinal of digits in the case and gender its preposition and noun ask.
+std::optional<std::string> ordinal_in_case(std::string_view digits, const CaseAndGender& c)
+{
+    switch (c.ordinal_case) {
+    case OrdinalCase::genitive:
+        return pl_ordinal_words(digits, c.feminine, true);
+    case OrdinalCase::locative:
+        if (c.feminine)
+            return pl_ordinal_words(digits, true, true);
+        [[fallthrough]];
+    case OrdinalCase::instrumental:
+    case OrdinalCase::accusative:
+        if (const auto words = pl_ordinal_words(digits, c.feminine, false))
+            return ordinal_with_ending(*words, c.feminine);
+        return std::nullopt;
+    case OrdinalCase::nominative:
+        break;
+    }
+    return pl_ordinal_words(digits, c.feminine, false);
 }
 
 // A masculine ordinal's words in the neuter ("drugi" is "drugie",
@@ -149,14 +226,23 @@ void PlOrdinalSuffixTagger::propose(std::span<const char32_t> chars, std::size_t
         for (const OrdinalSuffix& suffix : ordinal_suffixes) {
             if (!text.ends_with(suffix.written))
                 continue;
+            const std::string_view digits = text.substr(0, text.size() - suffix.written.size());
+            // "w 2. rozdziale", "do 3. klasy": after a preposition the
+            // ordinal takes the case and gender its noun shows.
+            const std::u32string preposition = suffix.written == "." ? pl_word_before(chars, pos) : std::u32string();
+            if (!preposition.empty()) {
+                if (const auto c = case_after_preposition(preposition, next_word(chars, end))) {
+                    if (const auto words = ordinal_in_case(digits, *c))
+                        push_spoken(found, end, pl_number_weight, 0, 0, *words);
+                    continue;
+                }
+            }
             // "2. miejsce" and "3. klasa": the ordinal takes its noun's gender.
-            const std::u32string_view noun = suffix.written == "." && !after_locative_preposition(chars, pos)
-                                                 ? next_word(chars, end)
-                                                 : std::u32string_view();
+            const std::u32string_view noun = suffix.written == "." ? next_word(chars, end) : std::u32string_view();
             const bool feminine = suffix.feminine || ends_in(noun, U"a");
             const bool neuter = !feminine && (ends_in(noun, U"o") || ends_in(noun, U"e") || ends_in(noun, U"ę") ||
                                               ends_in(noun, U"um"));
-            if (const auto words = pl_ordinal_words(text.substr(0, text.size() - suffix.written.size()), feminine, false))
+            if (const auto words = pl_ordinal_words(digits, feminine, false))
                 push_spoken(found, end, pl_number_weight, 0, 0, neuter ? neuter_ordinal(*words) : *words);
         }
     };
