@@ -331,7 +331,8 @@ void agree_ranges(std::span<const char32_t> chars, std::size_t start, std::size_
         SpanCandidate& candidate = out[i];
         const std::string_view text = candidate.text;
         if (candidate.rank != bg_kind::cardinal || !text.starts_with(head) || !text.ends_with('"') ||
-            text.find("до") == std::string_view::npos || !plain_number_or_range(chars.subspan(start, candidate.end - start)))
+            text.find("до") == std::string_view::npos ||
+            !plain_number_or_range(chars.subspan(start, candidate.end - start)))
             continue;
         const std::string words = nbsp_to_space(text.substr(head.size(), text.size() - head.size() - 1));
         if (const auto agreed = agreed_cardinal(chars, candidate.end, words))

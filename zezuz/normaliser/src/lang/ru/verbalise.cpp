@@ -385,8 +385,10 @@ std::optional<std::string> time_in_genitive(std::string_view words)
             return std::nullopt;
         const std::uint64_t h = *hour - 1;
         const std::uint64_t m = 60 - left;
-        return ru_cardinal_words(h, false, true) + (ru_agreement_form(h, true) == form_genitive_one ? " часа " : " часов ") +
-               ru_cardinal_words(m, true, true) + (ru_agreement_form(m, true) == form_genitive_one ? " минуты" : " минут");
+        const bool one_hour = ru_agreement_form(h, true) == form_genitive_one;
+        const bool one_minute = ru_agreement_form(m, true) == form_genitive_one;
+        return ru_cardinal_words(h, false, true) + (one_hour ? " часа " : " часов ") + ru_cardinal_words(m, true, true) +
+               (one_minute ? " минуты" : " минут");
     }
     std::string out;
     std::string number;

@@ -357,7 +357,8 @@ void amounts(std::span<const char32_t> chars, std::size_t a, bool amount_first, 
         if (e - a <= 3 && r.value != 0 && all_digits(chars, a, e))
             with_quantity(e, whole_number(r.value));
         if (!run_then_separator || e + 1 >= chars.size() || !is_ascii_digit(chars[e + 1]) ||
-            !(chars[e] == ',' || (chars[e] == '.' && all_digits(chars, a, e) && !thousands_point(chars, e, amount_first))))
+            !(chars[e] == ',' ||
+              (chars[e] == '.' && all_digits(chars, a, e) && !thousands_point(chars, e, amount_first))))
             continue;
         fraction_digits(chars, e, [&](std::size_t t, unsigned n, unsigned z, Value significant) {
             if (const auto d = fraction_reading(chars, r, t, z, significant)) {
