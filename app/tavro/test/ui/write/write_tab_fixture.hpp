@@ -2,8 +2,8 @@
 
 // The write tab of the running application with a new project's first
 // document open, and the helpers its tests share.
-#include "app_start_fixture.hpp"
-#include "../ui/keyboard_walk.hpp"
+#include "../../app/app_start_fixture.hpp"
+#include "../keyboard_walk.hpp"
 
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/ui/write/write_screen.hpp>

@@ -3,7 +3,7 @@
 // when the tints are taken again, and that typing never asks for them.
 #include "write_tab_fixture.hpp"
 
-#include "../bloc/recording_holders.hpp"
+#include "../../bloc/recording_holders.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>

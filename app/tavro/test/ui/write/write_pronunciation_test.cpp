@@ -4,8 +4,8 @@
 // the project's pronunciations.
 #include "write_tab_fixture.hpp"
 
-#include "../bloc/recording_holders.hpp"
-#include "../bloc/speech_rig.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../../bloc/speech_rig.hpp"
 
 #include <tavro/bloc/write/pronunciation_edits.hpp>
 #include <tavro/editor/spoken_marks.hpp>

@@ -4,8 +4,8 @@
 // performances dialog it opens over the takes' own state holder.
 #include "write_tab_fixture.hpp"
 
-#include "../bloc/recording_holders.hpp"
-#include "../bloc/scripted_takes.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../../bloc/scripted_takes.hpp"
 
 #include <tavro/bloc/performances/performances_cubit.hpp>
 #include <tavro/ui/tavro_theme.hpp>

@@ -4,9 +4,9 @@
 // the test; and the read-aloud bar's better-voices line.
 #include "write_tab_fixture.hpp"
 
-#include "../bloc/recording_holders.hpp"
-#include "../bloc/speech_rig.hpp"
-#include "../bloc/voice_screen_fixture.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../../bloc/speech_rig.hpp"
+#include "../../bloc/voice_screen_fixture.hpp"
 
 #include <tavro/audio/voices/speaker_voices.hpp>
 #include <tavro/audio/voices/voice_libraries.hpp>

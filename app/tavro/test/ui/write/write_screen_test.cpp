@@ -1,8 +1,8 @@
 // The write tab in the running application: the first document of a new
 // project in the editor view, typed into through the view's input method and
 // saved, and the screen's states around it.
-#include "../ui/keyboard_walk.hpp"
-#include "../ui/pointer_input.hpp"
+#include "../keyboard_walk.hpp"
+#include "../pointer_input.hpp"
 #include "write_tab_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>

@@ -3,8 +3,8 @@
 // AI and read-aloud state holders where the screen needs them.
 #include "write_tab_fixture.hpp"
 
-#include "../bloc/recording_ai_requests.hpp"
-#include "../bloc/recording_holders.hpp"
+#include "../../bloc/recording_ai_requests.hpp"
+#include "../../bloc/recording_holders.hpp"
 
 #include <tavro/ui/safe_text_field.hpp>
 #include <tavro/ui/write/write_screen.hpp>

@@ -3,7 +3,7 @@
 // paragraphs with the actions that clear them and walk between them.
 #include "write_tab_fixture.hpp"
 
-#include "../bloc/recording_ai_requests.hpp"
+#include "../../bloc/recording_ai_requests.hpp"
 
 #include <tavro/editor/ai_marks_repository.hpp>
 #include <tavro/editor/session_access.hpp>

@@ -3,10 +3,10 @@
 // microphone, the strip, the command chip, the cheat sheet, the speaker
 // sheet and the performances dialog, and pictures of each in both looks.
 #include "write_tab_fixture.hpp"
-#include "../ui/keyboard_walk.hpp"
-#include "../ui/pointer_input.hpp"
+#include "../keyboard_walk.hpp"
+#include "../pointer_input.hpp"
 
-#include "../bloc/recording_holders.hpp"
+#include "../../bloc/recording_holders.hpp"
 
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro/ui/tavro_colors.hpp>
