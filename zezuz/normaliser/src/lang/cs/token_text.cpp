@@ -75,6 +75,52 @@ std::u32string_view word_after(std::span<const char32_t> chars, std::size_t end)
     return {chars.data() + end + 1, e - end - 1};
 }
 
+bool listed(std::u32string_view word, std::initializer_list<std::u32string_view> words)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The word one space before start, or empty.
+std::u32string_view word_before(std::span<const char32_t> chars, std::size_t start)
+{
+    if (start < 2 || chars[start - 1] != U' ')
+        return {};
+    std::size_t from = start - 1;
+    while (from > 0 && !cs_is_boundary(chars[from - 1]))
+        --from;
+    return {chars.data() + from, start - 1 - from};
+}
+
+// One alone before the singular noun it counts, in the noun's gender and
+// case as its ending shows ("jeden dům", "jedna žena", "mám jednu sestru",
+// "jedno auto", "mám jednoho bratra"); none keeps the counting "jedna".
+std::optional<std::string_view> one_before(std::u32string_view noun, std::u32string_view before)
+{
+    if (noun.size() < 3)
+        return std::nullopt;
+    // Masculine animate nouns in the accusative, whose "-a" or "-e" a
+    // feminine noun has too.
+    if (listed(noun, {U"bratra", U"syna", U"psa", U"kamaráda", U"kluka", U"kocoura", U"dědečka", U"muže", U"otce",
+                      U"chlapce", U"přítele", U"učitele", U"strýce", U"koně"}))
+        return "jednoho";
+    if (listed(noun, {U"moře", U"vejce", U"srdce", U"pole", U"kafe", U"letiště", U"hřiště", U"slunce"}) ||
+        noun.ends_with(U"o") || (noun.ends_with(U"í") && noun != U"paní"))
+        return "jedno";
+    // "-u" and "-i" are a feminine noun's accusative ("jednu sestru",
+    // "jednu židli"), but a masculine noun's after a preposition of the
+    // dative or locative ("k domu", "v pokoji").
+    if (noun.ends_with(U"u") || noun.ends_with(U"i"))
+        return listed(before, {U"k", U"ke", U"ku", U"o", U"v", U"ve", U"po", U"při", U"K", U"V", U"Ve", U"Po"})
+                   ? std::nullopt
+                   : std::optional<std::string_view>("jednu");
+    if (noun.ends_with(U"a") || noun.ends_with(U"e") || noun.ends_with(U"y") || noun.ends_with(U"ost"))
+        return std::nullopt;
+    const char32_t last = noun.back();
+    if ((last >= U'a' && last <= U'z') || std::u32string_view(U"čřšžňťď").find(last) != std::u32string_view::npos)
+        return "jeden";
+    return std::nullopt;
+}
+
 } // namespace
 
 void cs_push_words_candidate(std::vector<SpanCandidate>& out, std::size_t end, const std::string& words,
@@ -133,6 +179,9 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
     if (words && candidate.rank != clock_rank && words->ends_with("dva") &&
         (words->size() == 3 || words->ends_with(" dva")) && takes_feminine_two(word_after(chars, candidate.end)))
         words->replace(words->size() - 3, 3, "dvě");
+    if (words && candidate.rank != clock_rank && *words == "jedna")
+        if (const auto one = one_before(word_after(chars, candidate.end), word_before(chars, start)))
+            *words = std::string(*one);
     if (words)
         candidate.text = name_field(*words).value_or("");
 }
