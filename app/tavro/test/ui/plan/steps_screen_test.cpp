@@ -3,11 +3,11 @@
 // style sheet writing the Style note; over the AI request holder's double,
 // the AI steps' requests and the confirmed rewrite; and the plan's cards
 // that lead to the steps and to the workflows.
-#include "app_start_fixture.hpp"
-#include "../bloc/recording_ai_requests.hpp"
-#include "../ui/keyboard_walk.hpp"
+#include "../../app/app_start_fixture.hpp"
+#include "../../bloc/recording_ai_requests.hpp"
+#include "../keyboard_walk.hpp"
 
-#include "../ui/both_looks.hpp"
+#include "../both_looks.hpp"
 
 #include <tavro/data/story_steps.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>

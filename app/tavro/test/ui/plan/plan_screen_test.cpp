@@ -4,13 +4,13 @@
 // on rows, a corrupt map file, the bubbles' drag, zoom and accessible
 // children; and the screen over the doubles of the AI, voices and dictation
 // holders.
-#include "app_start_fixture.hpp"
-#include "../bloc/recording_ai_requests.hpp"
-#include "../bloc/recording_holders.hpp"
-#include "../ui/keyboard_walk.hpp"
-#include "../ui/pointer_input.hpp"
+#include "../../app/app_start_fixture.hpp"
+#include "../../bloc/recording_ai_requests.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../keyboard_walk.hpp"
+#include "../pointer_input.hpp"
 
-#include "../ui/both_looks.hpp"
+#include "../both_looks.hpp"
 
 #include <tavro/ui/plan/bubbles_view.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
