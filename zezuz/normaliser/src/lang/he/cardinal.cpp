@@ -187,9 +187,30 @@ void he_cardinal_readings(std::string_view t, bool with_words, HeReadings& out)
     he_cardinal_readings(t, std::u32string_view(), with_words, out);
 }
 
+bool he_singular_is_masculine(std::u32string_view noun)
+{
+    // Feminine singulars end in ה or ת, but for a few masculine ones; a few
+    // feminine ones have neither ending.
+    static constexpr std::u32string_view masculine_in_feminine_ending[] = {
+        U"בית", U"זית", U"צוות", U"שירות", U"מוות", U"לילה", U"מורה", U"קו"};
+    static constexpr std::u32string_view feminine_without_ending[] = {
+        U"עיר", U"ארץ", U"אם", U"דרך", U"רגל", U"יד", U"עין", U"אבן", U"שמש", U"נפש", U"כוס", U"פעם",
+        U"אוזן", U"בטן", U"כף", U"ציפור", U"חצר", U"סכין"};
+    const auto in = [&](const auto& list) { return std::find(std::begin(list), std::end(list), noun) != std::end(list); };
+    if (in(masculine_in_feminine_ending))
+        return true;
+    if (in(feminine_without_ending))
+        return false;
+    return !noun.ends_with(U"\u05D4") && !noun.ends_with(U"\u05EA");
+}
+
 void he_cardinal_readings(std::string_view t, std::u32string_view noun, bool with_words, HeReadings& out)
 {
-    const bool masculine = with_words && !noun.empty() && he_noun_is_masculine(noun);
+    // One counts a singular noun, whose gender its ending shows ("אחד עט",
+    // "אחת מחברת"); other numbers a plural.
+    const bool singular = with_words && t == "1" && noun.size() >= 2 && !he_is_plural_shape(noun);
+    const bool masculine = singular ? he_singular_is_masculine(noun)
+                                    : with_words && !noun.empty() && he_noun_is_masculine(noun);
     const bool before_plural = with_words && he_is_plural_shape(noun);
     const auto words = [&](std::string_view number) {
         if (!with_words)

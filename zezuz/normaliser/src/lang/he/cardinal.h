@@ -28,6 +28,9 @@ void he_cardinal_readings(std::string_view text, std::u32string_view noun, bool 
 // Whether a counted noun takes masculine numbers: a plural in -ים but the
 // feminine ones, the masculine plurals in -ות, and a few counted singulars.
 bool he_noun_is_masculine(std::u32string_view noun);
+// Whether a singular noun counted by one is masculine: one without a
+// feminine ending (ה, ת) but a few listed, and a few listed with one.
+bool he_singular_is_masculine(std::u32string_view noun);
 // Whether the word is a plural noun by its shape (-ים or -ות).
 bool he_is_plural_shape(std::u32string_view noun);
 
