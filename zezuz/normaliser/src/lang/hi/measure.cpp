@@ -74,6 +74,8 @@ MeasureSign measure_sign(std::u32string_view text)
     case U'-':
     case U'\u2212':
         return {"true", text.substr(1)};
+    case U'+':
+        return {"plus", text.substr(1)};
     case U'~':
     case U'\u2248':
         return {"approx", skip_white(text.substr(1))};

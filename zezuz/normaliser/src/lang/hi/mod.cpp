@@ -1,6 +1,7 @@
 #include "lang/hi/mod.h"
 
 #include "lang/common/number_signs.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_white.h"
 #include "lang/hi/hindi.h"
 #include "make_language.h"
@@ -23,10 +24,10 @@ constexpr std::size_t most_telephone_spaces = 12;
 constexpr std::size_t most_address_spaces = 12;
 
 constexpr std::u32string_view numeric_lead =
-    U"0123456789०१२३४५६७८९ ,-./\u2013~§©±¼½¾\u2150\u2151\u2152\u2153\u2154\u2155\u2156\u2157\u2158\u2159"
+    U"0123456789०१२३४५६७८९ +,-./\u2013~§©±¼½¾\u2150\u2151\u2152\u2153\u2154\u2155\u2156\u2157\u2158\u2159"
     U"\u215A\u215B\u215C\u215D\u215E\u2248\u2212";
 constexpr std::u32string_view measure_lead = U"0123456789०१२३४५६७८९\t\n\r \u00A0*-.Xx~±\u2013\u2014\u2248\u2212";
-constexpr std::u32string_view measure_start = U"±\u2248\u2212-.~";
+constexpr std::u32string_view measure_start = U"±\u2248\u2212-.~+";
 constexpr std::u32string_view money_lead = U"0123456789०१२३४५६७८९ ,-.\u2013\u2014";
 constexpr std::u32string_view magnitude_marks = U"BKMbkm";
 constexpr std::u32string_view date_lead = U"0123456789०१२३४५६७८९ ',-./\u2013s";
@@ -469,9 +470,30 @@ void run_reader(std::int32_t rank, std::u32string_view span, std::size_t end, Re
     }
 }
 
+// Beginnings of the words of a match's result: a pair of numbers near one
+// is a score ("2-2 से ड्रॉ", "3-1 से हराया"), read as its two numbers and
+// never as a date.
+constexpr auto score_words = std::to_array<std::u32string_view>(
+    {U"जीत", U"जीते", U"हार", U"हरा", U"ड्रॉ", U"ड्रा", U"बराबर", U"स्कोर", U"मैच", U"मुकाबल", U"गोल", U"फाइनल",
+     U"फ़ाइनल", U"मात", U"शिकस्त", U"पराजित", U"नतीज", U"परिणाम"});
+constexpr auto time_words_after = std::to_array<std::u32string_view>({U"बजे"});
+// A pair before what it counts, or after a noun of counted things, is a
+// range ("2-3 दिन", "अध्याय 4-6"), never a date.
+constexpr auto range_words = std::to_array<std::u32string_view>({U"लगभग", U"करीब", U"क़रीब"});
+constexpr auto counted_before = std::to_array<std::u32string_view>(
+    {U"पृष्ठ", U"पेज", U"पन्न", U"अध्याय", U"पंक्ति", U"पंक्तियाँ", U"श्लोक", U"पद", U"खंड", U"भाग"});
+
+std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, range_words, {}, time_words_after, U" ", U" से ", U"", U"",
+                                          U"",         U"",          true, counted_before};
+    return tavro::normaliser::join_scores_and_ranges(chars, words);
+}
+
 LanguageDescription describe_hi()
 {
     LanguageDescription hi("hi", {0, 0}, hi_verbalize_token);
+    hi.preprocess = join_scores_and_ranges;
     auto matcher = std::make_unique<HindiSpanMatcher>();
     hi.taggers.push_back(std::make_unique<HindiTagger>(matcher->matcher()));
     hi.span_matcher = std::move(matcher);

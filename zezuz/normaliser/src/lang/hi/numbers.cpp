@@ -203,8 +203,9 @@ SignSplit hi_split_sign_prefix(std::u32string_view text)
         std::string_view value;
         bool skips_space;
     };
-    static constexpr std::array<Marker, 7> markers{{
+    static constexpr std::array<Marker, 8> markers{{
         {U'-', "true", false},
+        {U'+', "plus", false},
         {U'\u2212', "true", false},
         {U'~', "approx", true},
         {U'\u2248', "approx", true},

@@ -320,7 +320,8 @@ void hi_read_numeric(std::u32string_view span, std::size_t end, ReadingSink& sin
         if (all_ascii_digits(rest))
             return;
     }
-    if (!sign.marker.empty() && sign.marker != "true" && sign.marker != "approx" && sign.marker != "plus_minus")
+    if (!sign.marker.empty() && sign.marker != "true" && sign.marker != "plus" && sign.marker != "approx" &&
+        sign.marker != "plus_minus")
         return;
     read_dotted_triple(rest, sign, end, sink);
     read_decimal(rest, sign, end, sink);

@@ -21,6 +21,8 @@ std::optional<std::string_view> read_sign_marker(FieldCursor& cursor, bool secti
         return std::nullopt;
     if (*value == "true")
         return " ऋणात्मक ";
+    if (*value == "plus")
+        return " प्लस ";
     if (*value == "approx")
         return " लगभग ";
     if (*value == "plus_minus")
