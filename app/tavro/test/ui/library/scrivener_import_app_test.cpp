@@ -2,12 +2,12 @@
 // root state in a window under Xvfb: the sheets as the author sees them
 // (a picture of each), clicked with xdotool, and what an import leaves in
 // the projects root and the library.
-#include "app_start_fixture.hpp"
+#include "../../app/app_start_fixture.hpp"
 #include "package_fixture.hpp"
 #include "zip_maker.hpp"
 
-#include "../bloc/fake_file_service.hpp"
-#include "../ui/pointer_input.hpp"
+#include "../../bloc/fake_file_service.hpp"
+#include "../pointer_input.hpp"
 
 #include <gtkmm/label.h>
 

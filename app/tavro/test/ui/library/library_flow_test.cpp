@@ -1,8 +1,8 @@
-#include "app_start_fixture.hpp"
+#include "../../app/app_start_fixture.hpp"
 
-#include "../bloc/fake_file_service.hpp"
-#include "../generated_project.hpp"
-#include "../ui/key_events.hpp"
+#include "../../bloc/fake_file_service.hpp"
+#include "../../generated_project.hpp"
+#include "../key_events.hpp"
 
 #include <tavro/data/backup_service.hpp>
 #include <tavro/data/plan_repository.hpp>

@@ -1,10 +1,10 @@
 #include "tavro/ui/library/export_sheet.hpp"
 
-#include "../bloc/fake_file_service.hpp"
-#include "../generated_project.hpp"
-#include "../ui/keyboard_walk.hpp"
-#include "../ui/pointer_input.hpp"
-#include "../ui/view_test_support.hpp"
+#include "../../bloc/fake_file_service.hpp"
+#include "../../generated_project.hpp"
+#include "../keyboard_walk.hpp"
+#include "../pointer_input.hpp"
+#include "../view_test_support.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
