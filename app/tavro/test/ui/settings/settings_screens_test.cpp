@@ -1,5 +1,5 @@
-#include "app_start_fixture.hpp"
-#include "../ui/keyboard_walk.hpp"
+#include "../../app/app_start_fixture.hpp"
+#include "../keyboard_walk.hpp"
 
 #include <tavro/ai/ai_command.hpp>
 #include <tavro/bloc/settings/server_address.hpp>
