@@ -25,14 +25,14 @@ const TokenField* lone_cardinal_integer(const FieldList& item)
 }
 
 // The size of the punctuation mark or closing quote or bracket that ends
-// word ("mesa»", "книги)", "casas”"), or 0.
+// word ("mesa»", "книги)", "casas”", "Tasse“"), or 0.
 std::size_t closing_mark_size(std::string_view word)
 {
     if (word.empty())
         return 0;
     if (std::string_view(".,;:!?)]}\"'").find(word.back()) != std::string_view::npos)
         return 1;
-    for (std::string_view mark : {"»", "›", "”", "’", "」", "』", "）", "］"})
+    for (std::string_view mark : {"»", "›", "”", "“", "’", "」", "』", "）", "］"})
         if (word.size() > mark.size() && word.ends_with(mark))
             return mark.size();
     return 0;

@@ -100,8 +100,19 @@ std::optional<TokenItems> it_agree_one(const TokenItems& items)
         const std::optional<std::string_view> written =
             i + 1 < items.size() && !named && is_lone_one(items[i]) ? name_value(items[i + 1]) : std::nullopt;
         std::string_view noun = written ? *written : std::string_view();
-        while (!noun.empty() && std::string_view(".,;:!?)\"'").find(noun.back()) != std::string_view::npos)
-            noun.remove_suffix(1);
+        // Marks and closing quotes after the noun ("camera»", "camera”.").
+        for (bool stripped = true; stripped && !noun.empty();) {
+            stripped = false;
+            if (std::string_view(".,;:!?)]\"'").find(noun.back()) != std::string_view::npos) {
+                noun.remove_suffix(1);
+                stripped = true;
+            }
+            for (std::string_view mark : {"»", "”", "“", "’"})
+                if (noun.size() > mark.size() && noun.ends_with(mark)) {
+                    noun.remove_suffix(mark.size());
+                    stripped = true;
+                }
+        }
         const bool word = noun.size() >= 3 && noun[0] >= 'a' && noun[0] <= 'z' && !is_listed(not_nouns, noun);
         if (!word) {
             if (out)

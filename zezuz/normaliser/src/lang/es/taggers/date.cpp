@@ -305,13 +305,35 @@ std::vector<TextReading> roman_readings(Chars chars, std::size_t start)
     return out;
 }
 
+// The era abbreviations are written in any case ("a.C.", "d. C."): the text
+// at q in lower case, as far as the longest of them reaches.
+CodePoints lowered_from(Chars chars, std::size_t q)
+{
+    constexpr std::size_t longest_era = 16;
+    CodePoints out;
+    for (std::size_t i = q; i < chars.size() && out.size() < longest_era; ++i)
+        out.push_back(chars[i] >= 'A' && chars[i] <= 'Z' ? chars[i] - 'A' + 'a' : chars[i]);
+    return out;
+}
+
 bool era_follows(Chars chars, std::size_t pos)
 {
     const auto begins = [&](std::size_t q) {
-        PrefixWalk walk = word_table_prefix_walk(es_eras(), chars, q);
+        if (q >= chars.size())
+            return false;
+        const CodePoints lowered = lowered_from(chars, q);
+        PrefixWalk walk = word_table_prefix_walk(es_eras(), lowered, 0);
         return word_table_prefix_next(walk).has_value();
     };
     return begins(pos) || (at(chars, pos, ' ') && begins(pos + 1));
+}
+
+// Whether the sentence ends at the full stop at pos: at the text's end or
+// before a blank and a capital.
+bool sentence_ends_at(Chars chars, std::size_t pos)
+{
+    return pos + 1 == chars.size() ||
+           (pos + 2 < chars.size() && chars[pos + 1] == ' ' && chars[pos + 2] >= 'A' && chars[pos + 2] <= 'Z');
 }
 
 std::vector<TextReading> era_readings(Chars chars, std::size_t start)
@@ -333,10 +355,18 @@ std::vector<TextReading> era_readings(Chars chars, std::size_t start)
         for (const std::size_t q : {base.end, base.end + 1}) {
             if (q != base.end && !at(chars, base.end, ' '))
                 continue;
-            PrefixWalk walk = word_table_prefix_walk(es_eras(), chars, q);
-            while (const auto match = word_table_prefix_next(walk))
-                out.push_back({"year: \"" + base.text + (q == base.end ? "" : " ") + match->entry->spoken + "\"",
-                               q + match->consumed, base.weight + match->entry->weight});
+            if (q >= chars.size())
+                continue;
+            const CodePoints lowered = lowered_from(chars, q);
+            PrefixWalk walk = word_table_prefix_walk(es_eras(), lowered, 0);
+            while (const auto match = word_table_prefix_next(walk)) {
+                // The full stop of "a.C." that ends the sentence ends it still.
+                std::size_t end = q + match->consumed;
+                if (chars[end - 1] == '.' && sentence_ends_at(chars, end - 1))
+                    --end;
+                out.push_back({"year: \"" + base.text + (q == base.end ? "" : " ") + match->entry->spoken + "\"", end,
+                               base.weight + match->entry->weight});
+            }
         }
     return out;
 }
