@@ -206,6 +206,17 @@ std::optional<std::string> counted_words(std::string_view text, bool currency)
     return *words + " " + uk_noun_form(*unit, number);
 }
 
+// The word one space before start, or empty.
+std::u32string_view word_before(std::span<const char32_t> chars, std::size_t start)
+{
+    if (start < 2 || !is_span_white(chars[start - 1]))
+        return {};
+    std::size_t from = start - 1;
+    while (from > 0 && is_letter_any_script(chars[from - 1]))
+        --from;
+    return {chars.data() + from, start - 1 - from};
+}
+
 // The spoken text of a reading the tagger reads itself, if the kind is one
 // of those and the span still passes its test.
 std::optional<std::string> direct_reading(std::string_view text, std::int32_t kind)
@@ -262,11 +273,46 @@ void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, s
     }
 }
 
+// The word of a tokens { name } item, or empty.
+std::string_view name_of(const FieldList& item)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1 ||
+        item[0].children[0].key != "name")
+        return {};
+    return item[0].children[0].value;
+}
+
+// "з 9:00-18:00": a clock range says "від" itself, so the "з" or "від"
+// written before it is not said twice.
+std::optional<std::string> uk_verbalize_sentence(const Language& language, const TokenItems& items)
+{
+    static constexpr std::array<std::string_view, 4> from_words{"з", "З", "від", "Від"};
+    constexpr std::string_view range_start = "від\u00A0";
+    std::optional<TokenItems> kept;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        const std::string_view word = name_of(items[i]);
+        if (std::find(from_words.begin(), from_words.end(), word) == from_words.end() ||
+            !name_of(items[i + 1]).starts_with(range_start))
+            continue;
+        if (!kept)
+            kept = TokenItems(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i));
+        FieldList range = items[i + 1];
+        if (word == "З" || word == "Від")
+            range[0].children[0].value.replace(0, std::string_view("в").size(), "В");
+        kept->push_back(std::move(range));
+        for (std::size_t k = i + 2; k < items.size(); ++k)
+            kept->push_back(items[k]);
+        return uk_verbalize_sentence(language, *kept);
+    }
+    return verbalize_sentence_shared(language, items);
+}
+
 LanguageDescription describe_uk()
 {
     LanguageDescription uk("uk", {2, 0}, basic_verbalize_token);
     uk.taggers.push_back(std::make_unique<UkTagger>());
     uk.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(uk_span_matcher_weight));
+    uk.verbalize_sentence = uk_verbalize_sentence;
     return uk;
 }
 
@@ -341,9 +387,10 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
-        // "грн." ending the text ends its sentence too: the full stop is
-        // left to the sentence, after the span that ends at "грн".
-        if (e == n && digit && text.ends_with("грн."))
+        // An abbreviation's full stop ending the text ("грн.", "коп.",
+        // "тис.") ends its sentence too: the stop is left to the sentence,
+        // after the span that ends before it.
+        if (e == n && digit && e - pos >= 2 && added == U'.' && is_letter_any_script(chars[e - 2]))
             continue;
         const auto end = static_cast<std::uint32_t>(e);
         if (letters_only && !special_words().contains(text)) {
@@ -382,6 +429,14 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     }
     const ReadingModeScope writing(false, std::nullopt, 0);
     const std::string text = to_utf8(span);
+    // "о 12:30" is "о дванадцятій тридцять", "до 22:00" "до двадцять другої".
+    if (kind == uk_clock_kind)
+        if (const auto clock_case = uk_clock_case_after(word_before(chars, start)))
+            if (const auto words = uk_clock_words_in_case(text, *clock_case)) {
+                if (auto field = name_field(*words))
+                    candidate.text = std::move(*field);
+                return;
+            }
     if (const auto words = direct_reading(text, kind)) {
         if (auto field = name_field(*words))
             candidate.text = std::move(*field);

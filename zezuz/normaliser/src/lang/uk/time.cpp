@@ -47,8 +47,9 @@ std::optional<std::string> zoned(std::string_view text, std::size_t space)
 }
 
 // An hour as the feminine ordinal in the genitive ("дев'ятої", "третьої",
-// "двадцять першої"), and its minutes after it as a feminine number.
-std::optional<std::string> range_end_words(std::string_view clock)
+// "двадцять першої") or the locative ("дев'ятій", "третій"), and its
+// minutes after it as a feminine number.
+std::optional<std::string> clock_in_case(std::string_view clock, ClockCase clock_case)
 {
     const std::size_t colon = clock.find(':');
     if (colon == std::string_view::npos)
@@ -60,10 +61,11 @@ std::optional<std::string> range_end_words(std::string_view clock)
     auto out = uk_ordinal_words(std::to_string(*hour), 1);
     if (!out)
         return std::nullopt;
+    const bool genitive = clock_case == ClockCase::genitive;
     if (out->ends_with("я"))
-        out->replace(out->size() - 2, 2, "ьої");
+        out->replace(out->size() - 2, 2, genitive ? "ьої" : "ій");
     else if (out->ends_with("а"))
-        out->replace(out->size() - 2, 2, "ої");
+        out->replace(out->size() - 2, 2, genitive ? "ої" : "ій");
     else
         return std::nullopt;
     if (*minute != 0)
@@ -71,15 +73,28 @@ std::optional<std::string> range_end_words(std::string_view clock)
     return out;
 }
 
+std::optional<std::string> range_end_words(std::string_view clock)
+{
+    return clock_in_case(clock, ClockCase::genitive);
+}
+
 // Two clock times apart by a dash: "від десятої до дванадцятої тридцять".
 std::optional<std::string> clock_range(std::string_view text)
 {
+
     for (const std::string_view dash : {std::string_view("-"), std::string_view("–")}) {
         const std::size_t at = text.find(dash);
         if (at == std::string_view::npos)
             continue;
-        const auto from = range_end_words(text.substr(0, at));
-        const auto to = range_end_words(text.substr(at + dash.size()));
+        // One space may stand each side of the dash ("9:00 – 18:00").
+        std::string_view left = text.substr(0, at);
+        std::string_view right = text.substr(at + dash.size());
+        if (left.ends_with(' ') && right.starts_with(' ')) {
+            left.remove_suffix(1);
+            right.remove_prefix(1);
+        }
+        const auto from = range_end_words(left);
+        const auto to = range_end_words(right);
         if (from && to)
             return "від " + *from + " до " + *to;
     }
@@ -132,6 +147,29 @@ std::optional<std::string> uk_clock_words(std::string_view text)
     if (*second != 0)
         out += " " + uk_counted_time(*second, TimeNoun::seconds);
     return out;
+}
+
+std::optional<ClockCase> uk_clock_case_after(std::u32string_view preposition)
+{
+    static constexpr std::array<std::u32string_view, 4> locative{U"о", U"О", U"об", U"Об"};
+    static constexpr std::array<std::u32string_view, 18> genitive{
+        U"з",     U"З",     U"із",     U"Із",     U"зі",     U"Зі",     U"від",  U"Від",  U"до",
+        U"До",    U"після", U"Після",  U"близько", U"Близько", U"біля", U"Біля", U"коло", U"Коло"};
+    if (std::find(locative.begin(), locative.end(), preposition) != locative.end())
+        return ClockCase::locative;
+    if (std::find(genitive.begin(), genitive.end(), preposition) != genitive.end())
+        return ClockCase::genitive;
+    return std::nullopt;
+}
+
+std::optional<std::string> uk_clock_words_in_case(std::string_view text, ClockCase clock_case)
+{
+    // "12:30:00" says no seconds; other seconds keep the counted reading.
+    if (text.size() > 3 && text.ends_with(":00") && std::count(text.begin(), text.end(), ':') == 2)
+        text.remove_suffix(3);
+    if (std::count(text.begin(), text.end(), ':') != 1)
+        return std::nullopt;
+    return clock_in_case(text, clock_case);
 }
 
 std::optional<WeightedText> uk_time_reading(std::string_view text)
