@@ -1,6 +1,6 @@
-#include "app_start_fixture.hpp"
+#include "../../app/app_start_fixture.hpp"
 
-#include "../audio/fake_voice_design_service.hpp"
+#include "../../audio/fake_voice_design_service.hpp"
 
 #include <tavro/audio/engines/voice_packs.hpp>
 #include <tavro/audio/speech_services.hpp>

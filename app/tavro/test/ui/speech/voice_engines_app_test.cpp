@@ -1,4 +1,4 @@
-#include "app_start_fixture.hpp"
+#include "../../app/app_start_fixture.hpp"
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
