@@ -3,6 +3,7 @@
 // lower-case codes) with their major and minor unit words, the plurals of
 // the unit words, and whether a key begins at a position or in a range.
 
+#include "lang/common/letters.h"
 #include "text/word_table.h"
 
 #include <optional>
@@ -45,8 +46,13 @@ template <class Found>
 void it_for_each_currency_key(std::span<const char32_t> chars, std::size_t p, Found&& found)
 {
     PrefixWalk walk = word_table_prefix_walk(it_currency_major(), chars, p);
-    while (const auto match = word_table_prefix_next(walk))
-        found(*match->entry, p + match->consumed);
+    while (const auto match = word_table_prefix_next(walk)) {
+        // A code written with letters is a whole word: "euro" holds no "eur".
+        const std::size_t end = p + match->consumed;
+        if (end < chars.size() && is_letter_any_script(chars[end]) && is_letter_any_script(chars[end - 1]))
+            continue;
+        found(*match->entry, end);
+    }
 }
 
 } // namespace tavro::normaliser::it
