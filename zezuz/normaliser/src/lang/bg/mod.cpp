@@ -9,6 +9,7 @@
 #include "lang/bg/money.h"
 #include "lang/bg/numeric.h"
 #include "lang/bg/ordinal.h"
+#include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/span_matcher.h"
@@ -387,6 +388,19 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             const std::size_t from = out.size();
             run_readers(span, state, static_cast<std::uint32_t>(end), out);
             agree_ranges(chars, pos, from, out);
+            // The full stop of a unit, currency, year or era that ends the
+            // text ("лв.", "г.", "пр.н.е.") ends its sentence too: the stop
+            // is left to the sentence, after the span that ends before it.
+            // A word's abbreviation ("ул.", "т.е.") and a century ("XX в.")
+            // keep it.
+            if (end == chars.size() && state.length >= 2 && c == U'.' && is_letter_any_script(chars[end - 2]))
+                out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                                         [](const SpanCandidate& candidate) {
+                                             return candidate.rank != bg_kind::lexical &&
+                                                    candidate.rank != bg_kind::roman &&
+                                                    candidate.rank != bg_kind::plain_word;
+                                         }),
+                          out.end());
         }
     }
 }
