@@ -3,9 +3,9 @@
 // The application started with the AI on against the fake relay on
 // 127.0.0.1, a relay identity kept in memory, and the helpers the AI host's
 // and the request sheet's tests share.
-#include "../bloc/ai_request_fixture.hpp"
-#include "../ui/pointer_input.hpp"
-#include "app_start_fixture.hpp"
+#include "../../bloc/ai_request_fixture.hpp"
+#include "../pointer_input.hpp"
+#include "../../app/app_start_fixture.hpp"
 
 #include <tavro/services/tesseline_live.hpp>
 
