@@ -262,7 +262,7 @@ struct Scan {
         fraction_seen = fraction_seen || is_vulgar_fraction(c);
         if (!is_th_digit(c))
             colon_chars_only = colon_chars_only && (is_ascii_letter(c) || c == ' ' || c == '-' || c == '.' ||
-                                                    c == ':' || c == 0x2013 || c == 0x2014);
+                                                    c == ':' || c == 0x2013 || c == 0x2014 || c == U'น');
     }
 
     // The class steps at one span end; false when the scan stops.
