@@ -2,14 +2,14 @@
 // chapters, move mode by long press, drags of a handle through the X server,
 // trashing with undo, emptying the trash and the row menus; and the screen
 // over the doubles of the AI, reading, rendering and dictation holders.
-#include "../bloc/recording_ai_requests.hpp"
-#include "../bloc/recording_holders.hpp"
-#include "../ui/keyboard_walk.hpp"
-#include "../ui/pointer_input.hpp"
-#include "app_start_fixture.hpp"
+#include "../../bloc/recording_ai_requests.hpp"
+#include "../../bloc/recording_holders.hpp"
+#include "../keyboard_walk.hpp"
+#include "../pointer_input.hpp"
+#include "../../app/app_start_fixture.hpp"
 
-#include "../ui/both_looks.hpp"
-#include "../ui/row_description.hpp"
+#include "../both_looks.hpp"
+#include "../row_description.hpp"
 
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 #include <tavro/ui/contents/contents_rules.hpp>
