@@ -445,11 +445,51 @@ std::optional<std::string> ordinal_in_instrumental(std::string_view words)
     return std::nullopt;
 }
 
+// The value of number words below sixty in the genitive ("девяти",
+// "двадцати одного"), or none.
+std::optional<std::uint64_t> genitive_words_value(std::string_view words)
+{
+    for (std::uint64_t v = 1; v < 60; ++v)
+        if (ru_cardinal_words(v, false, true) == words)
+            return v;
+    return std::nullopt;
+}
+
+// Whether the item is a cardinal that a month's name in the genitive
+// follows ("до 9 июля" read as "до девяти" before "июля").
+bool month_name_at(const TokenItems& items, std::size_t i)
+{
+    if (i >= items.size())
+        return false;
+    std::string_view word = ru_name_of(items[i]);
+    while (!word.empty() && std::string_view(".,;:!?").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    static constexpr std::array<std::string_view, 12> months = {"января", "февраля", "марта",    "апреля",
+                                                                "мая",    "июня",    "июля",     "августа",
+                                                                "сентября", "октября", "ноября", "декабря"};
+    return is_listed(months, word);
+}
+
 bool has_day(const TokenItems& items, std::size_t i)
 {
     FieldList probe = items[i];
     const FieldList* fields = fields_of(probe, "date");
     return fields != nullptr && first_named(*fields, "day") != nullptr;
+}
+
+// "с второго" is said "со второго": the item at i, "с" or "С", before a
+// day read as "второго".
+void say_so_before_second(TokenItems& items, std::size_t i)
+{
+    if (i + 1 >= items.size())
+        return;
+    FieldList next = items[i + 1];
+    const FieldList* cardinal = fields_of(next, "cardinal");
+    if (cardinal == nullptr || cardinal->empty() || !(*cardinal)[0].value.starts_with("втор"))
+        return;
+    const std::string_view word = ru_name_of(items[i]);
+    if (word == "с" || word == "С")
+        items[i][0].children[0].value = word == "с" ? "со" : "Со";
 }
 
 // Times, ordinals and days in the case their preposition wants: a clock
@@ -481,8 +521,35 @@ std::optional<TokenItems> readings_in_case(const TokenItems& items)
                    has_day(items, i + 2)) {
             field = &(*cardinal)[0];
             if (field->key == "integer" && field->kind == TokenField::Kind::text)
-                if (const auto day = small_words_value(field->value); day && *day >= 1 && *day <= 31)
+                if (const auto day = small_words_value(field->value); day && *day >= 1 && *day <= 31) {
                     spoken = ru_ordinal_words(*day, 4);
+                    if (*day == 2) {
+                        if (!out)
+                            out = items;
+                        (*out)[i - 1][0].children[0].value = before == "с" ? "со" : "Со";
+                    }
+                }
+        }
+        // "с 2 до 9 июля": the second day was read as "до девяти".
+        if (!spoken && i >= 2 && is_listed(std::array<std::string_view, 2>{"с", "С"}, ru_name_of(items[i - 2])) &&
+            month_name_at(items, i + 1)) {
+            FieldList* cardinal = fields_of(probe, "cardinal");
+            FieldList first = items[i - 1];
+            FieldList* first_cardinal = fields_of(first, "cardinal");
+            if (cardinal != nullptr && cardinal->size() == 1 && first_cardinal != nullptr &&
+                first_cardinal->size() == 1 && (*cardinal)[0].value.starts_with("до ")) {
+                const auto to = genitive_words_value(std::string_view((*cardinal)[0].value).substr(5));
+                const auto from = small_words_value((*first_cardinal)[0].value);
+                if (to && from && *to <= 31 && *from >= 1 && *from < *to) {
+                    if (!out)
+                        out = items;
+                    (*first_cardinal)[0].value = ru_ordinal_words(*from, 4);
+                    (*out)[i - 1] = std::move(first);
+                    say_so_before_second(*out, i - 2);
+                    field = &(*cardinal)[0];
+                    spoken = "до " + ru_ordinal_words(*to, 4);
+                }
+            }
         }
         if (!spoken)
             continue;

@@ -71,7 +71,9 @@ struct CaseAndGender {
 // ("w 5. klasie", against "w 2. rozdziale").
 bool feminine_locative(std::u32string_view noun)
 {
-    if (noun.ends_with(U"y") || noun.ends_with(U"i") || noun.ends_with(U"ce") || noun.ends_with(U"dze"))
+    // "-wie" and "-bie" after a feminine "-wa", "-ba" ("przerwie", "próbie").
+    if (noun.ends_with(U"y") || noun.ends_with(U"i") || noun.ends_with(U"ce") || noun.ends_with(U"dze") ||
+        noun.ends_with(U"wie") || noun.ends_with(U"bie"))
         return true;
     return pl_is_one_of(noun, {U"klasie", U"szkole", U"stronie", U"rundzie", U"godzinie", U"minucie", U"grupie",
                             U"połowie", U"dekadzie", U"fazie", U"próbie", U"drużynie", U"scenie", U"turze",
@@ -80,7 +82,7 @@ bool feminine_locative(std::u32string_view noun)
 
 bool neuter_in_e(std::u32string_view noun)
 {
-    for (std::u32string_view ending : {U"anie", U"enie", U"ęcie", U"ycie", U"ucie"})
+    for (std::u32string_view ending : {U"anie", U"enie", U"ęcie", U"ycie"})
         if (noun.ends_with(ending))
             return true;
     return pl_is_one_of(noun, {U"miejsce", U"serce", U"słońce", U"pole", U"morze", U"zadanie"});
@@ -90,7 +92,7 @@ std::optional<CaseAndGender> case_after_preposition(std::u32string_view preposit
 {
     if (noun.size() < 3)
         return std::nullopt;
-    if (pl_is_one_of(preposition, {U"w", U"we", U"na", U"o", U"przy"})) {
+    if (pl_is_one_of(preposition, {U"w", U"we", U"na", U"o", U"przy", U"po"})) {
         if (noun.ends_with(U"ę"))
             return CaseAndGender{OrdinalCase::accusative, true};
         // A neuter noun in "-e" is its nominative or accusative ("na 2.
