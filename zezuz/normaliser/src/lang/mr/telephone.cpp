@@ -228,8 +228,10 @@ void bare_plus(std::string_view text, PhoneSink& sink)
     }
 }
 
+// The trunk zero is said where it is written ("09876543210"), not before a
+// number without it ("9876543210").
 void mobile(std::string_view before, std::optional<std::string_view> code, std::string_view number,
-            std::string_view rest, PhoneSink& sink)
+            std::string_view rest, bool zero_written, PhoneSink& sink)
 {
     const Cues& cues = mr_phone_cues().rows();
     for (const std::size_t k : boundaries(rest)) {
@@ -241,7 +243,7 @@ void mobile(std::string_view before, std::optional<std::string_view> code, std::
             if (code)
                 return field_text("country_code", std::string(before) + "प्लस " + spoken_digits(*code) + ' ') + ' ' +
                        field_text("number_part", spoken);
-            return field_text("number_part", std::string(before) + "शून्य " + spoken);
+            return field_text("number_part", std::string(before) + (zero_written ? "शून्य " : "") + spoken);
         };
         const std::string_view remainder = rest.substr(k);
         if (all_white(remainder)) {
@@ -271,14 +273,14 @@ void mobile(std::string_view before, std::optional<std::string_view> code, std::
 
 void mobiles_after(std::string_view before, std::string_view rest, PhoneSink& sink)
 {
-    const auto try_variant = [&](std::optional<std::string_view> code, std::string_view variant) {
+    const auto try_variant = [&](std::optional<std::string_view> code, std::string_view variant, bool zero_written) {
         const auto number_end = digits_at(variant, 0, 10);
         if (!number_end)
             return;
         const auto first = mr_digit(first_code_point(variant));
         if (*first < 6)
             return;
-        mobile(before, code, variant.substr(0, *number_end), variant.substr(*number_end), sink);
+        mobile(before, code, variant.substr(0, *number_end), variant.substr(*number_end), zero_written, sink);
     };
     if (rest.starts_with('+')) {
         for (std::size_t n = 1; n <= 3; ++n) {
@@ -289,13 +291,14 @@ void mobiles_after(std::string_view before, std::string_view rest, PhoneSink& si
             const std::string_view after = rest.substr(*code_end);
             std::size_t length = 0;
             const bool white = !after.empty() && is_span_white(char_at(after, 0, length));
-            try_variant(code, after);
-            try_variant(code, white ? after.substr(length) : after);
+            try_variant(code, after, false);
+            try_variant(code, white ? after.substr(length) : after, false);
         }
         return;
     }
-    try_variant(std::nullopt, rest);
-    try_variant(std::nullopt, starts_with_zero(rest) ? without_zero(rest) : rest);
+    try_variant(std::nullopt, rest, false);
+    if (starts_with_zero(rest))
+        try_variant(std::nullopt, without_zero(rest), true);
 }
 
 void landline(std::string_view before, std::string_view rest, bool in_parentheses, PhoneSink& sink)
@@ -333,7 +336,7 @@ void landline(std::string_view before, std::string_view rest, bool in_parenthese
             const std::string_view code = variant.substr(0, *code_end);
             const std::string_view subscriber = variant.substr(at, *subscriber_end - at);
             sink.push(landline_weight, {before, after}, [&] {
-                return field_text("number_part", std::string(before) + "शून्य " + spoken_digits(code) + ' ' +
+                return field_text("number_part", std::string(before) + (v == 1 ? "शून्य " : "") + spoken_digits(code) + ' ' +
                                                    spoken_digits(subscriber) + ' ' +
                                                    std::string(drop_one_leading_space(after)));
             });
