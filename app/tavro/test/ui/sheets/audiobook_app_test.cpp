@@ -1,6 +1,6 @@
 // The audiobook screen in the running application: the shell's holder
 // behind "/audiobook", reached as the export sheet's entry reaches it.
-#include "app_start_fixture.hpp"
+#include "../../app/app_start_fixture.hpp"
 
 #include <gtkmm/label.h>
 
