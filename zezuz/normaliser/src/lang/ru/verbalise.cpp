@@ -477,6 +477,10 @@ bool has_day(const TokenItems& items, std::size_t i)
     return fields != nullptr && first_named(*fields, "day") != nullptr;
 }
 
+// The words of "from" before a first day ("с 1 по 10 марта", "со 2 по 6
+// апреля").
+constexpr std::array<std::string_view, 4> from_words = {"с", "С", "со", "Со"};
+
 // "с второго" is said "со второго": the item at i, "с" or "С", before a
 // day read as "второго".
 void say_so_before_second(TokenItems& items, std::size_t i)
@@ -516,7 +520,7 @@ std::optional<TokenItems> readings_in_case(const TokenItems& items)
             if (field->key == "integer" && field->kind == TokenField::Kind::text)
                 spoken = ordinal_in_instrumental(field->value);
         } else if (FieldList* cardinal = fields_of(probe, "cardinal");
-                   cardinal != nullptr && cardinal->size() == 1 && (before == "с" || before == "С") &&
+                   cardinal != nullptr && cardinal->size() == 1 && is_listed(from_words, before) &&
                    i + 2 < items.size() && (ru_name_of(items[i + 1]) == "по" || ru_name_of(items[i + 1]) == "до") &&
                    has_day(items, i + 2)) {
             field = &(*cardinal)[0];
@@ -526,12 +530,12 @@ std::optional<TokenItems> readings_in_case(const TokenItems& items)
                     if (*day == 2) {
                         if (!out)
                             out = items;
-                        (*out)[i - 1][0].children[0].value = before == "с" ? "со" : "Со";
+                        (*out)[i - 1][0].children[0].value = before.starts_with("с") ? "со" : "Со";
                     }
                 }
         }
         // "с 2 до 9 июля": the second day was read as "до девяти".
-        if (!spoken && i >= 2 && is_listed(std::array<std::string_view, 2>{"с", "С"}, ru_name_of(items[i - 2])) &&
+        if (!spoken && i >= 2 && is_listed(from_words, ru_name_of(items[i - 2])) &&
             month_name_at(items, i + 1)) {
             FieldList* cardinal = fields_of(probe, "cardinal");
             FieldList first = items[i - 1];
