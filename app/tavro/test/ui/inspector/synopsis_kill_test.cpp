@@ -1,7 +1,7 @@
 // The inspector's edits survive the application being killed: a synopsis
 // typed into the inspector of the running program is in structure.json, and
 // the file is whole, when the program is killed once it has saved.
-#include "../ui/write/write_tab_fixture.hpp"
+#include "../write/write_tab_fixture.hpp"
 
 #include <tavro/ui/safe_text_field.hpp>
 
