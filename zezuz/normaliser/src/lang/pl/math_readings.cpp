@@ -160,7 +160,13 @@ Readings pl_fraction_readings(std::string_view span)
         }
         if (rest.size() <= written.size() || !rest.ends_with(written))
             continue;
-        const auto whole = nominative(drop_one_trailing_space(rest.substr(0, rest.size() - written.size())));
+        // A whole number glued to a written fraction is no mixed number:
+        // "11/2" is eleven over two (a house and its flat), "1 1/2" one and
+        // a half; "1½" is one.
+        const std::string_view head = rest.substr(0, rest.size() - written.size());
+        if (written.find('/') != std::string_view::npos && !head.ends_with(' '))
+            continue;
+        const auto whole = nominative(drop_one_trailing_space(head));
         if (!whole)
             continue;
         if (written == "½" || written == "1/2")
