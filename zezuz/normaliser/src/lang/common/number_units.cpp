@@ -23,32 +23,49 @@ bool ascii_letter_or_digit(char32_t c)
     return unit_digit(c) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-// The end of symbol (UTF-8) at pos when the text holds it there as a whole
-// unit; compared byte by byte with the text's characters written as UTF-8.
-std::optional<std::size_t> symbol_end(std::span<const char32_t> chars, std::size_t pos, std::string_view symbol)
+// The code point a symbol (UTF-8) starts with, decoded in place: the readers
+// ask it of every unit at every character after a number, and most differ
+// at once. U+FFFFFFFF, which no text holds, for a symbol cut short.
+char32_t symbol_lead(std::string_view symbol)
 {
-    // Most characters differ from the symbol's first: reject them unread.
-    if (symbol.empty() || pos >= chars.size())
-        return std::nullopt;
-    const unsigned char lead = static_cast<unsigned char>(symbol[0]);
-    if (lead < 0x80 ? chars[pos] != lead : chars[pos] < 0x80)
-        return std::nullopt;
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(symbol[i])); };
+    const char32_t first = byte(0);
+    if (first < 0x80)
+        return first;
+    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    if (symbol.size() < length)
+        return 0xFFFFFFFF;
+    char32_t cp = first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        cp = (cp << 6) | (byte(i) & 0x3F);
+    return cp;
+}
+
+// The end of symbol (UTF-8) at pos when the text holds it there as a whole
+// unit, else 0 (a unit never ends at the text's start); compared code point
+// by code point, the symbol decoded as it goes. Most characters differ from
+// the symbol's first, so that test comes first and inline.
+std::size_t symbol_end_slow(std::span<const char32_t> chars, std::size_t pos, std::string_view symbol)
+{
     std::size_t at = pos;
-    std::size_t byte = 0;
-    std::string written;
-    while (byte < symbol.size()) {
+    for (std::size_t byte = 0; byte < symbol.size(); ++at) {
         if (at >= chars.size())
-            return std::nullopt;
-        written.clear();
-        append_utf8(written, chars[at]);
-        if (symbol.compare(byte, written.size(), written) != 0)
-            return std::nullopt;
-        byte += written.size();
-        ++at;
+            return 0;
+        std::size_t length = 0;
+        if (decode_at(symbol, byte, length) != chars[at])
+            return 0;
+        byte += length;
     }
     if (at < chars.size() && ascii_letter_or_digit(chars[at]) && ascii_letter_or_digit(chars[at - 1]))
-        return std::nullopt;
+        return 0;
     return at;
+}
+
+inline std::size_t symbol_end(std::span<const char32_t> chars, std::size_t pos, std::string_view symbol)
+{
+    if (symbol.empty() || pos >= chars.size() || chars[pos] != symbol_lead(symbol))
+        return 0;
+    return symbol_end_slow(chars, pos, symbol);
 }
 
 // Where the unit after a number ending at end starts: right there or after
@@ -119,18 +136,19 @@ void number_unit_readings(const NumberUnits& units, std::span<const char32_t> ch
             append_utf8(with_rest, chars[rest++]);
         each(rest, with_rest, weight);
     };
-    // A unit after its number.
+    // A unit after its number. No symbol starts with a digit or a space, and
+    // most characters after a digit are more of its number's.
     const bool after_number = unit_digit(chars[pos - 1]) || (pos >= 2 && unit_gap(chars[pos - 1]) && unit_digit(chars[pos - 2]));
-    if (after_number)
+    if (after_number && !unit_digit(chars[pos]) && !unit_gap(chars[pos]))
         for (const NumberUnit& unit : units.units)
-            if (const std::optional<std::size_t> end = symbol_end(chars, pos, unit.symbol))
-                push(*end, std::string(below_two(chars, pos) ? unit.singular : unit.plural), units.weight);
+            if (const std::size_t end = symbol_end(chars, pos, unit.symbol))
+                push(end, std::string(below_two(chars, pos) ? unit.singular : unit.plural), units.weight);
     // "1 h": one and a unit that it agrees with.
     if (chars[pos] == U'1' && !unit_digit(chars[pos - 1]) && chars[pos - 1] != U',' && chars[pos - 1] != U'.')
         for (const NumberUnit& unit : units.units)
             if (!unit.one.empty())
-                if (const std::optional<std::size_t> end = symbol_end(chars, unit_start(chars, pos + 1), unit.symbol))
-                    push(*end, std::string(unit.one), units.weight);
+                if (const std::size_t end = symbol_end(chars, unit_start(chars, pos + 1), unit.symbol))
+                    push(end, std::string(unit.one), units.weight);
     // ",50 €": the cents of an amount, after its currency.
     if ((chars[pos] == U',' || chars[pos] == U'.') && unit_digit(chars[pos - 1]) && units.cents_words &&
         pos + 2 < chars.size() && unit_digit(chars[pos + 1]) && unit_digit(chars[pos + 2]) &&
@@ -139,8 +157,8 @@ void number_unit_readings(const NumberUnits& units, std::span<const char32_t> ch
         for (const NumberUnit& unit : units.units) {
             if (!unit.money)
                 continue;
-            const std::optional<std::size_t> end = symbol_end(chars, unit_start(chars, pos + 3), unit.symbol);
-            if (!end)
+            const std::size_t end = symbol_end(chars, unit_start(chars, pos + 3), unit.symbol);
+            if (end == 0)
                 continue;
             std::string words(below_two(chars, pos) ? unit.singular : unit.plural);
             if (digits != "00") {
@@ -150,7 +168,7 @@ void number_unit_readings(const NumberUnits& units, std::span<const char32_t> ch
                 words += " " + *cents;
             }
             // Below a decimal read whole and a unit after it.
-            push(*end, words, units.weight - cents_advantage);
+            push(end, words, units.weight - cents_advantage);
         }
     }
 }

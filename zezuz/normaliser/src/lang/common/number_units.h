@@ -16,7 +16,7 @@
 namespace tavro::normaliser {
 
 struct NumberUnit {
-    std::string_view symbol;
+    std::string_view symbol; // never starts with a digit or a space
     std::string_view singular; // after a number below two
     std::string_view plural;
     std::string_view one = {}; // the words of "1" and the unit together ("une heure"), if they differ
