@@ -104,10 +104,11 @@ void finish(std::string& output, std::string_view code, std::string_view input)
         chain_text_step(output, remove_space_after_bracket);
     } else {
         chain_text_step(output, [](std::string_view t) { return remove_space_before_punctuation(t, U".!?,;:", false); });
-        // Quotes and brackets keep the spacing they had ("«1 mesa»" is
-        // "«una mesa»", "« 1 mesa »" keeps its spaces).
+        // Quotes and brackets stay against the words they were against
+        // ("«1 mesa»" is "«una mesa»", "(12)" "(doce)"; "« 1 mesa »" keeps
+        // its spaces).
         if (!joins_words(code) && has_quote_or_bracket(input))
-            chain_text_step(output, [&](std::string_view t) { return math_quote_spacing(t, input); });
+            chain_text_step(output, [&](std::string_view t) { return quote_spacing_as_written(t, input); });
     }
 }
 

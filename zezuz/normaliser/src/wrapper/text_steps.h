@@ -54,5 +54,9 @@ bool matches_ignoring_case(std::span<const char32_t> run, std::u32string_view wo
 // spaces; quotes and brackets spaced as in the input.
 StepResult math_punctuation_spacing(std::string_view output);
 StepResult math_quote_spacing(std::string_view output, std::string_view input);
+// The spaces the output has inside quotes and brackets where the input had
+// none: after an opening mark before a letter or digit ("«1 mesa»" spoken
+// "« una mesa»"), before a closing one ("(doce )").
+StepResult quote_spacing_as_written(std::string_view output, std::string_view input);
 
 } // namespace tavro::normaliser
