@@ -112,6 +112,36 @@ std::string date_text(std::optional<unsigned> year, std::string_view month, std:
     return out + " preserve_order: true }";
 }
 
+// "2024.03.15-én", "2024-03-15-ig": a day written with digits, then a
+// hyphen and a case ending, as the day's form ("tizenötödikén"); calls
+// emit(end, form) for the ending that the day forms know.
+template <class Emit>
+void day_with_ending(std::span<const char32_t> chars, std::size_t end, unsigned day, Emit&& emit)
+{
+    if (end + 1 >= chars.size() || chars[end] != '-' || !is_hu_letter(chars[end + 1]))
+        return;
+    std::size_t stop = end + 1;
+    while (stop < chars.size() && is_hu_letter(chars[stop]))
+        ++stop;
+    std::string key = std::to_string(day);
+    for (std::size_t i = end; i < stop; ++i)
+        append_utf8(key, chars[i]);
+    const DateTables& t = date_tables();
+    if (const auto form = t.day_forms.find(key); form != t.day_forms.end()) {
+        emit(stop, form->second);
+        return;
+    }
+    // "31-ig", "15-től": the ending is written without the day word's
+    // linking vowel ("harmincegyedikéig", "tizenötödikétől").
+    const std::string digits = std::to_string(day);
+    for (std::string_view vowel : {"é", "á"})
+        if (const auto form = t.day_forms.find(digits + "-" + std::string(vowel) + key.substr(digits.size() + 1));
+            form != t.day_forms.end()) {
+            emit(stop, form->second);
+            return;
+        }
+}
+
 void day_step(std::span<const char32_t> chars, std::size_t i, std::optional<unsigned> year, const std::string& month,
               ReadingSink& sink)
 {
@@ -142,6 +172,11 @@ void day_step(std::span<const char32_t> chars, std::size_t i, std::optional<unsi
             } else if (length > digits + 1 && chars[from + digits] == '-') {
                 if (const auto form = t.day_forms.find(run); form != t.day_forms.end())
                     sink.emit(j, number_weight, full_date, [&] { return date_text(year, month, form->second); });
+                else if (j == run_end)
+                    // "március 31-ig": the ending without its linking vowel.
+                    day_with_ending(chars, from + digits, day, [&](std::size_t stop, const std::string& form) {
+                        sink.emit(stop, number_weight, full_date, [&] { return date_text(year, month, form); });
+                    });
             }
         }
     }
@@ -169,9 +204,14 @@ void iso_date(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     const DateTables& t = date_tables();
     for (std::size_t length = 1; length <= 2; ++length) {
         const auto day = digits_at(chars, d + 1, length);
-        if (day && ((length == 1 && *day >= 1) || (length == 2 && *day >= 1 && *day <= 31)))
+        if (day && ((length == 1 && *day >= 1) || (length == 2 && *day >= 1 && *day <= 31))) {
             sink.emit(d + 1 + length, number_weight, full_date,
                       [&] { return date_text(year, t.months[month], t.days[*day]); });
+            if (*day <= 31)
+                day_with_ending(chars, d + 1 + length, *day, [&](std::size_t stop, const std::string& form) {
+                    sink.emit(stop, number_weight, full_date, [&] { return date_text(year, t.months[month], form); });
+                });
+        }
     }
 }
 
@@ -200,6 +240,9 @@ void compact_date(std::span<const char32_t> chars, std::size_t p, ReadingSink& s
     // The day's full stop, unless it also ends the text and so its sentence.
     const std::size_t with_stop = end + 1 < chars.size() && chars[end] == '.' ? end + 1 : end;
     sink.emit(with_stop, number_weight, full_date, [&] { return date_text(year, t.months[month], t.days[day]); });
+    day_with_ending(chars, end, day, [&](std::size_t stop, const std::string& form) {
+        sink.emit(stop, number_weight, full_date, [&] { return date_text(year, t.months[month], form); });
+    });
 }
 
 void day_month_year(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
