@@ -153,7 +153,7 @@ TEST(HindiNumberWords, SplitSignsAndCommaGroups)
     EXPECT_EQ(split(U"±5"), std::pair(std::u32string(U"5"), std::string("plus_minus")));
     EXPECT_EQ(split(U"- 5"), std::pair(std::u32string(U" 5"), std::string("true")));
     EXPECT_EQ(split(U"5-"), std::pair(std::u32string(U"5-"), std::string()));
-    EXPECT_EQ(split(U"+5"), std::pair(std::u32string(U"+5"), std::string()));
+    EXPECT_EQ(split(U"+5"), std::pair(std::u32string(U"5"), std::string("plus")));
     EXPECT_EQ(hi_strip_group_commas(U"1,000"), U"1000");
     EXPECT_EQ(hi_strip_group_commas(U"1,00,000"), U"100000");
     EXPECT_EQ(hi_strip_group_commas(U"1,234,567"), U"1234567");

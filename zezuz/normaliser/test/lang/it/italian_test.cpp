@@ -56,7 +56,9 @@ TEST(ItalianCurrencyTables, KeysPluralsAndUnitRows)
     EXPECT_EQ(it_money_plural("yen"), std::nullopt);
     EXPECT_EQ(it_money_plural("paisa"), std::nullopt);
     const auto& rows = it_currency_units();
-    ASSERT_EQ(rows.size(), 11u);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[11].major, "euro");
+    EXPECT_EQ(rows[11].minor, "centesimo");
     EXPECT_EQ(rows[8].major, "yen");
     EXPECT_EQ(rows[8].major_plural, std::nullopt);
     EXPECT_EQ(rows[8].minor_plural, std::nullopt);
