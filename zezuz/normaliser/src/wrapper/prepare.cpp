@@ -132,6 +132,9 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
         return std::nullopt;
     std::string out;
     out.reserve(text.size() + 4);
+    // A short word after a number is its unit ("2,40 m.", "-6 °C.").
+    constexpr std::size_t longest_unit = 4;
+    bool after_number = false;
     for (std::size_t i = 0; i < c.size();) {
         if (is_whitespace(c[i])) {
             append_utf8(out, c[i++]);
@@ -143,6 +146,7 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
         std::size_t core_end = end;
         while (core_end > i && contains(portuguese_word_end_marks, c[core_end - 1]))
             --core_end;
+        const bool unit = after_number && core_end > i && core_end - i <= longest_unit;
         bool numeric = false;
         // A Roman numeral ("século XIX,", "Pedro II.") is a number too.
         bool roman = core_end > i;
@@ -153,10 +157,11 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
             roman = roman && std::u32string_view(U"IVXLCDM").find(c[k]) != std::u32string_view::npos;
         }
         numeric = numeric || roman;
-        if (core_end < end && numeric)
+        if (core_end < end && (numeric || unit))
             out.push_back(' ');
         for (std::size_t k = core_end; k < end; ++k)
             append_utf8(out, c[k]);
+        after_number = numeric && !roman && core_end == end;
         i = end;
     }
     return out;
