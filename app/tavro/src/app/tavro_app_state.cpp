@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tavro/app/about_screen.hpp"
 #include "tavro/app/app_version.hpp"
 #include "tavro/app/grammar_config.hpp"
 #include "tavro/app/new_project_sheet.hpp"
@@ -40,6 +39,7 @@
 #include <tavro/ui/plan/plan_screen.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>
 #include <tavro/ui/plan/workflows_screen.hpp>
+#include <tavro/ui/settings/about_screen.hpp>
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
 #include <tavro/ui/settings/command_words_screen.hpp>
@@ -486,7 +486,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
     if (!built) routes.push_back(placeholderRoute(route.path, route.title));
     // The About screen takes its place after the command words.
     if (std::string_view(route.path) == "/settings/commands") {
-      routes.push_back(Route{"/about", [this](const RouteState&) { return Gtk::make_managed<AboutScreen>(*router_); }});
+      routes.push_back(Route{"/about", [this](const RouteState&) { return Gtk::make_managed<ui::settings::AboutScreen>(*router_); }});
     }
   }
   routes.push_back(Route{"/projects", [this](const RouteState&) {

@@ -1,6 +1,6 @@
 #include "app_start_fixture.hpp"
 
-#include <tavro/app/about_screen.hpp>
+#include <tavro/ui/settings/about_screen.hpp>
 #include <tavro/app/app_version.hpp>
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>

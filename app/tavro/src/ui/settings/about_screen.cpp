@@ -1,4 +1,4 @@
-#include "tavro/app/about_screen.hpp"
+#include "tavro/ui/settings/about_screen.hpp"
 
 #include "tavro/app/app_version.hpp"
 #include "tavro/ui/shared/licences_window.hpp"
@@ -9,7 +9,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
-namespace tavro::app {
+namespace tavro::ui::settings {
 
 using platform::ui::keyed;
 
@@ -58,7 +58,7 @@ AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATI
   auto* name = wrapped("Tavro");
   name->get_style_context()->add_class("display-title");
   // The same version the Manage tab shows after the name.
-  auto* version = keyed(wrapped("Version " + AppVersion::current), "about.version");
+  auto* version = keyed(wrapped("Version " + app::AppVersion::current), "about.version");
   version->get_style_context()->add_class("muted");
   auto* tagline = Gtk::make_managed<Gtk::Label>();
   tagline->set_markup("<span font_family=\"Literata\" style=\"italic\">Plan it. Write it. Hear it.</span>");
@@ -84,4 +84,4 @@ AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATI
   show_all();
 }
 
-}  // namespace tavro::app
+}  // namespace tavro::ui::settings

@@ -6,7 +6,7 @@
 
 // The About screen ("/about", key "about.screen"): the product, its promise
 // on privacy and the open-source licences of what it carries.
-namespace tavro::app {
+namespace tavro::ui::settings {
 
 class AboutScreen : public Gtk::Box {
  public:
@@ -18,4 +18,4 @@ class AboutScreen : public Gtk::Box {
   static std::string privacyStatement();
 };
 
-}  // namespace tavro::app
+}  // namespace tavro::ui::settings
