@@ -8,7 +8,6 @@
 #include "tavro/app/app_version.hpp"
 #include "tavro/app/grammar_config.hpp"
 #include "tavro/app/new_project_sheet.hpp"
-#include "tavro/app/placeholder_screen.hpp"
 #include "tavro/bloc/dictation/dictation_engine_sync.hpp"
 #include "tavro/bloc/library/library_texts.hpp"
 #include "tavro/bloc/performances/performance_takes.hpp"
@@ -46,6 +45,7 @@
 #include <tavro/ui/settings/settings_rows.hpp>
 #include <tavro/ui/settings/settings_screen.hpp>
 #include <tavro/ui/settings/writing_rules_screen.hpp>
+#include <tavro/ui/shared/placeholder_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/sheets/audiobook_screen.hpp>
 #include <tavro/ui/speech/my_voices_screen.hpp>
@@ -98,7 +98,7 @@ constexpr TabRoute kTabs[] = {
 };
 
 Route placeholderRoute(const char* path, const char* title) {
-  return Route{path, [title = std::string(title)](const RouteState&) { return makePlaceholderScreen(title); }};
+  return Route{path, [title = std::string(title)](const RouteState&) { return ui::makePlaceholderScreen(title); }};
 }
 
 // The first text document under the draft, depth first.
@@ -486,7 +486,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
     if (!built) routes.push_back(placeholderRoute(route.path, route.title));
     // The About screen takes its place after the command words.
     if (std::string_view(route.path) == "/settings/commands") {
-      routes.push_back(Route{"/about", [this](const RouteState&) { return Gtk::make_managed<ui::settings::AboutScreen>(*router_); }});
+      routes.push_back(Route{
+          "/about", [this](const RouteState&) { return Gtk::make_managed<ui::settings::AboutScreen>(*router_); }});
     }
   }
   routes.push_back(Route{"/projects", [this](const RouteState&) {
@@ -574,7 +575,7 @@ Gtk::Widget* TavroAppState::buildVoiceScreen(const audio::VoiceSubject& subject)
 }
 
 Gtk::Widget* TavroAppState::buildMyVoices() {
-  if (!voices_) return makePlaceholderScreen("My voices");
+  if (!voices_) return ui::makePlaceholderScreen("My voices");
   return Gtk::make_managed<ui::speech::MyVoicesScreen>(ui::speech::MyVoicesLinks{*voices_, router_.get()});
 }
 
@@ -592,7 +593,7 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                                speechScreenLinks(), at ? ui::speech::speechSectionNamed(*at) : std::nullopt);
                          }});
   routes.push_back(Route{"/settings/speech/engines", [this](const RouteState&) -> Gtk::Widget* {
-                           if (!voices_) return makePlaceholderScreen("Voice engines");
+                           if (!voices_) return ui::makePlaceholderScreen("Voice engines");
                            // Opening the screen reads the voices afresh, the ElevenLabs key among them.
                            platform::detach(voices_->load());
                            return Gtk::make_managed<ui::speech::VoiceEnginesScreen>(

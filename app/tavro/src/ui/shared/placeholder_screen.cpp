@@ -1,11 +1,11 @@
-#include "tavro/app/placeholder_screen.hpp"
+#include "tavro/ui/shared/placeholder_screen.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
-namespace tavro::app {
+namespace tavro::ui {
 
 Gtk::Widget* makePlaceholderScreen(const std::string& title) {
   auto* page = platform::ui::keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "placeholder.page");
@@ -21,4 +21,4 @@ Gtk::Widget* makePlaceholderScreen(const std::string& title) {
   return page;
 }
 
-}  // namespace tavro::app
+}  // namespace tavro::ui

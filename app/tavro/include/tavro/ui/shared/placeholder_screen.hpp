@@ -8,8 +8,8 @@ class Widget;
 
 // The page of a screen whose part of the application has not arrived yet:
 // its title and a sentence that says so (key "placeholder.page").
-namespace tavro::app {
+namespace tavro::ui {
 
 Gtk::Widget* makePlaceholderScreen(const std::string& title);
 
-}  // namespace tavro::app
+}  // namespace tavro::ui
