@@ -20,11 +20,20 @@ bool joins_words(std::string_view code)
     return code == "en" || code == "zh" || code == "ja" || code == "ko";
 }
 
+// Looked for in the bytes: "«" and "»" are C2 AB and C2 BB, the curly
+// double quotes E2 80 9C to E2 80 9E.
 bool has_quote_or_bracket(std::string_view text)
 {
-    for (char32_t cp : to_code_points(text))
-        if (std::u32string_view(U"()[]{}\"\u00AB\u00BB\u201C\u201D\u201E").find(cp) != std::u32string_view::npos)
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned b = byte(i);
+        if (b == '(' || b == ')' || b == '[' || b == ']' || b == '{' || b == '}' || b == '"')
             return true;
+        if (b == 0xC2 && (byte(i + 1) == 0xAB || byte(i + 1) == 0xBB))
+            return true;
+        if (b == 0xE2 && byte(i + 1) == 0x80 && byte(i + 2) >= 0x9C && byte(i + 2) <= 0x9E)
+            return true;
+    }
     return false;
 }
 
