@@ -12,6 +12,7 @@
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/number_signs.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "make_language.h"
@@ -341,11 +342,25 @@ void agree_ranges(std::span<const char32_t> chars, std::size_t start, std::size_
     }
 }
 
+// "Спечелиха с 3-0": two numbers after a word of results are a score, "три
+// на нула", never a range or a ratio.
+std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
+{
+    static constexpr std::array<std::u32string_view, 10> score_words = {
+        U"мач", U"резултат", U"спечел", U"загуб", U"побед", U"завърш", U"равен", U"игра", U"финал", U"бият"};
+    static constexpr std::array<std::u32string_view, 4> time_words_before = {U"в", U"от", U"до", U"след"};
+    static constexpr std::array<std::u32string_view, 2> time_words_after = {U"часа", U"ч"};
+    static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U" на ", U"", {}, {},
+                                          {},          {}, true, {},           true};
+    return join_scores_and_ranges(chars, words);
+}
+
 LanguageDescription describe_bg()
 {
     LanguageDescription bg("bg", {4, 0}, bg_verbalize_token);
     bg.taggers.push_back(std::make_unique<BgTagger>());
     bg.span_matcher = std::make_unique<BgPunctuation>();
+    bg.preprocess = join_scores;
     return bg;
 }
 

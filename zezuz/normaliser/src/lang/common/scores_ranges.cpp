@@ -374,7 +374,8 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
         if (!first || !second)
             continue;
         // A clock's minutes have two digits: "2:2" and "1:0" are a score.
-        const bool single_after_colon = sign == U':' && b - i - 1 == 1 && !time_context(chars, a, b, words);
+        const bool single_after_colon =
+            sign == U':' && b - i - 1 == 1 && !words.colon_score_needs_word && !time_context(chars, a, b, words);
         std::u32string_view joiner;
         if (!unit_glued && !words.score_joiner.empty() && i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
             (single_after_colon || result_context(chars, a, b, words)))

@@ -45,6 +45,9 @@ struct ScoreAndRangeWords {
     // range ("Seiten 7-9", "pages 3-9"): after one, a hyphen joins a range
     // wherever it stands in the sentence.
     std::span<const std::u32string_view> counted_before = {};
+    // Whether "2:2" with one digit after its colon is a score only near a
+    // word of results, where the language reads it as a ratio otherwise.
+    bool colon_score_needs_word = false;
 };
 
 // The text with each such pair's sign replaced by its joiner and each such

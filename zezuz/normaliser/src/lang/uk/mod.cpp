@@ -4,6 +4,7 @@
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/reading_sink.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
@@ -307,12 +308,27 @@ std::optional<std::string> uk_verbalize_sentence(const Language& language, const
     return verbalize_sentence_shared(language, items);
 }
 
+// "Гра закінчилася 3-2": two numbers after a word of results are a score,
+// written with a colon, which reads "три до двох", never a range.
+std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
+{
+    static constexpr std::array<std::u32string_view, 13> score_words = {
+        U"рахун", U"виграл", U"виграв",  U"програл",  U"програв", U"перемог", U"матч",
+        U"нічи",  U"зіграл", U"закінчил", U"завершил", U"фінал",   U"поразк"};
+    static constexpr std::array<std::u32string_view, 6> time_words_before = {U"о", U"об", U"до", U"з", U"від",
+                                                                             U"після"};
+    static constexpr std::array<std::u32string_view, 1> time_words_after = {U"годин"};
+    static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U":", U"", {}, {}};
+    return join_scores_and_ranges(chars, words);
+}
+
 LanguageDescription describe_uk()
 {
     LanguageDescription uk("uk", {2, 0}, basic_verbalize_token);
     uk.taggers.push_back(std::make_unique<UkTagger>());
     uk.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(uk_span_matcher_weight));
     uk.verbalize_sentence = uk_verbalize_sentence;
+    uk.preprocess = join_scores;
     return uk;
 }
 

@@ -49,7 +49,8 @@ void ranges_scores_lists(std::string_view text, WeightedTexts& out)
     if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
         const std::string_view right = text.substr(colon + 1);
         const auto a = uk_grouped_cardinal_words(text.substr(0, colon));
-        const auto b = right == "1" ? std::optional<std::string>("одного") : uk_grouped_cardinal_words(right);
+        // "два до одного", "три до двох": the second number in the genitive.
+        const auto b = uk_grouped_cardinal_words(right, Gender::masculine, Case::genitive);
         if (a && b)
             out.push_back({*a + " до " + *b, 20});
     }
