@@ -7,7 +7,6 @@
 
 #include "tavro/app/app_version.hpp"
 #include "tavro/app/grammar_config.hpp"
-#include "tavro/app/new_project_sheet.hpp"
 #include "tavro/bloc/dictation/dictation_engine_sync.hpp"
 #include "tavro/bloc/library/library_texts.hpp"
 #include "tavro/bloc/performances/performance_takes.hpp"
@@ -32,6 +31,7 @@
 #include <tavro/ui/inspector/inspector_sheet.hpp>
 #include <tavro/ui/library/history_screen.hpp>
 #include <tavro/ui/library/manage_screen.hpp>
+#include <tavro/ui/library/new_project_sheet_over.hpp>
 #include <tavro/ui/library/projects_screen.hpp>
 #include <tavro/ui/library/scrivener_import.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
@@ -733,7 +733,9 @@ Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
 
 Gtk::Widget* TavroAppState::buildOnboarding() {
   ui::OnboardingActions actions;
-  actions.newProjectSheet = [this](const std::string& title) { return showNewProjectSheet(overlay_, title); };
+  actions.newProjectSheet = [this](const std::string& title) {
+    return ui::library::showNewProjectSheet(overlay_, title);
+  };
   actions.onRestore = [this] { return restoreAndOpen(); };
   // The onboarding stays where it is; the new project opens behind it.
   actions.onImportScrivener = [this] {

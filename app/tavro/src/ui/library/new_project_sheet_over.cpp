@@ -1,10 +1,10 @@
-#include "tavro/app/new_project_sheet.hpp"
+#include "tavro/ui/library/new_project_sheet_over.hpp"
 
-#include <tavro/ui/library/new_project_sheet.hpp>
+#include "tavro/ui/library/new_project_sheet.hpp"
 
 #include <gtkmm/window.h>
 
-namespace tavro::app {
+namespace tavro::ui::library {
 
 platform::Task<std::optional<ui::NewProjectRequest>> showNewProjectSheet(Gtk::Widget& context,
                                                                          std::string initialTitle) {
@@ -16,4 +16,4 @@ platform::Task<std::optional<ui::NewProjectRequest>> showNewProjectSheet(Gtk::Wi
   co_return request;
 }
 
-}  // namespace tavro::app
+}  // namespace tavro::ui::library

@@ -4,9 +4,9 @@
 
 // The new-project sheet over the window of context, starting from the title
 // given (the one a failed creation was asked with).
-namespace tavro::app {
+namespace tavro::ui::library {
 
 platform::Task<std::optional<ui::NewProjectRequest>> showNewProjectSheet(Gtk::Widget& context,
                                                                          std::string initialTitle = {});
 
-}  // namespace tavro::app
+}  // namespace tavro::ui::library
