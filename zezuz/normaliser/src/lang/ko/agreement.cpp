@@ -68,6 +68,19 @@ bool ends_with_case_particle(std::string_view word)
     return false;
 }
 
+// Things known by a number ("7번 버스", "3번 출구", "5번 문제").
+constexpr auto numbered_things = std::to_array<std::string_view>(
+    {"버스", "출구", "문제", "문항", "선수", "방", "트랙", "채널", "게이트", "좌석", "홈", "국도", "노선", "칸", "타자",
+     "항목", "정류장", "버튼", "카드", "레인", "코스", "도로", "라인", "승강장", "플랫폼", "테이블", "창구", "환자"});
+
+bool names_numbered_thing(std::string_view word)
+{
+    for (std::string_view thing : numbered_things)
+        if (word.starts_with(thing))
+            return true;
+    return false;
+}
+
 // Whether "번" after a number names a number rather than counting times:
 // glued to a case particle ("3번을 골랐다") or before a noun that takes one
 // ("7번 버스를 탔다"), where "세 번 읽었다" counts.
@@ -75,7 +88,7 @@ bool names_a_number(const CountedNounPlace& place)
 {
     const std::string_view rest = place.noun.substr(std::string_view("번").size());
     if (rest.empty())
-        return ends_with_case_particle(place.after);
+        return ends_with_case_particle(place.after) || names_numbered_thing(place.after);
     for (std::string_view particle : {"을", "를", "으로", "에", "에서", "의"})
         if (rest == particle)
             return true;

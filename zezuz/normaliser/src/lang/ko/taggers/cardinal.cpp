@@ -40,11 +40,15 @@ void parenthesised(Chars text, std::size_t p, KoPush& push)
                 const std::size_t c = e + trail;
                 if (c >= n || text[c] != U')')
                     continue;
+                // "(1)" numbers an item: it keeps its brackets and is no
+                // negative amount.
                 push(c + 1, 0, false, [&, s, e](std::string& out) {
-                    out += "cardinal { negative: \"true\" ";
-                    ko_append_utf8(out, text, p + 1, s);
-                    ko_write_field(out, "integer", KoDigitsWriter{text, s, e});
-                    ko_append_utf8(out, text, e, c);
+                    out += "cardinal { ";
+                    ko_write_field(out, "integer", [&](std::string& value) {
+                        value += '(';
+                        ko_read_cardinal_digits(text, s, e, value);
+                        value += ')';
+                    });
                     out += " }";
                 });
             }
