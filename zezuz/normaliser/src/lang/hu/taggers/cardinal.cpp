@@ -66,6 +66,27 @@ std::string before_noun(std::string words)
     return words;
 }
 
+// "2:1-re", "3-0-ra": a score with a case suffix on its second number,
+// "kettő-egyre", "három-nullára".
+void score_with_suffix(std::span<const char32_t> chars, const NumberReading& r, bool negative, std::int64_t w,
+                       ReadingSink& sink)
+{
+    if (negative || r.end + 1 >= chars.size() || (chars[r.end] != ':' && chars[r.end] != '-') || r.value > 99)
+        return;
+    for (const NumberReading& second : read_number(chars, r.end + 1)) {
+        const std::size_t dash = second.end;
+        if (second.value > 99 || dash + 1 >= chars.size() || chars[dash] != '-')
+            continue;
+        for (std::size_t l = dash + 1; l < chars.size() && l - dash <= longest_case_suffix && is_hu_letter(chars[l]); ++l)
+            if (is_case_suffix(chars, dash + 1, l + 1) && (l + 1 == chars.size() || !is_hu_letter(chars[l + 1])))
+                sink.emit(l + 1, w + number_adjustment(second.value), suffixed, [&] {
+                    const std::string suffix = written(chars, dash + 1, l + 1);
+                    return cardinal_token_text(false, number_words(r.value) + "-" +
+                                                          fix_suffixed_stem(number_words(second.value) + suffix));
+                });
+    }
+}
+
 } // namespace
 
 void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
@@ -91,6 +112,7 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
     for (const NumberReading& r : read_number(chars, s)) {
         const std::int64_t w = number_weight + number_adjustment(r.value);
         sink.emit(r.end, w, plain, [&] { return cardinal_token_text(negative, number_words(r.value)); });
+        score_with_suffix(chars, r, negative, w, sink);
         if (r.end >= chars.size() || !is_dash(chars[r.end]))
             continue;
         if (chars[r.end] == '-')
