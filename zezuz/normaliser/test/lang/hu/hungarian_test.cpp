@@ -93,7 +93,8 @@ TEST(HungarianNumberWords, FromUntilAndContractedStems)
     EXPECT_EQ(until_form("óra"), "óráig");
     const std::pair<const char*, const char*> stems[] = {
         {"háromas", "hármas"}, {"tizenháromat", "tizenhármat"}, {"kettőszer", "kétszer"}, {"százhétet", "százhetet"},
-        {"kétezeres", "kétezres"}, {"ötös", "ötös"}, {"hétes", "hetes"},
+        {"kétezeres", "kétezres"}, {"ötös", "ötös"}, {"hétes", "hetes"}, {"nullara", "nullára"},
+        {"nullatól", "nullától"}, {"nulla", "nulla"},
     };
     for (const auto& [text, stem] : stems)
         EXPECT_EQ(fix_suffixed_stem(text), stem) << text;
@@ -181,7 +182,7 @@ TEST(HungarianTables, FirstLetterAndRowCounts)
         {&whitelist_plain_rows(), 55},    {&whitelist_inflected_rows(), 44}, {&whitelist_place_rows(), 14},
         {&roman_ruler_rows(), 37},        {&roman_noun_rows(), 23},         {&roman_foreign_name_rows(), 11},
         {&currency_rows(), 72},           {&currency_minor_rows(), 57},     {&quantity_word_rows(), 21},
-        {&precision_word_rows(), 23},     {&stem_contraction_rows(), 15},   {&time_zone_rows(), 9},
+        {&precision_word_rows(), 23},     {&stem_contraction_rows(), 25},   {&time_zone_rows(), 9},
         {&month_rows(), 12},              {&day_word_rows(), 31},           {&area_code_rows(), 71},
         {&country_code_rows(), 213},      {&service_number_rows(), 11},     {&known_top_level_domain_rows(), 25},
         {&money_per_unit_rows(), 48},

@@ -77,7 +77,8 @@ void score_with_suffix(std::span<const char32_t> chars, const NumberReading& r, 
         const std::size_t dash = second.end;
         if (second.value > 99 || dash + 1 >= chars.size() || chars[dash] != '-')
             continue;
-        for (std::size_t l = dash + 1; l < chars.size() && l - dash <= longest_case_suffix && is_hu_letter(chars[l]); ++l)
+        for (std::size_t l = dash + 1; l < chars.size() && l - dash <= longest_case_suffix && is_hu_letter(chars[l]);
+             ++l)
             if (is_case_suffix(chars, dash + 1, l + 1) && (l + 1 == chars.size() || !is_hu_letter(chars[l + 1])))
                 sink.emit(l + 1, w + number_adjustment(second.value), suffixed, [&] {
                     const std::string suffix = written(chars, dash + 1, l + 1);
