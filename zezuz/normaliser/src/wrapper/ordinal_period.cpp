@@ -86,6 +86,37 @@ bool judge_period(const CodePoints& c, std::size_t start, std::size_t period, bo
     return is_hungarian_ordinal_word(std::span<const char32_t>(c.data() + word_start, word_end - word_start));
 }
 
+// Whether the digits from start to period are a month of 1 to 12 after a
+// day of 1 to 31 and its full stop, after a word that goes before dates
+// ("den 24.12."), and the period ends the text.
+bool after_day_at_end(const CodePoints& c, std::size_t start, std::size_t period)
+{
+    const auto value = [&](std::size_t from, std::size_t to) {
+        unsigned v = 0;
+        for (std::size_t k = from; k < to; ++k)
+            v = v * 10 + digit_value(c[k]);
+        return v;
+    };
+    if (period - start > 2 || start < 2 || c[start - 1] != '.' || period + 1 != c.size())
+        return false;
+    std::size_t day = start - 1;
+    while (day > 0 && start - 1 - day < 2 && is_decimal_digit(c[day - 1]))
+        --day;
+    if (day == start - 1 || (day > 0 && (is_decimal_digit(c[day - 1]) || c[day - 1] == '.')))
+        return false;
+    const unsigned d = value(day, start - 1);
+    const unsigned m = value(start, period);
+    if (d < 1 || d > 31 || m < 1 || m > 12 || day < 2 || c[day - 1] != ' ')
+        return false;
+    // After a word that goes before dates ("den 24.12.", "fra 1.5.").
+    std::size_t word = day - 1;
+    while (word > 0 && !is_whitespace(c[word - 1]))
+        --word;
+    const std::u32string_view before(c.data() + word, day - 1 - word);
+    return before == U"den" || before == U"Den" || before == U"d." || before == U"fra" || before == U"til" ||
+           before == U"siden" || before == U"inden" || before == U"efter" || before == U"før";
+}
+
 } // namespace
 
 bool matches_ignoring_case(std::span<const char32_t> run, std::u32string_view word)
@@ -146,6 +177,14 @@ std::string mark_ordinal_periods(std::string_view text, std::string_view code)
             while (m < n && is_whitespace(c[m]))
                 ++m;
             judged = m == n;
+        }
+        if (code == "da" && judged && after_day_at_end(c, i, j)) {
+            // "den 24.12." ending the sentence: the date keeps its full stop
+            // and the sentence gets its own.
+            append_utf8(out, ordinal_period);
+            out += " .";
+            i = j + 1;
+            continue;
         }
         const bool ordinal = judged && judge_period(c, i, j, grouped, code);
         append_utf8(out, ordinal ? ordinal_period : U'.');
