@@ -164,7 +164,11 @@ BgReadings bg_telephone_reader(std::string_view span)
         split_groups(after);
     } else {
         const auto separators = std::count_if(rest.begin(), rest.end(), is_separator);
-        if (plus ? (separators < 3 || separators > 5) : separators != 3)
+        // "0888 123 456", "02 987 6543": a national number of nine or ten
+        // digits led by its zero may have three groups.
+        const auto digits = std::count_if(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool national_three = !plus && separators == 2 && rest.starts_with('0') && digits >= 9 && digits <= 10;
+        if (plus ? (separators < 3 || separators > 5) : separators != 3 && !national_three)
             return readings;
         split_groups(rest);
     }
@@ -173,6 +177,13 @@ BgReadings bg_telephone_reader(std::string_view span)
         if (group.empty() || group.size() > 4 || !is_ascii_digits(group))
             return readings;
         auto spoken = group.size() >= 2 && group[0] == '0' ? bg_digit_words(group) : bg_number_words(group, BgGender::neuter);
+        // Four digits read as two pairs ("65 43"), never as thousands.
+        if (group.size() == 4 && group[0] != '0') {
+            const auto high = bg_number_words(group.substr(0, 2), BgGender::neuter);
+            const std::string_view pair = group.substr(2);
+            const auto low = pair[0] == '0' ? bg_digit_words(pair) : bg_number_words(pair, BgGender::neuter);
+            spoken = high && low ? std::optional<std::string>(*high + ' ' + *low) : std::nullopt;
+        }
         if (!spoken)
             return readings;
         if (i > 0)

@@ -204,8 +204,10 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);
     if (lightest(out, from) < 1060000)
         return;
-    // A number led by a digit has exactly four groups; "+" and "(" allow others.
-    const bool phone_groups = digit_first ? state.group_separators == 3
+    // A number led by a digit has exactly four groups, or three led by a
+    // zero; "+" and "(" allow others.
+    const bool phone_groups = digit_first ? state.group_separators == 3 ||
+                                                (state.group_separators == 2 && state.first == U'0')
                                           : (state.first == U'+' || state.first == U'(') &&
                                                 (state.group_separators > 2 ||
                                                  (state.group_separators > 0 && state.closing_bracket));
