@@ -1,7 +1,6 @@
 #include "staged_folder.hpp"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,17 +23,9 @@ void fsyncOrFail(int fd, const std::string& shown) {
 
 }  // namespace
 
-StagedFolder::Flushing StagedFolder::flushingHere() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int processors = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-  return processors > 1 ? Flushing::beside : Flushing::inline_;
-}
-
-StagedFolder::StagedFolder(std::string root, Flushing flushing)
-    : root_(std::move(root)), rootFd_(beneath::openRoot(root_)) {
+StagedFolder::StagedFolder(std::string root) : root_(std::move(root)), rootFd_(beneath::openRoot(root_)) {
   if (!rootFd_.valid()) failErrno("Cannot open", root_);
-  if (flushing == Flushing::beside) flusher_ = std::thread([this] { flushBeside(); });
+  flusher_ = std::thread([this] { flushBeside(); });
 }
 
 StagedFolder::~StagedFolder() {
@@ -74,17 +65,14 @@ beneath::FileDescriptor StagedFolder::create(const std::string& path) {
 }
 
 void StagedFolder::written(beneath::FileDescriptor file, const std::string& path) {
-  if (!flusher_.joinable()) {
-    hold({std::move(file), path});
-    return;
-  }
   std::unique_lock guard(lock_);
   // As many files wait as a batch holds, so that few are open at once.
   changed_.wait(guard, [this] { return queued_.size() < kHeldFiles || failure_; });
   if (failure_) std::rethrow_exception(failure_);
   queued_.emplace_back(std::move(file), path);
+  const bool handOver = queued_.size() >= kHandedTogether;
   guard.unlock();
-  changed_.notify_all();
+  if (handOver) changed_.notify_all();
 }
 
 void StagedFolder::hold(File file) {
@@ -144,19 +132,19 @@ void StagedFolder::helpFlush() {
   }
 }
 
-// The flushing thread takes the written files in order until it is told to
-// close, then flushes the last batch; the first failure stops it.
+// The flushing thread takes the written files in order, all that wait at
+// once, until it is told to close, then flushes the last batch; the first
+// failure stops it.
 void StagedFolder::flushBeside() {
   try {
     std::unique_lock guard(lock_);
     while (true) {
-      changed_.wait(guard, [this] { return !queued_.empty() || closing_; });
+      changed_.wait(guard, [this] { return queued_.size() >= kHandedTogether || closing_; });
       if (queued_.empty()) break;
-      File file = std::move(queued_.front());
-      queued_.pop_front();
+      std::deque<File> taken = std::exchange(queued_, {});
       guard.unlock();
       changed_.notify_all();
-      hold(std::move(file));
+      for (File& file : taken) hold(std::move(file));
       guard.lock();
     }
     const bool abandoned = abandoned_;
@@ -175,17 +163,13 @@ void StagedFolder::flushBeside() {
 }
 
 void StagedFolder::flush() {
-  if (flusher_.joinable()) {
-    {
-      const std::lock_guard guard(lock_);
-      closing_ = true;
-    }
-    changed_.notify_all();
-    flusher_.join();
-    if (failure_) std::rethrow_exception(failure_);
-  } else {
-    flushHeld();
+  {
+    const std::lock_guard guard(lock_);
+    closing_ = true;
   }
+  changed_.notify_all();
+  flusher_.join();
+  if (failure_) std::rethrow_exception(failure_);
   for (const std::string& folder : folders_) {
     beneath::FileDescriptor fd = beneath::openFolder(rootFd_.get(), folder, folder, false);
     if (!fd.valid()) failErrno("Cannot open", shown(folder));

@@ -18,19 +18,15 @@ namespace tavro::data {
 // The files of a folder made whole before it is moved into place, as a
 // restore stages a project. Files are made beneath the folder through no
 // link; the folder of the last file stays open for the next, as archives
-// list a folder's files together. Nothing is flushed while staging: each
-// file's data is handed to the disk as soon as it is written, and flush()
-// then makes the files and every folder's entries durable, touching no
-// other program's writes as a flush of the whole file system would. With
-// more than one processor the handing and flushing run on a thread of
-// their own while the next files are written.
+// list a folder's files together. Written files go, a few at a time, to a
+// thread of their own that hands each one's data to the disk and flushes
+// them in batches while the next files are written, so that the writing
+// seldom waits for the disk, with one processor or more; flush() then makes
+// the files and every folder's entries durable, touching no other program's
+// writes as a flush of the whole file system would.
 class StagedFolder {
  public:
-  enum class Flushing { inline_, beside };
-  // Flushing::beside when this process may run on more than one processor.
-  static Flushing flushingHere();
-
-  explicit StagedFolder(std::string root, Flushing flushing = flushingHere());
+  explicit StagedFolder(std::string root);
   // Stops the flushing thread, leaving what it had not flushed.
   ~StagedFolder();
   StagedFolder(const StagedFolder&) = delete;
@@ -48,6 +44,9 @@ class StagedFolder {
   using File = std::pair<format::beneath::FileDescriptor, std::string>;
   // Written files held open until they are flushed, a batch at a time.
   static constexpr std::size_t kHeldFiles = 128;
+  // Written files wait until this many can go to the flushing thread
+  // together, which then has fewer wake-ups to take from the writing.
+  static constexpr std::size_t kHandedTogether = 16;
   static constexpr std::size_t kFlushThreads = 16;
   // Starts the file's data on its way to the disk and holds it for the
   // next batch, flushing the batch when it is full.

@@ -627,11 +627,10 @@ TEST(BackupArchiveTest, AWriteCancelledPartWayLeavesTheEarlierArchiveAndNoPartOf
 
 // A restore that would not fit on the disk is refused before anything is
 // staged, with a message saying why.
-// Staged files are flushed inline on one processor and beside the writing
-// on more; either way every file is whole once flush returns, a flush that
-// fails is reported, and a folder left unflushed lets its thread go.
-TEST(StagedFolderTest, FlushesEveryFileInlineOrBesideAndReportsAFailedFlush) {
-  using Flushing = StagedFolder::Flushing;
+// Staged files are flushed beside the writing; every file is whole once
+// flush returns, a flush that fails is reported, and a folder left
+// unflushed lets its threads go.
+TEST(StagedFolderTest, FlushesEveryFileBesideTheWritingAndReportsAFailedFlush) {
   const auto writeFiles = [](StagedFolder& staged, int count, int first = 0) {
     for (int i = first; i < first + count; ++i) {
       const std::string path = "part" + std::to_string(i % 3) + "/scenes/" + std::to_string(i) + ".md";
@@ -640,50 +639,51 @@ TEST(StagedFolderTest, FlushesEveryFileInlineOrBesideAndReportsAFailedFlush) {
       staged.written(std::move(fd), path);
     }
   };
-  for (const Flushing flushing : {Flushing::inline_, Flushing::beside}) {
-    SCOPED_TRACE(flushing == Flushing::inline_ ? "inline" : "beside");
-    platform::testing::TempFolder folder;
-    const fs::path whole = folder.path() / "whole";
+  platform::testing::TempFolder folder;
+  // Fewer files than go to the flushing thread together, and more than two batches.
+  for (const int count : {5, 300}) {
+    SCOPED_TRACE(std::to_string(count) + " files");
+    const fs::path whole = folder.path() / ("whole" + std::to_string(count));
     fs::create_directories(whole);
     {
-      StagedFolder staged(whole.string(), flushing);
-      writeFiles(staged, 300);  // more than two batches
+      StagedFolder staged(whole.string());
+      writeFiles(staged, count);
       staged.flush();
     }
     const std::map<std::string, std::string> files = filesUnder(whole);
-    EXPECT_EQ(files.size(), 300u);
+    EXPECT_EQ(files.size(), static_cast<std::size_t>(count));
     for (const auto& [path, content] : files) EXPECT_EQ(content, path);
-
-    // A pipe cannot be flushed: its failure reaches the writer, whether it
-    // is flushed with the first batch, with a later one by threads that
-    // flushed a batch before it, or with the last one as flush() returns.
-    for (const int before : {0, 150, 299}) {
-      SCOPED_TRACE("a pipe after " + std::to_string(before) + " files");
-      const fs::path failing = folder.path() / ("failing" + std::to_string(before));
-      fs::create_directories(failing);
-      int pipe[2];
-      ASSERT_EQ(::pipe(pipe), 0);
-      format::beneath::FileDescriptor reading(pipe[0]);
-      EXPECT_THROW(
-          {
-            StagedFolder staged(failing.string(), flushing);
-            writeFiles(staged, before);
-            staged.written(format::beneath::FileDescriptor(pipe[1]), "pipe");
-            writeFiles(staged, 300 - before, before);
-            staged.flush();
-          },
-          std::system_error);
-    }
-
-    // Cancelled before its flush, as a restore is: nothing waits on the thread.
-    const fs::path left = folder.path() / "left";
-    fs::create_directories(left);
-    {
-      StagedFolder staged(left.string(), flushing);
-      writeFiles(staged, 200);
-    }
-    EXPECT_EQ(filesUnder(left).size(), 200u);
   }
+
+  // A pipe cannot be flushed: its failure reaches the writer, whether it
+  // is flushed with the first batch, with a later one by threads that
+  // flushed a batch before it, or with the last one as flush() returns.
+  for (const int before : {0, 150, 299}) {
+    SCOPED_TRACE("a pipe after " + std::to_string(before) + " files");
+    const fs::path failing = folder.path() / ("failing" + std::to_string(before));
+    fs::create_directories(failing);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    format::beneath::FileDescriptor reading(pipe[0]);
+    EXPECT_THROW(
+        {
+          StagedFolder staged(failing.string());
+          writeFiles(staged, before);
+          staged.written(format::beneath::FileDescriptor(pipe[1]), "pipe");
+          writeFiles(staged, 300 - before, before);
+          staged.flush();
+        },
+        std::system_error);
+  }
+
+  // Cancelled before its flush, as a restore is: nothing waits on the thread.
+  const fs::path left = folder.path() / "left";
+  fs::create_directories(left);
+  {
+    StagedFolder staged(left.string());
+    writeFiles(staged, 200);
+  }
+  EXPECT_EQ(filesUnder(left).size(), 200u);
 }
 
 // What is picked as the archive may be a pipe or a folder: refused as no
