@@ -327,4 +327,33 @@ std::optional<std::size_t> gu_match_keyword_pin(std::string_view text, std::stri
     return at;
 }
 
+// Whether the text holds a clock time ("10:30") or a year before a
+// postposition ("2020માં", "2015 સુધી"), which no address holds: the
+// sentence around a street word is no address then. Preparation may have
+// spaced a mark or a postposition off its number.
+bool gu_holds_time_or_year(std::string_view text)
+{
+    const std::u32string chars = code_point_string(text);
+    const auto skip_space = [&](std::size_t at) { return at < chars.size() && chars[at] == U' ' ? at + 1 : at; };
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (!gu_is_digit(chars[i]) || (i > 0 && gu_is_digit(chars[i - 1])))
+            continue;
+        std::size_t j = i;
+        unsigned value = 0;
+        while (j < chars.size() && gu_is_digit(chars[j]))
+            value = value * 10 + *gu_digit(chars[j++]);
+        const std::size_t colon = skip_space(j);
+        if (colon < chars.size() && chars[colon] == U':' && skip_space(colon + 1) < chars.size() &&
+            gu_is_digit(chars[skip_space(colon + 1)]))
+            return true;
+        if (j - i != 4 || value < 1000 || value > 2099)
+            continue;
+        const std::u32string_view after = std::u32string_view(chars).substr(skip_space(j));
+        for (std::u32string_view postposition : {U"માં", U"સુધી", U"થી", U"પછી", U"પહેલા", U"પહેલાં"})
+            if (after.starts_with(postposition))
+                return true;
+    }
+    return false;
+}
+
 } // namespace tavro::normaliser::gu

@@ -100,6 +100,9 @@ bool gu_is_letter(char32_t c);
 std::string_view gu_digit_word(unsigned value);
 
 std::string gu_utf8(std::u32string_view text);
+// Whether the text holds a clock time or a year before a postposition,
+// which make the sentence around a street word no address.
+bool gu_holds_time_or_year(std::string_view text);
 // ASCII digits and the English ending that fits them ("21st", "42nd",
 // "13th").
 bool gu_english_ordinal_shape(std::string_view span);

@@ -252,6 +252,8 @@ StartFeatures start_features(std::u32string_view t, std::string_view text)
     StartFeatures f;
     const char32_t c = t[0];
     f.address = gu_find_street_keyword(text);
+    if (f.address && gu_holds_time_or_year(text))
+        f.address.reset();
     for (std::string_view name : gu_place_names_by_initial().bucket(c))
         if (auto length = gu_match_keyword_pin(text, name))
             f.place_match = std::max(f.place_match, *length);
