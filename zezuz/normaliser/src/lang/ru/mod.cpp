@@ -63,7 +63,9 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
             continue;
         if ((i == class_measure || i == class_cardinal || i == class_money) && !state.digit_seen)
             continue;
-        if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0)
+        // A mobile number written solid ("89161234567") has no separator.
+        const bool solid_mobile = i == class_telephone && state.all_digits && text.size() == 11;
+        if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0 && !solid_mobile)
             continue;
         const std::size_t before = out.size();
         if (i == class_cardinal && state.all_digits) {

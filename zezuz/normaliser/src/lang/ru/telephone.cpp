@@ -1,5 +1,6 @@
 // Telephone numbers: "+7 (495) 123-45-67", "8 (800) 555-35-35",
-// "8-800-555-35-35" and "(495) 123-45-67", spoken group by group.
+// "8-800-555-35-35", "(495) 123-45-67" and mobile numbers written solid
+// ("89161234567"), spoken group by group.
 
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
@@ -13,6 +14,8 @@ namespace tavro::normaliser::ru {
 namespace {
 
 constexpr std::int64_t telephone_weight = 1100000;
+// Below a plain number of the same digits (950,000 and up).
+constexpr std::int64_t solid_mobile_weight = 900000;
 
 struct TelephoneReading {
     std::vector<std::string_view> groups;
@@ -72,8 +75,25 @@ bool area_and_rest(std::string_view text, std::vector<std::string_view>& groups)
     return rest_groups(area->second, groups);
 }
 
+// "89161234567", "+79161234567": a mobile number written solid, eleven
+// digits led by 8 or 7 and then 9, read as "8 916 123 45 67".
+std::optional<TelephoneReading> solid_mobile(std::string_view text)
+{
+    TelephoneReading r;
+    r.country_code = text.starts_with('+');
+    const std::string_view digits = r.country_code ? text.substr(1) : text;
+    if (digits.size() != 11 || !all_ascii_digits(digits) || digits[1] != '9' ||
+        (digits[0] != '8' && digits[0] != '7') || (r.country_code && digits[0] != '7'))
+        return std::nullopt;
+    for (const auto& [at, length] : {std::pair{0, 1}, {1, 3}, {4, 3}, {7, 2}, {9, 2}})
+        r.groups.push_back(digits.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length)));
+    return r;
+}
+
 std::optional<TelephoneReading> read_telephone(std::string_view text)
 {
+    if (auto solid = solid_mobile(text))
+        return solid;
     TelephoneReading r;
     if (text.starts_with('+')) {
         const std::size_t code = digit_run(text.substr(1));
@@ -154,7 +174,8 @@ void ru_telephone_readings(std::string_view span, std::size_t end, ReadingSink& 
     const auto reading = read_telephone(span);
     if (!reading)
         return;
-    sink.emit(end, telephone_weight, 0, [&] {
+    const bool solid = span.find_first_not_of("+0123456789") == std::string_view::npos;
+    sink.emit(end, solid ? solid_mobile_weight : telephone_weight, 0, [&] {
         std::string spoken;
         for (std::size_t i = 0; i < reading->groups.size(); ++i) {
             if (i > 0)
