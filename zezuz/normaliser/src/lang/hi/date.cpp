@@ -353,7 +353,13 @@ private:
             if (parts.size() == 3) {
                 const auto day = day_word(parts[0]);
                 const auto month = month_name(parts[1]);
-                const auto year = read_year4(parts[2]);
+                std::optional<DatePiece> year = read_year4(parts[2]);
+                // "12/05/23": a year of two digits after a day and month of two
+                // each reads as its number.
+                if (!year && parts[0].size() == 2 && parts[1].size() == 2 && parts[2].size() == 2 &&
+                    hi_all_digits(parts[1]) && hi_all_digits(parts[2]))
+                    if (const auto words = hi_number_words(parts[2]))
+                        year = DatePiece{words->text(), words->score};
                 if (day && month && year) {
                     const bool named = contains(hi_month_names(), to_text(parts[1]));
                     const double c = named || parts[0].size() == parts[1].size() ? -0.15 : -0.14;

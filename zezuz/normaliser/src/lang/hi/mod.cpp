@@ -520,7 +520,12 @@ void HindiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std:
             const std::u32string_view text(chars.data(), n);
             analysis->number_context = hi_number_context_trie().find_last(text);
             analysis->address_end_from.assign(n + 1, std::u32string_view::npos);
-            for (std::size_t at = n; at-- > 0;) {
+            // A sentence with a clock time ("सेक्टर 5 में 10:30 बजे") holds no
+            // address to read its numbers as.
+            bool clock = false;
+            for (std::size_t at = 1; at + 1 < n && !clock; ++at)
+                clock = text[at] == U':' && hi_is_digit(text[at - 1]) && hi_is_digit(text[at + 1]);
+            for (std::size_t at = clock ? 0 : n; at-- > 0;) {
                 const auto length = hi_address_trie().shortest_key_prefix(text.substr(at));
                 analysis->address_end_from[at] = std::min(analysis->address_end_from[at + 1],
                                                           length ? at + *length : std::u32string_view::npos);
