@@ -10,6 +10,7 @@
 #include "lang/common/verbalisers.h"
 #include "lang/common/word_start.h"
 #include "lang/uk/analyser.h"
+#include "lang/uk/counted_nouns.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 #include "lang/uk/time_words.h"
@@ -453,7 +454,11 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
                     candidate.text = std::move(*field);
                 return;
             }
-    if (const auto words = direct_reading(text, kind)) {
+    if (auto words = direct_reading(text, kind)) {
+        // "дві книги", "одна сестра": the number agrees with what it counts.
+        if (kind == uk_integer_kind)
+            if (auto agreed = uk_counted_words(text, *words, chars, candidate.end))
+                words = std::move(agreed);
         if (auto field = name_field(*words))
             candidate.text = std::move(*field);
         return;
