@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -84,7 +85,27 @@ class PingWatcher {
     thread_.join();
   }
   double longestMs() const { return longest_.load(); }
-  void restart() { longest_ = 0; }
+  // How many pings since the restart waited longer than that.
+  int holdsOver(double ms) const {
+    std::lock_guard lock(holdsGuard_);
+    return static_cast<int>(std::ranges::count_if(holds_, [ms](double hold) { return hold > ms; }));
+  }
+  // The waits since the restart longer than a frame, as "76.5 23.0 ...".
+  std::string longHolds() const {
+    std::lock_guard lock(holdsGuard_);
+    std::string text;
+    char figure[16];
+    for (const double hold : holds_) {
+      std::snprintf(figure, sizeof figure, "%s%.1f", text.empty() ? "" : " ", hold);
+      text += figure;
+    }
+    return text.empty() ? "none" : text;
+  }
+  void restart() {
+    longest_ = 0;
+    std::lock_guard lock(holdsGuard_);
+    holds_.clear();
+  }
 
  private:
   void run() {
@@ -116,15 +137,25 @@ class PingWatcher {
         answered = event.type == ClientMessage && event.xclient.message_type == protocols &&
                    static_cast<Atom>(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == serial;
       }
-      if (answered) longest_ = std::max(longest_.load(), millisecondsSince(sent));
+      if (answered) {
+        const double waited = millisecondsSince(sent);
+        longest_ = std::max(longest_.load(), waited);
+        if (waited > kFrameMs) {
+          std::lock_guard lock(holdsGuard_);
+          holds_.push_back(waited);
+        }
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     XCloseDisplay(display);
   }
 
+  static constexpr double kFrameMs = 16.7;
   unsigned long window_;
   std::atomic<bool> stop_{false};
   std::atomic<double> longest_{0};
+  mutable std::mutex holdsGuard_;
+  std::vector<double> holds_;
   std::thread thread_;
 };
 
@@ -185,6 +216,17 @@ void holdsAgainstBound(benchmark::State& state) {
   state.counters["bound_ms"] = kHoldBoundMs;
   state.counters["until_shown_against_bound"] = state.counters["longest_hold_until_shown_ms"] / kHoldBoundMs;
   state.counters["after_against_bound"] = state.counters["longest_hold_3s_after_ms"] / kHoldBoundMs;
+}
+
+// Until the window's program has had nothing to do for a second, as after
+// the layout of a whole scene is done.
+void awaitQuiet(unsigned long window) {
+  PingWatcher watcher(window);
+  for (int quiet = 0; quiet < 10;) {
+    watcher.restart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    quiet = watcher.longestMs() < 5 ? quiet + 1 : 0;
+  }
 }
 
 // Waits three seconds, then the longest hold meanwhile.
@@ -255,6 +297,63 @@ BENCHMARK(BM_StartOnLongSceneHold)
     ->Iterations(3)
     ->UseManualTime();
 
+// A novel of that many scenes in chapters of 40, every chapter expanded:
+// the holds of the window over three seconds from the click on the
+// Contents tab (its first visit), from a click on the first chapter's
+// chevron (it collapses, and every later row shows another node) and from a
+// click on it again (it expands); the longest of each, how many answers to
+// the window manager's pings waited past the bound, and every wait longer
+// than a frame.
+void BM_ContentsHolds(benchmark::State& state) {
+  const auto scenes = static_cast<std::size_t>(state.range(0));
+  int overBound = 0;
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    fillDraft(project, scenes / 40, 40);
+    Program program(home);
+    program.activate();
+    const Element tab = program.waitFor(Query::byId("tab.contents"));
+    program.waitUntilSettled(tab, "the Contents tab");
+    const Box tabBox = tab.box();
+    awaitQuiet(program.windows().front());
+    PingWatcher watcher(program.windows().front());
+    double taken = 0;
+    // The click, then three seconds of the window's answers, before the
+    // program is asked anything through the accessibility bus.
+    auto holdsAfter = [&](Point where, const char* what) {
+      watcher.restart();
+      input::click(where);
+      const double longest = longestHoldFor3s(watcher);
+      taken += longest;
+      overBound += watcher.holdsOver(kHoldBoundMs);
+      keepLongest(state, (std::string("longest_hold_") + what + "_ms").c_str(), longest);
+      std::fprintf(stderr, "[ contents ] %zu scenes, %s: held %.1f ms at the longest; waits past a frame: %s\n", scenes,
+                   what, longest, watcher.longHolds().c_str());
+    };
+    holdsAfter(tabBox.centre(), "first_visit");
+    const Element chapter = program.waitFor(Query::byName("Chapter 1").withRole("list item"));
+    const std::optional<Element> chevron = chapter.find(Query::byIdPrefix("row.expand."));
+    if (!chevron) return state.SkipWithError("the first chapter has no chevron");
+    const Point chevronAt = program.waitUntilSettled(*chevron, "the first chapter's chevron").centre();
+    awaitQuiet(program.windows().front());
+    holdsAfter(chevronAt, "collapse");
+    program.waitUntilGone(Query::byName("Scene 1.1"));
+    awaitQuiet(program.windows().front());
+    holdsAfter(chevronAt, "expand");
+    program.waitFor(Query::byName("Scene 1.1"));
+    state.SetIterationTime(taken / 1e3);
+    program.close();
+  }
+  state.counters["bound_ms"] = kHoldBoundMs;
+  state.counters["holds_over_bound"] = overBound;
+  for (const char* what : {"first_visit", "collapse", "expand"}) {
+    const std::string name = std::string("longest_hold_") + what + "_ms";
+    state.counters[std::string(what) + "_against_bound"] = state.counters[name] / kHoldBoundMs;
+  }
+}
+BENCHMARK(BM_ContentsHolds)->Arg(400)->Arg(1'600)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
 // Sends one key and waits for the first damage to the window that meets the
 // box (in the window's coordinates); the time between, in milliseconds. The
 // area of the damage until then is added to drawn.
@@ -281,17 +380,6 @@ double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key,
     if (meets) return millisecondsSince(sent);
   }
   throw std::runtime_error("no drawing came after the key");
-}
-
-// Until the window's program has had nothing to do for a second, as after
-// the layout of a whole scene is done.
-void awaitQuiet(unsigned long window) {
-  PingWatcher watcher(window);
-  for (int quiet = 0; quiet < 10;) {
-    watcher.restart();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    quiet = watcher.longestMs() < 5 ? quiet + 1 : 0;
-  }
 }
 
 // What the keys into a window cost: key to pixels for each, and the area

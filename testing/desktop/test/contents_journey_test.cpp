@@ -20,8 +20,8 @@ namespace {
 using namespace tavro::desktop;
 
 // Eighty rows reach several times as far down as the list's window is
-// high, and twice as far as the list's first pass, whose rows fill the
-// window: it makes the later ones in passes while the window idles. Each
+// high, and far beyond the list's first pass, whose rows are the top of
+// the window: it makes the later ones in passes while the window idles. Each
 // look for the focus reads every row: more would only slow the test.
 constexpr std::size_t kChapters = 6;
 constexpr std::size_t kScenesPerChapter = 12;
@@ -113,6 +113,29 @@ TEST_F(LongNovelContents, TheLastScenesOpenFromTheEndOfTheList) {
   program->waitUntil([&] { return openScene() == beforeLast; }, "the scene before the last open in Write");
 }
 
+// The first chapter's chevron collapses it and every later row shows the
+// node after, the rows left over at the end hidden; clicked again it
+// expands, and the rows that were hidden show the last scenes again, which
+// open from there.
+TEST_F(LongNovelContents, AChapterCollapsesAndExpandsAndItsLastScenesStillOpen) {
+  tabIntoTheList();
+  const std::optional<Element> chevron =
+      program->waitFor(Query::byName("Chapter 1").withRole("list item")).find(Query::byIdPrefix("row.expand."));
+  ASSERT_TRUE(chevron) << "the first chapter's row has its chevron";
+  input::click(program->waitUntilSettled(*chevron, "the first chapter's chevron").centre());
+  program->waitUntilGone(Query::byId("row.title." + sceneIds.front()).anywhere());
+  program->waitUntilGone(Query::byId("row.title." + sceneIds[kScenesPerChapter - 1]).anywhere());
+  EXPECT_EQ(program->waitFor(Query::byId("row.title." + sceneIds[kScenesPerChapter])).name(), "Scene 2.1");
+
+  input::click(program->waitUntilSettled(*chevron, "the first chapter's chevron").centre());
+  EXPECT_EQ(program->waitFor(Query::byId("row.title." + sceneIds.front())).name(), "Scene 1.1");
+  endOfTheList();
+  const std::string last = "Scene " + std::to_string(kChapters) + "." + std::to_string(kScenesPerChapter);
+  const Element lastTitle = program->waitFor(Query::byId("row.title." + sceneIds.back()));
+  EXPECT_EQ(lastTitle.name(), last);
+  input::click(program->waitUntilSettled(lastTitle, "the last scene's row").centre());
+  program->waitUntil([&] { return openScene() == last; }, "the last scene open in Write");
+}
 
 // The screen in a box once two looks in a row agree: what the program has
 // finished drawing there.

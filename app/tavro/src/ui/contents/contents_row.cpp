@@ -189,6 +189,23 @@ bool ContentsRow::show(const RowLook& look) {
   return true;
 }
 
+void ContentsRow::retire() {
+  // Only the screen shows it again: showing the window whole leaves it hidden.
+  set_no_show_all(true);
+  hide();
+  platform::ui::setKeyKeepingName(*this, "row.hidden");
+  keyed(&title_, "row.hidden");
+  for (Gtk::Widget* control : leadings_) {
+    if (control && !platform::ui::keyOf(*control).empty()) keyed(control, "row.hidden");
+  }
+  for (Gtk::Widget* control : trailings_) {
+    if (control && !platform::ui::keyOf(*control).empty()) keyed(control, "row.hidden");
+  }
+  if (audio_) keyed(audio_, "row.hidden");
+  // No node's look: the next look shows whole, keys and all.
+  look_.id.clear();
+}
+
 void ContentsRow::showLook(const RowLook* old) {
   if (!old || old->id != look_.id) {
     platform::ui::setKeyKeepingName(*this, "row." + look_.id);

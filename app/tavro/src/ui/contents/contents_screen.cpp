@@ -257,11 +257,14 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     while (focusedAt < looks.size() && looks[focusedAt].id != focusPlace->look().id) ++focusedAt;
   }
 
-  // Places beyond the visible rows go from the end, so no row before them moves.
-  while (places_.size() > visible.size()) {
-    if (dropMark_ == places_.back()) dropMark_ = nullptr;
-    list_.remove(*places_.back());
-    places_.pop_back();
+  // Places beyond the visible rows hide from the end, so no row before them
+  // moves, and wait there for the rows of a folder expanded later: taking a
+  // row out of a long list costs GTK far more than hiding it, and a hidden
+  // place takes a new look for less than a new row costs.
+  while (shown_ > visible.size()) {
+    ContentsRow* place = places_[--shown_];
+    if (dropMark_ == place) clearDropMark();
+    place->retire();
   }
   std::optional<std::size_t> draftPlace;
   for (std::size_t i = 0; i < visible.size() && !draftPlace; ++i) {
@@ -282,14 +285,14 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
            std::chrono::steady_clock::now() >= passStarted + (changedPlaces > 0 ? kChangePassBudget : kPassBudget);
   };
   auto showAt = [&](std::size_t i) {
-    if (i >= places_.size() || !places_[i]->show(looks[i])) return;
+    if (i >= shown_ || !places_[i]->show(looks[i])) return;
     ++rowsBuilt_;
     ++changedPlaces;
   };
   // The rows in view and the focused node's take their looks first, so the
   // window's next frame shows the change where the author looks.
   const auto [firstInView, lastInView] = placesInView();
-  for (std::size_t i = firstInView; i <= lastInView && i < places_.size(); ++i) showAt(i);
+  for (std::size_t i = firstInView; i <= lastInView && i < shown_; ++i) showAt(i);
   showAt(focusedAt);
 
   const bool firstPass = places_.empty();
@@ -297,14 +300,23 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   bool more = reach < visible.size();
   bool changedOne = changedPlaces > 0;  // a later pass changes one row at least
   for (std::size_t i = 0; i < reach; ++i) {
-    if (i < places_.size() && places_[i]->look() == looks[i]) continue;
+    if (i < shown_ && places_[i]->look() == looks[i]) continue;
     if (!firstPass && changedOne && outOfTime()) {
       more = true;
       break;
     }
     changedOne = true;
-    if (i < places_.size()) {
+    if (i < shown_) {
       showAt(i);
+      continue;
+    }
+    if (shown_ < places_.size()) {
+      // A hidden place shows again, in its place at the end.
+      ContentsRow* place = places_[shown_++];
+      place->show(looks[i]);
+      place->set_visible(true);
+      ++rowsBuilt_;
+      ++changedPlaces;
       continue;
     }
     auto* place = Gtk::make_managed<ContentsRow>(looks[i], rowActions_);
@@ -312,13 +324,13 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     ++rowsBuilt_;
     list_.append(*place);
     places_.push_back(place);
+    ++shown_;
   }
   if (more) passLater(changedPlaces > 0);
-  if (focusedAt < places_.size() && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
+  if (focusedAt < shown_ && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
   // The hint follows the draft's row while the draft is empty.
-  const bool hint =
-      draftPlace && *draftPlace < places_.size() && state.structure->draft().children.empty() && !state.moveMode;
+  const bool hint = draftPlace && *draftPlace < shown_ && state.structure->draft().children.empty() && !state.moveMode;
   const std::optional<std::size_t> hintAfter = hint ? draftPlace : std::nullopt;
   if (hintAfter == hintAfter_) return;
   if (emptyDraft_) list_.remove(*emptyDraft_);  // managed: removing destroys it
@@ -543,14 +555,16 @@ void ContentsScreen::onDrop(const std::string& id, double listY) {
 }
 
 ContentsRow* ContentsScreen::rowOf(const std::string& id) {
-  auto found = std::find_if(places_.begin(), places_.end(), [&id](ContentsRow* row) { return row->look().id == id; });
-  return found == places_.end() ? nullptr : *found;
+  const auto shown = places_.begin() + static_cast<std::ptrdiff_t>(shown_);
+  auto found = std::find_if(places_.begin(), shown, [&id](ContentsRow* row) { return row->look().id == id; });
+  return found == shown ? nullptr : *found;
 }
 
 std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
   const auto placeAt = [this](double y, std::size_t otherwise) {
-    const auto found = std::find(places_.begin(), places_.end(), list_.get_row_at_y(static_cast<int>(y)));
-    return found == places_.end() ? otherwise : static_cast<std::size_t>(found - places_.begin());
+    const auto shown = places_.begin() + static_cast<std::ptrdiff_t>(shown_);
+    const auto found = std::find(places_.begin(), shown, list_.get_row_at_y(static_cast<int>(y)));
+    return found == shown ? otherwise : static_cast<std::size_t>(found - places_.begin());
   };
   const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
   const std::size_t first = placeAt(scrolled->get_value(), 0);

@@ -67,7 +67,8 @@ class ContentsTab : public AppStart {
     std::vector<std::string> titles;
     auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
     for (Gtk::Widget* child : list->get_children()) {
-      if (auto* row = dynamic_cast<ContentsRow*>(child)) titles.push_back(row->look().title);
+      auto* row = dynamic_cast<ContentsRow*>(child);
+      if (row && row->get_visible()) titles.push_back(row->look().title);
     }
     return titles;
   }
@@ -181,8 +182,8 @@ TEST_F(ContentsTab, ANewNovelShowsItsRootsAndANewChapterOpensInWrite) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == first; }, kLimit));
 }
 
-// A long draft's first visit makes the rows that fill the window before it
-// draws, and the rest in later passes, in the tree's order.
+// A long draft's first visit makes the rows at the top of the window before
+// it draws, and the rest in later passes, in the tree's order.
 TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   TavroApp& app = start(900, 900);
   TavroAppState& state = app.state();
@@ -319,10 +320,25 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
     settleRows(screen);
     const std::vector<format::FlatNode> expected = binder(state).visibleRows();
     std::vector<ContentsRow*> rows;
+    std::size_t hidden = 0;
     for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
-      if (auto* row = dynamic_cast<ContentsRow*>(child)) rows.push_back(row);
+      auto* row = dynamic_cast<ContentsRow*>(child);
+      if (!row) continue;
+      // Places the list no longer needs hide after the shown ones.
+      if (!row->get_visible()) {
+        ++hidden;
+        continue;
+      }
+      EXPECT_EQ(hidden, 0u) << "a hidden place before a shown one";
+      rows.push_back(row);
     }
     ASSERT_EQ(rows.size(), expected.size());
+    if (!binder(state).expanded.count(chapter)) {
+      // The collapsed chapter's scenes answer to no key, hidden places included.
+      EXPECT_EQ(findInAnyWindow("row." + sceneAt(0)), nullptr);
+      EXPECT_EQ(findInAnyWindow("row.title." + sceneAt(50)), nullptr);
+      EXPECT_EQ(findInAnyWindow("row.menu." + sceneAt(50)), nullptr);
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const ui::contents::RowLook& look = rows[i]->look();
       ASSERT_EQ(look.id, expected[i].node->id) << "place " << i;

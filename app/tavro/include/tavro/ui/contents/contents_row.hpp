@@ -74,6 +74,9 @@ class ContentsRow : public Gtk::ListBoxRow {
   const RowLook& look() const { return look_; }
   // Shows the look, keys included, only when it differs; true when it did.
   bool show(const RowLook& look);
+  // Hides the row until it shows a look again; meanwhile it answers to no
+  // row's key.
+  void retire();
 
  private:
   // The kinds of control a row leads and ends with.

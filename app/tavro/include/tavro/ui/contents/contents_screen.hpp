@@ -91,15 +91,18 @@ class ContentsScreen : public Gtk::Box {
   explicit ContentsScreen(ContentsScreenLinks links);
   ~ContentsScreen() override;
 
-  // A long list's first pass makes this many rows, enough to fill the
-  // window; the rest follow in later passes, each once the main loop is idle
-  // and each stopping once it has taken kPassBudget. A later change every
+  // A long list's first pass makes this many rows, the top of the window,
+  // so that its first frame is quick to lay out; the rest follow in later
+  // passes, each once the main loop is idle and each stopping once it has
+  // taken kPassBudget, the first of them filling the window at the next
+  // frame. Every new row costs the frame after it about as much again, to
+  // style and measure it, so a pass stays well within a frame. A later change every
   // row shows reaches the rows in view first and the rest the same way, a
   // pass once the window has drawn the one before, each stopping once it has
   // taken kChangePassBudget or changed kChangesPerPass rows, since the
   // window's next frame measures each changed row again.
-  static constexpr std::size_t kFirstPassRows = 40;
-  static constexpr auto kPassBudget = std::chrono::milliseconds(25);
+  static constexpr std::size_t kFirstPassRows = 12;
+  static constexpr auto kPassBudget = std::chrono::milliseconds(10);
   static constexpr auto kChangePassBudget = std::chrono::milliseconds(5);
   static constexpr std::size_t kChangesPerPass = 24;
 
@@ -165,8 +168,10 @@ class ContentsScreen : public Gtk::Box {
   NewSpeedDial dial_;
   Gtk::Button dictateNew_;
   // The list's rows top down, apart from the empty draft's hint, which
-  // follows the place hintAfter_.
+  // follows the place hintAfter_: the first shown_ show the visible nodes,
+  // the rest are hidden until more nodes show.
   std::vector<ContentsRow*> places_;
+  std::size_t shown_ = 0;
   Gtk::ListBoxRow* emptyDraft_ = nullptr;
   std::optional<std::size_t> hintAfter_;
   Gtk::ListBoxRow* dropMark_ = nullptr;
