@@ -2,6 +2,7 @@
 // cardinal in the unit's gender, the unit in the form the number asks for.
 // A plain whole number is proposed without its words, which render writes.
 
+#include "lang/pl/counted_nouns.h"
 #include "lang/pl/frame.h"
 #include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
@@ -114,6 +115,14 @@ void PlMeasureTagger::render(std::span<const char32_t> chars, std::size_t start,
         const auto number = number_part(span, table[row][0]);
         if (!number)
             continue;
+        // "do 100 km" is "do stu kilometrów": after a preposition of the
+        // genitive the number and its unit are in the genitive plural (one
+        // keeps its own form, which the table has not).
+        if (pl_after_genitive_preposition(chars, start) && is_ascii_digits(*number) && *number != "1")
+            if (const auto words = pl_grouped_cardinal_words(*number, pl_is_feminine_unit(table[row][0]), true)) {
+                write_spoken(candidate, *words + " " + table[row][3]);
+                return;
+            }
         if (const auto reading = plain_reading(table[row], *number)) {
             if (!reading->empty())
                 write_spoken(candidate, *reading);

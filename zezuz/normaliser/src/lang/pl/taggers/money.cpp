@@ -3,6 +3,7 @@
 // plain amount is proposed without its words, which render writes; every
 // other amount is read at once.
 
+#include "lang/pl/counted_nouns.h"
 #include "lang/pl/frame.h"
 #include "lang/common/code_points.h"
 #include "lang/common/one_space.h"
@@ -209,11 +210,18 @@ void PlMoneyTagger::render(std::span<const char32_t> chars, std::size_t start, S
     const auto plain = plain_amount(amount, per_unit);
     if (!plain)
         return;
-    const auto words = pl_grouped_cardinal_words(plain->number, false, false);
+    // "bez 2 zł" is "bez dwóch złotych": after a preposition of the
+    // genitive the number and its currency are in the genitive plural
+    // (one keeps its own form, which the table has not).
+    const bool genitive =
+        sign.empty() && plain->row && plain->number != "1" && pl_after_genitive_preposition(chars, start);
+    auto words = pl_grouped_cardinal_words(plain->number, false, genitive);
+    if (!words && genitive)
+        words = pl_grouped_cardinal_words(plain->number, false, false);
     if (!words)
         return;
-    const std::string unit =
-        plain->row ? pl_currency_table()[*plain->row][pl_plural_form(plain->number)] : std::string(cent_word(plain->number));
+    const std::string unit = plain->row ? pl_currency_table()[*plain->row][genitive ? 3 : pl_plural_form(plain->number)]
+                                        : std::string(cent_word(plain->number));
     write_spoken(candidate, std::string(sign) + *words + " " + unit + std::string(per_unit));
 }
 
