@@ -125,8 +125,10 @@ void ml_collect_readings(std::string_view text, bool skip_measure, MalayalamRead
             ml_money_readings(text, out);
         if (number_led || ml_table_has_prefix_of(ml_month_words(), text))
             ml_date_readings(text, out);
-        if (ml_is_digit(first) && text.find_first_of(":APap") != std::string_view::npos)
+        if (ml_is_digit(first) && text.find_first_of(":APap") != std::string_view::npos) {
             ml_time_readings(text, out);
+            ml_clock_with_ending_readings(text, out);
+        }
         if (chars.telephone)
             ml_telephone_readings(text, out);
         const bool word_led = is_ascii_letter(first) || ml_is_malayalam_letter(first) || ml_is_joiner(first);

@@ -304,6 +304,46 @@ void ml_spoken_form_readings(std::string_view text, MalayalamReadings& out)
     dotted_reading(text, out);
 }
 
+// "10:30-ന്", "9:15ന്": a clock time with a case ending, read as the time
+// is ("പത്തേ മുപ്പത്") with the ending kept as numbers keep theirs.
+void ml_clock_with_ending_readings(std::string_view text, MalayalamReadings& out)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 2 || colon + 3 > text.size())
+        return;
+    const std::string_view hours = text.substr(0, colon);
+    const std::string_view minutes = text.substr(colon + 1, 2);
+    if (!ml_ascii_digits(hours) || !ml_ascii_digits(minutes))
+        return;
+    std::string_view ending = text.substr(colon + 3);
+    const bool dash = ending.starts_with('-');
+    if (dash)
+        ending.remove_prefix(1);
+    const CodePoints letters = to_code_points(ending);
+    // An ending begins with a letter, not a vowel sign ("ന്", "ക്ക്").
+    if (letters.empty() || !std::all_of(letters.begin(), letters.end(), is_malayalam_letter_or_sign) ||
+        letters.front() < 0x0D05 || letters.front() > 0x0D3A)
+        return;
+    const unsigned h = static_cast<unsigned>(std::stoi(std::string(hours)));
+    const unsigned m = static_cast<unsigned>(std::stoi(std::string(minutes)));
+    if (h >= 24 || m >= 60)
+        return;
+    auto hour = ml_read_integer(hours);
+    const auto minute = ml_read_integer(minutes);
+    if (!hour || !minute)
+        return;
+    if (m != 0 && hour->words.ends_with("്"))
+        hour->words.replace(hour->words.size() - std::string_view("്").size(), std::string_view("്").size(), "േ");
+    std::string words = hour->words;
+    if (m != 0)
+        words += " " + minute->words;
+    // The ending stays after its dash, or apart as a glued one is from a
+    // number ("2020ൽ" is "രണ്ടായിരത്തി ഇരുപത് ൽ").
+    words += dash ? "-" : " ";
+    words += ending;
+    ml_push_word_reading(words, spoken_form_weight + hour->cost + minute->cost, kind::spoken_form, out);
+}
+
 void ml_roman_readings(std::string_view text, MalayalamReadings& out)
 {
     for (const WordTableEntry& row : ml_roman_words().entries) {

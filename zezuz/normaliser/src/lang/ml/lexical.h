@@ -16,6 +16,8 @@ void ml_push_word_reading(std::string_view words, std::uint64_t weight, std::int
 bool ml_is_numbered_noun(std::string_view text);
 
 void ml_abbreviation_readings(std::string_view text, MalayalamReadings& out);
+// "10:30-ന്", "9:15ന്": a clock time with a case ending.
+void ml_clock_with_ending_readings(std::string_view text, MalayalamReadings& out);
 void ml_spoken_form_readings(std::string_view text, MalayalamReadings& out);
 void ml_roman_readings(std::string_view text, MalayalamReadings& out);
 

@@ -236,10 +236,16 @@ std::optional<NumberReading> ml_read_scaled_amount(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    const auto scale = find_pair(scale_letters, text.substr(text.size() - 1));
+    std::optional<std::string_view> scale = find_pair(scale_letters, text.substr(text.size() - 1));
+    std::string_view number = text.substr(0, text.size() - 1);
+    // "₹10 ലക്ഷം", "₹2.5 കോടി": the scale written as its word.
+    for (const std::string_view word : {std::string_view("ലക്ഷം"), std::string_view("കോടി")})
+        if (!scale && text.size() > word.size() && text.ends_with(word)) {
+            scale = word;
+            number = text.substr(0, text.size() - word.size());
+        }
     if (!scale)
         return std::nullopt;
-    std::string_view number = text.substr(0, text.size() - 1);
     number = drop_one_trailing_space(number);
     const std::size_t dot = number.find('.');
     if (dot != std::string_view::npos) {
