@@ -188,24 +188,38 @@ void propose_readings(std::string_view text, std::uint32_t end, std::vector<Span
                            readings[i].group * 1000 + static_cast<std::int32_t>(i)});
 }
 
-std::optional<std::string> counted_words(std::string_view text, bool currency)
+std::optional<std::string> counted_words(std::string_view text, bool currency, bool genitive = false)
 {
     const std::size_t space = text.find(' ');
     if (space == std::string_view::npos)
         return std::nullopt;
     const std::string_view number = text.substr(0, space);
     const std::string_view symbol = text.substr(space + 1);
-    if (currency) {
-        const CountedNoun* found = uk_currency_by_symbol(symbol);
-        return found == nullptr ? std::nullopt : uk_money_words(number, *found);
-    }
-    const CountedNoun* unit = uk_unit_by_symbol(symbol);
-    if (unit == nullptr)
+    const CountedNoun* noun = currency ? uk_currency_by_symbol(symbol) : uk_unit_by_symbol(symbol);
+    if (noun == nullptr)
         return std::nullopt;
-    const auto words = uk_cardinal_words(number, unit->feminine ? Gender::feminine : Gender::masculine);
+    // "до 100 км" is "до ста кілометрів": the number in the genitive, the
+    // noun in its form after five, the genitive plural.
+    if (genitive && number != "1")
+        if (const auto words =
+                uk_cardinal_words(number, noun->feminine ? Gender::feminine : Gender::masculine, Case::genitive))
+            return *words + " " + uk_noun_form(*noun, "5");
+    if (currency)
+        return uk_money_words(number, *noun);
+    const auto words = uk_cardinal_words(number, noun->feminine ? Gender::feminine : Gender::masculine);
     if (!words)
         return std::nullopt;
-    return *words + " " + uk_noun_form(*unit, number);
+    return *words + " " + uk_noun_form(*noun, number);
+}
+
+// Prepositions after which a number is in the genitive ("до ста", "від
+// п'яти", "близько двадцяти").
+bool genitive_preposition(std::u32string_view word)
+{
+    static constexpr std::array<std::u32string_view, 18> words{
+        U"до",    U"До",    U"від",    U"Від",    U"близько", U"Близько", U"для",  U"Для",  U"без",
+        U"Без",   U"після", U"Після",  U"більше", U"Більше",  U"менше",   U"Менше", U"біля", U"Біля"};
+    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // The word one space before start, or empty.
@@ -454,6 +468,21 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
                     candidate.text = std::move(*field);
                 return;
             }
+    // "до 100 км", "від 5 грн", "для 3 людей": after a preposition of the
+    // genitive the number and what it counts are in the genitive.
+    if (genitive_preposition(word_before(chars, start))) {
+        std::optional<std::string> words;
+        if (kind == uk_money_kind || kind == uk_measure_kind)
+            words = counted_words(text, kind == uk_money_kind, true);
+        else if (kind == uk_integer_kind && plain_integer(text))
+            words = text == "1" ? std::optional<std::string>("одного")
+                                : uk_cardinal_words(text, Gender::masculine, Case::genitive);
+        if (words) {
+            if (auto field = name_field(*words))
+                candidate.text = std::move(*field);
+            return;
+        }
+    }
     if (auto words = direct_reading(text, kind)) {
         // "дві книги", "одна сестра": the number agrees with what it counts.
         if (kind == uk_integer_kind)
