@@ -30,9 +30,9 @@ bool label_char(char32_t c)
 // readings quadratic in its length.
 constexpr std::size_t max_domain_length = 253;
 
-// Where a domain starting at p may end: after a label character, once a dot
-// was passed, before a boundary or at the end of the text, and at most
-// max_domain_length characters after p.
+// Where a domain starting at p may end: after a letter or digit of a label,
+// once a dot was passed, before a boundary or at the end of the text, and at
+// most max_domain_length characters after p.
 std::vector<std::size_t> domain_ends(Chars chars, std::size_t p)
 {
     std::vector<std::size_t> out;
@@ -51,7 +51,10 @@ std::vector<std::size_t> domain_ends(Chars chars, std::size_t p)
         if (!label_char(c))
             break;
         ++label;
-        if (dots > 0 && (i + 1 == chars.size() || es_is_boundary(chars[i + 1])))
+        // A domain ends with a letter or digit: the comma or mark after it
+        // belongs to the sentence ("ruvido.com, es").
+        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (dots > 0 && alnum && (i + 1 == chars.size() || es_is_boundary(chars[i + 1])))
             out.push_back(i + 1);
     }
     return out;
