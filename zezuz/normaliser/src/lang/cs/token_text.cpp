@@ -12,6 +12,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::cs {
 namespace {
@@ -121,6 +122,43 @@ std::optional<std::string_view> one_before(std::u32string_view noun, std::u32str
     return std::nullopt;
 }
 
+// A number of 1 to 100 in the genitive ("od dvou do pěti let", "kolem
+// dvaceti pěti lidí"), or none.
+std::optional<std::string> genitive_words(std::string_view digits)
+{
+    static constexpr std::array<std::string_view, 10> units = {"",      "jednoho", "dvou",  "tří",   "čtyř",
+                                                               "pěti",  "šesti",   "sedmi", "osmi",  "devíti"};
+    static constexpr std::array<std::string_view, 10> teens = {"deseti",     "jedenácti",  "dvanácti",   "třinácti",
+                                                               "čtrnácti",   "patnácti",   "šestnácti",  "sedmnácti",
+                                                               "osmnácti",   "devatenácti"};
+    static constexpr std::array<std::string_view, 10> tens = {"",          "",          "dvaceti",    "třiceti",
+                                                              "čtyřiceti", "padesáti",  "šedesáti",   "sedmdesáti",
+                                                              "osmdesáti", "devadesáti"};
+    if (digits.empty() || digits.size() > 3 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const unsigned value = static_cast<unsigned>(std::stoul(std::string(digits)));
+    if (value == 100)
+        return "sta";
+    if (value == 0 || value > 99)
+        return std::nullopt;
+    if (value < 10)
+        return std::string(units[value]);
+    if (value < 20)
+        return std::string(teens[value - 10]);
+    std::string out(tens[value / 10]);
+    if (value % 10 != 0)
+        out += " " + std::string(units[value % 10]);
+    return out;
+}
+
+// Prepositions of the genitive before a number ("do", "od", "kolem").
+bool after_genitive_preposition(std::span<const char32_t> chars, std::size_t start)
+{
+    return listed(word_before(chars, start), {U"do", U"Do", U"od", U"Od", U"kolem", U"Kolem", U"okolo", U"Okolo",
+                                              U"bez", U"Bez", U"během", U"Během", U"místo", U"Místo"});
+}
+
 } // namespace
 
 void cs_push_words_candidate(std::vector<SpanCandidate>& out, std::size_t end, const std::string& words,
@@ -179,6 +217,12 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
     if (words && candidate.rank != clock_rank && words->ends_with("dva") &&
         (words->size() == 3 || words->ends_with(" dva")) && takes_feminine_two(word_after(chars, candidate.end)))
         words->replace(words->size() - 3, 3, "dvě");
+    // "od 2 do 5 let" is "od dvou do pěti let".
+    if (words && candidate.rank != clock_rank && after_genitive_preposition(chars, start))
+        if (auto genitive = genitive_words(written)) {
+            candidate.text = name_field(*genitive).value_or("");
+            return;
+        }
     if (words && candidate.rank != clock_rank && *words == "jedna")
         if (const auto one = one_before(word_after(chars, candidate.end), word_before(chars, start)))
             *words = std::string(*one);
