@@ -200,9 +200,17 @@ std::optional<CardinalReading> read_cardinal(std::string_view text)
     }
     // No two approximate-quantity words begin one text.
     if (is_cyrillic(first_code_point(text))) {
-        if (const auto word = ru_approx_prefix_at(text))
-            if (const ParsedNumber number = ru_read_number(text.substr(word->size() + 1), true); number.ok())
+        if (const auto word = ru_approx_prefix_at(text)) {
+            const std::string_view rest = text.substr(word->size() + 1);
+            if (const ParsedNumber number = ru_read_number(rest, true); number.ok()) {
                 best.offer(prefixed(*word, number));
+            } else if (const auto scaled = ru_read_number_with_scale(rest); scaled && scaled->second != nullptr) {
+                // "до 3 млрд" is "до трех миллиардов".
+                const ParsedNumber in_genitive = ru_read_number(ru_number_before_key(rest, scaled->second->key), true);
+                if (in_genitive.ok())
+                    best.offer(prefixed(*word, in_genitive, scaled->second));
+            }
+        }
     } else if (std::string_view rest = text; text.size() >= 3 && drop_prefix(rest, "№")) {
         drop_prefix(rest, " ");
         if (const ParsedNumber number = ru_read_number(rest, false); number.ok())
