@@ -1,6 +1,7 @@
 #include "lang/id/mod.h"
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/id/dispatch.h"
@@ -86,10 +87,23 @@ bool leads_several_words(std::string_view word)
     return id_month_by_name(word).has_value();
 }
 
+// Beginnings of the words of a match's result: two numbers joined by "-" or
+// ":" near one are a score, read with "banding" ("Skor akhir 2-1" is "dua
+// banding satu"), never a range or a clock time.
+constexpr auto score_words = std::to_array<std::u32string_view>(
+    {U"skor", U"menang", U"kalah", U"imbang", U"pertandingan", U"laga", U"hasil", U"gol", U"mengalahkan", U"unggul"});
+
+std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, {}, {}, {}, U" banding ", U"", U"", U""};
+    return join_scores_and_ranges(chars, words);
+}
+
 LanguageDescription describe_id_with(IdSpanLimits limits)
 {
     LanguageDescription description("id", {2, 0}, id_verbalize_token);
     description.taggers.push_back(std::make_unique<IdTagger>(limits));
+    description.preprocess = join_scores;
     description.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(span_matcher_weight));
     description.verbalize_sentence = id_verbalize_sentence;
     return description;

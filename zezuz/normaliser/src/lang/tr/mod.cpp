@@ -1,6 +1,7 @@
 #include "lang/tr/mod.h"
 
 #include "lang/common/letters.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalisers.h"
@@ -134,10 +135,23 @@ SpanMatcher punctuation_matcher()
     return SpanMatcher(std::move(members), tr_punctuation_cost);
 }
 
+// Beginnings of the words of a match's result: two numbers joined by "-" or
+// ":" near one are a score, read as its two numbers ("Maç 2-1 bitti" is "iki bir"),
+// never a range or a clock time.
+constexpr auto score_words = std::to_array<std::u32string_view>(
+    {U"maç", U"skor", U"kazan", U"yenil", U"berabere", U"bitti", U"sonuç", U"gol", U"yendi", U"galip"});
+
+std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, {}, {}, {}, U" ", U"", U"", U""};
+    return join_scores_and_ranges(chars, words);
+}
+
 LanguageDescription describe_tr()
 {
     LanguageDescription tr("tr", {2, 0}, basic_verbalize_token);
     tr.taggers.push_back(std::make_unique<TrTagger>());
+    tr.preprocess = join_scores;
     tr.span_matcher = std::make_unique<SpanMatcher>(punctuation_matcher());
     return tr;
 }
