@@ -152,6 +152,27 @@ std::optional<std::string> genitive_words(std::string_view digits)
     return out;
 }
 
+// "H:MM" with its hour and minutes in the genitive, the minutes left out at
+// "00" ("osmi třiceti", "šestnácti", "dvanácti nula pěti"), or none.
+std::optional<std::string> clock_in_genitive(std::string_view clock)
+{
+    const std::size_t colon = clock.find(':');
+    if (colon == std::string_view::npos || clock.size() != colon + 3)
+        return std::nullopt;
+    const std::string_view hour = clock.substr(0, colon);
+    const std::string_view minutes = clock.substr(colon + 1);
+    auto out = hour == "0" || hour == "00" ? std::optional<std::string>("nula")
+                                           : genitive_words(hour.starts_with('0') ? hour.substr(1) : hour);
+    if (!out || hour.size() > 2)
+        return std::nullopt;
+    if (minutes == "00")
+        return out;
+    const auto minute_words = genitive_words(minutes.starts_with('0') ? minutes.substr(1) : minutes);
+    if (!minute_words)
+        return std::nullopt;
+    return *out + (minutes.starts_with('0') ? " nula " : " ") + *minute_words;
+}
+
 // Prepositions of the genitive before a number ("do", "od", "kolem").
 bool after_genitive_preposition(std::span<const char32_t> chars, std::size_t start)
 {
@@ -217,6 +238,12 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
     if (words && candidate.rank != clock_rank && words->ends_with("dva") &&
         (words->size() == 3 || words->ends_with(" dva")) && takes_feminine_two(word_after(chars, candidate.end)))
         words->replace(words->size() - 3, 3, "dvě");
+    // "od 8:30 do 16:00" is "od osmi třiceti do šestnácti".
+    if (words && candidate.rank == clock_rank && after_genitive_preposition(chars, start))
+        if (auto genitive = clock_in_genitive(written)) {
+            candidate.text = name_field(*genitive).value_or("");
+            return;
+        }
     // "od 2 do 5 let" is "od dvou do pěti let".
     if (words && candidate.rank != clock_rank && after_genitive_preposition(chars, start))
         if (auto genitive = genitive_words(written)) {
