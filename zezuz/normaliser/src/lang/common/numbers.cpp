@@ -7,7 +7,8 @@
 namespace tavro::normaliser {
 namespace {
 
-std::optional<std::uint32_t> roman_letter_value(char32_t upper)
+// The value of a Roman numeral's capital letter, 0 for any other character.
+std::uint32_t roman_letter_value(char32_t upper)
 {
     switch (upper) {
     case 'I': return 1;
@@ -17,7 +18,7 @@ std::optional<std::uint32_t> roman_letter_value(char32_t upper)
     case 'C': return 100;
     case 'D': return 500;
     case 'M': return 1000;
-    default: return std::nullopt;
+    default: return 0;
     }
 }
 
@@ -110,7 +111,7 @@ std::optional<DigitGroups> read_digit_groups(std::span<const char32_t> chars, st
     return read;
 }
 
-bool is_roman_numeral_letter(char32_t c) { return roman_letter_value(to_upper_ascii(c)).has_value(); }
+bool is_roman_numeral_letter(char32_t c) { return roman_letter_value(to_upper_ascii(c)) != 0; }
 
 std::string roman_standard_form(std::uint32_t value)
 {
@@ -128,7 +129,7 @@ std::string roman_standard_form(std::uint32_t value)
 std::optional<RomanNumeral> read_roman(std::span<const char32_t> chars, std::size_t pos, const RomanOptions& options)
 {
     std::size_t end = pos;
-    while (end < chars.size() && roman_letter_value(to_upper_ascii(chars[end])))
+    while (end < chars.size() && roman_letter_value(to_upper_ascii(chars[end])) != 0)
         ++end;
     if (end == pos)
         return std::nullopt;
@@ -138,8 +139,8 @@ std::optional<RomanNumeral> read_roman(std::span<const char32_t> chars, std::siz
     for (std::size_t i = pos; i < end; ++i) {
         if (is_upper_ascii(chars[i]) != upper || !case_allowed(chars[i], options.letter_case))
             return std::nullopt;
-        const std::uint32_t here = *roman_letter_value(to_upper_ascii(chars[i]));
-        const std::uint32_t next = i + 1 < end ? *roman_letter_value(to_upper_ascii(chars[i + 1])) : 0;
+        const std::uint32_t here = roman_letter_value(to_upper_ascii(chars[i]));
+        const std::uint32_t next = i + 1 < end ? roman_letter_value(to_upper_ascii(chars[i + 1])) : 0;
         // A smaller letter before a larger one is taken away from it.
         value = here < next ? value - here : value + here;
         letters.push_back(static_cast<char>(to_upper_ascii(chars[i])));
