@@ -2,6 +2,8 @@
 
 #include "text/unicode_classes.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser {
 namespace {
 
@@ -75,8 +77,12 @@ bool begins_with_lowered(std::span<const char32_t> chars, Word word, std::u32str
 
 bool any_word(std::span<const char32_t> chars, Word word, std::span<const std::u32string_view> list, bool whole)
 {
+    if (word.end == word.start)
+        return std::any_of(list.begin(), list.end(), [&](std::u32string_view entry) { return begins_with_lowered(chars, word, entry, whole); });
+    // Most entries differ in their first letter: lowered once, not for each.
+    const char32_t first = lowercase_of(chars[word.start]).value_or(chars[word.start]);
     for (std::u32string_view entry : list)
-        if (begins_with_lowered(chars, word, entry, whole))
+        if ((entry.empty() || entry.front() == first) && begins_with_lowered(chars, word, entry, whole))
             return true;
     return false;
 }
