@@ -162,7 +162,9 @@ std::optional<TokenItems> parse_token_text(std::string_view text)
             return std::nullopt;
         if (parsed == Parsed::nothing)
             return items;
-        items.push_back(FieldList{std::move(field)});
+        // Not FieldList{std::move(field)}: a list initialiser copies every
+        // string and child of the field.
+        items.emplace_back().push_back(std::move(field));
         if (!cursor.has())
             return items;
     }
