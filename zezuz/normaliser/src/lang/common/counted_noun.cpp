@@ -1,5 +1,9 @@
 #include "lang/common/counted_noun.h"
 
+#include "tag/fields.h"
+
+#include <array>
+
 namespace tavro::normaliser {
 namespace {
 
@@ -10,15 +14,15 @@ const TokenField* lone_cardinal_integer(const FieldList& item)
     if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
         return nullptr;
     const TokenField& cardinal = item[0].children[0];
-    if (cardinal.key != "cardinal" || cardinal.kind != TokenField::Kind::nested)
+    if (std::string_view(cardinal.key) != "cardinal" || cardinal.kind != TokenField::Kind::nested)
         return nullptr;
     const TokenField* integer = nullptr;
     for (const TokenField& field : cardinal.children) {
         if (field.kind != TokenField::Kind::text)
             return nullptr;
-        if (field.key == "integer")
+        if (field.key == field_key::integer)
             integer = &field;
-        else if (field.key != "negative")
+        else if (field.key != field_key::negative)
             return nullptr;
     }
     return integer;
@@ -32,7 +36,8 @@ std::size_t closing_mark_size(std::string_view word)
         return 0;
     if (std::string_view(".,;:!?)]}\"'").find(word.back()) != std::string_view::npos)
         return 1;
-    for (std::string_view mark : {"»", "›", "”", "“", "’", "」", "』", "）", "］"})
+    static constexpr std::array<std::string_view, 9> marks = {"»", "›", "”", "“", "’", "」", "』", "）", "］"};
+    for (std::string_view mark : marks)
         if (word.size() > mark.size() && word.ends_with(mark))
             return mark.size();
     return 0;
@@ -46,7 +51,7 @@ std::optional<std::string_view> name_word(const FieldList& item, bool last)
     if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
         return std::nullopt;
     const TokenField& name = item[0].children[0];
-    if (name.key != "name" || name.kind != TokenField::Kind::text)
+    if (name.key != field_key::name || name.kind != TokenField::Kind::text)
         return std::nullopt;
     std::string_view word = name.value;
     if (word.find_first_not_of(".!?") == std::string_view::npos)
@@ -64,7 +69,7 @@ std::string_view written_name(const FieldList& item)
     if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
         return {};
     const TokenField& name = item[0].children[0];
-    if (name.key != "name" || name.kind != TokenField::Kind::text)
+    if (name.key != field_key::name || name.kind != TokenField::Kind::text)
         return {};
     return name.value;
 }

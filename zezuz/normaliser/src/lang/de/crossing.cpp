@@ -4,13 +4,16 @@
 #include "lang/de/agreement.h"
 #include "lang/de/verbalizers/verbalizers.h"
 #include "permute.h"
+#include "tag/fields.h"
+
+#include <array>
 
 namespace tavro::normaliser::de {
 namespace {
 
 const FieldList* tokens_children(const FieldList& item)
 {
-    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].key != "tokens")
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].key != field_key::tokens)
         return nullptr;
     return &item[0].children;
 }
@@ -19,7 +22,7 @@ bool is_fraction_item(const FieldList& item)
 {
     const FieldList* children = tokens_children(item);
     return children != nullptr && children->size() == 1 && (*children)[0].kind == TokenField::Kind::nested &&
-           (*children)[0].key == "fraction";
+           std::string_view((*children)[0].key) == "fraction";
 }
 
 // The key of a tokens item's one class ("date", "ordinal"), or empty.
@@ -34,7 +37,7 @@ std::string_view single_kind(const FieldList& children)
 std::string_view name_of(const FieldList& item)
 {
     const FieldList* children = tokens_children(item);
-    if (children == nullptr || children->size() != 1 || (*children)[0].key != "name")
+    if (children == nullptr || children->size() != 1 || (*children)[0].key != field_key::name)
         return {};
     return (*children)[0].value;
 }
@@ -48,7 +51,11 @@ bool starts_word(std::string_view name)
 // the weak dative or accusative ending "-ten" ("am dritten Mai").
 bool takes_dative(std::string_view word)
 {
-    for (std::string_view article : {"am", "im", "vom", "zum", "zur", "beim", "dem", "den", "des"})
+    static constexpr std::array<std::string_view, 9> articles = {"am",  "im",   "vom", "zum", "zur",
+                                                                 "beim", "dem", "den", "des"};
+    if (word.size() < 2 || word.size() > 4)
+        return false;
+    for (std::string_view article : articles)
         if (word.size() == article.size() &&
             (word == article || (word.front() == article.front() - 'a' + 'A' && word.substr(1) == article.substr(1))))
             return true;
@@ -134,8 +141,9 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
             ++i;
         // "vom 3. bis 8. Juni": the range's end keeps its start's case.
         dative_range = dative_range || (dative && (kind == "date" || kind == "ordinal"));
-        dative = takes_dative(name_of(items[i])) || (name_of(items[i]) == "bis" && dative_range);
-        nominative = name_of(items[i]) == "der" || name_of(items[i]) == "Der";
+        const std::string_view name = name_of(items[i]);
+        dative = takes_dative(name) || (name == "bis" && dative_range);
+        nominative = name == "der" || name == "Der";
     }
     return out;
 }

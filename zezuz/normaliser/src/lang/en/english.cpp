@@ -90,18 +90,18 @@ namespace {
 // The word of a tokens { name } item, or empty.
 std::string_view item_word(const FieldList& item)
 {
-    if (item.size() != 1 || item[0].children.size() != 1 || item[0].children[0].key != "name")
+    if (item.size() != 1 || item[0].children.size() != 1 || std::string_view(item[0].children[0].key) != "name")
         return {};
     return item[0].children[0].value;
 }
 
 // The units field of a tokens { measure } item, or none.
-TokenField* measure_units(FieldList& item)
+const TokenField* measure_units(const FieldList& item)
 {
-    if (item.size() != 1 || item[0].children.size() != 1 || item[0].children[0].key != "measure")
+    if (item.size() != 1 || item[0].children.size() != 1 || std::string_view(item[0].children[0].key) != "measure")
         return nullptr;
-    for (TokenField& field : item[0].children[0].children)
-        if (field.key == "units" && field.kind == TokenField::Kind::text)
+    for (const TokenField& field : item[0].children[0].children)
+        if (std::string_view(field.key) == "units" && field.kind == TokenField::Kind::text)
             return &field;
     return nullptr;
 }
@@ -113,12 +113,12 @@ std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
     std::optional<TokenItems> changed;
     for (std::size_t i = 1; i + 1 < items.size(); ++i) {
         const std::string_view article = item_word(items[i - 1]);
-        const std::string_view noun = item_word(items[i + 1]);
-        if ((article != "a" && article != "an" && article != "A" && article != "An") || noun.empty() ||
-            noun.front() < 'a' || noun.front() > 'z')
+        if (article != "a" && article != "an" && article != "A" && article != "An")
             continue;
-        FieldList probe = items[i];
-        TokenField* units = measure_units(probe);
+        const std::string_view noun = item_word(items[i + 1]);
+        if (noun.empty() || noun.front() < 'a' || noun.front() > 'z')
+            continue;
+        const TokenField* units = measure_units(items[i]);
         if (units == nullptr)
             continue;
         for (const auto& [singular, plural] : en_unit_forms_table()) {
@@ -126,7 +126,7 @@ std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
                 continue;
             if (!changed)
                 changed = items;
-            *measure_units((*changed)[i]) = TokenField{"units", TokenField::Kind::text, singular, {}};
+            *const_cast<TokenField*>(measure_units((*changed)[i])) = TokenField{"units", TokenField::Kind::text, singular, {}};
             break;
         }
     }
