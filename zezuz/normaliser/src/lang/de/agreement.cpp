@@ -37,7 +37,8 @@ constexpr auto masculine_nouns = std::to_array<std::string_view>({
     "Versuch", "Vertrag", "Bericht",  "Artikel",  "Anruf",   "Tipp",       "Witz",    "Traum",    "Wunsch",
     "Sieg",    "Titel",   "Topf",     "Eimer",    "Korb",    "Sack",       "Knopf",   "Nagel",    "Hammer",
     "Teppich", "Spiegel", "Zettel",   "Ordner",   "Kalender", "Laptop",    "Motor",   "Reifen",   "Koch",
-    "Fahrer",  "Spieler", "Elefant",  "Student", "Salat", "Schirm", "Turm", "Keks", "Pass", "Ausweis", "Schal", "Gürtel"});
+    "Fahrer",  "Spieler", "Elefant",  "Student", "Salat",    "Schirm",    "Turm",    "Keks",     "Pass",
+    "Ausweis", "Schal",   "Gürtel"});
 // Endings of masculine nouns ("Schmetterling", "Käfig", "Friseur",
 // "Polizist").
 constexpr auto masculine_endings = std::to_array<std::string_view>({"ling", "ismus", "ig", "eur", "ist"});

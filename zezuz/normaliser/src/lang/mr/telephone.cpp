@@ -336,7 +336,8 @@ void landline(std::string_view before, std::string_view rest, bool in_parenthese
             const std::string_view code = variant.substr(0, *code_end);
             const std::string_view subscriber = variant.substr(at, *subscriber_end - at);
             sink.push(landline_weight, {before, after}, [&] {
-                return field_text("number_part", std::string(before) + (v == 1 ? "शून्य " : "") + spoken_digits(code) + ' ' +
+                const std::string_view trunk = v == 1 ? "शून्य " : "";
+                return field_text("number_part", std::string(before) + std::string(trunk) + spoken_digits(code) + ' ' +
                                                    spoken_digits(subscriber) + ' ' +
                                                    std::string(drop_one_leading_space(after)));
             });

@@ -135,7 +135,8 @@ private:
         // "3/1" and a "3").
         if (m1 >= '1' && m1 <= '9' && months[m1 - '0'] && !is_ascii_digit(m2))
             with_years({day}, *months[m1 - '0'], x + 2, separator);
-        if (((m1 == '0' && m2 >= '1' && m2 <= '9') || (m1 == '1' && m2 >= '0' && m2 <= '2')) && !is_ascii_digit(at(x + 3))) {
+        const bool two_digit_month = (m1 == '0' && m2 >= '1' && m2 <= '9') || (m1 == '1' && m2 >= '0' && m2 <= '2');
+        if (two_digit_month && !is_ascii_digit(at(x + 3))) {
             const auto& name = months[(m1 - '0') * 10 + (m2 - '0')];
             if (name)
                 with_years({day}, *name, x + 3, separator);
