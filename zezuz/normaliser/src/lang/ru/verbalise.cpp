@@ -455,8 +455,8 @@ std::optional<std::uint64_t> genitive_words_value(std::string_view words)
     return std::nullopt;
 }
 
-// Whether the item is a cardinal that a month's name in the genitive
-// follows ("до 9 июля" read as "до девяти" before "июля").
+// Whether the item is a month's name in the genitive or "числа", after a
+// day read as a cardinal ("до 9 июля" read as "до девяти" before "июля").
 bool month_name_at(const TokenItems& items, std::size_t i)
 {
     if (i >= items.size())
@@ -467,7 +467,26 @@ bool month_name_at(const TokenItems& items, std::size_t i)
     static constexpr std::array<std::string_view, 12> months = {"января", "февраля", "марта",    "апреля",
                                                                 "мая",    "июня",    "июля",     "августа",
                                                                 "сентября", "октября", "ноября", "декабря"};
-    return is_listed(months, word);
+    return is_listed(months, word) || word == "числа";
+}
+
+// Whether the item is a cardinal of a day (1 to 31) before "число" or
+// "числа" ("по 5 число", "до 5 числа").
+bool day_number_at(const TokenItems& items, std::size_t i)
+{
+    if (i + 1 >= items.size())
+        return false;
+    std::string_view after = ru_name_of(items[i + 1]);
+    while (!after.empty() && std::string_view(".,;:!?").find(after.back()) != std::string_view::npos)
+        after.remove_suffix(1);
+    if (after != "число" && after != "числа")
+        return false;
+    FieldList probe = items[i];
+    const FieldList* cardinal = fields_of(probe, "cardinal");
+    if (cardinal == nullptr || cardinal->size() != 1)
+        return false;
+    const auto value = small_words_value((*cardinal)[0].value);
+    return value && *value >= 1 && *value <= 31;
 }
 
 bool has_day(const TokenItems& items, std::size_t i)
@@ -522,7 +541,19 @@ std::optional<TokenItems> readings_in_case(const TokenItems& items)
         } else if (FieldList* cardinal = fields_of(probe, "cardinal");
                    cardinal != nullptr && cardinal->size() == 1 && is_listed(from_words, before) &&
                    i + 2 < items.size() && (ru_name_of(items[i + 1]) == "по" || ru_name_of(items[i + 1]) == "до") &&
-                   has_day(items, i + 2)) {
+                   (has_day(items, i + 2) || day_number_at(items, i + 2))) {
+            // "с 1 по 5 число": the last day, a bare cardinal before
+            // "число", is the day's ordinal too.
+            if (!has_day(items, i + 2)) {
+                FieldList last = items[i + 2];
+                FieldList* last_cardinal = fields_of(last, "cardinal");
+                const auto value = small_words_value((*last_cardinal)[0].value);
+                if (!out)
+                    out = items;
+                (*last_cardinal)[0].value =
+                    ru_ordinal_words(*value, ru_name_of(items[i + 1]) == "по" ? 2 : 4);
+                (*out)[i + 2] = std::move(last);
+            }
             field = &(*cardinal)[0];
             if (field->key == "integer" && field->kind == TokenField::Kind::text)
                 if (const auto day = small_words_value(field->value); day && *day >= 1 && *day <= 31) {
