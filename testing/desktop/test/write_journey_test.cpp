@@ -374,23 +374,26 @@ TEST_F(ComingBackToWrite, ANewPlanNoteTakesTheKeyboard) {
   program->waitUntil([&] { return aSceneFileHolds(home->path(), "Low water at six"); }, "the note saved");
 }
 
-// Keys typed the instant Add is clicked, with no wait for the prompt, all
-// land in its field: each new character is named in full.
-TEST_F(ComingBackToWrite, KeysTypedAtOnceAfterAddNameTheNewCharacterInFull) {
-  input::press("alt+2");
-  input::click(program->waitFor(Query::byId("plan.empty.character")));
-  input::type("Wren\n");
-  program->waitUntil([&] { return program->waitFor(Query::byId("write.title")).name() == "Wren"; },
-                     "the first character opened as Wren");
+// Keys typed the instant Plan's Add is clicked, with no wait for the
+// prompt, all land in its field: each new character is named in full.
+TEST(PlanAddJourney, KeysTypedAtOnceAfterAddNameTheNewCharacterInFull) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
   for (int round = 1; round <= 6; ++round) {
     const std::string name = "Wren " + std::to_string(round);
     SCOPED_TRACE(name);
     input::press("alt+2");
-    input::click(program->waitFor(Query::byId("plan.add.character")));
+    // The first goes through the empty Plan's card.
+    const Element add = program.waitFor(Query::byId(round == 1 ? "plan.empty.character" : "plan.add.character"));
+    input::click(program.waitUntilSettled(add, "Plan's Add").centre());
     input::type(name + "\n");
-    program->waitUntil([&] { return program->waitFor(Query::byId("write.title")).name() == name; },
-                       "the new character opened as " + name);
+    program.waitUntil([&] { return program.waitFor(Query::byId("write.title")).name() == name; },
+                      "the new character opened as " + name);
   }
+  EXPECT_EQ(program.close(), 0);
 }
 
 // A second program on a project another one writes opens it read-only: its
