@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace tavro::normaliser {
 namespace {
@@ -87,9 +88,23 @@ bool judge_period(const CodePoints& c, std::size_t start, std::size_t period, bo
 }
 
 // Whether the digits from start to period are a month of 1 to 12 after a
-// day of 1 to 31 and its full stop, after a word that goes before dates
-// ("den 24.12."), and the period ends the text.
-bool after_day_at_end(const CodePoints& c, std::size_t start, std::size_t period)
+// day of 1 to 31 and its full stop, after a word of the language that goes
+// before dates ("den 24.12."), and the period ends the text.
+// The words before a day and month ending the sentence, in Danish and
+// Swedish; none for other languages.
+std::span<const std::u32string_view> date_lead_words(std::string_view code)
+{
+    static constexpr std::array<std::u32string_view, 9> danish{U"den", U"Den", U"d.",    U"fra", U"til",
+                                                              U"siden", U"inden", U"efter", U"før"};
+    static constexpr std::array<std::u32string_view, 2> swedish{U"den", U"Den"};
+    if (code == "da")
+        return danish;
+    if (code == "sv")
+        return swedish;
+    return {};
+}
+
+bool after_day_at_end(const CodePoints& c, std::size_t start, std::size_t period, std::string_view code)
 {
     const auto value = [&](std::size_t from, std::size_t to) {
         unsigned v = 0;
@@ -113,8 +128,8 @@ bool after_day_at_end(const CodePoints& c, std::size_t start, std::size_t period
     while (word > 0 && !is_whitespace(c[word - 1]))
         --word;
     const std::u32string_view before(c.data() + word, day - 1 - word);
-    return before == U"den" || before == U"Den" || before == U"d." || before == U"fra" || before == U"til" ||
-           before == U"siden" || before == U"inden" || before == U"efter" || before == U"før";
+    const auto words = date_lead_words(code);
+    return std::find(words.begin(), words.end(), before) != words.end();
 }
 
 } // namespace
@@ -178,7 +193,7 @@ std::string mark_ordinal_periods(std::string_view text, std::string_view code)
                 ++m;
             judged = m == n;
         }
-        if (code == "da" && judged && after_day_at_end(c, i, j)) {
+        if (judged && after_day_at_end(c, i, j, code)) {
             // "den 24.12." ending the sentence: the date keeps its full stop
             // and the sentence gets its own.
             append_utf8(out, ordinal_period);

@@ -129,6 +129,7 @@ public:
         day_month();
         year_first();
         day_first();
+        day_month_after_den();
         return std::move(readings_);
     }
 
@@ -315,6 +316,41 @@ private:
                     if (const auto era = match_era(text_, e))
                         add(e + era->length, "date { " + fields + " era: \"" + std::string(era->spoken) + "\" }");
                 }
+            }
+        }
+    }
+
+    // "den 24/12", "den 24.12.": a day and month without a year after "den"
+    // are a date, not a fraction or a decimal.
+    void day_month_after_den()
+    {
+        const std::size_t p = start_;
+        const auto before_is = [&](std::u32string_view word) {
+            return p >= word.size() + 1 && text_[p - 1] == U' ' &&
+                   std::u32string_view(text_.data() + p - 1 - word.size(), word.size()) == word &&
+                   (p == word.size() + 1 || text_[p - word.size() - 2] == U' ');
+        };
+        if (!before_is(U"den") && !before_is(U"Den"))
+            return;
+        for (char32_t s : {U'/', U'.'}) {
+            for (std::size_t day_digits = 1; day_digits <= 2; ++day_digits) {
+                if (digits_at(text_, p) != day_digits || sv_char_at(text_, p + day_digits) != s)
+                    continue;
+                const unsigned day = static_cast<unsigned>(std::stoul(digits_of(text_, p, day_digits)));
+                const std::size_t m = p + day_digits + 1;
+                const std::size_t month_digits = digits_at(text_, m);
+                if (day < 1 || day > 31 || month_digits < 1 || month_digits > 2)
+                    continue;
+                const unsigned month = static_cast<unsigned>(std::stoul(digits_of(text_, m, month_digits)));
+                std::size_t end = m + month_digits;
+                // "24/12" ends with its month; "24.12." with the full stop after it.
+                if (month < 1 || month > 12 || (s == U'.' && sv_char_at(text_, end) != U'.') ||
+                    (s == U'/' && sv_char_at(text_, end) == U'/'))
+                    continue;
+                if (s == U'.')
+                    ++end;
+                add(end, "date { day: \"" + *sv_ordinal_words(std::to_string(day)) + "\" month: \"" +
+                             month_of_number(month) + "\" }");
             }
         }
     }
