@@ -163,12 +163,15 @@ void StagedFolder::flushBeside() {
 }
 
 void StagedFolder::flush() {
-  {
-    const std::lock_guard guard(lock_);
-    closing_ = true;
+  // A second flush finds the thread gone, and only the folders to flush.
+  if (flusher_.joinable()) {
+    {
+      const std::lock_guard guard(lock_);
+      closing_ = true;
+    }
+    changed_.notify_all();
+    flusher_.join();
   }
-  changed_.notify_all();
-  flusher_.join();
   if (failure_) std::rethrow_exception(failure_);
   for (const std::string& folder : folders_) {
     beneath::FileDescriptor fd = beneath::openFolder(rootFd_.get(), folder, folder, false);

@@ -649,6 +649,7 @@ TEST(StagedFolderTest, FlushesEveryFileBesideTheWritingAndReportsAFailedFlush) {
       StagedFolder staged(whole.string());
       writeFiles(staged, count);
       staged.flush();
+      EXPECT_NO_THROW(staged.flush());  // nothing left but the folders
     }
     const std::map<std::string, std::string> files = filesUnder(whole);
     EXPECT_EQ(files.size(), static_cast<std::size_t>(count));
