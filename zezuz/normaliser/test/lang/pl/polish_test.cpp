@@ -281,7 +281,10 @@ TEST(PolishMathReadings, FractionsPercentagesRangesAndPowers)
     EXPECT_EQ(texts(pl_fraction_readings("1 ½")), (V{"jeden i pół", "jeden i jedna druga"}));
     EXPECT_EQ(texts(pl_fraction_readings("-½")), V{"minus jedna druga"});
     EXPECT_EQ(texts(pl_fraction_readings("2 3/4")), V{"dwa i trzy czwarte"});
-    EXPECT_EQ(texts(pl_fraction_readings("11/2")), (V{"jeden i pół", "jeden i jedna druga"}));
+    // Glued to the fraction, the whole number is no mixed number: "11/2" is
+    // a house and its flat, read as two numbers elsewhere.
+    EXPECT_EQ(texts(pl_fraction_readings("11/2")), V{});
+    EXPECT_EQ(texts(pl_fraction_readings("1 1/2")), (V{"jeden i pół", "jeden i jedna druga"}));
     EXPECT_EQ(texts(pl_fraction_readings("7/9")), V{"siedem dziewiątych"});
     // Fractions no row holds: the ordinal in the singular after one, the
     // nominative plural after two to four (not twelve to fourteen), else the
