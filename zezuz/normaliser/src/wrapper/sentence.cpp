@@ -10,6 +10,8 @@
 #include "wrapper/math_words.h"
 #include "wrapper/text_steps.h"
 
+#include <array>
+
 namespace tavro::normaliser {
 namespace {
 
@@ -24,9 +26,19 @@ bool joins_words(std::string_view code)
 // double quotes E2 80 9C to E2 80 9E.
 bool has_quote_or_bracket(std::string_view text)
 {
+    // The bytes a mark may start with, so that every other byte is passed
+    // by one look-up.
+    static constexpr std::array<bool, 256> leads = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : std::string_view("()[]{}\"\xC2\xE2"))
+            table[c] = true;
+        return table;
+    }();
     const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned b = byte(i);
+        if (!leads[b])
+            continue;
         if (b == '(' || b == ')' || b == '[' || b == ']' || b == '{' || b == '}' || b == '"')
             return true;
         if (b == 0xC2 && (byte(i + 1) == 0xAB || byte(i + 1) == 0xBB))
