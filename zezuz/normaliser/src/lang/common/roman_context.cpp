@@ -66,9 +66,10 @@ std::optional<CodePoints> rewrite_roman_numerals(std::span<const char32_t> chars
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        // Inside a word: an ASCII letter before, asked first as most are.
-        if (!is_roman_numeral_letter(chars[i]) ||
-            (i > 0 && (is_ascii_letter(chars[i - 1]) || is_alphabetic(chars[i - 1]))))
+        // Inside a word: an ASCII letter before, asked first as most
+        // characters follow one.
+        if ((i > 0 && is_ascii_letter(chars[i - 1])) || !is_roman_numeral_letter(chars[i]) ||
+            (i > 0 && is_alphabetic(chars[i - 1])))
             continue;
         const std::optional<RomanNumeral> numeral = read_roman(chars, i);
         if (!numeral) {
