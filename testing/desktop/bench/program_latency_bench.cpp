@@ -7,9 +7,14 @@
 //   from the click on the scene's row, or the window's first showing, until
 //   the text shows, and for three seconds after), beside the bound of 50 ms
 //   no hold may pass;
+// - how long the main loop is held on the Contents tab of a novel of 400
+//   or 1,600 scenes in chapters of 40: its first visit, the first chapter
+//   collapsed with a click on its chevron and expanded again, each over
+//   three seconds from the click, beside the same bound;
 // - key to pixels: from an XTEST key press until the X server reports the
 //   window's text area drawn again (XDamage), for keys typed at about ten a
-//   second at the start of the scene once it is laid out, two letters then
+//   second at the start of the scene once it is laid out, or from the moment
+//   it shows while its lines are still being laid out, two letters then
 //   Backspace; with them, the area drawn again per key (XDamage), and the
 //   CPU per key of the main thread and of the whole process over the keys
 //   and two seconds after (the journal and the save), and the resident set.
@@ -22,7 +27,8 @@
 // plain GTK text view, in a process of its own (this program started again),
 // holding the scene's text as one string, as a plain text editor shows a
 // file, typed into and timed the same way; the keys' figures also beside
-// the same view given our typeface, size, spacing and measure.
+// the same view given our typeface, size, spacing and measure, and beside
+// Mousepad opened on the scene's file where it is installed.
 // Run by hand under a display of its own (the driver starts its window
 // manager there): xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench
 #include "tavro_desktop/desktop_driver.hpp"
@@ -46,8 +52,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -262,7 +270,7 @@ BENCHMARK(BM_OpenLongSceneHold)
     ->Arg(150'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime();
 
 // The program started on the scene, from its window's first showing.
@@ -294,7 +302,7 @@ BENCHMARK(BM_StartOnLongSceneHold)
     ->Arg(150'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime();
 
 // A novel of that many scenes in chapters of 40, every chapter expanded:
@@ -546,14 +554,16 @@ int runPlainTextView(const char* file, bool ourLook) {
   return 0;
 }
 
-// The top-level window with that title, once one is mapped.
-unsigned long windowTitled(const std::string& title) {
+// The first top-level window whose title the test accepts, once one is
+// mapped, and its title.
+std::pair<unsigned long, std::string> windowWhose(const std::function<bool(const std::string&)>& accepted,
+                                                  const std::string& what) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) throw std::runtime_error("no display");
   const Atom clients = XInternAtom(display, "_NET_CLIENT_LIST", False);
   const auto until = Clock::now() + std::chrono::seconds(60);
-  unsigned long found = 0;
-  while (found == 0 && Clock::now() < until) {
+  std::pair<unsigned long, std::string> found{0, ""};
+  while (found.first == 0 && Clock::now() < until) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -562,20 +572,25 @@ unsigned long windowTitled(const std::string& title) {
                            &count, &after, &data) == Success &&
         data != nullptr) {
       const auto* windows = reinterpret_cast<const Window*>(data);
-      for (unsigned long i = 0; i < count && found == 0; ++i) {
+      for (unsigned long i = 0; i < count && found.first == 0; ++i) {
         char* name = nullptr;
         if (XFetchName(display, windows[i], &name) != 0 && name != nullptr) {
-          if (title == name) found = windows[i];
+          if (accepted(name)) found = {windows[i], name};
           XFree(name);
         }
       }
       XFree(data);
     }
-    if (found == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (found.first == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   XCloseDisplay(display);
-  if (found == 0) throw std::runtime_error("the plain text view's window never showed");
+  if (found.first == 0) throw std::runtime_error(what + "'s window never showed");
   return found;
+}
+
+// The top-level window with that title, once one is mapped.
+unsigned long windowTitled(const std::string& title) {
+  return windowWhose([&](const std::string& name) { return name == title; }, "the plain text view").first;
 }
 
 // Reads the peer's text through the accessibility bus, as the driver reads
@@ -591,9 +606,10 @@ void readAsAssistiveToolsDo(const std::string& title) {
 }
 
 // Gives the window the keyboard and clicks near its top left corner, into
-// its text; where the window lies on the screen. (The driver's own waits
-// take another program's window for a prompt, so it is done here.)
-Box clickInto(unsigned long window) {
+// its text, then, when asked, waits until its program has nothing left to
+// do; where the window lies on the screen. (The driver's own waits take
+// another program's window for a prompt, so it is done here.)
+Box clickInto(unsigned long window, bool settle = true) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) throw std::runtime_error("no display");
   XEvent message{};
@@ -622,17 +638,60 @@ Box clickInto(unsigned long window) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   XCloseDisplay(display);
-  awaitQuiet(window);
+  if (settle) awaitQuiet(window);
   return {x, y, attributes.width, attributes.height};
 }
 
-// Sixty keys at the start of the scene once it is laid out, and two seconds
-// after: key to pixels, the area drawn again, the main thread's and the
-// whole process's CPU per key and the resident set after, each beside the
-// plain text view's in GTK's own look and in ours (the same paragraph then
-// takes as many lines and pixels in both).
-void BM_KeyToPixels(benchmark::State& state) {
-  constexpr int kKeys = 60;
+// The peers the keys are typed into beside ours: the plain text view in
+// GTK's own look and in ours, and Mousepad where it is installed.
+struct Peer {
+  std::string name;
+  const char* look;  // the plain view's; none for Mousepad
+};
+
+std::vector<Peer> peers() {
+  std::vector<Peer> all{{"plain_view", kPlainLook}, {"same_look_view", kSameLook}};
+  if (std::system("command -v mousepad >/dev/null 2>&1") == 0) all.push_back({"mousepad", nullptr});
+  return all;
+}
+
+// Starts the peer on the file and gives it the keyboard; its process and
+// window, and where the window lies.
+struct StartedPeer {
+  pid_t pid = 0;
+  unsigned long window = 0;
+  Box box;
+};
+
+StartedPeer startPeer(const Peer& peer, const std::string& file, bool settled) {
+  StartedPeer started;
+  std::pair<unsigned long, std::string> window;
+  if (peer.look) {
+    started.pid = startPlainTextView(file, peer.look);
+    window = windowWhose([](const std::string& name) { return name == kPeerTitle; }, "the plain text view");
+  } else {
+    started.pid = fork();
+    if (started.pid == 0) {
+      execlp("mousepad", "mousepad", "--disable-server", file.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    window = windowWhose([](const std::string& name) { return name.ends_with("Mousepad"); }, "Mousepad");
+  }
+  started.window = window.first;
+  readAsAssistiveToolsDo(window.second);
+  if (settled) awaitQuiet(started.window);
+  started.box = clickInto(started.window, settled);
+  return started;
+}
+
+// Keys at the start of the scene, and two seconds after: key to pixels, the
+// area drawn again, the main thread's and the whole process's CPU per key
+// and the resident set after, each beside each peer's, opened on the same
+// text and typed into at the same point: once the scene is laid out
+// (settled), or from the moment it shows after the click on its row and
+// the peer's window shows.
+void keysAgainstPeers(benchmark::State& state, bool settled, int keys) {
+  const char* when = settled ? "keys     " : "keys soon";
   for (auto _ : state) {
     LongScene scene(static_cast<std::size_t>(state.range(0)), false);
     input::click(scene.itsRow());
@@ -640,8 +699,8 @@ void BM_KeyToPixels(benchmark::State& state) {
     input::clickAtCharacter(editor, 0);
     scene.program->waitForFocus(Query::byIdPrefix("doc-"));
     const unsigned long window = scene.program->windows().front();
-    awaitQuiet(window);
-    const TypingCost ours = typeInto(static_cast<pid_t>(scene.program->pid()), window, editor.box(), kKeys);
+    if (settled) awaitQuiet(window);
+    const TypingCost ours = typeInto(static_cast<pid_t>(scene.program->pid()), window, editor.box(), keys);
     std::vector<double> taken = ours.keys.toPixels;
     const std::vector<std::string> files = filesBelow(scene.home.path() + "/Tavro", ".md");
     const auto sceneFile = std::ranges::find_if(
@@ -660,22 +719,18 @@ void BM_KeyToPixels(benchmark::State& state) {
     state.counters["process_cpu_ms_per_key"] = ours.processMsPerKey;
     state.counters["rss_mb"] = ours.residentMb;
     std::fprintf(stderr,
-                 "[ keys     ] %zu words, ours: %.1f ms to pixels, %.0f px drawn, %.2f ms main / %.2f ms process CPU a "
+                 "[ %s] %zu words, ours: %.1f ms to pixels, %.0f px drawn, %.2f ms main / %.2f ms process CPU a "
                  "key, %.0f MB\n",
-                 static_cast<std::size_t>(state.range(0)), median, ours.keys.drawnPerKey, ours.mainThreadMsPerKey,
+                 when, static_cast<std::size_t>(state.range(0)), median, ours.keys.drawnPerKey, ours.mainThreadMsPerKey,
                  ours.processMsPerKey, ours.residentMb);
 
     // The same keys into each peer, and what ours costs against it.
-    for (const auto& [look, name] :
-         {std::pair{kPlainLook, std::string("plain_view")}, std::pair{kSameLook, std::string("same_look_view")}}) {
-      const pid_t peer = startPlainTextView(*sceneFile, look);
-      const unsigned long peerWindow = windowTitled(kPeerTitle);
-      readAsAssistiveToolsDo(kPeerTitle);
-      awaitQuiet(peerWindow);
-      const Box peerBox = clickInto(peerWindow);
-      const TypingCost plain = typeInto(peer, peerWindow, peerBox, kKeys);
-      kill(peer, SIGTERM);
-      waitpid(peer, nullptr, 0);
+    for (const Peer& peer : peers()) {
+      const StartedPeer started = startPeer(peer, *sceneFile, settled);
+      const TypingCost plain = typeInto(started.pid, started.window, started.box, keys);
+      kill(started.pid, SIGTERM);
+      waitpid(started.pid, nullptr, 0);
+      const std::string& name = peer.name;
       std::vector<double> peerTaken = plain.keys.toPixels;
       std::ranges::sort(peerTaken);
       const double peerMedian = peerTaken[peerTaken.size() / 2];
@@ -688,18 +743,30 @@ void BM_KeyToPixels(benchmark::State& state) {
       state.counters[name + "_process_cpu_ms_per_key"] = plain.processMsPerKey;
       state.counters["process_cpu_against_" + name] = ours.processMsPerKey / plain.processMsPerKey;
       state.counters[name + "_rss_mb"] = plain.residentMb;
-      std::fprintf(
-          stderr,
-          "[ keys     ] %zu words, %s: %.1f ms to pixels (ours %.2fx), %.0f px drawn, %.2f ms main (ours %.2fx) / "
-          "%.2f ms process CPU a key (ours %.2fx), %.0f MB\n",
-          static_cast<std::size_t>(state.range(0)), name.c_str(), peerMedian, median / peerMedian,
-          plain.keys.drawnPerKey, plain.mainThreadMsPerKey, ours.mainThreadMsPerKey / plain.mainThreadMsPerKey,
-          plain.processMsPerKey, ours.processMsPerKey / plain.processMsPerKey, plain.residentMb);
+      std::fprintf(stderr,
+                   "[ %s] %zu words, %s: %.1f ms to pixels (ours %.2fx), %.0f px drawn, %.2f ms main (ours %.2fx) / "
+                   "%.2f ms process CPU a key (ours %.2fx), %.0f MB\n",
+                   when, static_cast<std::size_t>(state.range(0)), name.c_str(), peerMedian, median / peerMedian,
+                   plain.keys.drawnPerKey, plain.mainThreadMsPerKey, ours.mainThreadMsPerKey / plain.mainThreadMsPerKey,
+                   plain.processMsPerKey, ours.processMsPerKey / plain.processMsPerKey, plain.residentMb);
     }
   }
 }
+
+// Sixty keys once the scene is laid out.
+void BM_KeyToPixels(benchmark::State& state) { keysAgainstPeers(state, true, 60); }
 BENCHMARK(BM_KeyToPixels)
     ->Arg(1'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+// Thirty keys from the moment the scene shows, while its lines are still
+// being laid out, over the first three seconds.
+void BM_KeysJustAfterOpen(benchmark::State& state) { keysAgainstPeers(state, false, 30); }
+BENCHMARK(BM_KeysJustAfterOpen)
     ->Arg(150'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
