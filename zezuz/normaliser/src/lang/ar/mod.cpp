@@ -19,6 +19,7 @@
 #include "lang/ar/words.h"
 #include "lang/common/counted_noun.h"
 #include "lang/common/digit_groups.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "make_language.h"
@@ -231,9 +232,29 @@ std::optional<CodePoints> century_numbers(std::span<const char32_t> chars)
 
 } // namespace
 
+namespace {
+
+// Beginnings of the words of a match or its result ("فاز الفريق 2-1",
+// "انتهت المباراة 1:1"): two numbers joined by "-" or ":" beside one are a
+// score, read with مقابل.
+constexpr std::array<std::u32string_view, 22> score_words = {
+    U"فاز", U"فوز", U"بفوز", U"يفوز", U"خسر", U"بخسارة", U"هزم", U"تغلب", U"تعادل", U"بالتعادل", U"انتهت", U"انتهى",
+    U"المباراة", U"مباراة", U"نتيجة", U"بنتيجة", U"النتيجة", U"النهائي", U"الشوط", U"أهداف", U"هدف", U"لقاء"};
+constexpr std::array<std::u32string_view, 2> time_words_before = {U"الساعة", U"الساعه"};
+
+std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
+{
+    static const ScoreAndRangeWords words{score_words, {}, time_words_before, {}, U" مقابل ", U"", {}, {}};
+    return join_scores_and_ranges(chars, words);
+}
+
+} // namespace
+
 std::optional<CodePoints> ar_preprocess(std::span<const char32_t> input)
 {
-    const std::optional<CodePoints> ascii = ascii_digits(input);
+    std::optional<CodePoints> ascii = ascii_digits(input);
+    if (std::optional<CodePoints> scored = join_scores(ascii ? std::span<const char32_t>(*ascii) : input))
+        ascii = std::move(scored);
     const std::optional<CodePoints> centuries = century_numbers(ascii ? std::span<const char32_t>(*ascii) : input);
     const std::span<const char32_t> chars =
         centuries ? std::span<const char32_t>(*centuries) : ascii ? std::span<const char32_t>(*ascii) : input;

@@ -455,4 +455,52 @@ std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
     return out;
 }
 
+std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, std::u32string_view joiner,
+                                               std::span<const std::u32string_view> counted_before,
+                                               std::u32string_view (*repeat)(std::u32string_view after))
+{
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+        if (std::u32string_view(U"-\u2013~\uFF5E").find(chars[i]) == std::u32string_view::npos)
+            continue;
+        std::size_t a = i;
+        while (a > 0 && ascii_digit(chars[a - 1]))
+            --a;
+        std::size_t b = i + 1;
+        while (b < chars.size() && ascii_digit(chars[b]))
+            ++b;
+        bool noun_before = false;
+        for (std::u32string_view noun : counted_before)
+            noun_before = noun_before || text.substr(0, a).ends_with(noun);
+        if (a == i || b == i + 1 || i - a > longest_range_number || b - i - 1 > longest_range_number ||
+            (!noun_before && a > 0 && std::u32string_view(U".,:-/+\u2013~\uFF5E").find(chars[a - 1]) != std::u32string_view::npos) ||
+            (b < chars.size() && std::u32string_view(U".,:-/\u2013~\uFF5E").find(chars[b]) != std::u32string_view::npos))
+            continue;
+        const bool counter_after = b < chars.size() && chars[b] >= 0x2E80 && is_alphabetic(chars[b]);
+        if (!counter_after && !noun_before)
+            continue;
+        unsigned first = 0;
+        unsigned second = 0;
+        for (std::size_t k = a; k < i; ++k)
+            first = first * 10 + static_cast<unsigned>(chars[k] - U'0');
+        for (std::size_t k = i + 1; k < b; ++k)
+            second = second * 10 + static_cast<unsigned>(chars[k] - U'0');
+        if (first >= second)
+            continue;
+        const std::u32string_view counter = repeat && counter_after ? repeat(text.substr(b)) : std::u32string_view();
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+        out->insert(out->end(), counter.begin(), counter.end());
+        out->insert(out->end(), joiner.begin(), joiner.end());
+        copied = i + 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 } // namespace tavro::normaliser

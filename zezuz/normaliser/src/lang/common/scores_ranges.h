@@ -64,4 +64,15 @@ std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
                                                std::u32string_view joiner,
                                                std::span<const std::u32string_view> result_particles = {});
 
+// For languages written without spaces: two numbers of one to three digits
+// joined by a hyphen, an en dash or a tilde, the first the smaller, before a
+// letter of those scripts ("3-5日", "10-20명") or right after one of
+// counted_before ("ページ12-15"), with joiner in place of the sign; none
+// when there is none. repeat, where given, returns the counter that follows
+// the second number as the first must say it too ("명" for "10명에서
+// 20명"), or an empty text.
+std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, std::u32string_view joiner,
+                                               std::span<const std::u32string_view> counted_before = {},
+                                               std::u32string_view (*repeat)(std::u32string_view after) = nullptr);
+
 } // namespace tavro::normaliser

@@ -20,6 +20,9 @@ constexpr std::array<std::u32string_view, 12> ja_score_words = {U"試合", U"勝
 // Particles that make "3-1" before them a result.
 constexpr std::array<std::u32string_view, 4> ja_result_particles = {U"で", U"だった", U"でした", U"の勝"};
 
+// Nouns of counted things right before a range ("ページ12-15").
+constexpr std::array<std::u32string_view, 5> ja_counted_before = {U"ページ", U"頁", U"p.", U"P.", U"pp."};
+
 // "1,500" is one number before any reader sees its comma; "3-1" a score
 // in a sentence about a match or before a result particle, "2:1" wherever
 // it stands.
@@ -88,9 +91,13 @@ std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
     if (!joined && moved)
         joined = moved;
-    std::optional<CodePoints> scored =
-        join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ja_score_words, U"対", ja_result_particles);
-    return scored ? scored : joined;
+    if (std::optional<CodePoints> scored =
+            join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ja_score_words, U"対", ja_result_particles))
+        joined = std::move(scored);
+    // "3-5日" and "ページ12-15" are ranges, said with から.
+    std::optional<CodePoints> ranged =
+        join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"から", ja_counted_before);
+    return ranged ? ranged : joined;
 }
 
 LanguageDescription describe_ja()

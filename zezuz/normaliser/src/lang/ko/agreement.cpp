@@ -1,10 +1,14 @@
 #include "lang/ko/agreement.h"
 
+#include "built_once.h"
+#include "lang/common/code_points.h"
 #include "lang/ko/tables.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace tavro::normaliser::ko {
 namespace {
@@ -95,7 +99,30 @@ bool names_a_number(const CountedNounPlace& place)
     return false;
 }
 
+std::vector<std::u32string> build_native_counters()
+{
+    std::vector<std::u32string> counters;
+    for (std::string_view counter : time_and_time_counters)
+        counters.push_back(code_point_string(counter));
+    for (const WordTableEntry& counter : ko_counters().entries)
+        counters.push_back(code_point_string(counter.written));
+    // The longest first: "시간" before "시".
+    std::stable_sort(counters.begin(), counters.end(),
+                     [](const std::u32string& a, const std::u32string& b) { return a.size() > b.size(); });
+    return counters;
+}
+
 } // namespace
+
+std::u32string_view ko_native_counter(std::u32string_view text)
+{
+    if (text.starts_with(U"개월"))
+        return {};
+    for (const std::u32string& counter : built_once<std::vector<std::u32string>, build_native_counters>())
+        if (!counter.empty() && text.starts_with(counter))
+            return counter;
+    return {};
+}
 
 std::optional<std::string> ko_counted_form(std::string_view number, const CountedNounPlace& place)
 {

@@ -11,6 +11,10 @@
 
 namespace tavro::normaliser::ko {
 
+// The native counter text starts with ("명이" starts with "명"), or an empty
+// text.
+std::u32string_view ko_native_counter(std::u32string_view text);
+
 std::optional<std::string> ko_counted_form(std::string_view number, const CountedNounPlace& place);
 
 } // namespace tavro::normaliser::ko

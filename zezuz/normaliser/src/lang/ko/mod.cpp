@@ -5,6 +5,7 @@
 #include "lang/common/scores_ranges.h"
 #include "lang/common/number_units.h"
 #include "lang/common/reading_sink.h"
+#include "lang/ko/agreement.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 #include "make_language.h"
@@ -23,8 +24,15 @@ namespace tavro::normaliser::ko {
 namespace {
 
 // Units and signs after a number, read as their Korean names.
-constexpr std::array<NumberUnit, 14> units = {{
+constexpr std::array<NumberUnit, 21> units = {{
     {"km/h", "킬로미터 퍼 아워", "킬로미터 퍼 아워"},
+    {"㎢", "제곱킬로미터", "제곱킬로미터"},
+    {"㎡", "제곱미터", "제곱미터"},
+    {"m²", "제곱미터", "제곱미터"},
+    {"㎞", "킬로미터", "킬로미터"},
+    {"㎝", "센티미터", "센티미터"},
+    {"㎏", "킬로그램", "킬로그램"},
+    {"㎖", "밀리리터", "밀리리터"},
     {"km", "킬로미터", "킬로미터"},
     {"cm", "센티미터", "센티미터"},
     {"mm", "밀리미터", "밀리미터"},
@@ -52,13 +60,16 @@ constexpr std::array<std::u32string_view, 4> ko_result_particles = {U"로", U"�
 
 // "1,500" is one number before any reader sees its comma; "3-1" a score
 // in a sentence about a match or before a result particle, "2:1" wherever
-// it stands.
+// it stands; "3-5일" a range, "10-20명" said "열 명에서 스무 명".
 std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
 {
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
-    std::optional<CodePoints> scored =
-        join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ko_score_words, U" 대 ", ko_result_particles);
-    return scored ? scored : joined;
+    if (std::optional<CodePoints> scored =
+            join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ko_score_words, U" 대 ", ko_result_particles))
+        joined = std::move(scored);
+    std::optional<CodePoints> ranged =
+        join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"에서 ", {}, ko_native_counter);
+    return ranged ? ranged : joined;
 }
 
 constexpr std::size_t word_row = 6;

@@ -1,10 +1,13 @@
 #include "lang/nl/mod.h"
 
 #include "lang/common/letters.h"
+#include "lang/common/scores_ranges.h"
 #include "lang/common/verbalisers.h"
 #include "lang/nl/punctuation.h"
 #include "lang/nl/tagger.h"
 #include "make_language.h"
+
+#include <array>
 
 namespace tavro::normaliser::nl {
 namespace {
@@ -51,12 +54,31 @@ std::optional<CodePoints> clock_before_uur(std::span<const char32_t> chars)
     return out;
 }
 
+// Beginnings of the words of a match or its result: "1-2" and "3:1" beside
+// one are a score ("won met 1-2" is "een twee"), never a range or a clock.
+constexpr std::array<std::u32string_view, 21> score_words = {
+    U"won", U"wint", U"winn", U"gewonnen", U"verlo", U"verlies", U"verlie", U"gelijk", U"uitslag", U"eindstand",
+    U"ruststand", U"stand", U"score", U"wedstrijd", U"duel", U"finale", U"nederlaag", U"zege", U"overwinning",
+    U"remise", U"klopte"};
+constexpr std::array<std::u32string_view, 8> time_words_before = {U"om", U"tot", U"vanaf", U"sinds", U"rond",
+                                                                  U"omstreeks", U"tegen", U"na"};
+constexpr std::array<std::u32string_view, 2> time_words_after = {U"uur", U"u"};
+
+// Scores first, then clock times before "uur".
+std::optional<CodePoints> nl_preprocess(std::span<const char32_t> input)
+{
+    static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U" ", U"", {}, {}};
+    const std::optional<CodePoints> scored = join_scores_and_ranges(input, words);
+    const std::optional<CodePoints> clocks = clock_before_uur(scored ? std::span<const char32_t>(*scored) : input);
+    return clocks ? clocks : scored;
+}
+
 LanguageDescription describe_nl()
 {
     LanguageDescription nl("nl", {2, 0}, basic_verbalize_token);
     nl.taggers.push_back(std::make_unique<NlTagger>());
     nl.span_matcher = std::make_unique<NlPunctuationTagger>();
-    nl.preprocess = clock_before_uur;
+    nl.preprocess = nl_preprocess;
     return nl;
 }
 
