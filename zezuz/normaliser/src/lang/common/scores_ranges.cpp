@@ -463,7 +463,8 @@ std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, 
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
-        if (std::u32string_view(U"-\u2013~\uFF5E").find(chars[i]) == std::u32string_view::npos)
+        const char32_t sign = chars[i];
+        if (sign != U'-' && sign != U'\u2013' && sign != U'~' && sign != U'\uFF5E')
             continue;
         std::size_t a = i;
         while (a > 0 && ascii_digit(chars[a - 1]))
