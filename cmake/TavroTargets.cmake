@@ -333,11 +333,15 @@ endfunction()
 # file of a program compiles again (the program's headers, and GoogleTest's
 # and GoogleMock's templates instantiated and optimised once a file): the
 # application's test programs compile in 35 to 45 per cent less CPU time
-# batched, the libraries' lighter ones about the same. Names at file
+# batched, the libraries' lighter ones about the same. A program of a few
+# files gains as much where they share heavy headers: measured cold on two
+# cores, the release preset's 37 programs of two to seven files took 407
+# CPU-seconds file by file and 175 batched (the application's AI tests 41
+# and 13, the small voice's asset tests 43 and 6). Names at file
 # scope then share a batch with the program's other files: a helper, fixture
 # or table in an anonymous namespace is named after what it is, and a helper
 # that several files need lives once in the program's shared test header.
-set(TAVRO_TEST_UNITY_MIN_FILES 8 CACHE STRING "Test programs of this many files or more compile in unity batches")
+set(TAVRO_TEST_UNITY_MIN_FILES 2 CACHE STRING "Test programs of this many files or more compile in unity batches")
 # Test files are edited one at a time and compile without optimisation, so
 # their batches can be three times a library's: measured on the state
 # holders' tests, three batches of eight took 112 CPU-seconds and one of 24

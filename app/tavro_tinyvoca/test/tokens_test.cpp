@@ -53,14 +53,14 @@ std::string shown(const std::vector<Token>& tokens) {
   return out;
 }
 
-struct Case {
+struct TokenCase {
   const char* text;
   const char* tokens;
 };
 
 TEST(WordTokens, WordsAsTheVoiceSaysThem) {
   Normalizer normalizer(knownWords(), tables());
-  const Case cases[] = {
+  const TokenCase cases[] = {
       // Roman numerals after a capitalised word.
       {"Chapter IV", "chapter four"},
       {"Henry VIII", "henry the eighth"},
@@ -110,7 +110,7 @@ TEST(WordTokens, WordsAsTheVoiceSaysThem) {
       {"", ""},
       {"   ", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(normalizer.tokens(text::utf8ToUtf16(c.text))), c.tokens) << c.text;
+  for (const TokenCase& c : cases) EXPECT_EQ(shown(normalizer.tokens(text::utf8ToUtf16(c.text))), c.tokens) << c.text;
 }
 
 TEST(WordTokens, StretchedWordsTryTheirShorterForms) {
@@ -145,14 +145,14 @@ TEST(WordTokens, InlinePronunciationsBecomeWordsWithPhones) {
   const std::vector<std::u16string> resume = {u"R", u"EH1", u"Z", u"AH0", u"M", u"EY2", u"Z"};
   EXPECT_EQ(std::get<Word>(resumes[0]).phones, convert(u"", resume));
   // What is no pronunciation stays, in round brackets.
-  const Case kept[] = {
+  const TokenCase kept[] = {
       {"{\xcb\x88h\xc9\x9bl\x6f\xca\x8a}", "(\xcb\x88h\xc9\x9bl\x6f\xca\x8a)"},
       {"{x}", "(x)"},
       {"{a b}", "(a b)"},
       {"{}", "()"},
       {"{eh xx}", "(eh xx)"},
   };
-  for (const Case& c : kept) {
+  for (const TokenCase& c : kept) {
     EXPECT_EQ(text::utf16ToUtf8(normalizer.rewrite(text::utf8ToUtf16(c.text))), c.tokens) << c.text;
   }
   // Each text numbers its items afresh.
@@ -170,7 +170,7 @@ std::string collapsed(const std::u16string& text) {
 
 TEST(Addresses, ReadPieceByPiece) {
   Normalizer normalizer(knownWords(), tables());
-  const Case cases[] = {
+  const TokenCase cases[] = {
       {"john.smith@example.com", "john dot smith at example dot com"},
       {"ab.cd@ex.org", "[ab] dot [cd] at [ex] dot org"},
       {"https://www.example.com/path/to?q=1", "example dot com slash path slash to [q] equals one"},
@@ -185,7 +185,8 @@ TEST(Addresses, ReadPieceByPiece) {
       {"site10.org", "site ten dot org"},
       {"site123.org", "site one two three dot org"},
   };
-  for (const Case& c : cases) EXPECT_EQ(collapsed(normalizer.rewrite(text::utf8ToUtf16(c.text))), c.tokens) << c.text;
+  for (const TokenCase& c : cases)
+    EXPECT_EQ(collapsed(normalizer.rewrite(text::utf8ToUtf16(c.text))), c.tokens) << c.text;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using test::describe;
 using test::u16;
 using test::u8;
 
-struct Case {
+struct FormatterCase {
   std::string preceding;
   bool quoteOpen;
   bool automaticPunctuation;
@@ -22,7 +22,7 @@ struct Case {
 
 // One table for the parser and the formatter behind it: what an utterance
 // becomes, given the text before the caret and the grammar state.
-const std::vector<Case> kCases{
+const std::vector<FormatterCase> kFormatterCases{
     // Commands after the prefix, shortcuts, and their near misses.
     {"", false, true, "Edit new paragraph", "Run:NewParagraph", false},
     {"", false, true, "new paragraph", "Run:NewParagraph", false},
@@ -82,7 +82,7 @@ const std::vector<Case> kCases{
 };
 
 TEST(ParserAndFormatter, CaseTable) {
-  for (const auto& c : kCases) {
+  for (const auto& c : kFormatterCases) {
     GrammarConfigParams params;
     params.automaticPunctuation = c.automaticPunctuation;
     const GrammarConfig config(params);
