@@ -9,6 +9,7 @@
 #include "lang/cs/mod.h"
 #include "per_thread.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -180,6 +181,42 @@ bool after_genitive_preposition(std::span<const char32_t> chars, std::size_t sta
                                               U"bez", U"Bez", U"během", U"Během", U"místo", U"Místo"});
 }
 
+// Prepositions after which a clock time is said as hours ("v osm hodin").
+bool after_clock_preposition(std::span<const char32_t> chars, std::size_t start)
+{
+    return listed(word_before(chars, start), {U"v", U"V", U"ve", U"Ve"});
+}
+
+// A whole hour "H:00" after "v" as the hours counted in the accusative: "v
+// jednu hodinu", "ve dvě hodiny", "v osm hodin"; none for any other clock
+// and for midnight.
+std::optional<std::string> whole_hours(std::string_view clock)
+{
+    const std::size_t colon = clock.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 2 || clock.substr(colon) != ":00")
+        return std::nullopt;
+    std::string_view hour = clock.substr(0, colon);
+    if (hour.size() == 2 && hour.front() == '0')
+        hour.remove_prefix(1);
+    if (!is_ascii_digits(hour))
+        return std::nullopt;
+    const unsigned value = static_cast<unsigned>(std::stoul(std::string(hour)));
+    if (value == 0 || value > 24)
+        return std::nullopt;
+    if (value == 1)
+        return "jednu hodinu";
+    if (value == 2)
+        return "dvě hodiny";
+    if (value == 3)
+        return "tři hodiny";
+    if (value == 4)
+        return "čtyři hodiny";
+    std::optional<std::string> words = cs_cardinal_from_digits(hour);
+    if (!words)
+        return std::nullopt;
+    return *words + " hodin";
+}
+
 } // namespace
 
 void cs_push_words_candidate(std::vector<SpanCandidate>& out, std::size_t end, const std::string& words,
@@ -219,6 +256,11 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
                 if (entry->start == start && entry->end == candidate.end &&
                     (candidate.rank == currency_rank ? entry->currency != nullptr : entry->unit != nullptr)) {
                     words = counted_words(*entry);
+                    // "do 100 km" is "do sta kilometrů", "do 50 Kč" "do
+                    // padesáti korun": the plural genitive of the unit.
+                    if (entry->count >= 2 && after_genitive_preposition(chars, start))
+                        if (const auto genitive = genitive_words(std::to_string(entry->count)))
+                            words = *genitive + " " + (entry->unit != nullptr ? entry->unit->many : entry->currency->many);
                     break;
                 }
         }
@@ -242,6 +284,11 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
     if (words && candidate.rank == clock_rank && after_genitive_preposition(chars, start))
         if (auto genitive = clock_in_genitive(written)) {
             candidate.text = name_field(*genitive).value_or("");
+            return;
+        }
+    if (words && candidate.rank == clock_rank && after_clock_preposition(chars, start))
+        if (auto hours = whole_hours(written)) {
+            candidate.text = name_field(*hours).value_or("");
             return;
         }
     // "od 2 do 5 let" is "od dvou do pěti let".

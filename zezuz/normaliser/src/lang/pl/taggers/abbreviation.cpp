@@ -61,6 +61,11 @@ void PlAbbreviationTagger::propose(std::span<const char32_t> chars, std::size_t 
         return starts && !is_span_white(c) && prefixes.contains(std::string(text));
     };
     const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
+        // A year's "r." ending the text is read with its year, whose full
+        // stop stays the sentence's.
+        if (text == "r." && end == chars.size() && pos >= 2 && chars[pos - 1] == U' ' && chars[pos - 2] >= U'0' &&
+            chars[pos - 2] <= U'9')
+            return;
         Readings readings;
         for (const TsvRow& row : pl_abbreviation_table())
             if (row[0] == text)

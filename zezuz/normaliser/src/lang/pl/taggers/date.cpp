@@ -231,6 +231,10 @@ void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         // Every reading needs a letter, a full stop, a slash or a dash.
         if (t.find_first_not_of("0123456789 ") == std::string_view::npos)
             return;
+        // "r." ending the sentence ends it too: the year is read up to "r",
+        // and its full stop stays the sentence's.
+        if (end == chars.size() && t.ends_with(" r."))
+            return;
         Readings readings = date_readings(t);
         if (after_in && year_with_mark(t))
             for (SpokenAlternative& reading : readings)
