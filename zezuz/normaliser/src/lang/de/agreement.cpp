@@ -8,10 +8,15 @@ namespace {
 enum class NounGender : std::uint8_t { masculine, feminine, neuter };
 
 // Endings that make a noun feminine, and the neuter nouns in "-e".
-constexpr std::array<std::string_view, 12> feminine_endings = {"e",   "ung", "heit", "keit", "schaft", "ion",
-                                                               "tät", "ei",  "ik",   "enz",  "anz",    "in"};
+constexpr std::array<std::string_view, 13> feminine_endings = {"e",   "ung", "heit", "keit", "schaft", "ion", "tät",
+                                                               "ei",  "ik",  "enz",  "anz",  "in",     "a"};
 constexpr std::array<std::string_view, 6> nouns_in_e_not_feminine = {"Auge", "Ende", "Gebäude", "Gemüse", "Interesse",
                                                                      "Erbe"};
+// Nouns in "-a" that are not feminine: the neuter ones, mostly Greek nouns
+// in "-ma" ("Thema", "Klima"), and the masculine ones ("Opa").
+constexpr auto neuter_nouns_in_a = std::to_array<std::string_view>(
+    {"Sofa", "Thema", "Komma", "Drama", "Klima", "Schema", "Dogma", "Aroma", "Koma", "Panorama", "Prisma", "Asthma",
+     "Karma", "Trauma", "Lama", "Dilemma", "Rhema", "Stigma", "Charisma", "Paradigma", "Visa", "Extra"});
 // Nouns in "-in" that are not feminine, and the masculine ones among them.
 constexpr std::array<std::string_view, 6> nouns_in_in_not_feminine = {"Termin", "Benzin", "Magazin", "Wein", "Stein",
                                                                       "Schein"};
@@ -38,7 +43,7 @@ constexpr auto masculine_nouns = std::to_array<std::string_view>({
     "Sieg",    "Titel",   "Topf",     "Eimer",    "Korb",    "Sack",       "Knopf",   "Nagel",    "Hammer",
     "Teppich", "Spiegel", "Zettel",   "Ordner",   "Kalender", "Laptop",    "Motor",   "Reifen",   "Koch",
     "Fahrer",  "Spieler", "Elefant",  "Student", "Salat",    "Schirm",    "Turm",    "Keks",     "Pass",
-    "Ausweis", "Schal",   "Gürtel"});
+    "Ausweis", "Schal",   "Gürtel",   "Opa",      "Papa",    "Pyjama",     "Puma"});
 // Endings of masculine nouns ("Schmetterling", "Käfig", "Friseur",
 // "Polizist").
 constexpr auto masculine_endings = std::to_array<std::string_view>({"ling", "ismus", "ig", "eur", "ist"});
@@ -95,7 +100,8 @@ NounGender gender_of(std::string_view noun)
         return NounGender::feminine;
     if (names_one_of(masculine_nouns, noun) || (noun.size() > 5 && ends_with_listed(masculine_endings, noun)))
         return NounGender::masculine;
-    if (names_one_of(nouns_in_e_not_feminine, noun) || names_one_of(nouns_in_in_not_feminine, noun))
+    if (names_one_of(nouns_in_e_not_feminine, noun) || names_one_of(nouns_in_in_not_feminine, noun) ||
+        names_one_of(neuter_nouns_in_a, noun))
         return NounGender::neuter;
     if (ends_with_listed(feminine_endings, noun))
         return NounGender::feminine;
