@@ -157,9 +157,16 @@ constexpr std::int64_t year_context_bonus = 2000;
 constexpr std::array<std::u32string_view, 19> year_words_before = {
     U"jahr", U"jahre", U"jahres", U"jahren", U"im", U"seit", U"bis", U"von", U"vom", U"ab",
     U"anno", U"zwischen", U"um", U"gegen", U"sommer", U"winter", U"herbst", U"frühjahr", U"frühling"};
-constexpr std::array<std::u32string_view, 9> year_words_after = {U"geboren", U"gestorben", U"erbaut", U"gegründet",
-                                                                 U"eröffnet", U"entstanden", U"veröffentlicht",
-                                                                 U"erschienen", U"verstorben"};
+// Participles of building, founding, birth and death, making and ending
+// that date what a sentence tells ("1905 gebaut", "1871 gegründet").
+constexpr auto year_words_after = std::to_array<std::u32string_view>(
+    {U"geboren",     U"gestorben",     U"verstorben",    U"erbaut",       U"gebaut",        U"umgebaut",
+     U"aufgebaut",   U"wiederaufgebaut", U"errichtet",   U"gegründet",    U"eröffnet",      U"geschlossen",
+     U"eingeweiht",  U"fertiggestellt", U"vollendet",    U"renoviert",    U"restauriert",   U"zerstört",
+     U"abgerissen",  U"entstanden",    U"veröffentlicht", U"erschienen",  U"geschrieben",   U"gemalt",
+     U"komponiert",  U"erfunden",      U"entdeckt",      U"getauft",      U"geheiratet",    U"verheiratet",
+     U"gekrönt",     U"ermordet",      U"hingerichtet",  U"uraufgeführt", U"aufgeführt",    U"gedreht",
+     U"unterzeichnet", U"aufgelöst",   U"eingeführt"});
 
 char32_t de_lower_letter(char32_t c)
 {
