@@ -382,8 +382,17 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
         // A clock's minutes have two digits: "2:2" and "1:0" are a score.
         const bool single_after_colon =
             sign == U':' && b - i - 1 == 1 && !words.colon_score_needs_word && !time_context(chars, a, b, words);
+        // Right after a noun of counted things ("Seiten 12-15") a hyphen
+        // joins a range even where the sentence speaks of a result.
+        bool after_counted = false;
+        if (sign != U':')
+            each_word_before(chars, a, 1, [&](Word w) {
+                return after_counted = any_word(chars, w, words.counted_before, false);
+            });
         std::u32string_view joiner;
-        if (!unit_glued && !words.score_joiner.empty() && i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
+        if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1))
+            joiner = words.range_joiner;
+        else if (!unit_glued && !words.score_joiner.empty() && i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
             (single_after_colon || result_context(chars, a, b, words)))
             joiner = words.score_joiner;
         else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&
