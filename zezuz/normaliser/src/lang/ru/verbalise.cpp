@@ -496,6 +496,11 @@ bool has_day(const TokenItems& items, std::size_t i)
     return fields != nullptr && first_named(*fields, "day") != nullptr;
 }
 
+// Prepositions of the genitive read with the number after them, before a
+// day of the month ("до первого сентября", "после девятого мая").
+constexpr std::array<std::string_view, 8> genitive_before_day = {"до", "До", "от", "От",
+                                                                 "после", "После", "около", "Около"};
+
 // The words of "from" before a first day ("с 1 по 10 марта", "со 2 по 6
 // апреля").
 constexpr std::array<std::string_view, 4> from_words = {"с", "С", "со", "Со"};
@@ -586,6 +591,19 @@ std::optional<TokenItems> readings_in_case(const TokenItems& items)
                 }
             }
         }
+        // "до 1 сентября", "после 9 мая": a day before its month, read with
+        // the preposition as a cardinal, is the day's ordinal.
+        if (!spoken && month_name_at(items, i + 1))
+            if (FieldList* cardinal = fields_of(probe, "cardinal"); cardinal != nullptr && cardinal->size() == 1) {
+                const std::string_view value = (*cardinal)[0].value;
+                const std::size_t space = value.find(' ');
+                const std::string_view word = value.substr(0, space == std::string_view::npos ? 0 : space);
+                if (is_listed(genitive_before_day, word))
+                    if (const auto day = genitive_words_value(value.substr(space + 1)); day && *day >= 1 && *day <= 31) {
+                        field = &(*cardinal)[0];
+                        spoken = std::string(word) + " " + ru_ordinal_words(*day, 4);
+                    }
+            }
         if (!spoken)
             continue;
         field->value = std::move(*spoken);
