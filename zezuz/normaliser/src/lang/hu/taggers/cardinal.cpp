@@ -127,7 +127,15 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
         const bool second_negative = t < chars.size() && is_minus(chars[t]);
         if (second_negative)
             ++t;
-        for (const NumberReading& second : read_number(chars, t))
+        for (const NumberReading& second : read_number(chars, t)) {
+            // "a 10-12. oldalt": a range of ordinals before the noun they
+            // count, "a tizedik-tizenkettedik oldalt".
+            if (!negative && !second_negative && r.value < second.value && second.value < 1000 &&
+                second.end < chars.size() && chars[second.end] == '.' && before_counted_word(chars, second.end + 1))
+                sink.emit(second.end + 1, w + number_adjustment(second.value), range, [&] {
+                    return "cardinal { integer: \"" + ordinal_word(number_words(r.value)) + "-" +
+                           ordinal_word(number_words(second.value)) + "\" }";
+                });
             sink.emit(second.end, w + number_adjustment(second.value), range, [&] {
                 // Before what it counts a range is two numbers, as before a
                 // noun in "-ig"; years and other large numbers keep "-tól
@@ -148,6 +156,7 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
                 return "cardinal { integer: \"" + range_words(negative, r.value, second_negative, second.value) +
                        "\" }";
             });
+        }
     }
 }
 
