@@ -484,7 +484,9 @@ std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, 
         bool noun_before = false;
         for (std::u32string_view noun : counted_before)
             noun_before = noun_before || text.substr(0, a).ends_with(noun);
-        if (a == i || b == i + 1 || i - a > longest_range_number || b - i - 1 > longest_range_number ||
+        // Years of four digits before 年 or 년 ("1990-1995年").
+        const bool years = i - a == 4 && b - i - 1 == 4 && b < chars.size() && (chars[b] == U'年' || chars[b] == U'년');
+        if (a == i || b == i + 1 || ((i - a > longest_range_number || b - i - 1 > longest_range_number) && !years) ||
             (!noun_before && a > 0 && std::u32string_view(U".,:-/+\u2013~\uFF5E").find(chars[a - 1]) != std::u32string_view::npos) ||
             (b < chars.size() && std::u32string_view(U".,:-/\u2013~\uFF5E").find(chars[b]) != std::u32string_view::npos))
             continue;

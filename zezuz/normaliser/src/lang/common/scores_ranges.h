@@ -65,8 +65,9 @@ std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
                                                std::span<const std::u32string_view> result_particles = {});
 
 // For languages written without spaces: two numbers of one to three digits
-// joined by a hyphen, an en dash or a tilde, the first the smaller, before a
-// letter of those scripts ("3-5日", "10-20명") or right after one of
+// (or two years of four before 年 or 년) joined by a hyphen, an en dash or a
+// tilde, the first the smaller, before a letter of those scripts ("3-5日",
+// "10-20명", "1990-1995年") or right after one of
 // counted_before ("ページ12-15"), with joiner in place of the sign; none
 // when there is none. repeat, where given, returns the counter that follows
 // the second number as the first must say it too ("명" for "10명에서

@@ -114,10 +114,13 @@ std::vector<std::u32string> build_native_counters()
 
 } // namespace
 
-std::u32string_view ko_native_counter(std::u32string_view text)
+std::u32string_view ko_range_counter(std::u32string_view text)
 {
     if (text.starts_with(U"개월"))
         return {};
+    // Not native, but said after both years of a range ("2015년에서 2020년").
+    if (text.starts_with(U"년"))
+        return U"년";
     for (const std::u32string& counter : built_once<std::vector<std::u32string>, build_native_counters>())
         if (!counter.empty() && text.starts_with(counter))
             return counter;

@@ -11,9 +11,10 @@
 
 namespace tavro::normaliser::ko {
 
-// The native counter text starts with ("명이" starts with "명"), or an empty
-// text.
-std::u32string_view ko_native_counter(std::u32string_view text);
+// The counter a range says after both its numbers: the native counter text
+// starts with ("명이" starts with "명"), or "년",
+// which a range of years says twice; else an empty text.
+std::u32string_view ko_range_counter(std::u32string_view text);
 
 std::optional<std::string> ko_counted_form(std::string_view number, const CountedNounPlace& place);
 

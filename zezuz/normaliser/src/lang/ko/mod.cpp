@@ -68,7 +68,7 @@ std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
             join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ko_score_words, U" 대 ", ko_result_particles))
         joined = std::move(scored);
     std::optional<CodePoints> ranged =
-        join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"에서 ", {}, ko_native_counter);
+        join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"에서 ", {}, ko_range_counter);
     return ranged ? ranged : joined;
 }
 
@@ -255,7 +255,8 @@ void compute_masks(Chars text, MaskCache& cache)
             if (after == U'.')
                 mask |= bit(5);
             const bool seoul = run == 2 && c == U'0' && text[k + 1] == U'2';
-            if ((run == 3 || seoul) && (after == U'-' || after == U'.'))
+            const bool service = run == 4 && c == U'1' && after == U'-';
+            if ((run == 3 || seoul || service) && (after == U'-' || after == U'.'))
                 mask |= bit(11);
             if (ko_money_may_start(text, k))
                 mask |= bit(7);

@@ -1,3 +1,4 @@
+#include "lang/common/span_white.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 
@@ -8,6 +9,12 @@ KoList ko_abbreviation_candidates(Chars text, std::size_t p)
     KoList result;
     PrefixWalk walk = word_table_prefix_walk(ko_abbreviations(), text, p);
     while (const auto match = word_table_prefix_next(walk)) {
+        // A bracket written against the text it holds ("(2개)") is the
+        // sentence's own mark, kept as written; one standing alone is read.
+        const std::size_t end = p + match->consumed;
+        if ((match->entry->written == "(" && end < text.size() && !is_span_white(text[end])) ||
+            (match->entry->written == ")" && p > 0 && !is_span_white(text[p - 1])))
+            continue;
         std::string inner = "name: \"";
         for (const char c : match->entry->spoken) {
             if (c == ' ')

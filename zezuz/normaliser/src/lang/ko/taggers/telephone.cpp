@@ -1,3 +1,4 @@
+#include "lang/common/letters.h"
 #include "lang/ko/taggers/taggers.h"
 #include "text/ascii_chars.h"
 
@@ -55,6 +56,33 @@ KoList national_number(Chars text, std::size_t a, bool after_country = false)
     return result;
 }
 
+// A nationwide service number: four digits led by 15, 16 or 18, a dash and
+// four more ("1588-1234"), read digit by digit.
+KoList service_number(Chars text, std::size_t p)
+{
+    KoList result;
+    const std::size_t n = text.size();
+    if (p + 9 > n || text[p] != U'1' || (text[p + 1] != U'5' && text[p + 1] != U'6' && text[p + 1] != U'8') ||
+        text[p + 4] != U'-' || (p + 9 < n && (is_ascii_digit(text[p + 9]) || text[p + 9] == U'-')) ||
+        (p > 0 && (is_ascii_digit(text[p - 1]) || text[p - 1] == U'-')))
+        return result;
+    // Before a counter or a unit ("1500-1600명") they are amounts: only the
+    // text's end, a space, a mark or a particle may follow.
+    if (p + 9 < n && is_letter_any_script(text[p + 9])) {
+        static constexpr std::u32string_view particles = U"로으번에이가은는을를와과도입";
+        if (particles.find(text[p + 9]) == std::u32string_view::npos)
+            return result;
+    }
+    const auto first = ko_read_phone_digits(text, p, 4);
+    const auto second = ko_read_phone_digits(text, p + 5, 4);
+    if (!first || !second)
+        return result;
+    std::string inner;
+    ko_write_field(inner, "number_part", *first + " " + *second);
+    ko_add_candidate(result, p + 9, std::move(inner), 0);
+    return result;
+}
+
 } // namespace
 
 std::optional<std::string> ko_read_phone_digits(Chars text, std::size_t position, std::size_t count)
@@ -97,6 +125,8 @@ KoList ko_telephone_candidates(Chars text, std::size_t p)
     if (text[p] == U'(' || is_ascii_digit(text[p]))
         for (KoListCandidate& item : national_number(text, p))
             ko_add_candidate(result, item.end, std::move(item.text), item.weight);
+    for (KoListCandidate& item : service_number(text, p))
+        ko_add_candidate(result, item.end, std::move(item.text), item.weight);
     return result;
 }
 
