@@ -265,6 +265,36 @@ TEST(ContentsHistorySheet, TheSnapshotComparedDimsTheHistoryBehindIt) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Scrolled to its end, the list keeps the room below its last row in the
+// page's colour when move mode's bar comes up and shortens it: none of it
+// is drawn black.
+TEST(ContentsMoveMode, TheRoomBelowTheLastRowStaysDrawnWhenTheBarComesUp) {
+  ScratchHome home;
+  const std::vector<std::string> scenes = fillDraft(makeLibraryWithProject(home.path(), "Harbour Lights"), 4, 2);
+  Program program(home);
+  program.activate();
+  input::press("alt+3");
+  const Element last = program.waitFor(Query::byId("row.title." + scenes.back()));
+  const Point over = program.waitUntilSettled(last, "the last scene's row").centre();
+  for (int turn = 0; turn < 12; ++turn) input::click(over, 5);  // the wheel, down to the list's end
+  const Element trash = program.waitFor(Query::byIdPrefix("row.title.").withName("Trash"));
+  program.waitUntilSettled(trash, "the list scrolled to its end");
+
+  input::rightClick(program.waitUntilSettled(last, "the last scene's row").centre());
+  input::click(program.waitFor(Query::byId("row.menu.move." + scenes.back())));
+  const Box bar = program.waitUntilSettled(program.waitFor(Query::byId("contents.moveBar")), "the move bar");
+  const Box below = program.waitUntilSettled(trash, "the list above the bar");
+  const Box list = program.waitFor(Query::byId("contents.list")).box();
+  Box room{list.x, below.y + below.height, list.width, bar.y - (below.y + below.height)};
+  ASSERT_GT(room.height, 8) << "the bar leaves no room in sight below the last row";
+  const std::vector<std::uint32_t> shown = settledPixels(program, room, "the room below the last row");
+  const auto black = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), 0x000000u));
+  EXPECT_EQ(black, 0u) << black << " of " << shown.size() << " pixels below the last row are black";
+  input::click(program.waitFor(Query::byId("contents.done")));
+  program.waitUntilGone(Query::byId("contents.moveBar"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 // Tab goes from Find into the rows, and only after the last row to the
 // floating New and Dictate buttons drawn over the list.
 TEST(ContentsKeyboard, TabReachesTheRowsBeforeTheFloatingButtons) {

@@ -128,7 +128,7 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 .state-dot { min-width: 8px; min-height: 8px; border-radius: 4px; }
 .state-dot.green { background-color: @green@; }
 .state-dot.amber { background-color: @amber@; }
-list.contents-list { background-color: @page@; }
+list.contents-list { background-color: @page@; padding-bottom: 96px; }
 .contents-row { padding: 6px 0; transition: background-color 200ms ease-out; }
 .contents-row.drop-below { box-shadow: inset 0 -2px @blue@; }
 .contents-row.drop-above { box-shadow: inset 0 2px @blue@; }

@@ -143,7 +143,9 @@ Gtk::Widget* ContentsScreen::buildBody() {
   list_.set_activate_on_single_click(true);
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { onActivated(row); });
   listenToPresses();
-  list_.set_margin_bottom(96);  // the last row scrolls clear of the floating buttons
+  // The style sheet pads the list's end, so that the last row scrolls clear
+  // of the floating buttons over the list's own colour: a margin outside the
+  // list was drawn black once the move bar came up.
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   platform::ui::addScrolled(scroller_, list_);  // every row in reach of assistive tools, however far down
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
