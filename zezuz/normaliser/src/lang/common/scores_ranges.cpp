@@ -22,6 +22,13 @@ bool ascii_digit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
+// A letter, or a virama or nukta of the Indic scripts from Devanagari to
+// Malayalam, which sit inside words ("स्कोर") without being letters.
+bool word_char(char32_t c)
+{
+    return is_alphabetic(c) || (c >= 0x0900 && c < 0x0D80 && ((c & 0x7F) == 0x4D || (c & 0x7F) == 0x3C));
+}
+
 struct Word {
     std::size_t start;
     std::size_t end;
@@ -33,10 +40,10 @@ void each_word_before(std::span<const char32_t> chars, std::size_t pos, std::siz
 {
     std::size_t at = pos;
     while (count > 0 && at > 0) {
-        while (at > 0 && !is_alphabetic(chars[at - 1]))
+        while (at > 0 && !word_char(chars[at - 1]))
             --at;
         const std::size_t end = at;
-        while (at > 0 && is_alphabetic(chars[at - 1]))
+        while (at > 0 && word_char(chars[at - 1]))
             --at;
         if (at == end)
             return;
@@ -51,10 +58,10 @@ void each_word_after(std::span<const char32_t> chars, std::size_t pos, std::size
 {
     std::size_t at = pos;
     while (count > 0 && at < chars.size()) {
-        while (at < chars.size() && !is_alphabetic(chars[at]))
+        while (at < chars.size() && !word_char(chars[at]))
             ++at;
         const std::size_t start = at;
-        while (at < chars.size() && is_alphabetic(chars[at]))
+        while (at < chars.size() && word_char(chars[at]))
             ++at;
         if (at == start)
             return;
