@@ -28,6 +28,7 @@ enum DateKind : std::int32_t {
     year_space_heh = 5,
     year_before_era = 6,
     year_of_era = 7,
+    year_space_meem = 8,
 };
 
 constexpr std::string_view common_era = "ميلادي";
@@ -161,6 +162,16 @@ struct DateProposal {
             add(e3, weight_of_year(numeric_cost, ar_digit_run_value(chars, start, e)), year_month_day);
     }
 
+    // Whether "عام" or "سنة" ends the word before start ("في عام", "لسنة").
+    bool after_year_word(std::size_t start) const
+    {
+        std::size_t at = start;
+        while (at > 0 && chars[at - 1] == U' ')
+            --at;
+        const std::u32string_view before(chars.data(), at);
+        return at < start && (before.ends_with(U"عام") || before.ends_with(U"سنة") || before.ends_with(U"سنه"));
+    }
+
     void era_sign(std::size_t start, std::size_t run, std::size_t e)
     {
         const std::size_t n = chars.size();
@@ -173,6 +184,10 @@ struct DateProposal {
             add(e + 2, weight, year_with_heh);
         else if (holds_at(chars, e, U" \u0647\u0640") && edge(e + 3))
             add(e + 3, weight, year_space_heh);
+        // "عام 2020 م" is the year of the common era; a meem apart from a
+        // number elsewhere is metres.
+        else if (holds_at(chars, e, U" \u0645") && edge(e + 2) && after_year_word(start))
+            add(e + 2, weight, year_space_meem);
     }
 
     void era_abbreviation(std::size_t start, std::size_t e)
@@ -254,6 +269,7 @@ void ar_date_render(std::span<const char32_t> chars, std::size_t start, SpanCand
     case year_with_meem:
     case year_with_heh:
     case year_space_heh:
+    case year_space_meem:
     case year_before_era:
     case year_of_era: {
         const std::uint32_t year = ar_digit_run_value(chars, start, start + ar_digit_run_length(chars, start, 5));

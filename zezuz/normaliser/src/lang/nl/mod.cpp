@@ -64,11 +64,37 @@ constexpr std::array<std::u32string_view, 8> time_words_before = {U"om", U"tot",
                                                                   U"omstreeks", U"tegen", U"na"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"uur", U"u"};
 
-// Scores first, then clock times before "uur".
-std::optional<CodePoints> nl_preprocess(std::span<const char32_t> input)
+// A whole amount written with ",-" ("€ 2,-", "10,- euro") without it: the
+// mark says no cents, and reads as nothing.
+std::optional<CodePoints> drop_whole_amount_marks(std::span<const char32_t> chars)
 {
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+        if (chars[i] != U',' || (chars[i + 1] != U'-' && chars[i + 1] != U'\u2013' && chars[i + 1] != U'\u2014') ||
+            !nl_digit(chars[i - 1]) || (i + 2 < chars.size() && (nl_digit(chars[i + 2]) || chars[i + 2] == U'-')))
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+        copied = i + 2;
+        ++i;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+// Whole amounts' marks, scores, then clock times before "uur".
+std::optional<CodePoints> nl_preprocess(std::span<const char32_t> original)
+{
+    const std::optional<CodePoints> unmarked = drop_whole_amount_marks(original);
+    const std::span<const char32_t> input = unmarked ? std::span<const char32_t>(*unmarked) : original;
     static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U" ", U"", {}, {}};
-    const std::optional<CodePoints> scored = join_scores_and_ranges(input, words);
+    std::optional<CodePoints> scored = join_scores_and_ranges(input, words);
+    if (!scored && unmarked)
+        scored = unmarked;
     const std::optional<CodePoints> clocks = clock_before_uur(scored ? std::span<const char32_t>(*scored) : input);
     return clocks ? clocks : scored;
 }
