@@ -605,11 +605,11 @@ void readAsAssistiveToolsDo(const std::string& title) {
   }
 }
 
-// Gives the window the keyboard and clicks near its top left corner, into
-// its text, then, when asked, waits until its program has nothing left to
+// Gives the window the keyboard and clicks near its top left corner, or
+// half way down its left side, into its text, then, when asked, waits until its program has nothing left to
 // do; where the window lies on the screen. (The driver's own waits take
 // another program's window for a prompt, so it is done here.)
-Box clickInto(unsigned long window, bool settle = true) {
+Box clickInto(unsigned long window, bool settle = true, bool belowBars = false) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) throw std::runtime_error("no display");
   XEvent message{};
@@ -625,7 +625,8 @@ Box clickInto(unsigned long window, bool settle = true) {
   int x = 0, y = 0;
   Window child = 0;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-  XTestFakeMotionEvent(display, -1, x + 8, y + 8, CurrentTime);
+  // Below the menu and tool bars of an editor that has them, in its text.
+  XTestFakeMotionEvent(display, -1, x + 8, y + (belowBars ? attributes.height / 2 : 8), CurrentTime);
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSync(display, False);
@@ -680,7 +681,7 @@ StartedPeer startPeer(const Peer& peer, const std::string& file, bool settled) {
   started.window = window.first;
   readAsAssistiveToolsDo(window.second);
   if (settled) awaitQuiet(started.window);
-  started.box = clickInto(started.window, settled);
+  started.box = clickInto(started.window, settled, peer.look == nullptr);
   return started;
 }
 
