@@ -255,7 +255,10 @@ void compute_masks(Chars text, MaskCache& cache)
             if (after == U'.')
                 mask |= bit(5);
             const bool seoul = run == 2 && c == U'0' && text[k + 1] == U'2';
-            const bool service = run == 4 && c == U'1' && after == U'-';
+            // A nationwide service number ("1588-1234"), not a block of another.
+            const bool service = run == 4 && c == U'1' && after == U'-' &&
+                                 (text[k + 1] == U'5' || text[k + 1] == U'6' || text[k + 1] == U'8') &&
+                                 (k == 0 || text[k - 1] != U'-');
             if ((run == 3 || seoul || service) && (after == U'-' || after == U'.'))
                 mask |= bit(11);
             if (ko_money_may_start(text, k))

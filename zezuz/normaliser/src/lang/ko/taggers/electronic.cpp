@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::int64_t www_weight = -1'000'000'000;
 constexpr std::int64_t card_number_weight = -1'000'000;
+constexpr std::int64_t particle_after_weight = -2'000'000;
 
 bool is_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
 
@@ -109,7 +110,10 @@ std::vector<std::size_t> domain_ends(const Window& w, std::size_t p)
         if (k >= w.size() || w[k] != U'.')
             continue;
         const std::size_t label_end = w.run_end(k + 1, is_alnum);
-        for (std::size_t e = k + 3; e <= label_end; ++e) {
+        // A particle glued to the address ("naver.com에") ends it at the
+        // end of its last label, never inside it.
+        const bool particle_after = label_end < w.size() && w[label_end] >= 0xAC00 && w[label_end] <= 0xD7A3;
+        for (std::size_t e = particle_after ? std::max(label_end, k + 3) : k + 3; e <= label_end; ++e) {
             if (seen[e - p])
                 continue;
             seen[e - p] = true;
@@ -157,6 +161,11 @@ public:
         if (!w_.quote_free(user_from, user_to) || !w_.quote_free(from, to))
             return;
         const Chars text = w_.text();
+        // An address ending in a letter with a particle glued to it
+        // ("naver.com에") is read before the particle, where the plain word
+        // would keep both as written.
+        if (to < text.size() && text[to] >= 0xAC00 && text[to] <= 0xD7A3 && is_ascii_letter(text[to - 1]))
+            weight += particle_after_weight;
         push_(to, weight, false, [&](std::string& out) {
             if (!protocol.empty()) {
                 ko_write_field(out, "protocol", protocol);
