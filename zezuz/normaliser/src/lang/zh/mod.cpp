@@ -17,6 +17,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace tavro::normaliser::zh {
@@ -76,10 +77,63 @@ std::optional<CodePoints> join_counted_ranges(std::span<const char32_t> chars)
 constexpr std::array<std::u32string_view, 14> zh_score_words = {U"比分", U"获胜", U"胜", U"赢", U"输", U"战胜", U"击败",
                                                                U"打平", U"比赛", U"结果", U"负", U"战平", U"球", U"赛"};
 
-// "1,500" is one number before any reader sees its comma; then scores and ranges.
-std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
+// Words after which a run of digits is a number to call ("拨打95588").
+constexpr std::array<std::u32string_view, 7> call_words = {U"电话", U"拨打", U"致电", U"热线", U"号码", U"手机", U"拨"};
+
+// A run of five to twelve digits right after a word of calling (a colon or
+// space between) is read digit by digit: its digits are written apart, as
+// a telephone number's groups are. A run before a unit or a decimal mark is
+// an amount and stays.
+std::optional<CodePoints> spread_called_numbers(std::span<const char32_t> chars)
 {
+    constexpr std::size_t shortest = 5;
+    constexpr std::size_t longest = 12;
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t a = 1; a < chars.size(); ++a) {
+        if (!zh_ascii_digit(chars[a]) || zh_ascii_digit(chars[a - 1]))
+            continue;
+        std::size_t word_end = a;
+        while (word_end > 0 && std::u32string_view(U" :：").find(chars[word_end - 1]) != std::u32string_view::npos)
+            --word_end;
+        bool called = false;
+        for (std::u32string_view word : call_words)
+            called = called || text.substr(0, word_end).ends_with(word);
+        std::size_t b = a;
+        while (b < chars.size() && zh_ascii_digit(chars[b]))
+            ++b;
+        if (!called || b - a < shortest || b - a > longest ||
+            (b < chars.size() && std::u32string_view(U".,-%％元块万亿千百个次年号").find(chars[b]) != std::u32string_view::npos)) {
+            a = b;
+            continue;
+        }
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(a));
+        for (std::size_t k = a; k < b; ++k) {
+            if (k > a)
+                out->push_back(U' ');
+            out->push_back(chars[k]);
+        }
+        copied = b;
+        a = b;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+// Numbers to call spread digit by digit; "1,500" one number before any
+// reader sees its comma; then scores and ranges.
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
+{
+    const std::optional<CodePoints> spread = spread_called_numbers(input);
+    const std::span<const char32_t> chars = spread ? std::span<const char32_t>(*spread) : input;
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
+    if (!joined && spread)
+        joined = spread;
     if (std::optional<CodePoints> scored =
             join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, zh_score_words, U"比"))
         joined = std::move(scored);
