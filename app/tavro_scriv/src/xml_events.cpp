@@ -13,9 +13,9 @@ namespace {
 // and the tree's own walks and destruction recurse.
 constexpr std::size_t kMaxDepth = 1000;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isNameChar(char c) {
-  return !isSpace(c) && c != '/' && c != '>' && c != '<' && c != '=' && c != '"' && c != '\'' && c != '&';
+  return !isXmlSpace(c) && c != '/' && c != '>' && c != '<' && c != '=' && c != '"' && c != '\'' && c != '&';
 }
 
 std::optional<char32_t> characterReference(std::string_view body) {
@@ -217,7 +217,7 @@ std::string XmlEventReader::attributeValue() {
 }
 
 void XmlEventReader::skipSpace() {
-  while (p_ < text_.size() && isSpace(text_[p_])) ++p_;
+  while (p_ < text_.size() && isXmlSpace(text_[p_])) ++p_;
 }
 
 void XmlEventReader::fail(const std::string& message, std::size_t at) {
