@@ -183,9 +183,15 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     std::map<std::string, std::string> recorded;
     std::ifstream in(std::string(TN_TEST_DATA) + "/table_checksums.txt");
     ASSERT_TRUE(in);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#')
-            recorded[line.substr(0, line.find(' '))] = line;
+    // A build that leaves a language out embeds none of its tables.
+    const std::string left_out = TN_LEFT_OUT_LANGUAGE_TABLES;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string name = line.substr(0, line.find(' '));
+        if (left_out.find(" " + name.substr(0, name.find('/')) + " ") == std::string::npos)
+            recorded[name] = line;
+    }
     std::size_t checked = 0;
     const auto check = [&](std::string_view folder, const auto& tables) {
         for (const auto& table : tables) {
