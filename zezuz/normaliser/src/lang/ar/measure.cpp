@@ -1,6 +1,7 @@
 #include "lang/ar/measure.h"
 
 #include "built_once.h"
+#include "lang/ar/agreement.h"
 #include "lang/ar/cardinal.h"
 #include "lang/ar/decimal.h"
 #include "lang/ar/digits.h"
@@ -15,6 +16,7 @@
 #include "lang/common/spaces.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::ar {
 namespace {
@@ -424,6 +426,39 @@ void ar_measure_render(std::span<const char32_t> chars, std::size_t start, SpanC
 
 const ArModule measure_module{ar_measure_propose, ar_measure_render};
 
+namespace {
+
+// Three to ten count a unit in its plural ("ثلاثة كيلوغرامات").
+constexpr std::array<std::string_view, 8> three_to_ten = {"ثلاثة", "أربعة", "خمسة", "ستة", "سبعة", "ثمانية", "تسعة", "عشرة"};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> unit_plurals = {{
+    {"درجة مئوية", "درجات مئوية"}, {"درجة", "درجات"},
+    {"كيلوغرام", "كيلوغرامات"}, {"غرام", "غرامات"},       {"ملليغرام", "ملليغرامات"}, {"كيلومتر", "كيلومترات"},
+    {"متر", "أمتار"},           {"سنتيمتر", "سنتيمترات"}, {"مليمتر", "مليمترات"},     {"لتر", "لترات"},
+    {"مليلتر", "مليلترات"},     {"ساعة", "ساعات"},        {"دقيقة", "دقائق"},         {"ثانية", "ثوان"},
+    {"طن", "أطنان"},            {"ميل", "أميال"},
+}};
+
+std::string_view counted_unit(std::string_view integer, std::string_view units)
+{
+    if (std::find(three_to_ten.begin(), three_to_ten.end(), integer) == three_to_ten.end())
+        return units;
+    for (const auto& [singular, plural] : unit_plurals)
+        if (units == singular)
+            return plural;
+    return units;
+}
+
+} // namespace
+
+std::string ar_counted_measure(std::string_view integer, std::string_view units)
+{
+    const std::string_view unit = counted_unit(integer, units);
+    // The number takes the gender the unit's noun wants ("ثلاث درجات",
+    // "خمس وعشرون درجة", "ثلاثة كيلوغرامات").
+    const std::optional<std::string> agreed = ar_counted_form(integer, unit.substr(0, unit.find(' ')));
+    return (agreed ? *agreed : std::string(integer)) + " " + std::string(unit);
+}
+
 std::optional<std::string> ar_verbalize_measure(const FieldList& fields)
 {
     if (fields.size() < 2 || fields[0].kind != TokenField::Kind::nested)
@@ -443,6 +478,16 @@ std::optional<std::string> ar_verbalize_measure(const FieldList& fields)
         return std::nullopt;
     if (!only_order_fields_from(fields, cursor.index))
         return std::nullopt;
+    // A signed whole number ("سالب ثلاث درجات مئوية") agrees as the
+    // unsigned one does in its sentence (which speaks that one itself).
+    if (fields[0].key == "cardinal") {
+        FieldCursor number_cursor{&fields[0].children};
+        const OptionalText negative = next_optional_text(number_cursor, "negative");
+        const auto integer = next_string_field(number_cursor, field_key::integer);
+        if (!negative.failed && negative.value && *negative.value == "true" && integer &&
+            number_cursor.index == fields[0].children.size())
+            return "سالب " + ar_counted_measure(*integer, nbsp_to_space(*units));
+    }
     return *number + " " + std::string(*units);
 }
 

@@ -24,4 +24,9 @@ const WordTable& ar_measure_unit_table();
 // and the units.
 std::optional<std::string> ar_verbalize_measure(const FieldList& fields);
 
+// A whole number's words and the unit it counts, agreed: three to ten count
+// the unit's plural, and the number takes the gender its noun wants
+// ("ثلاث درجات مئوية", "خمس وعشرون درجة", "ثلاثة كيلوغرامات").
+std::string ar_counted_measure(std::string_view integer, std::string_view units);
+
 } // namespace tavro::normaliser::ar

@@ -90,25 +90,6 @@ std::optional<std::string> direct_time(const FieldList& fields)
     return nbsp_to_space(out);
 }
 
-// Three to ten count a unit in its plural ("ثلاثة كيلوغرامات").
-constexpr std::array<std::string_view, 8> three_to_ten = {"ثلاثة", "أربعة", "خمسة", "ستة", "سبعة", "ثمانية", "تسعة", "عشرة"};
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> unit_plurals = {{
-    {"كيلوغرام", "كيلوغرامات"}, {"غرام", "غرامات"},       {"ملليغرام", "ملليغرامات"}, {"كيلومتر", "كيلومترات"},
-    {"متر", "أمتار"},           {"سنتيمتر", "سنتيمترات"}, {"مليمتر", "مليمترات"},     {"لتر", "لترات"},
-    {"مليلتر", "مليلترات"},     {"ساعة", "ساعات"},        {"دقيقة", "دقائق"},         {"ثانية", "ثوان"},
-    {"طن", "أطنان"},            {"ميل", "أميال"},
-}};
-
-std::string_view counted_unit(std::string_view integer, std::string_view units)
-{
-    if (std::find(three_to_ten.begin(), three_to_ten.end(), integer) == three_to_ten.end())
-        return units;
-    for (const auto& [singular, plural] : unit_plurals)
-        if (units == singular)
-            return plural;
-    return units;
-}
-
 // A cardinal of one integer and its units.
 std::optional<std::string> direct_measure(const FieldList& fields)
 {
@@ -119,7 +100,7 @@ std::optional<std::string> direct_measure(const FieldList& fields)
     const auto integer = plain_value(fields[0].children[0], field_key::integer);
     if (!integer)
         return std::nullopt;
-    return nbsp_to_space(std::string(*integer) + " " + std::string(counted_unit(*integer, fields[1].value)));
+    return nbsp_to_space(ar_counted_measure(*integer, nbsp_to_space(fields[1].value)));
 }
 
 // An integer part and a currency, and at most an order flag.
