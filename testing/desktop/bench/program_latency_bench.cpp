@@ -727,11 +727,23 @@ void keysAgainstPeers(benchmark::State& state, bool settled, int keys) {
 
     // The same keys into each peer, and what ours costs against it.
     for (const Peer& peer : peers()) {
-      const StartedPeer started = startPeer(peer, *sceneFile, settled);
-      const TypingCost plain = typeInto(started.pid, started.window, started.box, keys);
-      kill(started.pid, SIGTERM);
-      waitpid(started.pid, nullptr, 0);
       const std::string& name = peer.name;
+      StartedPeer started;
+      TypingCost plain;
+      try {
+        started = startPeer(peer, *sceneFile, settled);
+        plain = typeInto(started.pid, started.window, started.box, keys);
+      } catch (const std::runtime_error& failure) {
+        // The other peers' figures still count.
+        std::fprintf(stderr, "[ %s] %zu words, %s: %s\n", when, static_cast<std::size_t>(state.range(0)), name.c_str(),
+                     failure.what());
+        plain.keys.toPixels.clear();
+      }
+      if (started.pid > 0) {
+        kill(started.pid, SIGTERM);
+        waitpid(started.pid, nullptr, 0);
+      }
+      if (plain.keys.toPixels.empty()) continue;
       std::vector<double> peerTaken = plain.keys.toPixels;
       std::ranges::sort(peerTaken);
       const double peerMedian = peerTaken[peerTaken.size() / 2];
