@@ -79,6 +79,21 @@ inline bool liesWhollyInsideItsWindow(Gtk::Widget& widget) {
          y + widget.get_allocated_height() <= window->get_allocated_height();
 }
 
+// Whether the point lies on the screen: xdotool stops the pointer at the
+// screen's edge, so a click meant for a point beyond it lands elsewhere.
+inline bool liesOnTheScreen(const std::pair<int, int>& point) {
+  GdkWindow* root = gdk_get_default_root_window();
+  return point.first >= 0 && point.second >= 0 && point.first < gdk_window_get_width(root) &&
+         point.second < gdk_window_get_height(root);
+}
+
+inline std::string offTheScreen(const std::pair<int, int>& point) {
+  GdkWindow* root = gdk_get_default_root_window();
+  return " lies off the screen, at " + std::to_string(point.first) + "," + std::to_string(point.second) +
+         " of a screen of " + std::to_string(gdk_window_get_width(root)) + "x" +
+         std::to_string(gdk_window_get_height(root));
+}
+
 // A click of the button in the middle of the widget, once its layout has
 // settled with all of it inside its window.
 inline void clickWithPointer(Gtk::Widget& widget, int button = 1) {
@@ -89,7 +104,9 @@ inline void clickWithPointer(Gtk::Widget& widget, int button = 1) {
       },
       std::chrono::seconds(10));
   ASSERT_TRUE(inside) << platform::ui::keyOf(widget) << " is not wholly inside its window";
-  const std::string command = pointerTo(screenPointOf(widget)) + " click " + std::to_string(button);
+  const std::pair<int, int> point = screenPointOf(widget);
+  ASSERT_TRUE(liesOnTheScreen(point)) << platform::ui::keyOf(widget) << offTheScreen(point);
+  const std::string command = pointerTo(point) + " click " + std::to_string(button);
   ASSERT_EQ(xdotool(command), 0) << command;
 }
 
@@ -110,6 +127,7 @@ inline void clickWithPointer(const std::string& key) {
       },
       std::chrono::seconds(10));
   ASSERT_TRUE(inside) << key << (seen ? " is not wholly inside its window" : " never showed");
+  ASSERT_TRUE(liesOnTheScreen(*point)) << key << offTheScreen(*point);
   const std::string command = pointerTo(*point) + " click 1";
   ASSERT_EQ(xdotool(command), 0) << command;
 }

@@ -26,7 +26,7 @@ class ExportSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::testing::ensureGtk();
-    ui::testing::settleAt(parent, 900, 1000);
+    ui::testing::settleAt(parent, 900, 720);
   }
   void TearDown() override {
     if (auto* sheet = ui::testing::findInAnyWindow("export.sheet")) {
