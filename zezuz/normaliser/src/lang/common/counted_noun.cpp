@@ -86,8 +86,11 @@ std::optional<TokenItems> agree_in_place(const TokenItems& items, Form&& form)
             i + 1 < items.size() ? name_word(items[i + 1], i + 2 == items.size()) : std::optional<std::string_view>("");
         if (!noun)
             continue;
+        const bool joined = i >= 3 && lone_cardinal_integer(items[i - 3]) != nullptr &&
+                            !written_name(items[i - 2]).empty() && !written_name(items[i - 1]).empty();
         const CountedNounPlace place{i > 0 ? written_name(items[i - 1]) : std::string_view(), *noun,
-                                     i + 2 < items.size() ? written_name(items[i + 2]) : std::string_view()};
+                                     i + 2 < items.size() ? written_name(items[i + 2]) : std::string_view(),
+                                     joined && i >= 4 ? written_name(items[i - 4]) : std::string_view()};
         std::optional<std::string> agreed = form(integer->value, place);
         if (!agreed || *agreed == integer->value)
             continue;

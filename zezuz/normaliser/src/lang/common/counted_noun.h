@@ -22,11 +22,14 @@ using CountedNounForm = std::optional<std::string> (*)(std::string_view number, 
 // Where a cardinal stands: the word before it as written (empty at the
 // sentence's start or after anything but a word), the word it counts as
 // CountedNounForm has it, and the word after that one as written (empty
-// where there is none).
+// where there is none). Where the word before joins this cardinal to an
+// earlier counted one ("1 Schwester und 1 Bruder"), the word before that
+// earlier cardinal as written, else empty.
 struct CountedNounPlace {
     std::string_view before;
     std::string_view noun;
     std::string_view after;
+    std::string_view before_joined = {};
 };
 
 // The cardinal's words as the counted word in its place wants them, or none

@@ -62,6 +62,15 @@ constexpr auto accusative_verbs = std::to_array<std::string_view>({
     "schrieb", "kennt",    "kenne",    "trinkt",  "trinke",  "isst",     "esse",     "aß",        "bringt",
     "bringe",  "brachte",  "schickt",  "schickte", "bauen",  "baut",     "baute",    "wollen"});
 
+// Words joining two counts, after which the second takes the first's case
+// ("hat 1 Schwester und 1 Bruder" is "einen Bruder").
+constexpr std::array<std::string_view, 4> joining_words = {"und", "oder", "sowie", "plus"};
+// Words that open a sentence with a capital and are no noun, so that the
+// number after them counts ("Bitte 1 Flasche Wasser").
+constexpr auto capitalised_openers = std::to_array<std::string_view>(
+    {"bitte", "danke", "nur", "noch", "etwa", "rund", "fast", "knapp", "genau", "ungefähr", "circa", "ca.", "ja",
+     "nein", "also", "dann", "jetzt", "heute", "insgesamt", "mindestens", "höchstens", "wieder", "schon", "einfach"});
+
 template <std::size_t N>
 bool ends_with_listed(const std::array<std::string_view, N>& endings, std::string_view word)
 {
@@ -131,9 +140,11 @@ std::optional<std::string> de_counted_form(std::string_view number, const Counte
 {
     if (number != "eins" || !capitalised(place.noun))
         return std::nullopt;
-    const std::string before = lower_ascii(place.before);
+    std::string before = lower_ascii(place.before);
+    if (is_listed(joining_words, before) && !place.before_joined.empty())
+        before = lower_ascii(place.before_joined);
     const bool listed_before = is_listed(dative_prepositions, before) || is_listed(accusative_prepositions, before) ||
-                               is_listed(accusative_verbs, before);
+                               is_listed(accusative_verbs, before) || is_listed(capitalised_openers, before);
     // After a noun the number names one ("Kapitel 1 Seite 3", "Gleis 1").
     if (capitalised(place.before) && !listed_before)
         return std::nullopt;
