@@ -118,7 +118,9 @@ function(_tavro_hand_over_target_paths target)
     endif()
     _tavro_split_build_paths("${definitions}" kept moved)
     if(moved)
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_DEFINITIONS "${kept}")
+      # A file left with no definitions of its own has none set, so that it
+      # may still join its target's unity batches.
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY COMPILE_DEFINITIONS ${kept})
       list(APPEND paths ${moved})
     endif()
   endforeach()

@@ -19,7 +19,7 @@ using platform::toUtf16;
 using platform::toUtf8;
 using K = ScriptElementKind;
 
-const auto kNow = std::chrono::sys_days{std::chrono::year{2026} / 1 / 2};
+const auto kDocxNow = std::chrono::sys_days{std::chrono::year{2026} / 1 / 2};
 
 ExportManuscript lineBreakNovel() {
   ExportManuscript m = novel();
@@ -69,7 +69,8 @@ class DocxTools : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new platform::testing::TempFolder();
-    for (const Sample& s : samples()) writeFile(file(std::string(s.name) + ".docx"), exportDocx(s.manuscript, kNow));
+    for (const Sample& s : samples())
+      writeFile(file(std::string(s.name) + ".docx"), exportDocx(s.manuscript, kDocxNow));
   }
   static void TearDownTestSuite() {
     delete folder_;

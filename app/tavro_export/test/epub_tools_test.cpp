@@ -15,7 +15,7 @@ namespace {
 using namespace testing;
 using platform::toUtf16;
 
-const auto kNow = std::chrono::sys_days{std::chrono::year{2026} / 1 / 2};
+const auto kEpubNow = std::chrono::sys_days{std::chrono::year{2026} / 1 / 2};
 
 struct Book {
   const char* name;
@@ -42,7 +42,7 @@ TEST(EpubTools, EpubcheckFindsNoErrorOrWarning) {
   std::string command = test_rules::epubcheckEachCommand(TAVRO_EPUBCHECK_EACH);
   for (const Book& book : all) {
     const std::string path = temp / (std::string(book.name) + ".epub");
-    writeFile(path, exportEpub(book.manuscript, kNow));
+    writeFile(path, exportEpub(book.manuscript, kEpubNow));
     command += " '" + path + "'";
   }
   int status = 0;
@@ -62,7 +62,7 @@ TEST(EpubTools, PandocReadsTheText) {
   platform::testing::TempFolder temp;
   const ExportManuscript m = novel();
   const std::string path = temp / "book.epub";
-  writeFile(path, exportEpub(m, kNow));
+  writeFile(path, exportEpub(m, kEpubNow));
   int status = 0;
   const std::u16string text = toUtf16(run("pandoc -f epub -t plain --wrap=none '" + path + "'", &status));
   ASSERT_EQ(status, 0);

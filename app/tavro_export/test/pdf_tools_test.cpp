@@ -14,7 +14,7 @@ namespace {
 using namespace testing;
 using K = ScriptElementKind;
 
-const auto kNow = std::chrono::sys_days{std::chrono::year{2026} / 1 / 2};
+const auto kPdfNow = std::chrono::sys_days{std::chrono::year{2026} / 1 / 2};
 
 const StandardPdfFonts& standardFonts() {
   static const StandardPdfFonts fonts = StandardPdfFonts::load(TAVRO_EXPORT_FONTS);
@@ -55,7 +55,7 @@ class PdfTools : public ::testing::Test {
  protected:
   Pdf write(const std::string& name, const ExportManuscript& m, const std::optional<PdfFonts>& fonts) {
     Pdf pdf{temp_ / (name + ".pdf")};
-    writeFile(pdf.path, renderPdf(m, fonts, standardFonts(), kNow));
+    writeFile(pdf.path, renderPdf(m, fonts, standardFonts(), kPdfNow));
     return pdf;
   }
   platform::testing::TempFolder temp_;
@@ -127,8 +127,8 @@ TEST_F(PdfTools, PageGroupsAndLongParagraphs) {
 
 TEST_F(PdfTools, ExportRunsOnTheWorkerAndGivesTheSameBytes) {
   platform::Worker worker("pdf");
-  const std::string bytes = platform::testing::waitUntilDone(exportPdf(worker, novel(), std::nullopt, standardFonts(), kNow));
-  EXPECT_EQ(bytes, renderPdf(novel(), std::nullopt, standardFonts(), kNow));
+  const std::string bytes = platform::testing::waitUntilDone(exportPdf(worker, novel(), std::nullopt, standardFonts(), kPdfNow));
+  EXPECT_EQ(bytes, renderPdf(novel(), std::nullopt, standardFonts(), kPdfNow));
   EXPECT_TRUE(bytes.starts_with("%PDF-"));
 }
 

@@ -33,7 +33,7 @@ WrittenCase fromFixture(const char* name, const char* file, std::string expected
   return {name, test::readFile(kFixtures / (std::string(file) + ".rtf")), std::move(expected)};
 }
 
-const WrittenCase kCases[] = {
+const WrittenCase kWrittenCases[] = {
     // Word's bullets and symbols are codes of the Symbol font, which
     // LibreOffice keeps as private-use characters.
     fromFixture("WordSymbolBullets", "word-symbol-bullets",
@@ -87,7 +87,7 @@ TEST_P(WrittenElsewhere, DecodesToTheWrittenText) {
   expectDecodesTo(c.rtf, fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WrittenElsewhere, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Files, WrittenElsewhere, ::testing::ValuesIn(kWrittenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One LibreOffice start for every fixture: the start costs over a second,

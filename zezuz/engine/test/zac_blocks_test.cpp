@@ -72,7 +72,7 @@ std::vector<float> run_block(const ZacModel& model, const std::vector<double>& x
   return result;
 }
 
-double largest_difference(const std::vector<float>& ours, const std::vector<double>& reference) {
+double largest_block_difference(const std::vector<float>& ours, const std::vector<double>& reference) {
   double worst = ours.size() == reference.size() ? 0 : 1e9;
   for (size_t i = 0; i < std::min(ours.size(), reference.size()); ++i) {
     worst = std::max(worst, std::fabs(ours[i] - reference[i]));
@@ -101,7 +101,7 @@ TEST_F(ZacBlocks, ConvNextBlocksEqualTheReference) {
     const std::vector<double> x = random_activation(static_cast<size_t>(c.channels * c.steps), 3);
     const std::vector<float> ours =
         run_block(model_, x, c.channels, [&](ZacGraphBuilder& b, ggml_tensor* in) { return zac_convnext_block(b, in, c.prefix); });
-    EXPECT_LT(largest_difference(ours, testing::reference_convnext_block(file_, c.prefix, x, c.channels)), 1e-4);
+    EXPECT_LT(largest_block_difference(ours, testing::reference_convnext_block(file_, c.prefix, x, c.channels)), 1e-4);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(ZacBlocks, StageLayersEqualTheReference) {
           inputs.emplace_back(positions, std::move(rows));
           inputs.emplace_back(mask, std::move(cells));
         });
-    EXPECT_LT(largest_difference(ours, testing::reference_stage_layer(file_, prefix, x, p.d_model, p.n_head, p.context)),
+    EXPECT_LT(largest_block_difference(ours, testing::reference_stage_layer(file_, prefix, x, p.d_model, p.n_head, p.context)),
               1e-4);
   }
 }
