@@ -172,11 +172,16 @@ constexpr std::string_view more_feminine_nouns[] = {
     "sœur",  "mère",   "tante",  "amie",    "cousine", "nièce",  "fête",    "soirée", "rue",    "route",
     "porte", "fenêtre", "chaise", "tasse",  "boîte",   "langue", "main",    "jambe",  "tête",   "salle",
     "classe", "leçon", "photo",  "carte",   "robe",    "chemise", "veste",  "jupe",   "église", "gare",
-    "ligne", "bière",  "victoire", "famille", "fois",  "heure",  "nuit",    "fleur",  "chanson", "raison"};
-constexpr std::string_view feminine_endings[] = {"tion", "sion", "té",   "ette", "ance", "ence",
-                                                 "ise",  "ière", "elle", "esse", "ée",   "ure"};
-constexpr std::string_view masculine_despite_ending[] = {"musée", "lycée", "trophée", "été",  "comité",
-                                                         "côté",  "pâté",  "squelette", "murmure"};
+    "ligne", "bière",  "victoire", "famille", "fois",  "heure",  "nuit",    "fleur",  "chanson", "raison",
+    "crêpe", "lampe",  "nappe",  "étape",   "tarte",   "assiette", "pièce", "plage",  "image"};
+constexpr std::string_view feminine_endings[] = {"tion", "sion", "té",  "ette", "ance", "ence", "ise", "ière",
+                                                 "elle", "esse", "ée",  "ure",  "ade",  "ude",  "ille", "oule",
+                                                 "ine",  "ie",   "oupe"};
+constexpr std::string_view masculine_despite_ending[] = {
+    "musée",  "lycée",   "trophée",  "été",       "comité",   "côté",     "pâté",    "squelette", "murmure",
+    "stade",  "grade",   "prélude",  "interlude", "gorille",  "vaudeville", "domaine", "capitaine", "magazine",
+    "platine", "incendie", "génie",  "parapluie", "sosie",    "messie",   "foie",    "groupe",    "moule",
+    "mille",   "moine",   "patrimoine"};
 
 bool feminine_noun(std::string_view noun)
 {
