@@ -635,11 +635,45 @@ std::optional<TokenItems> stops_after_readings(const TokenItems& items)
     return out;
 }
 
+// "от двух до четырёх дней": after a range the noun follows the last
+// number, in the genitive, so a noun written in the genitive singular that
+// "2–4" wanted is read in the genitive plural.
+std::optional<TokenItems> nouns_after_ranges(const TokenItems& items)
+{
+    std::optional<TokenItems> out;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        FieldList probe = items[i];
+        const FieldList* cardinal = fields_of(probe, "cardinal");
+        if (cardinal == nullptr || cardinal->size() != 1 || (*cardinal)[0].kind != TokenField::Kind::text)
+            continue;
+        const std::string_view words = (*cardinal)[0].value;
+        // Only a range ending in two to four: the noun written after any
+        // other number is in its plural already, or names no count ("5–7
+        // числа").
+        const bool two_to_four = words.ends_with(" двух") || words.ends_with(" трех") || words.ends_with(" трёх") ||
+                                 words.ends_with(" четырех") || words.ends_with(" четырёх");
+        if (!words.starts_with("от ") || words.find(" до ") == std::string_view::npos || !two_to_four)
+            continue;
+        const std::string_view written = ru_name_of(items[i + 1]);
+        std::size_t end = written.size();
+        while (end > 0 && std::string_view(".,;:!?)»\"").find(written[end - 1]) != std::string_view::npos)
+            --end;
+        const std::optional<std::string> plural = ru_genitive_plural(written.substr(0, end));
+        if (!plural)
+            continue;
+        if (!out)
+            out = items;
+        (*out)[i + 1][0].children[0].value = *plural + std::string(written.substr(end));
+    }
+    return out;
+}
+
 std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    const std::optional<TokenItems> stops = stops_after_readings(items);
-    const std::optional<TokenItems> cased = readings_in_case(stops ? *stops : items);
-    const TokenItems& marked = cased ? *cased : stops ? *stops : items;
+    const std::optional<TokenItems> ranged = nouns_after_ranges(items);
+    const std::optional<TokenItems> stops = stops_after_readings(ranged ? *ranged : items);
+    const std::optional<TokenItems> cased = readings_in_case(stops ? *stops : ranged ? *ranged : items);
+    const TokenItems& marked = cased ? *cased : stops ? *stops : ranged ? *ranged : items;
     if (const std::optional<TokenItems> in_case = dates_in_case(marked))
         return verbalize_with_counted_nouns(*in_case, ru_counted_form, ru_verbalize_items);
     return verbalize_with_counted_nouns(marked, ru_counted_form, ru_verbalize_items);
