@@ -155,6 +155,30 @@ TEST_F(WriteJourney, TheMoreMenusEntriesAreInTheTreeAndActOnAClick) {
   program->waitUntilGone(Query::byId("inspector.sheet"));
 }
 
+// Keys typed the instant "New character…" is clicked in the speaker sheet,
+// as it closes, name the new character in full in the prompt it opens, and
+// none reaches the scene behind it.
+TEST_F(WriteJourney, KeysTypedAtOnceAfterNewCharacterNameItInFull) {
+  input::type("Rain fell.");
+  program->waitForText(editor, "Rain fell.");
+  const Box first = editor.characterBox(1);
+  input::rightClick({first.x + 1, first.y + first.height / 2});
+  input::click(program->waitFor(Query::byId("write.ctx.speaker")));
+  input::click(program->waitFor(Query::byId("speaker.new")));
+  input::type("Wren Ashdown\n");
+  program->waitUntilGone(Query::byId("prompt.ok"));
+  program->waitUntil([&] { return aSceneFileHolds(home->path(), "Wren Ashdown"); }, "a character named Wren Ashdown");
+  // The scene's text, in whichever view of it shows now.
+  program->waitUntil(
+      [&] {
+        for (const Element& shown : program->application().findAll(Query::byIdPrefix("doc-"))) {
+          if (shown.text() == "Rain fell.") return true;
+        }
+        return false;
+      },
+      "the scene's text unchanged");
+}
+
 // At an author's pace (a key every 150 ms), a typed sentence is one undo
 // step and the sentence after it another.
 TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {

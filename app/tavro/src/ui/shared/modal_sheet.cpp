@@ -140,20 +140,66 @@ class SheetWindow : public Gtk::Window {
     if (!get_focus()) content.child_focus(Gtk::DIR_TAB_FORWARD);
   }
 
+  // A choice that opens a window of its own over the sheet (a prompt)
+  // opens it before the sheet closes, so that keys typed straight after
+  // the click already go to that window, which holds the grab. The sheet
+  // then stays under it until that window has the keyboard: hidden sooner,
+  // it would take the keyboard with it, and the keys typed meanwhile would
+  // meet a screen where no window has it.
   void close() {
     if (closed_) return;
     closed_ = true;
     parentHidden_.disconnect();
     refitting_.disconnect();
-    hide();
-    if (parent_.get_visible()) parent_.present();
+    Gtk::Window* next = openedOver();
+    const bool staying = next && !next->is_active();
+    if (staying) {
+      nextActive_ = next->property_is_active().signal_changed().connect([this, next] {
+        if (next->is_active()) leave(false);
+      });
+      nextHidden_ = next->signal_hide().connect([this] { leave(true); });
+      parentHidden_ = parent_.signal_hide().connect([this] { leave(false); });
+    } else {
+      hideSheet(!next);
+    }
     auto onGone = std::move(onGone_);
     if (onGone) onGone();
     // Freed once the event that closed it has been handled.
-    platform::postToLoop([this] { delete this; });
+    if (!staying) platform::postToLoop([this] { delete this; });
+  }
+
+  ~SheetWindow() override {
+    nextActive_.disconnect();
+    nextHidden_.disconnect();
   }
 
  private:
+  // The modal window opened over the sheet while it was up, if any.
+  Gtk::Window* openedOver() {
+    if (!get_visible()) return nullptr;
+    GtkWidget* grab = gtk_grab_get_current();
+    GtkWidget* top = grab ? gtk_widget_get_toplevel(grab) : nullptr;
+    if (!top || !GTK_IS_WINDOW(top) || top == GTK_WIDGET(gobj()) || top == GTK_WIDGET(parent_.gobj()) ||
+        !gtk_widget_get_visible(top) || !gtk_window_get_modal(GTK_WINDOW(top))) {
+      return nullptr;
+    }
+    return Glib::wrap(GTK_WINDOW(top));
+  }
+
+  void hideSheet(bool presentParent) {
+    hide();
+    if (presentParent && parent_.get_visible()) parent_.present();
+  }
+
+  // The window opened over the sheet has the keyboard, or has gone.
+  void leave(bool presentParent) {
+    nextActive_.disconnect();
+    nextHidden_.disconnect();
+    parentHidden_.disconnect();
+    hideSheet(presentParent);
+    platform::postToLoop([this] { delete this; });
+  }
+
   // The parent's picture under the scrim, made once: the scrim is drawn
   // again under every change in the sheet, and turning a window-sized
   // picture into a surface on each of those draws costs more than the change.
@@ -252,6 +298,8 @@ class SheetWindow : public Gtk::Window {
   std::optional<double> dragStartY_;
   int dragStartHeight_ = 0;
   bool closed_ = false;
+  sigc::connection nextActive_;
+  sigc::connection nextHidden_;
   sigc::connection parentHidden_;
   sigc::connection refitting_;
 };

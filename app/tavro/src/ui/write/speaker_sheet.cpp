@@ -75,6 +75,9 @@ platform::Task<void> showSpeakerSheet(Gtk::Widget& caller, bloc::EditorBloc& edi
   const std::vector<format::CodexEntry> characters = planNotes.state().codexOf("character");
   SheetOptions options;
   options.key = "speakerSheet";
+  // Opened by the click itself, over the sheet as it closes, so that keys
+  // typed straight after the click land in its field.
+  std::optional<platform::Task<std::optional<std::string>>> naming;
   platform::Task<std::optional<std::string>> choosing =
       showModalSheet<std::string>(*parent, options, [&](SheetCloser<std::string> closer) {
         auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -101,7 +104,10 @@ platform::Task<void> showSpeakerSheet(Gtk::Widget& caller, bloc::EditorBloc& edi
           list->pack_start(*row, Gtk::PACK_SHRINK);
         }
         auto* add = sheetEntry("contact-new-symbolic", "New character…", "speaker.new");
-        add->signal_clicked().connect([closer] { closer.close(kNewCharacter); });
+        add->signal_clicked().connect([closer, parent, &naming] {
+          if (!naming) naming.emplace(promptText(*parent, "New character", "Name", "Add"));
+          closer.close(kNewCharacter);
+        });
         list->pack_start(*add, Gtk::PACK_SHRINK);
         if (tagged) {
           auto* remove = sheetEntry("window-close-symbolic", "Remove speaker tag", "speaker.remove");
@@ -122,8 +128,8 @@ platform::Task<void> showSpeakerSheet(Gtk::Widget& caller, bloc::EditorBloc& edi
     editor.add(bloc::EditorSpeakerTagged(*chosen));
     co_return;
   }
-  platform::Task<std::optional<std::string>> naming = promptText(*window, "New character", "Name", "Add");
-  const std::optional<std::string> name = co_await naming;
+  if (!naming) co_return;
+  const std::optional<std::string> name = co_await *naming;
   if (!name) co_return;
   platform::Task<std::string> creating = planNotes.createCodexEntry("character", *name);
   const std::string id = co_await creating;
