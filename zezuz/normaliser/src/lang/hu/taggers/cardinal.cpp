@@ -10,6 +10,8 @@
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
+#include <array>
+
 namespace tavro::normaliser::hu {
 namespace {
 
@@ -88,6 +90,61 @@ void score_with_suffix(std::span<const char32_t> chars, const NumberReading& r, 
     }
 }
 
+// Lower-case beginnings of the words that speak of a match's result.
+constexpr std::array<std::u32string_view, 14> result_words = {
+    U"eredmény", U"végeredmény", U"félidő", U"állás", U"meccs", U"mérkőzés", U"győz",
+    U"nyer",     U"kikap",       U"döntetlen", U"vesztett", U"gól", U"játszma", U"döntő"};
+
+// Whether a word of result stands in the sentence before `at`
+// ("Végeredmény: 4-2").
+bool after_result_word(std::span<const char32_t> chars, std::size_t at)
+{
+    std::size_t start = at;
+    while (start > 0 && chars[start - 1] != '.' && chars[start - 1] != '!' && chars[start - 1] != '?')
+        --start;
+    for (std::size_t i = start; i < at; ++i) {
+        if (!is_hu_letter(chars[i]) || (i > start && is_hu_letter(chars[i - 1])))
+            continue;
+        for (const std::u32string_view word : result_words) {
+            if (i + word.size() > at)
+                continue;
+            bool same = true;
+            for (std::size_t k = 0; k < word.size() && same; ++k) {
+                const char32_t c = chars[i + k];
+                same = (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == word[k];
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+// "2:0", "4-2" after a word of result: a score, the two numbers joined by a
+// hyphen ("kettő-nulla"). A colon before one digit is no clock time, so it
+// is a score wherever it stands.
+void plain_score(std::span<const char32_t> chars, const NumberReading& r, bool negative, std::int64_t w,
+                 ReadingSink& sink)
+{
+    if (negative || r.value > 99 || r.end + 1 >= chars.size() || (chars[r.end] != ':' && !is_dash(chars[r.end])))
+        return;
+    const bool colon = chars[r.end] == ':';
+    for (const NumberReading& second : read_number(chars, r.end + 1)) {
+        if (second.value > 99 || (second.end < chars.size() && (is_ascii_digit(chars[second.end]) ||
+                                                                 is_hu_letter(chars[second.end]) ||
+                                                                 chars[second.end] == '-' || chars[second.end] == ':')))
+            continue;
+        // Before the noun it counts a dash joins a range ("3-4 napig").
+        const bool counts = before_counted_word(chars, second.end) || before_until_noun(chars, second.end);
+        const bool one_digit = second.end == r.end + 2;
+        if (!(colon && one_digit) && (colon || counts || !after_result_word(chars, r.end)))
+            continue;
+        sink.emit(second.end, w + number_adjustment(second.value) - 1, range, [&] {
+            return cardinal_token_text(false, number_words(r.value) + "-" + number_words(second.value));
+        });
+    }
+}
+
 } // namespace
 
 void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
@@ -114,6 +171,7 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
         const std::int64_t w = number_weight + number_adjustment(r.value);
         sink.emit(r.end, w, plain, [&] { return cardinal_token_text(negative, number_words(r.value)); });
         score_with_suffix(chars, r, negative, w, sink);
+        plain_score(chars, r, negative, w, sink);
         if (r.end >= chars.size() || !is_dash(chars[r.end]))
             continue;
         if (chars[r.end] == '-')
