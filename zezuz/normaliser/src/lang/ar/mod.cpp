@@ -175,6 +175,33 @@ std::optional<CodePoints> ascii_digits(std::span<const char32_t> chars)
 // separator where the point is the decimal one.
 namespace {
 
+// Prepositions before "القرن", which put what follows in the genitive.
+constexpr std::array<std::u32string_view, 12> prepositions = {U"في", U"من", U"إلى", U"منذ", U"حتى", U"خلال",
+                                                              U"عن", U"على", U"بعد", U"قبل", U"مع", U"مطلع"};
+constexpr std::array<std::u32string_view, 10> unit_ordinals = {
+    U"", U"الحادي", U"الثاني", U"الثالث", U"الرابع", U"الخامس", U"السادس", U"السابع", U"الثامن", U"التاسع"};
+
+// Whether "القرن" at `at` follows a preposition, as a word before it or as
+// "ب" written onto it ("بالقرن").
+bool after_preposition(std::u32string_view text, std::size_t at)
+{
+    if (at == 0)
+        return false;
+    if (text[at - 1] == U'ب')
+        return true;
+    if (text[at - 1] != U' ')
+        return false;
+    const std::size_t end = at - 1;
+    std::size_t start = end;
+    while (start > 0 && text[start - 1] != U' ')
+        --start;
+    const std::u32string_view word = text.substr(start, end - start);
+    for (const std::u32string_view preposition : prepositions)
+        if (word == preposition)
+            return true;
+    return false;
+}
+
 // "القرن 19" is the nineteenth century: the number written as the Roman
 // numeral the century reader reads as an ordinal ("القرن التاسع عشر").
 std::optional<CodePoints> century_numbers(std::span<const char32_t> chars)
@@ -200,6 +227,18 @@ std::optional<CodePoints> century_numbers(std::span<const char32_t> chars)
             out.emplace();
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
                     chars.begin() + static_cast<std::ptrdiff_t>(d));
+        // After a preposition the twenties are genitive ("في القرن الحادي
+        // والعشرين"); the ordinals below twenty do not change.
+        if (value >= 20 && after_preposition(text, at)) {
+            const std::u32string_view unit = unit_ordinals[value % 10];
+            out->insert(out->end(), unit.begin(), unit.end());
+            if (!unit.empty())
+                out->insert(out->end(), U' ');
+            const std::u32string_view twenty = value % 10 == 0 ? U"العشرين" : U"والعشرين";
+            out->insert(out->end(), twenty.begin(), twenty.end());
+            copied = e;
+            continue;
+        }
         const std::u32string_view ten = tens[value / 10];
         const std::u32string_view unit = units[value % 10];
         out->insert(out->end(), ten.begin(), ten.end());
