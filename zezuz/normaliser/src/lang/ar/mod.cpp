@@ -334,6 +334,42 @@ std::optional<std::string> ar_verbalize_items(const TokenItems& items)
 
 } // namespace
 
+namespace {
+
+// The number after "مقابل" in a score is genitive: "اثنان" is "اثنين",
+// "اثنا عشر" is "اثني عشر", and the tens in "-ون" end in "-ين"
+// ("أربعة مقابل اثنين", "مقابل واحد وعشرين").
+void genitive_after_against(std::string& out)
+{
+    constexpr std::string_view against = "مقابل ";
+    constexpr std::array<std::string_view, 8> tens = {"عشرون", "ثلاثون", "أربعون", "خمسون",
+                                                      "ستون",  "سبعون",  "ثمانون", "تسعون"};
+    constexpr std::string_view plural = "ون";
+    for (std::size_t at = out.find(against); at != std::string::npos; at = out.find(against, at + 1)) {
+        std::size_t word = at + against.size();
+        for (int n = 0; n < 3 && word < out.size(); ++n) {
+            const std::size_t end = std::min(out.find(' ', word), out.size());
+            std::string_view w = std::string_view(out).substr(word, end - word);
+            while (!w.empty() && std::string_view(".,;:!?").find(w.back()) != std::string_view::npos)
+                w.remove_suffix(1);
+            const bool joined = w.starts_with("و");
+            const std::string_view bare = joined ? w.substr(std::string_view("و").size()) : w;
+            const std::size_t bare_at = word + (w.size() - bare.size());
+            if (n == 0 && (bare == "اثنان" || bare == "اثنا")) {
+                const std::string_view ending = bare == "اثنان" ? "ان" : "ا";
+                out.replace(bare_at + bare.size() - ending.size(), ending.size(), bare == "اثنان" ? "ين" : "ي");
+            } else if (std::find(tens.begin(), tens.end(), bare) != tens.end()) {
+                out.replace(bare_at + bare.size() - plural.size(), plural.size(), "ين");
+            } else if (n > 0 && !joined && bare != "عشر" && bare != "عشرة") {
+                break;
+            }
+            word = std::min(out.find(' ', word), out.size()) + 1;
+        }
+    }
+}
+
+} // namespace
+
 std::optional<std::string> ar_verbalize_sentence(const Language&, const TokenItems& items)
 {
     std::optional<std::string> out = verbalize_with_counted_nouns(items, ar_counted_form, ar_verbalize_items);
@@ -342,6 +378,8 @@ std::optional<std::string> ar_verbalize_sentence(const Language&, const TokenIte
     constexpr std::string_view twice = "الساعة الساعة ";
     for (std::size_t at = out ? out->find(twice) : std::string::npos; at != std::string::npos; at = out->find(twice, at))
         out->erase(at, twice.size() - std::string_view("الساعة ").size());
+    if (out)
+        genitive_after_against(*out);
     return out;
 }
 
