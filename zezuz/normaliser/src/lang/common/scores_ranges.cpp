@@ -399,7 +399,8 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
         std::u32string_view joiner;
         if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1))
             joiner = words.range_joiner;
-        else if (!unit_glued && !words.score_joiner.empty() && i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
+        else if (!unit_glued && !words.score_joiner.empty() && (sign == U':' || !words.colon_scores_only) &&
+                 i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
             (single_after_colon || result_context(chars, a, b, words)))
             joiner = words.score_joiner;
         else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&

@@ -48,6 +48,9 @@ struct ScoreAndRangeWords {
     // Whether "2:2" with one digit after its colon is a score only near a
     // word of results, where the language reads it as a ratio otherwise.
     bool colon_score_needs_word = false;
+    // Whether only "2:0" is a score, where a hyphen keeps its own reading
+    // ("won 3-1") and joins a range before what it counts.
+    bool colon_scores_only = false;
 };
 
 // The text with each such pair's sign replaced by its joiner and each such

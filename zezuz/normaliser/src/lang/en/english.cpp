@@ -159,7 +159,14 @@ namespace {
 constexpr std::array<std::u32string_view, 16> en_counted_before_range = {
     U"page", U"pp", U"chapter", U"verse", U"line", U"day", U"week", U"month",
     U"year", U"paragraph", U"section", U"scene", U"episode", U"question", U"exercise", U"item"};
-const ScoreAndRangeWords en_range_words{{}, {}, {}, {}, U"", U" to ", U"between", U" and ", U"", U"", true, en_counted_before_range};
+// Beginnings of the words that speak of a match or its result, near which
+// "2:0" is a score, its two numbers read one after the other ("two zero").
+constexpr std::array<std::u32string_view, 16> en_score_words = {
+    U"won", U"beat", U"lost", U"drew", U"draw", U"score", U"final", U"match", U"game", U"half", U"tied", U"victor",
+    U"defeat", U"ended", U"lead", U"led"};
+constexpr std::array<std::u32string_view, 4> en_time_words_before = {U"at", U"by", U"until", U"from"};
+const ScoreAndRangeWords en_range_words{en_score_words, {}, en_time_words_before, {}, U" ", U" to ", U"between",
+                                        U" and ", U"", U"", true, en_counted_before_range, true, true};
 
 } // namespace
 
