@@ -44,7 +44,7 @@ std::string Language::postprocess(std::string text) const
 
 std::optional<std::string> verbalize_sentence_shared(const Language& language, const TokenItems& items)
 {
-    const VerbaliseCheck token = [&](const FieldList& fields) { return language.verbalize_token(fields); };
+    const VerbalizeCheck token = [&](const FieldList& fields) { return language.verbalize_token(fields); };
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FieldList& item = items[i];

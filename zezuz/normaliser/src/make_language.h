@@ -17,12 +17,12 @@
 
 namespace tavro::normaliser {
 
-using TokenVerbaliser = std::optional<std::string> (*)(const FieldList& fields);
+using TokenVerbalizer = std::optional<std::string> (*)(const FieldList& fields);
 
 struct LanguageDescription {
     LanguageDescription() = default;
     // What every language gives: its code, its profile and how it reads a token.
-    LanguageDescription(std::string code, SegmentationProfile profile, TokenVerbaliser verbalize_token)
+    LanguageDescription(std::string code, SegmentationProfile profile, TokenVerbalizer verbalize_token)
         : code(std::move(code)), profile(profile), verbalize_token(verbalize_token)
     {
     }
@@ -31,7 +31,7 @@ struct LanguageDescription {
     SegmentationProfile profile{0, 0};
     std::vector<std::unique_ptr<const Tagger>> taggers; // run in this order
     std::unique_ptr<const Tagger> span_matcher;          // none: no span matcher
-    TokenVerbaliser verbalize_token = nullptr; // required
+    TokenVerbalizer verbalize_token = nullptr; // required
     // None: the shared sentence verbaliser over verbalize_token.
     std::optional<std::string> (*verbalize_sentence)(const Language& language, const TokenItems& items) = nullptr;
     std::optional<CodePoints> (*preprocess)(std::span<const char32_t> chars) = nullptr;

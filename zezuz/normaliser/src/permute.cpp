@@ -9,7 +9,7 @@ namespace {
 
 using Leaf = std::function<std::optional<std::string>(const FieldList&)>;
 
-std::optional<std::string> search(const FieldList& fields, const VerbaliseCheck& check);
+std::optional<std::string> search(const FieldList& fields, const VerbalizeCheck& check);
 
 // Builds the arrangements for one order of the top level, position by
 // position, arranging nested fields recursively.
@@ -20,7 +20,7 @@ std::optional<std::string> arrange_fields(const FieldList& fields, const std::ve
         return leaf(out);
     const TokenField& f = fields[order[d]];
     if (f.kind == TokenField::Kind::nested) {
-        const VerbaliseCheck with_children = [&](const FieldList& children) -> std::optional<std::string> {
+        const VerbalizeCheck with_children = [&](const FieldList& children) -> std::optional<std::string> {
             TokenField nested{f.key, TokenField::Kind::nested, {}, children};
             out.push_back(std::move(nested));
             auto answer = arrange_fields(fields, order, d + 1, out, leaf);
@@ -41,7 +41,7 @@ bool fixed_order(const FieldList& fields)
            std::any_of(fields.begin(), fields.end(), [](const TokenField& f) { return f.key == "preserve_order"; });
 }
 
-std::optional<std::string> search(const FieldList& fields, const VerbaliseCheck& check)
+std::optional<std::string> search(const FieldList& fields, const VerbalizeCheck& check)
 {
     if (auto answer = check(fields))
         return answer;
@@ -100,14 +100,14 @@ Count128 permutation_count(const FieldList& fields)
     return count;
 }
 
-std::optional<std::string> permute_verbalize(const FieldList& fields, const VerbaliseCheck& check)
+std::optional<std::string> permute_verbalize(const FieldList& fields, const VerbalizeCheck& check)
 {
     return search(fields, check);
 }
 
 bool permute_until_match(const FieldList& fields, const MatchCheck& check)
 {
-    const VerbaliseCheck as_text = [&](const FieldList& arranged) -> std::optional<std::string> {
+    const VerbalizeCheck as_text = [&](const FieldList& arranged) -> std::optional<std::string> {
         if (check(arranged))
             return std::string();
         return std::nullopt;

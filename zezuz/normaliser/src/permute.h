@@ -12,7 +12,7 @@
 
 namespace tavro::normaliser {
 
-using VerbaliseCheck = std::function<std::optional<std::string>(const FieldList&)>;
+using VerbalizeCheck = std::function<std::optional<std::string>(const FieldList&)>;
 using MatchCheck = std::function<bool(const FieldList&)>;
 using Count128 = unsigned __int128;
 
@@ -25,7 +25,7 @@ Count128 saturating_multiply(Count128 a, Count128 b);
 
 // The fields as given first, then every other arrangement once; the first
 // success ends the search.
-std::optional<std::string> permute_verbalize(const FieldList& fields, const VerbaliseCheck& check);
+std::optional<std::string> permute_verbalize(const FieldList& fields, const VerbalizeCheck& check);
 bool permute_until_match(const FieldList& fields, const MatchCheck& check);
 
 // A check that arranges several items one after another, the first varying

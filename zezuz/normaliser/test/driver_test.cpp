@@ -52,7 +52,7 @@ private:
     WideTagger wide_;
 };
 
-TEST(NormalizeSentence, VerbalisesThroughTheLattice)
+TEST(NormalizeSentence, VerbalizesThroughTheLattice)
 {
     const ToyLanguage toy;
     EXPECT_EQ(normalize_sentence(toy, "I have 12 apples ."), "I have one two apples.");
@@ -88,7 +88,7 @@ public:
     }
 };
 
-TEST(NormalizeSentence, UnverbalisableChunkGivesNoResult)
+TEST(NormalizeSentence, UnverbalizableChunkGivesNoResult)
 {
     const Unsayable unsayable;
     EXPECT_EQ(normalize_sentence(unsayable, "1 ab"), "one ab");

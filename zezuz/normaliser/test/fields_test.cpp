@@ -1,7 +1,7 @@
 // Single fields of token text: the shared writers, the quotable rule they
 // keep, and the small readers and verbalisers languages share.
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "tag/fields.h"
 
 #include <gtest/gtest.h>
@@ -136,24 +136,24 @@ std::optional<std::string> with_minus_prefix(const FieldList& fields)
 // A table of a verbaliser over a cursor and one over a list.
 std::optional<std::string> by_class(const FieldList& fields)
 {
-    using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
-    static constexpr TokenClass<Verbaliser> classes[] = {{"cardinal", signed_cardinal}, {"ordinal", ordinal_integer}};
+    using Verbalizer = std::optional<std::string> (*)(FieldCursor&);
+    static constexpr TokenClass<Verbalizer> classes[] = {{"cardinal", signed_cardinal}, {"ordinal", ordinal_integer}};
     return verbalize_token_class(fields, classes);
 }
 
 std::optional<std::string> by_list_class(const FieldList& fields)
 {
-    using Verbaliser = std::optional<std::string> (*)(const FieldList&);
-    static constexpr TokenClass<Verbaliser> classes[] = {{"ordinal", integer_field}};
+    using Verbalizer = std::optional<std::string> (*)(const FieldList&);
+    static constexpr TokenClass<Verbalizer> classes[] = {{"ordinal", integer_field}};
     return verbalize_token_class(fields, classes);
 }
 
-TEST(SharedVerbalisers, SpeakExactlyTheirOwnFieldLists)
+TEST(SharedVerbalizers, SpeakExactlyTheirOwnFieldLists)
 {
-    using Verbaliser = std::optional<std::string> (*)(const FieldList&);
+    using Verbalizer = std::optional<std::string> (*)(const FieldList&);
     struct Case {
         const char* what;
-        Verbaliser verbalise;
+        Verbalizer verbalize;
         FieldList fields;
         std::optional<std::string> spoken;
     };
@@ -206,7 +206,7 @@ TEST(SharedVerbalisers, SpeakExactlyTheirOwnFieldLists)
         {"class over a list", by_list_class, {nested("ordinal", {text("integer", "third")})}, "third"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.verbalise(c.fields), c.spoken) << c.what;
+        EXPECT_EQ(c.verbalize(c.fields), c.spoken) << c.what;
 }
 
 } // namespace

@@ -62,11 +62,11 @@ std::string shout(std::string text)
     return text;
 }
 
-TEST(MakeLanguage, TakesWhatTheDescriptionGivesAndNeedsATokenVerbaliser)
+TEST(MakeLanguage, TakesWhatTheDescriptionGivesAndNeedsATokenVerbalizer)
 {
-    LanguageDescription without_verbaliser;
-    without_verbaliser.code = "zz";
-    EXPECT_THROW(make_language(std::move(without_verbaliser)), std::invalid_argument);
+    LanguageDescription without_verbalizer;
+    without_verbalizer.code = "zz";
+    EXPECT_THROW(make_language(std::move(without_verbalizer)), std::invalid_argument);
     LanguageDescription joined;
     joined.code = "zy";
     joined.profile = {2, 0};

@@ -92,7 +92,7 @@ TEST(Permute, GroupsTryEveryCombinationFirstItemSlowest)
     EXPECT_EQ(seen, (std::vector<std::string>{"ab|xy", "ab|yx", "ba|xy"}));
 }
 
-TEST(SharedSentenceVerbaliser, NeedsSingleTokensItems)
+TEST(SharedSentenceVerbalizer, NeedsSingleTokensItems)
 {
     const testing::ToyLanguage toy;
     const auto item = [](FieldList children) { return FieldList{nested_field("tokens", std::move(children))}; };

@@ -5,7 +5,7 @@ typographic dashes, ellipsis, apostrophes, guillemets and middle dot, and a
 few mixed shapes), at 512, 1,024 and 2,048 characters, and lists the cases
 that are slow at the longest size or grow faster than the line.
 
-Each case runs `tn_normalise CODE` as its own process, the line on standard
+Each case runs `tn_normalize CODE` as its own process, the line on standard
 input. The time is the process's processor time (user and system), less the
 same language's time on a one-word line, so that loading the language and
 other work on a shared machine do not count. A case over the limit is timed
@@ -51,7 +51,7 @@ def language_codes():
 
 
 def run_line(tool, code, line):
-    """The processor time in ms that tn_normalise takes for one line; a run
+    """The processor time in ms that tn_normalize takes for one line; a run
     stopped at the time limit counts as the limit."""
     proc = subprocess.Popen([tool, code], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
     proc.stdin.write((line + "\n").encode("utf-8"))
@@ -64,7 +64,7 @@ def run_line(tool, code, line):
     if proc.returncode == -signal.SIGKILL:
         return TIME_LIMIT_S * 1000.0
     if proc.returncode != 0:
-        raise RuntimeError(f"tn_normalise {code} failed ({proc.returncode}) on {line[:20]!r}…")
+        raise RuntimeError(f"tn_normalize {code} failed ({proc.returncode}) on {line[:20]!r}…")
     return (usage.ru_utime + usage.ru_stime) * 1000.0
 
 

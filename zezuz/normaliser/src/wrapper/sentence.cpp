@@ -71,7 +71,7 @@ std::optional<std::vector<TokenItems>> chunk_items(TokenItems items)
 
 // Steps 3 to 10: lattice, parsing, verbalising and the language's finishing.
 // Faults raised inside are contained by the caller.
-std::optional<std::string> verbalise_prepared(const Language& language, const std::string& prepared)
+std::optional<std::string> verbalize_prepared(const Language& language, const std::string& prepared)
 {
     const std::string_view trimmed = trim_whitespace(prepared);
     const CodePoints chars = to_code_points(trimmed);
@@ -143,7 +143,7 @@ std::optional<std::string> normalize_sentence(const Language& language, std::str
         return std::nullopt;
     std::optional<std::string> output;
     try {
-        output = verbalise_prepared(language, prepared);
+        output = verbalize_prepared(language, prepared);
     } catch (...) {
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 #include "lang/ar/digits.h"
 #include "lang/ar/number_words.h"
 #include "lang/common/numbers.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "tag/fields.h"
 
 #include <limits>

@@ -4,7 +4,7 @@
 #include "lang/ar/number_words.h"
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "text/utf8.h"
 
 #include <array>

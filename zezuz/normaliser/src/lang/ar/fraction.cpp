@@ -4,7 +4,7 @@
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
 #include "lang/common/numbers.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "tag/fields.h"
 
 #include <algorithm>

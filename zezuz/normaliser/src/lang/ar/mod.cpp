@@ -21,7 +21,7 @@
 #include "lang/common/digit_groups.h"
 #include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "make_language.h"
 #include "text/unicode_classes.h"
 #include "permute.h"
@@ -286,8 +286,8 @@ std::optional<CodePoints> ar_preprocess(std::span<const char32_t> input)
 
 namespace {
 
-using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-constexpr TokenClass<ListVerbaliser> token_classes[] = {
+using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbalizer> token_classes[] = {
     {"cardinal", ar_cardinal_verbalize}, {"decimal", ar_decimal_verbalize},
     {"date", ar_date_verbalize},         {"measure", ar_verbalize_measure},
     {"money", ar_verbalize_money},       {"time", ar_verbalize_time},

@@ -2,7 +2,7 @@
 
 #include "lang/ar/digits.h"
 #include "lang/ar/number_words.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "tag/fields.h"
 
 namespace tavro::normaliser::ar {

@@ -1,7 +1,7 @@
 #include "lang/bn/mod.h"
 
 #include "lang/bn/tagger.h"
-#include "lang/bn/verbalisers.h"
+#include "lang/bn/verbalizers.h"
 #include "make_language.h"
 
 namespace tavro::normaliser::bn {

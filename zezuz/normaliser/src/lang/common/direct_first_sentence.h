@@ -18,7 +18,7 @@ namespace tavro::normaliser {
 // is no tokens group or has no reading.
 template <typename Direct>
 std::optional<std::string> verbalize_sentence_direct_first(const TokenItems& items, Direct direct,
-                                                           const VerbaliseCheck& verbalize_token)
+                                                           const VerbalizeCheck& verbalize_token)
 {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {

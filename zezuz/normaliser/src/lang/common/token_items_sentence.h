@@ -30,7 +30,7 @@ enum class TokenShortcut : std::uint8_t {
 template <class Shortcut>
 std::optional<std::string> verbalize_token_items(const TokenItems& items, std::string_view separator,
                                                  std::size_t reserve_per_item, Shortcut&& shortcut,
-                                                 const VerbaliseCheck& verbalize_token)
+                                                 const VerbalizeCheck& verbalize_token)
 {
     std::string out;
     out.reserve(reserve_per_item * items.size());

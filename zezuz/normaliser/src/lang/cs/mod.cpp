@@ -2,7 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/cs/scan.h"
 #include "make_language.h"
 

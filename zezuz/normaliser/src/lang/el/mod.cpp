@@ -1,6 +1,6 @@
 #include "lang/el/mod.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "make_language.h"
 
 namespace tavro::normaliser::el {

@@ -16,7 +16,7 @@
 #include "lang/en/taggers/time.h"
 #include "lang/en/taggers/units.h"
 #include "lang/en/taggers/word.h"
-#include "lang/en/verbalise/verbalisers.h"
+#include "lang/en/verbalize/verbalizers.h"
 #include "make_language.h"
 #include "text/ascii_chars.h"
 

@@ -1,7 +1,7 @@
 #include "lang/fi/mod.h"
 
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/fi/tagger.h"
 #include "make_language.h"
 

@@ -6,7 +6,7 @@
 #include "lang/fr/number_words.h"
 #include "lang/fr/scores_ranges.h"
 #include "lang/fr/taggers/taggers.h"
-#include "lang/fr/verbalise/verbalisers.h"
+#include "lang/fr/verbalize/verbalizers.h"
 #include "make_language.h"
 #include "text/ascii_chars.h"
 

@@ -2,7 +2,7 @@
 
 #include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/he/dispatch.h"
 #include "make_language.h"
 

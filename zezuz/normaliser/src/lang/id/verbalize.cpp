@@ -2,7 +2,7 @@
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/id/electronic.h"
 #include "tag/fields.h"
 

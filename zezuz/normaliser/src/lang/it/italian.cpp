@@ -7,7 +7,7 @@
 #include "lang/it/number_words.h"
 #include "lang/it/scores_ranges.h"
 #include "lang/it/taggers/taggers.h"
-#include "lang/it/verbalise/verbalisers.h"
+#include "lang/it/verbalize/verbalizers.h"
 #include "make_language.h"
 
 namespace tavro::normaliser::it {

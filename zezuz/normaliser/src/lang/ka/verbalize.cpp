@@ -1,7 +1,7 @@
 #include "lang/ka/verbalize.h"
 
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/ka/electronic.h"
 
 #include <string_view>
@@ -15,7 +15,7 @@ constexpr std::string_view and_word = " და ";
 constexpr std::string_view seconds_word = " წამი";
 constexpr std::string_view of_year = " წლის ";
 
-using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
+using Verbalizer = std::optional<std::string> (*)(FieldCursor&);
 
 std::optional<std::string> cardinal(FieldCursor& cursor) { return signed_integer(cursor, minus_word); }
 
@@ -216,7 +216,7 @@ std::optional<std::string> electronic(FieldCursor& cursor)
     return out + ka_read_out_address(*domain);
 }
 
-constexpr TokenClass<Verbaliser> class_verbalisers[] = {
+constexpr TokenClass<Verbalizer> class_verbalizers[] = {
     {"cardinal", cardinal}, {"ordinal", ordinal_integer}, {"decimal", decimal}, {"fraction", fraction},
     {"measure", measure},   {"time", time},       {"date", date},       {"telephone", telephone},
     {"money", money},       {"electronic", electronic},
@@ -228,7 +228,7 @@ std::optional<std::string> ka_verbalize_token(const FieldList& fields)
 {
     if (auto plain = verbalize_plain_word(fields))
         return plain;
-    return verbalize_token_class(fields, class_verbalisers);
+    return verbalize_token_class(fields, class_verbalizers);
 }
 
 } // namespace tavro::normaliser::ka

@@ -2,7 +2,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/kn/tables.h"
 #include "tag/fields.h"
 
@@ -12,7 +12,7 @@
 namespace tavro::normaliser::kn {
 namespace {
 
-using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
+using Verbalizer = std::optional<std::string> (*)(FieldCursor&);
 
 constexpr std::string_view minus_word = "ಋಣ ";
 
@@ -259,7 +259,7 @@ std::optional<std::string> electronic(FieldCursor& cursor)
     return kn_verbalize_electronic(rest);
 }
 
-constexpr std::array<TokenClass<Verbaliser>, 11> class_verbalisers{{
+constexpr std::array<TokenClass<Verbalizer>, 11> class_verbalizers{{
     {"cardinal", cardinal},
     {"decimal", decimal},
     {"fraction", fraction},
@@ -281,7 +281,7 @@ std::optional<std::string> kn_verbalize_token(const FieldList& fields)
         return std::nullopt;
     if (auto word = verbalize_plain_word(fields))
         return word;
-    const auto text = verbalize_token_class(fields, class_verbalisers);
+    const auto text = verbalize_token_class(fields, class_verbalizers);
     return text ? std::optional<std::string>(nbsp_to_space(*text)) : std::nullopt;
 }
 

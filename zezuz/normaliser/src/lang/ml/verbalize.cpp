@@ -6,7 +6,7 @@
 #include "tag/fields.h"
 #include "text/utf8.h"
 #include "lang/common/spaces.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 
 #include <algorithm>
 #include <array>
@@ -360,8 +360,8 @@ Text verbalize_ordinal(const FieldList& fields)
     return std::string(*integer);
 }
 
-using ListVerbaliser = Text (*)(const FieldList&);
-constexpr std::array<TokenClass<ListVerbaliser>, 11> class_verbalisers{{{"cardinal", verbalize_cardinal},
+using ListVerbalizer = Text (*)(const FieldList&);
+constexpr std::array<TokenClass<ListVerbalizer>, 11> class_verbalizers{{{"cardinal", verbalize_cardinal},
                                                              {"decimal", verbalize_decimal},
                                                              {"fraction", verbalize_fraction},
                                                              {"date", verbalize_date},
@@ -385,7 +385,7 @@ std::optional<std::string> ml_verbalize_fields(const FieldList& fields)
         return std::nullopt;
     const TokenField& field = fields[0];
     if (field.kind == TokenField::Kind::nested) {
-        const Text spoken = verbalize_token_class(fields, class_verbalisers);
+        const Text spoken = verbalize_token_class(fields, class_verbalizers);
         return spoken ? std::optional(nbsp_to_space(*spoken)) : std::nullopt;
     }
     if (field.key == "name" && field.kind == TokenField::Kind::text && !field.value.empty() &&

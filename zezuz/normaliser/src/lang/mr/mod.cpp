@@ -7,7 +7,7 @@
 #include "lang/common/span_white.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"
-#include "lang/mr/verbalise.h"
+#include "lang/mr/verbalize.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"

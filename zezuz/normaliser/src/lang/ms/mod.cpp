@@ -3,7 +3,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
 #include "lang/ms/tables.h"
-#include "lang/ms/verbalise.h"
+#include "lang/ms/verbalize.h"
 #include "lang/ms/worker.h"
 #include "make_language.h"
 #include "tag/fields.h"

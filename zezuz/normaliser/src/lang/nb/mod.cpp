@@ -1,7 +1,7 @@
 #include "lang/nb/mod.h"
 
 #include "lang/common/token_items_sentence.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/nb/tagger.h"
 #include "make_language.h"
 #include "permute.h"

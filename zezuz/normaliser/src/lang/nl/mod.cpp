@@ -2,7 +2,7 @@
 
 #include "lang/common/letters.h"
 #include "lang/common/scores_ranges.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/nl/punctuation.h"
 #include "lang/nl/tagger.h"
 #include "make_language.h"

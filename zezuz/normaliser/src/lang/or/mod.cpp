@@ -1,6 +1,6 @@
 #include "lang/or/mod.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/or/datetime.h"
 #include "lang/or/graph_utils.h"
 #include "lang/or/lexical.h"

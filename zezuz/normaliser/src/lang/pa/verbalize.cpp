@@ -4,7 +4,7 @@
 #include "lang/common/spaces.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/token_items_sentence.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"

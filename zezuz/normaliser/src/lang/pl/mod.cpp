@@ -2,7 +2,7 @@
 
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/taggers/taggers.h"
 #include "make_language.h"

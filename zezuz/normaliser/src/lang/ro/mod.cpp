@@ -4,7 +4,7 @@
 #include "lang/common/letters.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/common/word_start.h"
 #include "lang/ro/analysis.h"
 #include "lang/ro/readers.h"

@@ -9,7 +9,7 @@
 #include "lang/ru/prefilter.h"
 #include "lang/ru/roman.h"
 #include "lang/ru/scores_ranges.h"
-#include "lang/ru/verbalise.h"
+#include "lang/ru/verbalize.h"
 #include "lang/ru/whitelist.h"
 #include "make_language.h"
 #include "text/utf8.h"

@@ -6,7 +6,7 @@
 #include "lang/common/numbers.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
 #include "make_language.h"

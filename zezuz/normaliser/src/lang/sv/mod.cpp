@@ -2,7 +2,7 @@
 
 #include "lang/common/span_matcher.h"
 #include "lang/sv/driver.h"
-#include "lang/sv/verbalise.h"
+#include "lang/sv/verbalize.h"
 #include "make_language.h"
 
 namespace tavro::normaliser::sv {

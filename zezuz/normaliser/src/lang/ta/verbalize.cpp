@@ -9,7 +9,7 @@
 #include "text/ascii_chars.h"
 #include "text/word_table.h"
 #include "lang/common/spaces.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 
 #include <algorithm>
 #include <array>
@@ -99,8 +99,8 @@ std::string clock_piece(std::string_view value, std::string_view one, std::strin
     return value == "ஒன்று" ? std::string(one) : std::string(value) + std::string(many);
 }
 
-using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-constexpr TokenClass<ListVerbaliser> token_classes[] = {
+using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbalizer> token_classes[] = {
     {"cardinal", ta_verbalize_cardinal},
     {"decimal", ta_verbalize_decimal},
     {"fraction", ta_verbalize_fraction},

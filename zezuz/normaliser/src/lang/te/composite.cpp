@@ -4,7 +4,7 @@
 
 #include "lang/te/telugu.h"
 #include "lang/common/code_points.h"
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 #include "tag/fields.h"
 #include "text/split.h"
 

@@ -4,7 +4,7 @@
 #include "lang/te/numeric.h"
 #include "lang/te/span_proposer.h"
 #include "lang/te/telugu.h"
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 #include "make_language.h"
 #include "text/utf8.h"
 

@@ -2,7 +2,7 @@
 
 #include "lang/common/span_matcher.h"
 #include "lang/common/token_items_sentence.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/th/measures.h"
 #include "lang/th/money.h"
 #include "lang/th/number_words.h"

@@ -4,7 +4,7 @@
 #include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/tr/classes.h"
 #include "lang/tr/number_words.h"
 #include "make_language.h"

@@ -7,7 +7,7 @@
 #include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/common/word_start.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/counted_nouns.h"

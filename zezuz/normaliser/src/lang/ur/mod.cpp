@@ -7,7 +7,7 @@
 #include "lang/ur/measure_tables.h"
 #include "lang/ur/telephone.h"
 #include "lang/ur/state.h"
-#include "lang/ur/verbalise.h"
+#include "lang/ur/verbalize.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"

@@ -5,7 +5,7 @@
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
 #include "lang/ur/text_match.h"
-#include "lang/ur/verbalise.h"
+#include "lang/ur/verbalize.h"
 #include "tag/token_text.h"
 
 #include <array>

@@ -183,7 +183,7 @@ TEST(BulgarianPunctuation, OffersOneMarkAtATimeButNoAmpersand)
     EXPECT_EQ(out[2].text, "name: \"«\"");
 }
 
-TEST(BulgarianVerbaliser, ReadsNamesAndDatesOnly)
+TEST(BulgarianVerbalizer, ReadsNamesAndDatesOnly)
 {
     const auto fields = [](std::string_view text) {
         const auto items = parse_token_text("tokens { " + std::string(text) + " }");

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/bn/mod.h"
-#include "lang/bn/verbalisers.h"
+#include "lang/bn/verbalizers.h"
 
 namespace tavro::normaliser::harness {
 namespace {

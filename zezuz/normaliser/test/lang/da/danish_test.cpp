@@ -43,7 +43,7 @@ std::vector<std::string> texts(const WeightedList& list)
 
 using Texts = std::vector<std::string>;
 
-TEST(DanishLanguage, IsTheDaRowWithProfileFiveOneTaggerAndThePlainWordVerbaliser)
+TEST(DanishLanguage, IsTheDaRowWithProfileFiveOneTaggerAndThePlainWordVerbalizer)
 {
     const Language& language = da_language();
     ASSERT_NO_FATAL_FAILURE(testing::expect_language_row(

@@ -6,7 +6,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/el/mod.h"
 #include "lang/el/number.h"
 

@@ -12,7 +12,7 @@
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
 #include "lang/el/time.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "make_language.h"
 #include "wrapper/normalise.h"
 

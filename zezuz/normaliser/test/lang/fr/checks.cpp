@@ -7,7 +7,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/fr/french.h"
-#include "lang/fr/verbalise/verbalisers.h"
+#include "lang/fr/verbalize/verbalizers.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::harness {

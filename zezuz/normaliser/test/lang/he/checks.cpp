@@ -6,7 +6,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/he/cardinal.h"
 #include "lang/he/dispatch.h"
 #include "lang/he/mod.h"

@@ -251,7 +251,7 @@ TEST(HungarianTimeMemo, ServesTheTimesOfTheTextBeingTagged)
     EXPECT_EQ(time_memo_text(6, 14), std::nullopt);
 }
 
-TEST(HungarianMoneyVerbaliser, RefusesARepeatedKey)
+TEST(HungarianMoneyVerbalizer, RefusesARepeatedKey)
 {
     const auto field = [](std::string key, std::string value) {
         return TokenField{std::move(key), TokenField::Kind::text, std::move(value), {}};

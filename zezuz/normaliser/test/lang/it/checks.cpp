@@ -6,7 +6,7 @@
 
 #include "lang/it/italian.h"
 #include "lang/it/tagger_group.h"
-#include "lang/it/verbalise/verbalisers.h"
+#include "lang/it/verbalize/verbalizers.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::harness {

@@ -306,7 +306,7 @@ TEST(JaWalk, ChoosesOnlyTokensThatSpeakWhole)
     }
 }
 
-TEST(JaVerbaliser, CutsBackWhatAFailedTokenWrote)
+TEST(JaVerbalizer, CutsBackWhatAFailedTokenWrote)
 {
     const auto items = parse_token_text("tokens { time { hours: \"三時\" seconds: \"五秒\" } }");
     ASSERT_TRUE(items);
@@ -315,7 +315,7 @@ TEST(JaVerbaliser, CutsBackWhatAFailedTokenWrote)
     EXPECT_EQ(out, "前");
 }
 
-TEST(JaVerbaliser, SpeaksASentenceOnlyWhenEveryItemSpeaks)
+TEST(JaVerbalizer, SpeaksASentenceOnlyWhenEveryItemSpeaks)
 {
     const auto good =
         parse_token_text("tokens { name: \"あ\" } tokens { fraction { numerator: \"一\" denominator: \"二\" } }");
@@ -329,7 +329,7 @@ TEST(JaVerbaliser, SpeaksASentenceOnlyWhenEveryItemSpeaks)
     EXPECT_FALSE(ja_verbalize_sentence(*not_tokens));
 }
 
-TEST(JaVerbaliser, SaysRootsAndRefusesASecondRoot)
+TEST(JaVerbalizer, SaysRootsAndRefusesASecondRoot)
 {
     std::string out;
     EXPECT_TRUE(ja_verbalize_root_number("√二", out));

@@ -6,7 +6,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/mr/mod.h"
-#include "lang/mr/verbalise.h"
+#include "lang/mr/verbalize.h"
 
 namespace tavro::normaliser::harness {
 namespace {

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/ms/mod.h"
-#include "lang/ms/verbalise.h"
+#include "lang/ms/verbalize.h"
 
 namespace tavro::normaliser::harness {
 namespace {

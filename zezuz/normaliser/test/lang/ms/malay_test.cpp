@@ -8,7 +8,7 @@
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
-#include "lang/ms/verbalise.h"
+#include "lang/ms/verbalize.h"
 #include "registry.h"
 #include "tag/token_text.h"
 #include "text/utf8.h"

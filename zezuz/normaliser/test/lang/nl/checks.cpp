@@ -5,7 +5,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/nl/mod.h"
 #include "text/utf8.h"
 

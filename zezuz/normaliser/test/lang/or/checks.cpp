@@ -5,7 +5,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/or/mod.h"
 
 namespace tavro::normaliser::harness {

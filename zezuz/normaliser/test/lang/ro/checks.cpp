@@ -5,7 +5,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/ro/graph_utils.h"
 #include "lang/ro/mod.h"
 

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/ru/mod.h"
-#include "lang/ru/verbalise.h"
+#include "lang/ru/verbalize.h"
 
 namespace tavro::normaliser::harness {
 namespace {

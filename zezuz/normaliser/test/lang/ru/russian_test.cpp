@@ -10,7 +10,7 @@
 #include "lang/ru/roman.h"
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"
-#include "lang/ru/verbalise.h"
+#include "lang/ru/verbalize.h"
 #include "registry.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -44,7 +44,7 @@ TEST(RussianLanguage, ASecondBorrowFailsOnlyItsSentence)
     EXPECT_EQ(normalize_sentence(ru_language(), "Он проехал 5 км."), "Он проехал пять километров.");
 }
 
-TEST(RussianVerbaliser, SpeaksOnlyItemsOfTokens)
+TEST(RussianVerbalizer, SpeaksOnlyItemsOfTokens)
 {
     const auto items = parse_token_text("tokens { name: \"Он\" } tokens { cardinal { integer: \"пять\" } }");
     ASSERT_TRUE(items);

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/sv/mod.h"
-#include "lang/sv/verbalise.h"
+#include "lang/sv/verbalize.h"
 
 namespace tavro::normaliser::harness {
 namespace {

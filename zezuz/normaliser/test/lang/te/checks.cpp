@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/te/mod.h"
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 
 namespace tavro::normaliser::harness {
 namespace {

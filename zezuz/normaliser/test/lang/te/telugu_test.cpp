@@ -7,7 +7,7 @@
 #include "lang/te/mod.h"
 #include "lang/te/serial.h"
 #include "lang/te/telugu.h"
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +182,7 @@ TEST(TeluguSerialExclusion, LeavesOtherClassesTheirForms)
         EXPECT_EQ(te_serial_excluded(text), excluded) << text;
 }
 
-TEST(TeluguVerbaliser, DropsTheLastVowelSignBeforeTheLocative)
+TEST(TeluguVerbalizer, DropsTheLastVowelSignBeforeTheLocative)
 {
     EXPECT_EQ(te_denominator_locative("ఐదు"), "ఐదింటిలో");
     EXPECT_EQ(te_denominator_locative("పది"), "పదింటిలో");
@@ -219,7 +219,7 @@ TEST(TeluguMoney, ReadsASignBeforeTheCurrencyButNoSignedRange)
 
 // The table files cannot show trailing spaces: a number part keeps all but
 // its last one, and a lone space stays.
-TEST(TeluguVerbaliser, DropsOneTrailingSpaceOfATelephoneNumber)
+TEST(TeluguVerbalizer, DropsOneTrailingSpaceOfATelephoneNumber)
 {
     const auto spoken = [](std::string_view number) {
         return te_verbalize_telephone({TokenField{"number_part", TokenField::Kind::text, std::string(number), {}}});

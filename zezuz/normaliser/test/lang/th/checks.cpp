@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/th/mod.h"
 
 namespace tavro::normaliser::harness {

@@ -3,7 +3,7 @@
 // for the near misses it must refuse. Whole spans, their classes and costs
 // are in the golden tables (readers.tsv, sentences.tsv).
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/th/mod.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
@@ -195,7 +195,7 @@ std::optional<std::string> sentence_of(std::string_view token_text)
     return th_language().verbalize_sentence(*items);
 }
 
-TEST(ThaiVerbaliser, JoinsItemsWithoutSeparator)
+TEST(ThaiVerbalizer, JoinsItemsWithoutSeparator)
 {
     EXPECT_EQ(sentence_of("tokens { name: \"หนึ่ง\" } tokens { name: \"ร้อย\" }"), "หนึ่งร้อย");
     EXPECT_EQ(sentence_of("tokens { name: \"ดร.\u00A0\" } tokens { name: \"ก\" }"), "ดร. ก");

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/ur/mod.h"
-#include "lang/ur/verbalise.h"
+#include "lang/ur/verbalize.h"
 
 namespace tavro::normaliser::harness {
 namespace {

@@ -153,7 +153,7 @@ TEST(VietnameseSentence, ItemsAreJoinedOrTheSentenceFails)
 }
 
 // The short cuts for the common shapes say what the token verbaliser says.
-TEST(VietnameseSentence, ShortCutsSpeakAsTheTokenVerbaliser)
+TEST(VietnameseSentence, ShortCutsSpeakAsTheTokenVerbalizer)
 {
     const std::string_view tokens[] = {
         "time { hours: \"mười\" minutes: \"không\" }",

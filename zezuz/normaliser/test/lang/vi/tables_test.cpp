@@ -89,14 +89,14 @@ TEST(VietnameseWordLists, LookAlikeKeysAreKeysOfTheirOwn)
     EXPECT_EQ(spoken(vi_country_code_words(), "84"), "tám tư");
 }
 
-TEST(VietnameseWordLists, VerbaliserInstancesAreCopiesOfTheirOwn)
+TEST(VietnameseWordLists, VerbalizerInstancesAreCopiesOfTheirOwn)
 {
-    EXPECT_EQ(vi_verbaliser_domain_endings(), vi_domain_endings());
-    EXPECT_NE(&vi_verbaliser_domain_endings(), &vi_domain_endings());
-    EXPECT_EQ(vi_verbaliser_per_unit_words(), vi_per_unit_words());
-    EXPECT_EQ(vi_verbaliser_short_si_prefixes(), vi_short_si_prefixes());
-    EXPECT_EQ(vi_verbaliser_short_units(), vi_short_units());
-    EXPECT_EQ(vi_verbaliser_time_suffix_words(), vi_time_suffix_words());
+    EXPECT_EQ(vi_verbalizer_domain_endings(), vi_domain_endings());
+    EXPECT_NE(&vi_verbalizer_domain_endings(), &vi_domain_endings());
+    EXPECT_EQ(vi_verbalizer_per_unit_words(), vi_per_unit_words());
+    EXPECT_EQ(vi_verbalizer_short_si_prefixes(), vi_short_si_prefixes());
+    EXPECT_EQ(vi_verbalizer_short_units(), vi_short_units());
+    EXPECT_EQ(vi_verbalizer_time_suffix_words(), vi_time_suffix_words());
 }
 
 TEST(VietnameseTableIndexes, DigitSlots)

@@ -3,7 +3,7 @@
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/tagger_group.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/vi/taggers/approx.h"
 #include "lang/vi/taggers/cardinal.h"
 #include "lang/vi/taggers/date.h"

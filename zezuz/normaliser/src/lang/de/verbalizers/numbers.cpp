@@ -1,5 +1,5 @@
 #include "built_once.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/de/tables.h"
 #include "lang/de/verbalizers/verbalizers.h"
 

@@ -1,5 +1,5 @@
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/de/verbalizers/verbalizers.h"
 
 #include <array>
@@ -8,7 +8,7 @@
 namespace tavro::normaliser::de {
 namespace {
 
-const std::array<TokenClass<DeVerbaliser>, 10> classes{{
+const std::array<TokenClass<DeVerbalizer>, 10> classes{{
     {"cardinal", de_verbalize_cardinal},
     {"ordinal", de_verbalize_ordinal},
     {"decimal", de_verbalize_decimal},
@@ -23,11 +23,11 @@ const std::array<TokenClass<DeVerbaliser>, 10> classes{{
 
 std::optional<DeSpoken> measure_number(FieldCursor& cursor, bool fraction_allowed)
 {
-    for (const auto& [key, verbaliser] : classes) {
+    for (const auto& [key, verbalizer] : classes) {
         if (key != "cardinal" && key != "decimal" && !(fraction_allowed && key == "fraction"))
             continue;
         if (const FieldList* number = next_nested_field(cursor, key))
-            return verbaliser(*number);
+            return verbalizer(*number);
     }
     return std::nullopt;
 }

@@ -18,7 +18,7 @@ struct DeSpoken {
     std::int64_t cost = 0;
 };
 
-using DeVerbaliser = std::optional<DeSpoken> (*)(const FieldList& children);
+using DeVerbalizer = std::optional<DeSpoken> (*)(const FieldList& children);
 
 std::optional<DeSpoken> de_verbalize_cardinal(const FieldList& children);
 std::optional<DeSpoken> de_verbalize_ordinal(const FieldList& children);

@@ -4,7 +4,7 @@
 #include "lang/en/taggers/date.h"
 #include "lang/en/taggers/time.h"
 #include "lang/en/tagging_state.h"
-#include "lang/en/verbalise/verbalisers.h"
+#include "lang/en/verbalize/verbalizers.h"
 #include "tag/fields.h"
 #include "tag/token_text.h"
 #include "text/ascii_chars.h"

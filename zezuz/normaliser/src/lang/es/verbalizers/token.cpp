@@ -27,9 +27,9 @@ std::optional<std::string> verbalize_decimal(const FieldList& fields)
     return es_decimal_words(*decimal);
 }
 
-using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
+using ClassVerbalizer = std::optional<std::string> (*)(const FieldList&);
 
-constexpr TokenClass<ClassVerbaliser> classes[] = {
+constexpr TokenClass<ClassVerbalizer> classes[] = {
     {"cardinal", verbalize_cardinal},
     {"decimal", verbalize_decimal},
     {"fraction", es_verbalize_fraction},

@@ -3,7 +3,7 @@
 // fields, so the verbalisers choose the order, add the joining words and
 // make number words feminine or full ("uno") where the noun asks.
 
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/es/number_forms.h"
 #include "tag/token_text.h"
 

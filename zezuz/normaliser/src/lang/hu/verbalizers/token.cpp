@@ -1,7 +1,7 @@
 #include "lang/hu/verbalizers/verbalizers.h"
 
 #include "lang/common/counted_noun.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/hu/agreement.h"
 #include "permute.h"
 #include "tag/fields.h"
@@ -44,8 +44,8 @@ std::optional<std::string> ordinal_integer(const FieldList& fields)
     return std::string(*value);
 }
 
-using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-constexpr TokenClass<ListVerbaliser> token_classes[] = {
+using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbalizer> token_classes[] = {
     {"cardinal", hu_verbalize_cardinal},
     {"ordinal", ordinal_integer},
     {"decimal", hu_verbalize_decimal},
@@ -84,7 +84,7 @@ namespace {
 
 std::optional<std::string> hu_verbalize_items(const TokenItems& items)
 {
-    const VerbaliseCheck token = [](const FieldList& fields) { return hu_verbalize_token(fields); };
+    const VerbalizeCheck token = [](const FieldList& fields) { return hu_verbalize_token(fields); };
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FieldList& item = items[i];

@@ -54,7 +54,7 @@ private:
     std::size_t next_ = 0;
 };
 
-using ClassVerbaliser = bool (*)(const FieldList&, std::string&);
+using ClassVerbalizer = bool (*)(const FieldList&, std::string&);
 
 bool verbalize_ordinal(const FieldList& fields, std::string& out)
 {
@@ -67,7 +67,7 @@ bool verbalize_ordinal(const FieldList& fields, std::string& out)
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 10> classes{{
+constexpr std::array<std::pair<std::string_view, ClassVerbalizer>, 10> classes{{
     {"electronic", ko_verbalize_electronic},
     {"fraction", ko_verbalize_fraction},
     {"measure", ko_verbalize_measure},
@@ -91,9 +91,9 @@ bool dispatch(const TokenField& field, std::string& out)
     }
     if (field.kind != TokenField::Kind::nested)
         return false;
-    for (const auto& [key, verbalise] : classes)
+    for (const auto& [key, verbalize] : classes)
         if (field.key == key)
-            return verbalise(field.children, out);
+            return verbalize(field.children, out);
     return false;
 }
 

@@ -1,5 +1,5 @@
 #include "built_once.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/pt/graph_utils.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/verbalizers/verbalizers.h"

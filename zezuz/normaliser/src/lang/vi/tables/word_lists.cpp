@@ -18,7 +18,7 @@ const ViRows& lists_parsed()
     return rows.get();
 }
 
-constexpr int lists_verbaliser_copy = 1;
+constexpr int lists_verbalizer_copy = 1;
 
 } // namespace
 
@@ -42,25 +42,25 @@ const ViRows& vi_time_suffix_words() { return lists_parsed<tables::time_suffix_w
 const ViRows& vi_whitelist_words() { return lists_parsed<tables::whitelist_words_tsv>(); }
 const ViRows& vi_country_code_words() { return lists_parsed<tables::country_code_words_tsv>(); }
 
-const ViRows& vi_verbaliser_domain_endings()
+const ViRows& vi_verbalizer_domain_endings()
 {
-    return lists_parsed<tables::domain_endings_tsv, lists_verbaliser_copy>();
+    return lists_parsed<tables::domain_endings_tsv, lists_verbalizer_copy>();
 }
-const ViRows& vi_verbaliser_per_unit_words()
+const ViRows& vi_verbalizer_per_unit_words()
 {
-    return lists_parsed<tables::per_unit_words_tsv, lists_verbaliser_copy>();
+    return lists_parsed<tables::per_unit_words_tsv, lists_verbalizer_copy>();
 }
-const ViRows& vi_verbaliser_short_si_prefixes()
+const ViRows& vi_verbalizer_short_si_prefixes()
 {
-    return lists_parsed<tables::short_si_prefixes_tsv, lists_verbaliser_copy>();
+    return lists_parsed<tables::short_si_prefixes_tsv, lists_verbalizer_copy>();
 }
-const ViRows& vi_verbaliser_short_units()
+const ViRows& vi_verbalizer_short_units()
 {
-    return lists_parsed<tables::short_units_tsv, lists_verbaliser_copy>();
+    return lists_parsed<tables::short_units_tsv, lists_verbalizer_copy>();
 }
-const ViRows& vi_verbaliser_time_suffix_words()
+const ViRows& vi_verbalizer_time_suffix_words()
 {
-    return lists_parsed<tables::time_suffix_words_tsv, lists_verbaliser_copy>();
+    return lists_parsed<tables::time_suffix_words_tsv, lists_verbalizer_copy>();
 }
 
 } // namespace tavro::normaliser::vi

@@ -41,10 +41,10 @@ const ViRows& vi_country_code_words();  // 1
 
 // The verbalisers read instances of their own of these five lists, parsed
 // apart from the taggers' and equal to them.
-const ViRows& vi_verbaliser_domain_endings();
-const ViRows& vi_verbaliser_per_unit_words();
-const ViRows& vi_verbaliser_short_si_prefixes();
-const ViRows& vi_verbaliser_short_units();
-const ViRows& vi_verbaliser_time_suffix_words();
+const ViRows& vi_verbalizer_domain_endings();
+const ViRows& vi_verbalizer_per_unit_words();
+const ViRows& vi_verbalizer_short_si_prefixes();
+const ViRows& vi_verbalizer_short_units();
+const ViRows& vi_verbalizer_time_suffix_words();
 
 } // namespace tavro::normaliser::vi

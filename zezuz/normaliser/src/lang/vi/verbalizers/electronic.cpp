@@ -102,7 +102,7 @@ std::string vi_spell_domain(std::string_view text)
     scratch.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size();) {
         bool matched = false;
-        for (const TsvRow& row : vi_verbaliser_domain_endings()) {
+        for (const TsvRow& row : vi_verbalizer_domain_endings()) {
             if (row.size() < 2 || row[0].empty() || !text.substr(i).starts_with(row[0]) ||
                 !ends_label(text.substr(i + row[0].size())))
                 continue;

@@ -17,13 +17,13 @@ bool counted_unit(std::string_view phrase)
     if (!phrase.starts_with(one))
         return false;
     phrase.remove_prefix(one.size());
-    if (vi_has_spoken_form(vi_verbaliser_short_units(), phrase))
+    if (vi_has_spoken_form(vi_verbalizer_short_units(), phrase))
         return true;
-    for (const TsvRow& prefix : vi_verbaliser_short_si_prefixes()) {
+    for (const TsvRow& prefix : vi_verbalizer_short_si_prefixes()) {
         if (prefix.size() < 2 || !phrase.starts_with(prefix[1]) || phrase.size() <= prefix[1].size() ||
             phrase[prefix[1].size()] != ' ')
             continue;
-        if (vi_has_spoken_form(vi_verbaliser_short_units(), phrase.substr(prefix[1].size() + 1)))
+        if (vi_has_spoken_form(vi_verbalizer_short_units(), phrase.substr(prefix[1].size() + 1)))
             return true;
     }
     return false;
@@ -31,7 +31,7 @@ bool counted_unit(std::string_view phrase)
 
 bool per_unit_phrase(std::string_view phrase)
 {
-    return vi_has_spoken_form(vi_verbaliser_per_unit_words(), phrase) || counted_unit(phrase);
+    return vi_has_spoken_form(vi_verbalizer_per_unit_words(), phrase) || counted_unit(phrase);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ std::optional<std::string> vi_verbalize_time(const FieldList& children)
     } else {
         return std::nullopt;
     }
-    if (zone != nullptr && !vi_has_spoken_form(vi_verbaliser_time_suffix_words(), *zone))
+    if (zone != nullptr && !vi_has_spoken_form(vi_verbalizer_time_suffix_words(), *zone))
         return std::nullopt;
     std::string out;
     if (hours != nullptr) {

@@ -4,7 +4,7 @@
 
 #include "lang/vi/verbalizers/shape.h"
 #include "lang/common/holds_span_white.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 
 #include "permute.h"
@@ -13,7 +13,7 @@
 namespace tavro::normaliser::vi {
 namespace {
 
-using Verbaliser = std::optional<std::string> (*)(const FieldList&);
+using Verbalizer = std::optional<std::string> (*)(const FieldList&);
 
 std::optional<std::string> verbalize_ordinal(const FieldList& children)
 {
@@ -22,7 +22,7 @@ std::optional<std::string> verbalize_ordinal(const FieldList& children)
     return "thứ " + children[0].value;
 }
 
-constexpr TokenClass<Verbaliser> class_verbalisers[] = {
+constexpr TokenClass<Verbalizer> class_verbalizers[] = {
     {"cardinal", vi_verbalize_cardinal},     {"decimal", vi_verbalize_decimal},
     {"fraction", vi_verbalize_fraction},     {"measure", vi_verbalize_measure},
     {"ordinal", verbalize_ordinal},          {"roman", vi_verbalize_roman},
@@ -67,7 +67,7 @@ std::optional<std::string> vi_verbalize_fields(const FieldList& fields)
         return std::nullopt;
     const TokenField& field = fields[0];
     if (field.kind == TokenField::Kind::nested) {
-        std::optional<std::string> text = verbalize_token_class(fields, class_verbalisers);
+        std::optional<std::string> text = verbalize_token_class(fields, class_verbalizers);
         if (text && text->find("\xC2\xA0") != std::string::npos)
             return nbsp_to_space(*text);
         return text;

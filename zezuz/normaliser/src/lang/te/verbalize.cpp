@@ -2,19 +2,19 @@
 // commonest single-field tokens (plain words, bare cardinals, hour-minute
 // times, simple measures, whole-number money) straight from their fields.
 
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 
 #include "lang/common/token_items_sentence.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "permute.h"
 #include "tag/fields.h"
 
 namespace tavro::normaliser::te {
 namespace {
 
-using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
+using ClassVerbalizer = std::optional<std::string> (*)(const FieldList&);
 
-constexpr TokenClass<ClassVerbaliser> classes[] = {
+constexpr TokenClass<ClassVerbalizer> classes[] = {
     {"cardinal", te_verbalize_cardinal},     {"decimal", te_verbalize_decimal}, {"fraction", te_verbalize_fraction},
     {"ordinal", integer_field},              {"measure", te_verbalize_measure}, {"money", te_verbalize_money},
     {"date", te_verbalize_date},             {"time", te_verbalize_time},       {"telephone", te_verbalize_telephone},

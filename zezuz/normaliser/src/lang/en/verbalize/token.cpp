@@ -1,9 +1,9 @@
 // The class dispatch and the number, measure and money classes.
 
-#include "lang/en/verbalise/verbalisers.h"
+#include "lang/en/verbalize/verbalizers.h"
 
 #include "built_once.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/en/word_tables.h"
 #include "text/replace.h"
 #include "text/word_table.h"
@@ -170,8 +170,8 @@ std::optional<std::string> en_verbalize_token(const FieldList& fields)
         replace_all(out, nbsp, " ");
         return out;
     }
-    using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-    static constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+    static constexpr TokenClass<ListVerbalizer> token_classes[] = {
         {"cardinal", cardinal_text},
         {"decimal", en_verbalize_decimal},
         {"fraction", en_verbalize_fraction},

@@ -1,4 +1,4 @@
-// tn_normalise CODE [TEXT...]: prints each text (or each line of standard
+// tn_normalize CODE [TEXT...]: prints each text (or each line of standard
 // input) as the normaliser gives it back for the language code.
 
 #include "tavro_normaliser/tn.h"
@@ -21,7 +21,7 @@ void print_normalised(NormalizerHandle* handle, const std::string& code, const s
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: tn_normalise CODE [TEXT...]\n";
+        std::cerr << "usage: tn_normalize CODE [TEXT...]\n";
         return 2;
     }
     const std::string code = argv[1];

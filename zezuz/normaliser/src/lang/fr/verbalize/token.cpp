@@ -1,7 +1,7 @@
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
-#include "lang/fr/verbalise/fields.h"
-#include "lang/fr/verbalise/verbalisers.h"
+#include "lang/common/verbalizers.h"
+#include "lang/fr/verbalize/fields.h"
+#include "lang/fr/verbalize/verbalizers.h"
 
 namespace tavro::normaliser::fr {
 namespace {
@@ -104,8 +104,8 @@ std::optional<std::string> fr_verbalize_date(const FieldList& fields)
 
 namespace {
 
-using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-constexpr TokenClass<ListVerbaliser> token_classes[] = {
+using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbalizer> token_classes[] = {
     {"cardinal", verbalize_cardinal}, {"decimal", verbalize_decimal},   {"date", fr_verbalize_date},
     {"ordinal", fr_verbalize_ordinal}, {"fraction", fr_verbalize_fraction},
 };

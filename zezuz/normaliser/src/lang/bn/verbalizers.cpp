@@ -1,10 +1,10 @@
-#include "lang/bn/verbalisers.h"
+#include "lang/bn/verbalizers.h"
 
 #include "lang/bn/electronic.h"
 #include "lang/bn/roman.h"
 #include "lang/bn/tables.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "tag/fields.h"
 
 #include <algorithm>
@@ -321,8 +321,8 @@ std::optional<std::string> bn_verbalize_token(const FieldList& fields)
     const TokenField& field = fields.front();
     if (field.key == field_key::name)
         return verbalize_plain_word(fields);
-    using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-    static constexpr TokenClass<ListVerbaliser> token_classes[] = {
+    using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+    static constexpr TokenClass<ListVerbalizer> token_classes[] = {
         {"cardinal", bn_verbalize_cardinal},
         {"decimal", bn_verbalize_decimal},
         {"fraction", bn_verbalize_fraction},

@@ -5,7 +5,7 @@
 #include "lang/common/code_points.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 #include "text/ascii_chars.h"
 
 #include <array>

@@ -32,20 +32,20 @@ std::optional<std::string> ordinal_integer(FieldCursor& cursor);
 // A class of token, by the key of its one nested field, and the verbaliser
 // of that field's children: a function of the list, or of a cursor at its
 // start.
-template <class Verbalise>
+template <class Verbalize>
 struct TokenClass {
     std::string_view key;
-    Verbalise verbalise;
+    Verbalize verbalize;
 };
 
-template <class Verbalise>
-auto verbalize_class_fields(Verbalise verbalise, const FieldList& children)
+template <class Verbalize>
+auto verbalize_class_fields(Verbalize verbalize, const FieldList& children)
 {
-    if constexpr (std::is_invocable_v<Verbalise, const FieldList&>) {
-        return verbalise(children);
+    if constexpr (std::is_invocable_v<Verbalize, const FieldList&>) {
+        return verbalize(children);
     } else {
         FieldCursor cursor{&children};
-        return verbalise(cursor);
+        return verbalize(cursor);
     }
 }
 
@@ -53,13 +53,13 @@ auto verbalize_class_fields(Verbalise verbalise, const FieldList& children)
 // in the table; none for any other token, or a class the table lacks.
 template <class Classes>
 auto verbalize_token_class(const FieldList& fields, const Classes& classes)
-    -> decltype(verbalize_class_fields(std::begin(classes)->verbalise, fields))
+    -> decltype(verbalize_class_fields(std::begin(classes)->verbalize, fields))
 {
     if (fields.size() != 1 || fields[0].kind != TokenField::Kind::nested)
         return std::nullopt;
     for (const auto& entry : classes)
         if (entry.key == fields[0].key)
-            return verbalize_class_fields(entry.verbalise, fields[0].children);
+            return verbalize_class_fields(entry.verbalize, fields[0].children);
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 
 #include "lang/common/spaces.h"
 #include "lang/common/span_matcher.h"

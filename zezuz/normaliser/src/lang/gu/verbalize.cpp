@@ -2,7 +2,7 @@
 // the fields; these choose, order and join them with the connecting words.
 
 #include "lang/common/spaces.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/gu/gujarati.h"
 #include "tag/fields.h"
 
@@ -281,8 +281,8 @@ std::optional<std::string> gu_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return nbsp_to_space(field.value);
     }
-    using Verbaliser = Text (*)(const FieldList&);
-    static const std::array<TokenClass<Verbaliser>, 11> verbalisers{{
+    using Verbalizer = Text (*)(const FieldList&);
+    static const std::array<TokenClass<Verbalizer>, 11> verbalizers{{
         {"date", date},
         {"time", time},
         {"money", money},
@@ -295,7 +295,7 @@ std::optional<std::string> gu_verbalize_token(const FieldList& fields)
         {"telephone", telephone},
         {"electronic", gu_verbalize_electronic},
     }};
-    return verbalize_token_class(fields, verbalisers);
+    return verbalize_token_class(fields, verbalizers);
 }
 
 } // namespace tavro::normaliser::gu

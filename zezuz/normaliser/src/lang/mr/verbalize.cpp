@@ -1,9 +1,9 @@
-#include "lang/mr/verbalise.h"
+#include "lang/mr/verbalize.h"
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/one_space.h"
 #include "lang/common/repeated_word.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/mr/readers.h"
 #include "tag/fields.h"
 
@@ -12,7 +12,7 @@
 namespace tavro::normaliser::mr {
 namespace {
 
-using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
+using ClassVerbalizer = std::optional<std::string> (*)(const FieldList&);
 
 std::optional<std::string_view> text_field(FieldCursor& cursor, std::string_view key)
 {
@@ -314,7 +314,7 @@ std::optional<std::string> verbalize_ordinal(const FieldList& fields)
     return std::string(*integer);
 }
 
-constexpr std::array<TokenClass<ClassVerbaliser>, 11> classes{{
+constexpr std::array<TokenClass<ClassVerbalizer>, 11> classes{{
     {"date", verbalize_date},
     {"time", verbalize_time},
     {"money", verbalize_money},

@@ -1,4 +1,4 @@
-#include "lang/it/verbalise/verbalisers.h"
+#include "lang/it/verbalize/verbalizers.h"
 
 #include "lang/it/address_words.h"
 

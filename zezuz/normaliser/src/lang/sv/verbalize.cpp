@@ -1,9 +1,9 @@
-#include "lang/sv/verbalise.h"
+#include "lang/sv/verbalize.h"
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/empty_field.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/sv/address_speech.h"
 #include "lang/sv/number_words.h"
 #include "permute.h"
@@ -82,8 +82,8 @@ bool has_preserve_order(const FieldList& fields)
     return false;
 }
 
-using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-constexpr std::array<TokenClass<ListVerbaliser>, 9> class_verbalisers{{
+using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+constexpr std::array<TokenClass<ListVerbalizer>, 9> class_verbalizers{{
     {"cardinal", sv_verbalize_cardinal},
     {"decimal", sv_verbalize_decimal},
     {"fraction", sv_verbalize_fraction},
@@ -411,7 +411,7 @@ std::optional<std::string> sv_verbalize_token(const FieldList& fields)
             return std::nullopt;
         return nbsp_to_space(*value);
     }
-    const auto spoken = verbalize_token_class(fields, class_verbalisers);
+    const auto spoken = verbalize_token_class(fields, class_verbalizers);
     if (!spoken)
         return std::nullopt;
     return nbsp_to_space(*spoken);

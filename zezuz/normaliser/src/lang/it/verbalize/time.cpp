@@ -1,5 +1,5 @@
 #include "lang/it/number_words.h"
-#include "lang/it/verbalise/verbalisers.h"
+#include "lang/it/verbalize/verbalizers.h"
 
 namespace tavro::normaliser::it {
 namespace {

@@ -2,10 +2,10 @@
 // and money.
 
 #include "lang/common/last_code_point.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/te/money.h"
 #include "lang/te/telugu.h"
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 
 namespace tavro::normaliser::te {
 namespace {

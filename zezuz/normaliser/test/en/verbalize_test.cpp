@@ -1,6 +1,6 @@
 #include "lang/en/english.h"
 #include "lang/en/postprocess.h"
-#include "lang/en/verbalise/verbalisers.h"
+#include "lang/en/verbalize/verbalizers.h"
 #include "tag/token_text.h"
 
 #include "../support/token_fields.h"
@@ -15,7 +15,7 @@ namespace {
 using testing::nested_field;
 using testing::text_field;
 
-TEST(TokenVerbaliser, EmptyValuesWhereTheFieldsAllowThem)
+TEST(TokenVerbalizer, EmptyValuesWhereTheFieldsAllowThem)
 {
     EXPECT_EQ(en_verbalize_token({text_field("name", "")}), "");
     EXPECT_EQ(en_verbalize_token({nested_field("cardinal", {text_field("integer", "")})}), "");
@@ -29,7 +29,7 @@ TEST(TokenVerbaliser, EmptyValuesWhereTheFieldsAllowThem)
               std::nullopt);
 }
 
-TEST(TokenVerbaliser, SplitsAnEmbeddedQuantityOnlyOutOfAFractionalPart)
+TEST(TokenVerbalizer, SplitsAnEmbeddedQuantityOnlyOutOfAFractionalPart)
 {
     const FieldList decimal{nested_field(
         "decimal", {text_field("integer_part", "two"), text_field("fractional_part", "five\"quantity: \"million")})};

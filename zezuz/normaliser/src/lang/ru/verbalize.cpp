@@ -1,4 +1,4 @@
-#include "lang/ru/verbalise.h"
+#include "lang/ru/verbalize.h"
 
 #include "lang/common/counted_noun.h"
 #include "lang/common/direct_first_sentence.h"

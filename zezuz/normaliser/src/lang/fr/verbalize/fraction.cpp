@@ -1,5 +1,5 @@
-#include "lang/fr/verbalise/fields.h"
-#include "lang/fr/verbalise/verbalisers.h"
+#include "lang/fr/verbalize/fields.h"
+#include "lang/fr/verbalize/verbalizers.h"
 #include "lang/fr/word_tables.h"
 
 namespace tavro::normaliser::fr {

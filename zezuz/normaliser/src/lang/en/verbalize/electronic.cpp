@@ -1,7 +1,7 @@
 // E-mail and web addresses: digits and symbols as words, the known address
 // words kept as written, and the dot that best starts a known domain ending.
 
-#include "lang/en/verbalise/verbalisers.h"
+#include "lang/en/verbalize/verbalizers.h"
 
 #include "lang/common/spaces.h"
 #include "lang/en/word_tables.h"

@@ -1,7 +1,7 @@
 // Dates, times and telephone numbers: the taggers wrote their words already;
 // these arrange them with the few English joining words.
 
-#include "lang/en/verbalise/verbalisers.h"
+#include "lang/en/verbalize/verbalizers.h"
 
 #include "lang/en/word_tables.h"
 #include "text/replace.h"

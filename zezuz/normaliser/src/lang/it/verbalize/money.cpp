@@ -1,6 +1,6 @@
 #include "lang/it/currency.h"
 #include "lang/it/number_words.h"
-#include "lang/it/verbalise/verbalisers.h"
+#include "lang/it/verbalize/verbalizers.h"
 
 namespace tavro::normaliser::it {
 namespace {

@@ -1,6 +1,6 @@
 #include "lang/common/repeated_word.h"
 #include "lang/common/span_matcher.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/hi/hindi.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
@@ -251,8 +251,8 @@ std::optional<std::string> verbalize_ordinal(const FieldList& fields)
     return std::nullopt;
 }
 
-using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-constexpr TokenClass<ListVerbaliser> token_classes[] = {
+using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbalizer> token_classes[] = {
     {"cardinal", verbalize_cardinal},   {"decimal", verbalize_decimal},
     {"time", verbalize_time},           {"measure", verbalize_measure},
     {"money", verbalize_money},         {"date", verbalize_date},

@@ -1,7 +1,7 @@
-#include "lang/ur/verbalise.h"
+#include "lang/ur/verbalize.h"
 
 #include "lang/common/direct_first_sentence.h"
-#include "lang/common/verbalisers.h"
+#include "lang/common/verbalizers.h"
 #include "lang/ur/money.h"
 #include "lang/ur/electronic_words.h"
 #include "lang/ur/roman.h"
@@ -293,8 +293,8 @@ std::optional<std::string> direct_reading(const TokenField& field)
     return std::nullopt;
 }
 
-using ListVerbaliser = std::optional<std::string> (*)(const FieldList&);
-constexpr TokenClass<ListVerbaliser> token_classes[] = {
+using ListVerbalizer = std::optional<std::string> (*)(const FieldList&);
+constexpr TokenClass<ListVerbalizer> token_classes[] = {
     {"cardinal", verbalize_cardinal},
     {"money", verbalize_money},
     {"roman", ur_verbalize_roman},

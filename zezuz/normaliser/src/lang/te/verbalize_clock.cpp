@@ -1,6 +1,6 @@
 // Verbalisers of dates, clock times and telephone numbers.
 
-#include "lang/te/verbalise.h"
+#include "lang/te/verbalize.h"
 
 namespace tavro::normaliser::te {
 namespace {

@@ -1,4 +1,4 @@
-#include "lang/ms/verbalise.h"
+#include "lang/ms/verbalize.h"
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
