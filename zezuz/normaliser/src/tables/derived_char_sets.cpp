@@ -2,7 +2,7 @@
 
 #include "built_once.h"
 #include "lang/ar/tables.h"
-#include "lang/hi/mod.h"
+#include "lang/hi/hi_language.h"
 #include "lang/ur/lists.h"
 #include "text/utf8.h"
 

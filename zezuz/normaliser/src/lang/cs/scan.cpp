@@ -5,7 +5,7 @@
 #include "lang/cs/alternatives.h"
 #include "lang/cs/datetime.h"
 #include "lang/cs/measure.h"
-#include "lang/cs/mod.h"
+#include "lang/cs/cs_language.h"
 #include "lang/cs/money.h"
 #include "lang/cs/ordinals.h"
 #include "lang/cs/percent.h"

@@ -6,7 +6,7 @@
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/measure.h"
 #include "lang/cs/money.h"
-#include "lang/cs/mod.h"
+#include "lang/cs/cs_language.h"
 #include "per_thread.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"

@@ -2,7 +2,7 @@
 // The German language object: the one tagger set of twelve taggers, the
 // span matcher, and the German verbalisers.
 
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 #include "language.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 #include "lang/common/code_points.h"
 #include "lang/hi/embedded_tables.h"
 #include "lang/hi/hindi.h"
-#include "lang/hi/mod.h"
+#include "lang/hi/hi_language.h"
 #include "text/utf8.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "lang/common/holds_span_white.h"
 #include "lang/common/one_space.h"
 #include "lang/common/span_white.h"
-#include "lang/ml/mod.h"
+#include "lang/ml/ml_language.h"
 
 #include "lang/common/reading_sink.h"
 #include "lang/ml/collect.h"

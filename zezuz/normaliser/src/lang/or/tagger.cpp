@@ -9,7 +9,7 @@
 #include "lang/or/graph_utils.h"
 #include "lang/or/lexical.h"
 #include "lang/or/measure_money.h"
-#include "lang/or/mod.h"
+#include "lang/or/or_language.h"
 #include "lang/or/number_kinds.h"
 #include "lang/or/walk_bounds.h"
 #include "tag/fields.h"

@@ -2,7 +2,7 @@
 // chunk up to a later punctuation boundary as a plain word, at a weight so
 // high that chunks are chosen only where nothing else covers the text.
 
-#include "lang/ta/mod.h"
+#include "lang/ta/ta_language.h"
 
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"

@@ -3,7 +3,7 @@
 // reading can follow, and runs the span rules at every end before a
 // boundary.
 
-#include "lang/ta/mod.h"
+#include "lang/ta/ta_language.h"
 
 #include "built_once.h"
 #include "lang/common/code_points.h"

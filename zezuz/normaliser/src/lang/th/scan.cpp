@@ -8,7 +8,7 @@
 #include "lang/common/span_white.h"
 #include "lang/th/chars.h"
 #include "lang/th/dates.h"
-#include "lang/th/mod.h"
+#include "lang/th/th_language.h"
 #include "lang/th/electronic.h"
 #include "lang/th/measures.h"
 #include "lang/th/money.h"

@@ -8,7 +8,7 @@
 #include "lang/common/one_space.h"
 #include "lang/common/span_white.h"
 #include "lang/tr/classes.h"
-#include "lang/tr/mod.h"
+#include "lang/tr/tr_language.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 #include "text/ascii_chars.h"

@@ -2,7 +2,7 @@
 // The readings that start at one position, each labelled with its kind, and
 // the token of a chosen one, written by the reader of its kind.
 
-#include "lang/ur/mod.h"
+#include "lang/ur/ur_language.h"
 
 namespace tavro::normaliser::ur {
 

@@ -8,7 +8,7 @@
 #include "lang/ar/electronic.h"
 #include "lang/ar/embedded_tables.h"
 #include "lang/ar/measure.h"
-#include "lang/ar/mod.h"
+#include "lang/ar/ar_language.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/range.h"
 #include "lang/ar/serial.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ar/mod.h"
+#include "lang/ar/ar_language.h"
 #include "lang/ar/number_words.h"
 
 namespace tavro::normaliser::harness {

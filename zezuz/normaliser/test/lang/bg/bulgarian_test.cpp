@@ -7,7 +7,7 @@
 #include "lang/bg/electronic.h"
 #include "lang/bg/lexical.h"
 #include "lang/bg/measure.h"
-#include "lang/bg/mod.h"
+#include "lang/bg/bg_language.h"
 #include "lang/bg/money.h"
 #include "lang/bg/ordinal.h"
 #include "registry.h"

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/bg/graph_utils.h"
-#include "lang/bg/mod.h"
+#include "lang/bg/bg_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

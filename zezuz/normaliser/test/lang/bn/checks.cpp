@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/bn/mod.h"
+#include "lang/bn/bn_language.h"
 #include "lang/bn/verbalizers.h"
 
 namespace tavro::normaliser::harness {

@@ -6,7 +6,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/cs/mod.h"
+#include "lang/cs/cs_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

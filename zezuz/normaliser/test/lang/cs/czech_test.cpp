@@ -7,7 +7,7 @@
 #include "lang/cs/datetime.h"
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/measure.h"
-#include "lang/cs/mod.h"
+#include "lang/cs/cs_language.h"
 #include "lang/cs/money.h"
 #include "lang/cs/numbers.h"
 #include "lang/cs/ordinals.h"

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/span_matcher.h"
-#include "lang/da/mod.h"
+#include "lang/da/da_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

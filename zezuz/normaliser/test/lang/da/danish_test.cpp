@@ -7,7 +7,7 @@
 #include "lang/da/datetime.h"
 #include "lang/da/graph_utils.h"
 #include "lang/da/lexical.h"
-#include "lang/da/mod.h"
+#include "lang/da/da_language.h"
 #include "lang/da/numeric.h"
 #include "lang/da/quantities.h"
 #include "lang/da/tables.h"

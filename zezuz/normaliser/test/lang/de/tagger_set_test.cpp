@@ -4,7 +4,7 @@
 // flags, and the sizes of the word tables.
 
 #include "lang/de/german.h"
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 #include "lang/de/tables.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/el/mod.h"
+#include "lang/el/el_language.h"
 #include "lang/el/number.h"
 
 namespace tavro::normaliser::harness {

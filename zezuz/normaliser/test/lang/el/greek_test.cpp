@@ -7,7 +7,7 @@
 #include "lang/el/lexicon.h"
 #include "lang/el/measure.h"
 #include "lang/el/money.h"
-#include "lang/el/mod.h"
+#include "lang/el/el_language.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"

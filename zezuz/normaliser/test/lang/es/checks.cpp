@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/es/mod.h"
+#include "lang/es/es_language.h"
 #include "lang/es/verbalizers/verbalizers.h"
 #include "text/utf8.h"
 

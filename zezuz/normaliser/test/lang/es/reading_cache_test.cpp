@@ -4,7 +4,7 @@
 // position, found once for the decimal, measure and money readers. The
 // golden tables see only the words; these checks see where they came from.
 
-#include "lang/es/mod.h"
+#include "lang/es/es_language.h"
 #include "lang/es/reading_cache.h"
 #include "lang/es/taggers/decimal.h"
 #include "text/utf8.h"

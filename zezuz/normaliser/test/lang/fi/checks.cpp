@@ -6,7 +6,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/fi/mod.h"
+#include "lang/fi/fi_language.h"
 #include "lang/fi/span_reader.h"
 #include "lang/fi/tagger.h"
 

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/gu/gujarati.h"
-#include "lang/gu/mod.h"
+#include "lang/gu/gu_language.h"
 
 #include <algorithm>
 

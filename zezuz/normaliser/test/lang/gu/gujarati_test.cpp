@@ -7,7 +7,7 @@
 #include "harness/table_file.h"
 #include "lang/gu/embedded_tables.h"
 #include "lang/gu/gujarati.h"
-#include "lang/gu/mod.h"
+#include "lang/gu/gu_language.h"
 #include "registry.h"
 #include "text/utf8.h"
 

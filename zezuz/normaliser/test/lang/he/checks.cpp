@@ -9,7 +9,7 @@
 #include "lang/common/verbalizers.h"
 #include "lang/he/cardinal.h"
 #include "lang/he/dispatch.h"
-#include "lang/he/mod.h"
+#include "lang/he/he_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

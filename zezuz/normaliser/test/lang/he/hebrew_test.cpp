@@ -6,7 +6,7 @@
 #include "lang/common/span_matcher.h"
 #include "lang/he/cardinal.h"
 #include "lang/he/dispatch.h"
-#include "lang/he/mod.h"
+#include "lang/he/he_language.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "registry.h"

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/hi/hindi.h"
-#include "lang/hi/mod.h"
+#include "lang/hi/hi_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

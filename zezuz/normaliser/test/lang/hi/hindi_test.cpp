@@ -6,7 +6,7 @@
 #include "harness/table_file.h"
 #include "lang/hi/embedded_tables.h"
 #include "lang/hi/hindi.h"
-#include "lang/hi/mod.h"
+#include "lang/hi/hi_language.h"
 #include "registry.h"
 #include "tables/derived_char_sets.h"
 #include "text/utf8.h"

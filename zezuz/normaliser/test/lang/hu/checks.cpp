@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/hu/mod.h"
+#include "lang/hu/hu_language.h"
 #include "lang/hu/verbalizers/verbalizers.h"
 
 namespace tavro::normaliser::harness {

@@ -3,7 +3,7 @@
 // the reader mask, and the clock times written from the thread's memo.
 
 #include "lang/hu/graph_utils.h"
-#include "lang/hu/mod.h"
+#include "lang/hu/hu_language.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/spelled_numbers.h"
 #include "lang/hu/tables.h"

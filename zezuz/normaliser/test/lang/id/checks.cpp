@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/id/mod.h"
+#include "lang/id/id_language.h"
 #include "lang/id/number.h"
 #include "lang/id/verbalize.h"
 

@@ -3,7 +3,7 @@
 // times, runs of marks), the language with its limits reads every text as
 // the same language with limits no text here reaches.
 
-#include "lang/id/mod.h"
+#include "lang/id/id_language.h"
 #include "wrapper/normalise.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ja/mod.h"
-#include "lang/ja/taggers/mod.h"
-#include "lang/ja/verbalizers/mod.h"
+#include "lang/ja/ja_language.h"
+#include "lang/ja/taggers/sentence_tagger.h"
+#include "lang/ja/verbalizers/verbalizers.h"
 
 namespace tavro::normaliser::harness {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ka/mod.h"
+#include "lang/ka/ka_language.h"
 #include "lang/ka/verbalize.h"
 
 namespace tavro::normaliser::harness {

@@ -8,7 +8,7 @@
 #include "lang/ka/datetime.h"
 #include "lang/ka/electronic.h"
 #include "lang/ka/graph_utils.h"
-#include "lang/ka/mod.h"
+#include "lang/ka/ka_language.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
 #include "tables/roman_numeral_tables.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/kn/mod.h"
+#include "lang/kn/kn_language.h"
 #include "lang/kn/verbalize.h"
 
 namespace tavro::normaliser::harness {

@@ -7,7 +7,7 @@
 #include "lang/kn/amount.h"
 #include "lang/kn/datetime.h"
 #include "lang/kn/graph_utils.h"
-#include "lang/kn/mod.h"
+#include "lang/kn/kn_language.h"
 #include "lang/kn/numeric.h"
 #include "lang/kn/other.h"
 #include "lang/kn/tables.h"

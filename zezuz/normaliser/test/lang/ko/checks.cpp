@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ko/mod.h"
+#include "lang/ko/ko_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

@@ -3,7 +3,7 @@
 // weights and ranks are in the golden tables (readers.tsv, sentences.tsv).
 
 #include "lang/ko/graph_utils.h"
-#include "lang/ko/mod.h"
+#include "lang/ko/ko_language.h"
 #include "lang/ko/number.h"
 #include "text/utf8.h"
 #include "wrapper/normalise.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ml/mod.h"
+#include "lang/ml/ml_language.h"
 #include "lang/ml/verbalize.h"
 
 namespace tavro::normaliser::harness {

@@ -8,7 +8,7 @@
 #include "lang/ml/composite.h"
 #include "lang/ml/datetime.h"
 #include "lang/ml/lexical.h"
-#include "lang/ml/mod.h"
+#include "lang/ml/ml_language.h"
 #include "lang/ml/number.h"
 #include "lang/ml/numeric.h"
 #include "lang/ml/tables.h"

@@ -5,7 +5,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/mr/mod.h"
+#include "lang/mr/mr_language.h"
 #include "lang/mr/verbalize.h"
 
 namespace tavro::normaliser::harness {

@@ -7,7 +7,7 @@
 #include "lang/common/code_points.h"
 #include "lang/common/reading_sink.h"
 #include "lang/mr/embedded_tables.h"
-#include "lang/mr/mod.h"
+#include "lang/mr/mr_language.h"
 #include "lang/mr/numbers.h"
 #include "lang/mr/readers.h"
 #include "lang/mr/tables.h"

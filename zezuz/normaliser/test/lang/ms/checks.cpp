@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ms/mod.h"
+#include "lang/ms/ms_language.h"
 #include "lang/ms/verbalize.h"
 
 namespace tavro::normaliser::harness {

@@ -4,7 +4,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
-#include "lang/ms/mod.h"
+#include "lang/ms/ms_language.h"
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"

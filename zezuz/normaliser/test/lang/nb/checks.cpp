@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/nb/mod.h"
+#include "lang/nb/nb_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

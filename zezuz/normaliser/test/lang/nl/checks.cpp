@@ -6,7 +6,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/nl/mod.h"
+#include "lang/nl/nl_language.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::harness {

@@ -6,7 +6,7 @@
 #include "lang/nl/cardinal.h"
 #include "lang/nl/electronic.h"
 #include "lang/nl/fields.h"
-#include "lang/nl/mod.h"
+#include "lang/nl/nl_language.h"
 #include "lang/nl/punctuation.h"
 #include "lang/nl/serial.h"
 #include "lang/nl/tagger.h"

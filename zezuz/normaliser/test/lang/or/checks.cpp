@@ -6,7 +6,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/or/mod.h"
+#include "lang/or/or_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

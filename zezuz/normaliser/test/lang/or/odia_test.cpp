@@ -11,7 +11,7 @@
 #include "lang/or/fractions.h"
 #include "lang/or/lexical.h"
 #include "lang/or/measure_money.h"
-#include "lang/or/mod.h"
+#include "lang/or/or_language.h"
 #include "lang/or/number_kinds.h"
 #include "lang/or/numbers.h"
 #include "lang/or/tagger.h"

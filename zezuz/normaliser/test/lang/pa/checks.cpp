@@ -3,7 +3,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/pa/mod.h"
+#include "lang/pa/pa_language.h"
 #include "lang/pa/number_words.h"
 
 namespace tavro::normaliser::harness {

@@ -9,7 +9,7 @@
 #include "lang/pa/date_time.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
-#include "lang/pa/mod.h"
+#include "lang/pa/pa_language.h"
 #include "lang/pa/number_words.h"
 #include "lang/pa/numeric.h"
 #include "lang/pa/tables.h"

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/pl/mod.h"
+#include "lang/pl/pl_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

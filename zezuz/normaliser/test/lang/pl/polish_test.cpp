@@ -7,7 +7,7 @@
 #include "lang/pl/datetime_words.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/math_readings.h"
-#include "lang/pl/mod.h"
+#include "lang/pl/pl_language.h"
 #include "lang/pl/money_units.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/pt/mod.h"
+#include "lang/pt/pt_language.h"
 #include "lang/pt/verbalizers/verbalizers.h"
 #include "text/utf8.h"
 

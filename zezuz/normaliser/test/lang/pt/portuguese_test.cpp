@@ -5,7 +5,7 @@
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/pt/graph_utils.h"
-#include "lang/pt/mod.h"
+#include "lang/pt/pt_language.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"

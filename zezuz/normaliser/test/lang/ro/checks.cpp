@@ -7,7 +7,7 @@
 
 #include "lang/common/verbalizers.h"
 #include "lang/ro/graph_utils.h"
-#include "lang/ro/mod.h"
+#include "lang/ro/ro_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

@@ -4,7 +4,7 @@
 // tables (sentences.tsv, readers.tsv).
 
 #include "lang/ro/analysis.h"
-#include "lang/ro/mod.h"
+#include "lang/ro/ro_language.h"
 #include "lang/ro/readers.h"
 #include "lang/ro/tables.h"
 #include "registry.h"

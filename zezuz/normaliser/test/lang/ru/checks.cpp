@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ru/mod.h"
+#include "lang/ru/ru_language.h"
 #include "lang/ru/verbalize.h"
 
 namespace tavro::normaliser::harness {

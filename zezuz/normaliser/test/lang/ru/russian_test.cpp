@@ -4,7 +4,7 @@
 // and a fault of a reader that borrows the tagger's scratch again.
 
 #include "lang/common/numbers.h"
-#include "lang/ru/mod.h"
+#include "lang/ru/ru_language.h"
 #include "lang/ru/number.h"
 #include "lang/ru/prefilter.h"
 #include "lang/ru/roman.h"

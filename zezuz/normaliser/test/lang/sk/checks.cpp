@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/sk/mod.h"
+#include "lang/sk/sk_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

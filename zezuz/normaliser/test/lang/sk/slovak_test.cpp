@@ -6,7 +6,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/sk/cascade.h"
 #include "lang/sk/classes.h"
-#include "lang/sk/mod.h"
+#include "lang/sk/sk_language.h"
 #include "lang/sk/number.h"
 #include "registry.h"
 #include "text_scratch.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/sv/mod.h"
+#include "lang/sv/sv_language.h"
 #include "lang/sv/verbalize.h"
 
 namespace tavro::normaliser::harness {

@@ -2,7 +2,7 @@
 // object, the number spellers' flags and limits, the ordinal letters and
 // the Roman values.
 
-#include "lang/sv/mod.h"
+#include "lang/sv/sv_language.h"
 #include "lang/sv/number_words.h"
 #include "lang/sv/taggers.h"
 #include "registry.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ta/mod.h"
+#include "lang/ta/ta_language.h"
 #include "lang/ta/verbalize.h"
 
 namespace tavro::normaliser::harness {

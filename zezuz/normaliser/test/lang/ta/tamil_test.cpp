@@ -6,7 +6,7 @@
 #include "lang/ta/context_words.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/identifiers.h"
-#include "lang/ta/mod.h"
+#include "lang/ta/ta_language.h"
 #include "lang/ta/number.h"
 #include "lang/ta/ordinal.h"
 #include "lang/ta/quantity.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/te/mod.h"
+#include "lang/te/te_language.h"
 #include "lang/te/verbalize.h"
 
 namespace tavro::normaliser::harness {

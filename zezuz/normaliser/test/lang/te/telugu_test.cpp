@@ -4,7 +4,7 @@
 // Whole spans, their classes and weights are in the golden tables
 // (readers.tsv, sentences.tsv, tokens.tsv).
 
-#include "lang/te/mod.h"
+#include "lang/te/te_language.h"
 #include "lang/te/serial.h"
 #include "lang/te/telugu.h"
 #include "lang/te/verbalize.h"

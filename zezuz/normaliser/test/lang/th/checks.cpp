@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/th/mod.h"
+#include "lang/th/th_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

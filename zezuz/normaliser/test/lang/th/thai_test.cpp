@@ -4,7 +4,7 @@
 // are in the golden tables (readers.tsv, sentences.tsv).
 
 #include "lang/common/verbalizers.h"
-#include "lang/th/mod.h"
+#include "lang/th/th_language.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "lang/th/times.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/tl/mod.h"
+#include "lang/tl/tl_language.h"
 #include "lang/tl/verbalizers.h"
 
 namespace tavro::normaliser::harness {

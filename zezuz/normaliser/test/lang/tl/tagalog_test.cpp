@@ -4,7 +4,7 @@
 
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/measure.h"
-#include "lang/tl/mod.h"
+#include "lang/tl/tl_language.h"
 #include "lang/tl/names.h"
 #include "lang/tl/numbers.h"
 #include "lang/tl/verbalizers.h"

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/tr/mod.h"
+#include "lang/tr/tr_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

@@ -4,7 +4,7 @@
 // readers.tsv).
 
 #include "lang/tr/classes.h"
-#include "lang/tr/mod.h"
+#include "lang/tr/tr_language.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 #include "registry.h"

@@ -5,7 +5,7 @@
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
-#include "lang/uk/mod.h"
+#include "lang/uk/uk_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/uk/analyser.h"
-#include "lang/uk/mod.h"
+#include "lang/uk/uk_language.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 #include "registry.h"

@@ -4,7 +4,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/ur/mod.h"
+#include "lang/ur/ur_language.h"
 #include "lang/ur/verbalize.h"
 
 namespace tavro::normaliser::harness {

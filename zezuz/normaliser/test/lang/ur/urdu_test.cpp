@@ -10,7 +10,7 @@
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/lists.h"
 #include "lang/ur/measure_tables.h"
-#include "lang/ur/mod.h"
+#include "lang/ur/ur_language.h"
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
 #include "lang/ur/time.h"

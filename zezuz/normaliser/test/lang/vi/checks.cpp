@@ -5,7 +5,7 @@
 #include "harness/golden_tables.h"
 #include "harness/language_checks.h"
 
-#include "lang/vi/mod.h"
+#include "lang/vi/vi_language.h"
 
 namespace tavro::normaliser::harness {
 namespace {

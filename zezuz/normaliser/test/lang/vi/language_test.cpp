@@ -3,7 +3,7 @@
 // short cuts, every candidate written again by rendering, and the range
 // tagger's caches against the reading that keeps nothing.
 
-#include "lang/vi/mod.h"
+#include "lang/vi/vi_language.h"
 #include "lang/vi/taggers/punctuation.h"
 #include "lang/vi/taggers/range.h"
 #include "lang/vi/taggers/word.h"

@@ -5,7 +5,7 @@
 
 #include "harness/language_checks.h"
 
-#include "lang/zh/mod.h"
+#include "lang/zh/zh_language.h"
 #include "lang/zh/verbalizers/verbalize.h"
 
 namespace tavro::normaliser::harness {

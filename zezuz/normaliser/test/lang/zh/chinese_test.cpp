@@ -2,7 +2,7 @@
 // readers rely on, the 两 and 零 rules, the punctuation set, the modes a
 // character starts, and every proposed candidate rendered again.
 
-#include "lang/zh/mod.h"
+#include "lang/zh/zh_language.h"
 #include "lang/zh/numbers.h"
 #include "lang/zh/tables.h"
 #include "lang/zh/taggers/search.h"

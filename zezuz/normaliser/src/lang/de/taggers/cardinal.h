@@ -3,7 +3,7 @@
 // cardinal tagger. German taggers write numbers already spoken: the token
 // for 12 is cardinal { integer: "zwölf" }.
 
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 #include "text/ascii_chars.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // month (3. April 2020, 3. Apr. 2020, 3.april), bare years (1984) and ISO
 // dates (2020-04-03, 2020-04).
 
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 
 #include <string>
 

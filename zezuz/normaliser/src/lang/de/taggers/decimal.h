@@ -2,7 +2,7 @@
 // German decimals (3,14, -0,5, 1,5 millionen, 3 milliarden). The scanner and
 // the field writer serve the money and measure taggers too.
 
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // German fractions and mixed numbers (3/4, 3 / 4, 1 3/4, -1/2). The scanner
 // and field writer serve the measure tagger too.
 
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 #include "lang/de/taggers/decimal.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "lang/de/taggers/taggers.h"
 
 #include "lang/common/span_white.h"
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 #include "lang/de/taggers/cardinal.h"
 
 #include <array>

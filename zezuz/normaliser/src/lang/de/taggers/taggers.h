@@ -1,7 +1,7 @@
 #pragma once
 // The German taggers, in the group's order (german.cpp).
 
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 
 namespace tavro::normaliser::de {
 

@@ -2,7 +2,7 @@
 // What the whitelist and word taggers (taggers.h) share with the money
 // tagger.
 
-#include "lang/de/mod.h"
+#include "lang/de/tagger_set.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "lang/es/taggers/cardinal.h"
 
-#include "lang/es/mod.h"
+#include "lang/es/es_language.h"
 #include "lang/es/number_words.h"
 #include "lang/es/taggers/taggers.h"
 #include "tag/fields.h"

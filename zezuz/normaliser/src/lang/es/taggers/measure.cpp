@@ -1,6 +1,6 @@
 #include "built_once.h"
 #include "lang/common/span_white.h"
-#include "lang/es/mod.h"
+#include "lang/es/es_language.h"
 #include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"

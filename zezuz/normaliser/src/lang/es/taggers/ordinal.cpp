@@ -1,5 +1,5 @@
 #include "lang/es/graph_utils.h"
-#include "lang/es/mod.h"
+#include "lang/es/es_language.h"
 #include "lang/es/number_words.h"
 #include "lang/es/ordinal_words.h"
 #include "lang/es/tables.h"

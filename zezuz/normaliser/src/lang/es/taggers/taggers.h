@@ -1,5 +1,5 @@
 #pragma once
-// The twelve Spanish readers, in the group's order (mod.h). Each proposes
+// The twelve Spanish readers, in the group's order (es_language.h). Each proposes
 // bare spans; the number readers report their readings through a
 // ReadingSink and render by running again.
 

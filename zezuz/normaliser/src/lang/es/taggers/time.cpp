@@ -1,4 +1,4 @@
-#include "lang/es/mod.h"
+#include "lang/es/es_language.h"
 #include "lang/common/span_white.h"
 #include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"

@@ -1,7 +1,7 @@
 #include "lang/common/mark_run.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
-#include "lang/es/mod.h"
+#include "lang/es/es_language.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
 #include "tag/fields.h"

@@ -7,7 +7,7 @@
 #include "lang/ja/number_words.h"
 #include "lang/ja/tables.h"
 #include "lang/ja/taggers/date.h"
-#include "lang/ja/taggers/mod.h"
+#include "lang/ja/taggers/sentence_tagger.h"
 #include "text/ascii_chars.h"
 #include "text_scratch.h"
 

@@ -4,7 +4,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/ja/number_words.h"
-#include "lang/ja/taggers/mod.h"
+#include "lang/ja/taggers/sentence_tagger.h"
 #include "lang/ja/taggers/signs.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"

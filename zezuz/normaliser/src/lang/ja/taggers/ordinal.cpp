@@ -2,7 +2,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/ja/number_words.h"
-#include "lang/ja/taggers/mod.h"
+#include "lang/ja/taggers/sentence_tagger.h"
 #include "text/ascii_chars.h"
 
 namespace tavro::normaliser::ja {

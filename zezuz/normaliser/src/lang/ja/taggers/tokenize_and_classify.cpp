@@ -6,7 +6,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
-#include "lang/ja/taggers/mod.h"
+#include "lang/ja/taggers/sentence_tagger.h"
 #include "per_thread.h"
 #include "text/unicode_classes.h"
 

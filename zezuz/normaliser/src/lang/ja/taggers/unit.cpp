@@ -2,7 +2,7 @@
 
 #include "lang/common/number_units.h"
 #include "lang/common/reading_sink.h"
-#include "lang/ja/taggers/mod.h"
+#include "lang/ja/taggers/sentence_tagger.h"
 #include "tag/fields.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
-#include "lang/ja/taggers/mod.h"
+#include "lang/ja/taggers/sentence_tagger.h"
 #include "tag/fields.h"
 
 namespace tavro::normaliser::ja {

@@ -1,4 +1,4 @@
-#include "lang/ko/mod.h"
+#include "lang/ko/ko_language.h"
 #include "lang/ko/taggers/taggers.h"
 #include "text/ascii_chars.h"
 

@@ -1,0 +1,202 @@
+#include "lang/ru/ru_language.h"
+
+#include "lang/common/digit_groups.h"
+#include "lang/common/letters.h"
+#include "lang/common/span_matcher.h"
+#include "lang/ru/chars.h"
+#include "lang/ru/classes.h"
+#include "lang/ru/number.h"
+#include "lang/ru/prefilter.h"
+#include "lang/ru/roman.h"
+#include "lang/ru/scores_ranges.h"
+#include "lang/ru/verbalize.h"
+#include "lang/ru/whitelist.h"
+#include "make_language.h"
+#include "text/utf8.h"
+#include "text_scratch.h"
+
+#include <array>
+
+namespace tavro::normaliser::ru {
+namespace {
+
+// Grouped numbers joined into one run of digits, then scores and ranges.
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    const std::optional<CodePoints> joined = join_digit_groups(chars, U" \u00A0\u202F");
+    std::optional<CodePoints> scored = ru_join_scores_and_ranges(joined ? *joined : chars);
+    return scored ? scored : joined;
+}
+
+constexpr std::array<ClassReader, ru_class_count> class_readers{
+    ru_time_readings,    ru_fraction_readings, ru_date_readings,  ru_decimal_readings,   ru_measure_readings,
+    ru_cardinal_readings, ru_ordinal_readings, ru_money_readings, ru_telephone_readings, ru_electronic_readings,
+};
+
+// The sub-codes each class proposes; any other code is routed nowhere.
+bool valid_sub_code(std::size_t reader, std::int32_t sub)
+{
+    switch (reader) {
+    case class_time:
+        return sub >= 0 && sub <= 48;
+    case class_date:
+    case class_decimal:
+    case class_ordinal:
+        return sub == 0 || sub == 1;
+    case class_cardinal:
+        return sub == 0 || sub == 1 || sub == 2 || sub == 10;
+    default:
+        return sub == 0;
+    }
+}
+
+std::int32_t class_code(std::size_t reader)
+{
+    return static_cast<std::int32_t>(reader) * 1000 + ru_class_base;
+}
+
+// Asks every class the pre-filter keeps for the span that ends at f.
+void ask_classes(const ScanState& state, const std::string& text, std::size_t f, std::vector<SpanCandidate>& out)
+{
+    for (std::size_t i = 0; i < ru_class_count; ++i) {
+        if (!state.viable[i])
+            continue;
+        if ((i == class_measure || i == class_cardinal || i == class_money) && !state.digit_seen)
+            continue;
+        // A mobile number written solid ("89161234567") has no separator.
+        const bool solid_mobile = i == class_telephone && state.all_digits && text.size() == 11;
+        if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0 && !solid_mobile)
+            continue;
+        const std::size_t before = out.size();
+        if (i == class_cardinal && state.all_digits) {
+            const ParsedNumber number = ru_read_number(text, false);
+            if (number.ok())
+                out.push_back({std::string(), static_cast<std::uint32_t>(f), ru_all_digits_weight + number.weight, 0});
+        } else {
+            ReadingSink sink = ReadingSink::collect(out);
+            class_readers[i](text, f, sink);
+        }
+        for (std::size_t k = before; k < out.size(); ++k)
+            out[k].rank += class_code(i);
+    }
+}
+
+// The span grows one character at a time from a word start; the classes
+// the pre-filter keeps are asked at every word end. A span that holds
+// whitespace stops at 64 characters: no reading across whitespace is
+// longer (but a number written as more than twelve zeros in groups, or a
+// word of more than 48 letters glued to a grouped number), and without the
+// bound a long text of digit groups took time with the cube of its length.
+void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
+{
+    ScanState state = ru_scan_start(chars, pos);
+    if (!state.any_viable())
+        return;
+    auto span = call_scratch<RuSpanText>();
+    std::string& text = span->text;
+    bool whitespace = false;
+    for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
+        const std::size_t l = f - pos;
+        whitespace = whitespace || is_unicode_white_space(chars[f - 1]);
+        if (whitespace && l > ru_longest_spaced_span)
+            break;
+        ru_scan_char(state, chars[f - 1], text, l);
+        if (!state.any_viable())
+            break;
+        append_utf8(text, chars[f - 1]);
+        // Spans end only at word ends. An abbreviation's full stop that
+        // ends the text ("г.", "руб.", "млн.") ends its sentence too: the
+        // stop is left to the sentence, after the span that ends before it.
+        const bool key_stop_at_end =
+            f == chars.size() && f - pos >= 2 && chars[f - 1] == U'.' && is_letter_any_script(chars[f - 2]);
+        if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !key_stop_at_end)
+            ask_classes(state, text, f, out);
+        if (l > 40) {
+            for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
+                state.viable[i] = false;
+        } else {
+            if (l > 30)
+                state.viable[class_fraction] = false;
+            if (l > 35)
+                state.viable[class_telephone] = false;
+        }
+    }
+}
+
+bool same_reading(const SpanCandidate& a, const SpanCandidate& b)
+{
+    return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
+}
+
+LanguageDescription describe_ru()
+{
+    LanguageDescription ru("ru", {3, ru_whitespace_weight}, ru_verbalize_token);
+    ru.taggers.push_back(std::make_unique<RuTagger>());
+    ru.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(ru_span_matcher_weight));
+    ru.preprocess = prepare_numbers;
+    ru.verbalize_sentence = ru_verbalize_sentence;
+    return ru;
+}
+
+} // namespace
+
+void RuTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    ru_propose_whitelist(chars, pos, out);
+    const std::size_t before_roman = out.size();
+    ru_roman_propose(chars, pos, out);
+    for (std::size_t k = before_roman; k < out.size(); ++k)
+        out[k].rank += ru_roman_class;
+    if (pos == 0 || !is_alnum_any_script(chars[pos - 1]))
+        propose_classes(chars, pos, out);
+    const std::size_t before_words = out.size();
+    ru_propose_plain_words(chars, pos, out);
+    for (std::size_t k = before_words; k < out.size(); ++k)
+        out[k].rank += ru_plain_word_class;
+}
+
+void RuTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    const auto span = chars.subspan(start, candidate.end - start);
+    const std::int32_t code = candidate.rank;
+    if (code == ru_latin_letters_class || (code >= 0 && code <= ru_whitelist_max_alternative())) {
+        auto scratch = call_scratch<RuScratchCandidates>();
+        ru_propose_whitelist(chars, start, scratch->list);
+        for (const SpanCandidate& c : scratch->list)
+            if (same_reading(c, candidate)) {
+                candidate.text = ru_whitelist_token_text(span, code);
+                return;
+            }
+    }
+    if (code == ru_roman_class) {
+        auto scratch = call_scratch<RuScratchCandidates>();
+        ru_roman_propose(chars, start, scratch->list);
+        for (const SpanCandidate& c : scratch->list)
+            if (c.end == candidate.end && c.weight == candidate.weight && c.rank == 0) {
+                candidate.text = ru_roman_token_text(to_utf8(span));
+                return;
+            }
+    }
+    if (code >= ru_class_base && code < ru_class_base + static_cast<std::int32_t>(ru_class_count) * 1000) {
+        const auto reader = static_cast<std::size_t>((code - ru_class_base) / 1000);
+        const std::int32_t sub = code - class_code(reader);
+        if (valid_sub_code(reader, sub)) {
+            auto text = call_scratch<RuSpanText>();
+            for (char32_t c : span)
+                append_utf8(text->text, c);
+            // The all-digits shortcut proposes what the cardinal reader reads.
+            candidate.text = render_by_rerun(candidate.end, candidate.weight, sub, [&](ReadingSink& sink) {
+                class_readers[reader](text->text, candidate.end, sink);
+            });
+            return;
+        }
+    }
+    if (code == ru_plain_word_class && candidate.weight == ru_plain_word_weight)
+        candidate.text = ru_plain_word_token_text(span);
+}
+
+const Tagger& ru_tagger() { return first_tagger(ru_language()); }
+
+const Language& ru_language() { return built_language<describe_ru>(); }
+
+} // namespace tavro::normaliser::ru

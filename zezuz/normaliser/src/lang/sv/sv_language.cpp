@@ -1,0 +1,40 @@
+#include "lang/sv/sv_language.h"
+
+#include "lang/common/span_matcher.h"
+#include "lang/sv/driver.h"
+#include "lang/sv/verbalize.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::sv {
+namespace {
+
+LanguageDescription describe_sv()
+{
+    LanguageDescription sv("sv", {0, 0}, sv_verbalize_token);
+    sv.taggers.push_back(std::make_unique<SvTagger>());
+    sv.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(sv_span_matcher_weight));
+    sv.verbalize_sentence = sv_verbalize_sentence;
+    return sv;
+}
+
+} // namespace
+
+void SvTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    ReadingSink sink = ReadingSink::collect(out);
+    sv_propose_at(chars, pos, sink, true);
+}
+
+void SvTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    if (auto text = sv_materialize_at(chars, start, candidate, true))
+        candidate.text = std::move(*text);
+}
+
+const Tagger& sv_tagger() { return first_tagger(sv_language()); }
+
+const Language& sv_language() { return built_language<describe_sv>(); }
+
+} // namespace tavro::normaliser::sv

@@ -1,0 +1,507 @@
+#include "lang/uk/uk_language.h"
+
+#include "built_once.h"
+#include "lang/common/letters.h"
+#include "lang/common/mark_run.h"
+#include "lang/common/reading_sink.h"
+#include "lang/common/scores_ranges.h"
+#include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
+#include "lang/common/verbalizers.h"
+#include "lang/common/word_start.h"
+#include "lang/uk/analyser.h"
+#include "lang/uk/counted_nouns.h"
+#include "lang/uk/number_words.h"
+#include "lang/uk/readers.h"
+#include "lang/uk/time_words.h"
+#include "make_language.h"
+#include "tag/fields.h"
+#include "text/ascii_chars.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+namespace tavro::normaliser::uk {
+namespace {
+
+// The apostrophes a Ukrainian word holds. A code of letters and digits
+// reads a run of them as letters however long it is, so in a word with a
+// digit a run of them is no run of marks. Without a digit no reading holds
+// a longer run of them than of any other mark.
+constexpr std::u32string_view word_apostrophes = U"'ʼ’";
+
+bool has_ascii_digit(std::span<const char32_t> word)
+{
+    return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
+}
+
+// Words that may follow a number in one span, and every leading part of
+// them.
+struct NumberFollowers {
+    std::unordered_set<std::string> words;
+    std::unordered_set<std::string> leading_parts;
+};
+
+const NumberFollowers& number_followers()
+{
+    static const BuiltOnce<NumberFollowers> followers([] {
+        NumberFollowers out;
+        const auto add = [&out](const std::string& word) {
+            out.words.insert(word);
+            const CodePoints chars = to_code_points(word);
+            std::string part;
+            for (char32_t c : chars) {
+                append_utf8(part, c);
+                out.leading_parts.insert(part);
+            }
+        };
+        for (const TsvRow& row : uk_number_follower_rows())
+            add(row[0]);
+        for (const CountedNoun& unit : uk_units())
+            for (const std::string& symbol : unit.symbols)
+                add(symbol);
+        for (const CountedNoun& currency : uk_currencies())
+            for (const std::string& symbol : currency.symbols)
+                add(symbol);
+        return out;
+    });
+    return followers.get();
+}
+
+// Whether the last word of a digit-led span can still continue a number.
+bool may_follow_number(std::string_view word)
+{
+    const NumberFollowers& followers = number_followers();
+    if (followers.leading_parts.contains(std::string(word)))
+        return true;
+    const CodePoints chars = to_code_points(word);
+    std::string part;
+    for (std::size_t k = 0; k + 1 < chars.size(); ++k) {
+        append_utf8(part, chars[k]);
+        if (followers.words.contains(part))
+            return true;
+    }
+    return false;
+}
+
+const std::unordered_set<std::string>& special_words()
+{
+    static const BuiltOnce<std::unordered_set<std::string>> words([] {
+        std::unordered_set<std::string> out;
+        for (const TsvRow& row : uk_whitelist_rows()) {
+            bool letters = true;
+            for (char32_t c : to_code_points(row[0]))
+                letters = letters && is_letter_any_script(c);
+            if (letters)
+                out.insert(row[0]);
+        }
+        for (std::string_view word : {"тощо", "проф", "пан", "пані"})
+            out.emplace(word);
+        for (const TsvRow& row : uk_roman_lookalike_rows())
+            out.insert(row[0]);
+        return out;
+    });
+    return words.get();
+}
+
+bool plain_integer(std::string_view text)
+{
+    return is_ascii_digits(text) && text.size() < 16 && !(text.size() > 1 && text.front() == '0');
+}
+
+bool clock_time(std::string_view text, std::int32_t& rank)
+{
+    if (!uk_clock_words(text))
+        return false;
+    const auto colons = std::count(text.begin(), text.end(), ':');
+    rank = colons == 2 ? 7 : text.ends_with(":00") ? 8 : 9;
+    return true;
+}
+
+// How a word that starts a span limits the scan: to the end of the word,
+// to the end of the text, or a plain word proposed alone.
+enum class Reach { word, text, plain_word };
+
+Reach reach_of(std::span<const char32_t> word)
+{
+    if (word.empty() || word[0] < 0x80 || !is_letter_any_script(word[0]))
+        return Reach::text;
+    std::string text;
+    bool letters = true;
+    for (char32_t c : word) {
+        append_utf8(text, c);
+        letters = letters && is_letter_any_script(c);
+    }
+    if (uk_find_row(uk_span_lead_word_rows(), text) != nullptr || !letters)
+        return Reach::text;
+    if (text == "тощо" || text == "проф" || text == "пан" || text == "пані")
+        return Reach::word;
+    return Reach::plain_word;
+}
+
+void propose_colon_pair(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    std::int32_t k = 0;
+    std::int32_t rank = 0;
+    if (clock_time(text, rank)) {
+        out.push_back({std::string(), end, (rank + 105) * 10000LL, uk_clock_kind});
+        k = 1;
+    }
+    const std::size_t colon = text.find(':');
+    if (plain_integer(text.substr(0, colon)) && plain_integer(text.substr(colon + 1))) {
+        out.push_back({std::string(), end, 1300000, uk_integer_kind + k});
+        ++k;
+    }
+    out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind + k});
+}
+
+// An integer and a currency or a unit after one space.
+bool propose_counted(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || !plain_integer(text.substr(0, space)))
+        return false;
+    const std::string_view rest = text.substr(space + 1);
+    // No sign holds a space.
+    if (rest.find(' ') != std::string_view::npos)
+        return false;
+    if (const CountedNoun* currency = uk_currency_by_symbol(rest)) {
+        out.push_back({std::string(), end, (currency->rank + 105) * 10000LL, uk_money_kind});
+        return true;
+    }
+    if (uk_unit_by_symbol(rest) != nullptr) {
+        out.push_back({std::string(), end, 1160000, uk_measure_kind});
+        return true;
+    }
+    return false;
+}
+
+void propose_readings(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    const std::vector<SpanReading> readings = uk_analyse_with_prefix(text);
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        if (!readings[i].text.empty())
+            out.push_back({std::string(), end, readings[i].weight * 10000LL,
+                           readings[i].group * 1000 + static_cast<std::int32_t>(i)});
+}
+
+std::optional<std::string> counted_words(std::string_view text, bool currency, bool genitive = false)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view number = text.substr(0, space);
+    const std::string_view symbol = text.substr(space + 1);
+    const CountedNoun* noun = currency ? uk_currency_by_symbol(symbol) : uk_unit_by_symbol(symbol);
+    if (noun == nullptr)
+        return std::nullopt;
+    // "до 100 км" is "до ста кілометрів": the number in the genitive, the
+    // noun in its form after five, the genitive plural.
+    if (genitive && number != "1")
+        if (const auto words =
+                uk_cardinal_words(number, noun->feminine ? Gender::feminine : Gender::masculine, Case::genitive))
+            return *words + " " + uk_noun_form(*noun, "5");
+    if (currency)
+        return uk_money_words(number, *noun);
+    const auto words = uk_cardinal_words(number, noun->feminine ? Gender::feminine : Gender::masculine);
+    if (!words)
+        return std::nullopt;
+    return *words + " " + uk_noun_form(*noun, number);
+}
+
+// Prepositions after which a number is in the genitive ("до ста", "від
+// п'яти", "близько двадцяти").
+bool genitive_preposition(std::u32string_view word)
+{
+    static constexpr std::array<std::u32string_view, 18> words{
+        U"до",    U"До",    U"від",    U"Від",    U"близько", U"Близько", U"для",  U"Для",  U"без",
+        U"Без",   U"після", U"Після",  U"більше", U"Більше",  U"менше",   U"Менше", U"біля", U"Біля"};
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The word one space before start, or empty.
+std::u32string_view word_before(std::span<const char32_t> chars, std::size_t start)
+{
+    if (start < 2 || !is_span_white(chars[start - 1]))
+        return {};
+    std::size_t from = start - 1;
+    while (from > 0 && is_letter_any_script(chars[from - 1]))
+        --from;
+    return {chars.data() + from, start - 1 - from};
+}
+
+// The spoken text of a reading the tagger reads itself, if the kind is one
+// of those and the span still passes its test.
+std::optional<std::string> direct_reading(std::string_view text, std::int32_t kind)
+{
+    std::int32_t rank = 0;
+    switch (kind) {
+    case uk_clock_kind:
+        return clock_time(text, rank) ? uk_clock_words(text) : std::nullopt;
+    case uk_money_kind:
+        return counted_words(text, true);
+    case uk_measure_kind:
+        return counted_words(text, false);
+    case uk_integer_kind:
+        if (plain_integer(text))
+            if (auto reading = uk_cardinal_reading(text))
+                return std::move(reading->text);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> reading_token_text(const std::string& reading)
+{
+    const std::size_t cut = reading.find(uk_reading_separator);
+    if (cut == std::string::npos)
+        return name_field(reading);
+    const auto sign = name_field(std::string_view(reading).substr(0, cut));
+    const auto rest = name_field(std::string_view(reading).substr(cut + 1));
+    if (!sign || !rest)
+        return std::nullopt;
+    const std::array<std::string, 2> items{*sign, *rest};
+    return join_tokens(items);
+}
+
+// Past a run of marks no reading holds, a span (without whitespace: one
+// with it would have ended already) is read by no class: the analyser
+// gives it as written, and led by "~" or "±" its rest as written too.
+void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, std::size_t pos, std::size_t from,
+                              std::size_t limit, std::vector<SpanCandidate>& out)
+{
+    const std::size_t n = chars.size();
+    const bool sign_led = chars[pos] == U'~' || chars[pos] == U'±';
+    constexpr std::int64_t rest_weight = uk_as_written_weight - uk_sign_rest_lighter * 10000LL;
+    constexpr std::int32_t rest_kind = uk_as_written_kind + uk_sign_rest_groups_up * 1000 + 1;
+    for (std::size_t e = from; e <= limit && !is_span_white(chars[e - 1]); ++e) {
+        if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
+            continue;
+        if (!marks.worth_ending(chars, e))
+            continue;
+        out.push_back({std::string(), static_cast<std::uint32_t>(e), uk_as_written_weight, uk_as_written_kind});
+        if (sign_led)
+            out.push_back({std::string(), static_cast<std::uint32_t>(e), rest_weight, rest_kind});
+    }
+}
+
+// The word of a tokens { name } item, or empty.
+std::string_view name_of(const FieldList& item)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1 ||
+        item[0].children[0].key != "name")
+        return {};
+    return item[0].children[0].value;
+}
+
+// "з 9:00-18:00": a clock range says "від" itself, so the "з" or "від"
+// written before it is not said twice.
+std::optional<std::string> uk_verbalize_sentence(const Language& language, const TokenItems& items)
+{
+    static constexpr std::array<std::string_view, 4> from_words{"з", "З", "від", "Від"};
+    constexpr std::string_view range_start = "від\u00A0";
+    std::optional<TokenItems> kept;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        const std::string_view word = name_of(items[i]);
+        if (std::find(from_words.begin(), from_words.end(), word) == from_words.end() ||
+            !name_of(items[i + 1]).starts_with(range_start))
+            continue;
+        if (!kept)
+            kept = TokenItems(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i));
+        FieldList range = items[i + 1];
+        if (word == "З" || word == "Від")
+            range[0].children[0].value.replace(0, std::string_view("в").size(), "В");
+        kept->push_back(std::move(range));
+        for (std::size_t k = i + 2; k < items.size(); ++k)
+            kept->push_back(items[k]);
+        return uk_verbalize_sentence(language, *kept);
+    }
+    return verbalize_sentence_shared(language, items);
+}
+
+// "Гра закінчилася 3-2": two numbers after a word of results are a score,
+// written with a colon, which reads "три до двох", never a range.
+std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
+{
+    static constexpr std::array<std::u32string_view, 13> score_words = {
+        U"рахун", U"виграл", U"виграв",  U"програл",  U"програв", U"перемог", U"матч",
+        U"нічи",  U"зіграл", U"закінчил", U"завершил", U"фінал",   U"поразк"};
+    static constexpr std::array<std::u32string_view, 6> time_words_before = {U"о", U"об", U"до", U"з", U"від",
+                                                                             U"після"};
+    static constexpr std::array<std::u32string_view, 1> time_words_after = {U"годин"};
+    static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U":", U"", {}, {}};
+    return join_scores_and_ranges(chars, words);
+}
+
+LanguageDescription describe_uk()
+{
+    LanguageDescription uk("uk", {2, 0}, basic_verbalize_token);
+    uk.taggers.push_back(std::make_unique<UkTagger>());
+    uk.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(uk_span_matcher_weight));
+    uk.verbalize_sentence = uk_verbalize_sentence;
+    uk.preprocess = join_scores;
+    return uk;
+}
+
+} // namespace
+
+void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    const std::size_t n = chars.size();
+    const auto word = word_end_from(chars, pos);
+    if (!word)
+        return;
+    const std::size_t word_end = *word;
+    std::size_t limit = n;
+    switch (reach_of(chars.subspan(pos, word_end - pos))) {
+    case Reach::plain_word:
+        out.push_back({std::string(), static_cast<std::uint32_t>(word_end), uk_as_written_weight, uk_as_written_kind});
+        return;
+    case Reach::word:
+        limit = word_end;
+        break;
+    case Reach::text:
+        break;
+    }
+    const bool digit_led = chars[pos] >= '0' && chars[pos] <= '9';
+    const bool letter_led = is_letter_any_script(chars[pos]);
+    std::size_t whitespace = 0;
+    std::string text;
+    std::size_t last_space = std::string::npos; // byte offset after the last whitespace
+    bool spaced = false;
+    bool letters_only = true;
+    bool digits_and_colons = true;
+    bool colon = false;
+    bool digit = false;
+    bool digits_and_spaces = true;
+    std::size_t spaces = 0;
+    // A proposal keeps a reading's weight and place, not its words.
+    // Past a run of marks a span holds no whitespace (a spaced span is
+    // shorter than such a run), so it stays inside the word at pos.
+    MarkRun marks(default_span_matcher().members(),
+                  has_ascii_digit(chars.subspan(pos, word_end - pos)) ? word_apostrophes : std::u32string_view());
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    for (std::size_t e = pos + 1; e <= limit; ++e) {
+        const char32_t added = chars[e - 1];
+        // Past such a run a span is only as written.
+        if (!marks.take(added)) {
+            propose_written_past_run(marks, chars, pos, e, limit, out);
+            break;
+        }
+        // No reading holds a comma before a space: every number, list and
+        // code a class reads refuses one, and no table sign holds one. So
+        // nothing at this end or beyond reads.
+        if (added == ' ' && e - pos >= 2 && chars[e - 2] == ',')
+            break;
+        spaced = spaced || is_span_white(added);
+        whitespace += is_span_white(added) ? 1 : 0;
+        if ((spaced && e - pos > uk_longest_spaced_span) || (letter_led && whitespace > uk_most_spaces_after_letter))
+            break;
+        append_utf8(text, added);
+        if (is_span_white(added))
+            last_space = text.size();
+        letters_only = letters_only && is_letter_any_script(added);
+        digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
+        colon = colon || added == ':';
+        digit = digit || (added >= '0' && added <= '9');
+        spaces += added == ' ' ? 1 : 0;
+        digits_and_spaces = digits_and_spaces && ((added >= '0' && added <= '9') || added == ' ');
+        if (digit_led && spaced && !is_span_white(added)) {
+            const std::string_view last_word = std::string_view(text).substr(last_space);
+            std::size_t length = 0;
+            if (is_letter_any_script(decode_at(last_word, 0, length)) && !may_follow_number(last_word))
+                break;
+        }
+        if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
+            continue;
+        // An abbreviation's full stop ending the text ("грн.", "коп.",
+        // "тис.") ends its sentence too: the stop is left to the sentence,
+        // after the span that ends before it.
+        if (e == n && digit && e - pos >= 2 && added == U'.' && is_letter_any_script(chars[e - 2]))
+            continue;
+        const auto end = static_cast<std::uint32_t>(e);
+        if (letters_only && !special_words().contains(text)) {
+            out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind});
+            continue;
+        }
+        if (!letters_only) {
+            if (plain_integer(text)) {
+                out.push_back({std::string(), end, 1200000, uk_integer_kind});
+                out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind + 1});
+                continue;
+            }
+            if (colon && digits_and_colons) {
+                propose_colon_pair(text, end, out);
+                continue;
+            }
+            if (propose_counted(text, end, out))
+                continue;
+        }
+        // Without a digit only the whitelist and the Roman numerals read
+        // across a space, and none of their texts holds more than three.
+        if ((!digit && spaces > uk_most_spaces_without_digits) || uk_unread_digit_groups(digits_and_spaces, spaces))
+            continue;
+        propose_readings(text, end, out);
+    }
+}
+
+void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    const std::int32_t kind = candidate.rank;
+    const auto span = chars.subspan(start, candidate.end - start);
+    if (kind >= uk_as_written_kind && kind < uk_as_written_kind + 1000) {
+        if (auto field = name_field(span))
+            candidate.text = std::move(*field);
+        return;
+    }
+    const ReadingModeScope writing(false, std::nullopt, 0);
+    const std::string text = to_utf8(span);
+    // "о 12:30" is "о дванадцятій тридцять", "до 22:00" "до двадцять другої".
+    if (kind == uk_clock_kind)
+        if (const auto clock_case = uk_clock_case_after(word_before(chars, start)))
+            if (const auto words = uk_clock_words_in_case(text, *clock_case)) {
+                if (auto field = name_field(*words))
+                    candidate.text = std::move(*field);
+                return;
+            }
+    // "до 100 км", "від 5 грн", "для 3 людей": after a preposition of the
+    // genitive the number and what it counts are in the genitive.
+    if (genitive_preposition(word_before(chars, start))) {
+        std::optional<std::string> words;
+        if (kind == uk_money_kind || kind == uk_measure_kind)
+            words = counted_words(text, kind == uk_money_kind, true);
+        else if (kind == uk_integer_kind && plain_integer(text))
+            words = text == "1" ? std::optional<std::string>("одного")
+                                : uk_cardinal_words(text, Gender::masculine, Case::genitive);
+        if (words) {
+            if (auto field = name_field(*words))
+                candidate.text = std::move(*field);
+            return;
+        }
+    }
+    if (auto words = direct_reading(text, kind)) {
+        // "дві книги", "одна сестра": the number agrees with what it counts.
+        if (kind == uk_integer_kind)
+            if (auto agreed = uk_counted_words(text, *words, chars, candidate.end))
+                words = std::move(agreed);
+        if (auto field = name_field(*words))
+            candidate.text = std::move(*field);
+        return;
+    }
+    const std::vector<SpanReading> readings = uk_analyse_with_prefix(text);
+    const auto index = static_cast<std::size_t>(kind % 1000);
+    if (kind < 0 || index >= readings.size())
+        return;
+    if (auto field = reading_token_text(readings[index].text))
+        candidate.text = std::move(*field);
+}
+
+const Tagger& uk_tagger() { return first_tagger(uk_language()); }
+
+const Language& uk_language() { return built_language<describe_uk>(); }
+
+} // namespace tavro::normaliser::uk
