@@ -12,12 +12,12 @@
 #include <ggml-alloc.h>
 #include <ggml-backend.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <sys/resource.h>
 
 namespace tavro::zezuz {
 namespace {
@@ -104,13 +104,20 @@ void BM_Prefill(benchmark::State& state) {
   for (auto _ : state) {
     if (zezuz3_prefill(kv, 0, table.data(), rows, prompt, logits.data()) != ModelResult::ok) std::abort();
   }
-  state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["rows_per_s"] =
+      benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   kv_state_reset(kv);
 }
-BENCHMARK(BM_Prefill)->Args({60, 1})->Args({60, 2})->Args({256, 2})->Args({1000, 2})->Args({256, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prefill)
+    ->Args({60, 1})
+    ->Args({60, 2})
+    ->Args({256, 2})
+    ->Args({1000, 2})
+    ->Args({256, 4})
+    ->Unit(benchmark::kMillisecond);
 
 // Nodes of a graph that compute (views and reshapes do not): each costs the
 // worker threads a synchronisation, which in a one-row decode step weighs as
@@ -123,10 +130,8 @@ double computing_nodes(ggml_cgraph* graph) {
       case GGML_OP_VIEW:
       case GGML_OP_RESHAPE:
       case GGML_OP_PERMUTE:
-      case GGML_OP_TRANSPOSE:
-        break;
-      default:
-        ++count;
+      case GGML_OP_TRANSPOSE: break;
+      default: ++count;
     }
   }
   return count;
@@ -166,7 +171,13 @@ void BM_DecodeStep(benchmark::State& state) {
   state.counters["nodes"] = computing_nodes(kv.graphs.back().graph);
   kv_state_reset(kv);
 }
-BENCHMARK(BM_DecodeStep)->Args({1, 1})->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeStep)
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 4})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond);
 
 // A speaker row, the conditions, 55 text rows and 3 silence rows: "hello"
 // with 48 more seeded text ids before its end.
@@ -205,9 +216,9 @@ void BM_Generate(benchmark::State& state) {
     int32_t end_frame = -1;
     int32_t seen = 0;
     const auto started = std::chrono::steady_clock::now();
-    const int32_t n = zezuz3_generate(loaded.model, prompt, 300, options, codes, &end_frame, slots == 2 ? 2.0f : 1.0f,
-                                      true, nullptr, [&](int32_t, const int32_t*, int32_t) { return ++seen > 0; },
-                                      nullptr, nullptr);
+    const int32_t n = zezuz3_generate(
+        loaded.model, prompt, 300, options, codes, &end_frame, slots == 2 ? 2.0f : 1.0f, true, nullptr,
+        [&](int32_t, const int32_t*, int32_t) { return ++seen > 0; }, nullptr, nullptr);
     if (n < 1) std::abort();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     frames += n;
@@ -217,7 +228,13 @@ void BM_Generate(benchmark::State& state) {
   state.counters["ms_per_frame"] = seconds * 1e3 / static_cast<double>(frames);
   state.counters["RTF"] = seconds * 15.0 / static_cast<double>(frames);
 }
-BENCHMARK(BM_Generate)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Generate)
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 4})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The floor: one product per weight matrix of the model, with the same shapes,
 // types and threads, over as many rows as slots; nothing else. Every row uses
@@ -278,7 +295,13 @@ void BM_DecodeProductsFloor(benchmark::State& state) {
   ProductsFloor floor(loaded.model, slots);
   for (auto _ : state) floor.compute();
 }
-BENCHMARK(BM_DecodeProductsFloor)->Args({1, 1})->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProductsFloor)
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 4})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -316,7 +339,13 @@ void BM_StepOverProducts(benchmark::State& state) {
   state.counters["ratio"] = median(ratios);
   kv_state_reset(kv);
 }
-BENCHMARK(BM_StepOverProducts)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_StepOverProducts)
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 4})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 }  // namespace
 }  // namespace tavro::zezuz

@@ -94,9 +94,7 @@ const std::string& decoder_path() {
 }
 
 // The backbone benchmark's generated file, when it has been made.
-std::string backbone_path() {
-  return (std::filesystem::temp_directory_path() / "zezuz3_bench_backbone.gguf").string();
-}
+std::string backbone_path() { return (std::filesystem::temp_directory_path() / "zezuz3_bench_backbone.gguf").string(); }
 
 struct Loaded {
   ZacModel model;
@@ -378,7 +376,7 @@ void BM_Job(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
-  TzStats stats{};  // the first piece's
+  TzStats stats{};          // the first piece's
   ResidentMemory speaking;  // the most resident while samples came
   int64_t most_private = private_memory();
   double rest_lead = 0, total_ms = 0, decoder_ms = 0, samples = 0;
@@ -436,7 +434,6 @@ void BM_Job(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Job)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-
 
 }  // namespace
 }  // namespace tavro::zezuz

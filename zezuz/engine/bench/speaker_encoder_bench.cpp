@@ -9,13 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/resource.h>
 
 namespace tavro::zezuz {
 namespace {

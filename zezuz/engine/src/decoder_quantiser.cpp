@@ -61,8 +61,7 @@ int32_t cancelled() {
   return TZ_CANCELLED;
 }
 
-int32_t quantise(const char* input_path, const char* output_path, int64_t* progress,
-                 const int32_t* cancel) {
+int32_t quantise(const char* input_path, const char* output_path, int64_t* progress, const int32_t* cancel) {
   if (!input_path || !output_path) {
     set_last_error("tavro_zezuz: bad arguments");
     return TZ_FAILED;
@@ -136,8 +135,8 @@ int32_t quantise(const char* input_path, const char* output_path, int64_t* progr
 
 ggml_type quantised_decoder_type(std::string_view name, uint32_t n_dims, int64_t row_length) {
   if (n_dims <= 1) return GGML_TYPE_F32;
-  if (starts_with_any(name) && name.ends_with(".weight") && !contains(name, ".dw.") &&
-      !contains(name, "norm") && name != "head.mixer.weight") {
+  if (starts_with_any(name) && name.ends_with(".weight") && !contains(name, ".dw.") && !contains(name, "norm") &&
+      name != "head.mixer.weight") {
     return row_length % 32 == 0 ? GGML_TYPE_Q8_0 : GGML_TYPE_F16;
   }
   if (name.ends_with(".table")) return GGML_TYPE_F16;
@@ -146,8 +145,8 @@ ggml_type quantised_decoder_type(std::string_view name, uint32_t n_dims, int64_t
 
 }  // namespace tavro::zezuz
 
-extern "C" int32_t tz_quantize_decoder(const char* input_path, const char* output_path,
-                                       int64_t* progress, const int32_t* cancel) {
+extern "C" int32_t tz_quantize_decoder(const char* input_path, const char* output_path, int64_t* progress,
+                                       const int32_t* cancel) {
   using namespace tavro::zezuz;
   return at_c_boundary<int32_t>(TZ_FAILED, [&] {
     install_abort_hook();  // which also keeps ggml's log lines off standard error

@@ -77,8 +77,7 @@ class DecoderLoop {
       const int32_t rows = static_cast<int32_t>(job_.codes.size() / std::max(codebooks_, 1));
       int32_t available = rows - (codebooks_ - 1);
       if (job_.end_frame >= 0) available = std::min(available, job_.end_frame);
-      const int32_t end =
-          next_chunk_end(decoded_, job_.prefix_rows, job_.first_chunk_frames, job_.max_chunk_frames);
+      const int32_t end = next_chunk_end(decoded_, job_.prefix_rows, job_.first_chunk_frames, job_.max_chunk_frames);
       // Once generation is done, the frames left still go in scheduled chunks.
       if (available >= end || job_.generation_done) {
         if (available < 0) return false;

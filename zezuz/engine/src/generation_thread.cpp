@@ -25,8 +25,7 @@ Outcome aborted() { return {TZ_STOPPED, std::string("The voice engine had to sto
 // Hands each generated step to the job and decides when to stop.
 class FrameHandoff {
  public:
-  FrameHandoff(SpeechJob& job, int32_t codebooks, int32_t end_of_audio,
-               const ShortTextSettings* short_text)
+  FrameHandoff(SpeechJob& job, int32_t codebooks, int32_t end_of_audio, const ShortTextSettings* short_text)
       : job_(job), codebooks_(codebooks), end_of_audio_(end_of_audio) {
     if (short_text) cut_.emplace(*short_text);
   }
@@ -82,17 +81,15 @@ Outcome generate(SpeechJob& job) {
   SpeechEngine& engine = job.engine;
   Backbone& backbone = *engine.backbone;
   void* normaliser = engine.normaliser();
-  std::string text = normalize_text_for_language(*engine.normaliser_api, normaliser,
-                                                 language_table(), job.text, job.language);
+  std::string text =
+      normalize_text_for_language(*engine.normaliser_api, normaliser, language_table(), job.text, job.language);
 
   const ShortTextSettings& short_settings = short_text_settings();
   const auto filler = short_settings.fillers.find(job.language);
   const int32_t words = count_words(job.text);
-  const bool is_short = words >= 1 && words <= short_settings.max_words &&
-                        filler != short_settings.fillers.end();
+  const bool is_short = words >= 1 && words <= short_settings.max_words && filler != short_settings.fillers.end();
   if (is_short) {
-    text = extend_short_text(std::move(text), short_settings, filler->second,
-                             backbone.tokenizer().pause_ids.size());
+    text = extend_short_text(std::move(text), short_settings, filler->second, backbone.tokenizer().pause_ids.size());
   }
 
   const GenerationSettings& settings = generation_settings();
@@ -108,8 +105,8 @@ Outcome generate(SpeechJob& job) {
   }
 
   const int32_t codebooks = backbone.codebooks();
-  const int32_t budget = frame_budget(job.frame_limit, job.text.size(), is_short, codebooks,
-                                      backbone.context_length(), prompt->length());
+  const int32_t budget =
+      frame_budget(job.frame_limit, job.text.size(), is_short, codebooks, backbone.context_length(), prompt->length());
   if (budget < 16) return failure(TZ_FAILED, "The text is too long for one go.");
 
   {
@@ -122,14 +119,18 @@ Outcome generate(SpeechJob& job) {
   }
   job.frames_ready.notify_all();
 
-  SamplerSettings sampler{settings.temperature,        settings.topk,
-                          settings.top_p,              settings.min_p,
-                          settings.repetition_penalty, settings.repetition_window,
-                          settings.repetition_codebooks, job.seed};
+  SamplerSettings sampler{settings.temperature,
+                          settings.topk,
+                          settings.top_p,
+                          settings.min_p,
+                          settings.repetition_penalty,
+                          settings.repetition_window,
+                          settings.repetition_codebooks,
+                          job.seed};
   FrameHandoff handoff(job, codebooks, backbone.end_of_audio_id(), is_short ? &short_settings : nullptr);
   int32_t frames = -1, end_frame = -1;
-  const ModelResult result = backbone.generate(*prompt, budget, sampler, job.cfg_scale,
-                                               std::ref(handoff), frames, end_frame);
+  const ModelResult result =
+      backbone.generate(*prompt, budget, sampler, job.cfg_scale, std::ref(handoff), frames, end_frame);
   if (result == ModelResult::aborted) return aborted();
   if (job.cancel_requested()) return failure(TZ_CANCELLED, "Cancelled.");
   if (result != ModelResult::ok || frames < 0) return failure(TZ_FAILED, "Speech generation failed.");

@@ -15,8 +15,19 @@
 namespace tavro::zezuz {
 
 enum GgufValueType : uint32_t {
-  kGgufUint8 = 0, kGgufInt8, kGgufUint16, kGgufInt16, kGgufUint32, kGgufInt32, kGgufFloat32,
-  kGgufBool, kGgufString, kGgufArray, kGgufUint64, kGgufInt64, kGgufFloat64,
+  kGgufUint8 = 0,
+  kGgufInt8,
+  kGgufUint16,
+  kGgufInt16,
+  kGgufUint32,
+  kGgufInt32,
+  kGgufFloat32,
+  kGgufBool,
+  kGgufString,
+  kGgufArray,
+  kGgufUint64,
+  kGgufInt64,
+  kGgufFloat64,
 };
 
 struct GgufKeyValue {
@@ -73,8 +84,8 @@ bool read_gguf_table(const ReadFileBytes& read, uint64_t file_size, GgufFile& fi
 
 // The same from head, the first bytes of a file of file_size bytes; need_more
 // is set when the table reaches past head and may fit in the rest of the file.
-bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file, std::string& why,
-                      bool& need_more, const int32_t* cancel = nullptr);
+bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file, std::string& why, bool& need_more,
+                      const int32_t* cancel = nullptr);
 
 // Bytes of a tensor of this type and shape; nullopt when the shape does not fit the type.
 std::optional<uint64_t> tensor_bytes(ggml_type type, const int64_t ne[4]);

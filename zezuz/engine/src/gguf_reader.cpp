@@ -19,10 +19,17 @@ constexpr int64_t kEntriesPerCancelPoll = 4096;
 // Fixed sizes of the scalar value types; 0 for strings and arrays.
 size_t scalar_size(uint32_t type) {
   switch (type) {
-    case kGgufUint8: case kGgufInt8: case kGgufBool: return 1;
-    case kGgufUint16: case kGgufInt16: return 2;
-    case kGgufUint32: case kGgufInt32: case kGgufFloat32: return 4;
-    case kGgufUint64: case kGgufInt64: case kGgufFloat64: return 8;
+    case kGgufUint8:
+    case kGgufInt8:
+    case kGgufBool: return 1;
+    case kGgufUint16:
+    case kGgufInt16: return 2;
+    case kGgufUint32:
+    case kGgufInt32:
+    case kGgufFloat32: return 4;
+    case kGgufUint64:
+    case kGgufInt64:
+    case kGgufFloat64: return 8;
     default: return 0;
   }
 }
@@ -207,8 +214,8 @@ std::optional<uint64_t> tensor_bytes(ggml_type type, const int64_t ne[4]) {
   return static_cast<uint64_t>(total);
 }
 
-bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file, std::string& why,
-                      bool& need_more, const int32_t* cancel) {
+bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file, std::string& why, bool& need_more,
+                      const int32_t* cancel) {
   file.values.clear();
   file.tensors.clear();
   file.alignment = 32;

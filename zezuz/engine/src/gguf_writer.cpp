@@ -16,7 +16,9 @@ class Output {
     written_ += size;
   }
   template <typename T>
-  void value(T v) { bytes(&v, sizeof v); }
+  void value(T v) {
+    bytes(&v, sizeof v);
+  }
   void string(std::string_view s) {
     value<uint64_t>(s.size());
     bytes(s.data(), s.size());

@@ -88,8 +88,7 @@ int32_t read_samples(TzJob* job, float* buffer, int32_t capacity, int32_t timeou
   }
   std::unique_lock lock(job->mutex);
   if (job->chunks.empty() && !job->done) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     job->samples_ready.wait_until(lock, deadline, [&] { return !job->chunks.empty() || job->done; });
   }
   int32_t copied = 0;

@@ -2,11 +2,11 @@
 
 #include <ggml-cpu.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace tavro::zezuz {
 namespace {
@@ -31,7 +31,7 @@ std::shared_ptr<MappedModelFile> MappedModelFile::open(const std::string& path, 
     why = "cannot open";
     return nullptr;
   }
-  struct stat status{};
+  struct stat status {};
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
     why = "not a readable file";
     close(descriptor);
@@ -80,7 +80,7 @@ bool MappedModelFile::read(uint64_t offset, void* out, uint64_t size) const {
 }
 
 bool MappedModelFile::intact() const {
-  struct stat status{};
+  struct stat status {};
   return fstat(descriptor_, &status) == 0 && static_cast<uint64_t>(status.st_size) >= size_;
 }
 
@@ -93,8 +93,8 @@ ggml_backend_buffer_t MappedModelFile::make_cpu_buffer() const {
 void place_in_mapping(void* context) {
   auto* call = static_cast<PlaceInMappingCall*>(context);
   // ggml's tensors hold mutable pointers; nothing writes to weights.
-  call->ok = ggml_backend_tensor_alloc(call->buffer, call->tensor, const_cast<void*>(call->address)) ==
-             GGML_STATUS_SUCCESS;
+  call->ok =
+      ggml_backend_tensor_alloc(call->buffer, call->tensor, const_cast<void*>(call->address)) == GGML_STATUS_SUCCESS;
 }
 
 }  // namespace tavro::zezuz

@@ -72,15 +72,12 @@ class Backbone {
 
   // Checks the text's markers and tokenises it; on failure message says why.
   virtual ModelResult build_prompt(std::string_view text, const Conditioning& conditioning,
-                                   std::unique_ptr<BackbonePrompt>& prompt,
-                                   std::string& message) = 0;
+                                   std::unique_ptr<BackbonePrompt>& prompt, std::string& message) = 0;
   // The codes of the prompt's decoder-context rows, codebooks() per row.
   virtual std::vector<int32_t> collect_frame_codes(const BackbonePrompt& prompt) = 0;
   // frames: the count of generated frames; end_frame: where end of audio was found, or -1.
-  virtual ModelResult generate(const BackbonePrompt& prompt, int32_t max_steps,
-                               const SamplerSettings& sampler, float cfg_scale,
-                               const StepCallback& on_step, int32_t& frames,
-                               int32_t& end_frame) = 0;
+  virtual ModelResult generate(const BackbonePrompt& prompt, int32_t max_steps, const SamplerSettings& sampler,
+                               float cfg_scale, const StepCallback& on_step, int32_t& frames, int32_t& end_frame) = 0;
 };
 
 // One job's decoding stream; released when destroyed.
@@ -89,8 +86,7 @@ class DecoderStream {
   virtual ~DecoderStream() = default;
   // Decodes the stream's next frames up to frame b from rows of codes,
   // appending their samples at the decoder's rate.
-  virtual ModelResult decode(const int32_t* codes, int32_t rows, int32_t b,
-                             std::vector<float>& out) = 0;
+  virtual ModelResult decode(const int32_t* codes, int32_t rows, int32_t b, std::vector<float>& out) = 0;
   // Decodes the frames the stream still holds back at the end.
   virtual ModelResult finish(std::vector<float>& out) = 0;
 };
@@ -119,8 +115,7 @@ class SpeakerEncoder {
   virtual ~SpeakerEncoder() = default;
   virtual ModelResult load(const std::string& path, int32_t threads) = 0;
   // Accepts 16,000 and 44,100 Hz; out is replaced by the embedding.
-  virtual ModelResult embed(const float* samples, int64_t count, int32_t sample_rate,
-                            std::vector<float>& out) = 0;
+  virtual ModelResult embed(const float* samples, int64_t count, int32_t sample_rate, std::vector<float>& out) = 0;
   virtual void reset() = 0;
 };
 

@@ -8,8 +8,7 @@ namespace tavro::zezuz {
 struct NormaliserApi {
   void* (*handle_new)(const char* config, size_t length);
   void (*handle_free)(void* handle);
-  char* (*normalize)(void* handle, const char* text, size_t length, const char* language,
-                     size_t language_length);
+  char* (*normalize)(void* handle, const char* text, size_t length, const char* language, size_t language_length);
   char* (*normalize_fallback)(const char* text, size_t length);
   void (*string_free)(char* text);
 };

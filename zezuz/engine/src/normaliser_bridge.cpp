@@ -53,14 +53,13 @@ std::string unguard_markers(std::string_view text) {
   return out;
 }
 
-std::string normalize_text_for_language(const NormaliserApi& api, void* handle,
-                                        const LanguageTable& table, std::string_view text,
-                                        std::string_view language) {
+std::string normalize_text_for_language(const NormaliserApi& api, void* handle, const LanguageTable& table,
+                                        std::string_view text, std::string_view language) {
   const LanguageEntry* entry = find_language(table, language);
   if (!entry) return take(api, api.normalize_fallback(text.data(), text.size()));
   const std::string guarded = guard_markers(text);
-  std::string normalised = take(api, api.normalize(handle, guarded.data(), guarded.size(),
-                                                   entry->nemo.data(), entry->nemo.size()));
+  std::string normalised =
+      take(api, api.normalize(handle, guarded.data(), guarded.size(), entry->nemo.data(), entry->nemo.size()));
   return unguard_markers(normalised);
 }
 

@@ -17,8 +17,7 @@ std::string unguard_markers(std::string_view text);
 
 // The normalised text for a request language; languages without a row in the
 // table get the language-independent clean-up only.
-std::string normalize_text_for_language(const NormaliserApi& api, void* handle,
-                                        const LanguageTable& table, std::string_view text,
-                                        std::string_view language);
+std::string normalize_text_for_language(const NormaliserApi& api, void* handle, const LanguageTable& table,
+                                        std::string_view text, std::string_view language);
 
 }  // namespace tavro::zezuz

@@ -23,9 +23,7 @@ void handle_free(void*) {}
 char* normalize(void*, const char* text, size_t length, const char*, size_t) {
   return copy_of(text ? text : "", text ? length : 0);
 }
-char* normalize_fallback(const char* text, size_t length) {
-  return copy_of(text ? text : "", text ? length : 0);
-}
+char* normalize_fallback(const char* text, size_t length) { return copy_of(text ? text : "", text ? length : 0); }
 void string_free(char* text) { std::free(text); }
 
 }  // namespace

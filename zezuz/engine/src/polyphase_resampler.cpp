@@ -60,8 +60,7 @@ PolyphaseResampler::PolyphaseResampler(int32_t source_rate, int32_t target_rate)
   base_ = 1 - half_;
 }
 
-void PolyphaseResampler::process(const float* input, size_t count, std::vector<float>& output,
-                                 bool final) {
+void PolyphaseResampler::process(const float* input, size_t count, std::vector<float>& output, bool final) {
   history_.insert(history_.end(), input, input + count);
   total_ += static_cast<int64_t>(count);
   int64_t end = std::numeric_limits<int64_t>::max();

@@ -23,12 +23,12 @@ class PolyphaseResampler {
   int32_t half() const { return half_; }
 
  private:
-  int32_t up_;    // L
-  int32_t down_;  // M
-  int32_t half_;  // taps on each side of the centre
+  int32_t up_;                // L
+  int32_t down_;              // M
+  int32_t half_;              // taps on each side of the centre
   std::vector<float> table_;  // L rows of 2 * half taps
   std::vector<float> history_;
-  int64_t base_;   // absolute input index of history_[0]
+  int64_t base_;  // absolute input index of history_[0]
   int64_t total_ = 0;
   int64_t next_ = 0;
 };

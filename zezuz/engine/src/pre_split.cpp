@@ -36,8 +36,7 @@ std::vector<std::pair<size_t, size_t>> split_pieces(std::string_view text, size_
       size_t l = t;
       while (l < n && cls(l) == CharClass::other) ++l;
       if (l - t >= 2) {
-        while (l < n && (chars[l].code_point == U'\n' || chars[l].code_point == U'\r' ||
-                         chars[l].code_point == U'/')) {
+        while (l < n && (chars[l].code_point == U'\n' || chars[l].code_point == U'\r' || chars[l].code_point == U'/')) {
           ++l;
         }
         emit(l);

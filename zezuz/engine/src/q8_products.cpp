@@ -147,8 +147,7 @@ void row_tile(const Q8Block* weights, int64_t row, int64_t first, int64_t last, 
 }
 
 // Rows [row, min(row + kTileRows, n_rows)) against columns [first, last).
-void chunk_rows(const Q8Block* weights, int64_t row, int64_t n_rows, int64_t first, int64_t last,
-                const Columns& map) {
+void chunk_rows(const Q8Block* weights, int64_t row, int64_t n_rows, int64_t first, int64_t last, const Columns& map) {
   if (row + kTileRows <= n_rows) {
     row_tile<kTileRows>(weights, row, first, last, map);
     return;
@@ -294,8 +293,7 @@ bool in_plain_host_memory(const ggml_tensor* t) {
 // them on its worker threads, where nothing may fail.
 bool weights_fit(const ggml_tensor* weight) {
   return weight->type == GGML_TYPE_Q8_0 && weight->ne[0] % 32 == 0 && weight->ne[0] <= 32 * kMostBlocks &&
-         weight->ne[3] == 1 &&
-         ggml_is_contiguous(weight) && in_plain_host_memory(weight);
+         weight->ne[3] == 1 && ggml_is_contiguous(weight) && in_plain_host_memory(weight);
 }
 
 bool input_fits(const ggml_tensor* weight, const ggml_tensor* x) {
@@ -305,11 +303,10 @@ bool input_fits(const ggml_tensor* weight, const ggml_tensor* x) {
 // The quantising operation for x, with room for the experts' lists when
 // choices are given (its sources: x, then the choices and the weights).
 ggml_tensor* quantised_input(ggml_context* ctx, ggml_tensor* x, ggml_tensor* choices, ggml_tensor* weight) {
-  const auto bytes =
-      static_cast<int64_t>(quantised_bytes(choices, weight->ne[2], x->ne[1] * x->ne[2], x->ne[0] / 32));
+  const auto bytes = static_cast<int64_t>(quantised_bytes(choices, weight->ne[2], x->ne[1] * x->ne[2], x->ne[0] / 32));
   ggml_tensor* sources[] = {x, choices, weight};
-  return ggml_custom_4d(ctx, GGML_TYPE_I8, bytes, 1, 1, 1, sources, choices ? 3 : 1, quantise_kernel,
-                        GGML_N_TASKS_MAX, nullptr);
+  return ggml_custom_4d(ctx, GGML_TYPE_I8, bytes, 1, 1, 1, sources, choices ? 3 : 1, quantise_kernel, GGML_N_TASKS_MAX,
+                        nullptr);
 }
 
 }  // namespace

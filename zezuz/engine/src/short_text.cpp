@@ -7,9 +7,7 @@
 namespace tavro::zezuz {
 namespace {
 
-bool is_ascii_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
@@ -24,8 +22,8 @@ int32_t count_words(std::string_view text) {
   return words;
 }
 
-std::string extend_short_text(std::string text, const ShortTextSettings& settings,
-                              std::string_view filler, size_t pause_buckets) {
+std::string extend_short_text(std::string text, const ShortTextSettings& settings, std::string_view filler,
+                              size_t pause_buckets) {
   const std::string& marker = settings.pause_marker;
   bool marker_fits = false;
   if (marker.size() == 3) {
@@ -37,8 +35,8 @@ std::string extend_short_text(std::string text, const ShortTextSettings& setting
   if (marker_fits) {
     text += marker;
   } else {
-    while (!text.empty() && (is_ascii_space(text.back()) || std::string_view(",;:").find(text.back()) !=
-                                                                std::string_view::npos)) {
+    while (!text.empty() &&
+           (is_ascii_space(text.back()) || std::string_view(",;:").find(text.back()) != std::string_view::npos)) {
       text.pop_back();
     }
     if (!text.empty() && std::string_view(".!?").find(text.back()) == std::string_view::npos) {
@@ -72,8 +70,8 @@ std::optional<int32_t> ShortTextCut::add_frame(int32_t j, const int32_t* codes, 
   return std::nullopt;
 }
 
-int32_t frame_budget(int32_t frame_limit, size_t text_bytes, bool short_text, int32_t codebooks,
-                     int32_t context_length, int32_t prompt_length) {
+int32_t frame_budget(int32_t frame_limit, size_t text_bytes, bool short_text, int32_t codebooks, int32_t context_length,
+                     int32_t prompt_length) {
   int64_t n = frame_limit;
   if (n <= 0) n = std::clamp<int64_t>(static_cast<int64_t>(3 * text_bytes / 2 + 60), 150, 1500);
   if (short_text) n = std::min<int64_t>(n, int64_t{codebooks} + 61);

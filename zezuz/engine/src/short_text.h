@@ -16,8 +16,8 @@ int32_t count_words(std::string_view text);
 
 // Appends the pause marker (when the model has that pause bucket) or a
 // sentence end, then the filler sentence.
-std::string extend_short_text(std::string text, const ShortTextSettings& settings,
-                              std::string_view filler, size_t pause_buckets);
+std::string extend_short_text(std::string text, const ShortTextSettings& settings, std::string_view filler,
+                              size_t pause_buckets);
 
 // Silent when every code is in range and the weight sum is above the threshold.
 bool is_silent_frame(const ShortTextSettings& settings, const int32_t* codes, int32_t codebooks);
@@ -39,7 +39,7 @@ class ShortTextCut {
 };
 
 // The number of generation steps a job may take; below 16 the text is too long.
-int32_t frame_budget(int32_t frame_limit, size_t text_bytes, bool short_text, int32_t codebooks,
-                     int32_t context_length, int32_t prompt_length);
+int32_t frame_budget(int32_t frame_limit, size_t text_bytes, bool short_text, int32_t codebooks, int32_t context_length,
+                     int32_t prompt_length);
 
 }  // namespace tavro::zezuz

@@ -59,10 +59,8 @@ ShortTextSettings parse_short_text_settings(std::string_view document) {
   s.silence_codebook_size = silence.at("codebook_size").get<int32_t>();
   s.silence_threshold = silence.at("threshold").get<int32_t>();
   const std::vector<int8_t> weights = decode_weights(silence.at("weights").get<std::string>());
-  if (static_cast<int64_t>(weights.size()) !=
-      int64_t{s.silence_codebooks} * int64_t{s.silence_codebook_size}) {
-    throw std::runtime_error(
-        "short_text.json: silence.weights is not n_codebooks x codebook_size int8");
+  if (static_cast<int64_t>(weights.size()) != int64_t{s.silence_codebooks} * int64_t{s.silence_codebook_size}) {
+    throw std::runtime_error("short_text.json: silence.weights is not n_codebooks x codebook_size int8");
   }
   s.silence_weights.assign(weights.begin(), weights.end());
   for (const auto& [code, filler] : doc.at("fillers").items()) {

@@ -65,7 +65,7 @@ int32_t embed(TzEngine* engine, const float* samples, int32_t count, int32_t rat
 
 }  // namespace
 
-extern "C" int32_t tz_speaker_embedding(TzEngine* engine, const float* samples, int32_t count,
-                                        int32_t sample_rate, float* embedding) {
+extern "C" int32_t tz_speaker_embedding(TzEngine* engine, const float* samples, int32_t count, int32_t sample_rate,
+                                        float* embedding) {
   return at_c_boundary<int32_t>(TZ_FAILED, [&] { return embed(engine, samples, count, sample_rate, embedding); });
 }

@@ -6,9 +6,7 @@
 
 namespace tavro::zezuz {
 
-bool SpeechJob::cancel_requested() const {
-  return cancelled.load() || zezuz::cancel_requested(cancel_flag);
-}
+bool SpeechJob::cancel_requested() const { return cancelled.load() || zezuz::cancel_requested(cancel_flag); }
 
 void SpeechJob::fail_locked(int32_t code, std::string_view message) {
   if (error_code != 0) return;

@@ -15,10 +15,8 @@ constexpr std::string_view kStart = "\xEE\x80\x82";
 constexpr std::string_view kDefaultOpen = "\xEE\x80\x80";
 constexpr std::string_view kDefaultClose = "\xEE\x80\x81";
 constexpr const char* kNoStart = "This checkpoint has no start token: remove the U+E002 start marker";
-constexpr const char* kNoPauses =
-    "This checkpoint has no pause tokens: remove the U+E003-U+E00A pause markers";
-constexpr const char* kStartFirst =
-    "The start marker (U+E002) must be the first character of the text, once";
+constexpr const char* kNoPauses = "This checkpoint has no pause tokens: remove the U+E003-U+E00A pause markers";
+constexpr const char* kStartFirst = "The start marker (U+E002) must be the first character of the text, once";
 
 bool contains(std::string_view text, std::string_view what) {
   return !what.empty() && text.find(what) != std::string_view::npos;
@@ -33,9 +31,7 @@ std::optional<size_t> find_pause_marker(std::string_view text, size_t from) {
   return std::nullopt;
 }
 
-size_t pause_bucket(std::string_view text, size_t at) {
-  return static_cast<unsigned char>(text[at + 2]) - 0x83;
-}
+size_t pause_bucket(std::string_view text, size_t at) { return static_cast<unsigned char>(text[at + 2]) - 0x83; }
 
 std::string pause_outside_message(std::string_view text, size_t at, size_t buckets) {
   char buffer[96];
@@ -65,9 +61,8 @@ std::string quote_unknown(std::string_view bytes) {
     } else if (c <= 0x1F || (c >= 0x7F && c <= 0xA0) || c == 0xAD) {
       std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(c));
       body += buffer;
-    } else if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0x2000 && c <= 0x200F) ||
-               (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x1680 ||
-               c == 0x3000 || c == 0xFEFF) {
+    } else if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+               (c >= 0x205F && c <= 0x206F) || c == 0x1680 || c == 0x3000 || c == 0xFEFF) {
       std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
       body += buffer;
     } else {
@@ -142,8 +137,7 @@ class Encoder {
     size_t p = 0;
     while (true) {
       const size_t open = text.find(inv.open_marker, p);
-      const std::string_view plain =
-          text.substr(p, open == std::string_view::npos ? std::string_view::npos : open - p);
+      const std::string_view plain = text.substr(p, open == std::string_view::npos ? std::string_view::npos : open - p);
       if (contains(plain, inv.close_marker)) return fail(error, "Unbalanced phoneme group markers");
       if (!plain.empty()) with_added_tokens(plain);
       if (open == std::string_view::npos) return true;
@@ -228,8 +222,8 @@ class Encoder {
 
 }  // namespace
 
-bool tokenizer_encode(const TextTokenizer& tokenizer, std::string_view text,
-                      std::vector<int32_t>& ids, std::string& error) {
+bool tokenizer_encode(const TextTokenizer& tokenizer, std::string_view text, std::vector<int32_t>& ids,
+                      std::string& error) {
   ids.assign(1, tokenizer.bos);
   if (!Encoder(tokenizer, ids).with_markers(text, error)) return false;
   ids.push_back(tokenizer.eos);

@@ -15,8 +15,8 @@ namespace tavro::zezuz {
 
 // Replaces ids with bos, the ids of the text and eos; false with the message
 // when the text's markers do not suit the tokenizer (ids then hold a prefix).
-bool tokenizer_encode(const TextTokenizer& tokenizer, std::string_view text,
-                      std::vector<int32_t>& ids, std::string& error);
+bool tokenizer_encode(const TextTokenizer& tokenizer, std::string_view text, std::vector<int32_t>& ids,
+                      std::string& error);
 
 // Empty when the markers of the text suit the loaded model, else the message.
 std::string check_text_markers(const TextTokenizer& tokenizer, std::string_view text);

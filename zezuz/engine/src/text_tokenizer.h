@@ -46,8 +46,8 @@ struct TextTokenizer {
 };
 
 // Reads the byte-level BPE tokenizer document into a reset record.
-bool read_tokenizer_json(TextTokenizer& tokenizer, std::string_view text, int32_t offset,
-                         int32_t bos, int32_t eos, std::string& error);
+bool read_tokenizer_json(TextTokenizer& tokenizer, std::string_view text, int32_t offset, int32_t bos, int32_t eos,
+                         std::string& error);
 
 // Reads the tokenizer's marker document (id convention and marker rows) for a backbone
 // whose text embedding has text_vocab + 1 + text_extra_tokens rows.

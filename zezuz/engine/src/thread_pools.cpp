@@ -38,8 +38,7 @@ void fill_pool_params(ggml_threadpool_params& params, int32_t threads, std::opti
 
 namespace {
 
-ggml_threadpool* make_pool(int32_t threads, const char* tz_cpus, std::string_view key,
-                           ggml_backend* backend) {
+ggml_threadpool* make_pool(int32_t threads, const char* tz_cpus, std::string_view key, ggml_backend* backend) {
   if (threads <= 0) return nullptr;
   ggml_threadpool_params params;
   fill_pool_params(params, threads, tz_cpus ? cpu_range(tz_cpus, key) : std::nullopt);

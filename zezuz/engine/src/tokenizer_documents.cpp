@@ -68,12 +68,11 @@ bool pause_marker_ok(const std::string& marker, size_t i) {
 
 // The marker document's checks; JSON lookups may throw, which the caller reports.
 bool read_marker_document(TextTokenizer& tok, const json& doc, std::string_view text, uint32_t text_vocab,
-               uint32_t text_extra_tokens, std::string& error) {
+                          uint32_t text_extra_tokens, std::string& error) {
   if (doc.at("kind").get<std::string>() != "superbpe") return fail(error, std::string(kIdMismatch));
-  if (doc.at("offset").get<int64_t>() != 4 || doc.at("bos").get<int64_t>() != 2 ||
-      doc.at("eos").get<int64_t>() != 3 ||
-      doc.at("vocab_size").get<int64_t>() + 4 != static_cast<int64_t>(text_vocab) ||
-      tok.offset != 4 || tok.bos != 2 || tok.eos != 3) {
+  if (doc.at("offset").get<int64_t>() != 4 || doc.at("bos").get<int64_t>() != 2 || doc.at("eos").get<int64_t>() != 3 ||
+      doc.at("vocab_size").get<int64_t>() + 4 != static_cast<int64_t>(text_vocab) || tok.offset != 4 || tok.bos != 2 ||
+      tok.eos != 3) {
     return fail(error, std::string(kIdMismatch));
   }
 
@@ -99,15 +98,13 @@ bool read_marker_document(TextTokenizer& tok, const json& doc, std::string_view 
     inventory.close_id = p.at("close_id").get<int32_t>();
     inventory.symbols = p.at("symbols").get<std::vector<std::string>>();
     if (!(inventory.open_id > vocab_rows && inventory.close_id == int64_t{inventory.open_id} + 1)) {
-      return fail(error,
-                  "Phoneme token IDs must follow the text padding row (and any edit marker rows)");
+      return fail(error, "Phoneme token IDs must follow the text padding row (and any edit marker rows)");
     }
     bool ok = is_one_char(inventory.open_marker) && is_one_char(inventory.close_marker);
     for (size_t i = 0; ok && i < inventory.symbols.size(); ++i) {
       const std::string& s = inventory.symbols[i];
       ok = is_one_char(s) && s != inventory.open_marker && s != inventory.close_marker &&
-           std::find(inventory.symbols.begin(), inventory.symbols.begin() + i, s) ==
-               inventory.symbols.begin() + i;
+           std::find(inventory.symbols.begin(), inventory.symbols.begin() + i, s) == inventory.symbols.begin() + i;
     }
     if (!ok) return fail(error, "Invalid phoneme symbols");
     base = inventory.open_id;
@@ -168,8 +165,8 @@ bool read_marker_document(TextTokenizer& tok, const json& doc, std::string_view 
 
 }  // namespace
 
-bool read_tokenizer_json(TextTokenizer& tok, std::string_view text, int32_t offset, int32_t bos,
-                         int32_t eos, std::string& error) {
+bool read_tokenizer_json(TextTokenizer& tok, std::string_view text, int32_t offset, int32_t bos, int32_t eos,
+                         std::string& error) {
   tok = TextTokenizer{};
   tok.offset = offset;
   tok.bos = bos;
@@ -199,15 +196,14 @@ bool read_tokenizer_json(TextTokenizer& tok, std::string_view text, int32_t offs
     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
       return fail(error, "tokenizer: merges must be [a,b] arrays");
     }
-    tok.merges.try_emplace(pair[0].get<std::string>() + kMergeSeparator + pair[1].get<std::string>(),
-                           rank);
+    tok.merges.try_emplace(pair[0].get<std::string>() + kMergeSeparator + pair[1].get<std::string>(), rank);
     ++rank;
   }
   const auto added = doc.find("added_tokens");
   if (added != doc.end() && added->is_array()) {
     for (const json& entry : *added) {
-      if (!entry.is_object() || !entry.contains("content") || !entry["content"].is_string() ||
-          !entry.contains("id") || !entry["id"].is_number_integer()) {
+      if (!entry.is_object() || !entry.contains("content") || !entry["content"].is_string() || !entry.contains("id") ||
+          !entry["id"].is_number_integer()) {
         return fail(error, "tokenizer: malformed added_tokens");
       }
       std::string content = entry["content"].get<std::string>();

@@ -32,8 +32,7 @@ class Weights {
   Weights(BackboneFile& file, uint32_t seed) : file_(file), random_(seed) {}
 
   // Seeded values in [-scale, scale] around centre.
-  void add(const std::string& name, ggml_type type, std::vector<int64_t> ne, float scale = 0.5f,
-           float centre = 0.0f) {
+  void add(const std::string& name, ggml_type type, std::vector<int64_t> ne, float scale = 0.5f, float centre = 0.0f) {
     int64_t count = 1;
     for (int64_t n : ne) count *= n;
     GeneratedTensor t{name, type, std::move(ne), std::vector<float>(static_cast<size_t>(count))};
@@ -218,9 +217,7 @@ std::string generated_tokenizer_json() {
   return R"({"model":{"type":"BPE","vocab":{)" + vocab + R"(},"merges":[["h","e"],["l","l"]]}})";
 }
 
-std::string generated_tokenizer_spec() {
-  return R"({"kind":"superbpe","offset":4,"bos":2,"eos":3,"vocab_size":8192})";
-}
+std::string generated_tokenizer_spec() { return R"({"kind":"superbpe","offset":4,"bos":2,"eos":3,"vocab_size":8192})"; }
 
 BackboneFile make_backbone_file(const BackboneShape& shape) {
   BackboneFile file;

@@ -25,7 +25,7 @@ struct BackboneShape {
   uint32_t expert_hidden = 32;
   uint32_t speaker = 32;
   uint32_t context = 512;
-  uint32_t buckets = 8;           // of each condition
+  uint32_t buckets = 8;  // of each condition
   std::vector<int32_t> experts_used = {0, 1, 2, 1, 2, 1, 2, 1};
   ggml_type matrix_type = GGML_TYPE_F32;  // embedding tables and matrices
   ggml_type head_type = GGML_TYPE_F32;    // the output head

@@ -229,7 +229,8 @@ Rows BackboneReference::experts(int i, const Rows& u, int64_t T, const std::vect
     for (int j = 0; j < k; ++j) {
       int64_t best = -1;
       for (int64_t x = 0; x < X; ++x) {
-        if (std::find(chosen.begin(), chosen.end(), x) == chosen.end() && (best < 0 || score[x] > score[best])) best = x;
+        if (std::find(chosen.begin(), chosen.end(), x) == chosen.end() && (best < 0 || score[x] > score[best]))
+          best = x;
       }
       chosen.push_back(best);
     }
@@ -272,7 +273,8 @@ Rows BackboneReference::embed(const std::vector<int32_t>& rows, int64_t T, const
   Rows x(static_cast<size_t>(E * T), 0.0);
   for (int64_t t = 0; t < T; ++t) {
     for (int s = 0; s <= 10; ++s) {
-      const std::vector<float>& table = weight(s < 10 ? "audio_embd." + std::to_string(s) + ".weight" : "text_embd.weight");
+      const std::vector<float>& table =
+          weight(s < 10 ? "audio_embd." + std::to_string(s) + ".weight" : "text_embd.weight");
       const int64_t id = rows[t * 11 + s];
       for (int64_t e = 0; e < E; ++e) x[t * E + e] += table[id * E + e];
     }

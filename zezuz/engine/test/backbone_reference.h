@@ -36,10 +36,10 @@ struct ReferenceSteering {
 struct ReferenceProbe {
   int64_t span_start = 0;
   int64_t span_length = 0;
-  std::map<int, std::vector<double>> head_weights;  // per layer, per head
+  std::map<int, std::vector<double>> head_weights;                   // per layer, per head
   std::map<int, std::map<int, std::pair<int64_t, int64_t>>> bounds;  // per layer and head: [lower, upper] in the span
-  std::map<int, std::vector<int>> windowed;  // per layer, the windowed heads
-  std::vector<double> result;                // span_length values, summed over layers
+  std::map<int, std::vector<int>> windowed;                          // per layer, the windowed heads
+  std::vector<double> result;                                        // span_length values, summed over layers
 };
 
 class BackboneReference {

@@ -52,12 +52,19 @@ class Filler {
 
 void add_keys(BackboneFile& f, const DecoderShape& s) {
   f.values.push_back(key_string("general.architecture", "mossdual_istft"));
-  const std::pair<const char*, uint32_t> counts[] = {
-      {"sample_rate", 44100}, {"internal_sample_rate", 44160}, {"frame_rate", 15}, {"hop", 2940},
-      {"internal_hop", 2944}, {"n_codebooks", 10}, {"codebook_size", 4096},
-      {"latent_dim", static_cast<uint32_t>(s.latent)}, {"semantic_dim", static_cast<uint32_t>(s.semantic)},
-      {"sem_head.depth", static_cast<uint32_t>(s.sem_head_depth)}, {"resample.orig", 736}, {"resample.new", 735},
-      {"resample.width", static_cast<uint32_t>(s.resample_width)}};
+  const std::pair<const char*, uint32_t> counts[] = {{"sample_rate", 44100},
+                                                     {"internal_sample_rate", 44160},
+                                                     {"frame_rate", 15},
+                                                     {"hop", 2940},
+                                                     {"internal_hop", 2944},
+                                                     {"n_codebooks", 10},
+                                                     {"codebook_size", 4096},
+                                                     {"latent_dim", static_cast<uint32_t>(s.latent)},
+                                                     {"semantic_dim", static_cast<uint32_t>(s.semantic)},
+                                                     {"sem_head.depth", static_cast<uint32_t>(s.sem_head_depth)},
+                                                     {"resample.orig", 736},
+                                                     {"resample.new", 735},
+                                                     {"resample.width", static_cast<uint32_t>(s.resample_width)}};
   for (const auto& [name, value] : counts) f.values.push_back(key_u32(key(name), value));
   f.values.push_back(key_f32(key("ln_eps"), 1e-5f));
   f.values.push_back(key_f32(key("convnext_eps"), 1e-6f));

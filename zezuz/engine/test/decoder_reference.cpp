@@ -62,7 +62,8 @@ Matrix product(const std::vector<float>& weight, int64_t out, const Matrix& x, c
   for (int64_t t = 0; t < x.steps; ++t) {
     for (int64_t o = 0; o < out; ++o) {
       double sum = bias ? (*bias)[static_cast<size_t>(o)] : 0.0;
-      for (int64_t i = 0; i < x.channels; ++i) sum += double{weight[static_cast<size_t>(o * x.channels + i)]} * x.at(i, t);
+      for (int64_t i = 0; i < x.channels; ++i)
+        sum += double{weight[static_cast<size_t>(o * x.channels + i)]} * x.at(i, t);
       y.at(o, t) = sum;
     }
   }
@@ -254,7 +255,8 @@ std::vector<double> reference_decode(const BackboneFile& file, const std::vector
   const std::vector<float>& sem_table = r.w("sem.table");
   const std::vector<float>& sem_bias = r.w("sem.bias");
   for (int32_t f = 0; f < frames; ++f) {
-    for (int32_t c = 0; c < semantic; ++c) x.at(c, f) = sem_table[static_cast<size_t>(*code(f, 0) * semantic + c)] + sem_bias[c];
+    for (int32_t c = 0; c < semantic; ++c)
+      x.at(c, f) = sem_table[static_cast<size_t>(*code(f, 0) * semantic + c)] + sem_bias[c];
   }
   for (int32_t i = 0; i < r.u32("sem_head.depth"); ++i) x = convnext(r, x, "sem_head." + std::to_string(i), cn_eps);
   x = product(r.w("sem_head.out.weight"), latent, x, &r.w("sem_head.out.bias"));
@@ -340,8 +342,7 @@ std::vector<double> reference_convnext_block(const BackboneFile& file, const std
 }
 
 std::vector<double> reference_stage_layer(const BackboneFile& file, const std::string& prefix,
-                                          const std::vector<double>& x, int64_t width, int32_t heads,
-                                          int32_t context) {
+                                          const std::vector<double>& x, int64_t width, int32_t heads, int32_t context) {
   Matrix in(width, static_cast<int64_t>(x.size()) / width);
   in.v = x;
   const Reference r(file);

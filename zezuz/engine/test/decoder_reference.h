@@ -25,7 +25,6 @@ std::vector<double> reference_decode(const BackboneFile& file, const std::vector
 std::vector<double> reference_convnext_block(const BackboneFile& file, const std::string& prefix,
                                              const std::vector<double>& x, int64_t channels);
 std::vector<double> reference_stage_layer(const BackboneFile& file, const std::string& prefix,
-                                          const std::vector<double>& x, int64_t width, int32_t heads,
-                                          int32_t context);
+                                          const std::vector<double>& x, int64_t width, int32_t heads, int32_t context);
 
 }  // namespace tavro::zezuz::testing

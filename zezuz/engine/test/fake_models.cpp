@@ -9,8 +9,8 @@
 
 #include <fcntl.h>
 #include <ggml.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <condition_variable>
@@ -128,8 +128,8 @@ class FakeBackbone final : public Backbone {
   ModelResult build_prompt(std::string_view text, const Conditioning& conditioning,
                            std::unique_ptr<BackbonePrompt>& prompt, std::string& message) override {
     log_line(s_, {{"prompt", std::string(text)},
-                  {"embedding", std::vector<float>(conditioning.speaker_embedding.begin(),
-                                                   conditioning.speaker_embedding.end())},
+                  {"embedding",
+                   std::vector<float>(conditioning.speaker_embedding.begin(), conditioning.speaker_embedding.end())},
                   {"silence", conditioning.silence_prefill_frames}});
     if (s_.contains("prompt_error")) {
       message = s_["prompt_error"].get<std::string>();
@@ -143,11 +143,9 @@ class FakeBackbone final : public Backbone {
     return std::vector<int32_t>(static_cast<size_t>(prompt.context_rows() * codebooks()), 7);
   }
 
-  ModelResult generate(const BackbonePrompt&, int32_t max_steps, const SamplerSettings& sampler,
-                       float cfg_scale, const StepCallback& on_step, int32_t& frames,
-                       int32_t& end_frame) override {
-    log_line(s_, {{"max_steps", max_steps}, {"seed", sampler.seed}, {"cfg", cfg_scale},
-                  {"topk", sampler.topk}});
+  ModelResult generate(const BackbonePrompt&, int32_t max_steps, const SamplerSettings& sampler, float cfg_scale,
+                       const StepCallback& on_step, int32_t& frames, int32_t& end_frame) override {
+    log_line(s_, {{"max_steps", max_steps}, {"seed", sampler.seed}, {"cfg", cfg_scale}, {"topk", sampler.topk}});
     const int32_t k = codebooks();
     const int32_t steps = std::min(max_steps, s_.value("steps", max_steps));
     const json rows = s_.value("rows", json::array({json::array()}));

@@ -42,7 +42,8 @@ TEST(GgufReader, FindsARepeatedNameAtTheEndOfALongTable) {
   const Case cases[] = {
       {"distinct keys and tensors", {.keys = 100000, .tensors = 100000}, ""},
       {"last key repeats the first", {.keys = 200000, .repeat_last_key = true}, "duplicate key key.0"},
-      {"last tensor repeats the first", {.keys = 10, .tensors = 200000, .repeat_last_tensor = true},
+      {"last tensor repeats the first",
+       {.keys = 10, .tensors = 200000, .repeat_last_tensor = true},
        "duplicate tensor t.0"},
       {"only the first tensor named twice", {.tensors = 2, .repeat_last_tensor = true}, "duplicate tensor t.0"},
   };
@@ -65,10 +66,9 @@ TEST(GgufReader, StopsReadingTheTableWhenCancelled) {
 
   // A set flag wins over the repeat the reader would otherwise report.
   const int32_t set = 1;
-  for (const testing::ManyEntries& entries :
-       {testing::ManyEntries{.keys = 50000, .tensors = 50000},
-        testing::ManyEntries{.keys = 50000, .repeat_last_key = true},
-        testing::ManyEntries{.tensors = 50000, .repeat_last_tensor = true}}) {
+  for (const testing::ManyEntries& entries : {testing::ManyEntries{.keys = 50000, .tensors = 50000},
+                                              testing::ManyEntries{.keys = 50000, .repeat_last_key = true},
+                                              testing::ManyEntries{.tensors = 50000, .repeat_last_tensor = true}}) {
     const Reading r = read_both(testing::many_entries_gguf(entries), &set);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.why, "cancelled");

@@ -10,10 +10,10 @@
 namespace tavro::zezuz::testing {
 
 struct ManyEntries {
-  int64_t keys = 0;             // uint8 values named "key.<i>"
-  int64_t tensors = 0;          // one-row F32 tensors named "t.<i>", all over the same data
-  bool repeat_last_key = false;     // the last key repeats the first's name
-  bool repeat_last_tensor = false;  // the last tensor repeats the first's name
+  int64_t keys = 0;                    // uint8 values named "key.<i>"
+  int64_t tensors = 0;                 // one-row F32 tensors named "t.<i>", all over the same data
+  bool repeat_last_key = false;        // the last key repeats the first's name
+  bool repeat_last_tensor = false;     // the last tensor repeats the first's name
   std::string_view architecture = {};  // stored first as general.architecture when given
 };
 
@@ -43,10 +43,10 @@ inline std::string many_entries_gguf(const ManyEntries& entries) {
   }
   for (int64_t i = 0; i < entries.tensors; ++i) {
     put_string(name("t.", i, entries.tensors - 1, entries.repeat_last_tensor));
-    put(uint32_t{1});   // dimensions
-    put(int64_t{8});    // elements
-    put(uint32_t{0});   // F32
-    put(uint64_t{0});   // offset in the data
+    put(uint32_t{1});  // dimensions
+    put(int64_t{8});   // elements
+    put(uint32_t{0});  // F32
+    put(uint64_t{0});  // offset in the data
   }
   out.resize((out.size() + 31) / 32 * 32 + 32, '\0');
   return out;

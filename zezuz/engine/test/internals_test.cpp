@@ -136,13 +136,13 @@ TEST(CpuBudget, NeverAsksMoreThreadsThanFreeCoresButOneEach) {
   struct Case {
     int32_t backbone, decoder, free, want_backbone, want_decoder, want_lent;
   };
-  const Case cases[] = {{3, 7, 15, 3, 7, 7}, {3, 7, 10, 3, 7, 7}, {3, 7, 2, 1, 1, 1}, {4, 8, 6, 2, 4, 4},
-                        {3, 7, 4, 1, 3, 3},  {2, 2, 1, 1, 1, 0},  {1, 1, 2, 1, 1, 1}, {0, 0, 4, 1, 1, 1},
-                        {1, 1, 1, 1, 1, 0}};
+  const Case cases[] = {{3, 7, 15, 3, 7, 7}, {3, 7, 10, 3, 7, 7}, {3, 7, 2, 1, 1, 1},
+                        {4, 8, 6, 2, 4, 4},  {3, 7, 4, 1, 3, 3},  {2, 2, 1, 1, 1, 0},
+                        {1, 1, 2, 1, 1, 1},  {0, 0, 4, 1, 1, 1},  {1, 1, 1, 1, 1, 0}};
   for (const Case& c : cases) {
     const ThreadSplit split = split_threads(c.backbone, c.decoder, c.free);
-    const std::string asked = std::to_string(c.backbone) + "+" + std::to_string(c.decoder) + " on " +
-                              std::to_string(c.free);
+    const std::string asked =
+        std::to_string(c.backbone) + "+" + std::to_string(c.decoder) + " on " + std::to_string(c.free);
     EXPECT_EQ(split.backbone, c.want_backbone) << asked;
     EXPECT_EQ(split.decoder, c.want_decoder) << asked;
     EXPECT_EQ(split.lent, c.want_lent) << asked << ": prefill borrows only free cores";
@@ -155,8 +155,8 @@ TEST(CpuBudget, ASingleFramesStepRunsOnOneThreadOnlyWithoutAPool) {
     bool pooled;
     int32_t want;
   };
-  const Case cases[] = {{1, 4, false, 1}, {1, 4, true, 4}, {2, 4, false, 4}, {15, 4, false, 4},
-                        {1, 1, false, 1}, {1, 0, false, 0}};
+  const Case cases[] = {{1, 4, false, 1},  {1, 4, true, 4},  {2, 4, false, 4},
+                        {15, 4, false, 4}, {1, 1, false, 1}, {1, 0, false, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(decoder_step_threads(c.frames, c.fitted, c.pooled), c.want)
         << c.frames << " frames, " << c.fitted << " fitted" << (c.pooled ? ", pooled" : "");
@@ -251,13 +251,18 @@ TEST(NormaliserBridge, SpeaksAnEnglishParagraphWithItsMarkersInPlace) {
 }
 
 TEST(DecoderQuantisation, ChoosesTypesByNameAndShape) {
-  struct Case { const char* name; uint32_t dims; int64_t row; ggml_type type; };
+  struct Case {
+    const char* name;
+    uint32_t dims;
+    int64_t row;
+    ggml_type type;
+  };
   const Case cases[] = {
-      {"stage.0.weight", 2, 512, GGML_TYPE_Q8_0}, {"stage.0.weight", 2, 500, GGML_TYPE_F16},
-      {"stage.0.weight", 1, 512, GGML_TYPE_F32},  {"head.mixer.weight", 2, 512, GGML_TYPE_F32},
+      {"stage.0.weight", 2, 512, GGML_TYPE_Q8_0},  {"stage.0.weight", 2, 500, GGML_TYPE_F16},
+      {"stage.0.weight", 1, 512, GGML_TYPE_F32},   {"head.mixer.weight", 2, 512, GGML_TYPE_F32},
       {"head.x.dw.weight", 2, 512, GGML_TYPE_F32}, {"sem_head.layernorm.weight", 2, 512, GGML_TYPE_F32},
-      {"stage.0.bias", 2, 512, GGML_TYPE_F32},    {"vq.table", 2, 500, GGML_TYPE_F16},
-      {"vq.table", 1, 512, GGML_TYPE_F32},        {"encoder.weight", 2, 512, GGML_TYPE_F32}};
+      {"stage.0.bias", 2, 512, GGML_TYPE_F32},     {"vq.table", 2, 500, GGML_TYPE_F16},
+      {"vq.table", 1, 512, GGML_TYPE_F32},         {"encoder.weight", 2, 512, GGML_TYPE_F32}};
   for (const Case& c : cases) EXPECT_EQ(quantised_decoder_type(c.name, c.dims, c.row), c.type) << c.name;
 }
 

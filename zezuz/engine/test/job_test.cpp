@@ -144,8 +144,8 @@ TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
   ASSERT_FALSE(calls.empty());
   std::vector<std::pair<int32_t, int32_t>> chunks;
   for (size_t i = 0; i + 1 < calls.size(); ++i) chunks.emplace_back(calls[i]["decode"][0], calls[i]["decode"][1]);
-  const std::vector<std::pair<int32_t, int32_t>> schedule{{0, 1},   {1, 2},   {2, 3},   {3, 4},  {4, 6},
-                                                           {6, 10},  {10, 18}, {18, 33}, {33, 48}, {48, 60}};
+  const std::vector<std::pair<int32_t, int32_t>> schedule{{0, 1},  {1, 2},   {2, 3},   {3, 4},   {4, 6},
+                                                          {6, 10}, {10, 18}, {18, 33}, {33, 48}, {48, 60}};
   EXPECT_EQ(chunks, schedule);
   EXPECT_EQ(calls.back()["finish"], 60);
 }
@@ -172,8 +172,17 @@ TEST_F(SpeechJobs, FailsWithTheRightCodeAndMessage) {
   const Case cases[] = {
       {"frame limit", {{"steps", 40}}, json::object(), 10, TZ_FAILED, "The text is too long for one go."},
       {"prompt", {{"prompt_error", "bad text"}}, json::object(), 0, TZ_FAILED, "Could not read the text: bad text"},
-      {"generation", {{"steps", 40}, {"fail_generation", true}}, json::object(), 0, TZ_FAILED, "Speech generation failed."},
-      {"no speech", {{"steps", 40}, {"eoa_step", 0}}, json::object(), 0, TZ_FAILED,
+      {"generation",
+       {{"steps", 40}, {"fail_generation", true}},
+       json::object(),
+       0,
+       TZ_FAILED,
+       "Speech generation failed."},
+      {"no speech",
+       {{"steps", 40}, {"eoa_step", 0}},
+       json::object(),
+       0,
+       TZ_FAILED,
        "The voice engine made no speech for this text."},
       {"decoder", {{"steps", 40}}, {{"fail", true}}, 0, TZ_FAILED, "Decoding the speech failed."},
       {"context", {{"steps", 40}, {"context", 30}}, json::object(), 0, TZ_FAILED, "The text is too long for one go."},

@@ -13,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path scratch() {
-  const fs::path dir = fs::path(TAVRO_TEST_SCRATCH) / "mapped" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const fs::path dir =
+      fs::path(TAVRO_TEST_SCRATCH) / "mapped" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(dir);
   return dir;
 }
@@ -39,9 +40,7 @@ struct TwoTensorFile {
     return t;
   }
 
-  TwoTensorFile() {
-    EXPECT_TRUE(write_gguf(path, {}, {tensor("first", first), tensor("second", second)}, 32));
-  }
+  TwoTensorFile() { EXPECT_TRUE(write_gguf(path, {}, {tensor("first", first), tensor("second", second)}, 32)); }
 };
 
 uint64_t bytes_of(const std::vector<float>& v) { return v.size() * sizeof(float); }

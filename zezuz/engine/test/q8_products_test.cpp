@@ -85,13 +85,13 @@ TEST_P(Q8Products, IndexedProductsEqualGgmlsBitForBit) {
 
 // Whole tiles of six rows and pairs of columns, partial ones at both edges,
 // more columns than one group of 128, one thread and several.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, Q8Products,
-    ::testing::Values(ProductCase{"OneBlockTwoColumns", 32, 6, 2, 1}, ProductCase{"PartialTileOddColumns", 64, 13, 3, 2},
-                      ProductCase{"FewerRowsThanATile", 96, 4, 5, 3},
-                      ProductCase{"TwoColumnGroups", 256, 37, 131, 2},
-                      ProductCase{"WideRowsManyThreads", 1536, 61, 60, 4}),
-    [](const ::testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, Q8Products,
+                         ::testing::Values(ProductCase{"OneBlockTwoColumns", 32, 6, 2, 1},
+                                           ProductCase{"PartialTileOddColumns", 64, 13, 3, 2},
+                                           ProductCase{"FewerRowsThanATile", 96, 4, 5, 3},
+                                           ProductCase{"TwoColumnGroups", 256, 37, 131, 2},
+                                           ProductCase{"WideRowsManyThreads", 1536, 61, 60, 4}),
+                         [](const ::testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
 
 TEST(Q8ProductsFallback, OtherWeightTypesAndSingleColumnsUseGgmlsProducts) {
   const Products f32(GGML_TYPE_F32, {"", 64, 8, 4, 2});

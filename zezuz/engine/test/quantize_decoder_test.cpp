@@ -32,8 +32,10 @@ void write_decoder(const fs::path& path, const std::vector<TensorSpec>& tensors,
     ggml_set_name(tensor, t.name.c_str());
     for (int64_t i = 0; i < ggml_nelements(tensor); ++i) {
       const float v = static_cast<float>((i % 17) - 8) / 8.0f;
-      if (t.type == GGML_TYPE_F32) static_cast<float*>(tensor->data)[i] = v;
-      else static_cast<ggml_fp16_t*>(tensor->data)[i] = ggml_fp32_to_fp16(v);
+      if (t.type == GGML_TYPE_F32)
+        static_cast<float*>(tensor->data)[i] = v;
+      else
+        static_cast<ggml_fp16_t*>(tensor->data)[i] = ggml_fp32_to_fp16(v);
     }
     gguf_add_tensor(gguf, tensor);
   }
@@ -54,7 +56,8 @@ ReadBack read_back(const fs::path& path) {
   gguf_context* gguf = gguf_init_from_file(path.c_str(), params);
   EXPECT_NE(gguf, nullptr);
   if (!gguf) return r;
-  for (int64_t i = 0; i < gguf_get_n_tensors(gguf); ++i) r.types[gguf_get_tensor_name(gguf, i)] = gguf_get_tensor_type(gguf, i);
+  for (int64_t i = 0; i < gguf_get_n_tensors(gguf); ++i)
+    r.types[gguf_get_tensor_name(gguf, i)] = gguf_get_tensor_type(gguf, i);
   for (int64_t i = 0; i < gguf_get_n_kv(gguf); ++i) r.keys.push_back(gguf_get_key(gguf, i));
   const int64_t ft = gguf_find_key(gguf, "general.file_type");
   if (ft >= 0) r.file_type = gguf_get_val_u32(gguf, ft);
@@ -87,12 +90,16 @@ TEST_F(QuantizeDecoder, ChoosesEachTensorsTypeByNameAndShape) {
   const fs::path out = dir / "out.gguf";
   ASSERT_EQ(lib.quantize_decoder((dir / "in.gguf").c_str(), out.c_str(), progress, nullptr), 0) << lib.last_error();
   const ReadBack r = read_back(out);
-  const std::map<std::string, ggml_type> expected = {
-      {"stage.0.conv.weight", GGML_TYPE_Q8_0}, {"stage.0.odd.weight", GGML_TYPE_F16},
-      {"sem_head.proj.weight", GGML_TYPE_Q8_0}, {"head.mixer.weight", GGML_TYPE_F32},
-      {"stage.1.dw.weight", GGML_TYPE_F32}, {"stage.1.norm.weight", GGML_TYPE_F32},
-      {"stage.1.conv.bias", GGML_TYPE_F32}, {"codebook.table", GGML_TYPE_F16},
-      {"flat.table", GGML_TYPE_F32}, {"other.weight", GGML_TYPE_F32}};
+  const std::map<std::string, ggml_type> expected = {{"stage.0.conv.weight", GGML_TYPE_Q8_0},
+                                                     {"stage.0.odd.weight", GGML_TYPE_F16},
+                                                     {"sem_head.proj.weight", GGML_TYPE_Q8_0},
+                                                     {"head.mixer.weight", GGML_TYPE_F32},
+                                                     {"stage.1.dw.weight", GGML_TYPE_F32},
+                                                     {"stage.1.norm.weight", GGML_TYPE_F32},
+                                                     {"stage.1.conv.bias", GGML_TYPE_F32},
+                                                     {"codebook.table", GGML_TYPE_F16},
+                                                     {"flat.table", GGML_TYPE_F32},
+                                                     {"other.weight", GGML_TYPE_F32}};
   EXPECT_EQ(r.types, expected);
   EXPECT_EQ(r.file_type, 7u);
   EXPECT_EQ(std::count(r.keys.begin(), r.keys.end(), "general.file_type"), 1);
@@ -118,7 +125,8 @@ TEST_F(QuantizeDecoder, KeepsTheKeysOfAFileWithoutTensors) {
   ASSERT_EQ(lib.quantize_decoder((dir / "in.gguf").c_str(), (dir / "out.gguf").c_str(), nullptr, nullptr), 0);
   const ReadBack r = read_back(dir / "out.gguf");
   EXPECT_TRUE(r.types.empty());
-  EXPECT_EQ(r.keys, (std::vector<std::string>{"general.architecture", "mossdual_istft.headroom_db", "general.file_type"}));
+  EXPECT_EQ(r.keys,
+            (std::vector<std::string>{"general.architecture", "mossdual_istft.headroom_db", "general.file_type"}));
 }
 
 TEST_F(QuantizeDecoder, RefusesWhatItCannotConvert) {
@@ -160,11 +168,17 @@ TEST_F(QuantizeDecoder, CancelsOrRefusesALongTableWithARepeatedName) {
   };
   const Case cases[] = {
       {"repeated key", {.keys = kLong, .repeat_last_key = true, .architecture = "mossdual_istft"}, 0, TZ_FAILED},
-      {"repeated tensor", {.tensors = kLong, .repeat_last_tensor = true, .architecture = "mossdual_istft"}, 0,
+      {"repeated tensor",
+       {.tensors = kLong, .repeat_last_tensor = true, .architecture = "mossdual_istft"},
+       0,
        TZ_FAILED},
-      {"repeated key, cancelled", {.keys = kLong, .repeat_last_key = true, .architecture = "mossdual_istft"}, 1,
+      {"repeated key, cancelled",
+       {.keys = kLong, .repeat_last_key = true, .architecture = "mossdual_istft"},
+       1,
        TZ_CANCELLED},
-      {"distinct entries, cancelled", {.keys = kLong, .tensors = kLong, .architecture = "mossdual_istft"}, 1,
+      {"distinct entries, cancelled",
+       {.keys = kLong, .tensors = kLong, .architecture = "mossdual_istft"},
+       1,
        TZ_CANCELLED},
   };
   const fs::path in = dir / "in.gguf";

@@ -26,8 +26,9 @@ TEST(PolyphaseResamplerAgainstSox, AgreesOnASine) {
   }
   std::ofstream(dir / "in.f32", std::ios::binary)
       .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size() * sizeof(float)));
-  const std::string command = std::string(TAVRO_SOX_PROGRAM) + " -q -t f32 -r 44100 -c 1 '" + (dir / "in.f32").string() +
-                              "' -t f32 -r 24000 -c 1 '" + (dir / "out.f32").string() + "' rate -v";
+  const std::string command = std::string(TAVRO_SOX_PROGRAM) + " -q -t f32 -r 44100 -c 1 '" +
+                              (dir / "in.f32").string() + "' -t f32 -r 24000 -c 1 '" + (dir / "out.f32").string() +
+                              "' rate -v";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream sox_file(dir / "out.f32", std::ios::binary);
   std::vector<float> theirs(24000 + 16);

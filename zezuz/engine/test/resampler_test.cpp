@@ -21,9 +21,10 @@ std::vector<float> in_one_call(int from, int to, const std::vector<float>& input
 }
 
 TEST(PolyphaseResampler, DerivesItsFilterFromTheRates) {
-  struct Case { int from, to, up, down, half; };
-  for (const Case c : {Case{44100, 24000, 80, 147, 30}, Case{24000, 16000, 2, 3, 24},
-                       Case{8000, 16000, 2, 1, 16}}) {
+  struct Case {
+    int from, to, up, down, half;
+  };
+  for (const Case c : {Case{44100, 24000, 80, 147, 30}, Case{24000, 16000, 2, 3, 24}, Case{8000, 16000, 2, 1, 16}}) {
     const PolyphaseResampler r(c.from, c.to);
     EXPECT_EQ(r.up(), c.up);
     EXPECT_EQ(r.down(), c.down);

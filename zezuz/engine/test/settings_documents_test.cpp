@@ -21,8 +21,8 @@ TEST(LanguageTable, MapsRequestLanguagesToNormaliserLanguages) {
   ASSERT_EQ(table.espeak_voices.size(), 27u);
   EXPECT_EQ(table.espeak_voices.front().voice, "en-us");
   EXPECT_EQ(table.espeak_voices.back().lexicon, "hin");
-  const std::pair<const char*, const char*> known[] = {
-      {"en_us", "en"}, {"en_gb", "en"}, {"no", "nb"}, {"cmn", "zh"}, {"pt_br", "pt"}, {"fr_fr", "fr"}, {"de", "de"}};
+  const std::pair<const char*, const char*> known[] = {{"en_us", "en"}, {"en_gb", "en"}, {"no", "nb"}, {"cmn", "zh"},
+                                                       {"pt_br", "pt"}, {"fr_fr", "fr"}, {"de", "de"}};
   for (const auto& [code, nemo] : known) {
     const LanguageEntry* entry = find_language(table, code);
     ASSERT_NE(entry, nullptr) << code;
@@ -118,8 +118,8 @@ TEST(ShortTextSettings, RefusesDamagedWeights) {
   const std::string doc(short_text_document());
   const size_t at = doc.find("\"weights\": \"") + 12;
   for (const char* bad : {"\\n", "-", "_"}) {
-    EXPECT_EQ(parse_error(std::string(doc).insert(at + 8, bad)),
-              "short_text.json: invalid base64 in silence.weights") << bad;
+    EXPECT_EQ(parse_error(std::string(doc).insert(at + 8, bad)), "short_text.json: invalid base64 in silence.weights")
+        << bad;
   }
   EXPECT_EQ(parse_error(std::string(doc).insert(at + 8, "=")),
             "short_text.json: silence.weights is not n_codebooks x codebook_size int8");
@@ -134,7 +134,9 @@ TEST(ShortText, CountsWordsBetweenAsciiWhiteSpace) {
   EXPECT_EQ(count_words(" \t\n"), 0);
   EXPECT_EQ(count_words("one"), 1);
   EXPECT_EQ(count_words(" one\vtwo\r\n"), 2);
-  EXPECT_EQ(count_words("a\xC2\xA0" "b"), 1);  // bytes from 0x80 never separate words
+  EXPECT_EQ(count_words("a\xC2\xA0"
+                        "b"),
+            1);  // bytes from 0x80 never separate words
 }
 
 TEST(ShortText, EndsTheTextBeforeItsFiller) {

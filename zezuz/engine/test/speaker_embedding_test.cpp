@@ -42,11 +42,14 @@ class SpeakerEmbedding : public testing::Test {
 
 TEST_F(SpeakerEmbedding, BringsTheSampleToARateTheEncoderTakes) {
   TzEngine* e = engine("spk.json");
-  struct Case { int32_t count, rate; float encoded_count, encoded_rate; };
+  struct Case {
+    int32_t count, rate;
+    float encoded_count, encoded_rate;
+  };
   const Case cases[] = {
-      {48000, 24000, 32000, 16000},    // resampled
-      {16000, 16000, 16000, 16000},    // as it is
-      {44100, 44100, 44100, 44100},    // as it is
+      {48000, 24000, 32000, 16000},     // resampled
+      {16000, 16000, 16000, 16000},     // as it is
+      {44100, 44100, 44100, 44100},     // as it is
       {1440000, 16000, 960000, 16000},  // cut to one minute
   };
   for (const Case& c : cases) {

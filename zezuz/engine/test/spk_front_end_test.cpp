@@ -60,8 +60,8 @@ TEST_F(SpeakerFrontEnd, EqualsTheNumpyVersionOnNoise) {
     SCOPED_TRACE(rate);
     const std::vector<float> samples = noise(static_cast<size_t>(3 * rate), static_cast<uint32_t>(rate));
     write_floats(dir / "samples.f32", samples);
-    const std::string command = std::string(TAVRO_PYTHON3) + " " + TAVRO_SPK_NUMPY + " " + dir.string() + " " +
-                                std::to_string(rate);
+    const std::string command =
+        std::string(TAVRO_PYTHON3) + " " + TAVRO_SPK_NUMPY + " " + dir.string() + " " + std::to_string(rate);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     SpkFeatures features;
     std::vector<std::string> offered;
@@ -93,10 +93,10 @@ TEST_F(SpeakerFrontEnd, FrameCountsAndRefusals) {
     std::string message;
   };
   const std::vector<float> samples = noise(70 * 44100, 3);
-  for (const Case& c : {Case{16000, 399, -1, too_short}, Case{16000, 400, 1, {}}, Case{16000, 560, 2, {}},
-                        Case{44100, 1099, -1, too_short}, Case{44100, 1100, 1, {}},
-                        Case{16000, 61 * 16000, 5998, {}}, Case{44100, 61 * 44100, 5998, {}},
-                        Case{24000, 24000, -1, bad_input}, Case{16000, 0, -1, bad_input}}) {
+  for (const Case& c :
+       {Case{16000, 399, -1, too_short}, Case{16000, 400, 1, {}}, Case{16000, 560, 2, {}},
+        Case{44100, 1099, -1, too_short}, Case{44100, 1100, 1, {}}, Case{16000, 61 * 16000, 5998, {}},
+        Case{44100, 61 * 44100, 5998, {}}, Case{24000, 24000, -1, bad_input}, Case{16000, 0, -1, bad_input}}) {
     SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.n) + " samples");
     std::string printed;
     EXPECT_EQ(frames(samples.data(), c.n, c.rate, printed), c.frames);

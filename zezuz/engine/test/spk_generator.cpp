@@ -2,7 +2,6 @@
 
 #include "spk/encoder.h"
 
-
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -104,10 +103,16 @@ std::vector<float> resample_matrix() {
 void add_keys(SpeakerEncoderFile& f) {
   f.set(key_string("general.architecture", "mect_spk"));
   f.set(key_string("mect_spk.backbone", "MECT_B2"));
-  for (const auto& [key, value] : std::vector<std::pair<const char*, uint32_t>>{
-           {"sample_rate", 16000}, {"max_seconds", 60}, {"embedding_length", 192}, {"n_mels", 80},
-           {"frame_length", 400}, {"frame_shift", 160}, {"n_fft", 512}, {"n_heads", 4}, {"n_experts", 4},
-           {"pos_kernel", 113}}) {
+  for (const auto& [key, value] : std::vector<std::pair<const char*, uint32_t>>{{"sample_rate", 16000},
+                                                                                {"max_seconds", 60},
+                                                                                {"embedding_length", 192},
+                                                                                {"n_mels", 80},
+                                                                                {"frame_length", 400},
+                                                                                {"frame_shift", 160},
+                                                                                {"n_fft", 512},
+                                                                                {"n_heads", 4},
+                                                                                {"n_experts", 4},
+                                                                                {"pos_kernel", 113}}) {
     f.set(key_u32(std::string("mect_spk.") + key, value));
   }
   f.set(key_f32("mect_spk.preemphasis", 0.97f));

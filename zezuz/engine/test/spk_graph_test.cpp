@@ -43,7 +43,8 @@ using BuildGraph = std::function<std::vector<ggml_tensor*>(SpkGraphBuilder&, con
 
 // Builds a graph over the inputs with the encoder's weights, computes it on
 // its CPU backend and reads back every output.
-std::vector<std::vector<float>> compute(SpkEncoder& enc, const std::vector<GraphInput>& inputs, const BuildGraph& build) {
+std::vector<std::vector<float>> compute(SpkEncoder& enc, const std::vector<GraphInput>& inputs,
+                                        const BuildGraph& build) {
   ggml_init_params params{ggml_tensor_overhead() * 65536 + ggml_graph_overhead_custom(32768, false), nullptr, true};
   ggml_context* ctx = ggml_init(params);
   std::vector<ggml_tensor*> tensors;
@@ -102,7 +103,8 @@ TEST_F(SpeakerGraph, EveryBlockEqualsTheReference) {
   std::vector<Case> cases;
   const MectStages& stages = mect_b2_blocks();
   for (int32_t s = 0; s < 4; ++s) {
-    for (int32_t j = 0; j < static_cast<int32_t>(stages[static_cast<size_t>(s)].size()); ++j) cases.push_back({s, j, 9});
+    for (int32_t j = 0; j < static_cast<int32_t>(stages[static_cast<size_t>(s)].size()); ++j)
+      cases.push_back({s, j, 9});
   }
   // A block that halves time on 7 steps runs its transformer on 4, repeats them to 8 and keeps 7.
   cases.push_back({1, 1, 7});
@@ -140,9 +142,10 @@ TEST_F(SpeakerGraph, AttentionInChunksEqualsAttentionOverAllSteps) {
     RefSeq h(64, steps);
     h.v = seeded(h.v.size(), 7);
     const RefSeq expected = reference_->attention(h, "fe.b3.2.");
-    const auto results = compute(*encoder_, {{{64, steps}, h.v}}, [](SpkGraphBuilder& b, const std::vector<ggml_tensor*>& in) {
-      return std::vector<ggml_tensor*>{spk_attention(b, in[0], "fe.b3.2.")};
-    });
+    const auto results =
+        compute(*encoder_, {{{64, steps}, h.v}}, [](SpkGraphBuilder& b, const std::vector<ggml_tensor*>& in) {
+          return std::vector<ggml_tensor*>{spk_attention(b, in[0], "fe.b3.2.")};
+        });
     ASSERT_EQ(results.size(), 1u);
     EXPECT_LT(relative_error(results[0], expected.v), 1e-4);
   }
@@ -155,9 +158,11 @@ TEST_F(SpeakerGraph, PositionalConvolutionAndMixtureEqualTheReference) {
     h.v = seeded(h.v.size(), 9);
     const RefSeq positional = reference_->positional(h, "fe.b4.1.");
     const RefSeq mixture = reference_->mixture(h, "fe.b4.1.");
-    const auto results = compute(*encoder_, {{{64, steps}, h.v}}, [](SpkGraphBuilder& b, const std::vector<ggml_tensor*>& in) {
-      return std::vector<ggml_tensor*>{spk_positional_conv(b, in[0], "fe.b4.1."), spk_mixture(b, in[0], "fe.b4.1.")};
-    });
+    const auto results =
+        compute(*encoder_, {{{64, steps}, h.v}}, [](SpkGraphBuilder& b, const std::vector<ggml_tensor*>& in) {
+          return std::vector<ggml_tensor*>{spk_positional_conv(b, in[0], "fe.b4.1."),
+                                           spk_mixture(b, in[0], "fe.b4.1.")};
+        });
     ASSERT_EQ(results.size(), 2u);
     EXPECT_LT(relative_error(results[0], positional.v), 1e-4);
     EXPECT_LT(relative_error(results[1], mixture.v), 1e-4);
@@ -188,9 +193,10 @@ TEST(SpeakerGraphKernels, GroupedConvolutionsEqualTheReference) {
     SCOPED_TRACE(c.what);
     const RefMap map = random_map(11, c.rows, c.channels, 31);
     const RefMap expected = reference.grouped_conv(map, c.prefix, c.ts, c.fs);
-    const auto results = compute(enc, {{{map.T, map.F, map.C}, map.v}}, [&](SpkGraphBuilder& b, const std::vector<ggml_tensor*>& in) {
-      return std::vector<ggml_tensor*>{spk_grouped_conv(b, in[0], c.prefix, c.ts, c.fs)};
-    });
+    const auto results =
+        compute(enc, {{{map.T, map.F, map.C}, map.v}}, [&](SpkGraphBuilder& b, const std::vector<ggml_tensor*>& in) {
+          return std::vector<ggml_tensor*>{spk_grouped_conv(b, in[0], c.prefix, c.ts, c.fs)};
+        });
     ASSERT_EQ(results.size(), 1u);
     ASSERT_EQ(results[0].size(), expected.v.size());
     EXPECT_LT(relative_error(results[0], expected.v), 1e-5);
@@ -236,8 +242,8 @@ TEST_F(SpeakerGraph, EmbeddingOfNoiseEqualsTheReference) {
   const std::vector<float> samples = noise(8320, 21);
   Recorder recorder;
   std::vector<float> out;
-  ASSERT_TRUE(spk_encoder_embed(*encoder_, samples.data(), static_cast<int64_t>(samples.size()), 16000, out,
-                                recorder.tap()));
+  ASSERT_TRUE(
+      spk_encoder_embed(*encoder_, samples.data(), static_cast<int64_t>(samples.size()), 16000, out, recorder.tap()));
   EXPECT_EQ(recorder.names, (std::vector<std::string>{"fbank", "fbank_cmn", "feat_1", "feat_2", "feat_3", "feat_4",
                                                       "pooled", "embedding"}));
   ASSERT_EQ(out.size(), 192u);

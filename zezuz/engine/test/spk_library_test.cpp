@@ -150,9 +150,8 @@ TEST_F(SpeakerLibrary, TheEmbeddingChangesTheVoiceAndLeavesARunningJobAlone) {
 
   // Another embedding taken while the job speaks.
   std::vector<float> during;
-  const std::vector<float> interleaved = speak(speaker.data(), [&] {
-    EXPECT_EQ(embed(noise(16000 / 4, 43), 16000, during, false), 0) << lib.last_error();
-  });
+  const std::vector<float> interleaved = speak(
+      speaker.data(), [&] { EXPECT_EQ(embed(noise(16000 / 4, 43), 16000, during, false), 0) << lib.last_error(); });
   ASSERT_EQ(interleaved.size(), voiced.size());
   // The decoder's steps follow generation's timing and round differently
   // for different step sizes: the same codes give the same samples up to that.

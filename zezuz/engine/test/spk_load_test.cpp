@@ -24,7 +24,9 @@ TEST(SpeakerEncoderLoad, RefusesEachDamagedFileWithItsLine) {
   const std::string metadata = "spk: unsupported or incomplete MECT-B2 speaker encoder metadata\n";
   const std::vector<LoadCase> cases = {
       {"another architecture", [](SpeakerEncoderFile& f) { f.set(key_string("general.architecture", "zezuz3")); },
-       [](const SpeakerEncoderFile&) { return fixed("spk: expected mect_spk (tools/convert_gguf.py speaker-encoder)\n"); }},
+       [](const SpeakerEncoderFile&) {
+         return fixed("spk: expected mect_spk (tools/convert_gguf.py speaker-encoder)\n");
+       }},
       {"sample rate 24000", [](SpeakerEncoderFile& f) { f.set(key_u32("mect_spk.sample_rate", 24000)); },
        [&](const SpeakerEncoderFile&) { return metadata; }},
       {"no positional kernel", [](SpeakerEncoderFile& f) { f.erase_key("mect_spk.pos_kernel"); },
@@ -44,14 +46,19 @@ TEST(SpeakerEncoderLoad, RefusesEachDamagedFileWithItsLine) {
        },
        [](const SpeakerEncoderFile&) { return fixed("spk: tensor layout does not match MECT_B2\n"); }},
       {"one extra tensor",
-       [](SpeakerEncoderFile& f) { f.tensors.push_back(GeneratedTensor{"fe.extra", GGML_TYPE_F32, {4}, {1, 2, 3, 4}}); },
+       [](SpeakerEncoderFile& f) {
+         f.tensors.push_back(GeneratedTensor{"fe.extra", GGML_TYPE_F32, {4}, {1, 2, 3, 4}});
+       },
        [](const SpeakerEncoderFile& o) {
          return "spk: tensor count " + std::to_string(o.tensors.size() + 1) + " does not match MECT-B2 architecture (" +
                 std::to_string(o.tensors.size()) + ")\n";
        }},
       {"a weight in F16", [](SpeakerEncoderFile& f) { f.tensor("fe.b2.1.attn.q.weight").type = GGML_TYPE_F16; },
        [](const SpeakerEncoderFile&) { return fixed("spk: fe.b2.1.attn.q.weight must be F32\n"); }},
-      {"a transposed weight", [](SpeakerEncoderFile& f) { f.tensor("fe.b3.0.rproj.weight").ne = {64, 2560}; },
+      {"a transposed weight",
+       [](SpeakerEncoderFile& f) {
+         f.tensor("fe.b3.0.rproj.weight").ne = {64, 2560};
+       },
        [](const SpeakerEncoderFile&) { return fixed("spk: bad shape: fe.b3.0.rproj.weight\n"); }},
       {"a weight under another name",
        [](SpeakerEncoderFile& f) { f.tensor("fe.b4.2.ln2.bias").name = "fe.b4.2.ln3.bias"; },

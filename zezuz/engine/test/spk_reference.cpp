@@ -209,7 +209,8 @@ RefSeq SpeakerReference::mixture(const RefSeq& h1, const std::string& p) const {
     for (int64_t e = 0; e < 4; ++e) {
       for (int64_t r = 0; r < width; ++r) {
         double u = 0.0;
-        for (int64_t i = 0; i < width; ++i) u += experts[static_cast<size_t>(i + width * (e * width + r))] * h1.at(i, t);
+        for (int64_t i = 0; i < width; ++i)
+          u += experts[static_cast<size_t>(i + width * (e * width + r))] * h1.at(i, t);
         mix.at(r, t) += gelu_tanh(u) * g[e];
       }
     }
@@ -253,7 +254,8 @@ std::pair<RefMap, RefSeq> SpeakerReference::block(const RefMap& input, const Ref
     const int fs = k == 0 ? layout.f_stride : 1;
     RefMap y = relu(batch_norm(pointwise(grouped_conv(x, u + "conv1", ts, fs), u + "pw1", 1, 1, true), u + "bn1"));
     y = relu(batch_norm(pointwise(grouped_conv(y, u + "conv2", 1, 1), u + "pw2", 1, 1, true), u + "bn2"));
-    const RefMap r = tensors_.count(u + "sc.weight") ? batch_norm(pointwise(x, u + "sc", ts, fs, false), u + "sc.bn") : x;
+    const RefMap r =
+        tensors_.count(u + "sc.weight") ? batch_norm(pointwise(x, u + "sc", ts, fs, false), u + "sc.bn") : x;
     for (size_t i = 0; i < y.v.size(); ++i) y.v[i] += r.v[i];
     x = std::move(y);
   }
@@ -298,7 +300,8 @@ RefEmbedding SpeakerReference::embed(const std::vector<float>& features, int64_t
   const MectStages& stages = mect_b2_blocks();
   for (size_t s = 0; s < stages.size(); ++s) {
     for (size_t j = 0; j < stages[s].size(); ++j) {
-      auto [map, next] = block(x, stream, stages[s][j], spk_block_prefix(static_cast<int32_t>(s), static_cast<int32_t>(j)));
+      auto [map, next] =
+          block(x, stream, stages[s][j], spk_block_prefix(static_cast<int32_t>(s), static_cast<int32_t>(j)));
       x = std::move(map);
       stream = std::move(next);
     }

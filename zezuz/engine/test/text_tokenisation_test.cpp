@@ -28,7 +28,10 @@ TEST(PreSplit, SplitsAsTheTokenizerExpects) {
       {"x?!\n\ny", {"x", "?!\n\n", "y"}},
       {"end  ", {"end", "  "}},
       {"end ", {"end", " "}},
-      {"a\xFF" "b", {"a\xFF" "b"}},
+      {"a\xFF"
+       "b",
+       {"a\xFF"
+        "b"}},
       {"two words here", {"two words here"}},
   };
   for (const Case& c : cases) EXPECT_EQ(pieces_of(c.text), c.pieces) << c.text;
@@ -40,15 +43,17 @@ TextTokenizer make_tokenizer() {
   nlohmann::json vocab = nlohmann::json::object();
   int id = 0;
   for (const std::string& s : byte_symbols()) vocab[s] = id++;
-  for (const char* merged : {"On", "One", "One.", "Tw", "Two", "\xC4\xA0" "t"}) vocab[merged] = id++;
+  for (const char* merged : {"On", "One", "One.", "Tw", "Two",
+                             "\xC4\xA0"
+                             "t"})
+    vocab[merged] = id++;
   nlohmann::json merges = nlohmann::json::array();
-  for (const auto& [left, right] : {std::pair{"O", "n"}, {"On", "e"}, {"One", "."}, {"T", "w"}, {"Tw", "o"},
-                                    {"\xC4\xA0", "t"}}) {
+  for (const auto& [left, right] :
+       {std::pair{"O", "n"}, {"On", "e"}, {"One", "."}, {"T", "w"}, {"Tw", "o"}, {"\xC4\xA0", "t"}}) {
     merges.push_back(nlohmann::json::array({left, right}));
   }
-  const nlohmann::json doc = {
-      {"model", {{"type", "BPE"}, {"vocab", vocab}, {"merges", merges}}},
-      {"added_tokens", {{{"content", "ab"}, {"id", 900}}, {{"content", "abc"}, {"id", 901}}}}};
+  const nlohmann::json doc = {{"model", {{"type", "BPE"}, {"vocab", vocab}, {"merges", merges}}},
+                              {"added_tokens", {{{"content", "ab"}, {"id", 900}}, {{"content", "abc"}, {"id", 901}}}}};
   TextTokenizer tok;
   std::string error;
   EXPECT_TRUE(read_tokenizer_json(tok, doc.dump(), 4, 2, 3, error)) << error;
@@ -97,7 +102,10 @@ TEST(Tokenisation, EmitsStartPauseAndGroupIds) {
   EXPECT_EQ(encode(tok, "One.\xEE\x80\x84Two").ids,
             (std::vector<int32_t>{2, id_of(tok, "One."), 1007, id_of(tok, "Two"), 3}));
   EXPECT_EQ(encode(tok, "\xEE\x80\x82Two").ids, (std::vector<int32_t>{2, 1005, id_of(tok, "Two"), 3}));
-  EXPECT_EQ(encode(tok, "x\xEE\x80\x80" "ab\xC9\x99\xEE\x80\x81").ids,
+  EXPECT_EQ(encode(tok,
+                   "x\xEE\x80\x80"
+                   "ab\xC9\x99\xEE\x80\x81")
+                .ids,
             (std::vector<int32_t>{2, id_of(tok, "x"), 1000, 1002, 1003, 1004, 1001, 3}));
 }
 
@@ -111,12 +119,16 @@ TEST(Tokenisation, RefusesMarkersTheModelCannotSpeak) {
       {"\xEE\x80\x8Ax", "Pause marker U+E00A outside the 6 pause buckets"},
       {"x\xEE\x80\x82y", "The start marker (U+E002) must be the first character of the text, once"},
       {"\xEE\x80\x82\xEE\x80\x82y", "The start marker (U+E002) must be the first character of the text, once"},
-      {"\xEE\x80\x80" "ab", "Unbalanced or empty phoneme group"},
+      {"\xEE\x80\x80"
+       "ab",
+       "Unbalanced or empty phoneme group"},
       {"\xEE\x80\x80\xEE\x80\x81", "Unbalanced or empty phoneme group"},
-      {"\xEE\x80\x80" "a\xEE\x80\x80" "b\xEE\x80\x81", "Unbalanced or empty phoneme group"},
+      {"\xEE\x80\x80"
+       "a\xEE\x80\x80"
+       "b\xEE\x80\x81",
+       "Unbalanced or empty phoneme group"},
       {"a\xEE\x80\x81", "Unbalanced phoneme group markers"},
-      {"\xEE\x80\x80z'z\xE2\x80\x8B\xEE\x80\x81",
-       "Phones outside the inventory: [\"'\", 'z', '\\u200b']"},
+      {"\xEE\x80\x80z'z\xE2\x80\x8B\xEE\x80\x81", "Phones outside the inventory: [\"'\", 'z', '\\u200b']"},
   };
   for (const Case& c : cases) {
     const Encoded e = encode(tok, c.text);
@@ -133,14 +145,21 @@ TEST(Tokenisation, ChecksMarkersAgainstAModelWithoutMarkerRows) {
   tok.has_phonemes = false;
   tok.start_id = -1;
   tok.pause_ids.clear();
-  EXPECT_EQ(check_text_markers(tok, "a\xEE\x80\x80" "b"),
+  EXPECT_EQ(check_text_markers(tok,
+                               "a\xEE\x80\x80"
+                               "b"),
             "This checkpoint has no phoneme tokens: remove the U+E000 / U+E001 pronunciation groups");
-  EXPECT_EQ(check_text_markers(tok, "\xEE\x80\x82" "b"),
+  EXPECT_EQ(check_text_markers(tok,
+                               "\xEE\x80\x82"
+                               "b"),
             "This checkpoint has no start token: remove the U+E002 start marker");
   EXPECT_EQ(check_text_markers(tok, "a\xEE\x80\x83"),
             "This checkpoint has no pause tokens: remove the U+E003-U+E00A pause markers");
   // Encoded directly, group markers are ordinary characters.
-  EXPECT_TRUE(encode(tok, "a\xEE\x80\x80" "b").ok);
+  EXPECT_TRUE(encode(tok,
+                     "a\xEE\x80\x80"
+                     "b")
+                  .ok);
 }
 
 }  // namespace

@@ -15,16 +15,16 @@ std::string read_json(TextTokenizer& tok, const json& doc) {
 }
 
 json bpe_doc() {
-  return {{"model", {{"type", "BPE"}, {"vocab", {{"a", 0}, {"b", 1}, {"ab", 2}}},
-                     {"merges", json::array({json::array({"a", "b"})})}}}};
+  return {{"model",
+           {{"type", "BPE"},
+            {"vocab", {{"a", 0}, {"b", 1}, {"ab", 2}}},
+            {"merges", json::array({json::array({"a", "b"})})}}}};
 }
 
 TEST(TokenizerDocument, ReadsVocabMergesAndAddedTokens) {
   json doc = bpe_doc();
-  doc["model"]["merges"] = json::array({json::array({"a", "b"}), json::array({"b", "a"}),
-                                        json::array({"a", "b"})});
-  doc["added_tokens"] = json::array({{{"content", "<x>"}, {"id", 7}, {"special", true}},
-                                     {{"content", ""}, {"id", 8}}});
+  doc["model"]["merges"] = json::array({json::array({"a", "b"}), json::array({"b", "a"}), json::array({"a", "b"})});
+  doc["added_tokens"] = json::array({{{"content", "<x>"}, {"id", 7}, {"special", true}}, {{"content", ""}, {"id", 8}}});
   TextTokenizer tok;
   ASSERT_EQ(read_json(tok, doc), "");
   EXPECT_EQ(tok.vocab.at("ab"), 2);
@@ -51,9 +51,15 @@ TEST(TokenizerDocument, RefusesMalformedDocuments) {
       {"real id", [](json& d) { d["model"]["vocab"]["c"] = 7.0; }, "tokenizer: non-integer vocab id"},
       {"three-part merge", [](json& d) { d["model"]["merges"][0].push_back("c"); },
        "tokenizer: merges must be [a,b] arrays"},
-      {"real added id", [](json& d) { d["added_tokens"] = json::array({{{"content", "x"}, {"id", 3.5}}}); },
+      {"real added id",
+       [](json& d) {
+         d["added_tokens"] = json::array({{{"content", "x"}, {"id", 3.5}}});
+       },
        "tokenizer: malformed added_tokens"},
-      {"added without content", [](json& d) { d["added_tokens"] = json::array({{{"id", 3}}}); },
+      {"added without content",
+       [](json& d) {
+         d["added_tokens"] = json::array({{{"id", 3}}});
+       },
        "tokenizer: malformed added_tokens"},
       {"empty vocab", [](json& d) { d["model"]["vocab"] = json::object(); }, "tokenizer: empty vocab"},
   };
@@ -71,13 +77,22 @@ TEST(TokenizerDocument, RefusesMalformedDocuments) {
 // vocab_size 100 (text_vocab 104) and 12 extra rows: padding 104, one edit row
 // 105, then open 106, close 107, symbols 108..110, start 111, pauses 112..116.
 json valid_marker_document() {
-  return {{"kind", "superbpe"}, {"offset", 4}, {"bos", 2}, {"eos", 3}, {"vocab_size", 100},
-          {"phonemes", {{"open_marker", "\xEE\x80\x80"}, {"close_marker", "\xEE\x80\x81"},
-                        {"open_id", 106}, {"close_id", 107}, {"symbols", {"a", "\xC9\x99", "b"}}}},
+  return {{"kind", "superbpe"},
+          {"offset", 4},
+          {"bos", 2},
+          {"eos", 3},
+          {"vocab_size", 100},
+          {"phonemes",
+           {{"open_marker", "\xEE\x80\x80"},
+            {"close_marker", "\xEE\x80\x81"},
+            {"open_id", 106},
+            {"close_id", 107},
+            {"symbols", {"a", "\xC9\x99", "b"}}}},
           {"start", {{"marker", "\xEE\x80\x82"}, {"id", 111}}},
-          {"pauses", {{"ids", {112, 113, 114, 115, 116}},
-                      {"markers", {"\xEE\x80\x83", "\xEE\x80\x84", "\xEE\x80\x85", "\xEE\x80\x86", "\xEE\x80\x87"}},
-                      {"seconds", {0.1, 0.2, 0.4, 0.8, 1.6}}}}};
+          {"pauses",
+           {{"ids", {112, 113, 114, 115, 116}},
+            {"markers", {"\xEE\x80\x83", "\xEE\x80\x84", "\xEE\x80\x85", "\xEE\x80\x86", "\xEE\x80\x87"}},
+            {"seconds", {0.1, 0.2, 0.4, 0.8, 1.6}}}}};
 }
 
 std::string read_markers(TextTokenizer& tok, const json& document, uint32_t extra = 12) {
@@ -118,20 +133,32 @@ TEST(TokenizerMarkerDocument, RefusesDocumentsThatBreakTheIdConvention) {
     std::string message;
   };
   const Case cases[] = {
-      {"kind", [](json& s) { s = {{"kind", "bpe"}}; }, "SuperBPE ID convention mismatch"},
+      {"kind",
+       [](json& s) {
+         s = {{"kind", "bpe"}};
+       },
+       "SuperBPE ID convention mismatch"},
       {"vocab size", [](json& s) { s["vocab_size"] = 101; }, "SuperBPE ID convention mismatch"},
       {"start after", [](json& s) { s["start"]["id"] = 112; }, "Start token ID must follow the phoneme rows"},
-      {"too few pauses", [](json& s) {
+      {"too few pauses",
+       [](json& s) {
          s["pauses"]["ids"] = {112, 113, 114, 115};
          s["pauses"]["markers"].erase(4);
          s["pauses"]["seconds"].erase(4);
-       }, "Phoneme / start / pause tokens do not match text_extra_tokens (they must be the last extra rows)"},
-      {"open on padding", [](json& s) { s["phonemes"]["open_id"] = 104; s["phonemes"]["close_id"] = 105; },
+       },
+       "Phoneme / start / pause tokens do not match text_extra_tokens (they must be the last extra rows)"},
+      {"open on padding",
+       [](json& s) {
+         s["phonemes"]["open_id"] = 104;
+         s["phonemes"]["close_id"] = 105;
+       },
        "Phoneme token IDs must follow the text padding row (and any edit marker rows)"},
       {"nine pauses", [](json& s) { s["pauses"]["ids"] = {1, 2, 3, 4, 5, 6, 7, 8, 9}; }, "Invalid pause markers"},
-      {"pause order", [](json& s) {
+      {"pause order",
+       [](json& s) {
          s["pauses"] = {{"ids", {112, 113}}, {"markers", {"\xEE\x80\x84", "\xEE\x80\x83"}}, {"seconds", {1, 2}}};
-       }, "Invalid pause markers"},
+       },
+       "Invalid pause markers"},
       {"two-char symbol", [](json& s) { s["phonemes"]["symbols"][0] = "ab"; }, "Invalid phoneme symbols"},
       {"symbol is marker", [](json& s) { s["phonemes"]["symbols"][0] = "\xEE\x80\x80"; }, "Invalid phoneme symbols"},
       {"repeated symbol", [](json& s) { s["phonemes"]["symbols"][2] = "a"; }, "Invalid phoneme symbols"},

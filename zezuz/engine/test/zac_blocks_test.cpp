@@ -30,10 +30,11 @@ std::vector<double> random_activation(size_t count, uint32_t seed) {
 
 // Builds one block on a fresh builder (no stream: keys and values are the
 // block's own, histories zero), computes it and returns its output.
-std::vector<float> run_block(const ZacModel& model, const std::vector<double>& x, int64_t channels,
-                             const std::function<ggml_tensor*(ZacGraphBuilder&, ggml_tensor*)>& build,
-                             const std::function<void(ggml_context*, std::vector<std::pair<ggml_tensor*, std::vector<char>>>&)>&
-                                 extra_inputs = {}) {
+std::vector<float> run_block(
+    const ZacModel& model, const std::vector<double>& x, int64_t channels,
+    const std::function<ggml_tensor*(ZacGraphBuilder&, ggml_tensor*)>& build,
+    const std::function<void(ggml_context*, std::vector<std::pair<ggml_tensor*, std::vector<char>>>&)>& extra_inputs =
+        {}) {
   const int64_t steps = static_cast<int64_t>(x.size()) / channels;
   ggml_init_params params{size_t{16} << 20, nullptr, true};
   ggml_context* ctx = ggml_init(params);
@@ -96,11 +97,13 @@ TEST_F(ZacBlocks, ConvNextBlocksEqualTheReference) {
     const char* prefix;
     int64_t channels, steps;
   };
-  for (const Case c : {Case{"sem_head.0", 8, 3}, Case{"sem_head.0", 8, 40}, Case{"head.0", 16, 2}, Case{"head.0", 16, 33}}) {
+  for (const Case c :
+       {Case{"sem_head.0", 8, 3}, Case{"sem_head.0", 8, 40}, Case{"head.0", 16, 2}, Case{"head.0", 16, 33}}) {
     SCOPED_TRACE(std::string(c.prefix) + " over " + std::to_string(c.steps) + " steps");
     const std::vector<double> x = random_activation(static_cast<size_t>(c.channels * c.steps), 3);
-    const std::vector<float> ours =
-        run_block(model_, x, c.channels, [&](ZacGraphBuilder& b, ggml_tensor* in) { return zac_convnext_block(b, in, c.prefix); });
+    const std::vector<float> ours = run_block(model_, x, c.channels, [&](ZacGraphBuilder& b, ggml_tensor* in) {
+      return zac_convnext_block(b, in, c.prefix);
+    });
     EXPECT_LT(largest_block_difference(ours, testing::reference_convnext_block(file_, c.prefix, x, c.channels)), 1e-4);
   }
 }
@@ -110,7 +113,8 @@ TEST_F(ZacBlocks, StageLayersEqualTheReference) {
     int32_t stage, steps;
     bool flash;
   };
-  for (const Case c : {Case{0, 5, true}, Case{0, 30, true}, Case{2, 70, false}, Case{4, 200, true}, Case{4, 200, false}}) {
+  for (const Case c :
+       {Case{0, 5, true}, Case{0, 30, true}, Case{2, 70, false}, Case{4, 200, true}, Case{4, 200, false}}) {
     SCOPED_TRACE("stage " + std::to_string(c.stage) + " over " + std::to_string(c.steps) + (c.flash ? " (flash)" : ""));
     model_.flash_attn = c.flash;
     const ZacStageParams& p = model_.stages[static_cast<size_t>(c.stage)];
@@ -120,7 +124,9 @@ TEST_F(ZacBlocks, StageLayersEqualTheReference) {
     const std::string prefix = "stage." + std::to_string(c.stage) + ".l0";
     const std::vector<float> ours = run_block(
         model_, x, p.d_model,
-        [&](ZacGraphBuilder& b, ggml_tensor* in) { return zac_stage_block(b, in, prefix, p, positions, nullptr, mask); },
+        [&](ZacGraphBuilder& b, ggml_tensor* in) {
+          return zac_stage_block(b, in, prefix, p, positions, nullptr, mask);
+        },
         [&](ggml_context* ctx, auto& inputs) {
           positions = ggml_new_tensor_1d(ctx, GGML_TYPE_I32, c.steps);
           mask = ggml_new_tensor_2d(ctx, GGML_TYPE_F16, c.steps, c.steps);
@@ -136,7 +142,8 @@ TEST_F(ZacBlocks, StageLayersEqualTheReference) {
           inputs.emplace_back(positions, std::move(rows));
           inputs.emplace_back(mask, std::move(cells));
         });
-    EXPECT_LT(largest_block_difference(ours, testing::reference_stage_layer(file_, prefix, x, p.d_model, p.n_head, p.context)),
+    EXPECT_LT(largest_block_difference(
+                  ours, testing::reference_stage_layer(file_, prefix, x, p.d_model, p.n_head, p.context)),
               1e-4);
   }
 }
@@ -356,8 +363,9 @@ TEST(ZacLayerNorm, NormalisesEachRowWithItsWeightAndBias) {
       for (int64_t i = 0; i < width; ++i) variance += std::pow(x[static_cast<size_t>(r * width + i)] - mean, 2);
       variance /= width;
       for (int64_t i = 0; i < width; ++i) {
-        const double expected = (x[static_cast<size_t>(r * width + i)] - mean) / std::sqrt(variance + eps) *
-                                    w[static_cast<size_t>(i)] + bias[static_cast<size_t>(i)];
+        const double expected =
+            (x[static_cast<size_t>(r * width + i)] - mean) / std::sqrt(variance + eps) * w[static_cast<size_t>(i)] +
+            bias[static_cast<size_t>(i)];
         ASSERT_NEAR(got[static_cast<size_t>(r * width + i)], expected, 1e-5) << "row " << r << ", value " << i;
       }
     }

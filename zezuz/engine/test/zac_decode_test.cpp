@@ -181,8 +181,8 @@ TEST_F(ZacDecode, RefusesCodesItCannotDecode) {
     ZacModel plain;
     ZacModel& model = c.residual_biases ? model_ : plain;
     if (!c.residual_biases) {
-      ASSERT_TRUE(testing::load_written(
-          plain, "plain-decode.gguf", testing::make_decoder_file(testing::without_residual_biases())));
+      ASSERT_TRUE(testing::load_written(plain, "plain-decode.gguf",
+                                        testing::make_decoder_file(testing::without_residual_biases())));
     }
     std::vector<int32_t> codes = random_codes(rows, 13);
     if (c.change) c.change(codes);
@@ -246,8 +246,8 @@ TEST_F(ZacDecode, WholeUtterancesEqualStreaming) {
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(zac_decode_all(model_, codes.data(), rows, kBooks, c.eos, whole));
     const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("zac: H=100 eos=" + std::to_string(c.eos) + " -> " + std::to_string(c.frames) +
-                           " frames, " + std::to_string(2940 * c.frames) + " samples"),
+    EXPECT_NE(printed.find("zac: H=100 eos=" + std::to_string(c.eos) + " -> " + std::to_string(c.frames) + " frames, " +
+                           std::to_string(2940 * c.frames) + " samples"),
               std::string::npos)
         << printed;
     ASSERT_EQ(whole.size(), size_t{2940} * c.frames);

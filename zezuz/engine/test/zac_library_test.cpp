@@ -26,9 +26,8 @@ class SpeakingLibrary : public ::testing::Test {
     BackboneShape shape;
     shape.context = 1024;
     // End of audio never wins, so every job runs to its frame limit.
-    ASSERT_TRUE(tavro::zezuz::testing::write_backbone(backbone, shape, [](auto& f) {
-      tavro::zezuz::testing::shape_end_of_audio(f, -1.0f);
-    }));
+    ASSERT_TRUE(tavro::zezuz::testing::write_backbone(
+        backbone, shape, [](auto& f) { tavro::zezuz::testing::shape_end_of_audio(f, -1.0f); }));
     ASSERT_TRUE(tavro::zezuz::testing::write_decoder(decoder));
   }
   void TearDown() override {
@@ -129,8 +128,8 @@ TEST_F(SpeakingLibrary, SpeaksEachFramePastTheSilencePrefix) {
   TAVRO_REQUIRE_TOOL(!std::string(TAVRO_SOX_PROGRAM).empty(), "sox is not installed (scripts/setup-deps installs it)");
   const std::string wav = (dir / "speech.wav").string();
   tavro::zezuz::testing::write_float_wav(wav, samples, 24000);
-  const std::string stat = tavro::zezuz::testing::command_output(std::string(TAVRO_SOX_PROGRAM) + " '" + wav +
-                                                                  "' -n stat");
+  const std::string stat =
+      tavro::zezuz::testing::command_output(std::string(TAVRO_SOX_PROGRAM) + " '" + wav + "' -n stat");
   EXPECT_EQ(stat.find("nan"), std::string::npos) << stat;
   EXPECT_LE(tavro::zezuz::testing::sox_stat_value(stat, "Maximum amplitude"), 1.0) << stat;
   EXPECT_GT(tavro::zezuz::testing::sox_stat_value(stat, "RMS     amplitude"), 0.0) << stat;
@@ -215,15 +214,16 @@ TEST_F(SpeakingLibrary, RefusesADecoderItCannotUse) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"a truncated decoder", [&] {
+      {"a truncated decoder",
+       [&] {
          std::filesystem::copy_file(decoder, damaged, std::filesystem::copy_options::overwrite_existing);
          std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) / 2);
        },
        "zac: read fail "},
-      {"a decoder of another configuration", [&] {
-         ASSERT_TRUE(tavro::zezuz::testing::write_decoder(damaged, {}, [](auto& f) {
-           f.set(tavro::zezuz::testing::key_u32("mossdual_istft.frame_rate", 25));
-         }));
+      {"a decoder of another configuration",
+       [&] {
+         ASSERT_TRUE(tavro::zezuz::testing::write_decoder(
+             damaged, {}, [](auto& f) { f.set(tavro::zezuz::testing::key_u32("mossdual_istft.frame_rate", 25)); }));
        },
        "zac: '" + damaged +
            "' is not a REVEV3 Over iSTFT decoder GGUF (reconvert with tools/convert_gguf.py codec-decoder): "

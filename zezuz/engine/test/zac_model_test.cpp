@@ -94,26 +94,35 @@ TEST(ZacModelLoad, RefusesEveryFaultWithItsLine) {
        [](const std::string& p) { return refusal(p, "missing metadata"); }},
       {"headroom of 0", [](BackboneFile& f) { f.set(testing::key_f32(key("headroom_db"), 0.0f)); },
        [](const std::string& p) { return refusal(p, "missing metadata"); }},
-      {"four stage contexts", [](BackboneFile& f) { f.set(testing::key_int32s(key("stage.context"), {8, 8, 8, 8})); },
+      {"four stage contexts",
+       [](BackboneFile& f) {
+         f.set(testing::key_int32s(key("stage.context"), {8, 8, 8, 8}));
+       },
        [](const std::string& p) { return refusal(p, "missing metadata"); }},
       {"no head variant", [](BackboneFile& f) { f.erase_key(key("head.variant")); },
        [](const std::string& p) { return refusal(p, "missing metadata"); }},
-      {"five patches of 2", [](BackboneFile& f) { f.set(testing::key_int32s(key("stage.patch"), {2, 2, 2, 2, 2})); },
+      {"five patches of 2",
+       [](BackboneFile& f) {
+         f.set(testing::key_int32s(key("stage.patch"), {2, 2, 2, 2, 2}));
+       },
        [](const std::string& p) { return refusal(p, "inconsistent dimensions"); }},
       {"48 kHz", [](BackboneFile& f) { f.set(testing::key_u32(key("sample_rate"), 48000)); },
        [](const std::string& p) { return refusal(p, "inconsistent dimensions"); }},
-      {"head size 3", [](BackboneFile& f) {
+      {"head size 3",
+       [](BackboneFile& f) {
          f.set(testing::key_int32s(key("stage.d_model"), {96, 96, 96, 96, 96}));
          f.set(testing::key_int32s(key("stage.n_head"), {32, 32, 32, 32, 32}));
        },
        [](const std::string& p) { return refusal(p, "inconsistent dimensions"); }},
       {"an even mixer", [](BackboneFile& f) { f.set(testing::key_u32(key("head.fir_kernel"), 4)); },
        [](const std::string& p) { return refusal(p, "inconsistent dimensions"); }},
-      {"some residual biases", [](BackboneFile& f) {
+      {"some residual biases",
+       [](BackboneFile& f) {
          for (int i = 1; i < 9; ++i) f.erase_tensor("res." + std::to_string(i) + ".bias");
        },
        [](const std::string& p) { return missing(p, "res.{i}.bias (some codebooks only)"); }},
-      {"a missing block before a bad norm", [](BackboneFile& f) {
+      {"a missing block before a bad norm",
+       [](BackboneFile& f) {
          f.erase_tensor("head.0.dw.weight");
          reshape(f, "head.norm.bias", {15});
        },
@@ -122,23 +131,41 @@ TEST(ZacModelLoad, RefusesEveryFaultWithItsLine) {
        [](const std::string& p) { return missing(p, "res.bias"); }},
       {"a short window", [](BackboneFile& f) { reshape(f, "head.window.1", {2207}); },
        [](const std::string& p) { return missing(p, "head.window.1"); }},
-      {"a semantic table of another width", [](BackboneFile& f) { reshape(f, "sem.table", {9, 4096}); },
+      {"a semantic table of another width",
+       [](BackboneFile& f) {
+         reshape(f, "sem.table", {9, 4096});
+       },
        [](const std::string& p) { return missing(p, "sem.table"); }},
       {"no semantic bias", [](BackboneFile& f) { f.erase_tensor("sem.bias"); },
        [](const std::string& p) { return missing(p, "sem.bias"); }},
-      {"a semantic head block of another width", [](BackboneFile& f) { reshape(f, "sem_head.0.pw2.weight", {16, 7}); },
+      {"a semantic head block of another width",
+       [](BackboneFile& f) {
+         reshape(f, "sem_head.0.pw2.weight", {16, 7});
+       },
        [](const std::string& p) { return missing(p, "sem_head.0.pw2.weight"); }},
-      {"a short semantic output", [](BackboneFile& f) { reshape(f, "sem_head.out.weight", {8, 7}); },
+      {"a short semantic output",
+       [](BackboneFile& f) {
+         reshape(f, "sem_head.out.weight", {8, 7});
+       },
        [](const std::string& p) { return missing(p, "sem_head.out.weight"); }},
       {"no semantic output bias", [](BackboneFile& f) { f.erase_tensor("sem_head.out.bias"); },
        [](const std::string& p) { return missing(p, "sem_head.out.bias"); }},
-      {"a short residual table", [](BackboneFile& f) { reshape(f, "res.3.table", {8, 4095}); },
+      {"a short residual table",
+       [](BackboneFile& f) {
+         reshape(f, "res.3.table", {8, 4095});
+       },
        [](const std::string& p) { return missing(p, "res.3.table"); }},
-      {"a stage input of another width", [](BackboneFile& f) { reshape(f, "stage.2.in.weight", {8, 12}); },
+      {"a stage input of another width",
+       [](BackboneFile& f) {
+         reshape(f, "stage.2.in.weight", {8, 12});
+       },
        [](const std::string& p) { return missing(p, "stage.2.in.weight"); }},
       {"no stage output", [](BackboneFile& f) { f.erase_tensor("stage.3.out.weight"); },
        [](const std::string& p) { return missing(p, "stage.3.out.weight"); }},
-      {"a narrow attention input", [](BackboneFile& f) { reshape(f, "stage.4.l0.qkv.weight", {16, 32}); },
+      {"a narrow attention input",
+       [](BackboneFile& f) {
+         reshape(f, "stage.4.l0.qkv.weight", {16, 32});
+       },
        [](const std::string& p) { return missing(p, "stage.4.l0.qkv.weight"); }},
       {"no feed-forward scale", [](BackboneFile& f) { f.erase_tensor("stage.1.l0.ffn_scale"); },
        [](const std::string& p) { return missing(p, "stage.1.l0.ffn_scale"); }},
@@ -176,7 +203,8 @@ TEST(ZacModelLoad, RefusesUnreadableFilesBeforeAllocating) {
       {"no file", [&] { std::filesystem::remove(path); }, "zac: cannot open gguf '" + path + "'\n"},
       {"not a model file", [&] { std::ofstream(path) << "plain text, not a model"; },
        "zac: cannot open gguf '" + path + "'\n"},
-      {"the last tensor cut short", [&] {
+      {"the last tensor cut short",
+       [&] {
          ASSERT_TRUE(testing::write_decoder(path));
          std::filesystem::resize_file(path, std::filesystem::file_size(path) - 64);
        },
@@ -262,8 +290,8 @@ TEST(ZacModelLoad, HeadroomGainTakesTheFilesOrTheCallersDecibels) {
 
 TEST(ZacModelLoad, ADecoderWithoutResidualBiasesLoads) {
   ZacModel model;
-  ASSERT_TRUE(testing::load_written(model, "plain.gguf",
-                                    testing::make_decoder_file(testing::without_residual_biases())));
+  ASSERT_TRUE(
+      testing::load_written(model, "plain.gguf", testing::make_decoder_file(testing::without_residual_biases())));
   EXPECT_FALSE(zac_has_residual_biases(model));
 }
 

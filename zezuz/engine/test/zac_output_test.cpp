@@ -98,8 +98,9 @@ TEST(ZacOutputAssembly, AFlatSpectrumGivesAConstantFrame) {
     float expected;  // every sample of the frame
   };
   const float off = -std::numeric_limits<float>::infinity();
-  for (const Case c : {Case{"unit DC", 0.0f, 0.0f, 1.0f / 8}, Case{"DC of phase pi", 0.0f, std::numbers::pi_v<float>, -1.0f / 8},
-                       Case{"above the ceiling", 50.0f, 0.0f, std::exp(10.0f) / 8}, Case{"silence", off, 0.0f, 0.0f}}) {
+  for (const Case c :
+       {Case{"unit DC", 0.0f, 0.0f, 1.0f / 8}, Case{"DC of phase pi", 0.0f, std::numbers::pi_v<float>, -1.0f / 8},
+        Case{"above the ceiling", 50.0f, 0.0f, std::exp(10.0f) / 8}, Case{"silence", off, 0.0f, 0.0f}}) {
     SCOPED_TRACE(c.name);
     ZacStream s = host_stream(m);
     std::vector<float> column(10, 0.0f);
@@ -132,11 +133,11 @@ TEST(ZacOutputAssembly, FramesEqualTheInverseTransformOfTheirSpectrum) {
     column[b] = log_magnitude(random);
     column[bins + b] = phase(random);
   }
-  column[3] = -200.0f;  // silent
-  column[4] = 50.0f;   // held at the ceiling of 10
+  column[3] = -200.0f;        // silent
+  column[4] = 50.0f;          // held at the ceiling of 10
   column[bins + 5] = 3.0e4f;  // beyond the vectorised range
   column[bins + 6] = -1.0e6f;
-  column[bins + 7] = 8191.0f;  // just within it
+  column[bins + 7] = 8191.0f;                        // just within it
   column[bins + 8] = std::numbers::pi_v<float> / 4;  // a quadrant's edge
   RealFft fft(n);
   std::vector<float> frame(n);
@@ -150,7 +151,8 @@ TEST(ZacOutputAssembly, FramesEqualTheInverseTransformOfTheirSpectrum) {
     const double weight = b == 0 || b == n / 2 ? 1.0 : 2.0;
     for (int32_t i = 0; i < n; ++i) {
       const double angle = 2 * std::numbers::pi * b * i / n;
-      expected[i] += weight * a * (std::cos(p) * std::cos(angle) - (weight == 2.0 ? std::sin(p) * std::sin(angle) : 0.0)) / n;
+      expected[i] +=
+          weight * a * (std::cos(p) * std::cos(angle) - (weight == 2.0 ? std::sin(p) * std::sin(angle) : 0.0)) / n;
     }
   }
   for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(frame[i], expected[i], 2e-6 * total / n) << "sample " << i;

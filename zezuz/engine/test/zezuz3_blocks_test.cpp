@@ -4,9 +4,9 @@
 #include "zezuz3/expert_mask.h"
 #include "zezuz3/forward_full.h"
 #include "zezuz3/gdn_layer.h"
+#include "zezuz3/model.h"
 #include "zezuz3/moe_ffn.h"
 #include "zezuz3/prompt.h"
-#include "zezuz3/model.h"
 
 #include <ggml-alloc.h>
 #include <ggml-backend.h>
@@ -155,7 +155,8 @@ TEST(BackboneBlocks, CacheFreeGatedDeltaNetMatchesTheReference) {
             return zezuz3_build_gdn_layer(b, u, backbone.model.layers[layer], layer);
           });
       const Rows expected = reference.gated_delta_net(layer, Rows(input.begin(), input.end()), T);
-      EXPECT_LE(relative_error(actual, expected), c.tolerance) << heads << " heads, type " << c.matrices << ", layer " << layer;
+      EXPECT_LE(relative_error(actual, expected), c.tolerance)
+          << heads << " heads, type " << c.matrices << ", layer " << layer;
     }
   }
 }
@@ -271,7 +272,8 @@ TEST(BackboneForward, ConditioningRowsChangeOnlyWhatFollowsThem) {
   ASSERT_EQ(zezuz3_full_logits(backbone.model, rows.data(), 40, changed, other_condition), ModelResult::ok);
   const size_t row = 10 * 4098;
   // The speaker row is row 0, the last condition row 3: rows before them are causal-blind to them.
-  EXPECT_NE(std::vector<float>(base.begin(), base.begin() + row), std::vector<float>(other_speaker.begin(), other_speaker.begin() + row));
+  EXPECT_NE(std::vector<float>(base.begin(), base.begin() + row),
+            std::vector<float>(other_speaker.begin(), other_speaker.begin() + row));
   EXPECT_EQ(std::vector<float>(base.begin(), base.begin() + 3 * row),
             std::vector<float>(other_condition.begin(), other_condition.begin() + 3 * row));
   EXPECT_NE(std::vector<float>(base.begin() + 3 * row, base.end()),
@@ -288,14 +290,19 @@ TEST(BackboneForward, RefusesBadRowsAndConditioningWithTheirLines) {
     std::string line;
   };
   const Case cases[] = {
-      {"fractional code", [](auto& rows, auto&) { rows[5 * 11 + 2] = 1.5f; }, "zezuz3: invalid token at position 5 column 2\n"},
-      {"code past the audio rows", [](auto& rows, auto&) { rows[7 * 11 + 9] = 4098; }, "zezuz3: invalid token at position 7 column 9\n"},
-      {"text id past its table", [](auto& rows, auto&) { rows[8 * 11 + 10] = 8197; }, "zezuz3: invalid token at position 8 column 10\n"},
-      {"negative text id", [](auto& rows, auto&) { rows[9 * 11 + 10] = -1; }, "zezuz3: invalid token at position 9 column 10\n"},
+      {"fractional code", [](auto& rows, auto&) { rows[5 * 11 + 2] = 1.5f; },
+       "zezuz3: invalid token at position 5 column 2\n"},
+      {"code past the audio rows", [](auto& rows, auto&) { rows[7 * 11 + 9] = 4098; },
+       "zezuz3: invalid token at position 7 column 9\n"},
+      {"text id past its table", [](auto& rows, auto&) { rows[8 * 11 + 10] = 8197; },
+       "zezuz3: invalid token at position 8 column 10\n"},
+      {"negative text id", [](auto& rows, auto&) { rows[9 * 11 + 10] = -1; },
+       "zezuz3: invalid token at position 9 column 10\n"},
       {"not a number", [](auto& rows, auto&) { rows[3] = NAN; }, "zezuz3: invalid token at position 0 column 3\n"},
       {"unknown accent", [](auto&, auto& p) { p.accent = 2; },
        "zezuz3: accent adapter 2 is not loaded (or its strength is not finite)\n"},
-      {"speaker row holding text", [](auto& rows, auto&) { rows[10] = 40; }, "zezuz3: conditioning row 0 is not an all-pad row\n"},
+      {"speaker row holding text", [](auto& rows, auto&) { rows[10] = 40; },
+       "zezuz3: conditioning row 0 is not an all-pad row\n"},
   };
   for (const Case& c : cases) {
     std::vector<float> rows(prompt.rows.begin(), prompt.rows.end());

@@ -1,6 +1,6 @@
 #include "backbone_generator.h"
-#include "backbone_scratch.h"
 #include "backbone_reference.h"
+#include "backbone_scratch.h"
 #include "zezuz3/decode.h"
 #include "zezuz3/forward_full.h"
 #include "zezuz3/kv_state.h"
@@ -116,8 +116,8 @@ TEST_F(BackboneDecode, AFrozenSlotStaysByteIdentical) {
   ASSERT_TRUE(kv_state_init(state, model_, 2, 320, {}, {}));
   ASSERT_EQ(state.graphs.size(), 2u);
   std::vector<float> logits_a(kRowLogits), logits_b(kRowLogits);
-  ASSERT_EQ(zezuz3_prefill_pair(state, 0, table_a.data(), 300, prompt, logits_a.data(), 1, table_b.data(), 100,
-                                prompt, logits_b.data()),
+  ASSERT_EQ(zezuz3_prefill_pair(state, 0, table_a.data(), 300, prompt, logits_a.data(), 1, table_b.data(), 100, prompt,
+                                logits_b.data()),
             ModelResult::ok);
   const auto before = snapshot(state);
   const std::vector<float> slot0_logits(state.logits.begin(), state.logits.begin() + kRowLogits);
@@ -209,8 +209,7 @@ TEST_F(BackboneDecode, SteeringDeltaReachesEveryLaterMixture) {
 
     const testing::BackboneReference reference(*file_, BackboneShape{});
     const std::vector<int32_t> ids(table.begin(), table.end());
-    const testing::Rows expected =
-        reference.logits(ids, 13, {-1, {}, -1, {}}, 15.0, {bank, 12, q.steering_delta});
+    const testing::Rows expected = reference.logits(ids, 13, {-1, {}, -1, {}}, 15.0, {bank, 12, q.steering_delta});
     EXPECT_LE(relative_error(state.logits.data(), expected.data() + 12 * kRowLogits, kRowLogits), 1e-4) << bank;
     kv_state_reset(state);
   }

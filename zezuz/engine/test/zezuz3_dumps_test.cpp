@@ -92,7 +92,8 @@ TEST_F(BackboneDumps, WritesNpyHeadersInReverseGgmlOrder) {
     ASSERT_EQ(bytes.size(), header.data_offset + 4 * count) << c.text;
     EXPECT_EQ(std::memcmp(bytes.data() + header.data_offset, values.data(), 4 * count), 0) << c.text;
   }
-  EXPECT_FALSE(write_npy((std::filesystem::path(testing::backbone_scratch("no-such-folder")) / "x.npy").string(), nullptr, {1}));
+  EXPECT_FALSE(
+      write_npy((std::filesystem::path(testing::backbone_scratch("no-such-folder")) / "x.npy").string(), nullptr, {1}));
 }
 
 TEST_F(BackboneDumps, ValidationDumpWritesEveryTapWithItsShape) {
@@ -107,11 +108,11 @@ TEST_F(BackboneDumps, ValidationDumpWritesEveryTapWithItsShape) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.path().extension() == ".npy";
   EXPECT_EQ(printed, "zezuz3: validation wrote " + std::to_string(files) + " tensors to " + dir.string() + "\n");
   const std::map<std::string, std::string> shapes = {
-      {"emb_sum", "12, 32,"},          {"emb_norm", "12, 32,"},        {"attnres_attn_0", "12, 32,"},
-      {"gdn_conv_0", "12, 384,"},      {"gdn_q_2", "12, 1, 128,"},     {"gdn_decay_4", "12, 1,"},
-      {"gdn_state_5", "128, 128,"},    {"gdn_conv_state_6", "384, 3,"}, {"gdn_gated_1", "12, 128,"},
-      {"attn_out_3", "12, 32,"},       {"ffn_out_7", "12, 32,"},       {"attnres_final", "12, 32,"},
-      {"mout", "12, 40980,"},          {"logits", "12, 10, 4098,"},
+      {"emb_sum", "12, 32,"},       {"emb_norm", "12, 32,"},         {"attnres_attn_0", "12, 32,"},
+      {"gdn_conv_0", "12, 384,"},   {"gdn_q_2", "12, 1, 128,"},      {"gdn_decay_4", "12, 1,"},
+      {"gdn_state_5", "128, 128,"}, {"gdn_conv_state_6", "384, 3,"}, {"gdn_gated_1", "12, 128,"},
+      {"attn_out_3", "12, 32,"},    {"ffn_out_7", "12, 32,"},        {"attnres_final", "12, 32,"},
+      {"mout", "12, 40980,"},       {"logits", "12, 10, 4098,"},
   };
   for (const auto& [name, shape] : shapes) {
     const NpyHeader header = parse_npy(read_file(dir / (name + ".npy")));
@@ -137,7 +138,8 @@ TEST_F(BackboneDumps, ValidationDumpWritesEveryTapWithItsShape) {
   const auto script_path = std::filesystem::path(testing::backbone_scratch("read_dumps.py"));
   std::ofstream(script_path) << script;
   const auto listing = std::filesystem::path(testing::backbone_scratch("dumps.txt"));
-  ASSERT_EQ(std::system((python + " " + script_path.string() + " " + dir.string() + " > " + listing.string()).c_str()), 0);
+  ASSERT_EQ(std::system((python + " " + script_path.string() + " " + dir.string() + " > " + listing.string()).c_str()),
+            0);
   std::ifstream in(listing);
   std::string line;
   size_t read = 0;

@@ -103,11 +103,11 @@ TEST_P(RecurrentStep, EqualsGgmlsRecurrenceAndWritesItsStatesInPlace) {
 
 // One head and one sequence, the real head width over a decode step's slots,
 // rows shared unevenly between threads.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, RecurrentStep,
-    ::testing::Values(StepCase{"OneHeadOneSequence", 32, 1, 1, 1}, StepCase{"RealWidthTwoSlots", 128, 3, 2, 2},
-                      StepCase{"ThreeSequencesFourThreads", 64, 5, 3, 4}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, RecurrentStep,
+                         ::testing::Values(StepCase{"OneHeadOneSequence", 32, 1, 1, 1},
+                                           StepCase{"RealWidthTwoSlots", 128, 3, 2, 2},
+                                           StepCase{"ThreeSequencesFourThreads", 64, 5, 3, 4}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; });
 
 struct ConvCase {
   const char* name;
@@ -187,11 +187,10 @@ TEST_P(ConvStep, EqualsGgmlsConvolutionAndMovesActiveStatesOnInPlace) {
 
 // One sequence, two slots of which one is frozen, more sequences than
 // threads share evenly.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ConvStep,
-    ::testing::Values(ConvCase{"OneSequence", 8, 1, 1}, ConvCase{"TwoSlotsOneFrozen", 96, 2, 3},
-                      ConvCase{"ThreeSequencesFourThreads", 301, 3, 4}),
-    [](const ::testing::TestParamInfo<ConvCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, ConvStep,
+                         ::testing::Values(ConvCase{"OneSequence", 8, 1, 1}, ConvCase{"TwoSlotsOneFrozen", 96, 2, 3},
+                                           ConvCase{"ThreeSequencesFourThreads", 301, 3, 4}),
+                         [](const ::testing::TestParamInfo<ConvCase>& info) { return info.param.name; });
 
 TEST(RecurrentStepFallback, RowsOutsideTheKernelsStepLeaveItToGgml) {
   ggml_init_params params{8 * ggml_tensor_overhead(), nullptr, true};
@@ -262,11 +261,10 @@ struct Inputs : testing::CpuGraphPair {
     ours = zezuz3_recurrence_inputs_step(ctx, conv, a, b, dt_bias, A_log, active, S);
     if (!ours) return;
     ggml_tensor* m = ggml_reshape_2d(ctx, ggml_silu(ctx, conv), 3 * W, n);
-    const auto heads = [&](int64_t block) {
-      return ggml_view_3d(ctx, m, S, H, n, S * f, m->nb[1], block * W * f);
-    };
+    const auto heads = [&](int64_t block) { return ggml_view_3d(ctx, m, S, H, n, S * f, m->nb[1], block * W * f); };
     const auto normalised = [&](ggml_tensor* t) {
-      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(S)), 1.0f / std::sqrt(static_cast<float>(S)));
+      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(S)),
+                        1.0f / std::sqrt(static_cast<float>(S)));
     };
     ggml_tensor* flags_row = ggml_reshape_2d(ctx, active, 1, n);
     ggml_tensor* rate = ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, dt_bias)), ggml_exp(ctx, A_log));
@@ -306,11 +304,11 @@ TEST_P(RecurrenceInputs, EqualGgmlsOperationsUpToTheirExponentials) {
 
 // One head and slot, the real head width over two slots of which one is
 // frozen, more heads than threads share evenly.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, RecurrenceInputs,
-    ::testing::Values(InputsCase{"OneHeadOneSequence", 32, 1, 1, 1}, InputsCase{"RealWidthTwoSlots", 128, 3, 2, 2},
-                      InputsCase{"FiveHeadsThreeSlotsFourThreads", 64, 5, 3, 4}),
-    [](const ::testing::TestParamInfo<InputsCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, RecurrenceInputs,
+                         ::testing::Values(InputsCase{"OneHeadOneSequence", 32, 1, 1, 1},
+                                           InputsCase{"RealWidthTwoSlots", 128, 3, 2, 2},
+                                           InputsCase{"FiveHeadsThreeSlotsFourThreads", 64, 5, 3, 4}),
+                         [](const ::testing::TestParamInfo<InputsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavro::zezuz

@@ -83,8 +83,8 @@ class BackboneGenerate : public ::testing::Test {
       return also ? also(step, codes, n) : true;
     };
     ::testing::internal::CaptureStderr();
-    out.frames = zezuz3_generate(model, prompt(model), max_frames, o, out.codes, &out.end_frame, cfg, use_kv,
-                                 &out.rows, callback, plan, probe);
+    out.frames = zezuz3_generate(model, prompt(model), max_frames, o, out.codes, &out.end_frame, cfg, use_kv, &out.rows,
+                                 callback, plan, probe);
     out.printed = ::testing::internal::GetCapturedStderr();
     return out;
   }
@@ -139,15 +139,16 @@ TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
 }
 
 TEST_F(BackboneGenerate, FFramesTakeFMinusOneDecodeStepsAndPrintTheirTiming) {
-  const std::regex timing(R"(generate\(kv(\+cfg)?\): (\d+) decode steps in [0-9.]+s = [0-9.]+ frames/s, RTF=[0-9.]+\n)");
+  const std::regex timing(
+      R"(generate\(kv(\+cfg)?\): (\d+) decode steps in [0-9.]+s = [0-9.]+ frames/s, RTF=[0-9.]+\n)");
   struct Case {
     int32_t frames;
     float cfg;
     bool recompute;
     const char* line;  // the mode and step count of the timing line; empty for none
   };
-  for (const Case& t : {Case{7, 1.0f, false, "6"}, Case{1, 1.0f, false, ""}, Case{3, 2.0f, false, "+cfg 2"},
-                        Case{3, 1.0f, true, ""}}) {
+  for (const Case& t :
+       {Case{7, 1.0f, false, "6"}, Case{1, 1.0f, false, ""}, Case{3, 2.0f, false, "+cfg 2"}, Case{3, 1.0f, true, ""}}) {
     const Outcome out = generate(quiet_, t.frames, options(3), t.cfg, !t.recompute);
     ASSERT_EQ(out.frames, t.frames) << out.printed;
     std::smatch m;
@@ -214,10 +215,10 @@ TEST_F(BackboneGenerate, RefusesScalesBudgetsAndContextsItCannotHold) {
   };
   const char* context = "zezuz3: prompt and generation exceed model context\n";
   const char* scale = "zezuz3: speaker CFG scale must be finite and nonnegative\n";
-  for (const Case& t : {Case{"NaN scale", 5, NAN, -1, scale}, Case{"negative scale", 5, -0.5f, -1, scale},
-                        Case{"infinite scale", 5, INFINITY, -1, scale}, Case{"no budget", 0, 1.0f, -1, context},
-                        Case{"the whole context", room, 1.0f, 1, nullptr},
-                        Case{"one frame past it", room + 1, 1.0f, -1, context}}) {
+  for (const Case& t :
+       {Case{"NaN scale", 5, NAN, -1, scale}, Case{"negative scale", 5, -0.5f, -1, scale},
+        Case{"infinite scale", 5, INFINITY, -1, scale}, Case{"no budget", 0, 1.0f, -1, context},
+        Case{"the whole context", room, 1.0f, 1, nullptr}, Case{"one frame past it", room + 1, 1.0f, -1, context}}) {
     Outcome out;
     out.codes = {1, 2, 3};
     ::testing::internal::CaptureStderr();
@@ -234,8 +235,8 @@ TEST_F(BackboneGenerate, RefusesScalesBudgetsAndContextsItCannotHold) {
 }
 
 TEST_F(BackboneGenerate, TheCallbackAndTheEndOfAudioStopGeneration) {
-  const Outcome stopped = generate(quiet_, 30, options(2), 1.0f, true,
-                                   [](int32_t step, const int32_t*, int32_t) { return step < 10; });
+  const Outcome stopped =
+      generate(quiet_, 30, options(2), 1.0f, true, [](int32_t step, const int32_t*, int32_t) { return step < 10; });
   EXPECT_EQ(stopped.frames, 11);
   EXPECT_EQ(stopped.reported.size(), 11u);
   EXPECT_EQ(stopped.codes.size(), 110u);
@@ -262,12 +263,13 @@ TEST_F(BackboneGenerate, ADecodeFailureGivesBackTheCodesAsTheyWere) {
   int32_t end_frame = 0, calls = 0;
   ModelResult status = ModelResult::ok;
   ::testing::internal::CaptureStderr();
-  const int32_t frames = zezuz3_generate(model, p, 20, options(1), codes, &end_frame, 1.0f, true, nullptr,
-                                         [&](int32_t s, const int32_t* c, int32_t n) {
-                                           ++calls;
-                                           return fail_next(s, c, n);
-                                         },
-                                         nullptr, nullptr, &status);
+  const int32_t frames = zezuz3_generate(
+      model, p, 20, options(1), codes, &end_frame, 1.0f, true, nullptr,
+      [&](int32_t s, const int32_t* c, int32_t n) {
+        ++calls;
+        return fail_next(s, c, n);
+      },
+      nullptr, nullptr, &status);
   const std::string printed = ::testing::internal::GetCapturedStderr();
   model.context_length = context;
   EXPECT_EQ(frames, -1);
@@ -315,7 +317,8 @@ TEST_F(BackboneGenerate, TheRecomputePathRefusesSteeringAndTheProbe) {
   };
   for (const Case& t :
        {Case{&plan, nullptr, "zezuz3: hidden-space steering needs the KV decode path (drop --recompute)\n"},
-        Case{nullptr, &probe, "zezuz3: the alignment probe and step logits need the KV decode path (drop --recompute)\n"},
+        Case{nullptr, &probe,
+             "zezuz3: the alignment probe and step logits need the KV decode path (drop --recompute)\n"},
         Case{nullptr, &logits_only,
              "zezuz3: the alignment probe and step logits need the KV decode path (drop --recompute)\n"},
         Case{&empty_plan, nullptr, nullptr}}) {
@@ -357,8 +360,7 @@ TEST_F(BackboneGenerate, APlanOfZeroesChangesNothingAndADeltaEntersItsBank) {
     ASSERT_EQ(step_logits.size(), 2 * kRowLogits);
     const int64_t T = p.n_rows + 1;
     const std::vector<int32_t> rows(steered.rows.begin(), steered.rows.begin() + T * 11);
-    const testing::Rows expected =
-        reference.logits(rows, T, conditioning, 15.0, {bank, p.n_rows, plan.base_delta});
+    const testing::Rows expected = reference.logits(rows, T, conditioning, 15.0, {bank, p.n_rows, plan.base_delta});
     double worst = 0, scale = 0;
     for (size_t i = 0; i < kRowLogits; ++i) {
       worst = std::max(worst, std::abs(step_logits[kRowLogits + i] - expected[(T - 1) * kRowLogits + i]));

@@ -50,7 +50,8 @@ void edit_file(const std::string& path, const std::function<void(std::string&)>&
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   edit(bytes);
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Sets dimension d of a one-dimensional tensor's header, or its offset when d is -1.
@@ -74,12 +75,10 @@ BackboneShape quantised_shape() {
 }
 
 // The quantised shape's file, generated once, mutated per case.
-bool write_case(const std::string& path, const BackboneShape& shape,
-                const std::function<void(BackboneFile&)>& mutate) {
+bool write_case(const std::string& path, const BackboneShape& shape, const std::function<void(BackboneFile&)>& mutate) {
   static const BackboneFile base = testing::make_backbone_file(quantised_shape());
   const bool plain = shape.buckets == BackboneShape{}.buckets && !shape.span_end &&
-                     shape.matrix_type == GGML_TYPE_Q8_0 && shape.head_type == GGML_TYPE_Q8_0 &&
-                     shape.file_type == 7;
+                     shape.matrix_type == GGML_TYPE_Q8_0 && shape.head_type == GGML_TYPE_Q8_0 && shape.file_type == 7;
   BackboneFile file = plain ? base : testing::make_backbone_file(shape);
   if (mutate) mutate(file);
   return testing::write_backbone(path, file);
@@ -102,88 +101,168 @@ TEST(BackboneLoading, RefusesBadKeysTensorsAndHostileFilesWithTheirExactLines) {
     const char* name;
     std::function<void(BackboneShape&)> shape;
     std::function<void(BackboneFile&)> mutate;
-    std::function<void(std::string&)> damage;       // of the written bytes
+    std::function<void(std::string&)> damage;              // of the written bytes
     std::function<std::string(const std::string&)> lines;  // from the path
   };
   const auto none_shape = [](BackboneShape&) {};
-  const auto u32 = [](const char* key, uint32_t v) { return [=](BackboneFile& f) { f.set(testing::key_u32(key, v)); }; };
+  const auto u32 = [](const char* key, uint32_t v) {
+    return [=](BackboneFile& f) { f.set(testing::key_u32(key, v)); };
+  };
   const Case cases[] = {
-      {"other architecture", none_shape, [](BackboneFile& f) { f.set(testing::key_string("general.architecture", "llama")); },
-       {}, [](const std::string& p) { return incompatible(p); }},
-      {"no marker document", none_shape, [](BackboneFile& f) { f.erase_key("zezuz3.text_tokenizer_spec"); }, {},
+      {"other architecture",
+       none_shape,
+       [](BackboneFile& f) { f.set(testing::key_string("general.architecture", "llama")); },
+       {},
+       [](const std::string& p) { return incompatible(p); }},
+      {"no marker document",
+       none_shape,
+       [](BackboneFile& f) { f.erase_key("zezuz3.text_tokenizer_spec"); },
+       {},
        [](const std::string& p) { return incompatible(p, " (no zezuz3.text_tokenizer_spec)"); }},
-      {"span end without its audio row", none_shape, u32("zezuz3.span_end_id", 4098), {},
+      {"span end without its audio row",
+       none_shape,
+       u32("zezuz3.span_end_id", 4098),
+       {},
        [](const std::string& p) { return incompatible(p); }},
       {"span end not after the padding code",
-       [](BackboneShape& s) { s.span_end = true; }, u32("zezuz3.span_end_id", 4099), {},
+       [](BackboneShape& s) { s.span_end = true; },
+       u32("zezuz3.span_end_id", 4099),
+       {},
        [](const std::string& p) { return incompatible(p); }},
-      {"block count of another type", none_shape,
-       [](BackboneFile& f) { f.set(testing::key_f32("zezuz3.block_count", 8.0f)); }, {},
-       [](const std::string& p) { return "zezuz3: missing or invalid uint32 'zezuz3.block_count'\n" + incompatible(p); }},
-      {"rotary base of another type", none_shape, u32("zezuz3.rope.freq_base", 10000), {},
-       [](const std::string& p) { return "zezuz3: missing or invalid float32 'zezuz3.rope.freq_base'\n" + incompatible(p); }},
-      {"eleven codebooks", none_shape, u32("zezuz3.n_codebooks", 11), {},
+      {"block count of another type",
+       none_shape,
+       [](BackboneFile& f) { f.set(testing::key_f32("zezuz3.block_count", 8.0f)); },
+       {},
+       [](const std::string& p) {
+         return "zezuz3: missing or invalid uint32 'zezuz3.block_count'\n" + incompatible(p);
+       }},
+      {"rotary base of another type",
+       none_shape,
+       u32("zezuz3.rope.freq_base", 10000),
+       {},
+       [](const std::string& p) {
+         return "zezuz3: missing or invalid float32 'zezuz3.rope.freq_base'\n" + incompatible(p);
+       }},
+      {"eleven codebooks",
+       none_shape,
+       u32("zezuz3.n_codebooks", 11),
+       {},
        [](const std::string& p) { return "zezuz3: invalid silence_frame\n" + incompatible(p); }},
-      {"condition names reordered", none_shape,
-       [](BackboneFile& f) { f.set(testing::key_strings("zezuz3.condition.names", {"fmax", "loudness", "speaking_rate"})); },
-       {}, [](const std::string& p) { return "zezuz3: unexpected condition names\n" + incompatible(p); }},
-      {"edges not increasing", [](BackboneShape& s) { s.buckets = 3; },
-       [](BackboneFile& f) { f.set(testing::key_float32s("zezuz3.condition.edges.fmax", {0.5f, 0.5f})); }, {},
+      {"condition names reordered",
+       none_shape,
+       [](BackboneFile& f) {
+         f.set(testing::key_strings("zezuz3.condition.names", {"fmax", "loudness", "speaking_rate"}));
+       },
+       {},
+       [](const std::string& p) { return "zezuz3: unexpected condition names\n" + incompatible(p); }},
+      {"edges not increasing",
+       [](BackboneShape& s) { s.buckets = 3; },
+       [](BackboneFile& f) {
+         f.set(testing::key_float32s("zezuz3.condition.edges.fmax", {0.5f, 0.5f}));
+       },
+       {},
        [](const std::string& p) { return "zezuz3: invalid condition edges for 'fmax'\n" + incompatible(p); }},
-      {"two edges for four buckets", [](BackboneShape& s) { s.buckets = 4; },
-       [](BackboneFile& f) { f.set(testing::key_float32s("zezuz3.condition.edges.loudness", {0.5f, 1.0f})); }, {},
+      {"two edges for four buckets",
+       [](BackboneShape& s) { s.buckets = 4; },
+       [](BackboneFile& f) {
+         f.set(testing::key_float32s("zezuz3.condition.edges.loudness", {0.5f, 1.0f}));
+       },
+       {},
        [](const std::string& p) { return "zezuz3: invalid condition edges for 'loudness'\n" + incompatible(p); }},
-      {"edges missing", none_shape, [](BackboneFile& f) { f.erase_key("zezuz3.condition.edges.speaking_rate"); }, {},
+      {"edges missing",
+       none_shape,
+       [](BackboneFile& f) { f.erase_key("zezuz3.condition.edges.speaking_rate"); },
+       {},
        [](const std::string& p) {
          return "zezuz3: missing or invalid array 'zezuz3.condition.edges.speaking_rate'\n"
-                "zezuz3: invalid condition edges for 'speaking_rate'\n" + incompatible(p);
+                "zezuz3: invalid condition edges for 'speaking_rate'\n" +
+                incompatible(p);
        }},
-      {"negative bucket count", none_shape,
-       [](BackboneFile& f) { f.set(testing::key_int32s("zezuz3.condition.bucket_counts", {8, -3, 8})); }, {},
+      {"negative bucket count",
+       none_shape,
+       [](BackboneFile& f) {
+         f.set(testing::key_int32s("zezuz3.condition.bucket_counts", {8, -3, 8}));
+       },
+       {},
        [](const std::string& p) { return "zezuz3: invalid speaker/condition dimensions\n" + incompatible(p); }},
-      {"silence code out of range", none_shape,
-       [](BackboneFile& f) { f.set(testing::key_int32s("zezuz3.silence_frame", {0, 0, 0, 0, 0, 0, 0, 0, 0, 4096})); },
-       {}, [](const std::string& p) { return "zezuz3: invalid silence_frame\n" + incompatible(p); }},
-      {"dense layer with an expert", none_shape,
-       [](BackboneFile& f) { f.set(testing::key_int32s("zezuz3.expert_used_count_per_layer", {1, 1, 2, 1, 2, 1, 2, 1})); },
-       {}, [](const std::string&) { return std::string("zezuz3: invalid expert count in layer 0\n"); }},
-      {"three experts used", none_shape,
-       [](BackboneFile& f) { f.set(testing::key_int32s("zezuz3.expert_used_count_per_layer", {0, 1, 2, 1, 2, 3, 2, 1})); },
-       {}, [](const std::string&) { return std::string("zezuz3: invalid expert count in layer 5\n"); }},
-      {"expert counts of another type", none_shape, u32("zezuz3.expert_used_count_per_layer", 1), {},
+      {"silence code out of range",
+       none_shape,
+       [](BackboneFile& f) {
+         f.set(testing::key_int32s("zezuz3.silence_frame", {0, 0, 0, 0, 0, 0, 0, 0, 0, 4096}));
+       },
+       {},
+       [](const std::string& p) { return "zezuz3: invalid silence_frame\n" + incompatible(p); }},
+      {"dense layer with an expert",
+       none_shape,
+       [](BackboneFile& f) {
+         f.set(testing::key_int32s("zezuz3.expert_used_count_per_layer", {1, 1, 2, 1, 2, 1, 2, 1}));
+       },
+       {},
+       [](const std::string&) { return std::string("zezuz3: invalid expert count in layer 0\n"); }},
+      {"three experts used",
+       none_shape,
+       [](BackboneFile& f) {
+         f.set(testing::key_int32s("zezuz3.expert_used_count_per_layer", {0, 1, 2, 1, 2, 3, 2, 1}));
+       },
+       {},
+       [](const std::string&) { return std::string("zezuz3: invalid expert count in layer 5\n"); }},
+      {"expert counts of another type",
+       none_shape,
+       u32("zezuz3.expert_used_count_per_layer", 1),
+       {},
        [](const std::string&) { return std::string("zezuz3: invalid expert_used_count_per_layer\n"); }},
-      {"unclaimed tensor", none_shape,
-       [](BackboneFile& f) { f.tensors.push_back({"blk.0.extra.weight", GGML_TYPE_F32, {4}, {1, 2, 3, 4}}); }, {},
+      {"unclaimed tensor",
+       none_shape,
+       [](BackboneFile& f) {
+         f.tensors.push_back({"blk.0.extra.weight", GGML_TYPE_F32, {4}, {1, 2, 3, 4}});
+       },
+       {},
        [](const std::string&) { return std::string("zezuz3: unmapped tensor 'blk.0.extra.weight'\n"); }},
-      {"final norm stored as F16", none_shape, [](BackboneFile& f) { f.tensor("output_norm.weight").type = GGML_TYPE_F16; },
-       {}, [](const std::string&) {
-         return std::string("zezuz3: missing/invalid tensor 'output_norm.weight'\n"
-                            "zezuz3: unmapped tensor 'output_norm.weight'\n");
+      {"final norm stored as F16",
+       none_shape,
+       [](BackboneFile& f) { f.tensor("output_norm.weight").type = GGML_TYPE_F16; },
+       {},
+       [](const std::string&) {
+         return std::string(
+             "zezuz3: missing/invalid tensor 'output_norm.weight'\n"
+             "zezuz3: unmapped tensor 'output_norm.weight'\n");
        }},
-      {"condition table quantised", none_shape, [](BackboneFile& f) { f.tensor("cond_embd.0.weight").type = GGML_TYPE_Q8_0; },
-       {}, [](const std::string&) {
-         return std::string("zezuz3: missing/invalid tensor 'cond_embd.0.weight'\n"
-                            "zezuz3: unmapped tensor 'cond_embd.0.weight'\n");
+      {"condition table quantised",
+       none_shape,
+       [](BackboneFile& f) { f.tensor("cond_embd.0.weight").type = GGML_TYPE_Q8_0; },
+       {},
+       [](const std::string&) {
+         return std::string(
+             "zezuz3: missing/invalid tensor 'cond_embd.0.weight'\n"
+             "zezuz3: unmapped tensor 'cond_embd.0.weight'\n");
        }},
-      {"misshaped query and a missing gate", none_shape,
+      {"misshaped query and a missing gate",
+       none_shape,
        [](BackboneFile& f) {
          f.tensor("blk.3.attn_q.weight").ne = {32, 16};
          f.tensor("blk.3.attn_q.weight").values.resize(32 * 16);
          f.erase_tensor("blk.7.attn_gate.weight");
        },
-       {}, [](const std::string&) {
-         return std::string("zezuz3: missing/invalid tensor 'blk.3.attn_q.weight'\n"
-                            "zezuz3: missing/invalid tensor 'blk.7.attn_gate.weight'\n"
-                            "zezuz3: unmapped tensor 'blk.3.attn_q.weight'\n");
+       {},
+       [](const std::string&) {
+         return std::string(
+             "zezuz3: missing/invalid tensor 'blk.3.attn_q.weight'\n"
+             "zezuz3: missing/invalid tensor 'blk.7.attn_gate.weight'\n"
+             "zezuz3: unmapped tensor 'blk.3.attn_q.weight'\n");
        }},
-      {"tokenizer nested a hundred thousand deep", none_shape,
+      {"tokenizer nested a hundred thousand deep",
+       none_shape,
        [](BackboneFile& f) {
          std::string deep = testing::generated_tokenizer_json();
          deep.insert(1, "\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + ",");
          f.set(testing::key_string("zezuz3.tokenizer.json", deep));
        },
-       {}, [](const std::string&) { return std::string("zezuz3: tokenizer: arrays and objects nest more than 256 levels deep\n"); }},
-      {"marker document nested a hundred thousand deep", none_shape,
+       {},
+       [](const std::string&) {
+         return std::string("zezuz3: tokenizer: arrays and objects nest more than 256 levels deep\n");
+       }},
+      {"marker document nested a hundred thousand deep",
+       none_shape,
        [](BackboneFile& f) {
          std::string deep = testing::generated_tokenizer_spec();
          std::string members;
@@ -191,22 +270,44 @@ TEST(BackboneLoading, RefusesBadKeysTensorsAndHostileFilesWithTheirExactLines) {
          deep.insert(1, "\"deep\":" + members + "{}" + std::string(100000, '}') + ",");
          f.set(testing::key_string("zezuz3.text_tokenizer_spec", deep));
        },
-       {}, [](const std::string&) {
+       {},
+       [](const std::string&) {
          return std::string("zezuz3: text_tokenizer_spec: arrays and objects nest more than 256 levels deep\n");
        }},
-      {"truncated inside the table", none_shape, {}, [](std::string& b) { b.resize(tensor_header_end_of_name(b, "output.weight")); },
+      {"truncated inside the table",
+       none_shape,
+       {},
+       [](std::string& b) { b.resize(tensor_header_end_of_name(b, "output.weight")); },
        [](const std::string& p) { return "zezuz3: cannot open '" + p + "'\n"; }},
-      {"truncated inside the last tensor", none_shape, {}, [](std::string& b) { b.resize(b.size() - 20); },
+      {"truncated inside the last tensor",
+       none_shape,
+       {},
+       [](std::string& b) { b.resize(b.size() - 20); },
        [](const std::string&) { return std::string("zezuz3: cannot read tensor 'blk.7.router_bias'\n"); }},
-      {"offset past the end", none_shape, {}, patch_header("blk.2.gdn_A_log", -1, uint64_t{1} << 40),
+      {"offset past the end",
+       none_shape,
+       {},
+       patch_header("blk.2.gdn_A_log", -1, uint64_t{1} << 40),
        [](const std::string&) { return std::string("zezuz3: cannot read tensor 'blk.2.gdn_A_log'\n"); }},
-      {"offset wrapping around", none_shape, {}, patch_header("blk.2.gdn_A_log", -1, ~uint64_t{31}),
+      {"offset wrapping around",
+       none_shape,
+       {},
+       patch_header("blk.2.gdn_A_log", -1, ~uint64_t{31}),
        [](const std::string&) { return std::string("zezuz3: cannot read tensor 'blk.2.gdn_A_log'\n"); }},
-      {"overflowing shape", none_shape, {}, patch_header("output_norm.weight", 0, uint64_t{1} << 62),
+      {"overflowing shape",
+       none_shape,
+       {},
+       patch_header("output_norm.weight", 0, uint64_t{1} << 62),
        [](const std::string& p) { return "zezuz3: cannot open '" + p + "'\n"; }},
-      {"empty dimension", none_shape, {}, patch_header("output_norm.weight", 0, 0),
+      {"empty dimension",
+       none_shape,
+       {},
+       patch_header("output_norm.weight", 0, 0),
        [](const std::string&) { return std::string("zezuz3: cannot read tensor 'output_norm.weight'\n"); }},
-      {"not a model file", none_shape, {}, [](std::string& b) { b = "GGUF"; },
+      {"not a model file",
+       none_shape,
+       {},
+       [](std::string& b) { b = "GGUF"; },
        [](const std::string& p) { return "zezuz3: cannot open '" + p + "'\n"; }},
   };
   for (const Case& c : cases) {
@@ -237,7 +338,9 @@ TEST(BackboneLoading, LoadsAGeneratedModelIntoItsFields) {
     std::function<void(const Zezuz3Model&)> check;
   };
   const Case cases[] = {
-      {"plain", [](BackboneShape&) {}, {},
+      {"plain",
+       [](BackboneShape&) {},
+       {},
        [](const Zezuz3Model& m) {
          EXPECT_EQ(m.span_end_id, -1);
          EXPECT_EQ(m.audio_vocab, 4098u);
@@ -247,7 +350,9 @@ TEST(BackboneLoading, LoadsAGeneratedModelIntoItsFields) {
          EXPECT_EQ(m.text_extra_rows, 0u);
          EXPECT_EQ(m.output->type, GGML_TYPE_F32);
        }},
-      {"span end", [](BackboneShape& s) { s.span_end = true; }, {},
+      {"span end",
+       [](BackboneShape& s) { s.span_end = true; },
+       {},
        [](const Zezuz3Model& m) {
          EXPECT_EQ(m.span_end_id, 4098);
          EXPECT_EQ(m.audio_vocab, 4099u);
@@ -258,14 +363,26 @@ TEST(BackboneLoading, LoadsAGeneratedModelIntoItsFields) {
          f.erase_key("zezuz3.condition.bucket_counts");
          f.set(testing::key_u32("zezuz3.condition.bucket_count", 8));
        },
-       [](const Zezuz3Model& m) { EXPECT_EQ(m.condition_bucket_counts, (std::vector<uint32_t>{8, 8, 8})); }},
+       [](const Zezuz3Model& m) {
+         EXPECT_EQ(m.condition_bucket_counts, (std::vector<uint32_t>{8, 8, 8}));
+       }},
       {"quantised file with an F16 head",
-       [](BackboneShape& s) { s.matrix_type = GGML_TYPE_Q8_0; s.head_type = GGML_TYPE_F16; s.file_type = 7; }, {},
+       [](BackboneShape& s) {
+         s.matrix_type = GGML_TYPE_Q8_0;
+         s.head_type = GGML_TYPE_F16;
+         s.file_type = 7;
+       },
+       {},
        [](const Zezuz3Model& m) {
          EXPECT_EQ(m.output->type, GGML_TYPE_Q8_0);
          EXPECT_EQ(m.layers[1].ffn_up_exps->type, GGML_TYPE_Q8_0);
        }},
-      {"F16 head of an F16 file", [](BackboneShape& s) { s.head_type = GGML_TYPE_F16; s.file_type = 1; }, {},
+      {"F16 head of an F16 file",
+       [](BackboneShape& s) {
+         s.head_type = GGML_TYPE_F16;
+         s.file_type = 1;
+       },
+       {},
        [](const Zezuz3Model& m) { EXPECT_EQ(m.output->type, GGML_TYPE_F16); }},
   };
   for (const Case& c : cases) {
@@ -309,9 +426,10 @@ TEST(BackboneLoading, ThreadCountFromTheCallerOrTheEnvironment) {
     int32_t expected;
   };
   const Case cases[] = {
-      {3, "6", 3},        {0, "6", 6},   {-2, "6", 6},         {std::nullopt, "5", 5}, {0, nullptr, 0},
-      {0, "0", 0},        {0, "-3", 0},  {0, "four", 0},       {0, "7 threads", 7},    {0, "4096", 4096},
-      {0, "4097", 0},     {0, "99999999999999999999", 0},      {4097, nullptr, 4097},
+      {3, "6", 3},           {0, "6", 6},       {-2, "6", 6},   {std::nullopt, "5", 5},
+      {0, nullptr, 0},       {0, "0", 0},       {0, "-3", 0},   {0, "four", 0},
+      {0, "7 threads", 7},   {0, "4096", 4096}, {0, "4097", 0}, {0, "99999999999999999999", 0},
+      {4097, nullptr, 4097},
   };
   for (const Case& c : cases) {
     testing::ScopedEnvironment env("VIZAZ3_EVAZEZU", c.env);
@@ -352,18 +470,17 @@ TEST(BackboneLoading, LookupChecksShapeAndTypeFamily) {
     bool exact_f32, float_only, found;
   };
   const Case cases[] = {
-      {"k", {256, 4}, false, false, true},   {"k", {256, 4, 1}, false, false, true},
-      {"k", {256}, false, false, false},     {"k", {256, 4}, false, true, false},
-      {"h", {32}, false, true, true},        {"h", {32}, true, false, false},
-      {"q", {32, 9}, false, true, false},    {"q", {32, 9}, false, false, true},
-      {"i", {32}, false, false, false},      {"absent", {32}, false, false, false},
+      {"k", {256, 4}, false, false, true},   {"k", {256, 4, 1}, false, false, true}, {"k", {256}, false, false, false},
+      {"k", {256, 4}, false, true, false},   {"h", {32}, false, true, true},         {"h", {32}, true, false, false},
+      {"q", {32, 9}, false, true, false},    {"q", {32, 9}, false, false, true},     {"i", {32}, false, false, false},
+      {"absent", {32}, false, false, false},
   };
   for (const Case& c : cases) {
     bool ok = true;
     Zezuz3Binder binder{model, ok, {}};
     ::testing::internal::CaptureStderr();
-    const ggml_tensor* t = zezuz3_tensor(binder, c.name, c.dims.data(), static_cast<int>(c.dims.size()),
-                                         c.exact_f32, c.float_only);
+    const ggml_tensor* t =
+        zezuz3_tensor(binder, c.name, c.dims.data(), static_cast<int>(c.dims.size()), c.exact_f32, c.float_only);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     const std::string label = std::string(c.name) + " " + std::to_string(c.dims.size());
     EXPECT_EQ(t != nullptr, c.found) << label;

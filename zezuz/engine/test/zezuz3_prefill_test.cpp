@@ -132,7 +132,7 @@ TEST_F(BackbonePrefill, StateSetupChecksItsRequest) {
     int32_t slots, capacity;
     std::vector<int32_t> sources;
     int32_t probe;
-    std::string line;      // empty: accepted
+    std::string line;  // empty: accepted
     int32_t slot_capacity;
   };
   const Case cases[] = {
@@ -144,9 +144,20 @@ TEST_F(BackbonePrefill, StateSetupChecksItsRequest) {
       {"no capacity", 1, 0, {}, 0, "zezuz3: invalid batch capacity\n", 0},
       {"past the context", 1, 513, {}, 0, "zezuz3: invalid batch capacity\n", 0},
       {"first and last banks", 1, 16, {0, 16}, 0, "", 256},
-      {"repeated bank", 1, 16, {3, 3}, 0,
-       "zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..16\n", 0},
-      {"negative bank", 1, 16, {-1}, 0, "zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..16\n", 0},
+      {"repeated bank",
+       1,
+       16,
+       {3, 3},
+       0,
+       "zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..16\n",
+       0},
+      {"negative bank",
+       1,
+       16,
+       {-1},
+       0,
+       "zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..16\n",
+       0},
       {"probe span past the slot", 1, 16, {}, 257, "zezuz3: probe text span limit must be within 0..256\n", 0},
       {"probe span of the whole slot", 1, 16, {}, 256, "", 256},
   };

@@ -174,7 +174,8 @@ TEST_F(Accents, TheCacheFreePassAddsTheLowRankCorrections) {
     ASSERT_EQ(zezuz3_full_logits(model_, floats.data(), 12, p, logits), ModelResult::ok);
     const testing::Rows expected = reference_logits(merged(accent, strength), table, 12);
     EXPECT_LE(relative_error(logits.data(), expected.data(), expected.size()), 1e-4) << accent;
-    EXPECT_GT(relative_error(logits.data(), plain.data(), plain.size()), 1e-2) << accent << ": the accent changed nothing";
+    EXPECT_GT(relative_error(logits.data(), plain.data(), plain.size()), 1e-2)
+        << accent << ": the accent changed nothing";
   }
 }
 
@@ -236,14 +237,25 @@ struct ProbeCase {
 
 TEST_F(BackboneExtras, TheProbeGivesTheHeadWeightedSoftmaxOverTheSpanAndWindowsCutItsKeys) {
   const std::vector<ProbeCase> cases = {
-      {"three probe heads on two layers", {{3, 0}, {3, 2}, {7, 1}}, {},
-       {{3, {1, 0, 1, 0}}, {7, {0, 1, 0, 0}}}, {}, {}},
-      {"a window head narrows its attention and its probe", {{3, 0}, {7, 1}}, {{7, 1, 2, 6}},
-       {{3, {1, 0, 0, 0}}, {7, {0, 1, 0, 0}}}, {{7, {{1, {2, 6}}}}}, {{7, {1}}}},
-      {"a window over the whole span changes nothing", {{3, 3}}, {{3, 3, -4, 100}}, {{3, {0, 0, 0, 1}}},
-       {{3, {{3, {0, 11}}}}}, {{3, {3}}}},
-      {"a window ending before its start holds one row", {{7, 2}}, {{7, 2, 5, 1}, {3, 1, 0, 3}},
-       {{7, {0, 0, 1, 0}}}, {{7, {{2, {5, 5}}}}, {3, {{1, {0, 3}}}}}, {{7, {2}}, {3, {1}}}},
+      {"three probe heads on two layers", {{3, 0}, {3, 2}, {7, 1}}, {}, {{3, {1, 0, 1, 0}}, {7, {0, 1, 0, 0}}}, {}, {}},
+      {"a window head narrows its attention and its probe",
+       {{3, 0}, {7, 1}},
+       {{7, 1, 2, 6}},
+       {{3, {1, 0, 0, 0}}, {7, {0, 1, 0, 0}}},
+       {{7, {{1, {2, 6}}}}},
+       {{7, {1}}}},
+      {"a window over the whole span changes nothing",
+       {{3, 3}},
+       {{3, 3, -4, 100}},
+       {{3, {0, 0, 0, 1}}},
+       {{3, {{3, {0, 11}}}}},
+       {{3, {3}}}},
+      {"a window ending before its start holds one row",
+       {{7, 2}},
+       {{7, 2, 5, 1}, {3, 1, 0, 3}},
+       {{7, {0, 0, 1, 0}}},
+       {{7, {{2, {5, 5}}}}, {3, {{1, {0, 3}}}}},
+       {{7, {2}}, {3, {1}}}},
   };
   const std::vector<int32_t> table = rows(25, 8);
   const std::vector<float> floats(table.begin(), table.end());
@@ -254,9 +266,9 @@ TEST_F(BackboneExtras, TheProbeGivesTheHeadWeightedSoftmaxOverTheSpanAndWindowsC
     KvState state;
     ASSERT_TRUE(kv_state_init(state, model_, 2, 64, {}, {16}));
     std::vector<float> logits_a(kRowLogits), logits_b(kRowLogits);
-    ASSERT_EQ(zezuz3_prefill_pair(state, 0, floats.data(), 24, p, logits_a.data(), 1, floats.data(), 24, p,
-                                  logits_b.data()),
-              ModelResult::ok);
+    ASSERT_EQ(
+        zezuz3_prefill_pair(state, 0, floats.data(), 24, p, logits_a.data(), 1, floats.data(), 24, p, logits_b.data()),
+        ModelResult::ok);
     SequenceState probed, beside;
     probed.slot = 0;
     beside.slot = 1;
@@ -311,14 +323,37 @@ TEST_F(BackboneExtras, ProbeRequestsAreCheckedWithTheirMessages) {
       {"the longest span", 16, 0, 16, 40, {{3, 0}}, {}, ""},
       {"one row longer", 16, 0, 17, 40, {{3, 0}}, {}, span_message(0, 17, 40)},
       {"a negative start", 16, -1, 4, 40, {{3, 0}}, {}, span_message(-1, 4, 40)},
-      {"no probe support", 0, 0, 4, 40, {{3, 0}},
+      {"no probe support",
+       0,
+       0,
+       4,
+       40,
+       {{3, 0}},
        {},
        "zezuz3: alignment probe on a batch without probe support (zezuz3_batch_features)\n"},
-      {"a recurrent layer", 16, 0, 4, 40, {{2, 0}}, {},
+      {"a recurrent layer",
+       16,
+       0,
+       4,
+       40,
+       {{2, 0}},
+       {},
        "zezuz3: align probe head (2, 0) is not an attention head of this model\n"},
-      {"a head past the count", 16, 0, 4, 40, {{7, 4}}, {},
+      {"a head past the count",
+       16,
+       0,
+       4,
+       40,
+       {{7, 4}},
+       {},
        "zezuz3: align probe head (7, 4) is not an attention head of this model\n"},
-      {"a bad window head", 16, 0, 4, 40, {{7, 0}}, {{8, 0, 0, 1}},
+      {"a bad window head",
+       16,
+       0,
+       4,
+       40,
+       {{7, 0}},
+       {{8, 0, 0, 1}},
        "zezuz3: align probe window head (8, 0) is not an attention head of this model\n"},
       {"no heads: no probe", 0, -5, 100, 40, {}, {{8, 0, 0, 1}}, ""},
   };
@@ -397,10 +432,10 @@ TEST(AlignmentProbe, FeatureKeysWindowBoundsSummariesAndTextSpans) {
     bool found;
     int32_t start, length;
   };
-  for (const SpanCase& c : {SpanCase{{5, 2, 9, 9, 3, 7}, true, 1, 4}, SpanCase{{2, 9, 1, 3}, false, 0, 0},
-                            SpanCase{{9, 9, 3}, false, 0, 0}, SpanCase{{9, 2}, false, 0, 0},
-                            SpanCase{{2, 9, 9}, false, 0, 0}, SpanCase{{2, 3, 2, 9, 3}, true, 0, 2},
-                            SpanCase{{2, 2, 3}, false, 0, 0}}) {
+  for (const SpanCase& c :
+       {SpanCase{{5, 2, 9, 9, 3, 7}, true, 1, 4}, SpanCase{{2, 9, 1, 3}, false, 0, 0}, SpanCase{{9, 9, 3}, false, 0, 0},
+        SpanCase{{9, 2}, false, 0, 0}, SpanCase{{2, 9, 9}, false, 0, 0}, SpanCase{{2, 3, 2, 9, 3}, true, 0, 2},
+        SpanCase{{2, 2, 3}, false, 0, 0}}) {
     std::vector<int32_t> table;
     for (int32_t id : c.text) table.insert(table.end(), {7, 7, id});
     int32_t start = -9, length = -9;

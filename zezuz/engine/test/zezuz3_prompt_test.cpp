@@ -59,34 +59,78 @@ TEST(BackbonePrompt, RefusesBadRequestsWithTheirMessages) {
     std::string error;  // empty: the prompt is built
   };
   const Case cases[] = {
-      {"speaker and reference codes", [&](auto& r, auto&) { r.speaker_embedding = speaker; r.reference_codes = frames.data(); },
+      {"speaker and reference codes",
+       [&](auto& r, auto&) {
+         r.speaker_embedding = speaker;
+         r.reference_codes = frames.data();
+       },
        "hello", "a speaker embedding and a reference prefix are mutually exclusive"},
-      {"reference frames 901", [&](auto& r, auto&) { r.reference_codes = frames.data(); r.reference_frames = 901; },
+      {"reference frames 901",
+       [&](auto& r, auto&) {
+         r.reference_codes = frames.data();
+         r.reference_frames = 901;
+       },
        "hello", "invalid reference-code prefix"},
-      {"reference frames 900", [&](auto& r, auto&) { r.reference_codes = frames.data(); r.reference_frames = 900; },
+      {"reference frames 900",
+       [&](auto& r, auto&) {
+         r.reference_codes = frames.data();
+         r.reference_frames = 900;
+       },
        "hello", ""},
-      {"frames without codes", [](auto& r, auto&) { r.reference_frames = 2; }, "hello", "invalid reference-code prefix"},
+      {"frames without codes", [](auto& r, auto&) { r.reference_frames = 2; }, "hello",
+       "invalid reference-code prefix"},
       {"codes without frames", [&](auto& r, auto&) { r.reference_codes = frames.data(); }, "hello",
        "invalid reference-code prefix"},
-      {"negative frames", [&](auto& r, auto&) { r.reference_codes = frames.data(); r.reference_frames = -1; }, "hello",
-       "invalid reference-code prefix"},
+      {"negative frames",
+       [&](auto& r, auto&) {
+         r.reference_codes = frames.data();
+         r.reference_frames = -1;
+       },
+       "hello", "invalid reference-code prefix"},
       {"silence 31", [](auto& r, auto&) { r.silence_frames = 31; }, "hello", "silence prefill must be 0..30 frames"},
       {"silence -1", [](auto& r, auto&) { r.silence_frames = -1; }, "hello", "silence prefill must be 0..30 frames"},
       {"silence 30", [](auto& r, auto&) { r.silence_frames = 30; }, "hello", ""},
       {"speaker not finite", [&](auto& r, auto&) { r.speaker_embedding = bad_speaker; }, "hello",
        "speaker embedding contains a non-finite value"},
-      {"two conditions", [](auto& r, auto&) { r.condition_values = {5, 2}; }, "hello", "expected 3 condition buckets"},
-      {"unknown bucket", [](auto& r, auto&) { r.condition_values = {8, 0, 7}; }, "hello", ""},
-      {"bucket past unknown", [](auto& r, auto&) { r.condition_values = {9, 0, 0}; }, "hello",
-       "condition bucket 9 for loudness outside 0..7 (8 = unknown)"},
-      {"negative bucket", [](auto& r, auto&) { r.condition_values = {0, -1, 0}; }, "hello",
-       "condition bucket -1 for fmax outside 0..7 (8 = unknown)"},
-      {"end-of-audio in the reference", [&](auto& r, auto&) { r.reference_codes = eoa_frames.data(); r.reference_frames = 1; },
+      {"two conditions",
+       [](auto& r, auto&) {
+         r.condition_values = {5, 2};
+       },
+       "hello", "expected 3 condition buckets"},
+      {"unknown bucket",
+       [](auto& r, auto&) {
+         r.condition_values = {8, 0, 7};
+       },
+       "hello", ""},
+      {"bucket past unknown",
+       [](auto& r, auto&) {
+         r.condition_values = {9, 0, 0};
+       },
+       "hello", "condition bucket 9 for loudness outside 0..7 (8 = unknown)"},
+      {"negative bucket",
+       [](auto& r, auto&) {
+         r.condition_values = {0, -1, 0};
+       },
+       "hello", "condition bucket -1 for fmax outside 0..7 (8 = unknown)"},
+      {"end-of-audio in the reference",
+       [&](auto& r, auto&) {
+         r.reference_codes = eoa_frames.data();
+         r.reference_frames = 1;
+       },
        "hello", "reference contains a nonordinary audio code"},
       // 3 conditions + 5 ids + 2 silence rows.
-      {"one row past the context", [](auto& r, auto& m) { r.silence_frames = 2; m.context_length = 9; }, "hello",
-       "prompt exceeds the 9-position context"},
-      {"exactly the context", [](auto& r, auto& m) { r.silence_frames = 2; m.context_length = 10; }, "hello", ""},
+      {"one row past the context",
+       [](auto& r, auto& m) {
+         r.silence_frames = 2;
+         m.context_length = 9;
+       },
+       "hello", "prompt exceeds the 9-position context"},
+      {"exactly the context",
+       [](auto& r, auto& m) {
+         r.silence_frames = 2;
+         m.context_length = 10;
+       },
+       "hello", ""},
       {"start marker the model lacks", [](auto&, auto&) {}, "\xEE\x80\x82hello", "(marker check)"},
   };
   for (const Case& c : cases) {
@@ -213,7 +257,11 @@ TEST(BackbonePrompt, ConditioningCheckNamesTheRowThatBreaksIt) {
   };
   const Case cases[] = {
       {"as built", [](auto&, auto&) {}, ""},
-      {"stray all-pad row", [](auto& rows, auto&) { rows[6 * 11 + 10] = kTextPad; rows[7 * 11 + 10] = kTextPad; },
+      {"stray all-pad row",
+       [](auto& rows, auto&) {
+         rows[6 * 11 + 10] = kTextPad;
+         rows[7 * 11 + 10] = kTextPad;
+       },
        "zezuz3: all-pad row 6 has no speaker/condition embedding\n"},
       {"code in the speaker row", [](auto& rows, auto&) { rows[3] = 5; },
        "zezuz3: conditioning row 0 is not an all-pad row\n"},
@@ -223,8 +271,15 @@ TEST(BackbonePrompt, ConditioningCheckNamesTheRowThatBreaksIt) {
        "zezuz3: expected a 4-value speaker embedding\n"},
       {"embedding not finite", [](auto&, auto& q) { q.speaker_embedding[1] = INFINITY; },
        "zezuz3: speaker embedding contains a non-finite value\n"},
-      {"two conditions", [](auto&, auto& q) { q.condition_values = {1, 2}; }, "zezuz3: expected 3 condition buckets\n"},
-      {"bucket past unknown", [](auto&, auto& q) { q.condition_values = {1, 9, 2}; },
+      {"two conditions",
+       [](auto&, auto& q) {
+         q.condition_values = {1, 2};
+       },
+       "zezuz3: expected 3 condition buckets\n"},
+      {"bucket past unknown",
+       [](auto&, auto& q) {
+         q.condition_values = {1, 9, 2};
+       },
        "zezuz3: condition bucket 9 for fmax outside 0..7 (8 = unknown)\n"},
       {"speaker row past the end", [](auto&, auto& q) { q.speaker_row = 12; },
        "zezuz3: conditioning row 12 is not an all-pad row\n"},

@@ -64,11 +64,12 @@ TEST_P(RmsNorm, EqualsGgmlsNormUpToTheOrderOfItsSum) {
 
 // A decode step's one row of the model's width; rows whose length leaves a
 // part of the partial sums, over planes and more threads than rows.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, RmsNorm,
-    ::testing::Values(NormCase{"DecodeRowWeighted", 1536, 1, 1, true, 4}, NormCase{"DecodeRowPlain", 1536, 1, 1, false, 2},
-                      NormCase{"OddWidthPlanes", 131, 5, 3, true, 3}, NormCase{"PrefillRows", 64, 40, 1, false, 4}),
-    [](const ::testing::TestParamInfo<NormCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, RmsNorm,
+                         ::testing::Values(NormCase{"DecodeRowWeighted", 1536, 1, 1, true, 4},
+                                           NormCase{"DecodeRowPlain", 1536, 1, 1, false, 2},
+                                           NormCase{"OddWidthPlanes", 131, 5, 3, true, 3},
+                                           NormCase{"PrefillRows", 64, 40, 1, false, 4}),
+                         [](const ::testing::TestParamInfo<NormCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavro::zezuz

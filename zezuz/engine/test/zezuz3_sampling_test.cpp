@@ -109,55 +109,127 @@ TEST(FrameSampling, FiltersPenaltiesAndSpecialIdsDecideWhatCanBeDrawn) {
   end_likely[kEnd] = 30;
   end_likely[kPad] = 30;
   const std::vector<DrawCase> cases = {
-      {"top-k keeps every id tied with the k-th", with([](auto& o) { o.topk = 2; }), row({5, 5, 5, 1}), 0, {}, 20,
+      {"top-k keeps every id tied with the k-th",
+       with([](auto& o) { o.topk = 2; }),
+       row({5, 5, 5, 1}),
+       0,
+       {},
+       20,
        {0, 1, 2}},
-      {"top-k of 0, below 0 or the whole vocabulary is off", with([](auto& o) { o.topk = -3; }), row({1, 1, 1, 1}),
-       0, {}, 20, {0, 1, 2, 3}},
-      {"top-k of the vocabulary is off", with([](auto& o) { o.topk = kVocab; }), row({1, 1, 1, 1}), 0, {}, 20,
+      {"top-k of 0, below 0 or the whole vocabulary is off",
+       with([](auto& o) { o.topk = -3; }),
+       row({1, 1, 1, 1}),
+       0,
+       {},
+       20,
+       {0, 1, 2, 3}},
+      {"top-k of the vocabulary is off",
+       with([](auto& o) { o.topk = kVocab; }),
+       row({1, 1, 1, 1}),
+       0,
+       {},
+       20,
        {0, 1, 2, 3}},
       {"the candidate crossing top-p stays", with([](auto& o) { o.top_p = 0.6f; }), row({a, b, c}), 0, {}, 20, {0, 1}},
       // Two even halves: the mass before the second is exactly the cut.
-      {"the candidate after exactly top-p of mass stays", with([](auto& o) { o.top_p = 0.5f; }), row({0, 0}), 0, {},
-       20, {0, 1}},
+      {"the candidate after exactly top-p of mass stays",
+       with([](auto& o) { o.top_p = 0.5f; }),
+       row({0, 0}),
+       0,
+       {},
+       20,
+       {0, 1}},
       {"top-p of 1 is off", with([](auto& o) { o.top_p = 1.0f; }), row({a, b, c}), 0, {}, 20, {0, 1, 2}},
-      {"min-p drops what lies below its share of the top", with([](auto& o) { o.min_p = 0.5f; }), row({a, b, c}), 0,
-       {}, 20, {0, 1}},
-      {"temperature 0 still samples", with([](auto& o) { o.temperature = 0.0f; }), row({1.0f, 0.9f}), 0, {}, 20,
+      {"min-p drops what lies below its share of the top",
+       with([](auto& o) { o.min_p = 0.5f; }),
+       row({a, b, c}),
+       0,
+       {},
+       20,
+       {0, 1}},
+      {"temperature 0 still samples",
+       with([](auto& o) { o.temperature = 0.0f; }),
+       row({1.0f, 0.9f}),
+       0,
+       {},
+       20,
        {0, 1}},
       {"a low temperature sharpens", with([](auto& o) { o.temperature = 0.01f; }), row({1.0f, 0.9f}), 0, {}, 20, {0}},
-      {"greedy takes the first of the largest and draws nothing", with([](auto& o) { o.greedy = true; }),
-       row({1, 3, 3}), 0, {}, 20, {1}, 0},
-      {"the penalty divides a repeated positive logit", with([](auto& o) {
+      {"greedy takes the first of the largest and draws nothing",
+       with([](auto& o) { o.greedy = true; }),
+       row({1, 3, 3}),
+       0,
+       {},
+       20,
+       {1},
+       0},
+      {"the penalty divides a repeated positive logit",
+       with([](auto& o) {
          o.greedy = true;
          o.repetition_penalty = 2.4f;
        }),
-       row({2.0f, 1.5f}), 0, {0, 0, 0}, 20, {1}, 0},
-      {"a penalty of 1 leaves the logits", with([](auto& o) {
+       row({2.0f, 1.5f}),
+       0,
+       {0, 0, 0},
+       20,
+       {1},
+       0},
+      {"a penalty of 1 leaves the logits",
+       with([](auto& o) {
          o.greedy = true;
          o.repetition_penalty = 1.0f;
        }),
-       row({2.0f, 1.5f}), 0, {0}, 20, {0}, 0},
-      {"codebooks from repetition_codebooks on are not penalised", with([](auto& o) {
+       row({2.0f, 1.5f}),
+       0,
+       {0},
+       20,
+       {0},
+       0},
+      {"codebooks from repetition_codebooks on are not penalised",
+       with([](auto& o) {
          o.greedy = true;
          o.repetition_penalty = 2.4f;
        }),
-       row({2.0f, 1.5f}), 6, {0}, 20, {0}, 0},
-      {"a window of 0 keeps no history", with([](auto& o) {
+       row({2.0f, 1.5f}),
+       6,
+       {0},
+       20,
+       {0},
+       0},
+      {"a window of 0 keeps no history",
+       with([](auto& o) {
          o.greedy = true;
          o.repetition_penalty = 2.4f;
          o.repetition_window = 0;
        }),
-       row({2.0f, 1.5f}), 0, {0}, 20, {0}, 0},
-      {"a zero logit stays zero and a negative one is multiplied", with([](auto& o) {
+       row({2.0f, 1.5f}),
+       0,
+       {0},
+       20,
+       {0},
+       0},
+      {"a zero logit stays zero and a negative one is multiplied",
+       with([](auto& o) {
          o.greedy = true;
          o.repetition_penalty = 2.4f;
        }),
-       row({0.0f, -0.1f, -0.2f}), 0, {0, 1}, 20, {0}, 0},
-      {"a negative repeated logit falls below an unrepeated one", with([](auto& o) {
+       row({0.0f, -0.1f, -0.2f}),
+       0,
+       {0, 1},
+       20,
+       {0},
+       0},
+      {"a negative repeated logit falls below an unrepeated one",
+       with([](auto& o) {
          o.greedy = true;
          o.repetition_penalty = 2.4f;
        }),
-       row({-0.1f, -0.2f}), 0, {0}, 20, {1}, 0},
+       row({-0.1f, -0.2f}),
+       0,
+       {0},
+       20,
+       {1},
+       0},
       {"a not-a-number logit is never drawn", plain(), row({NAN, 1, 1}), 0, {}, 20, {1, 2}},
       {"padding is never drawn; end of audio once k frames are recorded", plain(), end_likely, 3, {}, 3, {kEnd}},
       {"end of audio waits for codebook k's frames", plain(), end_likely, 3, {}, 2, {0, 1}},

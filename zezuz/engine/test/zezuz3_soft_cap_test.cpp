@@ -34,8 +34,8 @@ struct Caps : testing::CpuGraphPair {
 // (1/8 of the cap), tiny ones, zeros of both signs, and values far past
 // where tanh reaches 1 in single precision.
 std::vector<float> logits_to_cap() {
-  std::vector<float> values = {0.0f, -0.0f, 1e-30f, -1e-20f, 1e-7f, 1.87f, 1.875f, 1.88f, -1.875f,
-                               150.0f, -150.0f, 1e6f, -3e38f};
+  std::vector<float> values = {0.0f,  -0.0f,   1e-30f, -1e-20f, 1e-7f, 1.87f, 1.875f,
+                               1.88f, -1.875f, 150.0f, -150.0f, 1e6f,  -3e38f};
   for (int i = 0; i < 1500; ++i) values.push_back((i - 750) * 0.0371f);
   for (int i = 0; i < 301; ++i) values.push_back(std::ldexp(1.0f, -i / 10));
   return values;

@@ -68,13 +68,13 @@ TEST_P(SoftmaxMix, EqualsGgmlsSoftmaxAndOuterProductUpToTheExponentials) {
 // threads than the row has pieces; widths that leave a part piece over
 // several rows; logits far apart, whose small weights underflow; more
 // entries than ggml's product takes in one unrolled pass.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, SoftmaxMix,
-    ::testing::Values(MixCase{"OneEntry", 32, 1, 1, 1, 1.0f, 1}, MixCase{"DecodeRowFullBank", 1536, 33, 1, 33, 1.0f, 4},
-                      MixCase{"PartPieceThreeRows", 300, 5, 3, 9, 2.0f, 3},
-                      MixCase{"LogitsFarApart", 64, 9, 2, 9, 60.0f, 2},
-                      MixCase{"ManyEntriesPrefill", 512, 40, 7, 40, 1.0f, 2}),
-    [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, SoftmaxMix,
+                         ::testing::Values(MixCase{"OneEntry", 32, 1, 1, 1, 1.0f, 1},
+                                           MixCase{"DecodeRowFullBank", 1536, 33, 1, 33, 1.0f, 4},
+                                           MixCase{"PartPieceThreeRows", 300, 5, 3, 9, 2.0f, 3},
+                                           MixCase{"LogitsFarApart", 64, 9, 2, 9, 60.0f, 2},
+                                           MixCase{"ManyEntriesPrefill", 512, 40, 7, 40, 1.0f, 2}),
+                         [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
 TEST(SoftmaxMixFallback, MoreEntriesThanTheKernelHoldsLeaveItToGgml) {
   ggml_init_params params{16 * ggml_tensor_overhead(), nullptr, true};

@@ -69,9 +69,9 @@ TEST(SteeringBundleFile, AGeneratedBundleLoadsWithEverythingItCarries) {
 struct LoadCase {
   const char* name;
   std::function<void(BackboneFile&)> mutate;
-  std::string reason;         // wrapped in the file message; empty: loads
-  bool prefix = false;        // the reason only starts so (the JSON reader's own words follow)
-  bool wrapped = true;        // false: a backbone mismatch, stored as it is
+  std::string reason;   // wrapped in the file message; empty: loads
+  bool prefix = false;  // the reason only starts so (the JSON reader's own words follow)
+  bool wrapped = true;  // false: a backbone mismatch, stored as it is
   std::function<void(const SteeringBundle&)> check = {};
 };
 
@@ -83,7 +83,9 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
   using testing::key_int32s;
   using testing::key_strings;
   using testing::key_u32;
-  const auto tensor = [](BackboneFile& f, int i) -> GeneratedTensor& { return f.tensor("steer.dir." + std::to_string(i)); };
+  const auto tensor = [](BackboneFile& f, int i) -> GeneratedTensor& {
+    return f.tensor("steer.dir." + std::to_string(i));
+  };
   const std::vector<LoadCase> cases = {
       {"no architecture", [](BackboneFile& f) { f.erase_key("general.architecture"); },
        "general.architecture is not zezuz3_steer"},
@@ -91,7 +93,10 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
        "general.architecture is not zezuz3_steer"},
       {"no sources", [](BackboneFile& f) { f.erase_key("zezuz3_steer.set.sources"); },
        "missing zezuz3_steer.set.sources"},
-      {"sources of strings", [](BackboneFile& f) { f.set(key_strings("zezuz3_steer.set.sources", {"3", "16", "0"})); },
+      {"sources of strings",
+       [](BackboneFile& f) {
+         f.set(key_strings("zezuz3_steer.set.sources", {"3", "16", "0"}));
+       },
        "missing zezuz3_steer.set.sources"},
       {"no name", [](BackboneFile& f) { f.erase_key("zezuz3_steer.name"); },
        "missing or mistyped zezuz3_steer.* metadata"},
@@ -99,38 +104,59 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
        "missing or mistyped zezuz3_steer.* metadata"},
       {"no UI document", [](BackboneFile& f) { f.erase_key("zezuz3_steer.ui"); },
        "missing or mistyped zezuz3_steer.* metadata"},
-      {"two set names for three sets", [](BackboneFile& f) { f.set(key_strings("zezuz3_steer.set.names", {"a", "b"})); },
+      {"two set names for three sets",
+       [](BackboneFile& f) {
+         f.set(key_strings("zezuz3_steer.set.names", {"a", "b"}));
+       },
        "inconsistent metadata array sizes"},
       {"a tensor more than directions",
-       [](BackboneFile& f) { f.tensors.push_back({"steer.dir.5", GGML_TYPE_F32, {32}, std::vector<float>(32)}); },
+       [](BackboneFile& f) {
+         f.tensors.push_back({"steer.dir.5", GGML_TYPE_F32, {32}, std::vector<float>(32)});
+       },
        "inconsistent metadata array sizes"},
-      {"a dot in a set name", [](BackboneFile& f) { f.set(key_strings("zezuz3_steer.set.names", {"st.yle", "pace", "voice"})); },
+      {"a dot in a set name",
+       [](BackboneFile& f) {
+         f.set(key_strings("zezuz3_steer.set.names", {"st.yle", "pace", "voice"}));
+       },
        "bad set name 'st.yle'"},
-      {"two sets of one name", [](BackboneFile& f) { f.set(key_strings("zezuz3_steer.set.names", {"style", "style", "voice"})); },
+      {"two sets of one name",
+       [](BackboneFile& f) {
+         f.set(key_strings("zezuz3_steer.set.names", {"style", "style", "voice"}));
+       },
        "bad set name 'style'"},
-      {"a negative hidden source", [](BackboneFile& f) { f.set(key_int32s("zezuz3_steer.set.sources", {-1, 16, 0})); },
+      {"a negative hidden source",
+       [](BackboneFile& f) {
+         f.set(key_int32s("zezuz3_steer.set.sources", {-1, 16, 0}));
+       },
        "set 'style' has a negative source"},
       {"an unknown space",
-       [](BackboneFile& f) { f.set(key_strings("zezuz3_steer.set.spaces", {"attnres_source", "latent", "raw"})); },
+       [](BackboneFile& f) {
+         f.set(key_strings("zezuz3_steer.set.spaces", {"attnres_source", "latent", "raw"}));
+       },
        "set 'pace' has unknown space 'latent'"},
       {"a broken calibration",
-       [](BackboneFile& f) { f.set(key_strings("zezuz3_steer.set.calibrations", {"{", "", ""})); },
+       [](BackboneFile& f) {
+         f.set(key_strings("zezuz3_steer.set.calibrations", {"{", "", ""}));
+       },
        "set 'style': invalid calibration: ", true},
       {"speaker sets without a speaker size", [](BackboneFile& f) { f.set(key_u32("zezuz3_steer.speaker_dim", 0)); },
        "a set space has no dimension"},
       {"an id without a dot",
        [](BackboneFile& f) {
-         f.set(key_strings("zezuz3_steer.direction.ids", {"stylewarm", "style.dark.deep", "pace.fast", "voice.bright", "voice.dim"}));
+         f.set(key_strings("zezuz3_steer.direction.ids",
+                           {"stylewarm", "style.dark.deep", "pace.fast", "voice.bright", "voice.dim"}));
        },
        "bad direction id 'stylewarm'"},
       {"an id ending in its dot",
        [](BackboneFile& f) {
-         f.set(key_strings("zezuz3_steer.direction.ids", {"style.", "style.dark.deep", "pace.fast", "voice.bright", "voice.dim"}));
+         f.set(key_strings("zezuz3_steer.direction.ids",
+                           {"style.", "style.dark.deep", "pace.fast", "voice.bright", "voice.dim"}));
        },
        "bad direction id 'style.'"},
       {"an id beginning with a dot",
        [](BackboneFile& f) {
-         f.set(key_strings("zezuz3_steer.direction.ids", {".warm", "style.dark.deep", "pace.fast", "voice.bright", "voice.dim"}));
+         f.set(key_strings("zezuz3_steer.direction.ids",
+                           {".warm", "style.dark.deep", "pace.fast", "voice.bright", "voice.dim"}));
        },
        "direction '.warm' names an unknown set"},
       {"an unknown kind",
@@ -140,10 +166,18 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
        "direction 'style.dark.deep' has unknown kind"},
       {"an F16 tensor", [&](BackboneFile& f) { tensor(f, 1).type = GGML_TYPE_F16; },
        "tensor steer.dir.1 is missing or is not F32 [32]"},
-      {"a matrix", [&](BackboneFile& f) { tensor(f, 1).ne = {16, 2}; }, "tensor steer.dir.1 is missing or is not F32 [32]"},
+      {"a matrix",
+       [&](BackboneFile& f) {
+         tensor(f, 1).ne = {16, 2};
+       },
+       "tensor steer.dir.1 is missing or is not F32 [32]"},
       {"a renamed tensor", [&](BackboneFile& f) { tensor(f, 2).name = "steer.dir.9"; },
        "tensor steer.dir.2 is missing or is not F32 [32]"},
-      {"a short tensor", [&](BackboneFile& f) { tensor(f, 3).ne = {31}; tensor(f, 3).values.resize(31); },
+      {"a short tensor",
+       [&](BackboneFile& f) {
+         tensor(f, 3).ne = {31};
+         tensor(f, 3).values.resize(31);
+       },
        "tensor steer.dir.3 is missing or is not F32 [32]"},
       {"an oversized tensor", [&](BackboneFile& f) { tensor(f, 4).ne = {int64_t{1} << 40}; },
        "tensor steer.dir.4 is missing or is not F32 [32]"},
@@ -151,7 +185,8 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
        "tensor steer.dir.2 has non-finite values"},
       {"two directions of one id",
        [](BackboneFile& f) {
-         f.set(key_strings("zezuz3_steer.direction.ids", {"style.warm", "style.warm", "pace.fast", "voice.bright", "voice.dim"}));
+         f.set(key_strings("zezuz3_steer.direction.ids",
+                           {"style.warm", "style.warm", "pace.fast", "voice.bright", "voice.dim"}));
        },
        "duplicate direction ids"},
       {"timing that is no object", [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", "[]"); },
@@ -160,25 +195,29 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
        "bad timing/ui JSON: ", true},
       {"an empty timing object", [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", "{}"); }, "", false, true,
        [](const SteeringBundle& b) { EXPECT_TRUE(b.timing.empty()); }},
-      {"timing of an unknown direction", [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"no.pe":[[0,1]]})"); },
+      {"timing of an unknown direction",
+       [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"no.pe":[[0,1]]})"); },
        "timing for unknown direction 'no.pe'"},
       {"an empty timing table", [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"pace.fast":[]})"); },
        "bad timing/ui JSON: empty timing table"},
-      {"a timing table that is no array", [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"pace.fast":3})"); },
+      {"a timing table that is no array",
+       [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"pace.fast":3})"); },
        "bad timing/ui JSON: empty timing table"},
       {"a pair of three", [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"pace.fast":[[0,1,2]]})"); },
        "bad timing/ui JSON: bad timing pair"},
-      {"a pair with a boolean", [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"pace.fast":[[true,1]]})"); },
+      {"a pair with a boolean",
+       [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"pace.fast":[[true,1]]})"); },
        "bad timing/ui JSON: bad timing pair"},
       {"the first key in byte order decides",
        [](BackboneFile& f) { set_string(f, "zezuz3_steer.timing", R"({"style.warm":[],"pace.fast":[[1]]})"); },
        "bad timing/ui JSON: bad timing pair"},
-      {"a UI array", [](BackboneFile& f) { set_string(f, "zezuz3_steer.ui", "[]"); }, "bad timing/ui JSON: ui is not an object"},
+      {"a UI array", [](BackboneFile& f) { set_string(f, "zezuz3_steer.ui", "[]"); },
+       "bad timing/ui JSON: ui is not an object"},
       {"an empty UI object", [](BackboneFile& f) { set_string(f, "zezuz3_steer.ui", "{}"); }, ""},
       {"a rate extension that is an array", [](BackboneFile& f) { set_string(f, "zezuz3_steer.rate_extension", "[]"); },
        "", false, true, [](const SteeringBundle& b) { EXPECT_FALSE(b.rate_extension.has_value()); }},
-      {"an empty rate extension", [](BackboneFile& f) { set_string(f, "zezuz3_steer.rate_extension", "{}"); }, "", false,
-       true, [](const SteeringBundle& b) { EXPECT_FALSE(b.rate_extension.has_value()); }},
+      {"an empty rate extension", [](BackboneFile& f) { set_string(f, "zezuz3_steer.rate_extension", "{}"); }, "",
+       false, true, [](const SteeringBundle& b) { EXPECT_FALSE(b.rate_extension.has_value()); }},
       {"a rate extension on a speaker direction",
        [](BackboneFile& f) { set_string(f, "zezuz3_steer.rate_extension", R"({"direction":"voice.bright"})"); },
        "rate_extension direction 'voice.bright' is not a hidden direction of the bundle"},
@@ -197,10 +236,14 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
        },
        "bad steer_release JSON: expected {onset_seconds, ramp_seconds, hold, exempt?}"},
       {"a hold above 1",
-       [](BackboneFile& f) { set_string(f, "zezuz3_steer.steer_release", R"({"onset_seconds":0,"ramp_seconds":0,"hold":1.5})"); },
+       [](BackboneFile& f) {
+         set_string(f, "zezuz3_steer.steer_release", R"({"onset_seconds":0,"ramp_seconds":0,"hold":1.5})");
+       },
        "bad steer_release JSON: steer_hold must be in [0, 1]"},
       {"a negative onset",
-       [](BackboneFile& f) { set_string(f, "zezuz3_steer.steer_release", R"({"onset_seconds":-1,"ramp_seconds":0,"hold":1})"); },
+       [](BackboneFile& f) {
+         set_string(f, "zezuz3_steer.steer_release", R"({"onset_seconds":-1,"ramp_seconds":0,"hold":1})");
+       },
        "bad steer_release JSON: steer_onset_seconds must be finite and >= 0"},
       {"a release exempting a speaker direction",
        [](BackboneFile& f) {
@@ -209,14 +252,26 @@ TEST(SteeringBundleFile, EveryDamageFailsWithItsOwnMessage) {
        },
        "steer_release exempts 'voice.dim', which is not a hidden direction of the bundle"},
       {"a release of nothing",
-       [](BackboneFile& f) { set_string(f, "zezuz3_steer.steer_release", R"({"onset_seconds":0,"ramp_seconds":0,"hold":0})"); },
+       [](BackboneFile& f) {
+         set_string(f, "zezuz3_steer.steer_release", R"({"onset_seconds":0,"ramp_seconds":0,"hold":0})");
+       },
        "", false, true, [](const SteeringBundle& b) { EXPECT_EQ(b.steer_release->hold, 0.0); }},
       {"a release that is no string", [](BackboneFile& f) { f.set(key_u32("zezuz3_steer.steer_release", 1)); }, "",
        false, true, [](const SteeringBundle& b) { EXPECT_FALSE(b.steer_release.has_value()); }},
-      {"a speaker source of any value", [](BackboneFile& f) { f.set(key_int32s("zezuz3_steer.set.sources", {3, 16, -100})); },
+      {"a speaker source of any value",
+       [](BackboneFile& f) {
+         f.set(key_int32s("zezuz3_steer.set.sources", {3, 16, -100}));
+       },
        ""},
-      {"the last bank", [](BackboneFile& f) { f.set(key_int32s("zezuz3_steer.set.sources", {3, 16, 0})); }, ""},
-      {"a bank past the last", [](BackboneFile& f) { f.set(key_int32s("zezuz3_steer.set.sources", {3, 17, 0})); },
+      {"the last bank",
+       [](BackboneFile& f) {
+         f.set(key_int32s("zezuz3_steer.set.sources", {3, 16, 0}));
+       },
+       ""},
+      {"a bank past the last",
+       [](BackboneFile& f) {
+         f.set(key_int32s("zezuz3_steer.set.sources", {3, 17, 0}));
+       },
        "steering source 17 is outside the backbone's Full AttnRes bank (0..16)", false, false},
       {"another hidden size",
        [&](BackboneFile& f) {
@@ -330,8 +385,9 @@ TEST(SteeringDescription, DescribesTheBundleAndItsReleaseDefaults) {
   SteeringBundle b;
   std::string error;
   const std::string path = write_bundle("described.gguf", [](BackboneFile& f) {
-    for (int i = 0; i < 5; ++i) std::fill(f.tensor("steer.dir." + std::to_string(i)).values.begin(),
-                                          f.tensor("steer.dir." + std::to_string(i)).values.end(), 0.0f);
+    for (int i = 0; i < 5; ++i)
+      std::fill(f.tensor("steer.dir." + std::to_string(i)).values.begin(),
+                f.tensor("steer.dir." + std::to_string(i)).values.end(), 0.0f);
     f.tensor("steer.dir.0").values[0] = 3;
     f.tensor("steer.dir.0").values[1] = 4;
     f.tensor("steer.dir.1").values[31] = 2;
@@ -352,12 +408,17 @@ TEST(SteeringDescription, DescribesTheBundleAndItsReleaseDefaults) {
       R"("directions":{"style.warm":{"set":"style","space":"attnres_source","kind":"axis","norm":5.0},)"
       R"("style.dark.deep":{"set":"style","space":"attnres_source","kind":"named","norm":2.0},)"
       R"("pace.fast":{"set":"pace","space":"attnres_source","kind":"axis","norm":0.0},)"
-      R"("voice.bright":{"set":"voice","space":"raw","kind":"axis","norm":1.25,"vector":[0.75,1.0)" + zeros + R"(]},)"
-      R"("voice.dim":{"set":"voice","space":"raw","kind":"named","norm":0.0,"vector":[)" + all_zeros + R"(]}},)"
+      R"("voice.bright":{"set":"voice","space":"raw","kind":"axis","norm":1.25,"vector":[0.75,1.0)" +
+      zeros +
+      R"(]},)"
+      R"("voice.dim":{"set":"voice","space":"raw","kind":"named","norm":0.0,"vector":[)" +
+      all_zeros +
+      R"(]}},)"
       R"("timing":{"style.warm":[[1,1.5],[-1,0.5]],"pace.fast":[[1,2],[0,1]]},"ui":{"order":["style","pace"]},)"
       R"("steer_release":{"onset_seconds":0.5,"ramp_seconds":1.0,"hold":0.25,"exempt":["pace.fast"]}})";
   EXPECT_EQ(zezuz3_steer_describe(b, 32), expected);
-  EXPECT_EQ(zezuz3_steer_release_json(&b), R"({"onset_seconds":0.5,"ramp_seconds":1.0,"hold":0.25,"exempt":["pace.fast"]})");
+  EXPECT_EQ(zezuz3_steer_release_json(&b),
+            R"({"onset_seconds":0.5,"ramp_seconds":1.0,"hold":0.25,"exempt":["pace.fast"]})");
   EXPECT_EQ(zezuz3_steer_release_json(nullptr), "null");
   b.steer_release.reset();
   const std::string described = zezuz3_steer_describe(b, 32);
@@ -421,31 +482,56 @@ TEST(SteeringPlan, RefusesRequestsWithTheirMessages) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"an unknown control", {{"style.warm", 1}, {"b.unknown", 1}, {"z.unknown", 1}}, {}, 0,
+      {"an unknown control",
+       {{"style.warm", 1}, {"b.unknown", 1}, {"z.unknown", 1}},
+       {},
+       0,
        "Unknown control 'b.unknown'; see /v2/controls."},
-      {"an unknown control of 0 in a span", {}, {{0, 2, {{"no.pe", 0.0}}}}, 0,
+      {"an unknown control of 0 in a span",
+       {},
+       {{0, 2, {{"no.pe", 0.0}}}},
+       0,
        "Unknown control 'no.pe'; see /v2/controls."},
       {"a NaN control", {{"style.warm", NAN}}, {}, 0, "Control 'style.warm' must be finite."},
-      {"speaker controls without an embedding", {{"voice.bright", 1}, {"voice.dim", 2}, {"style.warm", 1}}, {}, 0,
+      {"speaker controls without an embedding",
+       {{"voice.bright", 1}, {"voice.dim", 2}, {"style.warm", 1}},
+       {},
+       0,
        "Controls voice.bright, voice.dim move the speaker embedding and need speaker_mode=embedding."},
-      {"an embedding of another size", {{"voice.bright", 1}}, {}, 16,
+      {"an embedding of another size",
+       {{"voice.bright", 1}},
+       {},
+       16,
        "Control 'voice.bright' has dim 32, the speaker embedding has 16."},
       {"an empty span", {}, {{3, 3, {{"style.warm", 1}}}}, 0, "control span [3, 3) is outside the text (0..10)."},
-      {"a span past the text", {}, {{8, 11, {{"style.warm", 1}}}}, 0,
+      {"a span past the text",
+       {},
+       {{8, 11, {{"style.warm", 1}}}},
+       0,
        "control span [8, 11) is outside the text (0..10)."},
-      {"overlapping spans", {}, {{4, 9, {{"style.warm", 1}}}, {0, 5, {{"pace.fast", 1}}}}, 0,
+      {"overlapping spans",
+       {},
+       {{4, 9, {{"style.warm", 1}}}, {0, 5, {{"pace.fast", 1}}}},
+       0,
        "control spans [0, 5) and [4, ...) overlap."},
-      {"a speaker control in a span", {}, {{0, 5, {{"voice.dim", 1}}}}, 32,
+      {"a speaker control in a span",
+       {},
+       {{0, 5, {{"voice.dim", 1}}}},
+       32,
        "Control 'voice.dim' moves the speaker embedding and cannot vary inside a request; only hidden-space controls "
        "take spans."},
-      {"an infinite control in a span", {}, {{0, 5, {{"pace.fast", INFINITY}}}}, 0, "Control 'pace.fast' must be finite."},
+      {"an infinite control in a span",
+       {},
+       {{0, 5, {{"pace.fast", INFINITY}}}},
+       0,
+       "Control 'pace.fast' must be finite."},
   };
   for (const Case& c : cases) {
     std::vector<float> embedding(c.embedding, 0.5f);
     SteeringPlan plan;
     std::string error;
-    EXPECT_FALSE(zezuz3_steer_plan(b, c.controls, c.spans, 10, c.embedding ? &embedding : nullptr, plan, 1.0, error,
-                                   nullptr))
+    EXPECT_FALSE(
+        zezuz3_steer_plan(b, c.controls, c.spans, 10, c.embedding ? &embedding : nullptr, plan, 1.0, error, nullptr))
         << c.name;
     EXPECT_EQ(error, c.error) << c.name;
   }
@@ -464,19 +550,29 @@ TEST(SteeringPlan, SpansBecomeFramesThroughTheSpeakingRate) {
       {"a span at 2.5 frames a position", {}, {{2, 4, {{"style.dark.deep", 1}}}}, 2.5, {{5, 10}}},
       {"halves round to the even frame", {}, {{5, 7, {{"style.dark.deep", 1}}}}, 0.5, {{2, 4}}},
       {"a rate of 0 counts as 1", {}, {{5, 7, {{"style.dark.deep", 1}}}}, 0.0, {{5, 7}}},
-      {"neighbours touch and come out in text order", {},
-       {{5, 9, {{"style.dark.deep", 1}}}, {0, 5, {{"style.dark.deep", 1}}}}, 1.0, {{0, 5}, {5, 9}}},
+      {"neighbours touch and come out in text order",
+       {},
+       {{5, 9, {{"style.dark.deep", 1}}}, {0, 5, {{"style.dark.deep", 1}}}},
+       1.0,
+       {{0, 5}, {5, 9}}},
       // pace.fast at 0.5 speaks 1.5 times as many frames per position inside the span.
-      {"a timing table stretches its span", {}, {{0, 2, {{"pace.fast", 0.5}}}, {2, 4, {{"style.warm", 0.0}}}}, 2.0,
+      {"a timing table stretches its span",
+       {},
+       {{0, 2, {{"pace.fast", 0.5}}}, {2, 4, {{"style.warm", 0.0}}}},
+       2.0,
        {{0, 6}}},
       // A request control's table sets the rate everywhere.
-      {"a request control's table sets the base rate", {{"pace.fast", 1.0}}, {{1, 2, {{"style.dark.deep", 1}}}}, 1.0,
+      {"a request control's table sets the base rate",
+       {{"pace.fast", 1.0}},
+       {{1, 2, {{"style.dark.deep", 1}}}},
+       1.0,
        {{2, 4}}},
   };
   for (const Case& c : cases) {
     SteeringPlan plan;
     std::string error;
-    ASSERT_TRUE(zezuz3_steer_plan(b, c.controls, c.spans, 10, nullptr, plan, c.rate, error, nullptr)) << c.name << error;
+    ASSERT_TRUE(zezuz3_steer_plan(b, c.controls, c.spans, 10, nullptr, plan, c.rate, error, nullptr))
+        << c.name << error;
     ASSERT_EQ(plan.spans.size(), c.frames.size()) << c.name;
     for (size_t i = 0; i < c.frames.size(); ++i) {
       EXPECT_EQ(plan.spans[i].start_frame, c.frames[i][0]) << c.name;
@@ -492,8 +588,8 @@ TEST(SteeringPlan, SpansBecomeFramesThroughTheSpeakingRate) {
   SteeringPlan plan;
   std::string error;
   EXPECT_TRUE(zezuz3_steer_plan(b, {{"style.warm", 1}}, {}, 10, nullptr, plan, 1.0, error, nullptr));
-  EXPECT_FALSE(zezuz3_steer_plan(b, {{"style.warm", 1}}, {{0, 2, {{"pace.fast", 1}}}}, 10, nullptr, plan, 1.0, error,
-                                 nullptr));
+  EXPECT_FALSE(
+      zezuz3_steer_plan(b, {{"style.warm", 1}}, {{0, 2, {{"pace.fast", 1}}}}, 10, nullptr, plan, 1.0, error, nullptr));
   EXPECT_EQ(error, "control_span_rate must be positive.");
 }
 
@@ -502,7 +598,8 @@ TEST(SteeringPlan, AReleaseFadesAllButTheExemptControls) {
   const ReleaseTiming release{8, 15, 0.25, true};
   SteeringPlan plan;
   std::string error;
-  ASSERT_TRUE(zezuz3_steer_plan(b, {{"style.warm", 1.0}, {"pace.fast", 1.0}}, {}, 0, nullptr, plan, 1.0, error, &release));
+  ASSERT_TRUE(
+      zezuz3_steer_plan(b, {{"style.warm", 1.0}, {"pace.fast", 1.0}}, {}, 0, nullptr, plan, 1.0, error, &release));
   ASSERT_EQ(plan.base_delta.size(), 64u);
   ASSERT_EQ(plan.release_delta.size(), 64u);
   EXPECT_EQ(plan.base_delta[0], 0.0f);
@@ -536,15 +633,42 @@ TEST(SteeringPlan, ResolvesTheReleaseAgainstTheBundle) {
   const std::vector<Case> cases = {
       {"no bundle, nothing asked", nullptr, none, none, none, 15, "", {0, 0, 1.0, false}},
       {"no bundle, hold 1", nullptr, 1.0, none, none, 15, "", {0, 0, 1.0, false}},
-      {"no bundle, hold 0.5", nullptr, 0.5, none, none, 15, "steer_hold below 1 needs a steering bundle with steer_release.", {}},
-      {"no bundle, hold 1.5", nullptr, 1.5, none, none, 15, "steer_hold below 1 needs a steering bundle with steer_release.", {}},
-      {"a bundle without defaults", &without, 0.5, none, none, 15,
-       "steer_hold below 1 needs a steering bundle with steer_release; this server's bundle has none.", {}},
+      {"no bundle, hold 0.5",
+       nullptr,
+       0.5,
+       none,
+       none,
+       15,
+       "steer_hold below 1 needs a steering bundle with steer_release.",
+       {}},
+      {"no bundle, hold 1.5",
+       nullptr,
+       1.5,
+       none,
+       none,
+       15,
+       "steer_hold below 1 needs a steering bundle with steer_release.",
+       {}},
+      {"a bundle without defaults",
+       &without,
+       0.5,
+       none,
+       none,
+       15,
+       "steer_hold below 1 needs a steering bundle with steer_release; this server's bundle has none.",
+       {}},
       {"the bundle's defaults", &with, none, none, none, 15, "", {8, 15, 0.25, true}},
       {"a half frame rounds to even", &with, none, 0.5, none, 5, "", {2, 5, 0.25, true}},
       {"a default hold of 1", &held, none, none, none, 15, "", {0, 0, 1.0, false}},
       {"hold 2", &with, 2.0, none, none, 15, "steer_hold must be in [0, 1], got 2.0.", {}},
-      {"an infinite onset", &with, none, INFINITY, none, 15, "steer_onset_seconds must be finite and >= 0, got null.", {}},
+      {"an infinite onset",
+       &with,
+       none,
+       INFINITY,
+       none,
+       15,
+       "steer_onset_seconds must be finite and >= 0, got null.",
+       {}},
       {"a negative ramp", &with, none, none, -1.5, 15, "steer_ramp_seconds must be finite and >= 0, got -1.5.", {}},
   };
   for (const Case& c : cases) {
@@ -587,9 +711,9 @@ TEST(SteeringDeltas, EachFrameGetsTheBaseTheFadedReleaseAndTheSpansItFallsIn) {
     int32_t frame;
     float factor;
   };
-  for (const ReleaseCase& c : {ReleaseCase{0, 1.0f}, ReleaseCase{9, 1.0f}, ReleaseCase{10, 1.0f}, ReleaseCase{11, 0.9f},
-                               ReleaseCase{12, 0.8f}, ReleaseCase{13, 0.7f}, ReleaseCase{14, 0.6f},
-                               ReleaseCase{15, 0.5f}, ReleaseCase{90, 0.5f}}) {
+  for (const ReleaseCase& c :
+       {ReleaseCase{0, 1.0f}, ReleaseCase{9, 1.0f}, ReleaseCase{10, 1.0f}, ReleaseCase{11, 0.9f}, ReleaseCase{12, 0.8f},
+        ReleaseCase{13, 0.7f}, ReleaseCase{14, 0.6f}, ReleaseCase{15, 0.5f}, ReleaseCase{90, 0.5f}}) {
     steering_delta_at(plan, c.frame, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_NEAR(out[0], 1.0f + 10.0f * c.factor, 1e-5) << c.frame;
@@ -604,10 +728,9 @@ TEST(SteeringDeltas, EachFrameGetsTheBaseTheFadedReleaseAndTheSpansItFallsIn) {
     int32_t frame;
     float weight_a, weight_b;  // -1, -1: no delta at all
   };
-  for (const SpanCase& c :
-       {SpanCase{17, -1, -1}, SpanCase{18, 1.0f / 3, 0}, SpanCase{20, 1, 0}, SpanCase{30, 1, 0},
-        SpanCase{31, 2.0f / 3, 1.0f / 3}, SpanCase{32, 1.0f / 3, 2.0f / 3}, SpanCase{33, 0, 1},
-        SpanCase{43, -1, -1}, SpanCase{42, 0, 1.0f / 3}}) {
+  for (const SpanCase& c : {SpanCase{17, -1, -1}, SpanCase{18, 1.0f / 3, 0}, SpanCase{20, 1, 0}, SpanCase{30, 1, 0},
+                            SpanCase{31, 2.0f / 3, 1.0f / 3}, SpanCase{32, 1.0f / 3, 2.0f / 3}, SpanCase{33, 0, 1},
+                            SpanCase{43, -1, -1}, SpanCase{42, 0, 1.0f / 3}}) {
     steering_delta_at(spans, c.frame, out);
     if (c.weight_a < 0) {
       EXPECT_TRUE(out.empty()) << c.frame;

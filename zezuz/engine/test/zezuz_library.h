@@ -64,6 +64,4 @@ inline std::filesystem::path scratch_folder() {
   return dir;
 }
 
-inline void write_text(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
+inline void write_text(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }

@@ -55,7 +55,9 @@ TEST(Utf8, LossyDecodingKeepsWellFormedTextAndReplacesTheRest) {
 }
 
 TEST(Utf8, DecodingARangeCutsASequenceThatRunsPastItsEnd) {
-  const std::string text = "a\xE2\x82\xAC" "b";  // a € b
+  const std::string text =
+      "a\xE2\x82\xAC"
+      "b";  // a € b
   const std::vector<DecodedChar> whole = decode(text, 1, 5);
   ASSERT_EQ(whole.size(), 2u);
   EXPECT_EQ(whole[0].code_point, U'€');

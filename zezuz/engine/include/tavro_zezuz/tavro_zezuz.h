@@ -22,8 +22,8 @@ typedef struct TzInitParams {
   const char* decoder_path;         /* UTF-8 path of the codec decoder file; required */
   const char* speaker_encoder_path; /* speaker encoder file, or null when none is installed */
   int32_t backbone_threads;
-  int32_t decoder_threads;          /* also used for the speaker encoder */
-  int32_t decoder_repack;           /* nonzero: repack decoder weights for faster CPU kernels */
+  int32_t decoder_threads; /* also used for the speaker encoder */
+  int32_t decoder_repack;  /* nonzero: repack decoder weights for faster CPU kernels */
 } TzInitParams;
 
 typedef struct TzTtsParams {
@@ -32,11 +32,11 @@ typedef struct TzTtsParams {
   const char* language;           /* request language code; null means "en_us" */
   const float* speaker_embedding; /* tz_speaker_dim floats, or null */
   int32_t seed;
-  float cfg_scale;                /* not greater than 0 (or NaN) becomes 1.0 */
-  int32_t frame_limit;            /* 0 or less: automatic budget */
-  int64_t cancel_flag;            /* address of an int32 set nonzero to cancel; 0 for none */
-  int32_t first_chunk_frames;     /* below 1 becomes 1 */
-  int32_t max_chunk_frames;       /* below 1 becomes 15 */
+  float cfg_scale;            /* not greater than 0 (or NaN) becomes 1.0 */
+  int32_t frame_limit;        /* 0 or less: automatic budget */
+  int64_t cancel_flag;        /* address of an int32 set nonzero to cancel; 0 for none */
+  int32_t first_chunk_frames; /* below 1 becomes 1 */
+  int32_t max_chunk_frames;   /* below 1 becomes 15 */
 } TzTtsParams;
 
 typedef struct TzStats {
@@ -71,12 +71,11 @@ int32_t tz_read(TzJob* job, float* buffer, int32_t capacity, int32_t timeout_ms)
 void tz_job_stats(TzJob* job, TzStats* stats);
 void tz_job_free(TzJob* job);
 
-int32_t tz_speaker_embedding(TzEngine* engine, const float* samples, int32_t count,
-                             int32_t sample_rate, float* embedding);
+int32_t tz_speaker_embedding(TzEngine* engine, const float* samples, int32_t count, int32_t sample_rate,
+                             float* embedding);
 
 /* progress: two int64 values (bytes done, bytes in all), or null; cancel: an int32 flag, or null. */
-int32_t tz_quantize_decoder(const char* input_path, const char* output_path,
-                            int64_t* progress, const int32_t* cancel);
+int32_t tz_quantize_decoder(const char* input_path, const char* output_path, int64_t* progress, const int32_t* cancel);
 
 #ifdef __cplusplus
 }

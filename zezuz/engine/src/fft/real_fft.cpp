@@ -77,8 +77,7 @@ const RealFftPlans* plans_for(int32_t n) {
 }  // namespace
 
 struct RealFft::Buffers {
-  explicit Buffers(int32_t n)
-      : real(fftw_buffer<float>(n)), spectrum(fftw_buffer<fftwf_complex>(n / 2 + 1)) {}
+  explicit Buffers(int32_t n) : real(fftw_buffer<float>(n)), spectrum(fftw_buffer<fftwf_complex>(n / 2 + 1)) {}
   ~Buffers() {
     fftwf_free(spectrum);
     fftwf_free(real);

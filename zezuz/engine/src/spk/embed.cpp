@@ -33,12 +33,12 @@ ggml_tensor* attentive_pooling(SpkGraphBuilder& b, ggml_tensor* z) {
   if (!a) return nullptr;
   ggml_tensor* w = ggml_soft_max(ctx, ggml_cont(ctx, ggml_transpose(ctx, a)));  // [T, 2560]
   ggml_tensor* zt = ggml_cont(ctx, ggml_transpose(ctx, z));
-  ggml_tensor* mean = ggml_sum_rows(ctx, ggml_mul(ctx, w, zt));                      // [1, 2560]
+  ggml_tensor* mean = ggml_sum_rows(ctx, ggml_mul(ctx, w, zt));  // [1, 2560]
   ggml_tensor* square = ggml_sum_rows(ctx, ggml_mul(ctx, w, ggml_mul(ctx, zt, zt)));
   ggml_tensor* variance = ggml_sub(ctx, square, ggml_mul(ctx, mean, mean));
   ggml_tensor* deviation = ggml_sqrt(ctx, ggml_clamp(ctx, variance, b.encoder->pool_var_floor, 3e38f));
-  return ggml_concat(ctx, ggml_reshape_2d(ctx, mean, kSpkStreamWidth, 1), ggml_reshape_2d(ctx, deviation, kSpkStreamWidth, 1),
-                     0);
+  return ggml_concat(ctx, ggml_reshape_2d(ctx, mean, kSpkStreamWidth, 1),
+                     ggml_reshape_2d(ctx, deviation, kSpkStreamWidth, 1), 0);
 }
 
 bool build_network(SpkGraphBuilder& b, int32_t frames, bool observed, Network& net) {
@@ -123,8 +123,7 @@ Outcome read_back(const ggml_tensor* t, std::vector<float>& out) {
 Outcome run_network(SpkEncoder& e, const SpkFeatures& f, std::vector<float>& out, const SpkTap& tap) {
   std::lock_guard lock(e.mutex);
   if (!e.sched) return Outcome::failed;
-  ggml_init_params params{ggml_tensor_overhead() * kTensorDescriptors +
-                              ggml_graph_overhead_custom(kGraphNodes, false),
+  ggml_init_params params{ggml_tensor_overhead() * kTensorDescriptors + ggml_graph_overhead_custom(kGraphNodes, false),
                           nullptr, true};
   ContextPtr ctx(ggml_init(params), &ggml_free);
   if (!ctx) return Outcome::failed;

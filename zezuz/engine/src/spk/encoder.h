@@ -46,9 +46,9 @@ struct SpkEncoder {
   float ln_eps = 1e-06f;
   float pool_var_floor = 1e-07f;
 
-  std::vector<float> window;           // frame_length values
-  std::vector<float> mel_banks;        // n_mels rows of n_fft / 2 + 1 values
-  std::vector<float> resample_matrix;  // 160 phases of 475 taps, 44,100 to 16,000 Hz
+  std::vector<float> window;                               // frame_length values
+  std::vector<float> mel_banks;                            // n_mels rows of n_fft / 2 + 1 values
+  std::vector<float> resample_matrix;                      // 160 phases of 475 taps, 44,100 to 16,000 Hz
   std::array<int32_t, kSpkResampleRows> resample_first{};  // first non-zero tap per phase
   std::array<int32_t, kSpkResampleRows> resample_end{};    // one past the last
 
@@ -87,8 +87,7 @@ int32_t spk_thread_count(int32_t requested, const char* environment, int64_t pro
 
 // Loads path into the encoder (reset first). aborted, when given, tells
 // whether ggml stopped inside the abort guard.
-bool spk_encoder_load(SpkEncoder& enc, const std::string& path, bool use_gpu, int32_t threads,
-                      bool* aborted = nullptr);
+bool spk_encoder_load(SpkEncoder& enc, const std::string& path, bool use_gpu, int32_t threads, bool* aborted = nullptr);
 void spk_encoder_reset(SpkEncoder& enc);
 // The weight of that name, or null after the diagnostic "spk: missing tensor".
 ggml_tensor* spk_encoder_tensor(const SpkEncoder& enc, const std::string& name);

@@ -2,8 +2,8 @@
 // 16,000 Hz with the file's polyphase matrix, at most 60 seconds, then log
 // mel filter-bank energies over 25 ms frames every 10 ms, less each band's
 // mean over the whole input.
-#include "fft/real_fft.h"
 #include "diagnostics.h"
+#include "fft/real_fft.h"
 #include "spk/encoder.h"
 
 #include <algorithm>
@@ -74,8 +74,8 @@ void log_mel_frames(const SpkEncoder& e, const float* x, int32_t frames, std::ve
     for (float& v : s) v -= mean;
     std::fill(buf.begin(), buf.end(), 0.0f);
     for (int32_t m = length - 1; m >= 1; --m) {
-      buf[static_cast<size_t>(m)] =
-          (s[static_cast<size_t>(m)] - e.preemphasis * s[static_cast<size_t>(m - 1)]) * e.window[static_cast<size_t>(m)];
+      buf[static_cast<size_t>(m)] = (s[static_cast<size_t>(m)] - e.preemphasis * s[static_cast<size_t>(m - 1)]) *
+                                    e.window[static_cast<size_t>(m)];
     }
     buf[0] = (s[0] - e.preemphasis * s[0]) * e.window[0];
     fft.forward(buf.data());

@@ -8,9 +8,7 @@ namespace {
 constexpr int64_t kAttentionChunk = 512;
 
 // [C] as [1, 1, C, 1], to broadcast over a feature map's channels.
-ggml_tensor* per_channel(ggml_context* ctx, ggml_tensor* v) {
-  return ggml_reshape_4d(ctx, v, 1, 1, v->ne[0], 1);
-}
+ggml_tensor* per_channel(ggml_context* ctx, ggml_tensor* v) { return ggml_reshape_4d(ctx, v, 1, 1, v->ne[0], 1); }
 
 // 0.5 x (1 + tanh(0.7978846 (x + 0.044715 x^3))).
 ggml_tensor* gelu_tanh(ggml_context* ctx, ggml_tensor* x) {
@@ -63,15 +61,16 @@ ggml_tensor* spk_attention(SpkGraphBuilder& b, ggml_tensor* h, const std::string
   ggml_tensor* v = spk_linear(b, h, p + "attn.v");
   if (!q || !k || !v) return nullptr;
   q = ggml_scale(ctx, q, 1.0f / std::sqrt(static_cast<float>(d)));
-  ggml_tensor* qh = per_head(ctx, q, d, heads);                                          // [d, T, H]
-  ggml_tensor* kh = per_head(ctx, k, d, heads);                                          // [d, T, H]
+  ggml_tensor* qh = per_head(ctx, q, d, heads);                                                 // [d, T, H]
+  ggml_tensor* kh = per_head(ctx, k, d, heads);                                                 // [d, T, H]
   ggml_tensor* vt = ggml_cont(ctx, ggml_permute(ctx, per_head(ctx, v, d, heads), 1, 0, 2, 3));  // [T, d, H]
   ggml_tensor* joined = nullptr;
   for (int64_t start = 0; start < steps; start += kAttentionChunk) {
     const int64_t n = std::min(kAttentionChunk, steps - start);
-    ggml_tensor* chunk = n == steps ? qh
-                                    : ggml_cont(ctx, ggml_view_3d(ctx, qh, d, n, heads, qh->nb[1], qh->nb[2],
-                                                                  size_t(start) * qh->nb[1]));
+    ggml_tensor* chunk =
+        n == steps
+            ? qh
+            : ggml_cont(ctx, ggml_view_3d(ctx, qh, d, n, heads, qh->nb[1], qh->nb[2], size_t(start) * qh->nb[1]));
     ggml_tensor* scores = ggml_soft_max(ctx, ggml_mul_mat(ctx, kh, chunk));  // [T, n, H]
     ggml_tensor* o = ggml_mul_mat(ctx, vt, scores);                          // [d, n, H]
     o = ggml_reshape_2d(ctx, ggml_cont(ctx, ggml_permute(ctx, o, 0, 2, 1, 3)), d * heads, n);
@@ -88,8 +87,8 @@ ggml_tensor* spk_mixture(SpkGraphBuilder& b, ggml_tensor* h1, const std::string&
   if (!h1 || !gate || !experts) return nullptr;
   const int64_t width = h1->ne[0];
   const int64_t steps = h1->ne[1];
-  ggml_tensor* g = ggml_soft_max(ctx, ggml_mul_mat(ctx, gate, h1));     // [E, T]
-  ggml_tensor* u = gelu_tanh(ctx, ggml_mul_mat(ctx, experts, h1));      // [width E, T]
+  ggml_tensor* g = ggml_soft_max(ctx, ggml_mul_mat(ctx, gate, h1));  // [E, T]
+  ggml_tensor* u = gelu_tanh(ctx, ggml_mul_mat(ctx, experts, h1));   // [width E, T]
   ggml_tensor* mix = nullptr;
   for (int64_t i = 0; i < g->ne[0]; ++i) {
     ggml_tensor* rows = ggml_cont(ctx, ggml_view_2d(ctx, u, width, steps, u->nb[1], size_t(i * width) * u->nb[0]));

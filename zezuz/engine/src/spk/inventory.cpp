@@ -11,9 +11,7 @@ namespace {
 
 constexpr int64_t kModelWidth = 64;
 
-void spk_expect(SpkInventory& inv, const std::string& name, std::vector<int64_t> dims) {
-  inv[name] = std::move(dims);
-}
+void spk_expect(SpkInventory& inv, const std::string& name, std::vector<int64_t> dims) { inv[name] = std::move(dims); }
 
 void spk_expect_linear(SpkInventory& inv, const std::string& prefix, std::vector<int64_t> weight, int64_t n_out) {
   inv[prefix + ".weight"] = std::move(weight);

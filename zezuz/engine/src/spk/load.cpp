@@ -44,21 +44,19 @@ bool read_metadata(SpkEncoder& e, const GgufFile& file) {
     return false;
   }
   const GgufKeyValue* backbone = file.find("mect_spk.backbone");
-  const bool ok = backbone && backbone->as_string() == "MECT_B2" &&
-                  spk_meta_uint(file, "sample_rate", e.sample_rate, 16000) &&
-                  spk_meta_uint(file, "max_seconds", e.max_seconds, 60) &&
-                  spk_meta_uint(file, "embedding_length", e.embedding_length, 192) &&
-                  spk_meta_uint(file, "n_mels", e.n_mels, 80) &&
-                  spk_meta_uint(file, "frame_length", e.frame_length, 400) &&
-                  spk_meta_uint(file, "frame_shift", e.frame_shift, 160) &&
-                  spk_meta_uint(file, "n_fft", e.n_fft, 512) && spk_meta_uint(file, "n_heads", e.n_heads, 4) &&
-                  spk_meta_uint(file, "n_experts", e.n_experts, 4) &&
-                  spk_meta_uint(file, "pos_kernel", e.pos_kernel, 113) &&
-                  spk_meta_float(file, "preemphasis", e.preemphasis, 0.97f) &&
-                  spk_meta_float(file, "waveform_scale", e.waveform_scale, 32768.0f) &&
-                  spk_meta_float(file, "log_floor", e.log_floor, 1.1920929e-07f) &&
-                  spk_meta_float(file, "ln_eps", e.ln_eps, 1e-06f) &&
-                  spk_meta_float(file, "pool_var_floor", e.pool_var_floor, 1e-07f);
+  const bool ok =
+      backbone && backbone->as_string() == "MECT_B2" && spk_meta_uint(file, "sample_rate", e.sample_rate, 16000) &&
+      spk_meta_uint(file, "max_seconds", e.max_seconds, 60) &&
+      spk_meta_uint(file, "embedding_length", e.embedding_length, 192) && spk_meta_uint(file, "n_mels", e.n_mels, 80) &&
+      spk_meta_uint(file, "frame_length", e.frame_length, 400) &&
+      spk_meta_uint(file, "frame_shift", e.frame_shift, 160) && spk_meta_uint(file, "n_fft", e.n_fft, 512) &&
+      spk_meta_uint(file, "n_heads", e.n_heads, 4) && spk_meta_uint(file, "n_experts", e.n_experts, 4) &&
+      spk_meta_uint(file, "pos_kernel", e.pos_kernel, 113) &&
+      spk_meta_float(file, "preemphasis", e.preemphasis, 0.97f) &&
+      spk_meta_float(file, "waveform_scale", e.waveform_scale, 32768.0f) &&
+      spk_meta_float(file, "log_floor", e.log_floor, 1.1920929e-07f) &&
+      spk_meta_float(file, "ln_eps", e.ln_eps, 1e-06f) &&
+      spk_meta_float(file, "pool_var_floor", e.pool_var_floor, 1e-07f);
   if (!ok) diagnose("spk: unsupported or incomplete MECT-B2 speaker encoder metadata\n");
   return ok;
 }
@@ -68,7 +66,7 @@ bool read_metadata(SpkEncoder& e, const GgufFile& file) {
 bool check_tensors(const GgufFile& file, const SpkInventory& inventory) {
   if (file.tensors.size() != inventory.size()) {
     diagnose("spk: tensor count %lld does not match MECT-B2 architecture (%zu)\n",
-                 static_cast<long long>(file.tensors.size()), inventory.size());
+             static_cast<long long>(file.tensors.size()), inventory.size());
     return false;
   }
   std::map<std::string, const GgufTensor*> by_name;
@@ -243,8 +241,7 @@ class Loader {
     if (!e_.on_gpu) sched.backends[0] = e_.cpu_backend;
     if (!guarded(new_sched, &sched) || !sched.sched) return false;
     e_.sched = sched.sched;
-    diagnose("spk: loaded %zu tensors on %s (MECT-B2, 192-d)\n", e_.tensors.size(),
-                 e_.on_gpu ? "GPU" : "CPU");
+    diagnose("spk: loaded %zu tensors on %s (MECT-B2, 192-d)\n", e_.tensors.size(), e_.on_gpu ? "GPU" : "CPU");
     return true;
   }
 

@@ -198,8 +198,8 @@ void read_steer_release(SteeringBundle& b, const std::string& text) {
   SteerRelease r;
   try {
     const json doc = json::parse(text);
-    bool shaped = doc.is_object() && doc.contains("onset_seconds") && doc.contains("ramp_seconds") &&
-                  doc.contains("hold");
+    bool shaped =
+        doc.is_object() && doc.contains("onset_seconds") && doc.contains("ramp_seconds") && doc.contains("hold");
     for (const auto& [key, value] : doc.items()) {
       (void)value;
       shaped = shaped && (key == "onset_seconds" || key == "ramp_seconds" || key == "hold" || key == "exempt");
@@ -247,8 +247,8 @@ void load(SteeringBundle& b, const std::string& path) {
 // The three ways a bundle can disagree with the backbone.
 bool matches_backbone(const SteeringBundle& b, const Zezuz3Model& m, std::string& error) {
   if (b.hidden_size != 0 && b.hidden_size != m.embedding_length) {
-    error = "steering hidden directions have " + std::to_string(b.hidden_size) + " values; the backbone hidden size is " +
-            std::to_string(m.embedding_length);
+    error = "steering hidden directions have " + std::to_string(b.hidden_size) +
+            " values; the backbone hidden size is " + std::to_string(m.embedding_length);
     return false;
   }
   if (b.speaker_dim != 0 && b.speaker_dim != m.speaker_embedding_length) {
@@ -270,7 +270,8 @@ bool matches_backbone(const SteeringBundle& b, const Zezuz3Model& m, std::string
 }  // namespace
 
 std::string zezuz3_steer_file_error(const std::string& path, const std::string& reason) {
-  return "'" + path + "' is not a valid zezuz3 steering GGUF (" + reason + "); reconvert with tools/convert_gguf.py steer";
+  return "'" + path + "' is not a valid zezuz3 steering GGUF (" + reason +
+         "); reconvert with tools/convert_gguf.py steer";
 }
 
 bool zezuz3_steer_meta_string(const GgufFile& file, const std::string& key, std::string& out) {

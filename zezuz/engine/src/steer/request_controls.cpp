@@ -109,8 +109,8 @@ std::vector<float> zezuz3_steer_hidden_delta(const SteeringBundle& b, const Cont
     const SteeringDirection* d = v != 0.0 ? direction(b, id) : nullptr;
     if (!d || !d->hidden) continue;
     if (delta.empty()) delta.assign(b.sources.size() * E, 0.0f);
-    const size_t row = static_cast<size_t>(std::lower_bound(b.sources.begin(), b.sources.end(), d->source) -
-                                           b.sources.begin());
+    const size_t row =
+        static_cast<size_t>(std::lower_bound(b.sources.begin(), b.sources.end(), d->source) - b.sources.begin());
     const float value = static_cast<float>(v);
     for (size_t j = 0; j < E && j < d->values.size() && row < b.sources.size(); ++j) {
       delta[row * E + j] += d->values[j] * value;
@@ -180,8 +180,9 @@ bool zezuz3_steer_plan(const SteeringBundle& b, const Controls& controls, const 
         return false;
       }
       if (!direction(b, id)->hidden) {
-        error = "Control '" + id +
-                "' moves the speaker embedding and cannot vary inside a request; only hidden-space controls take spans.";
+        error =
+            "Control '" + id +
+            "' moves the speaker embedding and cannot vary inside a request; only hidden-space controls take spans.";
         return false;
       }
     }
@@ -192,8 +193,8 @@ bool zezuz3_steer_plan(const SteeringBundle& b, const Controls& controls, const 
   });
   for (size_t i = 1; i < kept.size(); ++i) {
     if (kept[i].start < kept[i - 1].end) {
-      error = "control spans [" + std::to_string(kept[i - 1].start) + ", " + std::to_string(kept[i - 1].end) + ") and [" +
-              std::to_string(kept[i].start) + ", ...) overlap.";
+      error = "control spans [" + std::to_string(kept[i - 1].start) + ", " + std::to_string(kept[i - 1].end) +
+              ") and [" + std::to_string(kept[i].start) + ", ...) overlap.";
       return false;
     }
   }
@@ -207,8 +208,8 @@ bool zezuz3_steer_plan(const SteeringBundle& b, const Controls& controls, const 
   for (const KeptSpan& span : kept) {
     std::vector<float> delta = zezuz3_steer_hidden_delta(b, span.controls);
     if (delta.empty()) continue;
-    plan.spans.push_back({nearest_frame(x[span.start]), nearest_frame(x[span.end]), 3, std::move(delta), span.start,
-                          span.end});
+    plan.spans.push_back(
+        {nearest_frame(x[span.start]), nearest_frame(x[span.end]), 3, std::move(delta), span.start, span.end});
   }
   return true;
 }

@@ -32,7 +32,7 @@ struct SteeringSet {
 };
 
 struct SteeringDirection {
-  std::string id;    // set "." name
+  std::string id;  // set "." name
   std::string set;
   std::string name;
   bool axis = false;  // kind "axis"; false for "named"
@@ -79,8 +79,8 @@ double zezuz3_steer_calibration_value(const SteeringCalibration& calibration, co
                                       const std::string& name);
 // The names a value of exactly 0 disables for the speaker; a disabled
 // negative side is the name followed by "-".
-std::vector<std::string> zezuz3_steer_disabled_names(const SteeringCalibration& calibration,
-                                                     const std::string& speaker, const std::vector<std::string>& names);
+std::vector<std::string> zezuz3_steer_disabled_names(const SteeringCalibration& calibration, const std::string& speaker,
+                                                     const std::vector<std::string>& names);
 
 // Loads and checks the bundle at path against the loaded model; false with
 // the reason in error. Reads nothing before its size and shape are checked.

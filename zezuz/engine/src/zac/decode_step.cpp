@@ -97,8 +97,8 @@ bool find_missing(const ZacModel& m, const int32_t* codes, int32_t rows, int32_t
   }
   if (some && !zac_has_residual_biases(m)) {
     diagnose(
-                 "zac: missing residual codes need a decoder GGUF with res.{i}.bias (reconvert with "
-                 "tools/convert_gguf.py codec-decoder)\n");
+        "zac: missing residual codes need a decoder GGUF with res.{i}.bias (reconvert with "
+        "tools/convert_gguf.py codec-decoder)\n");
     return false;
   }
   if (!some) any.clear();

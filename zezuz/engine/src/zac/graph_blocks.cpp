@@ -123,8 +123,8 @@ ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::stri
 ggml_tensor* zac_convnext_block(ZacGraphBuilder& b, ggml_tensor* x, const std::string& prefix) {
   std::vector<ggml_tensor*> w;
   if (!x || !weights(*b.model, prefix,
-                     {".dw.weight", ".dw.bias", ".norm.weight", ".norm.bias", ".pw1.weight", ".pw1.bias",
-                      ".pw2.weight", ".pw2.bias"},
+                     {".dw.weight", ".dw.bias", ".norm.weight", ".norm.bias", ".pw1.weight", ".pw1.bias", ".pw2.weight",
+                      ".pw2.bias"},
                      w)) {
     return nullptr;
   }
@@ -134,8 +134,8 @@ ggml_tensor* zac_convnext_block(ZacGraphBuilder& b, ggml_tensor* x, const std::s
   // The depthwise convolution as one sliding sum per channel over the padded
   // steps (tap by tap, in order), not a product and a sum per tap: two
   // operations where there were a dozen, each a synchronisation of the threads.
-  ggml_tensor* rows = ggml_cont(ctx, ggml_transpose(ctx, xp));          // [taps - 1 + T, C]
-  ggml_tensor* kernel = ggml_cont(ctx, ggml_transpose(ctx, w[0]));      // [taps, C]
+  ggml_tensor* rows = ggml_cont(ctx, ggml_transpose(ctx, xp));      // [taps - 1 + T, C]
+  ggml_tensor* kernel = ggml_cont(ctx, ggml_transpose(ctx, w[0]));  // [taps, C]
   ggml_tensor* y = ggml_ssm_conv(ctx, ggml_reshape_3d(ctx, rows, taps - 1 + steps, channels, 1), kernel);
   y = ggml_reshape_2d(ctx, y, channels, steps);
   y = ggml_add(ctx, y, w[1]);

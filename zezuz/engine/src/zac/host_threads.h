@@ -13,8 +13,7 @@ namespace tavro::zezuz {
 // threads (at most `most`, or all of them for GGML_N_TASKS_MAX), as one ggml
 // operation under the abort guard; returns when every call has. False when
 // ggml stopped. work must not fail.
-bool zac_on_threads(const ZacModel& model, int32_t most, void (*work)(int ith, int nth, void* context),
-                    void* context);
+bool zac_on_threads(const ZacModel& model, int32_t most, void (*work)(int ith, int nth, void* context), void* context);
 // The same for two works, the second begun on any thread only when the
 // first has ended on every thread.
 bool zac_on_threads(const ZacModel& model, int32_t most, void (*first)(int ith, int nth, void* context),

@@ -32,8 +32,8 @@ ggml_tensor* zac_join_steps(const ZacModel& model, ggml_context* ctx, ggml_tenso
     return ggml_concat(ctx, first, second, 1);
   }
   ggml_tensor* sources[] = {first, second};
-  return ggml_custom_4d(ctx, GGML_TYPE_F32, first->ne[0], first->ne[1] + second->ne[1], 1, 1, sources, 2,
-                        join_kernel, GGML_N_TASKS_MAX, nullptr);
+  return ggml_custom_4d(ctx, GGML_TYPE_F32, first->ne[0], first->ne[1] + second->ne[1], 1, 1, sources, 2, join_kernel,
+                        GGML_N_TASKS_MAX, nullptr);
 }
 
 }  // namespace tavro::zezuz

@@ -2,9 +2,9 @@
 // every tensor placed by kind (in the mapped file where the CPU reads it as
 // stored), the rest read from the file, and the transforms and attention
 // probe the decode step relies on.
-#include "zac/guard.h"
 #include "diagnostics.h"
 #include "mapped_model_file.h"
+#include "zac/guard.h"
 #include "zac/model.h"
 #include "zac/model_metadata.h"
 #include "zac/step_graph.h"
@@ -31,14 +31,13 @@ struct LoadedTensor {
 };
 
 bool is_residual_bias(std::string_view name) {
-  return name.size() == 10 && name.starts_with("res.") && name[4] >= '0' && name[4] <= '8' &&
-         name.substr(5) == ".bias";
+  return name.size() == 10 && name.starts_with("res.") && name[4] >= '0' && name[4] <= '8' && name.substr(5) == ".bias";
 }
 
 Placement placement_of(const GgufTensor& t) {
   const std::string_view name = t.name;
-  if (name == "resample.kernel" || name == "head.mixer.weight" || name == "head.window.0" ||
-      name == "head.window.1" || is_residual_bias(name)) {
+  if (name == "resample.kernel" || name == "head.mixer.weight" || name == "head.window.0" || name == "head.window.1" ||
+      is_residual_bias(name)) {
     return Placement::host;
   }
   if (name.ends_with(".dw.weight")) return Placement::transpose;
@@ -54,8 +53,7 @@ bool type_allowed(const GgufTensor& t, Placement kind) {
   switch (kind) {
     case Placement::host:
     case Placement::transpose: return t.type == GGML_TYPE_F32;
-    case Placement::matrix:
-      return t.type == GGML_TYPE_F32 || t.type == GGML_TYPE_F16 || ggml_is_quantized(t.type);
+    case Placement::matrix: return t.type == GGML_TYPE_F32 || t.type == GGML_TYPE_F16 || ggml_is_quantized(t.type);
     case Placement::copy: return true;
   }
   return false;
@@ -409,7 +407,7 @@ bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptio
   m.flash_attn = probe.supported;
   if (!m.flash_attn) diagnose("zac: flash attention unsupported on this backend, using matmul attention\n");
   diagnose("zac: loaded %zu mossdual_istft tensors on %s (%d MOSS layers, head %s)\n", m.tensors.size(),
-               m.on_gpu ? "GPU" : "CPU", total_layers(m), m.head_variant.c_str());
+           m.on_gpu ? "GPU" : "CPU", total_layers(m), m.head_variant.c_str());
   return true;
 }
 

@@ -95,8 +95,8 @@ bool read_keys(ZacModel& m, const GgufFile& file, StageArrays& s, UncheckedKeys&
   if (!r.ok()) return false;
   m.stages.clear();
   for (int32_t i = 0; i < kZacStages; ++i) {
-    m.stages.push_back({s.in_dim[i], s.out_dim[i], s.d_model[i], s.n_head[i], s.n_layer[i], s.n_ff[i],
-                        s.context[i], s.patch[i]});
+    m.stages.push_back(
+        {s.in_dim[i], s.out_dim[i], s.d_model[i], s.n_head[i], s.n_layer[i], s.n_ff[i], s.context[i], s.patch[i]});
   }
   r.string("head.variant", m.head_variant);
   if (!r.ok()) return false;
@@ -110,11 +110,11 @@ bool configuration_accepted(const ZacModel& m, const UncheckedKeys& extra) {
   const std::vector<int32_t> expected_patches = {2, 2, 2, 2, 1};
   bool ok = m.sample_rate == 44100 && m.internal_sample_rate == 44160 && m.frame_rate == 15 && m.hop == 2940 &&
             m.internal_hop == 2944 && m.n_codebooks == 10 && m.codebook_size == 4096 &&
-            int64_t{m.resample_new} * m.internal_hop == int64_t{m.resample_orig} * m.hop &&
-            m.stages[4].out_dim == 0 && int64_t{m.internal_hop} == int64_t{m.head_hop} * patches &&
-            m.internal_hop == 16 * m.head_hop && m.stages[0].in_dim == m.latent_dim && m.n_fft[0] == 736 &&
-            m.n_fft[1] == 2208 && m.n_fft[0] % m.head_hop == 0 && m.n_fft[1] % m.head_hop == 0 &&
-            m.fir_kernel % 2 == 1 && extra.head_hidden > 0 && extra.head_step > 0;
+            int64_t{m.resample_new} * m.internal_hop == int64_t{m.resample_orig} * m.hop && m.stages[4].out_dim == 0 &&
+            int64_t{m.internal_hop} == int64_t{m.head_hop} * patches && m.internal_hop == 16 * m.head_hop &&
+            m.stages[0].in_dim == m.latent_dim && m.n_fft[0] == 736 && m.n_fft[1] == 2208 &&
+            m.n_fft[0] % m.head_hop == 0 && m.n_fft[1] % m.head_hop == 0 && m.fir_kernel % 2 == 1 &&
+            extra.head_hidden > 0 && extra.head_step > 0;
   for (int32_t i = 0; i < kZacStages; ++i) ok = ok && m.stages[i].patch == expected_patches[i];
   for (int32_t i = 0; ok && i < kZacStages; ++i) {
     const ZacStageParams& s = m.stages[i];
@@ -227,8 +227,8 @@ void check_graph_inputs(ShapeChecker& c, const ZacModel& m) {
     if (p.out_dim > 0) c.check(stage + ".out.weight", {p.d_model, p.out_dim});
     for (int32_t l = 0; l < p.n_layer; ++l) {
       const std::string layer = stage + ".l" + std::to_string(l);
-      for (const char* vector : {".norm1.weight", ".norm1.bias", ".norm2.weight", ".norm2.bias", ".attn_scale",
-                                 ".ffn_scale"}) {
+      for (const char* vector :
+           {".norm1.weight", ".norm1.bias", ".norm2.weight", ".norm2.bias", ".attn_scale", ".ffn_scale"}) {
         c.check(layer + vector, {p.d_model});
       }
       c.check(layer + ".qkv.weight", {p.d_model, 3 * int64_t{p.d_model}});
@@ -243,9 +243,9 @@ void check_graph_inputs(ShapeChecker& c, const ZacModel& m) {
 
 void zac_refuse(const std::string& path, const std::string& detail) {
   diagnose(
-               "zac: '%s' is not a REVEV3 Over iSTFT decoder GGUF (reconvert with tools/convert_gguf.py "
-               "codec-decoder): %s\n",
-               path.c_str(), detail.c_str());
+      "zac: '%s' is not a REVEV3 Over iSTFT decoder GGUF (reconvert with tools/convert_gguf.py "
+      "codec-decoder): %s\n",
+      path.c_str(), detail.c_str());
 }
 
 bool zac_read_metadata(ZacModel& m, const GgufFile& file, const std::string& path) {

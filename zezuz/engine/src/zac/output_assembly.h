@@ -12,8 +12,8 @@ namespace tavro::zezuz {
 
 // Adds count columns of branch k (n_fft[k] + 2 values each: log-magnitudes,
 // then phases) as STFT frames first_frame, first_frame + 1, ...
-void zac_istft_accumulate(const ZacModel& model, ZacStream& stream, int32_t k, const float* columns,
-                          int64_t count, int64_t first_frame);
+void zac_istft_accumulate(const ZacModel& model, ZacStream& stream, int32_t k, const float* columns, int64_t count,
+                          int64_t first_frame);
 // The two halves of that: one column's frame of n_fft[k] samples, already
 // times the window (fft of that length, used by one thread at a time), and
 // the overlap-add of count such frames with their windows' envelope.
@@ -24,10 +24,9 @@ void zac_istft_overlap_add(const ZacModel& model, ZacStream& stream, int32_t k, 
 // (their new length returned), then the frames' sums into the positions
 // [from, to) of them alone, frame by frame in order, so that spans added
 // apart give the samples of one span.
-int64_t zac_istft_overlap_room(const ZacModel& model, ZacStream& stream, int32_t k, int64_t count,
-                               int64_t first_frame);
-void zac_istft_overlap_add_span(const ZacModel& model, ZacStream& stream, int32_t k, const float* frames,
-                                int64_t count, int64_t first_frame, int64_t from, int64_t to);
+int64_t zac_istft_overlap_room(const ZacModel& model, ZacStream& stream, int32_t k, int64_t count, int64_t first_frame);
+void zac_istft_overlap_add_span(const ZacModel& model, ZacStream& stream, int32_t k, const float* frames, int64_t count,
+                                int64_t first_frame, int64_t from, int64_t to);
 // zac_istft_accumulate of both branches' columns on the model's CPU threads
 // in one call: the frames, each thread with its own worker transforms, then
 // the overlap-add by spans of the accumulators; false when ggml stopped. The

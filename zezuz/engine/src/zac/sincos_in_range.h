@@ -24,11 +24,11 @@ inline void sincos_in_range(float x, float& sine, float& cosine) {
   r = std::fma(q, -4.837512969970703125e-4f, r);
   r = std::fma(q, -7.54978995489188216e-8f, r);
   const float r2 = r * r;
-  const float s = std::fma(r * r2, std::fma(r2, std::fma(r2, -1.9515295891e-4f, 8.3321608736e-3f), -1.6666654611e-1f), r);
-  const float c = std::fma(r2 * r2,
-                           std::fma(r2, std::fma(r2, 2.443315711809948e-5f, -1.388731625493765e-3f),
-                                    4.166664568298827e-2f),
-                           std::fma(-0.5f, r2, 1.0f));
+  const float s =
+      std::fma(r * r2, std::fma(r2, std::fma(r2, -1.9515295891e-4f, 8.3321608736e-3f), -1.6666654611e-1f), r);
+  const float c = std::fma(
+      r2 * r2, std::fma(r2, std::fma(r2, 2.443315711809948e-5f, -1.388731625493765e-3f), 4.166664568298827e-2f),
+      std::fma(-0.5f, r2, 1.0f));
   const int32_t quadrant = static_cast<int32_t>(q) & 3;
   const float first = quadrant & 1 ? c : s;
   const float second = quadrant & 1 ? s : c;

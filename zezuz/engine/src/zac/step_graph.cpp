@@ -2,8 +2,8 @@
 #include "diagnostics.h"
 
 #include "q8_products.h"
-#include "zac/guard.h"
 #include "zac/graph_blocks.h"
+#include "zac/guard.h"
 #include "zac/layer_norm.h"
 #include "zac/stream.h"
 
@@ -81,8 +81,7 @@ ggml_tensor* run_stages(ZacGraphBuilder& b, ZacGraph& g, ZacStream& stream, ggml
     inputs.cache_len = cache_len;
     g.stage_inputs.push_back(inputs);
     for (int32_t l = 0; x && l < p.n_layer; ++l) {
-      x = zac_stage_block(b, x, stage + ".l" + std::to_string(l), p, inputs.positions, inputs.cache_rows,
-                          inputs.mask);
+      x = zac_stage_block(b, x, stage + ".l" + std::to_string(l), p, inputs.positions, inputs.cache_rows, inputs.mask);
     }
     if (x && p.out_dim > 0) {
       ggml_tensor* out = zac_tensor(m, stage + ".out.weight");

@@ -43,7 +43,8 @@ void resample_lanes(const ZacModel& m, const float* in, int64_t offset, int64_t 
   for (int64_t i = std::max(lowest, inside_from); i < std::min(highest, inside_end); ++i) {
     const __m256i at = _mm256_set1_epi32(static_cast<int32_t>(i));
     const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(start, at), _mm256_cmpgt_epi32(end, at));
-    const __m256 added = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(lanes + i * 8), _mm256_set1_ps(in[offset + i])));
+    const __m256 added =
+        _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(lanes + i * 8), _mm256_set1_ps(in[offset + i])));
     sum = _mm256_blendv_ps(sum, added, _mm256_castsi256_ps(inside));
   }
   alignas(32) float sums[8];
@@ -74,14 +75,15 @@ void resample_block(const ZacModel& m, const ZacStream& s, int64_t block, float*
     const auto [first, end] = m.resample_spans[static_cast<size_t>(j)];
     const int64_t to = std::min<int64_t>(end, inside_end);
     float sum = 0.0f;
-    for (int64_t i = std::max<int64_t>(first, inside_from); i < to; ++i) sum += kernel[i] * s.resample_in[static_cast<size_t>(offset + i)];
+    for (int64_t i = std::max<int64_t>(first, inside_from); i < to; ++i)
+      sum += kernel[i] * s.resample_in[static_cast<size_t>(offset + i)];
     out[j] = sum;
   }
 }
 
 void drop_consumed_input(const ZacModel& m, ZacStream& s) {
-  const int64_t keep_from = std::min(
-      s.resample_total, std::max<int64_t>(0, int64_t{m.resample_orig} * s.resample_blocks - m.resample_width));
+  const int64_t keep_from =
+      std::min(s.resample_total, std::max<int64_t>(0, int64_t{m.resample_orig} * s.resample_blocks - m.resample_width));
   if (keep_from <= s.resample_base) return;
   s.resample_in.erase(s.resample_in.begin(), s.resample_in.begin() + (keep_from - s.resample_base));
   s.resample_base = keep_from;
@@ -234,10 +236,9 @@ bool zac_decode_all(const ZacModel& m, const int32_t* codes, int32_t h, int32_t 
   }
   const double n = static_cast<double>(out.size());
   const double duration = n / m.sample_rate;
-  diagnose(
-               "zac: H=%d eos=%d -> %d frames, %zu samples = %.2fs, rms=%.4f peak=%.4f, decode %.2fs (RTF %.3f)\n",
-               h, eos, frames, out.size(), duration, n > 0 ? std::sqrt(squares / n) : 0.0, peak, seconds,
-               duration > 0 ? seconds / duration : 0.0);
+  diagnose("zac: H=%d eos=%d -> %d frames, %zu samples = %.2fs, rms=%.4f peak=%.4f, decode %.2fs (RTF %.3f)\n", h, eos,
+           frames, out.size(), duration, n > 0 ? std::sqrt(squares / n) : 0.0, peak, seconds,
+           duration > 0 ? seconds / duration : 0.0);
   return true;
 }
 

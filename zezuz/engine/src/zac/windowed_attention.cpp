@@ -39,7 +39,8 @@ __m256 eight_scores(const float* query, const float* rows, int64_t D) {
 
 float one_score(const float* query, const float* row, int64_t D) {
   __m256 acc = _mm256_setzero_ps();
-  for (int64_t d = 0; d < D; d += kLanes) acc = _mm256_fmadd_ps(_mm256_loadu_ps(query + d), _mm256_loadu_ps(row + d), acc);
+  for (int64_t d = 0; d < D; d += kLanes)
+    acc = _mm256_fmadd_ps(_mm256_loadu_ps(query + d), _mm256_loadu_ps(row + d), acc);
   __m128 sum = _mm_add_ps(_mm256_castps256_ps128(acc), _mm256_extractf128_ps(acc, 1));
   sum = _mm_hadd_ps(sum, sum);
   return _mm_cvtss_f32(_mm_hadd_ps(sum, sum));
@@ -160,7 +161,8 @@ void windowed_attention_kernel(ggml_tensor* dst, int ith, int nth, void* userdat
 
 bool ring_fits(const ggml_tensor* cache, int64_t D, int64_t heads) {
   return cache->type == GGML_TYPE_F32 && cache->ne[0] == D && cache->ne[2] == heads && cache->ne[3] == 1 &&
-         cache->nb[0] == sizeof(float) && cache->nb[1] == D * sizeof(float) && cache->nb[2] >= cache->ne[1] * cache->nb[1];
+         cache->nb[0] == sizeof(float) && cache->nb[1] == D * sizeof(float) &&
+         cache->nb[2] >= cache->ne[1] * cache->nb[1];
 }
 
 }  // namespace
@@ -176,8 +178,8 @@ ggml_tensor* zac_windowed_attention(ggml_context* ctx, ggml_tensor* q, ggml_tens
                   positions->type == GGML_TYPE_I32 && ggml_is_contiguous(positions) && ggml_nelements(positions) == T;
   if (!ok) return nullptr;
   ggml_tensor* sources[] = {q, k, v, positions};
-  return ggml_custom_4d(ctx, GGML_TYPE_F32, D * heads, T, 1, 1, sources, 4, windowed_attention_kernel,
-                        GGML_N_TASKS_MAX, packed(context, scale));
+  return ggml_custom_4d(ctx, GGML_TYPE_F32, D * heads, T, 1, 1, sources, 4, windowed_attention_kernel, GGML_N_TASKS_MAX,
+                        packed(context, scale));
 }
 
 }  // namespace tavro::zezuz

@@ -48,9 +48,9 @@ ggml_tensor* attend_cached(Zezuz3GraphBuilder& b, ggml_tensor* q, ggml_tensor* k
   ggml_tensor* o = nullptr;
   for (size_t j = 0; j < segments.size(); ++j) {
     const Zezuz3Segment& s = segments[j];
-    ggml_tensor* qs = segments.size() == 1
-                          ? q
-                          : ggml_view_3d(ctx, q, D, q->ne[1], s.n_tokens, q->nb[1], q->nb[2], s.batch_offset * q->nb[2]);
+    ggml_tensor* qs = segments.size() == 1 ? q
+                                           : ggml_view_3d(ctx, q, D, q->ne[1], s.n_tokens, q->nb[1], q->nb[2],
+                                                          s.batch_offset * q->nb[2]);
     const int64_t seen = int64_t{s.start} + s.n_tokens;
     const size_t slot_offset = static_cast<size_t>(s.slot) * (b.slot_capacity + 1);
     ggml_tensor* ks = ggml_view_3d(ctx, key_cache, D, seen, key_cache->ne[2], key_cache->nb[1], key_cache->nb[2],
@@ -90,8 +90,8 @@ ggml_tensor* attend_decoding(Zezuz3GraphBuilder& b, ggml_tensor* q4, ggml_tensor
       const auto slot_of = [&](ggml_tensor* t) {
         return ggml_view_4d(ctx, t, t->ne[0], t->ne[1], t->ne[2], 1, t->nb[1], t->nb[2], t->nb[3], s * t->nb[3]);
       };
-      parts.push_back(ggml_flash_attn_ext(ctx, slot_of(q4), slot_of(K), slot_of(V), slot_of(b.decode_mask), scale,
-                                          0.0f, 0.0f));
+      parts.push_back(
+          ggml_flash_attn_ext(ctx, slot_of(q4), slot_of(K), slot_of(V), slot_of(b.decode_mask), scale, 0.0f, 0.0f));
     }
     while (parts.size() > 1) {
       std::vector<ggml_tensor*> joined;

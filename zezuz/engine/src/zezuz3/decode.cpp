@@ -64,7 +64,8 @@ void stage(KvState& s, const std::vector<SequenceState*>& sequences, int32_t bat
   const ggml_fp16_t open = ggml_fp32_to_fp16(0.0f), closed = ggml_fp32_to_fp16(-INFINITY);
   for (int32_t b = 0; b < batch; ++b) {
     for (int32_t c = 0; c < s.columns; ++c) {
-      s.step_ids[c * S + b] = c < s.n_codebooks ? static_cast<int32_t>(m.audio_pad_id) : static_cast<int32_t>(m.text_vocab);
+      s.step_ids[c * S + b] =
+          c < s.n_codebooks ? static_cast<int32_t>(m.audio_pad_id) : static_cast<int32_t>(m.text_vocab);
     }
     s.step_active[b] = 0.0f;
     s.step_positions[b] = 0;
@@ -212,7 +213,7 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
   for (const SequenceState* q : sequences) {
     if (takes_part(q) && !q->steering_delta.empty() && q->steering_delta.size() != deltas) {
       diagnose("zezuz3: slot steering delta must hold %d sources x %d values\n",
-                   static_cast<int>(s.steer_sources.size()), static_cast<int>(m.embedding_length));
+               static_cast<int>(s.steer_sources.size()), static_cast<int>(m.embedding_length));
       return ModelResult::failed;
     }
   }

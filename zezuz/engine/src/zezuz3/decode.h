@@ -16,8 +16,8 @@ struct SequenceState {
   int32_t slot = 0;
   bool active = true;
   bool done = false;
-  int32_t position = 0;            // rows already cached: the position of the row to compute
-  std::vector<int32_t> token_row;  // the codes, then the text id
+  int32_t position = 0;               // rows already cached: the position of the row to compute
+  std::vector<int32_t> token_row;     // the codes, then the text id
   std::vector<float> steering_delta;  // empty, or sources x E values, source-major
   int32_t accent = -1;
   float accent_strength = 0.0f;

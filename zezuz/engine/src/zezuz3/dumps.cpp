@@ -48,7 +48,8 @@ bool write_npy(const std::string& path, const float* data, const std::vector<int
   if (!out) return false;
   const unsigned char magic[8] = {0x93, 'N', 'U', 'M', 'P', 'Y', 1, 0};
   const uint16_t length = static_cast<uint16_t>(header.size());
-  const unsigned char length_bytes[2] = {static_cast<unsigned char>(length & 0xff), static_cast<unsigned char>(length >> 8)};
+  const unsigned char length_bytes[2] = {static_cast<unsigned char>(length & 0xff),
+                                         static_cast<unsigned char>(length >> 8)};
   bool ok = std::fwrite(magic, 1, 8, out.get()) == 8 && std::fwrite(length_bytes, 1, 2, out.get()) == 2 &&
             std::fwrite(header.data(), 1, header.size(), out.get()) == header.size() &&
             std::fwrite(data, sizeof(float), static_cast<size_t>(count), out.get()) == static_cast<size_t>(count);
@@ -56,8 +57,8 @@ bool write_npy(const std::string& path, const float* data, const std::vector<int
   return ok;
 }
 
-bool zezuz3_validate_dump(const Zezuz3Model& model, const float* rows, int32_t n_rows,
-                          const Zezuz3Prompt& conditioning, const std::string& dir, int32_t n_layers) {
+bool zezuz3_validate_dump(const Zezuz3Model& model, const float* rows, int32_t n_rows, const Zezuz3Prompt& conditioning,
+                          const std::string& dir, int32_t n_layers) {
   Zezuz3GraphBuilder builder;
   PassMemory memory;
   bool aborted = false;
@@ -82,8 +83,8 @@ bool zezuz3_validate_dump(const Zezuz3Model& model, const float* rows, int32_t n
   return true;
 }
 
-bool zezuz3_capture_moe(const Zezuz3Model& model, const float* rows, int32_t n_rows,
-                        const Zezuz3Prompt& conditioning, std::vector<MoeCapture>& out) {
+bool zezuz3_capture_moe(const Zezuz3Model& model, const float* rows, int32_t n_rows, const Zezuz3Prompt& conditioning,
+                        std::vector<MoeCapture>& out) {
   Zezuz3GraphBuilder builder;
   builder.moe_capture = true;
   PassMemory memory;

@@ -57,8 +57,8 @@ class Zezuz3Backbone final : public Backbone {
     return zezuz::collect_frame_codes(model_, static_cast<const Zezuz3BackbonePrompt&>(prompt).prompt());
   }
 
-  ModelResult generate(const BackbonePrompt& prompt, int32_t max_steps, const SamplerSettings& sampler,
-                       float cfg_scale, const StepCallback& on_step, int32_t& frames, int32_t& end_frame) override {
+  ModelResult generate(const BackbonePrompt& prompt, int32_t max_steps, const SamplerSettings& sampler, float cfg_scale,
+                       const StepCallback& on_step, int32_t& frames, int32_t& end_frame) override {
     SamplerOptions options;
     options.temperature = sampler.temperature;
     options.topk = sampler.topk;

@@ -60,8 +60,7 @@ ggml_tensor* substitute_conditioning(Zezuz3GraphBuilder& b, ggml_tensor* x) {
   b.condition_table_rows.assign(segments.size(), -1);
   for (size_t i = 0; i < segments.size(); ++i) {
     if (!holds_speaker_row(segments[i])) continue;
-    ggml_tensor* speaker =
-        input(ggml_new_tensor_2d(ctx, GGML_TYPE_F32, m.speaker_embedding_length, 1));
+    ggml_tensor* speaker = input(ggml_new_tensor_2d(ctx, GGML_TYPE_F32, m.speaker_embedding_length, 1));
     b.speaker_inputs.push_back(speaker);
     ggml_tensor* projected = ggml_mul_mat(ctx, m.speaker_proj, speaker);
     ggml_mul_mat_set_prec(projected, GGML_PREC_F32);
@@ -134,8 +133,8 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
   if (++bank.count == 1) return x;
 
   const int64_t n = bank.count;
-  ggml_tensor* logits = ggml_view_3d(ctx, bank.keys, 1, n, T, bank.keys->nb[1], bank.keys->nb[2],
-                                     a * ggml_element_size(bank.keys));
+  ggml_tensor* logits =
+      ggml_view_3d(ctx, bank.keys, 1, n, T, bank.keys->nb[1], bank.keys->nb[2], a * ggml_element_size(bank.keys));
   ggml_tensor* values = ggml_view_3d(ctx, bank.values, E, n, T, bank.values->nb[1], bank.values->nb[2], 0);
   // The softmax and the weighted sum over the entries as one operation: a
   // chain of count - 1 additions would cost a graph node each, and in a

@@ -36,9 +36,9 @@ bool zezuz3_check_rows(const Zezuz3Model& m, const float* rows, int32_t n_rows) 
   return true;
 }
 
-ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_t n_rows,
-                                 const Zezuz3Prompt& c, bool capture, int32_t n_layers, Zezuz3GraphBuilder& b,
-                                 ggml_context** ctx_out, ggml_gallocr_t* alloc_out, bool& aborted) {
+ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_t n_rows, const Zezuz3Prompt& c,
+                                 bool capture, int32_t n_layers, Zezuz3GraphBuilder& b, ggml_context** ctx_out,
+                                 ggml_gallocr_t* alloc_out, bool& aborted) {
   aborted = false;
   if (!zezuz3_check_rows(m, rows, n_rows) ||
       !zezuz3_check_conditioning(m, rows, n_rows, c.speaker_row, c.speaker_embedding, c.condition_row,

@@ -129,7 +129,8 @@ struct Recurrence {
     };
     // x / sqrt(sum x^2 + 1e-6) per head, through the mean-square norm.
     const auto l2_normalise = [&](ggml_tensor* t) {
-      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(Dg)), 1.0f / std::sqrt(static_cast<float>(Dg)));
+      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(Dg)),
+                        1.0f / std::sqrt(static_cast<float>(Dg)));
     };
     q = l2_normalise(head_view(0));
     k = l2_normalise(head_view(1));

@@ -109,14 +109,13 @@ ggml_tensor* zezuz3_recurrent_step_in_place(ggml_context* ctx, ggml_tensor* q, g
                                             ggml_tensor* g, ggml_tensor* beta, ggml_tensor* state) {
   const int64_t S = v->ne[0], H = v->ne[1], n = v->ne[3];
   const bool ok = v->type == GGML_TYPE_F32 && v->nb[0] == sizeof(float) && S % kStep == 0 && v->ne[2] == 1 &&
-                  fits(q, v) && fits(k, v) && g->type == GGML_TYPE_F32 && ggml_is_contiguous(g) &&
-                  g->ne[0] == 1 && g->ne[1] == H && g->ne[2] == 1 && g->ne[3] == n && fits(beta, g) &&
-                  ggml_is_contiguous(beta) && state->type == GGML_TYPE_F32 && ggml_is_contiguous(state) &&
-                  state->ne[0] == S && state->ne[1] == S && state->ne[2] == H && state->ne[3] == n;
+                  fits(q, v) && fits(k, v) && g->type == GGML_TYPE_F32 && ggml_is_contiguous(g) && g->ne[0] == 1 &&
+                  g->ne[1] == H && g->ne[2] == 1 && g->ne[3] == n && fits(beta, g) && ggml_is_contiguous(beta) &&
+                  state->type == GGML_TYPE_F32 && ggml_is_contiguous(state) && state->ne[0] == S && state->ne[1] == S &&
+                  state->ne[2] == H && state->ne[3] == n;
   if (!ok) return nullptr;
   ggml_tensor* sources[] = {q, k, v, g, beta, state};
-  return ggml_custom_4d(ctx, GGML_TYPE_F32, S, H, n, 1, sources, 6, recurrent_step_kernel, GGML_N_TASKS_MAX,
-                        nullptr);
+  return ggml_custom_4d(ctx, GGML_TYPE_F32, S, H, n, 1, sources, 6, recurrent_step_kernel, GGML_N_TASKS_MAX, nullptr);
 }
 
 ggml_tensor* zezuz3_conv_step_in_place(ggml_context* ctx, ggml_tensor* x, ggml_tensor* state, ggml_tensor* weights,
@@ -126,8 +125,8 @@ ggml_tensor* zezuz3_conv_step_in_place(ggml_context* ctx, ggml_tensor* x, ggml_t
                   state->type == GGML_TYPE_F32 && ggml_is_contiguous(state) && state->ne[0] == kTaps - 1 &&
                   state->ne[1] == C && state->ne[2] == n && state->ne[3] == 1 && weights->type == GGML_TYPE_F32 &&
                   ggml_is_contiguous(weights) && weights->ne[0] == kTaps && weights->ne[1] == C &&
-                  ggml_nelements(weights) == kTaps * C && active->type == GGML_TYPE_F32 &&
-                  ggml_is_contiguous(active) && ggml_nelements(active) == n;
+                  ggml_nelements(weights) == kTaps * C && active->type == GGML_TYPE_F32 && ggml_is_contiguous(active) &&
+                  ggml_nelements(active) == n;
   if (!ok) return nullptr;
   ggml_tensor* sources[] = {x, state, weights, active};
   return ggml_custom_4d(ctx, GGML_TYPE_F32, C, n, 1, 1, sources, 4, conv_step_kernel, GGML_N_TASKS_MAX, nullptr);
@@ -204,15 +203,14 @@ void recurrence_inputs_kernel(ggml_tensor* dst, int ith, int nth, void*) {
 }
 
 bool plain_floats(const ggml_tensor* t, int64_t n0, int64_t n1) {
-  return t->type == GGML_TYPE_F32 && t->nb[0] == sizeof(float) && t->ne[0] == n0 && t->ne[1] == n1 &&
-         t->ne[2] == 1 && t->ne[3] == 1;
+  return t->type == GGML_TYPE_F32 && t->nb[0] == sizeof(float) && t->ne[0] == n0 && t->ne[1] == n1 && t->ne[2] == 1 &&
+         t->ne[3] == 1;
 }
 
 }  // namespace
 
 ggml_tensor* zezuz3_recurrence_inputs_step(ggml_context* ctx, ggml_tensor* c, ggml_tensor* a, ggml_tensor* b,
-                                           ggml_tensor* dt_bias, ggml_tensor* A_log, ggml_tensor* active,
-                                           int64_t S) {
+                                           ggml_tensor* dt_bias, ggml_tensor* A_log, ggml_tensor* active, int64_t S) {
   const int64_t H = a->ne[0], n = c->ne[1];
   const bool ok = S > 0 && plain_floats(c, 3 * H * S, n) && ggml_is_contiguous(c) && plain_floats(a, H, n) &&
                   plain_floats(b, H, n) && plain_floats(dt_bias, H, 1) && plain_floats(A_log, H, 1) &&

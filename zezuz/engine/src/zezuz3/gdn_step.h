@@ -45,8 +45,7 @@ ggml_tensor* zezuz3_conv_step_in_place(ggml_context* ctx, ggml_tensor* x, ggml_t
 // zezuz3_recurrence_inputs give each the shape the recurrence takes. Null
 // when the operands do not fit.
 ggml_tensor* zezuz3_recurrence_inputs_step(ggml_context* ctx, ggml_tensor* c, ggml_tensor* a, ggml_tensor* b,
-                                           ggml_tensor* dt_bias, ggml_tensor* A_log, ggml_tensor* active,
-                                           int64_t S);
+                                           ggml_tensor* dt_bias, ggml_tensor* A_log, ggml_tensor* active, int64_t S);
 
 // One input of the operation above as the recurrence takes it: q, k, v
 // (which 0, 1, 2) F32 [S, H, 1, n], g and beta (3, 4) F32 [1, H, 1, n].

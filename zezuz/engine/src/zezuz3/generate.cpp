@@ -85,14 +85,15 @@ Run generate_kv_in(const KvRun& r, KvState& state, FrameSampler& sampler) {
   if (guided) {
     unconditional_logits.assign(row, 0.0f);
     guided_logits.assign(row, 0.0f);
-    prefilled = zezuz3_prefill_pair(state, 0, r.rows.data(), r.prompt.n_rows, r.prompt, logits.data(), 1,
-                                    r.guidance_rows->data(), r.guidance->n_rows, *r.guidance,
-                                    unconditional_logits.data());
+    prefilled =
+        zezuz3_prefill_pair(state, 0, r.rows.data(), r.prompt.n_rows, r.prompt, logits.data(), 1,
+                            r.guidance_rows->data(), r.guidance->n_rows, *r.guidance, unconditional_logits.data());
   } else {
     prefilled = zezuz3_prefill(state, 0, r.rows.data(), r.prompt.n_rows, r.prompt, logits.data());
   }
   if (prefilled != ModelResult::ok) return failed(prefilled);
-  if (r.probe && r.probe->step_logits) r.probe->step_logits->insert(r.probe->step_logits->end(), logits.begin(), logits.end());
+  if (r.probe && r.probe->step_logits)
+    r.probe->step_logits->insert(r.probe->step_logits->end(), logits.begin(), logits.end());
 
   const auto started = std::chrono::steady_clock::now();
   int32_t steps = 0;
@@ -105,10 +106,9 @@ Run generate_kv_in(const KvRun& r, KvState& state, FrameSampler& sampler) {
     if (conditional.done) {
       *r.end_frame_out = conditional.end_frame;
       if (steps > 0) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        diagnose("generate(kv%s): %d decode steps in %.3fs = %.1f frames/s, RTF=%.3f\n",
-                     guided ? "+cfg" : "", steps, seconds, steps / seconds, seconds * kFramesPerSecond / steps);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        diagnose("generate(kv%s): %d decode steps in %.3fs = %.1f frames/s, RTF=%.3f\n", guided ? "+cfg" : "", steps,
+                 seconds, steps / seconds, seconds * kFramesPerSecond / steps);
       }
       return {conditional.step, ModelResult::ok};
     }
@@ -123,7 +123,8 @@ Run generate_kv_in(const KvRun& r, KvState& state, FrameSampler& sampler) {
     const ModelResult stepped = zezuz3_decode_step(state, sequences);
     if (stepped != ModelResult::ok) return failed(stepped);
     std::copy_n(kv_state_slot_logits(state, 0), row, logits.begin());
-    if (r.probe && r.probe->step_logits) r.probe->step_logits->insert(r.probe->step_logits->end(), logits.begin(), logits.end());
+    if (r.probe && r.probe->step_logits)
+      r.probe->step_logits->insert(r.probe->step_logits->end(), logits.begin(), logits.end());
     if (probing && r.probe->results) r.probe->results->emplace_back(conditional.probe_peak, conditional.probe_centroid);
     if (guided) std::copy_n(kv_state_slot_logits(state, 1), row, unconditional_logits.begin());
     ++steps;
@@ -190,8 +191,8 @@ Run generate_recompute(const Zezuz3Model& m, const Zezuz3Prompt& prompt, const s
 bool fits_context(const Zezuz3Model& m, const Zezuz3Prompt& p, const std::vector<float>& rows, int32_t max_frames) {
   const size_t width = size_t{m.n_codebooks} + 1;
   return max_frames >= 1 && p.n_rows >= 1 && int64_t{m.context_length} - max_frames >= p.n_rows &&
-         p.rows.size() == static_cast<size_t>(p.n_rows) * width && p.silence_rows >= 0 &&
-         p.silence_rows <= p.n_rows && zezuz3_check_rows(m, rows.data(), p.n_rows);
+         p.rows.size() == static_cast<size_t>(p.n_rows) * width && p.silence_rows >= 0 && p.silence_rows <= p.n_rows &&
+         zezuz3_check_rows(m, rows.data(), p.n_rows);
 }
 
 }  // namespace
@@ -227,8 +228,19 @@ int32_t zezuz3_generate(const Zezuz3Model& m, const Zezuz3Prompt& prompt, int32_
   const size_t entry_size = codes_out.size();
   Run run;
   if (use_kv) {
-    const KvRun r{m, prompt, rows, guided ? &unconditional : nullptr, guided ? &unconditional_rows : nullptr,
-                  max_frames, cfg_scale, options, codes_out, end, callback, plan, probe};
+    const KvRun r{m,
+                  prompt,
+                  rows,
+                  guided ? &unconditional : nullptr,
+                  guided ? &unconditional_rows : nullptr,
+                  max_frames,
+                  cfg_scale,
+                  options,
+                  codes_out,
+                  end,
+                  callback,
+                  plan,
+                  probe};
     run = generate_kv(r);
   } else if (plan && steering_plan_active(*plan)) {
     diagnose("zezuz3: hidden-space steering needs the KV decode path (drop --recompute)\n");
@@ -237,9 +249,8 @@ int32_t zezuz3_generate(const Zezuz3Model& m, const Zezuz3Prompt& prompt, int32_
     diagnose("zezuz3: the alignment probe and step logits need the KV decode path (drop --recompute)\n");
     return -1;
   } else {
-    run = generate_recompute(m, prompt, rows, guided ? &unconditional : nullptr,
-                             guided ? &unconditional_rows : nullptr, max_frames, cfg_scale, options, codes_out, end,
-                             callback);
+    run = generate_recompute(m, prompt, rows, guided ? &unconditional : nullptr, guided ? &unconditional_rows : nullptr,
+                             max_frames, cfg_scale, options, codes_out, end, callback);
   }
   if (run.frames < 0) {
     codes_out.resize(entry_size);

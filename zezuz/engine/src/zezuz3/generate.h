@@ -19,7 +19,7 @@ struct AlignmentProbe {
   std::vector<std::array<int32_t, 2>> heads;  // (layer, head)
   int32_t text_start = 0;
   int32_t text_length = 0;
-  std::vector<std::array<int32_t, 4>> window_heads;  // (layer, head, window start, window end)
+  std::vector<std::array<int32_t, 4>> window_heads;           // (layer, head, window start, window end)
   std::vector<std::pair<int32_t, float>>* results = nullptr;  // per step: peak, centroid
   std::vector<float>* step_logits = nullptr;                  // per step: the conditional logits
 
@@ -34,8 +34,7 @@ struct AlignmentProbe {
 // row table. status, when given, tells an abort from an ordinary failure.
 int32_t zezuz3_generate(const Zezuz3Model& model, const Zezuz3Prompt& prompt, int32_t max_frames,
                         const SamplerOptions& options, std::vector<int32_t>& codes_out, int32_t* end_frame_out,
-                        float cfg_scale, bool use_kv, std::vector<int32_t>* rows_out,
-                        const FrameCallback& callback, const SteeringPlan* plan, const AlignmentProbe* probe,
-                        ModelResult* status = nullptr);
+                        float cfg_scale, bool use_kv, std::vector<int32_t>* rows_out, const FrameCallback& callback,
+                        const SteeringPlan* plan, const AlignmentProbe* probe, ModelResult* status = nullptr);
 
 }  // namespace tavro::zezuz

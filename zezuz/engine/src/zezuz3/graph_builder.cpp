@@ -149,7 +149,8 @@ std::vector<Zezuz3InputWrite> zezuz3_graph_input_writes(const Zezuz3GraphBuilder
     std::vector<std::pair<int32_t, float>> pairs(static_cast<size_t>(b.n_tokens), {-1, 0.0f});
     for (const Zezuz3Segment& s : segments) {
       if (!s.prompt) continue;
-      for (int32_t r = 0; r < s.n_tokens; ++r) pairs[s.batch_offset + r] = {s.prompt->accent, s.prompt->accent_strength};
+      for (int32_t r = 0; r < s.n_tokens; ++r)
+        pairs[s.batch_offset + r] = {s.prompt->accent, s.prompt->accent_strength};
     }
     accent_fill_inputs(*b.model->accent_adapters, *b.extras, b.n_tokens, pairs, writes);
   }

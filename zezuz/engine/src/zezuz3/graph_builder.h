@@ -44,15 +44,15 @@ struct Zezuz3GraphBuilder {
   const std::vector<ggml_tensor*>* conv_states = nullptr;
   int32_t n_slots = 1;
   int32_t slot_capacity = 0;
-  int32_t attention_span = 0;  // decode: the cache rows of each slot that attention reads
-  ggml_tensor* cache_rows = nullptr;  // I32 [T]: where each row's keys and values go
+  int32_t attention_span = 0;          // decode: the cache rows of each slot that attention reads
+  ggml_tensor* cache_rows = nullptr;   // I32 [T]: where each row's keys and values go
   ggml_tensor* active = nullptr;       // decode: F32 [n_slots], 1 for a slot that advances
   ggml_tensor* decode_mask = nullptr;  // decode: F16 [attention_span, 1, 1, n_slots]
   // decode: active and 1 - active over a whole convolution state per slot,
   // F32 [(K - 1) 3W, n_slots], made once for every recurrent layer's blend.
   ggml_tensor* active_states = nullptr;
   ggml_tensor* frozen_states = nullptr;
-  ggml_tensor* negated_active = nullptr;  // decode: -active as F32 [1, n_slots]
+  ggml_tensor* negated_active = nullptr;   // decode: -active as F32 [1, n_slots]
   std::vector<int32_t> steer_indices;      // AttnRes bank indices that take a steering delta (decode)
   std::vector<ggml_tensor*> steer_inputs;  // F32 [E, T] per index, same order
   int32_t default_slot = 0;

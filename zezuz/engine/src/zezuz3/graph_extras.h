@@ -23,10 +23,10 @@ struct AccentAdapterPair {
 // A set of accents over one model; no file format exists for it, so whoever
 // builds one owns its tensors (ctx and buffer) and frees them.
 struct AccentAdapterSet {
-  int32_t accents = 0;      // A
-  int32_t rank = 0;         // R, of projections
-  int32_t expert_rank = 0;  // Re, of expert tensors
-  std::map<std::string, AccentAdapterPair> pairs;  // by projection name, e.g. "blk.3.attn_q"
+  int32_t accents = 0;                                             // A
+  int32_t rank = 0;                                                // R, of projections
+  int32_t expert_rank = 0;                                         // Re, of expert tensors
+  std::map<std::string, AccentAdapterPair> pairs;                  // by projection name, e.g. "blk.3.attn_q"
   std::map<int32_t, std::vector<std::vector<float>>> router_bias;  // per layer: per accent, empty or X values
   ggml_context* ctx = nullptr;
   ggml_backend_buffer_t buffer = nullptr;
@@ -36,21 +36,21 @@ void accent_adapter_set_free(AccentAdapterSet& set);
 
 struct Zezuz3GraphExtras {
   bool accent_on = false;
-  ggml_tensor* accent_mask = nullptr;         // F32 [A R, T]
-  ggml_tensor* accent_expert_mask = nullptr;  // F32 [A Re, 1, T]
+  ggml_tensor* accent_mask = nullptr;                  // F32 [A R, T]
+  ggml_tensor* accent_expert_mask = nullptr;           // F32 [A Re, 1, T]
   std::map<int32_t, ggml_tensor*> accent_router_bias;  // per layer F32 [X, T]
-  int32_t probe_count = 0;   // n_p: probed rows per slot
-  int32_t window_count = 0;  // n_w: rows with windowed attention
+  int32_t probe_count = 0;                             // n_p: probed rows per slot
+  int32_t window_count = 0;                            // n_w: rows with windowed attention
   std::vector<int32_t> probe_layers;
-  ggml_tensor* probe_row_index = nullptr;  // I32 [n_p S, Hk]
-  ggml_tensor* probe_positions = nullptr;  // F32 [n_p, 1, 1, 1]
-  std::vector<ggml_tensor*> probe_head_weights;  // per probe layer F32 [H, 1, S]
+  ggml_tensor* probe_row_index = nullptr;              // I32 [n_p S, Hk]
+  ggml_tensor* probe_positions = nullptr;              // F32 [n_p, 1, 1, 1]
+  std::vector<ggml_tensor*> probe_head_weights;        // per probe layer F32 [H, 1, S]
   std::vector<ggml_tensor*> probe_lower, probe_upper;  // per probe layer F32 [1, 1, H, S]
-  ggml_tensor* probe_output = nullptr;  // F32 [n_p, S]
-  ggml_tensor* window_rows = nullptr;           // I32 [n_w]
-  ggml_tensor* window_key_rows = nullptr;       // I32 [cap n_w, Hk]
-  ggml_tensor* window_key_positions = nullptr;  // F32 [cap, 1, 1, 1]
-  ggml_tensor* window_limit = nullptr;          // F32 [1, 1, 1, n_w] each
+  ggml_tensor* probe_output = nullptr;                 // F32 [n_p, S]
+  ggml_tensor* window_rows = nullptr;                  // I32 [n_w]
+  ggml_tensor* window_key_rows = nullptr;              // I32 [cap n_w, Hk]
+  ggml_tensor* window_key_positions = nullptr;         // F32 [cap, 1, 1, 1]
+  ggml_tensor* window_limit = nullptr;                 // F32 [1, 1, 1, n_w] each
   ggml_tensor* window_start = nullptr;
   ggml_tensor* window_length = nullptr;
   std::vector<ggml_tensor*> window_mix;                  // per probe layer F32 [1, H, n_w]

@@ -178,7 +178,8 @@ bool kv_state_clear_slot(KvState& s, int32_t slot) {
     }
     for (ggml_tensor* cache : {s.key_caches[i], s.value_caches[i]}) {
       const size_t rows = static_cast<size_t>(s.slot_capacity) + 1;
-      for (int64_t h = 0; h < cache->ne[2]; ++h) region(cache, h * cache->nb[2] + slot * rows * cache->nb[1], rows * cache->nb[1]);
+      for (int64_t h = 0; h < cache->ne[2]; ++h)
+        region(cache, h * cache->nb[2] + slot * rows * cache->nb[1], rows * cache->nb[1]);
     }
   }
   ClearCall call{tensors.data(), offsets.data(), sizes.data(), tensors.size()};

@@ -53,14 +53,14 @@ struct KvState {
   int32_t audio_vocab = 0;
   ggml_context* cache_ctx = nullptr;
   ggml_backend_buffer_t cache_buffer = nullptr;
-  std::vector<ggml_tensor*> key_caches;        // attention layers: [max(D, 64), S (cap + 1), Hk]
+  std::vector<ggml_tensor*> key_caches;  // attention layers: [max(D, 64), S (cap + 1), Hk]
   std::vector<ggml_tensor*> value_caches;
   std::vector<ggml_tensor*> recurrent_states;  // gated delta net layers: F32 [Dg, Dg, G, S]
   std::vector<ggml_tensor*> conv_states;       // gated delta net layers: F32 [K - 1, 3 G Dg, S]
-  std::vector<DecodeGraph> graphs;  // plain, over the first span: one per batch size, ascending
-  std::vector<FeatureGraphs> feature_graphs;  // with extras or longer spans, built on first use
+  std::vector<DecodeGraph> graphs;             // plain, over the first span: one per batch size, ascending
+  std::vector<FeatureGraphs> feature_graphs;   // with extras or longer spans, built on first use
   ggml_gallocr_t prefill_alloc = nullptr;
-  std::vector<int32_t> step_ids;      // column c of slot s at c * S + s
+  std::vector<int32_t> step_ids;  // column c of slot s at c * S + s
   std::vector<int32_t> step_positions;
   std::vector<int32_t> step_rows;
   std::vector<ggml_fp16_t> step_mask;  // one row of span entries per slot

@@ -158,7 +158,7 @@ struct Zezuz3Binder {
 
 // The tensor of that name when its shape is exactly dims (further dimensions
 // 1) and its type allowed; else null, a line on standard error and ok cleared.
-ggml_tensor* zezuz3_tensor(Zezuz3Binder& binder, const std::string& name, const int64_t* dims,
-                           int n_dims, bool exact_f32, bool float_only);
+ggml_tensor* zezuz3_tensor(Zezuz3Binder& binder, const std::string& name, const int64_t* dims, int n_dims,
+                           bool exact_f32, bool float_only);
 
 }  // namespace tavro::zezuz

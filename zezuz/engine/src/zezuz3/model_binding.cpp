@@ -82,8 +82,8 @@ ggml_tensor* zezuz3_tensor(Zezuz3Binder& binder, const std::string& name, const 
   if (fits && exact_f32) fits = t->type == GGML_TYPE_F32;
   if (fits && float_only) fits = t->type == GGML_TYPE_F32 || t->type == GGML_TYPE_F16;
   if (fits && !exact_f32 && !float_only) {
-    fits = t->type == GGML_TYPE_F32 || t->type == GGML_TYPE_F16 || t->type == GGML_TYPE_BF16 ||
-           ggml_is_quantized(t->type);
+    fits =
+        t->type == GGML_TYPE_F32 || t->type == GGML_TYPE_F16 || t->type == GGML_TYPE_BF16 || ggml_is_quantized(t->type);
   }
   if (!fits) {
     diagnose("zezuz3: missing/invalid tensor '%s'\n", name.c_str());
@@ -109,8 +109,8 @@ bool bind_backbone_tensors(Zezuz3Model& m) {
   m.speaker_proj = look.any("speaker_proj.weight", {m.speaker_embedding_length, E});
   m.speaker_proj_bias = look.f32("speaker_proj.bias", {E});
   for (uint32_t j = 0; j < m.condition_count; ++j) {
-    m.cond_embd.push_back(look.f16_or_f32("cond_embd." + std::to_string(j) + ".weight",
-                                          {E, int64_t{m.condition_bucket_counts[j]} + 1}));
+    m.cond_embd.push_back(
+        look.f16_or_f32("cond_embd." + std::to_string(j) + ".weight", {E, int64_t{m.condition_bucket_counts[j]} + 1}));
   }
   m.layers.resize(m.block_count);
   for (uint32_t i = 0; i < m.block_count; ++i) {

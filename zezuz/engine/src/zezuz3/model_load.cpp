@@ -190,8 +190,7 @@ bool allocate_weights(Zezuz3Model& m, const GgufFile& file, ggml_backend_dev_t d
   size_t index = 0;
   for (ggml_tensor* t = ggml_get_first_tensor(m.weights_ctx); t; t = ggml_get_next_tensor(m.weights_ctx, t), ++index) {
     const std::string_view name = ggml_get_name(t);
-    const bool table = name.starts_with("audio_embd.") || name.starts_with("cond_embd.") ||
-                       name == "text_embd.weight";
+    const bool table = name.starts_with("audio_embd.") || name.starts_with("cond_embd.") || name == "text_embd.weight";
     ggml_backend_buffer_type_t type = m.buffer_type;
     if (!table && ggml_is_quantized(t->type)) {
       for (ggml_backend_buffer_type_t extra : extras) {
@@ -225,8 +224,8 @@ bool allocate_weights(Zezuz3Model& m, const GgufFile& file, ggml_backend_dev_t d
       return false;
     }
     if (group.type != m.buffer_type) {
-      diagnose("zezuz3: %s weights: %zu tensors, %.1f MiB\n", ggml_backend_buft_name(group.type),
-                   group.tensors.size(), ggml_backend_buffer_get_size(buffer) / 1048576.0);
+      diagnose("zezuz3: %s weights: %zu tensors, %.1f MiB\n", ggml_backend_buft_name(group.type), group.tensors.size(),
+               ggml_backend_buffer_get_size(buffer) / 1048576.0);
     }
   }
   return place_mapped_weights(m, file, in_place);
@@ -315,7 +314,7 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
   if (!allocate_weights(m, file, device) || !read_weights(m, file, total)) return false;
   if (!bind_backbone_tensors(m)) return false;
   diagnose("zezuz3: backend = %s | %s; loaded %zu tensors, %.2f GiB\n", ggml_backend_dev_name(device),
-               ggml_backend_dev_description(device), m.tensors.size(), static_cast<double>(total) / (1u << 30));
+           ggml_backend_dev_description(device), m.tensors.size(), static_cast<double>(total) / (1u << 30));
   return true;
 }
 

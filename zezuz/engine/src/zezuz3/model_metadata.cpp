@@ -79,21 +79,19 @@ std::optional<std::string_view> string_value(const GgufFile& file, const char* k
 bool positive_finite(float v) { return std::isfinite(v) && v > 0; }
 
 // The numeric checks of the key table, once every key has been read.
-bool numbers_compatible(const Zezuz3Model& m, bool has_span_end, uint32_t tok_offset,
-                        uint32_t tok_bos, uint32_t tok_eos, int64_t text_rows) {
-  return m.block_count >= 1 && m.block_count <= 128 && m.embedding_length != 0 &&
-         m.head_dim != 0 && m.head_dim % 2 == 0 && m.head_count_kv != 0 && m.head_count != 0 &&
-         m.head_count % m.head_count_kv == 0 && m.feed_forward_length != 0 &&
-         m.context_length >= 1 && m.context_length <= 32768 && positive_finite(m.rope_freq_base) &&
-         positive_finite(m.layer_norm_rms_epsilon) && positive_finite(m.qk_norm_epsilon) &&
-         std::isfinite(m.logit_softcap) && m.n_codebooks == 10 && m.codebook_size == 4096 &&
-         m.audio_vocab == (has_span_end ? 4099u : 4098u) && m.eoa_id == 4096 &&
-         m.audio_pad_id == 4097 && m.text_vocab == 8196 && m.gdn_head_count >= 1 &&
-         m.gdn_head_count <= 64 && m.gdn_head_dim == 128 && m.gdn_conv_kernel == 4 &&
-         tok_offset == 4 && tok_bos == 2 && tok_eos == 3 && m.speaker_embedding_length >= 1 &&
-         m.speaker_embedding_length <= 65536 && m.condition_count == m.condition_names.size() &&
-         (!has_span_end || m.span_end_id == static_cast<int64_t>(m.audio_pad_id) + 1) &&
-         text_rows > m.text_vocab;
+bool numbers_compatible(const Zezuz3Model& m, bool has_span_end, uint32_t tok_offset, uint32_t tok_bos,
+                        uint32_t tok_eos, int64_t text_rows) {
+  return m.block_count >= 1 && m.block_count <= 128 && m.embedding_length != 0 && m.head_dim != 0 &&
+         m.head_dim % 2 == 0 && m.head_count_kv != 0 && m.head_count != 0 && m.head_count % m.head_count_kv == 0 &&
+         m.feed_forward_length != 0 && m.context_length >= 1 && m.context_length <= 32768 &&
+         positive_finite(m.rope_freq_base) && positive_finite(m.layer_norm_rms_epsilon) &&
+         positive_finite(m.qk_norm_epsilon) && std::isfinite(m.logit_softcap) && m.n_codebooks == 10 &&
+         m.codebook_size == 4096 && m.audio_vocab == (has_span_end ? 4099u : 4098u) && m.eoa_id == 4096 &&
+         m.audio_pad_id == 4097 && m.text_vocab == 8196 && m.gdn_head_count >= 1 && m.gdn_head_count <= 64 &&
+         m.gdn_head_dim == 128 && m.gdn_conv_kernel == 4 && tok_offset == 4 && tok_bos == 2 && tok_eos == 3 &&
+         m.speaker_embedding_length >= 1 && m.speaker_embedding_length <= 65536 &&
+         m.condition_count == m.condition_names.size() &&
+         (!has_span_end || m.span_end_id == static_cast<int64_t>(m.audio_pad_id) + 1) && text_rows > m.text_vocab;
 }
 
 void read_condition_edges(Zezuz3Model& m, KeyReader& keys) {
@@ -136,8 +134,8 @@ void read_conditions(Zezuz3Model& m, KeyReader& keys, const GgufFile& file) {
   if (!keys.ok()) return;
   bool dimensions = m.condition_bucket_counts.size() == m.condition_count &&
                     m.condition_names.size() == m.condition_count &&
-                    m.condition_units.size() == m.condition_names.size() &&
-                    m.speaker_embedding_length >= 1 && m.speaker_embedding_length <= 65536;
+                    m.condition_units.size() == m.condition_names.size() && m.speaker_embedding_length >= 1 &&
+                    m.speaker_embedding_length <= 65536;
   for (uint32_t b : m.condition_bucket_counts) dimensions = dimensions && b >= 2 && b <= 1024;
   if (!dimensions) {
     keys.fail("zezuz3: invalid speaker/condition dimensions");
@@ -167,8 +165,7 @@ bool read_expert_counts(Zezuz3Model& m, const GgufFile& file) {
   m.expert_used_count_per_layer = *counts;
   for (uint32_t i = 0; i < m.block_count; ++i) {
     const int32_t used = (*counts)[i];
-    const bool valid = i == 0 ? used == 0
-                              : (used == 1 || used == 2) && static_cast<uint32_t>(used) <= m.expert_count;
+    const bool valid = i == 0 ? used == 0 : (used == 1 || used == 2) && static_cast<uint32_t>(used) <= m.expert_count;
     if (!valid) {
       diagnose("zezuz3: invalid expert count in layer %u\n", i);
       return false;
@@ -227,17 +224,15 @@ bool read_backbone_metadata(Zezuz3Model& m, const GgufFile& file, const std::str
   }
   if (text_rows > m.text_vocab) m.text_extra_rows = static_cast<uint32_t>(text_rows - m.text_vocab - 1);
 
-  const bool compatible =
-      keys.ok() && string_is(file, "general.architecture", "zezuz3") &&
-      string_is(file, "zezuz3.attention.pattern", "gdn3_global1") &&
-      string_is(file, "zezuz3.residual.type", "full_attnres") &&
-      string_is(file, "zezuz3.codec", "mossdual") && string_is(file, "zezuz3.moe.balancing", "quantile") &&
-      tokenizer_json && tokenizer_spec &&
-      numbers_compatible(m, has_span_end, tok_offset, tok_bos, tok_eos, text_rows);
+  const bool compatible = keys.ok() && string_is(file, "general.architecture", "zezuz3") &&
+                          string_is(file, "zezuz3.attention.pattern", "gdn3_global1") &&
+                          string_is(file, "zezuz3.residual.type", "full_attnres") &&
+                          string_is(file, "zezuz3.codec", "mossdual") &&
+                          string_is(file, "zezuz3.moe.balancing", "quantile") && tokenizer_json && tokenizer_spec &&
+                          numbers_compatible(m, has_span_end, tok_offset, tok_bos, tok_eos, text_rows);
   if (!compatible) {
     const char* suffix = keys.ok() && !tokenizer_spec ? " (no zezuz3.text_tokenizer_spec)" : "";
-    diagnose("zezuz3: incompatible backbone '%s'%s; reconvert with tools/convert_gguf.py lm\n",
-                 path.c_str(), suffix);
+    diagnose("zezuz3: incompatible backbone '%s'%s; reconvert with tools/convert_gguf.py lm\n", path.c_str(), suffix);
     return false;
   }
 

@@ -39,8 +39,8 @@ bool conditioning_usable(const Zezuz3Model& m, const Zezuz3Prompt& c) {
       const int32_t v = c.condition_values[j];
       const uint32_t buckets = m.condition_bucket_counts[j];
       if (v < 0 || static_cast<uint32_t>(v) > buckets) {
-        diagnose("zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v,
-                     m.condition_names[j].c_str(), buckets - 1, buckets);
+        diagnose("zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v, m.condition_names[j].c_str(),
+                 buckets - 1, buckets);
         return false;
       }
     }
@@ -62,8 +62,8 @@ struct LogitsTarget {
 
 // Builds the forward pass over the configured builder, computes it with the
 // state's allocator and copies the targets' rows out.
-ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
-                        const std::vector<LogitsTarget>& targets, const char* failure) {
+ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows, const std::vector<LogitsTarget>& targets,
+                        const char* failure) {
   const Zezuz3Model& m = *s.model;
   ggml_init_params params{kPrefillContextBytes, nullptr, true};
   ContextPtr ctx(ggml_init(params), &ggml_free);
@@ -116,8 +116,8 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
 bool prompt_usable(const KvState& s, int32_t slot, const float* rows, int32_t n, const Zezuz3Prompt& c) {
   const Zezuz3Model& m = *s.model;
   return rows_fit(s, slot, n) && zezuz3_check_rows(m, rows, n) &&
-         zezuz3_check_conditioning(m, rows, n, c.speaker_row, c.speaker_embedding, c.condition_row,
-                                   c.condition_values, c.accent, c.accent_strength);
+         zezuz3_check_conditioning(m, rows, n, c.speaker_row, c.speaker_embedding, c.condition_row, c.condition_values,
+                                   c.accent, c.accent_strength);
 }
 
 ModelResult clear(KvState& s, int32_t slot) {
@@ -153,9 +153,9 @@ ModelResult zezuz3_prefill(KvState& s, int32_t slot, const float* rows, int32_t 
   return ModelResult::ok;
 }
 
-ModelResult zezuz3_prefill_pair(KvState& s, int32_t slot_a, const float* rows_a, int32_t n_a,
-                                const Zezuz3Prompt& c_a, float* logits_a, int32_t slot_b, const float* rows_b,
-                                int32_t n_b, const Zezuz3Prompt& c_b, float* logits_b) {
+ModelResult zezuz3_prefill_pair(KvState& s, int32_t slot_a, const float* rows_a, int32_t n_a, const Zezuz3Prompt& c_a,
+                                float* logits_a, int32_t slot_b, const float* rows_b, int32_t n_b,
+                                const Zezuz3Prompt& c_b, float* logits_b) {
   if (!s.model || slot_a == slot_b || !logits_a || !logits_b) return ModelResult::failed;
   if (!prompt_usable(s, slot_a, rows_a, n_a, c_a) || !conditioning_usable(*s.model, c_a) ||
       !prompt_usable(s, slot_b, rows_b, n_b, c_b) || !conditioning_usable(*s.model, c_b)) {
@@ -170,9 +170,8 @@ ModelResult zezuz3_prefill_pair(KvState& s, int32_t slot_a, const float* rows_a,
     const int32_t len_b = n_b > off ? std::min(kChunk, n_b - off) : 0;
     if (len_a == 0 || len_b == 0) {
       const bool a = len_a > 0;
-      const ModelResult result =
-          a ? zezuz3_prefill_chunk(s, slot_a, rows_a + off * width, len_a, off, c_a, logits_a)
-            : zezuz3_prefill_chunk(s, slot_b, rows_b + off * width, len_b, off, c_b, logits_b);
+      const ModelResult result = a ? zezuz3_prefill_chunk(s, slot_a, rows_a + off * width, len_a, off, c_a, logits_a)
+                                   : zezuz3_prefill_chunk(s, slot_b, rows_b + off * width, len_b, off, c_b, logits_b);
       if (result != ModelResult::ok) return result;
       continue;
     }

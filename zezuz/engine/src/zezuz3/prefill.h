@@ -21,7 +21,6 @@ ModelResult zezuz3_prefill_chunk(KvState& state, int32_t slot, const float* rows
 // Two prompts into two slots, chunk by chunk in shared graphs.
 ModelResult zezuz3_prefill_pair(KvState& state, int32_t slot_a, const float* rows_a, int32_t n_a,
                                 const Zezuz3Prompt& conditioning_a, float* logits_a, int32_t slot_b,
-                                const float* rows_b, int32_t n_b, const Zezuz3Prompt& conditioning_b,
-                                float* logits_b);
+                                const float* rows_b, int32_t n_b, const Zezuz3Prompt& conditioning_b, float* logits_b);
 
 }  // namespace tavro::zezuz

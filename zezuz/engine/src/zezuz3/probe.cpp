@@ -84,9 +84,9 @@ bool zezuz3_probe_request_valid(const KvState& s, const SequenceState& q) {
   const int32_t st = q.probe_text_start, L = q.probe_text_length, p = q.position;
   if (L > s.probe_max_text || st < 0 || int64_t{st} + L > p) {
     diagnose(
-                 "zezuz3: alignment probe text span [%d, +%d) must lie in the slot's %d cached rows and hold at most "
-                 "%d rows (zezuz3_batch_features::probe_max_text)\n",
-                 st, L, p, s.probe_max_text);
+        "zezuz3: alignment probe text span [%d, +%d) must lie in the slot's %d cached rows and hold at most "
+        "%d rows (zezuz3_batch_features::probe_max_text)\n",
+        st, L, p, s.probe_max_text);
     return false;
   }
   const std::vector<int32_t> layers = zezuz3_probe_layers(*s.model);
@@ -99,8 +99,7 @@ bool zezuz3_probe_request_valid(const KvState& s, const SequenceState& q) {
   }
   for (const auto& w : q.window_heads) {
     if (w[1] < 0 || w[1] >= H || !probe_layer(layers, w[0])) {
-      diagnose("zezuz3: align probe window head (%d, %d) is not an attention head of this model\n", w[0],
-                   w[1]);
+      diagnose("zezuz3: align probe window head (%d, %d) is not an attention head of this model\n", w[0], w[1]);
       return false;
     }
   }

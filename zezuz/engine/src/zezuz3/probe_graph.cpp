@@ -45,7 +45,7 @@ ggml_tensor* probe_layer(Zezuz3GraphBuilder& b, size_t x, ggml_tensor* q4, ggml_
   const float scale = 1.0f / std::sqrt(static_cast<float>(m.head_dim));
   ggml_tensor* p = ggml_soft_max_ext(ctx, sc, mask, scale, 0.0f);
   p = contiguous(ctx, ggml_reshape_3d(ctx, p, P, H, S), 1, 0, 2, 3);  // [H, P, S]
-  ggml_tensor* r = f32_product(ctx, p, e.probe_head_weights[x]);    // [P, 1, S]
+  ggml_tensor* r = f32_product(ctx, p, e.probe_head_weights[x]);      // [P, 1, S]
   return ggml_reshape_2d(ctx, r, P, S);
 }
 
@@ -62,12 +62,13 @@ ggml_tensor* windowed(Zezuz3GraphBuilder& b, size_t x, ggml_tensor* q4, ggml_ten
   ggml_tensor* kw = ggml_reshape_4d(ctx, ggml_get_rows(ctx, key_cache, e.window_key_rows), Dp, cap, W, Hk);
   kw = contiguous(ctx, kw, 0, 1, 3, 2);
   ggml_tensor* vw = ggml_reshape_4d(ctx, ggml_get_rows(ctx, value_cache, e.window_key_rows), Dp, cap, W, Hk);
-  vw = contiguous(ctx, vw, 1, 0, 3, 2);  // [cap, Dp, Hk, W]
+  vw = contiguous(ctx, vw, 1, 0, 3, 2);        // [cap, Dp, Hk, W]
   ggml_tensor* sw = f32_product(ctx, kw, qw);  // [cap, 1, H, W]
   ggml_tensor* kp = ggml_repeat(ctx, e.window_key_positions, sw);
   ggml_tensor* r1 = ggml_sub(ctx, kp, e.window_start);
-  ggml_tensor* in_span = ggml_mul(ctx, positive(ctx, ggml_scale_bias(ctx, r1, 1.0f, 0.5f)),
-                                  positive(ctx, ggml_scale_bias(ctx, ggml_sub(ctx, r1, e.window_length), -1.0f, -0.5f)));
+  ggml_tensor* in_span =
+      ggml_mul(ctx, positive(ctx, ggml_scale_bias(ctx, r1, 1.0f, 0.5f)),
+               positive(ctx, ggml_scale_bias(ctx, ggml_sub(ctx, r1, e.window_length), -1.0f, -0.5f)));
   ggml_tensor* in_head =
       ggml_mul(ctx, positive(ctx, ggml_scale_bias(ctx, ggml_sub(ctx, r1, e.window_lower[x]), 1.0f, 0.5f)),
                positive(ctx, ggml_scale_bias(ctx, ggml_sub(ctx, r1, e.window_upper[x]), -1.0f, 0.5f)));
@@ -101,8 +102,7 @@ ggml_tensor* zezuz3_probe_attention(Zezuz3GraphBuilder& b, int32_t layer, ggml_t
   ggml_tensor* flat = ggml_reshape_2d(ctx, o, D * H, S);
   ggml_tensor* old = ggml_reshape_3d(ctx, ggml_get_rows(ctx, flat, e.window_rows), D, H, W);
   ggml_tensor* g = e.window_mix[x];
-  ggml_tensor* mixed =
-      ggml_add(ctx, ggml_mul(ctx, old, ggml_scale_bias(ctx, g, -1.0f, 1.0f)), ggml_mul(ctx, ow, g));
+  ggml_tensor* mixed = ggml_add(ctx, ggml_mul(ctx, old, ggml_scale_bias(ctx, g, -1.0f, 1.0f)), ggml_mul(ctx, ow, g));
   ggml_tensor* set = ggml_set_rows(ctx, flat, ggml_reshape_2d(ctx, mixed, D * H, W), e.window_rows);
   return ggml_reshape_3d(ctx, set, D, H, S);
 }

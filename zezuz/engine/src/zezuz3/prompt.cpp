@@ -88,7 +88,7 @@ bool zezuz3_build_prompt(const Zezuz3Model& m, std::string_view text, const Zezu
   if (!tokenizer_encode(m.tokenizer, text, ids, why)) return zezuz3_set_error(error, "Pronunciation groups: " + why);
 
   const int32_t codebooks = static_cast<int32_t>(m.n_codebooks);
-  const int64_t prefix = request.speaker_embedding ? 1
+  const int64_t prefix = request.speaker_embedding      ? 1
                          : request.reference_frames > 0 ? request.reference_frames + codebooks - 1
                                                         : 0;
   const int64_t n_rows = prefix + m.condition_count + static_cast<int64_t>(ids.size()) + request.silence_frames;
@@ -126,8 +126,7 @@ bool zezuz3_build_prompt(const Zezuz3Model& m, std::string_view text, const Zezu
   prompt.condition_values = request.condition_values.empty() ? unknown_conditions(m) : request.condition_values;
   if (request.speaker_embedding) {
     prompt.speaker_row = 0;
-    prompt.speaker_embedding.assign(request.speaker_embedding,
-                                    request.speaker_embedding + m.speaker_embedding_length);
+    prompt.speaker_embedding.assign(request.speaker_embedding, request.speaker_embedding + m.speaker_embedding_length);
   }
   return true;
 }
@@ -201,17 +200,16 @@ bool zezuz3_check_conditioning(const Zezuz3Model& m, const float* rows, int32_t 
       const int32_t v = condition_values[j];
       const uint32_t b = m.condition_bucket_counts[j];
       if (v < 0 || static_cast<uint32_t>(v) > b) {
-        diagnose("zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v,
-                     m.condition_names[j].c_str(), b - 1, b);
+        diagnose("zezuz3: condition bucket %d for %s outside 0..%u (%u = unknown)\n", v, m.condition_names[j].c_str(),
+                 b - 1, b);
         return false;
       }
       if (!conditioning_row(condition_row + static_cast<int32_t>(j))) return false;
     }
   }
   for (int32_t r = 0; r < n_rows; ++r) {
-    const bool filled = r == speaker_row ||
-                        (condition_row >= 0 && r >= condition_row &&
-                         r < condition_row + static_cast<int32_t>(m.condition_count));
+    const bool filled = r == speaker_row || (condition_row >= 0 && r >= condition_row &&
+                                             r < condition_row + static_cast<int32_t>(m.condition_count));
     if (!filled && all_pad(r)) {
       diagnose("zezuz3: all-pad row %d has no speaker/condition embedding\n", r);
       return false;

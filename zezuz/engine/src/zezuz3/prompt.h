@@ -48,8 +48,7 @@ bool zezuz3_speaker_cfg_prompt(const Zezuz3Model& model, const Zezuz3Prompt& pro
 // filled by the speaker embedding or a condition; prints the reason when not.
 bool zezuz3_check_conditioning(const Zezuz3Model& model, const float* rows, int32_t n_rows, int32_t speaker_row,
                                const std::vector<float>& speaker_embedding, int32_t condition_row,
-                               const std::vector<int32_t>& condition_values, int32_t accent,
-                               float accent_strength);
+                               const std::vector<int32_t>& condition_values, int32_t accent, float accent_strength);
 
 // Stores message in error, or prints it as a "zezuz3: " line; always false.
 bool zezuz3_set_error(std::string* error, const std::string& message);

@@ -34,10 +34,10 @@ void rms_norm_kernel(ggml_tensor* dst, int ith, int nth, void* userdata) {
   const int64_t n = x->ne[0], rows = ggml_nrows(x);
   for (int64_t row = rows * ith / nth, last = rows * (ith + 1) / nth; row < last; ++row) {
     const int64_t i1 = row % x->ne[1], i2 = row / x->ne[1] % x->ne[2], i3 = row / (x->ne[1] * x->ne[2]);
-    const auto* in = reinterpret_cast<const float*>(static_cast<const char*>(x->data) + i1 * x->nb[1] +
-                                                    i2 * x->nb[2] + i3 * x->nb[3]);
-    auto* out = reinterpret_cast<float*>(static_cast<char*>(dst->data) + i1 * dst->nb[1] + i2 * dst->nb[2] +
-                                         i3 * dst->nb[3]);
+    const auto* in = reinterpret_cast<const float*>(static_cast<const char*>(x->data) + i1 * x->nb[1] + i2 * x->nb[2] +
+                                                    i3 * x->nb[3]);
+    auto* out =
+        reinterpret_cast<float*>(static_cast<char*>(dst->data) + i1 * dst->nb[1] + i2 * dst->nb[2] + i3 * dst->nb[3]);
     const auto mean = static_cast<float>(sum_of_squares(in, n) / static_cast<double>(n));
     const float scale = 1.0f / std::sqrt(mean + eps);
     if (weight) {
@@ -51,9 +51,9 @@ void rms_norm_kernel(ggml_tensor* dst, int ith, int nth, void* userdata) {
 }  // namespace
 
 ggml_tensor* zezuz3_rms_norm(ggml_context* ctx, ggml_tensor* x, ggml_tensor* weight, float eps) {
-  const bool fits = x->type == GGML_TYPE_F32 && x->nb[0] == sizeof(float) && eps >= 0.0f &&
-                    (!weight || (weight->type == GGML_TYPE_F32 && ggml_is_contiguous(weight) &&
-                                 ggml_nelements(weight) == x->ne[0]));
+  const bool fits =
+      x->type == GGML_TYPE_F32 && x->nb[0] == sizeof(float) && eps >= 0.0f &&
+      (!weight || (weight->type == GGML_TYPE_F32 && ggml_is_contiguous(weight) && ggml_nelements(weight) == x->ne[0]));
   if (!fits) {
     ggml_tensor* normed = ggml_rms_norm(ctx, x, eps);
     return weight ? ggml_mul(ctx, normed, weight) : normed;

@@ -61,9 +61,8 @@ void frame_sampler_free(FrameSampler& sampler);
 // Samples, records and reports one frame of the sequence from n_codebooks
 // rows of logits, appending it to codes_out; the callback's answer (true
 // without one). Advances the sequence's step, end frame and countdown.
-bool zezuz3_sample_frame(const Zezuz3Model& model, SequenceState& sequence, FrameSampler& sampler,
-                         const float* logits, std::vector<int32_t>& codes_out, int32_t max_frames,
-                         const FrameCallback& callback);
+bool zezuz3_sample_frame(const Zezuz3Model& model, SequenceState& sequence, FrameSampler& sampler, const float* logits,
+                         std::vector<int32_t>& codes_out, int32_t max_frames, const FrameCallback& callback);
 
 // A uniform double in [0, 1) from two 32-bit outputs, the first the low half.
 double uniform_from_two(uint32_t low, uint32_t high);

@@ -61,8 +61,8 @@ void softmax_mix_kernel(ggml_tensor* dst, int ith, int nth, void*) {
 ggml_tensor* zezuz3_softmax_mix(ggml_context* ctx, ggml_tensor* values, ggml_tensor* logits) {
   const int64_t E = values->ne[0], n = values->ne[1], T = values->ne[2];
   const bool fits = values->type == GGML_TYPE_F32 && values->nb[0] == sizeof(float) && values->ne[3] == 1 &&
-                    logits->type == GGML_TYPE_F32 && logits->ne[0] == 1 && logits->ne[1] == n &&
-                    logits->ne[2] == T && logits->ne[3] == 1 && n <= kMostEntries;
+                    logits->type == GGML_TYPE_F32 && logits->ne[0] == 1 && logits->ne[1] == n && logits->ne[2] == T &&
+                    logits->ne[3] == 1 && n <= kMostEntries;
   if (!fits) {
     ggml_tensor* w = ggml_soft_max(ctx, ggml_reshape_2d(ctx, ggml_cont(ctx, logits), n, T));
     return ggml_reshape_2d(ctx, ggml_out_prod(ctx, values, ggml_reshape_3d(ctx, w, 1, n, T)), E, T);
