@@ -43,8 +43,8 @@ struct Fixture {
     settings.aiMode = services::AiMode::full;
     auto client = std::make_shared<ai::RoutingLlmClient>(std::make_shared<NoClient>(),
                                                          [](const std::string&) { return nullptr; });
-    service = std::make_unique<ai::AiService>(client, *library.session, [this] { return settings; },
-                                              [] { return ai::appRoster(); });
+    service = std::make_unique<ai::AiService>(
+        client, *library.session, [this] { return settings; }, [] { return ai::appRoster(); });
     scene = made.sceneIds[made.sceneIds.size() / 2];
     const format::BinderNode* node = library.structure().find(scene);
     const format::DocumentText text = awaitTask(library.folder().readText(*node->file));

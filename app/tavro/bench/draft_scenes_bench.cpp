@@ -60,15 +60,16 @@ struct Fixture {
         waiting.synopsis = "Mara crosses the river at night.";
         return waiting;
       });
-      awaitTask(library.folder().writeText(*structure.find(id)->file, format::DocumentText(std::vector<format::Paragraph>{})));
+      awaitTask(library.folder().writeText(*structure.find(id)->file,
+                                           format::DocumentText(std::vector<format::Paragraph>{})));
     }
     awaitTask(library.folder().writeStructure(structure));
     awaitTask(library.session->reload());
     settings.aiMode = services::AiMode::full;
     auto client = std::make_shared<ai::RoutingLlmClient>(std::make_shared<InstantWriter>(),
                                                          [](const std::string&) { return nullptr; });
-    service = std::make_unique<ai::AiService>(client, *library.session, [this] { return settings; },
-                                              [] { return ai::appRoster(); });
+    service = std::make_unique<ai::AiService>(
+        client, *library.session, [this] { return settings; }, [] { return ai::appRoster(); });
   }
 
   tavro::testing::GeneratedLibrary library;

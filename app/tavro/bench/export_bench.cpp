@@ -20,8 +20,7 @@ struct Fixture {
     library.create("Bench", format::ProjectType::novel);
     tavro::testing::generateManuscript(*library.session,
                                        {.chapters = 40, .scenesPerChapter = 10, .wordsPerScene = 375});
-    roots = {library.structure().frontMatter().id, library.structure().draft().id,
-             library.structure().backMatter().id};
+    roots = {library.structure().frontMatter().id, library.structure().draft().id, library.structure().backMatter().id};
     markdown = out.path() / "bench.md";
     std::ofstream(markdown) << awaitTask(exports.exportFile(data::ExportFormat::markdown, true, roots));
   }

@@ -17,8 +17,8 @@ namespace {
 struct Fixture {
   Fixture() {
     library.create("History", format::ProjectType::novel);
-    const auto made = tavro::testing::generateManuscript(
-        *library.session, {.chapters = 10, .scenesPerChapter = 5, .wordsPerScene = 300});
+    const auto made = tavro::testing::generateManuscript(*library.session,
+                                                         {.chapters = 10, .scenesPerChapter = 5, .wordsPerScene = 300});
     sceneId = made.sceneIds.front();
     // Each snapshot follows a change of one scene, in turn.
     for (std::size_t i = 0; i < 2000; ++i) {

@@ -70,8 +70,7 @@ void BM_JournalAndSaveWhileTyping(benchmark::State& state) {
       }
       const bool done = platform::testing::waitUntil(
           [&] {
-            return journal.count() >= expected &&
-                   (!saving || library.bloc.state().saveStatus != SaveStatus::saving);
+            return journal.count() >= expected && (!saving || library.bloc.state().saveStatus != SaveStatus::saving);
           },
           std::chrono::minutes(2));
       if (!done) {
@@ -87,7 +86,10 @@ void BM_JournalAndSaveWhileTyping(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(saves), benchmark::Counter::kAvgIterations);
   wait(library.bloc.close());
 }
-BENCHMARK(BM_JournalAndSaveWhileTyping)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5)
+BENCHMARK(BM_JournalAndSaveWhileTyping)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
     ->MeasureProcessCPUTime();
 
 }  // namespace

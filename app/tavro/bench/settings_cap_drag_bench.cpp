@@ -45,11 +45,13 @@ void BM_CapSliderDrag(benchmark::State& state) {
       versions.insert(inodeOf(path));
       std::this_thread::sleep_until(start + std::chrono::microseconds(16667 * (change + 1)));
     }
-    platform::testing::waitUntil([&] {
-      std::ifstream in(path);
-      auto json = nlohmann::json::parse(in, nullptr, false);
-      return json.is_object() && json.value("aiCapUsd", -1.0) == last;
-    }, std::chrono::seconds(10));
+    platform::testing::waitUntil(
+        [&] {
+          std::ifstream in(path);
+          auto json = nlohmann::json::parse(in, nullptr, false);
+          return json.is_object() && json.value("aiCapUsd", -1.0) == last;
+        },
+        std::chrono::seconds(10));
     versions.insert(inodeOf(path));
     std::ifstream in(path);
     const bool endsWithLast = nlohmann::json::parse(in).value("aiCapUsd", -1.0) == last;

@@ -44,7 +44,8 @@ BENCHMARK(BM_StepsLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatSameFiles(benchmark::State& state) {
   const std::string folder = project().library.projectPath();
-  const std::string command = "cd '" + folder + "' && cat text/* plan/notes/* plan/notes.json codex/* structure.json "
+  const std::string command = "cd '" + folder +
+                              "' && cat text/* plan/notes/* plan/notes.json codex/* structure.json "
                               "meta/steps.json > /dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("cat could not read the files");

@@ -39,13 +39,14 @@ struct TrackedNovel {
     format::DocumentText text(std::move(paragraphs));
     document = mapping.toEditor(text);
     if (withSpeakers) {
-      document = editor::withSpeakers(document, speakers, mapping,
-                                      {{"c0000001", 0xFFAA0000}, {"c0000002", 0xFF0000AA}});
+      document =
+          editor::withSpeakers(document, speakers, mapping, {{"c0000001", 0xFFAA0000}, {"c0000002", 0xFF0000AA}});
     }
     if (withRule) {
       std::vector<editor_kit::NodePtr> nodes = document.nodes();
       const auto middle = nodes.begin() + static_cast<std::ptrdiff_t>(nodes.size() / 2);
-      nodes.insert(middle, std::make_shared<const editor_kit::Node>(editor_kit::Node::block("rule01", "horizontalRule")));
+      nodes.insert(middle,
+                   std::make_shared<const editor_kit::Node>(editor_kit::Node::block("rule01", "horizontalRule")));
       document = editor_kit::Document(std::move(nodes));
     }
     tracker = std::make_unique<editor::DocumentTracker>(mapping, document,

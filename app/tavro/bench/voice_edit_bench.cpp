@@ -25,8 +25,9 @@ struct Chapter {
     std::vector<kit::Node> nodes;
     std::size_t length = 0;
     for (int i = 0; length < 100000; ++i) {
-      std::u16string text = u"The mill stood by the river, and nobody remembered who built it or why it stood so "
-                            u"far from the road.";
+      std::u16string text =
+          u"The mill stood by the river, and nobody remembered who built it or why it stood so "
+          u"far from the road.";
       length += text.size() + 1;
       nodes.push_back(kit::Node::paragraph("p" + std::to_string(100000 + i), kit::AttributedText(std::move(text))));
     }

@@ -53,8 +53,8 @@ std::size_t entriesIn(const fs::path& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path archive = scratch() / "backup.zip";
   const fs::path staging = scratch() / "staging";
-  std::ofstream(archive, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+  std::ofstream(archive, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   // Small bounds keep a run's disk and memory in check; the free space is
   // given, so no run asks the disk.
   const backup_archive::Bounds bounds{.totalBytes = 16u << 20, .entries = 2000, .freeBytes = 16u << 20};

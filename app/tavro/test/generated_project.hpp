@@ -51,7 +51,8 @@ struct ReadGate {
 
 class GatedBackend final : public format::LocalFsBackend {
  public:
-  GatedBackend(std::string root, std::shared_ptr<ReadGate> gate) : LocalFsBackend(std::move(root)), gate_(std::move(gate)) {}
+  GatedBackend(std::string root, std::shared_ptr<ReadGate> gate)
+      : LocalFsBackend(std::move(root)), gate_(std::move(gate)) {}
   // The file is read at once; its bytes are handed back once released.
   platform::Task<std::optional<format::Bytes>> read(std::string path) override {
     const bool hold = gate_->holdPrefix && path.starts_with(*gate_->holdPrefix);
@@ -76,9 +77,9 @@ class GeneratedLibrary {
   explicit GeneratedLibrary(platform::Clock& clock = platform::systemClock())
       : database(std::make_unique<data::AppDatabase>((root / "tavro.sqlite").string())),
         projects(std::make_unique<data::ProjectRepository>(*database, (root / "projects").string(), clock)),
-        session(std::make_unique<data::ProjectSession>(*projects, [gate = gate](const std::string& path) {
-          return std::make_shared<GatedBackend>(path, gate);
-        })) {}
+        session(std::make_unique<data::ProjectSession>(
+            *projects, [gate = gate](const std::string& path) { return std::make_shared<GatedBackend>(path, gate); })) {
+  }
   ~GeneratedLibrary() {
     // A write still under way (a retried save, say) holds the session's turn
     // while a thread writes its file, and the loop is idle meanwhile: the
@@ -117,8 +118,8 @@ class GeneratedLibrary {
 
 // "Word0 word1 word2 …": count words of plain text, the same for the same seed.
 inline std::u16string generatedWords(std::size_t count, std::size_t seed) {
-  static const char* const kWords[] = {"the", "rain", "kept", "falling", "on", "Mara", "and", "her", "old",
-                                       "house", "while", "somebody", "waited", "by", "river", "quietly"};
+  static const char* const kWords[] = {"the", "rain",  "kept",  "falling",  "on",     "Mara", "and",   "her",
+                                       "old", "house", "while", "somebody", "waited", "by",   "river", "quietly"};
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) text += ' ';
@@ -167,8 +168,8 @@ inline GeneratedManuscript writeManuscript(format::ProjectFolder& folder, format
   });
   GeneratedManuscript made;
   for (std::size_t c = 0; c < shape.chapters; ++c) {
-    format::BinderNode chapter =
-        format::BinderNode::make(format::newId(8), format::NodeKind::folder, (script ? "Act " : "Chapter ") + std::to_string(c + 1));
+    format::BinderNode chapter = format::BinderNode::make(format::newId(8), format::NodeKind::folder,
+                                                          (script ? "Act " : "Chapter ") + std::to_string(c + 1));
     for (std::size_t s = 0; s < shape.scenesPerChapter; ++s) {
       const std::string title = "Scene " + std::to_string(c + 1) + "." + std::to_string(s + 1);
       format::BinderNode scene = format::BinderNode::make(format::newId(8), format::NodeKind::text, title);
@@ -206,10 +207,9 @@ inline GeneratedPlan generatePlan(data::ProjectSession& session) {
   format::ProjectFolder& folder = session.folder();
   GeneratedPlan plan;
   std::vector<format::PlanNoteRef> notes;
-  const std::pair<const char*, const char*> kNotes[] = {
-      {"Synopsis", "A girl finds a door in the river."},
-      {"Plot outline", "She opens it.\nShe goes through."},
-      {"Style", "Tense: past tense."}};
+  const std::pair<const char*, const char*> kNotes[] = {{"Synopsis", "A girl finds a door in the river."},
+                                                        {"Plot outline", "She opens it.\nShe goes through."},
+                                                        {"Style", "Tense: past tense."}};
   for (const auto& [title, text] : kNotes) {
     format::PlanNoteRef note{format::newId(8), title, "", false};
     note.file = "plan/notes/" + note.id + ".md";
@@ -226,7 +226,8 @@ inline GeneratedPlan generatePlan(data::ProjectSession& session) {
     notes.push_back(std::move(note));
   }
   awaitTask(folder.writeNotesIndex(notes));
-  const std::pair<const char*, const char*> kCodex[] = {{"character", "Mara"}, {"character", "Tomas"}, {"place", "The river"}};
+  const std::pair<const char*, const char*> kCodex[] = {
+      {"character", "Mara"}, {"character", "Tomas"}, {"place", "The river"}};
   for (const auto& [kind, name] : kCodex) {
     format::CodexEntry entry;
     entry.id = format::newId(8);
@@ -248,7 +249,8 @@ inline GeneratedPlan generatePlan(data::ProjectSession& session) {
 inline std::vector<std::string> generateSnapshots(format::ProjectFolder& folder, std::size_t count) {
   std::vector<std::string> ids;
   for (std::size_t i = 0; i < count; ++i) {
-    ids.push_back(awaitTask(folder.snapshots().create(format::SnapshotReason::manual, "Generated " + std::to_string(i + 1))).id);
+    ids.push_back(
+        awaitTask(folder.snapshots().create(format::SnapshotReason::manual, "Generated " + std::to_string(i + 1))).id);
   }
   return ids;
 }

@@ -67,8 +67,8 @@ void BM_LintLongReply(benchmark::State& state) {
 BENCHMARK(BM_LintLongReply)->Unit(benchmark::kMicrosecond);
 
 void BM_CleanLongReply(benchmark::State& state) {
-  const std::string reply = "Here is the paragraph:\n\n```\n" + std::string(20000, 'a') + "\n\n\n" +
-                            std::string(20000, 'b') + "\n```";
+  const std::string reply =
+      "Here is the paragraph:\n\n```\n" + std::string(20000, 'a') + "\n\n\n" + std::string(20000, 'b') + "\n```";
   for (auto _ : state) benchmark::DoNotOptimize(ParagraphRequest::cleanReply(reply));
 }
 BENCHMARK(BM_CleanLongReply)->Unit(benchmark::kMicrosecond);

@@ -167,7 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     throughTheHttpClient(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     return 0;
   }
-  HttpResponse reply{statuses[(data[0] / 2) % statuses.size()], std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
+  HttpResponse reply{statuses[(data[0] / 2) % statuses.size()],
+                     std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
   auto transport = std::make_shared<ScriptedTransport>(reply);
 
   OpenAiCompatibleClient::Settings provider;

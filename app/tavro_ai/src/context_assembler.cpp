@@ -19,7 +19,7 @@ std::vector<std::string> NamedEntry::allNames() const {
 }
 
 platform::Task<std::vector<ContextBlock>> DefaultContextAssembler::assemble(std::string docId, std::string family,
-                                                                             std::string paraId, int recent) {
+                                                                            std::string paraId, int recent) {
   // Each read is named before it is awaited: g++ 12 mishandles the copied
   // arguments of a call inside a co_await expression.
   std::vector<ContextBlock> blocks;

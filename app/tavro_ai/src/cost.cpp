@@ -32,7 +32,8 @@ std::string CostEstimate::toString() const {
 
 const ScopeAllowance& scopeAllowance(ScopeKind scope) { return kAllowances[static_cast<int>(scope)]; }
 
-std::int64_t estimateMessagesTokens(const std::vector<ChatMessage>& messages, const std::vector<ToolDefinition>& tools) {
+std::int64_t estimateMessagesTokens(const std::vector<ChatMessage>& messages,
+                                    const std::vector<ToolDefinition>& tools) {
   std::int64_t total = 0;
   for (const ChatMessage& message : messages) {
     total += tokensOf(message.content) + 4;
@@ -72,10 +73,10 @@ double CostGuard::record(const Usage& usage, const ModelInfo& model) {
   usage_ = usage_ + usage;
   auto [input, output] = model.pricesFor(usage.inputTokens);
   // Cached input tokens are charged at the full input price.
-  const double cost = (static_cast<double>(usage.inputTokens - usage.cachedInputTokens) * input +
-                       static_cast<double>(usage.cachedInputTokens) * input +
-                       static_cast<double>(usage.outputTokens) * output) /
-                      1'000'000.0;
+  const double cost =
+      (static_cast<double>(usage.inputTokens - usage.cachedInputTokens) * input +
+       static_cast<double>(usage.cachedInputTokens) * input + static_cast<double>(usage.outputTokens) * output) /
+      1'000'000.0;
   spentUsd_ += cost;
   return cost;
 }

@@ -49,8 +49,8 @@ inline constexpr FixedPattern kWasNotXWasY{
     u"(?:was|is|were|are)\\b|\\b(?:wasn['\u2019]t|isn['\u2019]t|weren['\u2019]t|aren['\u2019]t)\\b[^.!?;\\n]{1,60}?"
     u"[,;.\u2014\u2013]\\s*(?:it|he|she|they|this|that|but)?\\s*(?:was|is|were|are)\\b",
     true};
-inline constexpr FixedPattern kNotJustXButY{
-    u"\\bnot\\s+(?:just|only|merely|simply)\\b[^.!?;\\n]{1,60}?\\bbut\\b", true};
+inline constexpr FixedPattern kNotJustXButY{u"\\bnot\\s+(?:just|only|merely|simply)\\b[^.!?;\\n]{1,60}?\\bbut\\b",
+                                            true};
 
 // What a request asks for.
 inline constexpr FixedPattern kNotesRequest{
@@ -79,12 +79,31 @@ inline constexpr FixedPattern kProjectWideRequest{
 inline constexpr FixedPattern kLeadingEdit{u"^edit\\s+", true};
 
 inline constexpr FixedPattern kAll[] = {
-    kClaudeFamily, kGptFamily, kOpenAiChatModel, kOpenAiOtherModel, kGeminiOtherModel, kGeminiWithoutReasoning,
-    kFencedReply, kReplyPreamble, kBlankLines,
-    kNameAtSentenceStart, kCapitalisedWord, kStartsUpperCase, kBlanks, kBlanksAround, kNotLetterOrDigit,
-    kLeadingNonLetters, kStartsWithLetterOrDigit,
-    kDash, kWasNotXWasY, kNotJustXButY,
-    kNotesRequest, kGenerativeRequest, kFuzzRequest, kProjectWideRequest, kLeadingEdit,
+    kClaudeFamily,
+    kGptFamily,
+    kOpenAiChatModel,
+    kOpenAiOtherModel,
+    kGeminiOtherModel,
+    kGeminiWithoutReasoning,
+    kFencedReply,
+    kReplyPreamble,
+    kBlankLines,
+    kNameAtSentenceStart,
+    kCapitalisedWord,
+    kStartsUpperCase,
+    kBlanks,
+    kBlanksAround,
+    kNotLetterOrDigit,
+    kLeadingNonLetters,
+    kStartsWithLetterOrDigit,
+    kDash,
+    kWasNotXWasY,
+    kNotJustXButY,
+    kNotesRequest,
+    kGenerativeRequest,
+    kFuzzRequest,
+    kProjectWideRequest,
+    kLeadingEdit,
 };
 
 }  // namespace patterns

@@ -18,7 +18,7 @@ const platform::Regex& letterOrDigit() { return detail::fixedRegex(patterns::kSt
 
 const std::vector<const platform::Regex*>& notXButYRegexes() {
   static const std::vector<const platform::Regex*> regexes = {&detail::fixedRegex(patterns::kWasNotXWasY),
-                                                               &detail::fixedRegex(patterns::kNotJustXButY)};
+                                                              &detail::fixedRegex(patterns::kNotJustXButY)};
   return regexes;
 }
 
@@ -65,7 +65,8 @@ Humaniser Humaniser::fromJson(const std::string& text) {
   const Json& families = detail::member(json, "families");
   if (!families.is_null()) {
     if (!families.is_object()) throw TypeError("The writing rules' families must be a JSON object.");
-    for (auto it = families.begin(); it != families.end(); ++it) rules.families.emplace_back(it.key(), stringsOf(it.value()));
+    for (auto it = families.begin(); it != families.end(); ++it)
+      rules.families.emplace_back(it.key(), stringsOf(it.value()));
   }
   const Json& fuzzing = detail::member(json, "fuzzing");
   if (fuzzing.is_string()) rules.fuzzing = fuzzing.get<std::string>();
@@ -127,13 +128,14 @@ std::vector<LintIssue> Humaniser::lint(std::u16string_view text) const {
   }
   const auto addAll = [&](const platform::Regex& regex, LintKind kind) {
     for (const auto& match : regex.allMatches(text)) {
-      issues.push_back({kind, match.span.start, match.span.end,
-                        std::u16string(text.substr(match.span.start, match.span.length()))});
+      issues.push_back(
+          {kind, match.span.start, match.span.end, std::u16string(text.substr(match.span.start, match.span.length()))});
     }
   };
   for (const auto& regex : compiledBanned_->regexes) addAll(regex, LintKind::bannedPhrase);
   for (const platform::Regex* regex : notXButYRegexes()) addAll(*regex, LintKind::notXButY);
-  std::stable_sort(issues.begin(), issues.end(), [](const LintIssue& a, const LintIssue& b) { return a.start < b.start; });
+  std::stable_sort(issues.begin(), issues.end(),
+                   [](const LintIssue& a, const LintIssue& b) { return a.start < b.start; });
   return issues;
 }
 

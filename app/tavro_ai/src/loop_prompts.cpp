@@ -48,17 +48,15 @@ const PromptText& Prompts::loopEditing() {
 }
 
 const PromptText& Prompts::loopFull() {
-  static const PromptText text{
-      "loop.full", "Project requests: Full AI mode",
-      "Followed by the writing rules and the Style note, when there are any.",
-      "Mode: Full AI. You may also draft and rewrite prose when the request asks for it."};
+  static const PromptText text{"loop.full", "Project requests: Full AI mode",
+                               "Followed by the writing rules and the Style note, when there are any.",
+                               "Mode: Full AI. You may also draft and rewrite prose when the request asks for it."};
   return text;
 }
 
 const PromptText& Prompts::loopFuzzOn() {
-  static const PromptText text{
-      "loop.fuzzOn", "Project requests: fuzzing, with a Fuzzer model", "",
-      "- When the author asks to fuzz text, call fuzz on it; fuzz writes the edits itself."};
+  static const PromptText text{"loop.fuzzOn", "Project requests: fuzzing, with a Fuzzer model", "",
+                               "- When the author asks to fuzz text, call fuzz on it; fuzz writes the edits itself."};
   return text;
 }
 

@@ -21,18 +21,22 @@ struct Hunk {
 // The words a re-gendering or an agreement fix may always bring in.
 const std::set<std::u16string>& agreementWords() {
   static const std::set<std::u16string> words = {
-      u"he", u"she", u"they", u"him", u"her", u"them", u"his", u"hers", u"their", u"theirs", u"himself", u"herself",
-      u"themselves", u"themself", u"it", u"its", u"itself", u"xe", u"xem", u"xyr", u"ze", u"zir", u"hes", u"shes",
-      u"theyre", u"hed", u"shed", u"theyd", u"hell", u"shell", u"theyll", u"theyve", u"theres", u"was", u"were",
-      u"is", u"are", u"has", u"have", u"does", u"do", u"goes", u"go", u"says", u"say", u"isnt", u"arent", u"wasnt",
-      u"werent", u"hasnt", u"havent", u"doesnt", u"dont", u"man", u"woman", u"men", u"women", u"boy", u"girl",
-      u"boys", u"girls", u"mr", u"mrs", u"ms", u"miss", u"mx", u"sir", u"madam", u"maam", u"lord", u"lady", u"king",
-      u"queen", u"prince", u"princess", u"father", u"mother", u"son", u"daughter", u"brother", u"sister", u"husband",
-      u"wife", u"uncle", u"aunt", u"nephew", u"niece", u"gentleman", u"gentlemen", u"ladies", u"sons", u"daughters",
-      u"brothers", u"sisters", u"grandfather", u"grandmother", u"dad", u"mum", u"mom", u"papa", u"mama", u"boyfriend",
-      u"girlfriend", u"actor", u"actress", u"waiter", u"waitress", u"monk", u"nun", u"duke", u"duchess", u"emperor",
-      u"empress", u"heir", u"heiress", u"hero", u"heroine", u"widow", u"widower", u"fiance", u"fiancee", u"master",
-      u"mistress", u"person", u"child", u"sibling", u"parent", u"spouse"};
+      u"he",        u"she",     u"they",     u"him",       u"her",        u"them",      u"his",         u"hers",
+      u"their",     u"theirs",  u"himself",  u"herself",   u"themselves", u"themself",  u"it",          u"its",
+      u"itself",    u"xe",      u"xem",      u"xyr",       u"ze",         u"zir",       u"hes",         u"shes",
+      u"theyre",    u"hed",     u"shed",     u"theyd",     u"hell",       u"shell",     u"theyll",      u"theyve",
+      u"theres",    u"was",     u"were",     u"is",        u"are",        u"has",       u"have",        u"does",
+      u"do",        u"goes",    u"go",       u"says",      u"say",        u"isnt",      u"arent",       u"wasnt",
+      u"werent",    u"hasnt",   u"havent",   u"doesnt",    u"dont",       u"man",       u"woman",       u"men",
+      u"women",     u"boy",     u"girl",     u"boys",      u"girls",      u"mr",        u"mrs",         u"ms",
+      u"miss",      u"mx",      u"sir",      u"madam",     u"maam",       u"lord",      u"lady",        u"king",
+      u"queen",     u"prince",  u"princess", u"father",    u"mother",     u"son",       u"daughter",    u"brother",
+      u"sister",    u"husband", u"wife",     u"uncle",     u"aunt",       u"nephew",    u"niece",       u"gentleman",
+      u"gentlemen", u"ladies",  u"sons",     u"daughters", u"brothers",   u"sisters",   u"grandfather", u"grandmother",
+      u"dad",       u"mum",     u"mom",      u"papa",      u"mama",       u"boyfriend", u"girlfriend",  u"actor",
+      u"actress",   u"waiter",  u"waitress", u"monk",      u"nun",        u"duke",      u"duchess",     u"emperor",
+      u"empress",   u"heir",    u"heiress",  u"hero",      u"heroine",    u"widow",     u"widower",     u"fiance",
+      u"fiancee",   u"master",  u"mistress", u"person",    u"child",      u"sibling",   u"parent",      u"spouse"};
   return words;
 }
 

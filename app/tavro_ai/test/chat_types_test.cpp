@@ -81,7 +81,11 @@ TEST(PlainReplyText, DropsControlsAndBidiOverridesAndKeepsTabsLinesAndLetters) {
   };
   const Case cases[] = {
       {"bell and escape", "Ring\x07 the \x1b[31mbell", "Ring the [31mbell"},
-      {"nul, backspace and delete", std::string("a\0b\x08" "c\x7f", 6), "abc"},
+      {"nul, backspace and delete",
+       std::string("a\0b\x08"
+                   "c\x7f",
+                   6),
+       "abc"},
       {"tab and line feed stay", "one\ttwo\nthree", "one\ttwo\nthree"},
       {"carriage returns become line feeds", "one\r\ntwo\rthree", "one\ntwo\nthree"},
       {"C1 controls", "next\u0085line\u009bcsi", "nextlinecsi"},

@@ -64,8 +64,10 @@ TEST(ContextAssembly, GathersBlocksInOrderWithTheNamedEntries) {
   source.mindMapText = "- a";
   source.before = {"First.", "Second."};
   source.target = "The Mill burns.";
-  source.entries = {character("c1", "Tom Hale"), {"p1", "The Mill", {}, false, false},
-                    character("c2", "Anna Berg"), {"x", "Anna", {}, true, true}};
+  source.entries = {character("c1", "Tom Hale"),
+                    {"p1", "The Mill", {}, false, false},
+                    character("c2", "Anna Berg"),
+                    {"x", "Anna", {}, true, true}};
   DefaultContextAssembler assembler(source);
   auto blocks = platform::testing::runUntilDone(assembler.assemble("d", "claude", "p2", 4));
   const std::vector<ContextBlock> expected = {
@@ -86,8 +88,10 @@ TEST(ContextAssembly, GathersBlocksInOrderWithTheNamedEntries) {
 }
 
 TEST(NameDetection, MatchesWholeNamesAndUnsharedCapitalisedWords) {
-  const std::vector<NamedEntry> entries = {character("hale", "Tom Hale"), character("reed", "Tom Reed"),
-                                           character("al", "Al Grant"), character("vries", "de Vries"),
+  const std::vector<NamedEntry> entries = {character("hale", "Tom Hale"),
+                                           character("reed", "Tom Reed"),
+                                           character("al", "Al Grant"),
+                                           character("vries", "de Vries"),
                                            {"mill", "The Mill", {"the old mill"}, false, false},
                                            character("anna", "Anna", {"Annie"}),
                                            character("elodie", "\u00c9lodie Roux")};

@@ -33,8 +33,8 @@ std::vector<DeepText> deepTexts() {
       {"nested members", members},
       {"balanced arrays", arrays},
       {"a tool call's arguments inside a reply",
-       R"({"choices":[{"message":{"content":"Hi","tool_calls":[{"id":"c","function":{"name":"f","arguments":)" + arrays +
-           "}}]}}]}"},
+       R"({"choices":[{"message":{"content":"Hi","tool_calls":[{"id":"c","function":{"name":"f","arguments":)" +
+           arrays + "}}]}}]}"},
       {"a content block inside a reply", R"({"content":[{"type":"text","text":"Hi","extra":)" + arrays + "}]}"},
   };
 }
@@ -83,7 +83,8 @@ TEST_F(DeepRepliesTest, EveryReaderGivesItsOrdinaryError) {
        [&](const std::string& body) { EXPECT_THROW(Humaniser::fromJson(body), Humaniser::FormatError); }},
       {"scene notes",
        [&](const std::string& body) {
-         const auto [prose, notes] = ParagraphRequest::splitSceneNotes("Prose." + std::string(kSceneNotesMarker) + body);
+         const auto [prose, notes] =
+             ParagraphRequest::splitSceneNotes("Prose." + std::string(kSceneNotesMarker) + body);
          EXPECT_EQ(prose, "Prose.");
          EXPECT_TRUE(notes.empty());
        }},

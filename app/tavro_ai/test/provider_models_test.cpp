@@ -31,7 +31,7 @@ TEST_F(ProviderModelsTest, OpenAiKeepsChatModelsAndMarksReasoners) {
       {"id":"gpt-4o-audio-preview"},{"id":"gpt-4o-realtime"},{"id":"gpt-image-1"},{"id":"text-embedding-3"},
       {"id":"omni-moderation-latest"},{"id":"gpt-5-codex"},{"id":"dall-e-3"},{"id":"gpt-12"},"junk",{"id":"  "}]})");
   EXPECT_EQ(idsOf(models), (std::vector<std::string>{"openai:chatgpt-4o-latest", "openai:gpt-12", "openai:gpt-4o",
-                                                      "openai:gpt-5-mini", "openai:o3", "openai:o4-mini"}));
+                                                     "openai:gpt-5-mini", "openai:o3", "openai:o4-mini"}));
   std::map<std::string, bool> reasoning;
   for (const auto& model : models) reasoning[model.id] = model.reasoning;
   EXPECT_FALSE(reasoning["openai:gpt-4o"]);
@@ -69,7 +69,7 @@ TEST_F(ProviderModelsTest, AnthropicPricesByIdOrDatelessIdAndSortsByNameIgnoring
       {"id":"claude-haiku-5-5","display_name":"Haiku"},
       {"id":"claude-mystery","max_tokens":"lots"}]})");
   ASSERT_EQ(idsOf(models), (std::vector<std::string>{"anthropic:claude-mystery", "anthropic:claude-haiku-5-5",
-                                                      "anthropic:claude-sonnet-4-5-20250929"}));
+                                                     "anthropic:claude-sonnet-4-5-20250929"}));
   const ModelInfo& sonnet = models[2];
   EXPECT_EQ(sonnet.inPrice, 3.0);
   EXPECT_EQ(sonnet.outPrice, 15.0);
@@ -93,8 +93,8 @@ TEST_F(ProviderModelsTest, OpenRouterReadsPricesPerTokenAndSkipsNonTextModels) {
       {"id":"c/odd","name":"Odd","pricing":{"prompt":"cheap","completion":"0.00001"}},
       {"id":"d/image","architecture":{"output_modalities":["image"]}},
       {"id":"e/both","name":"Both","architecture":{"output_modalities":["image","text"]}}])");
-  ASSERT_EQ(idsOf(models), (std::vector<std::string>{"openrouter:e/both", "openrouter:a/cheap",
-                                                      "openrouter:b/negative", "openrouter:c/odd"}));
+  ASSERT_EQ(idsOf(models), (std::vector<std::string>{"openrouter:e/both", "openrouter:a/cheap", "openrouter:b/negative",
+                                                     "openrouter:c/odd"}));
   const ModelInfo& cheap = models[1];
   EXPECT_DOUBLE_EQ(cheap.inPrice, 3.0);
   EXPECT_DOUBLE_EQ(cheap.outPrice, 15.0);
@@ -109,14 +109,15 @@ TEST_F(ProviderModelsTest, OpenRouterReadsPricesPerTokenAndSkipsNonTextModels) {
 }
 
 TEST_F(ProviderModelsTest, CustomAndDeepSeekKeepEveryEntry) {
-  const auto custom = list(ApiProvider::custom, "/base/v1/models", R"({"data":[{"id":"llama-3"}],"models":[{"id":"x"}]})",
-                           std::nullopt);
+  const auto custom = list(ApiProvider::custom, "/base/v1/models",
+                           R"({"data":[{"id":"llama-3"}],"models":[{"id":"x"}]})", std::nullopt);
   ASSERT_EQ(custom.size(), 1u);
   EXPECT_EQ(custom[0].id, "custom:llama-3");
   EXPECT_TRUE(custom[0].reasoning);
   EXPECT_FALSE(custom[0].priceKnown);
   EXPECT_EQ(custom[0].output, 16384);
-  const auto deepSeek = list(ApiProvider::deepseek, "/base/models", R"({"data":null,"models":[{"id":"deepseek-chat"}]})");
+  const auto deepSeek =
+      list(ApiProvider::deepseek, "/base/models", R"({"data":null,"models":[{"id":"deepseek-chat"}]})");
   ASSERT_EQ(deepSeek.size(), 1u);
   EXPECT_EQ(deepSeek[0].output, 8192);
   EXPECT_EQ(parseProviderModel(ApiProvider::custom, Json{{"id", "typed-in"}})->id, "custom:typed-in");
@@ -125,18 +126,22 @@ TEST_F(ProviderModelsTest, CustomAndDeepSeekKeepEveryEntry) {
 TEST_F(ProviderModelsTest, FailuresNameTheProviderOrServer) {
   fake.reply("/base/v1/models", 401, R"({"error":{"message":"bad key"}})");
   LlmException rejected = failureOf(listProviderModels(ApiProvider::openai, fake.url("/base"), "k", testTransport()));
-  EXPECT_EQ(rejected.message(), "The OpenAI key was not accepted. Check it in Settings \u25b8 AI \u25b8 Your own API keys.");
+  EXPECT_EQ(rejected.message(),
+            "The OpenAI key was not accepted. Check it in Settings \u25b8 AI \u25b8 Your own API keys.");
   fake.reply("/base/v1/models", 500, "{}");
-  EXPECT_EQ(failureOf(listProviderModels(ApiProvider::custom, fake.url("/base"), std::nullopt, testTransport())).message(),
-            fake.authority() + " is having trouble. Try again later.");
+  EXPECT_EQ(
+      failureOf(listProviderModels(ApiProvider::custom, fake.url("/base"), std::nullopt, testTransport())).message(),
+      fake.authority() + " is having trouble. Try again later.");
   for (const char* body : {"<html>", R"({"data":{"id":"x"}})"}) {
     fake.reply("/base/v1/models", 200, body);
-    LlmException unreadable = failureOf(listProviderModels(ApiProvider::openai, fake.url("/base"), "k", testTransport()));
+    LlmException unreadable =
+        failureOf(listProviderModels(ApiProvider::openai, fake.url("/base"), "k", testTransport()));
     EXPECT_EQ(unreadable.message(), "OpenAI sent a model list Tavro could not read.");
     EXPECT_EQ(unreadable.detail(), body);
   }
-  EXPECT_EQ(failureOf(listProviderModels(ApiProvider::custom, "http://127.0.0.1:1", std::nullopt, testTransport())).message(),
-            "Could not reach 127.0.0.1:1. Is the server running?");
+  EXPECT_EQ(
+      failureOf(listProviderModels(ApiProvider::custom, "http://127.0.0.1:1", std::nullopt, testTransport())).message(),
+      "Could not reach 127.0.0.1:1. Is the server running?");
   EXPECT_EQ(failureOf(listProviderModels(ApiProvider::deepseek, "http://127.0.0.1:1", "k", testTransport())).message(),
             "Could not reach DeepSeek.");
 }
@@ -146,8 +151,8 @@ class ProviderClientTest : public ::testing::Test {
   std::string bodySentBy(ApiProvider provider, ReasoningEffort effort, const std::string& model,
                          std::optional<std::string> key = "k") {
     auto client = providerClient(
-        provider, fake.url("/p"), std::move(key), [effort] { return effort; },
-        [](const std::string&) { return true; }, testTransport());
+        provider, fake.url("/p"), std::move(key), [effort] { return effort; }, [](const std::string&) { return true; },
+        testTransport());
     ChatRequest request;
     request.model = model;
     request.maxTokens = 100;

@@ -136,9 +136,8 @@ TEST(RoutingLlmClient, RegisteredThenOwnKeyThenRelay) {
   auto relay = std::make_shared<NamedClient>("relay");
   auto own = std::make_shared<NamedClient>("own");
   auto fixed = std::make_shared<NamedClient>("fixed");
-  RoutingLlmClient routing(
-      relay, [own](const std::string& id) { return id.rfind("openai:", 0) == 0 ? own : nullptr; },
-      {{"openai:special", fixed}});
+  RoutingLlmClient routing(relay, [own](const std::string& id) { return id.rfind("openai:", 0) == 0 ? own : nullptr; },
+                           {{"openai:special", fixed}});
   EXPECT_EQ(routing.clientFor("openai:special"), fixed);
   EXPECT_EQ(routing.clientFor("openai:gpt-5"), own);
   EXPECT_EQ(routing.clientFor("gemini:unknown"), relay);

@@ -37,9 +37,9 @@ LlmException failureOf(platform::Task<T> task) {
 // message, its detail and its text forms.
 inline ::testing::AssertionResult keyStaysOut(const LlmException& error, const std::string& key) {
   const std::pair<const char*, std::string> places[] = {{"message", error.message()},
-                                                         {"detail", error.detail().value_or("")},
-                                                         {"text form", error.toString()},
-                                                         {"what()", error.what()}};
+                                                        {"detail", error.detail().value_or("")},
+                                                        {"text form", error.toString()},
+                                                        {"what()", error.what()}};
   for (const auto& [place, text] : places) {
     if (text.find(key) != std::string::npos) {
       return ::testing::AssertionFailure() << "the key appears in the " << place << ": " << text;

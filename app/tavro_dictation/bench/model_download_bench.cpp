@@ -21,7 +21,9 @@ constexpr std::int64_t kFileBytes = 40 << 20;
 
 // Three files, as large as a model's middle-sized ones.
 MoonshineModel benchModel() {
-  return {"small", "small-streaming-en", moonshine::MoonshineArch::smallStreaming,
+  return {"small",
+          "small-streaming-en",
+          moonshine::MoonshineArch::smallStreaming,
           {{"decoder_kv.ort", kFileBytes}, {"encoder.ort", kFileBytes}, {"tokenizer.bin", kFileBytes}},
           "Moonshine Small"};
 }

@@ -5,8 +5,8 @@
 namespace tavro::dictation {
 
 std::string toString(EngineState state) {
-  static const char* const names[] = {"idle",      "preparing",        "ready",      "listening",
-                                      "error",     "permissionDenied", "unavailable"};
+  static const char* const names[] = {"idle",  "preparing",        "ready",      "listening",
+                                      "error", "permissionDenied", "unavailable"};
   return std::string("EngineState.") + names[static_cast<int>(state)];
 }
 

@@ -56,7 +56,7 @@ void MicCapture::start(int sampleRate, int deviceIndex) {
   if (capturingRate_) {
     if (*capturingRate_ == sampleRate) return;  // the library ignores a second start
     throw MicrophoneBusy("The microphone is already capturing at " + std::to_string(*capturingRate_) +
-                             " Hz and cannot start at " + std::to_string(sampleRate) + " Hz.");
+                         " Hz and cannot start at " + std::to_string(sampleRate) + " Hz.");
   }
   const std::int32_t code = start_(sampleRate, deviceIndex);
   if (code != 0) throw std::runtime_error("Microphone could not be opened (" + std::to_string(code) + ")");

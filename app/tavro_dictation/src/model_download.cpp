@@ -15,8 +15,8 @@ std::string checkedModelBaseAddress(const std::string& address) {
   if (base.rfind("https://", 0) == 0 && base.size() > 8) return base;
   for (const char* loopback : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
     const std::string prefix = loopback;
-    if (base.rfind(prefix, 0) == 0 && (base.size() == prefix.size() || base[prefix.size()] == ':' ||
-                                       base[prefix.size()] == '/')) {
+    if (base.rfind(prefix, 0) == 0 &&
+        (base.size() == prefix.size() || base[prefix.size()] == ':' || base[prefix.size()] == '/')) {
       return base;
     }
   }

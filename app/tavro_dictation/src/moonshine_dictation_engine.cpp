@@ -26,8 +26,8 @@ bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n")
 
 }  // namespace
 
-MoonshineDictationEngine::MoonshineDictationEngine(MoonshineModel model, std::string modelFolder,
-                                                   MicFactory microphone, platform::Clock& clock)
+MoonshineDictationEngine::MoonshineDictationEngine(MoonshineModel model, std::string modelFolder, MicFactory microphone,
+                                                   platform::Clock& clock)
     : model_(std::move(model)),
       folder_(std::move(modelFolder)),
       makeMicrophone_(std::move(microphone)),

@@ -37,8 +37,7 @@ void OnDeviceVoiceEngine::create() {
         if (!segments_.isClosed()) segments_.addError(error);
       });
   innerStates_ = inner_->states().listen([this](const EngineState& inner) {
-    if (state_ == EngineState::listening &&
-        (inner == EngineState::error || inner == EngineState::permissionDenied)) {
+    if (state_ == EngineState::listening && (inner == EngineState::error || inner == EngineState::permissionDenied)) {
       platform::Task<void> ending = endForeground();
       setState(inner);
     }

@@ -44,7 +44,7 @@ std::size_t codePoints(std::u16string_view text) { return text::utf16ToUtf32(tex
 
 std::u16string capitaliseSentences(std::u16string_view text) {
   static const Regex sentence(u"(\\S*?)([.?!])([\"”’)\\]]?)(\\s+)([\"“‘(]?)(\\p{Ll})");
-  static const std::array<std::u16string_view, 8> abbreviations{u"e.g", u"i.e", u"etc", u"vs",
+  static const std::array<std::u16string_view, 8> abbreviations{u"e.g", u"i.e",    u"etc", u"vs",
                                                                 u"cf",  u"approx", u"a.m", u"p.m"};
   return sentence.replaceAll(text, [&](const RegexMatch& m) {
     const std::u16string before = group(text, m, 1);
@@ -52,8 +52,8 @@ std::u16string capitaliseSentences(std::u16string_view text) {
     std::u16string letter = group(text, m, 6);
     const std::u16string lower = platform::toLowerCase(before);
     const bool abbreviation =
-        mark == u"." && (endsWith(before, u".") ||
-                         std::find(abbreviations.begin(), abbreviations.end(), lower) != abbreviations.end());
+        mark == u"." &&
+        (endsWith(before, u".") || std::find(abbreviations.begin(), abbreviations.end(), lower) != abbreviations.end());
     if (!abbreviation) letter = platform::toUpperCase(letter);
     return before + mark + group(text, m, 3) + group(text, m, 4) + group(text, m, 5) + letter;
   });

@@ -29,8 +29,7 @@ class StubEngine final : public DictationEngine {
   platform::StreamController<DictationSegment> segments_;
 };
 
-std::shared_ptr<DictationEngine> engine(std::string id, EngineState state = EngineState::idle,
-                                        std::string label = "") {
+std::shared_ptr<DictationEngine> engine(std::string id, EngineState state = EngineState::idle, std::string label = "") {
   return std::make_shared<StubEngine>(std::move(id), state, std::move(label));
 }
 

@@ -14,9 +14,10 @@ namespace tavro::dictation::testing {
 
 class FakeCapture {
  public:
-  FakeCapture() : handle_(::dlopen(TAVRO_FAKE_CAPTURE, RTLD_NOW | RTLD_LOCAL), [](void* h) {
-                    if (h) ::dlclose(h);
-                  }) {
+  FakeCapture()
+      : handle_(::dlopen(TAVRO_FAKE_CAPTURE, RTLD_NOW | RTLD_LOCAL), [](void* h) {
+          if (h) ::dlclose(h);
+        }) {
     if (!handle_) throw std::runtime_error("the stand-in capture library does not open");
     call<void()>("fake_capture_reset")();
   }

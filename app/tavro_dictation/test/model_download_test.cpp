@@ -22,8 +22,11 @@ using ::testing::ElementsAre;
 
 // A model of three small files, served under the real paths.
 MoonshineModel smallTestModel() {
-  return {"small", "small-streaming-en", moonshine::MoonshineArch::smallStreaming,
-          {{"adapter.ort", 1000}, {"encoder.ort", 200000}, {"streaming_config.json", 10}}, "Moonshine Small"};
+  return {"small",
+          "small-streaming-en",
+          moonshine::MoonshineArch::smallStreaming,
+          {{"adapter.ort", 1000}, {"encoder.ort", 200000}, {"streaming_config.json", 10}},
+          "Moonshine Small"};
 }
 
 std::string bytes(std::size_t count, char fill) { return std::string(count, fill); }
@@ -78,9 +81,8 @@ class ModelDownloadTest : public ::testing::Test {
   // Runs the download; returns the error's text, or "" on success.
   std::string download(platform::CancellationToken cancel = {}) {
     try {
-      waitUntilDone(repository.download(model, cancel, [this](std::int64_t done, std::int64_t total) {
-        reports.emplace_back(done, total);
-      }));
+      waitUntilDone(repository.download(
+          model, cancel, [this](std::int64_t done, std::int64_t total) { reports.emplace_back(done, total); }));
       return "";
     } catch (const std::exception& error) {
       return error.what();
@@ -172,8 +174,9 @@ TEST_F(ModelDownloadTest, AFileOfTheListedSizeThatIsNoModelIsRemovedAndNamed) {
       std::lock_guard lock(mutex);
       files[name] = content;
     }
-    EXPECT_EQ(download(), "The downloaded file " + name + " is damaged, so Tavro removed it and installed nothing. "
-                          "Try again later.");
+    EXPECT_EQ(download(), "The downloaded file " + name +
+                              " is damaged, so Tavro removed it and installed nothing. "
+                              "Try again later.");
     EXPECT_FALSE(repository.isInstalled(model));
     EXPECT_FALSE(fs::exists(repository.stagingFor(model) + "/" + name));
     EXPECT_FALSE(fs::exists(repository.stagingFor(model) + "/" + name + ".part"));
@@ -297,9 +300,14 @@ TEST_F(RealCatalogueTest, TheChoiceOfModelIsAPreference) {
 
 TEST(ModelBaseAddress, HttpsOrALoopbackHostOnly) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://models.example.org/dl/", true}, {"http://127.0.0.1:8080", true}, {"http://localhost/x", true},
-      {"http://[::1]:9", true},                 {"http://models.example.org", false},
-      {"http://localhost.evil.org", false},     {"ftp://127.0.0.1", false},      {"https://", false},
+      {"https://models.example.org/dl/", true},
+      {"http://127.0.0.1:8080", true},
+      {"http://localhost/x", true},
+      {"http://[::1]:9", true},
+      {"http://models.example.org", false},
+      {"http://localhost.evil.org", false},
+      {"ftp://127.0.0.1", false},
+      {"https://", false},
       {"file:///etc", false},
   };
   for (const auto& [address, allowed] : cases) {

@@ -49,7 +49,7 @@ TEST(JoinMoonshineSegment, FitsTheSegmentToWhatPrecedesIt) {
 
 TEST(CollapseDoubledPunctuation, KeepsOneMarkAndEllipses) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a,, b", "a, b"},   {"a ,;: b", "a, b"}, {"a, .", "a."},     {"a. . b", "a. b"},
+      {"a,, b", "a, b"},    {"a ,;: b", "a, b"},     {"a, .", "a."},      {"a. . b", "a. b"},
       {"a... b", "a... b"}, {"why?. no", "why? no"}, {"wow ! .", "wow!"}, {"a .", "a."},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(collapseDoubledPunctuation(in), out) << in;

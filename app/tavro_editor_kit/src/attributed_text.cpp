@@ -72,8 +72,7 @@ bool AttributedText::hasAttributionThroughout(const Attribution& attribution, in
   });
 }
 
-std::vector<AttributionSpan> AttributedText::spansInRange(int start, int end,
-                                                          const AttributionFilter& filter) const {
+std::vector<AttributionSpan> AttributedText::spansInRange(int start, int end, const AttributionFilter& filter) const {
   std::vector<AttributionSpan> result;
   for (const auto& span : spans_) {
     if (span.start > end) break;

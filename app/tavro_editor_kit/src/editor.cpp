@@ -115,8 +115,7 @@ struct Editor::State final : EditContext {
   }
   Node withoutTransient(Node node) const {
     if (!node.text.empty()) {
-      node.text.removeAttributions([this](const Attribution& a) { return isTransient(a); }, 0,
-                                   node.text.length() - 1);
+      node.text.removeAttributions([this](const Attribution& a) { return isTransient(a); }, 0, node.text.length() - 1);
     }
     return node;
   }
@@ -273,9 +272,7 @@ struct Editor::State final : EditContext {
           }
           break;
         }
-        case Kind::select:
-          selectionValue = forward ? journal.selectionAfter : journal.selectionBefore;
-          break;
+        case Kind::select: selectionValue = forward ? journal.selectionAfter : journal.selectionBefore; break;
       }
     };
     if (forward) {

@@ -7,7 +7,8 @@
 namespace tavro::editor_kit {
 
 bool HistoryTransaction::holdsUndoBoundary() const {
-  return holds([](const EditCommand& command) { return dynamic_cast<const UndoBoundaryCommand*>(&command) != nullptr; });
+  return holds(
+      [](const EditCommand& command) { return dynamic_cast<const UndoBoundaryCommand*>(&command) != nullptr; });
 }
 
 bool HistoryTransaction::isSelectionOnly() const {
@@ -49,7 +50,7 @@ bool HistoryTransaction::isTypingOver() const {
 MergeDecision UndoBoundaryMergePolicy::decide(const HistoryTransaction& newest,
                                               const HistoryTransaction& previous) const {
   return newest.holdsUndoBoundary() || previous.holdsUndoBoundary() ? MergeDecision::doNotMerge
-                                                                     : MergeDecision::noOpinion;
+                                                                    : MergeDecision::noOpinion;
 }
 
 MergeDecision MergeRepeatSelectionChangesPolicy::decide(const HistoryTransaction& newest,

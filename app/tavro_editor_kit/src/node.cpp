@@ -9,9 +9,7 @@ Node Node::paragraph(std::string id, AttributedText text, Metadata metadata) {
   return Node{std::move(id), true, "paragraph", std::move(text), std::move(metadata)};
 }
 
-Node Node::block(std::string id, std::string kind) {
-  return Node{std::move(id), false, std::move(kind), {}, {}};
-}
+Node Node::block(std::string id, std::string kind) { return Node{std::move(id), false, std::move(kind), {}, {}}; }
 
 AttributionPtr Node::blockType() const {
   const auto found = metadata.find(kBlockTypeKey);

@@ -47,24 +47,24 @@ void forEachTextPiece(const Document& document, const DocumentRange& ordered, co
 }
 
 class InsertTextCommand final : public EditCommand {
-public:
+ public:
   explicit InsertTextCommand(InsertTextRequest request) : request_(std::move(request)) {}
   void execute(EditContext& context) override {
     const Node* node = requireText(context, request_.at.nodeId, "insert text");
     if (node == nullptr || request_.text.empty()) return;
     Node changed = *node;
-    const int offset = changed.text.insertText(clampToText(*node, request_.at.offset), request_.text,
-                                               request_.attributions);
+    const int offset =
+        changed.text.insertText(clampToText(*node, request_.at.offset), request_.text, request_.attributions);
     context.replaceNode(share(std::move(changed)));
     context.report(TextInsertion{request_.at.nodeId, offset, request_.text});
   }
 
-private:
+ private:
   InsertTextRequest request_;
 };
 
 class DeleteContentCommand final : public EditCommand {
-public:
+ public:
   explicit DeleteContentCommand(DeleteContentRequest request) : request_(std::move(request)) {}
   void execute(EditContext& context) override {
     const auto& document = context.document();
@@ -80,7 +80,7 @@ public:
     }
   }
 
-private:
+ private:
   static void deleteInside(EditContext& context, const DocumentRange& range) {
     Node changed = *context.document().textNode(range.start.nodeId);
     const auto removedText = changed.text.text();
@@ -133,7 +133,7 @@ private:
 };
 
 class SplitParagraphCommand final : public EditCommand {
-public:
+ public:
   explicit SplitParagraphCommand(SplitParagraphRequest request) : request_(std::move(request)) {}
   void execute(EditContext& context) override {
     const Node* node = requireText(context, request_.at.nodeId, "split");
@@ -157,12 +157,12 @@ public:
     });
   }
 
-private:
+ private:
   SplitParagraphRequest request_;
 };
 
 class ChangeBlockTypeCommand final : public EditCommand {
-public:
+ public:
   explicit ChangeBlockTypeCommand(ChangeBlockTypeRequest request) : request_(std::move(request)) {}
   void execute(EditContext& context) override {
     const Node* node = requireText(context, request_.nodeId, "change block type");
@@ -177,7 +177,7 @@ public:
     context.report(NodeChange{request_.nodeId});
   }
 
-private:
+ private:
   ChangeBlockTypeRequest request_;
 };
 
@@ -185,7 +185,7 @@ enum class AttributionChange { add, remove, toggle };
 
 // Adds, removes or toggles attributions over the text of a range.
 class RangeAttributionsCommand final : public EditCommand {
-public:
+ public:
   RangeAttributionsCommand(DocumentRange range, AttributionSet attributions, AttributionChange change)
       : range_(std::move(range)), attributions_(std::move(attributions)), change_(change) {}
   void execute(EditContext& context) override {
@@ -225,7 +225,7 @@ public:
     }
   }
 
-private:
+ private:
   static bool coveredThroughout(const EditContext& context, const DocumentRange& range,
                                 const Attribution& attribution) {
     bool covered = true;
@@ -241,7 +241,7 @@ private:
 };
 
 class ChangeSelectionCommand final : public EditCommand {
-public:
+ public:
   explicit ChangeSelectionCommand(ChangeSelectionRequest request) : request_(std::move(request)) {}
   void execute(EditContext& context) override {
     if (!request_.selection) {
@@ -257,7 +257,7 @@ public:
     context.setSelection(DocumentSelection{*base, *extent}, request_.reason);
   }
 
-private:
+ private:
   static std::optional<DocumentPosition> valid(const EditContext& context, const DocumentPosition& position) {
     const Node* node = context.document().nodeById(position.nodeId);
     if (node == nullptr) return std::nullopt;
@@ -268,7 +268,7 @@ private:
 };
 
 class ReplaceNodeCommand final : public EditCommand {
-public:
+ public:
   explicit ReplaceNodeCommand(ReplaceNodeRequest request) : request_(std::move(request)) {}
   void execute(EditContext& context) override {
     const Node* node = context.document().nodeById(request_.node.id);
@@ -285,7 +285,7 @@ public:
     });
   }
 
-private:
+ private:
   ReplaceNodeRequest request_;
 };
 

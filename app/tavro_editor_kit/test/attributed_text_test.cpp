@@ -12,7 +12,7 @@ using testing::CapturedLog;
 // An attribution that carries a value, like a speaker mark: same id, equal
 // only when the values match.
 class Tagged final : public Attribution {
-public:
+ public:
   explicit Tagged(std::string value) : value_(std::move(value)) {}
   const std::string& id() const override { return id_; }
   bool equals(const Attribution& other) const override {
@@ -20,7 +20,7 @@ public:
     return tagged != nullptr && tagged->value_ == value_;
   }
 
-private:
+ private:
   std::string id_ = "tagged";
   std::string value_;
 };
@@ -57,7 +57,7 @@ TEST(AttributedText, conflictingAddIsSkippedAndLoggedWithoutThrowing) {
   ASSERT_TRUE(text.addAttribution(tagged("anna"), 2, 5));
   EXPECT_FALSE(text.addAttribution(tagged("ben"), 5, 7));
   EXPECT_EQ(log.messages.size(), 1u);
-  EXPECT_TRUE(text.addAttribution(tagged("ben"), 6, 8));  // touching is no conflict
+  EXPECT_TRUE(text.addAttribution(tagged("ben"), 6, 8));   // touching is no conflict
   EXPECT_TRUE(text.addAttribution(tagged("anna"), 0, 3));  // equal: merges
   const auto spans = text.spansInRange(0, 9);
   ASSERT_EQ(spans.size(), 2u);
@@ -102,8 +102,8 @@ TEST(AttributedText, collapsedSpansCoverTheWholeText) {
   const auto stretches = text.collapseSpans();
   std::vector<std::tuple<int, int, std::size_t>> shape;
   for (const auto& stretch : stretches) shape.emplace_back(stretch.start, stretch.end, stretch.attributions.size());
-  EXPECT_EQ(shape, (std::vector<std::tuple<int, int, std::size_t>>{
-                       {0, 1, 0}, {2, 3, 1}, {4, 4, 2}, {5, 6, 1}, {7, 9, 0}}));
+  EXPECT_EQ(shape,
+            (std::vector<std::tuple<int, int, std::size_t>>{{0, 1, 0}, {2, 3, 1}, {4, 4, 2}, {5, 6, 1}, {7, 9, 0}}));
   EXPECT_TRUE(AttributedText().collapseSpans().empty());
 }
 

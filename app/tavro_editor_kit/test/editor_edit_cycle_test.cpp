@@ -10,7 +10,7 @@ using namespace testing;
 
 // Records what it saw and can issue one follow-up request per edit.
 class RecordingReaction final : public EditReaction {
-public:
+ public:
   RecordingReaction(std::string name, std::vector<std::string>& order) : name_(std::move(name)), order_(order) {}
   std::function<void(Editor&, const std::vector<EditEvent>&)> then;
   void react(Editor& editor, const std::vector<EditEvent>& changes) override {
@@ -18,7 +18,7 @@ public:
     if (then) then(editor, changes);
   }
 
-private:
+ private:
   std::string name_;
   std::vector<std::string>& order_;
 };
@@ -53,7 +53,8 @@ TEST(EditCycle, reactionsRunInOrderThenListenersAndTheirRequestsJoinTheUndoStep)
   EditorOptions options;
   options.reactions = {first, second};
   Editor editor(paragraphs({u"Hi"}), options);
-  editor.addDocumentListener([&](const auto& changes) { order.push_back("listener:" + std::to_string(changes.size())); });
+  editor.addDocumentListener(
+      [&](const auto& changes) { order.push_back("listener:" + std::to_string(changes.size())); });
 
   editor.execute(request<InsertTextRequest>(at("p0", 2), u"!"));
   // The second reaction sees the first one's changes too.
@@ -91,8 +92,7 @@ TEST(EditCycle, aFailingStepClosesTheTransactionKeepsEarlierStepsAndRunsNoReacti
   int notified = 0;
   editor.addDocumentListener([&](const auto&) { ++notified; });
 
-  EXPECT_THROW(editor.execute({request<InsertTextRequest>(at("p0", 2), u"c"), request<Failing>()}),
-               std::runtime_error);
+  EXPECT_THROW(editor.execute({request<InsertTextRequest>(at("p0", 2), u"c"), request<Failing>()}), std::runtime_error);
   EXPECT_EQ(editor.document().nodeAt(0).text.text(), u"abc");
   EXPECT_TRUE(order.empty());
   EXPECT_EQ(notified, 1);
@@ -129,10 +129,10 @@ TEST(EditCycle, selectionListenersTellContentChangesFromUserMoves) {
   int documentCalls = 0;
   editor.addDocumentListener([&](const auto&) { ++documentCalls; });
 
-  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 3)),
-                                                 SelectionReason::userInteraction));
+  editor.execute(
+      request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 3)), SelectionReason::userInteraction));
   editor.execute(request<DeleteContentRequest>(range(at("p0", 0), at("p0", 1))));  // moves the caret
-  editor.execute(request<InsertTextRequest>(at("p0", 0), u"z"));  // leaves it
+  editor.execute(request<InsertTextRequest>(at("p0", 0), u"z"));                   // leaves it
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].reason, SelectionReason::userInteraction);
   EXPECT_EQ(notices[1].reason, SelectionReason::contentChange);
@@ -146,13 +146,13 @@ TEST(EditCycle, composerStylesFollowTheTextBeforeTheCaret) {
   Editor editor(paragraphs({u"plain bold"}), options);
   editor.execute(request<AddAttributionsRequest>(range(at("p0", 6), at("p0", 10)),
                                                  AttributionSet{styles::bold(), named("speaker-x")}));
-  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 8)),
-                                                 SelectionReason::userInteraction));
+  editor.execute(
+      request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 8)), SelectionReason::userInteraction));
   // Only the styles that carry on to typed text, not marks like a speaker.
   ASSERT_EQ(editor.composerStyles().size(), 1u);
   EXPECT_EQ(editor.composerStyles()[0]->id(), "bold");
-  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 3)),
-                                                 SelectionReason::userInteraction));
+  editor.execute(
+      request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 3)), SelectionReason::userInteraction));
   EXPECT_TRUE(editor.composerStyles().empty());
   editor.toggleComposerStyle(styles::italics());
   EXPECT_EQ(editor.composerStyles().size(), 1u);

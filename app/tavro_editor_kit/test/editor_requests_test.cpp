@@ -8,7 +8,7 @@ namespace {
 using namespace testing;
 
 class EditorRequests : public ::testing::Test {
-protected:
+ protected:
   Editor editor{paragraphs({u"Hello world", u"Second", u"Third one"})};
   std::vector<EditEvent> lastChanges;
   ListenerId listener = editor.addDocumentListener([this](const auto& changes) { lastChanges = changes; });
@@ -30,8 +30,8 @@ TEST_F(EditorRequests, insertTextReportsTheInsertionAndCarriesItsAttributions) {
 TEST_F(EditorRequests, deleteAcrossParagraphsKeepsTheFirstParagraphsIdAndKind) {
   editor.execute(request<ChangeBlockTypeRequest>("p0", named("header1")));
   editor.execute(request<AddAttributionsRequest>(range(at("p2", 0), at("p2", 5)), AttributionSet{styles::italics()}));
-  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p2", 7)),
-                                                 SelectionReason::userInteraction));
+  editor.execute(
+      request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p2", 7)), SelectionReason::userInteraction));
   editor.execute(request<DeleteContentRequest>(range(at("p2", 2), at("p0", 6))));  // given backwards
 
   EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"p0"}));
@@ -49,8 +49,8 @@ TEST_F(EditorRequests, deleteAcrossParagraphsKeepsTheFirstParagraphsIdAndKind) {
 }
 
 TEST_F(EditorRequests, deleteInsideAParagraphShiftsTheCaretBehindIt) {
-  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 11)),
-                                                 SelectionReason::userInteraction));
+  editor.execute(
+      request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 11)), SelectionReason::userInteraction));
   editor.execute(request<DeleteContentRequest>(range(at("p0", 0), at("p0", 6))));
   EXPECT_EQ(editor.document().nodeAt(0).text.text(), u"world");
   EXPECT_EQ(editor.selection(), DocumentSelection::collapsed(at("p0", 5)));
@@ -72,11 +72,10 @@ TEST_F(EditorRequests, splitMovesTheTailIntoANewParagraphWithTheGivenId) {
 TEST_F(EditorRequests, requestsForMissingNodesOrTakenIdsAreLoggedAndChangeNothing) {
   CapturedLog log;
   const Document before = editor.document();
-  editor.execute({request<InsertTextRequest>(at("gone", 0), u"x"),
-                  request<SplitParagraphRequest>(at("p0", 2), "p1"),
-                  request<DeleteContentRequest>(range(at("p0", 0), at("gone", 1))),
-                  request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("gone", 0)),
-                                                  SelectionReason::userInteraction)});
+  editor.execute(
+      {request<InsertTextRequest>(at("gone", 0), u"x"), request<SplitParagraphRequest>(at("p0", 2), "p1"),
+       request<DeleteContentRequest>(range(at("p0", 0), at("gone", 1))),
+       request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("gone", 0)), SelectionReason::userInteraction)});
   EXPECT_EQ(editor.document(), before);
   EXPECT_EQ(log.messages.size(), 4u);
   EXPECT_FALSE(editor.canUndo());
@@ -103,14 +102,14 @@ TEST_F(EditorRequests, toggleAddsUnlessTheWholeRangeCarriesTheStyle) {
 
 TEST_F(EditorRequests, selectionIsClampedToTheTextAndKeptOffSurrogateHalves) {
   Editor emoji(paragraphs({u"a\U0001F600"}));
-  emoji.execute(request<ChangeSelectionRequest>(DocumentSelection{at("p0", 2), at("p0", 99)},
-                                                SelectionReason::userInteraction));
+  emoji.execute(
+      request<ChangeSelectionRequest>(DocumentSelection{at("p0", 2), at("p0", 99)}, SelectionReason::userInteraction));
   EXPECT_EQ(emoji.selection(), (DocumentSelection{at("p0", 1), at("p0", 3)}));
 }
 
 TEST_F(EditorRequests, replaceNodeSwapsTheWholeNodeAndKeepsTheCaretInside) {
-  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p1", 6)),
-                                                 SelectionReason::userInteraction));
+  editor.execute(
+      request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p1", 6)), SelectionReason::userInteraction));
   editor.execute(request<ReplaceNodeRequest>(Node::paragraph("p1", AttributedText(u"Two"))));
   EXPECT_EQ(editor.document().nodeAt(1).text.text(), u"Two");
   EXPECT_EQ(editor.selection(), DocumentSelection::collapsed(at("p1", 3)));
@@ -143,8 +142,8 @@ TEST_F(EditorRequests, applicationHandlersAreAskedBeforeTheStandardOnes) {
     return std::make_shared<Upper>(InsertTextRequest(insert->at, upper));
   });
   Editor custom(paragraphs({u"ab"}), options);
-  custom.execute({request<InsertTextRequest>(at("p0", 1), u"x"),
-                  request<ChangeBlockTypeRequest>("p0", named("header2"))});
+  custom.execute(
+      {request<InsertTextRequest>(at("p0", 1), u"x"), request<ChangeBlockTypeRequest>("p0", named("header2"))});
   EXPECT_EQ(custom.document().nodeAt(0).text.text(), u"aXb");
   EXPECT_EQ(custom.document().nodeAt(0).blockTypeId(), "header2");
   EXPECT_EQ(asked.size(), 2u);

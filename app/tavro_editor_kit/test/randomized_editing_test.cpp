@@ -17,7 +17,7 @@ namespace {
 using namespace testing;
 
 class Speaker final : public Attribution {
-public:
+ public:
   explicit Speaker(int who) : who_(who) {}
   const std::string& id() const override { return id_; }
   bool equals(const Attribution& other) const override {
@@ -25,23 +25,21 @@ public:
     return speaker != nullptr && speaker->who_ == who_;
   }
 
-private:
+ private:
   std::string id_ = "spoken";
   int who_;
 };
 
 class RandomEditor {
-public:
+ public:
   explicit RandomEditor(std::uint32_t seed) : random_(seed) {}
 
   RequestPtr next(const Editor& editor) {
     const Document& document = editor.document();
     switch (pick(11)) {
       case 0:
-      case 1:
-        return request<InsertTextRequest>(position(document), text(), attributions());
-      case 2:
-        return request<DeleteContentRequest>(DocumentRange{position(document), position(document)});
+      case 1: return request<InsertTextRequest>(position(document), text(), attributions());
+      case 2: return request<DeleteContentRequest>(DocumentRange{position(document), position(document)});
       case 3:
         return request<SplitParagraphRequest>(position(document), pick(20) == 0 ? document.nodeAt(0).id : newNodeId());
       case 4:
@@ -56,19 +54,17 @@ public:
       case 7:
         return request<RemoveAttributionsRequest>(DocumentRange{position(document), position(document)},
                                                   attributions());
-      case 8:
-        return request<ReplaceNodeRequest>(changedCopy(document.nodeAt(pick(document.size()))));
+      case 8: return request<ReplaceNodeRequest>(changedCopy(document.nodeAt(pick(document.size()))));
       case 9:
         return request<ChangeSelectionRequest>(DocumentSelection{position(document), position(document)},
                                                SelectionReason::userInteraction);
-      default:
-        return request<UndoBoundaryRequest>();
+      default: return request<UndoBoundaryRequest>();
     }
   }
 
   std::size_t pick(std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_); }
 
-private:
+ private:
   DocumentPosition position(const Document& document) {
     const Node& node = document.nodeAt(pick(document.size()));
     // Offsets anywhere, also inside surrogate pairs and past the end.
@@ -126,7 +122,7 @@ void expectSound(const Document& document) {
 // removals one by one, once from the structure steps with the inserted nodes
 // filled in from the touched ones.
 class OrderCopy {
-public:
+ public:
   explicit OrderCopy(const Document& document) {
     for (const auto& node : document.nodes()) {
       byEvents_.push_back(node->id);
@@ -169,7 +165,7 @@ public:
     ASSERT_EQ(bySteps_, ids);
   }
 
-private:
+ private:
   std::vector<std::string> byEvents_;
   std::vector<std::string> bySteps_;
 };
@@ -197,7 +193,8 @@ TEST(RandomizedEditing, tenThousandSequencesStaySoundAndUndoBackToTheStart) {
     Editor editor(paragraphs({u"Once \U0001F600 upon", u"", u"a time"}), options);
     const Document initial = editor.document();
     OrderCopy order(initial);
-    editor.addDocumentListener([&](const std::vector<EditEvent>& changes) { order.follow(editor.document(), changes); });
+    editor.addDocumentListener(
+        [&](const std::vector<EditEvent>& changes) { order.follow(editor.document(), changes); });
     const std::size_t length = 1 + random.pick(12);
     for (std::size_t step = 0; step < length; ++step) {
       std::vector<RequestPtr> batch{random.next(editor)};

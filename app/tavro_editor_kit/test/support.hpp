@@ -43,14 +43,14 @@ RequestPtr request(Args&&... args) {
 
 // Collects what the editor logs while it lives.
 class CapturedLog {
-public:
+ public:
   CapturedLog() {
     previous_ = setLogSink([this](std::string_view message) { messages.emplace_back(message); });
   }
   ~CapturedLog() { setLogSink(std::move(previous_)); }
   std::vector<std::string> messages;
 
-private:
+ private:
   LogSink previous_;
 };
 

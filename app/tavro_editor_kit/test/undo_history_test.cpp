@@ -9,7 +9,7 @@ using namespace testing;
 using std::chrono::milliseconds;
 
 class UndoHistory : public ::testing::Test {
-protected:
+ protected:
   platform::testing::FakeClock time;
   std::vector<std::string> reacted;
   std::unique_ptr<Editor> editor = makeEditor();

@@ -21,13 +21,14 @@ const ExportManuscript& bigNovel() {
     m.title = u"The Long Road";
     m.author = u"Ann Lee";
     m.chaptersOnNewPage = true;
-    const char16_t* words[] = {u"the", u"river", u"ran", u"past", u"old", u"stone", u"walls", u"and", u"quiet",
-                               u"fields", u"where", u"nobody", u"had", u"walked", u"for", u"years"};
+    const char16_t* words[] = {u"the",   u"river",  u"ran",   u"past",   u"old", u"stone",  u"walls", u"and",
+                               u"quiet", u"fields", u"where", u"nobody", u"had", u"walked", u"for",   u"years"};
     int word = 0;
     for (int chapter = 0; chapter < 40; ++chapter) {
       for (int scene = 0; scene < 10; ++scene) {
         ExportDocument document{u"Scene", scene == 0, scene == 0 ? 0 : 1, {}};
-        if (scene == 0) document.blocks.push_back(HeadingBlock{1, u"Chapter " + platform::toUtf16(std::to_string(chapter + 1))});
+        if (scene == 0)
+          document.blocks.push_back(HeadingBlock{1, u"Chapter " + platform::toUtf16(std::to_string(chapter + 1))});
         for (int paragraph = 0; paragraph < 5; ++paragraph) {
           ParagraphBlock block;
           std::u16string text;
@@ -46,7 +47,8 @@ const ExportManuscript& bigNovel() {
 const auto kNow = std::chrono::system_clock::time_point{};
 
 void saveOnce(const char* name, const std::string& bytes) {
-  if (const char* folder = std::getenv("TAVRO_EXPORT_BENCH_OUT")) std::ofstream(std::string(folder) + "/" + name) << bytes;
+  if (const char* folder = std::getenv("TAVRO_EXPORT_BENCH_OUT"))
+    std::ofstream(std::string(folder) + "/" + name) << bytes;
 }
 
 void BM_Docx(benchmark::State& state) {

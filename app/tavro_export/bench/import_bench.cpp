@@ -26,12 +26,12 @@ std::size_t peakOfImports(benchmark::State& state, const Input& input, Import im
   std::size_t peak = 0;
   for (auto _ : state) {
     peak = std::max(peak, testing::peakHeapOf([&] {
-      try {
-        benchmark::DoNotOptimize(import(input, u"Hostile"));
-      } catch (const std::exception&) {
-        // A refusal is an answer too: its cost is what is measured.
-      }
-    }));
+                      try {
+                        benchmark::DoNotOptimize(import(input, u"Hostile"));
+                      } catch (const std::exception&) {
+                        // A refusal is an answer too: its cost is what is measured.
+                      }
+                    }));
   }
   return peak;
 }
@@ -62,8 +62,7 @@ void BM_PlainTextImportOfSpaces(benchmark::State& state) {
   importAndCount(state, u"a" + repeated(u" ", static_cast<std::size_t>(state.range(0))) + u"b", importPlainText);
 }
 void BM_PlainTextImportOfChapters(benchmark::State& state) {
-  importAndCount(state, repeated(u"Chapter 1\n\nText.\n\n", static_cast<std::size_t>(state.range(0))),
-                 importPlainText);
+  importAndCount(state, repeated(u"Chapter 1\n\nText.\n\n", static_cast<std::size_t>(state.range(0))), importPlainText);
 }
 
 // A small DOCX whose main part inflates to range(0) bytes of empty paragraphs.

@@ -8,8 +8,7 @@
 namespace tavro::exporting::docx {
 
 inline constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-inline constexpr const char* kRelationshipsNs =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr const char* kOfficeDocumentRel =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 inline constexpr const char* kCorePropertiesRel =
@@ -25,7 +24,7 @@ inline constexpr const char* kBylineStyle = "TavroByline";
 inline constexpr const char* kWordCountStyle = "TavroWordCount";
 
 // In the order of ScriptElementKind.
-inline constexpr const char* kScriptStyles[] = {"TavroSceneHeading", "TavroAction",       "TavroCharacter",
+inline constexpr const char* kScriptStyles[] = {"TavroSceneHeading", "TavroAction",        "TavroCharacter",
                                                 "TavroDialogue",     "TavroParenthetical", "TavroTransition",
                                                 "TavroShot",         "TavroActHeading"};
 static_assert(std::size(kScriptStyles) == kScriptElementKindCount, "a style for every script element");

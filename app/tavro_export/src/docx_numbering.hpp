@@ -28,7 +28,7 @@ class ListNumbering {
   struct Level {
     int start = 1;
     std::string format = "decimal";
-    std::u16string text;  // "%1." with its symbol font's codes mapped
+    std::u16string text;              // "%1." with its symbol font's codes mapped
     std::optional<int> restartAfter;  // a level from 1, or 0 for never
     bool followedBySpace = true;
     bool legal = false;  // every count it shows in decimal figures

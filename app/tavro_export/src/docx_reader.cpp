@@ -148,7 +148,6 @@ std::optional<ScriptElementKind> scriptKind(const std::string& styleId) {
 // comment's text starts with its author's name and a colon.
 using Notes = std::map<std::pair<std::string, std::string>, std::u16string>;
 
-
 // The symbol font that a run's properties set for its text.
 text::SymbolFont runSymbolFont(pugi::xml_node rPr) {
   const pugi::xml_node fonts = wChild(rPr, "rFonts");
@@ -160,7 +159,9 @@ std::optional<char16_t> hexCode(std::string_view hex) {
   if (hex.empty() || hex.size() > 4) return std::nullopt;
   char16_t value = 0;
   for (char c : hex) {
-    const int digit = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+    const int digit = c >= '0' && c <= '9'                     ? c - '0'
+                      : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                               : -1;
     if (digit < 0) return std::nullopt;
     value = static_cast<char16_t>(value * 16 + digit);
   }
@@ -184,7 +185,7 @@ class ParagraphReader {
 
   void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) {
     if (depth > kMaxWrapperDepth) return;
-    static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag",   "sdt",
+    static constexpr std::string_view kWalkedInto[] = {"hyperlink",  "ins",       "smartTag",  "sdt",
                                                        "sdtContent", "fldSimple", "customXml", "moveTo"};
     for (pugi::xml_node node : element.children()) {
       pace_.step();
@@ -258,8 +259,8 @@ class ParagraphReader {
     if (note == notes_.end() || note->second.empty()) return;
     const std::u16string_view text = note->second;
     const bool again = !written_.insert(key).second;
-    const std::u16string label = kind == "comment" ? (again ? u"See comment by " : u"Comment by ")
-                                                   : (again ? u"See footnote: " : u"Footnote: ");
+    const std::u16string label =
+        kind == "comment" ? (again ? u"See comment by " : u"Comment by ") : (again ? u"See footnote: " : u"Footnote: ");
     out.push_back({u" [" + label + (again ? firstWords(text) : std::u16string(text)) + u"]", false, false});
   }
 
@@ -472,7 +473,8 @@ class DocumentReader {
     pugi::xml_node pPr = wChild(p, "pPr");
     std::optional<std::string> styleId;
     if (pugi::xml_node pStyle = wChild(pPr, "pStyle")) styleId = wVal(pStyle);
-    if (styleId && (*styleId == docx::kTitleStyle || *styleId == docx::kBylineStyle || *styleId == docx::kWordCountStyle)) {
+    if (styleId &&
+        (*styleId == docx::kTitleStyle || *styleId == docx::kBylineStyle || *styleId == docx::kWordCountStyle)) {
       return;
     }
     // Our own scene break carries no text: text running on into one stands

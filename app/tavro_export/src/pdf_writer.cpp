@@ -253,8 +253,8 @@ class Laid {
 
 class Renderer {
  public:
-  Renderer(const ExportManuscript& manuscript, const FontSet& fonts, std::function<std::u16string(std::u16string_view)> filter,
-           std::chrono::system_clock::time_point now)
+  Renderer(const ExportManuscript& manuscript, const FontSet& fonts,
+           std::function<std::u16string(std::u16string_view)> filter, std::chrono::system_clock::time_point now)
       : manuscript_(manuscript),
         fonts_(fonts),
         filter_(std::move(filter)),
@@ -399,7 +399,13 @@ class Renderer {
     std::vector<Paragraph> top;
     if (!script()) top.push_back({{span(approximateWordCount(manuscript_))}, 0, 0, 0, 0, 0, 0, Align::right});
     std::vector<Paragraph> block{{{span(platform::toUpperCase(manuscript_.title), regular, script() ? 12 : 16)},
-                                  baseLineSpacing(), 0, 0, 0, 0, 0, Align::centre}};
+                                  baseLineSpacing(),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  Align::centre}};
     if (const std::u16string* author = manuscript_.presentAuthor()) {
       block.push_back({{span(script() ? u"Written by" : u"by")}, baseLineSpacing(), 24, 0, 0, 0, 0, Align::centre});
       block.push_back({{span(*author)}, baseLineSpacing(), 12, 0, 0, 0, 0, Align::centre});
@@ -488,7 +494,8 @@ class Renderer {
   Paragraph paragraphFor(const ExportBlock& block) {
     if (const auto* p = std::get_if<ParagraphBlock>(&block)) {
       Paragraph out{{}, baseLineSpacing(), 0, 0, 0, 0, script() ? 0.0 : 36.0, Align::left};
-      for (const ExportRun& run : normalizeRuns(p->runs)) out.spans.push_back(span(run.text, fontFor(run.italic, run.bold)));
+      for (const ExportRun& run : normalizeRuns(p->runs))
+        out.spans.push_back(span(run.text, fontFor(run.italic, run.bold)));
       return out;
     }
     if (const auto* h = std::get_if<HeadingBlock>(&block)) {

@@ -85,7 +85,8 @@ class DocxTools : public ::testing::Test {
 // other checks have no need of it.
 TEST_F(DocxTools, LibreOfficeReadsTheManuscriptText) {
   std::string command = "soffice -env:UserInstallation=file://" + file("profile") +
-                        " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder_->path().string() + "'";
+                        " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder_->path().string() +
+                        "'";
   for (const Sample& s : samples()) command += " '" + file(std::string(s.name) + ".docx") + "'";
   int status = 0;
   const std::string output = run(command, &status);
@@ -103,7 +104,8 @@ TEST_F(DocxTools, PandocReadsHeadingsEmphasisAndLineBreaks) {
   std::vector<std::pair<std::string, std::vector<ExportRun>>> read;
   const nlohmann::json document = nlohmann::json::parse(json);
   for (const nlohmann::json& block : document["blocks"]) {
-    if (block["t"] == "Header") read.emplace_back("H" + std::to_string(block["c"][0].get<int>()), pandocRuns(block["c"][2]));
+    if (block["t"] == "Header")
+      read.emplace_back("H" + std::to_string(block["c"][0].get<int>()), pandocRuns(block["c"][2]));
     if (block["t"] == "Para") read.emplace_back("P", pandocRuns(block["c"]));
   }
   const std::vector<std::pair<std::string, std::vector<ExportRun>>> expected{

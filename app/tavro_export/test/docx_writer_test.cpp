@@ -30,11 +30,12 @@ ExportManuscript novelOfWords(int words, std::optional<std::u16string> author) {
 TEST(ExportDocx, TitleBlockAndHeader) {
   const std::string docx = exportDocx(novelOfWords(1249, u"Ann Lee"), kNow);
   const std::string document = docxPart(docx, "word/document.xml");
-  EXPECT_TRUE(contains(document,
-                       "<w:body><w:p><w:pPr><w:pStyle w:val=\"TavroWordCount\"/></w:pPr><w:r><w:t xml:space=\"preserve\">"
-                       "about 1,200 words</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"TavroTitle\"/></w:pPr><w:r>"
-                       "<w:t xml:space=\"preserve\">The Road</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"TavroByline\"/>"
-                       "</w:pPr><w:r><w:t xml:space=\"preserve\">by Ann Lee</w:t></w:r></w:p><w:p><w:pPr><w:pageBreakBefore/>"))
+  EXPECT_TRUE(
+      contains(document,
+               "<w:body><w:p><w:pPr><w:pStyle w:val=\"TavroWordCount\"/></w:pPr><w:r><w:t xml:space=\"preserve\">"
+               "about 1,200 words</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"TavroTitle\"/></w:pPr><w:r>"
+               "<w:t xml:space=\"preserve\">The Road</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"TavroByline\"/>"
+               "</w:pPr><w:r><w:t xml:space=\"preserve\">by Ann Lee</w:t></w:r></w:p><w:p><w:pPr><w:pageBreakBefore/>"))
       << document;
   EXPECT_TRUE(contains(document, "<w:titlePg/></w:sectPr></w:body></w:document>"));
   EXPECT_TRUE(contains(docxPart(docx, "word/header1.xml"),
@@ -69,8 +70,9 @@ TEST(ExportDocx, PageBreaksBeforeTheTextAndNewChaptersWhenAsked) {
   EXPECT_EQ(pageBreaks(documentXml(m)), 1);
   m.chaptersOnNewPage = true;
   EXPECT_EQ(pageBreaks(documentXml(m)), 2);
-  EXPECT_TRUE(contains(documentXml(m), "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:pageBreakBefore/></w:pPr><w:r><w:t "
-                                "xml:space=\"preserve\">Chapter Two"));
+  EXPECT_TRUE(contains(documentXml(m),
+                       "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:pageBreakBefore/></w:pPr><w:r><w:t "
+                       "xml:space=\"preserve\">Chapter Two"));
 }
 
 TEST(ExportDocx, RunsTabsBreaksAndMergedFlags) {
@@ -83,10 +85,12 @@ TEST(ExportDocx, RunsTabsBreaksAndMergedFlags) {
   EXPECT_TRUE(contains(document,
                        "<w:r><w:t xml:space=\"preserve\">one</w:t><w:tab/><w:t xml:space=\"preserve\">two</w:t><w:br/>"
                        "<w:t xml:space=\"preserve\">three</w:t></w:r>"));
-  EXPECT_TRUE(contains(document, "<w:p><w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">ab</w:t></w:r><w:r><w:rPr>"
-                                 "<w:b/></w:rPr><w:t xml:space=\"preserve\">&amp;&lt;&gt;&quot;'</w:t></w:r></w:p>"));
+  EXPECT_TRUE(contains(document,
+                       "<w:p><w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">ab</w:t></w:r><w:r><w:rPr>"
+                       "<w:b/></w:rPr><w:t xml:space=\"preserve\">&amp;&lt;&gt;&quot;'</w:t></w:r></w:p>"));
   EXPECT_TRUE(contains(document, "<w:pStyle w:val=\"Heading6\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Deep"));
-  EXPECT_TRUE(contains(document, "<w:pStyle w:val=\"TavroSceneBreak\"/></w:pPr><w:r><w:t xml:space=\"preserve\">\u2042"));
+  EXPECT_TRUE(
+      contains(document, "<w:pStyle w:val=\"TavroSceneBreak\"/></w:pPr><w:r><w:t xml:space=\"preserve\">\u2042"));
   // A heading keeps its emphasis.
   EXPECT_TRUE(contains(document,
                        "<w:pStyle w:val=\"Heading2\"/></w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t "
@@ -120,9 +124,7 @@ TEST(ExportDocx, HostileTitleIsEscapedEverywhereAndControlCharactersDropped) {
   EXPECT_TRUE(contains(docxPart(docx, "docProps/core.xml"), "<dc:title>A&amp;B&lt;C</dc:title>"));
 }
 
-TEST(ExportDocx, SameInputGivesTheSameBytes) {
-  EXPECT_EQ(exportDocx(novel(), kNow), exportDocx(novel(), kNow));
-}
+TEST(ExportDocx, SameInputGivesTheSameBytes) { EXPECT_EQ(exportDocx(novel(), kNow), exportDocx(novel(), kNow)); }
 
 }  // namespace
 }  // namespace tavro::exporting

@@ -89,7 +89,8 @@ std::vector<Seen> ourSeen(const std::string& docx) {
   for (const ImportedDocument& document : importDocx(docx, u"fallback")) {
     if (document.title != u"fallback") seen.push_back({"H" + std::to_string(document.level), {plain(document.title)}});
     for (const ExportBlock& block : document.blocks) {
-      if (const auto* h = std::get_if<HeadingBlock>(&block)) seen.push_back({"H" + std::to_string(h->level + 2), {plain(h->text)}});
+      if (const auto* h = std::get_if<HeadingBlock>(&block))
+        seen.push_back({"H" + std::to_string(h->level + 2), {plain(h->text)}});
       if (const auto* p = std::get_if<ParagraphBlock>(&block)) seen.push_back({"P", tightenRuns(p->runs)});
     }
   }
@@ -176,7 +177,8 @@ TEST(DocxWrittenElsewhere, PandocFromMarkdown) {
   platform::testing::TempFolder temp;
   writeFile(temp / "book.md", kMarkdown);
   int status = 0;
-  const std::string out = run("pandoc -f markdown -t docx -o '" + temp / "book.docx" + "' '" + temp / "book.md" + "'", &status);
+  const std::string out =
+      run("pandoc -f markdown -t docx -o '" + temp / "book.docx" + "' '" + temp / "book.md" + "'", &status);
   ASSERT_EQ(status, 0) << out;
   const std::string docx = readFile(temp / "book.docx");
   EXPECT_EQ(ourSeen(docx), withOurHeadingLevels(pandocSeen(temp / "book.docx")));

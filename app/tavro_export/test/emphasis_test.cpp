@@ -97,15 +97,9 @@ TEST(ParseEmphasis, LinksAfterBracketsThatOpenNoLink) {
     std::u16string plainText;
   };
   const Case cases[] = {
-      {u"[[[a](b)", u"[[a"},
-      {u"[x] [a](b)", u"[x] a"},
-      {u"[a](b [c](d)", u"a"},
-      {u"[a](\n[b](c)", u"[a](\nb"},
-      {u"[a]\n(b) [c](d)", u"[a]\n(b) c"},
-      {u"![a](b) ![c]", u"a ![c]"},
-      {u"``a` `b``", u"a` `b"},
-      {u"```a`` b", u"```a`` b"},
-      {u"`a` `b", u"a `b"},
+      {u"[[[a](b)", u"[[a"},         {u"[x] [a](b)", u"[x] a"},           {u"[a](b [c](d)", u"a"},
+      {u"[a](\n[b](c)", u"[a](\nb"}, {u"[a]\n(b) [c](d)", u"[a]\n(b) c"}, {u"![a](b) ![c]", u"a ![c]"},
+      {u"``a` `b``", u"a` `b"},      {u"```a`` b", u"```a`` b"},          {u"`a` `b", u"a `b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parseEmphasis(c.text), std::vector<ExportRun>{plain(c.plainText)})
@@ -139,8 +133,8 @@ TEST(ParseEmphasis, DelimitersPastTheBoundAreText) {
 }
 
 TEST(ParseEmphasis, ReadsWhatRenderEmphasisWrites) {
-  const std::vector<ExportRun> runs{plain(u"One "), italic(u"two"), plain(u" "), bold(u"three"), plain(u" "),
-                                    both(u"four"), plain(u" five")};
+  const std::vector<ExportRun> runs{plain(u"One "), italic(u"two"), plain(u" "),    bold(u"three"),
+                                    plain(u" "),    both(u"four"),  plain(u" five")};
   EXPECT_EQ(parseEmphasis(renderEmphasis(runs, identity)), runs);
 }
 

@@ -29,9 +29,10 @@ std::vector<Book> books() {
   for (ExportDocument& d : onePage.documents) d.startsChapter = false;
   ExportManuscript hostile = manuscript({{u"A & <b> \"c\"\u0001", false, 0, {para(u"Text & <more>\u0001.")}}},
                                         u"Salt & Iron <1> \"\u0001", u"A & B");
-  ExportManuscript deepFirst = manuscript({{u"Scene", false, 1, {para(u"First.")}}, {u"Top", true, 0, {para(u"Next.")}}});
-  return {{"empty", manuscript({})},     {"new-pages", newPages}, {"one-page", onePage},
-          {"script", screenplay()},       {"hostile", hostile},    {"deep-first", deepFirst}};
+  ExportManuscript deepFirst =
+      manuscript({{u"Scene", false, 1, {para(u"First.")}}, {u"Top", true, 0, {para(u"Next.")}}});
+  return {{"empty", manuscript({})}, {"new-pages", newPages}, {"one-page", onePage},
+          {"script", screenplay()},  {"hostile", hostile},    {"deep-first", deepFirst}};
 }
 
 // Every book in one epubcheck run: each start of Java and epubcheck costs
@@ -54,7 +55,8 @@ TEST(EpubTools, EpubcheckFindsNoErrorOrWarning) {
     ASSERT_NE(found, reports.end()) << book.name << " was not checked\n" << output;
     const test_rules::EpubcheckReport& report = found->second;
     EXPECT_EQ(report.status, 0) << book.name << "\n" << report.text;
-    EXPECT_NE(report.text.find("No errors or warnings detected"), std::string::npos) << book.name << "\n" << report.text;
+    EXPECT_NE(report.text.find("No errors or warnings detected"), std::string::npos) << book.name << "\n"
+                                                                                     << report.text;
   }
 }
 
@@ -69,7 +71,8 @@ TEST(EpubTools, PandocReadsTheText) {
   std::size_t at = 0;
   for (const ExportDocument& d : m.documents) {
     for (const ExportBlock& block : d.blocks) {
-      const std::u16string expected = std::holds_alternative<SceneBreakBlock>(block) ? m.sceneSeparator : plainText(block);
+      const std::u16string expected =
+          std::holds_alternative<SceneBreakBlock>(block) ? m.sceneSeparator : plainText(block);
       const std::size_t found = text.find(expected, at);
       EXPECT_NE(found, std::u16string::npos) << platform::toUtf8(expected) << "\n" << platform::toUtf8(text);
       if (found != std::u16string::npos) at = found + expected.size();

@@ -43,19 +43,22 @@ TEST(ExportEpub, OneChapterWhenNoDocumentStartsOne) {
   const std::string epub = exportEpub(m, kModified, fixedRandom);
   EXPECT_FALSE(ZipReader(epub).contains("OEBPS/chapter-002.xhtml"));
   const std::string nav = epubPart(epub, "OEBPS/nav.xhtml");
-  EXPECT_TRUE(contains(nav, "<ol><li><a href=\"chapter-001.xhtml#doc-1\">One</a></li>"
-                            "<li><a href=\"chapter-001.xhtml#doc-2\">Two</a></li></ol>"))
+  EXPECT_TRUE(contains(nav,
+                       "<ol><li><a href=\"chapter-001.xhtml#doc-1\">One</a></li>"
+                       "<li><a href=\"chapter-001.xhtml#doc-2\">Two</a></li></ol>"))
       << nav;
   const std::string opf = epubPart(epub, "OEBPS/content.opf");
-  EXPECT_TRUE(contains(opf, "<dc:identifier id=\"bookid\">urn:uuid:ffffffff-ffff-4fff-bfff-ffffffffffff</dc:identifier>"));
+  EXPECT_TRUE(
+      contains(opf, "<dc:identifier id=\"bookid\">urn:uuid:ffffffff-ffff-4fff-bfff-ffffffffffff</dc:identifier>"));
   EXPECT_TRUE(contains(opf, "<meta property=\"dcterms:modified\">2026-03-05T09:00:00Z</meta>"));
 }
 
 TEST(ExportEpub, EmptyManuscript) {
   const std::string epub = exportEpub(manuscript({}), kModified, fixedRandom);
   const std::string opf = epubPart(epub, "OEBPS/content.opf");
-  EXPECT_TRUE(contains(opf, "<item id=\"title\" href=\"title.xhtml\" media-type=\"application/xhtml+xml\"/></manifest>"
-                            "<spine><itemref idref=\"title\"/></spine>"));
+  EXPECT_TRUE(contains(opf,
+                       "<item id=\"title\" href=\"title.xhtml\" media-type=\"application/xhtml+xml\"/></manifest>"
+                       "<spine><itemref idref=\"title\"/></spine>"));
   const std::string nav = epubPart(epub, "OEBPS/nav.xhtml");
   EXPECT_TRUE(contains(nav, "<ol><li><a href=\"title.xhtml\">The Road</a></li></ol>"));
   EXPECT_FALSE(contains(nav, "Start"));
@@ -78,8 +81,8 @@ TEST(ExportEpub, NestedNavigationUntitledAndChapterTitles) {
 }
 
 TEST(ExportEpub, EscapesTheTitleEverywhere) {
-  const std::string epub =
-      exportEpub(manuscript({{u"Salt & Iron <1>", false, 0, {para(u"x")}}}, u"Salt & Iron <1>"), kModified, fixedRandom);
+  const std::string epub = exportEpub(manuscript({{u"Salt & Iron <1>", false, 0, {para(u"x")}}}, u"Salt & Iron <1>"),
+                                      kModified, fixedRandom);
   for (const char* name : {"OEBPS/title.xhtml", "OEBPS/nav.xhtml", "OEBPS/content.opf", "OEBPS/chapter-001.xhtml"}) {
     const std::string text = epubPart(epub, name);
     EXPECT_TRUE(contains(text, "Salt &amp; Iron &lt;1&gt;")) << name;
@@ -93,13 +96,14 @@ TEST(ExportEpub, BlocksRunsAndScriptClasses) {
                                {ParagraphBlock{{plain(u"a\nb "), italic(u"i"), ExportRun{u"bi", true, true}}},
                                 HeadingBlock{9, u"H"}, kSceneBreak});
   const std::string chapter = epubPart(exportEpub(m, kModified, fixedRandom), "OEBPS/chapter-001.xhtml");
-  for (const char* cls : {"scene-heading", "action", "character", "parenthetical", "dialogue", "transition", "shot",
-                          "act-heading"}) {
+  for (const char* cls :
+       {"scene-heading", "action", "character", "parenthetical", "dialogue", "transition", "shot", "act-heading"}) {
     EXPECT_TRUE(contains(chapter, std::string("<p class=\"script-") + cls + "\">")) << cls;
   }
   EXPECT_TRUE(contains(chapter, "<p class=\"script-parenthetical\">(quietly)</p>"));
-  EXPECT_TRUE(contains(chapter, "<p>a<br/>b <em>i</em><strong><em>bi</em></strong></p><h6>H</h6>"
-                                "<p class=\"scene-break\" role=\"separator\">\u2042</p>"));
+  EXPECT_TRUE(contains(chapter,
+                       "<p>a<br/>b <em>i</em><strong><em>bi</em></strong></p><h6>H</h6>"
+                       "<p class=\"scene-break\" role=\"separator\">\u2042</p>"));
 }
 
 TEST(ExportEpub, TwoExportsDifferOnlyInIdentifierAndTime) {

@@ -6,7 +6,6 @@
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
 
-
 namespace tavro::exporting {
 namespace {
 
@@ -19,14 +18,10 @@ TEST(ExportMarkdown, EmptyManuscriptIsTheFrontMatterAlone) {
 
 TEST(ExportMarkdown, QuotesTitlesThatAreNoPlainScalar) {
   const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"My Book", u"title: My Book"},
-      {u"Book: Two", u"title: \"Book: Two\""},
-      {u" Lead", u"title: \" Lead\""},
-      {u"Say \"hi\"\\", u"title: \"Say \\\"hi\\\"\\\\\""},
-      {u"#1", u"title: \"#1\""},
-      {u"\u00c9t\u00e9 7", u"title: \u00c9t\u00e9 7"},
-      {u"a\u0001", u"title: a\u0001"},
-      {u"(x)", u"title: \"(x)\""},
+      {u"My Book", u"title: My Book"}, {u"Book: Two", u"title: \"Book: Two\""},
+      {u" Lead", u"title: \" Lead\""}, {u"Say \"hi\"\\", u"title: \"Say \\\"hi\\\"\\\\\""},
+      {u"#1", u"title: \"#1\""},       {u"\u00c9t\u00e9 7", u"title: \u00c9t\u00e9 7"},
+      {u"a\u0001", u"title: a\u0001"}, {u"(x)", u"title: \"(x)\""},
   };
   for (const auto& [title, line] : cases) {
     EXPECT_EQ(split(exportMarkdown(manuscript({}, title, std::nullopt)), u"\n")[1], line);
@@ -37,9 +32,15 @@ TEST(ExportMarkdown, QuotesTitlesThatAreNoPlainScalar) {
 
 TEST(ExportMarkdown, EscapesLineStartsAndInlineMarkup) {
   const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"1. Start", u"1\\. Start"}, {u"- x", u"\\- x"},         {u"= y", u"\\= y"},
-      {u"  # z", u"  \\# z"},       {u"a_b <c>", u"a\\_b \\<c\\>"}, {u"line\nbreak", u"line\\\nbreak"},
-      {u"> quote", u"\\> quote"},   {u"12) x", u"12\\) x"},      {u"a & b | c ~ [d] `e`", u"a \\& b \\| c \\~ \\[d\\] \\`e\\`"},
+      {u"1. Start", u"1\\. Start"},
+      {u"- x", u"\\- x"},
+      {u"= y", u"\\= y"},
+      {u"  # z", u"  \\# z"},
+      {u"a_b <c>", u"a\\_b \\<c\\>"},
+      {u"line\nbreak", u"line\\\nbreak"},
+      {u"> quote", u"\\> quote"},
+      {u"12) x", u"12\\) x"},
+      {u"a & b | c ~ [d] `e`", u"a \\& b \\| c \\~ \\[d\\] \\`e\\`"},
   };
   for (const auto& [text, expected] : cases) {
     const std::u16string out = exportMarkdown(manuscript({{u"D", false, 0, {para(text)}}}));
@@ -65,9 +66,20 @@ TEST(ImportMarkdown, ReadsSceneBreaksHeadingsAndQuotes) {
   EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Before.")}, 1}));
   EXPECT_EQ(docs[1], (ImportedDocument{u"Part One", {}, 1}));
   const std::vector<ExportBlock> expected{
-      ParagraphBlock{{plain(u"A "), italic(u"b"), plain(u" c.")}}, kSceneBreak, testing::para(u"d"), kSceneBreak,
-      testing::para(u"e"), kSceneBreak, testing::para(u"f"), kSceneBreak, testing::para(u"g"), kSceneBreak,
-      testing::para(u"h"), HeadingBlock{1, u"Sub head"}, testing::para(u"quoted deeper"), testing::para(u"#hashtag"),
+      ParagraphBlock{{plain(u"A "), italic(u"b"), plain(u" c.")}},
+      kSceneBreak,
+      testing::para(u"d"),
+      kSceneBreak,
+      testing::para(u"e"),
+      kSceneBreak,
+      testing::para(u"f"),
+      kSceneBreak,
+      testing::para(u"g"),
+      kSceneBreak,
+      testing::para(u"h"),
+      HeadingBlock{1, u"Sub head"},
+      testing::para(u"quoted deeper"),
+      testing::para(u"#hashtag"),
   };
   EXPECT_EQ(docs[2].title, u"Chapter 1");
   EXPECT_EQ(docs[2].level, 2);
@@ -82,9 +94,10 @@ TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
   ASSERT_EQ(docs.size(), 3u);
   EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Intro line\ncontinues")}, 1}));
   EXPECT_EQ(docs[1], (ImportedDocument{u"Title one", {}, 1}));
-  const std::vector<ExportBlock> expected{testing::para(u"text"), kSceneBreak, testing::para(u"more"),
-                                          testing::para(u"  *code*"), HeadingBlock{2, u"Four"},
-                                          HeadingBlock{3, u"Six"}, testing::para(u"open to the end")};
+  const std::vector<ExportBlock> expected{testing::para(u"text"),           kSceneBreak,
+                                          testing::para(u"more"),           testing::para(u"  *code*"),
+                                          HeadingBlock{2, u"Four"},         HeadingBlock{3, u"Six"},
+                                          testing::para(u"open to the end")};
   EXPECT_EQ(docs[2].title, u"Section");
   EXPECT_EQ(docs[2].blocks, expected);
 }
@@ -99,8 +112,8 @@ TEST(ImportMarkdown, ALineOfThousandsOfAsterisksIsASceneBreak) {
   const std::u16string stars(5'000, u'*');
   const std::vector<ImportedDocument> docs = importMarkdown(u"a\n\n" + stars + u"\n\nb *" + stars + u"* c", u"f");
   ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{testing::para(u"a"), kSceneBreak,
-                                                      testing::para(u"b *" + stars + u"* c")}));
+  EXPECT_EQ(docs[0].blocks,
+            (std::vector<ExportBlock>{testing::para(u"a"), kSceneBreak, testing::para(u"b *" + stars + u"* c")}));
 }
 
 TEST(ImportMarkdown, CrLfAndEmptyInput) {
@@ -111,16 +124,18 @@ TEST(ImportMarkdown, CrLfAndEmptyInput) {
 
 TEST(Markdown, ExportThenImportKeepsTitlesParagraphsAndEmphasis) {
   const ExportManuscript m = manuscript({
-      {u"One", false, 0,
+      {u"One",
+       false,
+       0,
        {HeadingBlock{1, u"Chapter One"}, ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
         kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came. - [x] #1")}}, testing::para(u"1. Not a list")}},
   });
   const std::vector<ImportedDocument> docs = importMarkdown(exportMarkdown(m), u"file");
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0].title, u"Chapter One");
-  const std::vector<ExportBlock> expected{
-      ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
-      kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came. - [x] #1")}}, testing::para(u"1. Not a list")};
+  const std::vector<ExportBlock> expected{ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
+                                          kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came. - [x] #1")}},
+                                          testing::para(u"1. Not a list")};
   EXPECT_EQ(docs[0].blocks, expected);
 }
 
@@ -147,7 +162,8 @@ TEST(Markdown, EmphasisAsProseHasItReadsBackAsWritten) {
     const std::u16string written = exportMarkdown(manuscript({{u"D", false, 0, {ParagraphBlock{runs}}}}));
     const std::vector<ImportedDocument> docs = importMarkdown(written, u"f");
     ASSERT_EQ(docs.size(), 1u);
-    EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{ParagraphBlock{normalizeRuns(runs)}}) << platform::toUtf8(written);
+    EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{ParagraphBlock{normalizeRuns(runs)}})
+        << platform::toUtf8(written);
   }
 }
 
@@ -193,12 +209,14 @@ TEST(Markdown, LineBreaksInsideAParagraphReadBackAsWritten) {
   };
   const Case cases[] = {
       {{plain(u"one\ntwo")}, u"one\\\ntwo", {plain(u"one\ntwo")}},
-      {{plain(u"a\n- b\n# c\n===\n1. d\n> e")}, u"a\\\n\\- b\\\n\\# c\\\n\\===\\\n1\\. d\\\n\\> e",
+      {{plain(u"a\n- b\n# c\n===\n1. d\n> e")},
+       u"a\\\n\\- b\\\n\\# c\\\n\\===\\\n1\\. d\\\n\\> e",
        {plain(u"a\n- b\n# c\n===\n1. d\n> e")}},
       {{plain(u"ends in \\\nnext \\")}, u"ends in \\\\\\\nnext \\\\", {plain(u"ends in \\\nnext \\")}},
       {{plain(u"a\n\nb")}, u"a\\\n\\\nb", {plain(u"a\n\nb")}},
       {{plain(u"a\n")}, u"a\\\n\\", {plain(u"a\n")}},
-      {{plain(u"one "), bold(u"two\nthree"), plain(u" four")}, u"one **two**\\\n**three** four",
+      {{plain(u"one "), bold(u"two\nthree"), plain(u" four")},
+       u"one **two**\\\n**three** four",
        {plain(u"one "), bold(u"two"), plain(u"\n"), bold(u"three"), plain(u" four")}},
       {{plain(u"a\n* * *\nb")}, u"a\\\n\\* \\* \\*\\\nb", {plain(u"a\n* * *\nb")}},
   };

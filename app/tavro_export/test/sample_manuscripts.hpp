@@ -51,7 +51,9 @@ inline void PrintTo(const ImportedDocument& document, std::ostream* out) {
 namespace tavro::exporting::testing {
 
 // Whether an exported text holds the piece.
-inline bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+inline bool contains(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
+}
 
 inline ExportRun plain(std::u16string text) { return {std::move(text), false, false}; }
 inline ExportRun italic(std::u16string text) { return {std::move(text), true, false}; }
@@ -71,9 +73,11 @@ inline ExportManuscript manuscript(std::vector<ExportDocument> documents, std::u
 // A short novel: two chapters with headings, emphasis and a scene break.
 inline ExportManuscript novel() {
   return manuscript({
-      {u"One", true, 0,
-       {HeadingBlock{1, u"Chapter One"}, ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}},
-        kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came.")}}}},
+      {u"One",
+       true,
+       0,
+       {HeadingBlock{1, u"Chapter One"}, ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}}, kSceneBreak,
+        ParagraphBlock{{bold(u"Morning"), plain(u" came.")}}}},
       {u"Two", true, 0, {HeadingBlock{1, u"Chapter Two"}, para(u"The end.")}},
   });
 }
@@ -82,12 +86,14 @@ inline ExportManuscript novel() {
 inline ExportManuscript screenplay() {
   using K = ScriptElementKind;
   ExportManuscript m = manuscript({
-      {u"Act", false, 0,
+      {u"Act",
+       false,
+       0,
        {script(K::actHeading, u"Act One"), script(K::sceneHeading, u"int. kitchen - night"),
-        script(K::action, u"Rain on the window."), script(K::character, u"Anna"),
-        script(K::parenthetical, u"quietly"), script(K::dialogue, u"Is anyone there?"),
-        script(K::transition, u"cut to:"), script(K::sceneHeading, u"EXT. YARD - DAY"),
-        script(K::shot, u"CLOSE ON THE DOOR"), script(K::character, u"TOM"), script(K::dialogue, u"Only me.")}},
+        script(K::action, u"Rain on the window."), script(K::character, u"Anna"), script(K::parenthetical, u"quietly"),
+        script(K::dialogue, u"Is anyone there?"), script(K::transition, u"cut to:"),
+        script(K::sceneHeading, u"EXT. YARD - DAY"), script(K::shot, u"CLOSE ON THE DOOR"),
+        script(K::character, u"TOM"), script(K::dialogue, u"Only me.")}},
   });
   m.projectType = "screenplay";
   return m;

@@ -44,15 +44,17 @@ ExportManuscript withWords(int words) {
 
 TEST(ApproximateWordCount, RoundsToHundredsFromOneHundredAndGroupsDigits) {
   const std::pair<int, std::u16string> cases[] = {
-      {0, u"about 0 words"},       {99, u"about 99 words"},       {149, u"about 100 words"},
-      {150, u"about 200 words"},   {1249, u"about 1,200 words"},  {1234567, u"about 1,234,600 words"},
+      {0, u"about 0 words"},     {99, u"about 99 words"},      {149, u"about 100 words"},
+      {150, u"about 200 words"}, {1249, u"about 1,200 words"}, {1234567, u"about 1,234,600 words"},
   };
   for (const auto& [words, expected] : cases) EXPECT_EQ(approximateWordCount(withWords(words)), expected);
 }
 
 TEST(ManuscriptWordCount, CountsEveryKindOfBlock) {
   ExportManuscript manuscript;
-  manuscript.documents.push_back({u"D", false, 0,
+  manuscript.documents.push_back({u"D",
+                                  false,
+                                  0,
                                   {HeadingBlock{1, u"Two words"}, ScriptBlock{ScriptElementKind::action, u"a\nb"},
                                    ParagraphBlock{{{u"one "}, {u"two", true}}}}});
   EXPECT_EQ(manuscriptWordCount(manuscript), 6);

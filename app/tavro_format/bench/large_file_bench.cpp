@@ -66,7 +66,8 @@ BENCHMARK(ExternalChangesWithLargeFiles)->Unit(benchmark::kMillisecond)->Iterati
 void SnapshotWithLargeFiles(benchmark::State& state) {
   LargeProject project;
   const double before = peakResidentMiB();
-  for (auto _ : state) benchmark::DoNotOptimize(waitUntilDone(project.folder->snapshots().create(SnapshotReason::manual)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(waitUntilDone(project.folder->snapshots().create(SnapshotReason::manual)));
   state.counters["peak_rss_MiB"] = peakResidentMiB();
   state.counters["peak_rss_growth_MiB"] = peakResidentMiB() - before;
 }

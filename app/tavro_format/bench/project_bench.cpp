@@ -46,7 +46,8 @@ struct Project {
   Project() {
     root = (std::filesystem::temp_directory_path() / "tavro-format-bench").string();
     std::filesystem::remove_all(root);
-    auto created = waitUntilDone(ProjectFolder::create(std::make_shared<LocalFsBackend>(root), "Bench", ProjectType::novel));
+    auto created =
+        waitUntilDone(ProjectFolder::create(std::make_shared<LocalFsBackend>(root), "Bench", ProjectType::novel));
     folder = std::move(created.folder);
     for (int i = 0; i < sceneCount; ++i) waitUntilDone(folder->writeText(scenePath(i), scene(0)));
     for (int s = 0; s < snapshotCount; ++s) {
@@ -84,7 +85,8 @@ BENCHMARK(CreateSnapshot)->Unit(benchmark::kMillisecond)->Iterations(20);
 // The yardstick: sha256sum over every tracked file of the same project.
 void Sha256sumOfTrackedFiles(benchmark::State& state) {
   Project& p = project();
-  std::string command = "cd '" + p.root + "' && find . -path ./.tavro -prune -o -type f -print0 | xargs -0 sha256sum > /dev/null";
+  std::string command =
+      "cd '" + p.root + "' && find . -path ./.tavro -prune -o -type f -print0 | xargs -0 sha256sum > /dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("sha256sum failed");
   }

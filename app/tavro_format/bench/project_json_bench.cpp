@@ -59,7 +59,9 @@ void BM_StructureOfEmptyObjects468KB(benchmark::State& state) { readText(state, 
 BENCHMARK(BM_StructureOfEmptyObjects468KB)->Unit(benchmark::kMillisecond);
 
 // The text of a structure file into JSON only.
-void BM_Binder40000NodesText(benchmark::State& state) { readText(state, binder(40'000, static_cast<int>(state.range(0)))); }
+void BM_Binder40000NodesText(benchmark::State& state) {
+  readText(state, binder(40'000, static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_Binder40000NodesText)->ArgName("perChapter")->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The whole read of a structure file: its text into the binder.

@@ -145,8 +145,8 @@ std::string toString(const Run& run) {
 std::string toString(const Paragraph& paragraph) {
   std::string runs;
   for (const Run& run : paragraph.runs()) runs += (runs.empty() ? "" : ", ") + toString(run);
-  return "Paragraph(" + paragraph.id() + ", ParagraphKind." + std::string(paragraphKindName(paragraph.kind())) +
-         ", [" + runs + "])";
+  return "Paragraph(" + paragraph.id() + ", ParagraphKind." + std::string(paragraphKindName(paragraph.kind())) + ", [" +
+         runs + "])";
 }
 
 }  // namespace tavro::format

@@ -33,7 +33,8 @@ SymbolicLinkException::SymbolicLinkException(const std::string& path, const std:
       path_(path) {}
 
 NotAFileException::NotAFileException(const std::string& path)
-    : FormatException("The project's " + path + " is not an ordinary file (it is a pipe, a device or a socket), so it "
+    : FormatException("The project's " + path +
+                      " is not an ordinary file (it is a pipe, a device or a socket), so it "
                       "is left unopened.") {}
 
 FileTooLargeException::FileTooLargeException(const std::string& path)

@@ -127,10 +127,9 @@ Task<std::vector<std::optional<FileDigest>>> LocalFsBackend::digests(std::vector
   found.reserve(paths.size());
   for (std::size_t start = 0; start < paths.size(); start += filesPerRequest) {
     FileThread& thread = fileThread();
-    Task<std::vector<std::optional<FileDigest>>> hashing = thread.worker.run(
-        [root = root_, batch = requestFrom(paths, start), memo = &thread.memo](const CancellationToken&) {
-          return local_files::digests(root, batch, *memo);
-        });
+    Task<std::vector<std::optional<FileDigest>>> hashing =
+        thread.worker.run([root = root_, batch = requestFrom(paths, start), memo = &thread.memo](
+                              const CancellationToken&) { return local_files::digests(root, batch, *memo); });
     std::vector<std::optional<FileDigest>> hashed = co_await hashing;
     for (std::optional<FileDigest>& one : hashed) found.push_back(std::move(one));
   }
@@ -147,8 +146,8 @@ Task<void> LocalFsBackend::write(std::string path, Bytes bytes) {
 Task<std::string> LocalFsBackend::writeStaged(std::string path, Bytes bytes) {
   std::string target = relative(path);
   std::string staged = stagedPathFor(target);
-  Task<void> writing = fileWorker().run(
-      [root = root_, target, staged, bytes = std::move(bytes)](const CancellationToken&) {
+  Task<void> writing =
+      fileWorker().run([root = root_, target, staged, bytes = std::move(bytes)](const CancellationToken&) {
         local_files::writeStaged(root, target, staged, bytes);
       });
   co_await writing;
@@ -161,9 +160,8 @@ Task<void> LocalFsBackend::commitStaged(std::string stagedPath, std::string path
   if (staged.substr(0, staged.rfind('/') + 1) != target.substr(0, target.rfind('/') + 1)) {
     throw std::invalid_argument("The staged file " + stagedPath + " is not beside " + path + ".");
   }
-  Task<void> replacing = fileWorker().run([root = root_, staged, target](const CancellationToken&) {
-    local_files::replace(root, staged, target);
-  });
+  Task<void> replacing = fileWorker().run(
+      [root = root_, staged, target](const CancellationToken&) { local_files::replace(root, staged, target); });
   co_await replacing;
 }
 
@@ -194,8 +192,10 @@ Task<std::vector<std::string>> LocalFsBackend::unlisted(std::string prefix) {
 }
 
 Task<std::vector<std::string>> LocalFsBackend::listStaged(std::string folder) {
-  Task<std::vector<std::string>> listing = fileWorker().run(
-      [root = root_, folder = relative(folder)](const CancellationToken&) { return local_files::listStaged(root, folder); });
+  Task<std::vector<std::string>> listing =
+      fileWorker().run([root = root_, folder = relative(folder)](const CancellationToken&) {
+        return local_files::listStaged(root, folder);
+      });
   co_return co_await listing;
 }
 

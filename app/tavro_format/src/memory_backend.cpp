@@ -2,7 +2,6 @@
 
 #include "codec_text.hpp"
 
-
 #include <algorithm>
 
 namespace tavro::format {

@@ -30,7 +30,8 @@ MindMapNode mapNodeFromJson(const json& object, int depth) {
   return node;
 }
 
-void flattenInto(const MindMapNode& node, std::size_t depth, std::vector<std::pair<const MindMapNode*, std::size_t>>& out) {
+void flattenInto(const MindMapNode& node, std::size_t depth,
+                 std::vector<std::pair<const MindMapNode*, std::size_t>>& out) {
   out.emplace_back(&node, depth);
   for (const MindMapNode& child : node.children) flattenInto(child, depth + 1, out);
 }

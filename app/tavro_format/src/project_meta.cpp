@@ -136,7 +136,9 @@ json ProjectMeta::toJson() const {
 bool ProjectMeta::operator==(const ProjectMeta& other) const { return toJson() == other.toJson(); }
 
 std::vector<LabelDef> ProjectMeta::defaultLabels() {
-  return {{"red", "Red", 0xFFA33B2B}, {"blue", "Blue", 0xFF2B4C7E}, {"green", "Green", 0xFF2F6B4F},
+  return {{"red", "Red", 0xFFA33B2B},
+          {"blue", "Blue", 0xFF2B4C7E},
+          {"green", "Green", 0xFF2F6B4F},
           {"amber", "Amber", 0xFFB7791F}};
 }
 

@@ -34,8 +34,8 @@ std::string whole(const std::string& path, const Text& text) {
 // Eighty paragraphs of prose and script: headings, scene breaks, cues with
 // their dialogue and parentheticals, action, and text that needs escaping.
 Text base() {
-  static const K kinds[] = {K::heading1, K::body,     K::character, K::dialogue, K::parenthetical,
-                            K::dialogue, K::action,   K::sceneBreak, K::sceneHeading, K::body};
+  static const K kinds[] = {K::heading1, K::body,   K::character,  K::dialogue,     K::parenthetical,
+                            K::dialogue, K::action, K::sceneBreak, K::sceneHeading, K::body};
   Text text;
   for (int i = 0; i < 80; ++i) {
     const std::string id = "q" + std::to_string(1000 + i);

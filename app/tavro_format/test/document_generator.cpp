@@ -8,15 +8,42 @@ namespace tavro::format::testing {
 namespace {
 
 const std::vector<std::u16string> pieces = {
-    u"a",  u"Z",  u"word", u" ",  u"  ", u"*",  u"_",  u"#",   u"<",     u"[",      u"]",  u"`",    u"\\",
-    u"!",  u">",  u"@",    u".",  u"(",  u")",  u"-",  u"=",   u":",     u"TO:",    u"1",  u"\u00a0", u"\u2028",
-    u"\t", u"\u0085", u"\u2042", u"\u00e9", u"\u00df", u"\U0001F600", u"INT", u"int", u"<br>", u"-->", u"]]",
+    u"a",      u"Z",          u"word", u" ",   u"  ",     u"*",      u"_",  u"#",      u"<",      u"[",
+    u"]",      u"`",          u"\\",   u"!",   u">",      u"@",      u".",  u"(",      u")",      u"-",
+    u"=",      u":",          u"TO:",  u"1",   u"\u00a0", u"\u2028", u"\t", u"\u0085", u"\u2042", u"\u00e9",
+    u"\u00df", u"\U0001F600", u"INT",  u"int", u"<br>",   u"-->",    u"]]",
 };
 
 const std::vector<std::u16string> lineStarts = {
-    u"",  u"",    u"",      u"INT. ", u"ext. ", u"I/E ", u"---", u"***", u"* * *", u"# ", u"## ", u"#### ",
-    u"> ", u"!",  u"@",     u"(",     u".",     u"..",   u"===", u"1. ",   u"- ",  u"+ ",  u"\u2042", u" ",
-    u"CUT TO:", u"<!-- p:abcd -->", u"x [[p:abcd]]", u"BOB", u"bob",
+    u"",
+    u"",
+    u"",
+    u"INT. ",
+    u"ext. ",
+    u"I/E ",
+    u"---",
+    u"***",
+    u"* * *",
+    u"# ",
+    u"## ",
+    u"#### ",
+    u"> ",
+    u"!",
+    u"@",
+    u"(",
+    u".",
+    u"..",
+    u"===",
+    u"1. ",
+    u"- ",
+    u"+ ",
+    u"\u2042",
+    u" ",
+    u"CUT TO:",
+    u"<!-- p:abcd -->",
+    u"x [[p:abcd]]",
+    u"BOB",
+    u"bob",
 };
 
 }  // namespace

@@ -22,12 +22,8 @@ TEST(CountWords, CountsLettersAndDigitsWithApostrophesAndHyphens) {
     std::size_t words;
   };
   const Case cases[] = {
-      {u"Well-known, facts don't they?", 4},
-      {u"3.5 litres", 3},
-      {u"\u2014 \u2026 ' -", 0},
-      {u"l\u2019homme caf\u00e9", 2},
-      {u"\u65e5\u672c 42", 2},
-      {u"", 0},
+      {u"Well-known, facts don't they?", 4}, {u"3.5 litres", 3},      {u"\u2014 \u2026 ' -", 0},
+      {u"l\u2019homme caf\u00e9", 2},        {u"\u65e5\u672c 42", 2}, {u"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(countWords(c.text), c.words);
   EXPECT_EQ(para("p1", u"Two words", K::sceneBreak).wordCount(), 0u);

@@ -34,9 +34,13 @@ std::string run(const std::string& command) {
 std::string utf8(const std::u16string& text) {
   std::string out;
   for (char16_t c : text) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    else out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else if (c < 0x800)
+      out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    else
+      out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
   }
   return out;
 }
@@ -51,7 +55,8 @@ struct Seen {
 
 std::ostream& operator<<(std::ostream& out, const Seen& seen) {
   out << seen.kind << ":";
-  for (const auto& [text, italic, bold] : seen.runs) out << " [" << text << (italic ? ",i" : "") << (bold ? ",b" : "") << "]";
+  for (const auto& [text, italic, bold] : seen.runs)
+    out << " [" << text << (italic ? ",i" : "") << (bold ? ",b" : "") << "]";
   return out;
 }
 
@@ -66,11 +71,16 @@ void addRun(Seen& seen, const std::string& text, bool italic, bool bold) {
 void collectInlines(const json& inlines, bool italic, bool bold, Seen& seen) {
   for (const json& node : inlines) {
     std::string type = node["t"];
-    if (type == "Str") addRun(seen, node["c"], italic, bold);
-    else if (type == "Space" || type == "SoftBreak") addRun(seen, " ", italic, bold);
-    else if (type == "Emph") collectInlines(node["c"], true, bold, seen);
-    else if (type == "Strong") collectInlines(node["c"], italic, true, seen);
-    else if (type == "RawInline" && node["c"][1] == "<br>") addRun(seen, "\u2028", italic, bold);
+    if (type == "Str")
+      addRun(seen, node["c"], italic, bold);
+    else if (type == "Space" || type == "SoftBreak")
+      addRun(seen, " ", italic, bold);
+    else if (type == "Emph")
+      collectInlines(node["c"], true, bold, seen);
+    else if (type == "Strong")
+      collectInlines(node["c"], italic, true, seen);
+    else if (type == "RawInline" && node["c"][1] == "<br>")
+      addRun(seen, "\u2028", italic, bold);
   }
   // The id comment is raw HTML that pandoc drops from the text; the space before it goes too.
   if (!seen.runs.empty() && std::get<0>(seen.runs.back()).ends_with(" ")) {
@@ -117,9 +127,7 @@ TEST(ExternalReaders, PandocReadsTheSameEmphasis) {
   EXPECT_EQ(read, expected);
 }
 
-std::string fountainJs() {
-  return std::string(TAVRO_DEPS_DIR) + "/fountain-js/node_modules/fountain-js";
-}
+std::string fountainJs() { return std::string(TAVRO_DEPS_DIR) + "/fountain-js/node_modules/fountain-js"; }
 
 TEST(ExternalReaders, FountainJsReadsTheSameElements) {
   ASSERT_TRUE(std::filesystem::exists(fountainJs())) << "fountain-js is missing: run scripts/setup-deps";
@@ -171,7 +179,8 @@ TEST(ExternalReaders, FountainJsReadsTheSameElements) {
             "  const lines = t.text === undefined ? 1 : t.text.split('\\n').length;\n"
             "  for (let i = 0; i < lines; ++i) console.log(t.type);\n"
             "}\n");
-  std::string tokens = run("node '" + temp.file("read.js") + "' '" + fountainJs() + "' '" + temp.file("script.fountain") + "'");
+  std::string tokens =
+      run("node '" + temp.file("read.js") + "' '" + fountainJs() + "' '" + temp.file("script.fountain") + "'");
   // fountain-js joins the lines of one speech into one token, so it prints a
   // token once for each line it holds: one line is one paragraph. Markers
   // around dialogue blocks stand for no line.

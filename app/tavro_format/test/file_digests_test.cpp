@@ -154,7 +154,8 @@ TEST_F(FolderDigests, GiveWhatEachFileGivesAfreshThroughEveryChange) {
          });
        },
        {{"text/b.md", "BRAVO"}}},
-      {"emptied and written back longer", [&] { writeFile(temp.file("notes/c.md"), "charlie"); },
+      {"emptied and written back longer",
+       [&] { writeFile(temp.file("notes/c.md"), "charlie"); },
        {{"notes/c.md", "charlie"}}},
       {"deleted", [&] { std::filesystem::remove(temp.file("structure.json")); }, {}},
   };
@@ -204,8 +205,8 @@ TEST(LocalFolderDigests, ComeInTheOrderAskedAcrossRequests) {
     const std::string path = "text/" + std::to_string(149 - i) + ".md";
     if (i % 50 != 7) {
       writeFile(temp.file(path), std::string(static_cast<std::size_t>(i), 'x'));
-      expected.push_back(FileDigest{sha256Hex(bytesOf(std::string(static_cast<std::size_t>(i), 'x'))),
-                                    static_cast<std::uint64_t>(i)});
+      expected.push_back(
+          FileDigest{sha256Hex(bytesOf(std::string(static_cast<std::size_t>(i), 'x'))), static_cast<std::uint64_t>(i)});
     } else {
       expected.emplace_back();
     }

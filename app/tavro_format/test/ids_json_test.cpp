@@ -157,7 +157,8 @@ TEST(DeterministicJson, RefusesValuesWithoutJsonForm) {
 }
 
 TEST(ParseJsonObject, NamesTheFileOfBadInput) {
-  for (const std::string& text : std::vector<std::string>{"[1]", "{", "\"x\"", "{\"a\": \"\xff\"}", std::string(1000, '[')}) {
+  for (const std::string& text :
+       std::vector<std::string>{"[1]", "{", "\"x\"", "{\"a\": \"\xff\"}", std::string(1000, '[')}) {
     try {
       parseJsonObject(text, "meta/x.json");
       ADD_FAILURE() << text;

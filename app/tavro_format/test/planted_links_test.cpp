@@ -44,9 +44,7 @@ class PlantedFolder : public ::testing::Test {
     fs::create_directories(root);
   }
 
-  void write(const std::string& path, const std::string& text) {
-    waitUntilDone(backend.write(path, bytesOf(text)));
-  }
+  void write(const std::string& path, const std::string& text) { waitUntilDone(backend.write(path, bytesOf(text))); }
 
   // Stores a snapshot by hand, as a shared folder could hold it: objects
   // for each content and a manifest naming the paths.
@@ -75,9 +73,9 @@ class PlantedFolder : public ::testing::Test {
 
 struct PlantedCase {
   const char* name;
-  const char* link;    // a link inside the project to the outside folder, or "" for none
-  bool linkToFile;     // to a file name in the outside folder rather than the folder itself
-  const char* entry;   // the snapshot's path that runs through it
+  const char* link;   // a link inside the project to the outside folder, or "" for none
+  bool linkToFile;    // to a file name in the outside folder rather than the folder itself
+  const char* entry;  // the snapshot's path that runs through it
 };
 
 class RestoringAPlantedSnapshot : public PlantedFolder, public ::testing::WithParamInterface<PlantedCase> {};
@@ -177,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{"throughADeeperLink", "text/sub", "text/sub/new/evil.md", true},
                       CreateCase{"upAndOut", "", "../escape", true},
                       CreateCase{"upFromInside", "", "text/../../escape", true},
-                      CreateCase{"absolute", "", "/escape", true},
-                      CreateCase{"emptyPart", "", "text//a.md", true}),
+                      CreateCase{"absolute", "", "/escape", true}, CreateCase{"emptyPart", "", "text//a.md", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

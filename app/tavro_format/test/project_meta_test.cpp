@@ -29,7 +29,10 @@ TEST(ProjectMeta, AMinimalFileReadsWithTheDefaults) {
 }
 
 TEST(ProjectMeta, ReadsTypesColoursAndTargets) {
-  json file = {{"id", "p"}, {"title", "T"}, {"createdAt", "2024-01-01T00:00:00Z"}, {"type", "stage_play"},
+  json file = {{"id", "p"},
+               {"title", "T"},
+               {"createdAt", "2024-01-01T00:00:00Z"},
+               {"type", "stage_play"},
                {"labels", {{{"id", "red"}, {"name", "Red"}, {"color", "#A33B2B"}}}},
                {"targets", {{"project", 120.7}, {"session", 3}, {"unit", "words"}}}};
   ProjectMeta meta = ProjectMeta::fromJson(file);

@@ -68,11 +68,10 @@ void downloadTokenizer(RangedDownload& http, const std::string& url, const MingP
 // One conversion handle and the C buffer its blocks go through.
 class ConvertSink {
  public:
-  ConvertSink(const MingLibrary& library, const std::string& header, std::int64_t dataStart,
-              const MingPackFiles& files)
+  ConvertSink(const MingLibrary& library, const std::string& header, std::int64_t dataStart, const MingPackFiles& files)
       : library_(library) {
-    handle_ = library.convertBegin(header.c_str(), dataStart, files.tokenizerPath().c_str(),
-                                   files.modelPath().c_str(), conversionOptions);
+    handle_ = library.convertBegin(header.c_str(), dataStart, files.tokenizerPath().c_str(), files.modelPath().c_str(),
+                                   conversionOptions);
     if (handle_ == nullptr) throw std::runtime_error("Could not start the Ming conversion: " + library.error());
   }
   ~ConvertSink() {
@@ -123,9 +122,9 @@ bool isInputOutputFailure(const std::exception_ptr& failure) {
 // Without a validator nothing ties the bytes fetched after a failure to
 // those fed before it, so the conversion then starts over (resumable false).
 void convertCheckpoint(const MingLibrary& library, RangedDownload& http, const std::string& url,
-                       const std::string& header, std::int64_t dataStart, const MingPackFiles& files,
-                       const Flag& flag, const Progress& progress,
-                       const std::function<void(std::chrono::seconds)>& wait, bool resumable) {
+                       const std::string& header, std::int64_t dataStart, const MingPackFiles& files, const Flag& flag,
+                       const Progress& progress, const std::function<void(std::chrono::seconds)>& wait,
+                       bool resumable) {
   int failuresInARow = 0;
   for (bool retry = false;; retry = true) {
     if (retry && !resumable) files.removeUnfinished();
@@ -208,8 +207,8 @@ void convertFromCheckpoint(const std::string& libraryPath, const MingPackFiles& 
   fs::remove(files.sourcePath(), ignored);
 }
 
-void installOnWorker(const std::string& libraryPath, const MingPackFiles& files, const MingPackInstaller::Options& options,
-                     const Flag& flag, const Progress& progress) {
+void installOnWorker(const std::string& libraryPath, const MingPackFiles& files,
+                     const MingPackInstaller::Options& options, const Flag& flag, const Progress& progress) {
   RangedDownload http(options.stallTimeout, options.fileDomains);
   std::string place = options.hubBase + checkpointPlace;
   downloadTokenizer(http, place + "tokenizer.json", files, flag);
@@ -254,10 +253,8 @@ platform::Task<void> MingPackInstaller::install(platform::CancellationToken canc
   };
   auto worker = std::make_shared<platform::Worker>("tavro-ming");
   platform::Task<void> installed = worker->run(
-      [libraryPath = libraryPath_, files = files_, options = options_, flag, progress](
-          const platform::CancellationToken&) {
-        installOnWorker(libraryPath, files, options, flag, progress);
-      });
+      [libraryPath = libraryPath_, files = files_, options = options_, flag,
+       progress](const platform::CancellationToken&) { installOnWorker(libraryPath, files, options, flag, progress); });
   std::exception_ptr failure;
   try {
     co_await installed;

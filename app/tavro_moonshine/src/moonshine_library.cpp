@@ -73,8 +73,7 @@ void MoonshineBindings::applyKeyterms(std::int32_t transcriber, const std::vecto
   if (result != 0) throw MoonshineException("set_keyterms failed: " + errorString(result));
 }
 
-std::vector<MoonshineLine> MoonshineBindings::readTranscript(const MoonshineTranscript* transcript,
-                                                             bool changedOnly) {
+std::vector<MoonshineLine> MoonshineBindings::readTranscript(const MoonshineTranscript* transcript, bool changedOnly) {
   std::vector<MoonshineLine> lines;
   if (!transcript) return lines;
   for (std::uint64_t i = 0; i < transcript->lineCount; ++i) {

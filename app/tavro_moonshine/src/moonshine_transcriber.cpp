@@ -216,9 +216,8 @@ class WorkerSession {
   std::vector<float> buffer_ = std::vector<float>(1, 0.0f);
 };
 
-void serve(std::shared_ptr<MoonshineTranscriber::Channel> inbox,
-           std::shared_ptr<MoonshineTranscriber::ReplyPort> port, std::string folder, std::uint32_t arch,
-           MoonshineOptions options) {
+void serve(std::shared_ptr<MoonshineTranscriber::Channel> inbox, std::shared_ptr<MoonshineTranscriber::ReplyPort> port,
+           std::string folder, std::uint32_t arch, MoonshineOptions options) {
   const auto started = std::chrono::steady_clock::now();
   const Send send = [port](MoonshineTranscriber::WorkerMessage message) {
     platform::postToLoop([port, message = std::move(message)] {
@@ -343,15 +342,9 @@ platform::Task<std::optional<MoonshineUpdate>> MoonshineTranscriber::request(Req
   platform::Task<std::optional<MoonshineUpdate>> replied = reply.task();
   pending_.emplace(id, reply);
   switch (kind) {
-    case RequestKind::start:
-      requests_->send(StartRequest{id});
-      break;
-    case RequestKind::stop:
-      requests_->send(StopRequest{id});
-      break;
-    case RequestKind::keyterms:
-      requests_->send(KeytermsRequest{id, std::move(terms)});
-      break;
+    case RequestKind::start: requests_->send(StartRequest{id}); break;
+    case RequestKind::stop: requests_->send(StopRequest{id}); break;
+    case RequestKind::keyterms: requests_->send(KeytermsRequest{id, std::move(terms)}); break;
   }
   co_return co_await replied;
 }

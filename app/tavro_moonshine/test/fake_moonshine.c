@@ -135,8 +135,8 @@ int32_t moonshine_get_version(void) { return 1; }
 
 const char* moonshine_error_to_string(int32_t code) { return code == -3 ? NULL : "the model is broken"; }
 
-int32_t moonshine_load_transcriber_from_files(const char* path, uint32_t arch, const option_t* options,
-                                              uint64_t count, int32_t constant) {
+int32_t moonshine_load_transcriber_from_files(const char* path, uint32_t arch, const option_t* options, uint64_t count,
+                                              int32_t constant) {
   pthread_mutex_lock(&lock);
   const char* single = getenv("MOONSHINE_ORT_SINGLE_THREAD");
   log_line("load %s arch=%u constant=%d single_thread=%s", path, arch, constant, single ? single : "(unset)");
@@ -257,8 +257,8 @@ int32_t moonshine_transcribe_stream(int32_t transcriber, int32_t stream, uint32_
   return result;
 }
 
-int32_t moonshine_transcribe_without_streaming(int32_t transcriber, const float* samples, uint64_t count,
-                                               int32_t rate, uint32_t flags, transcript_t** out) {
+int32_t moonshine_transcribe_without_streaming(int32_t transcriber, const float* samples, uint64_t count, int32_t rate,
+                                               uint32_t flags, transcript_t** out) {
   (void)transcriber;
   (void)samples;
   (void)count;

@@ -25,16 +25,28 @@ void readMembers(benchmark::State& state, Read read) {
 }
 
 void BM_OrderedManyMembers(benchmark::State& state) { readMembers(state, tavro::platform::readOrderedJson); }
-BENCHMARK(BM_OrderedManyMembers)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderedManyMembers)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortedManyMembers(benchmark::State& state) { readMembers(state, tavro::platform::readJson); }
-BENCHMARK(BM_SortedManyMembers)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedManyMembers)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // The library's own reader, for comparison: it looks each key up by a scan
 // of the members read so far.
 void BM_LibraryOrderedManyMembers(benchmark::State& state) {
   readMembers(state, [](const std::string& text) { return nlohmann::ordered_json::parse(text); });
 }
-BENCHMARK(BM_LibraryOrderedManyMembers)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryOrderedManyMembers)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 14)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

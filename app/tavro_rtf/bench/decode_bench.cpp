@@ -39,9 +39,9 @@ void decodeAndCount(benchmark::State& state, const std::string& rtf) {
   std::size_t peak = 0;
   for (auto _ : state) {
     peak = std::max(peak, tavro::testing::peakHeapOf([&] {
-      auto document = tavro::rtf::RtfDocument::parse(rtf);
-      benchmark::DoNotOptimize(document->paragraphs().size());
-    }));
+                      auto document = tavro::rtf::RtfDocument::parse(rtf);
+                      benchmark::DoNotOptimize(document->paragraphs().size());
+                    }));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
   // Everything the decoding held at its peak, the document's copy of the

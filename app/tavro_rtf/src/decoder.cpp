@@ -521,9 +521,7 @@ class Decoder {
       markerEndsInSpace_ = space;
     }
     switch (frame.kind) {
-      case FrameKind::body:
-        body_.units.append(c, styleOf(frame), start, end);
-        return unitCount() - 1;
+      case FrameKind::body: body_.units.append(c, styleOf(frame), start, end); return unitCount() - 1;
       case FrameKind::fieldResult:
         if (field_) field_->result += c;
         return std::nullopt;

@@ -240,8 +240,7 @@ class DialectScan {
           continue;
         }
         const bool continues = i + 1 < markers_.size() && markers_[i + 1].kind == MarkerKind::closing &&
-                               markers_[i + 1].name == markers_[pending].name &&
-                               markers_[i + 1].start == marker.end;
+                               markers_[i + 1].name == markers_[pending].name && markers_[i + 1].start == marker.end;
         if (continues) {
           notes_.push_back(Note{pending, i + 1, i});
           marker.contentStart = markers_[i + 1].end;
@@ -303,10 +302,9 @@ class DialectScan {
 
   // The first "\color={...}" in the marker's own text, braces included.
   std::optional<std::u16string> colourIn(Pos from, Pos to) const {
-    const std::u16string_view marker = std::u16string_view(text_).substr(static_cast<std::size_t>(from),
-                                                                         static_cast<std::size_t>(to - from));
-    for (std::size_t at = marker.find(kColour); at != std::u16string_view::npos;
-         at = marker.find(kColour, at + 1)) {
+    const std::u16string_view marker =
+        std::u16string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    for (std::size_t at = marker.find(kColour); at != std::u16string_view::npos; at = marker.find(kColour, at + 1)) {
       const std::size_t open = at + kColour.size() - 1;
       const std::size_t close = marker.find(u'}', open);
       if (close != std::u16string_view::npos) return std::u16string(marker.substr(open, close - open + 1));

@@ -27,8 +27,7 @@ bool flagOn(const RtfPropertyMap& properties, std::string_view key) {
   return number.find_first_not_of("-0") != std::string_view::npos;
 }
 
-std::optional<std::int64_t> numberAfter(const RtfPropertyMap& properties, std::string_view key,
-                                        std::string_view word) {
+std::optional<std::int64_t> numberAfter(const RtfPropertyMap& properties, std::string_view key, std::string_view word) {
   const auto it = properties.find(key);
   if (it == properties.end()) return std::nullopt;
   const std::string_view text = it->second;
@@ -64,8 +63,8 @@ RtfCharStyle RtfCharStyle::fromProperties(const RtfPropertyMap& properties) {
 
 std::string RtfCharStyle::toString() const {
   std::string out = "RtfCharStyle(";
-  const std::pair<bool, const char*> flags[] = {{bold, "b"},          {italic, "i"},      {underline, "u"},
-                                                {strike, "s"},        {superscript, "sup"}, {subscript, "sub"}};
+  const std::pair<bool, const char*> flags[] = {{bold, "b"},   {italic, "i"},        {underline, "u"},
+                                                {strike, "s"}, {superscript, "sup"}, {subscript, "sub"}};
   for (const auto& [set, name] : flags) {
     if (set) out += std::string(name) + " ";
   }
@@ -143,7 +142,9 @@ const char* toString(RefusalCode code) {
   return "?";
 }
 
-std::string RtfRefusal::toString() const { return std::string("RtfRefusal(") + rtf::toString(code) + ": " + message + ")"; }
+std::string RtfRefusal::toString() const {
+  return std::string("RtfRefusal(") + rtf::toString(code) + ": " + message + ")";
+}
 
 std::string RtfTextRun::toString() const { return "\"" + toUtf8(text) + "\" " + style.toString(); }
 

@@ -34,7 +34,8 @@ std::pair<std::int64_t, std::int64_t> controlWordExtent(std::span<const std::uin
 
 class Tokenizer {
  public:
-  explicit Tokenizer(std::span<const std::uint8_t> bytes) : bytes_(bytes), size_(static_cast<std::int64_t>(bytes.size())) {}
+  explicit Tokenizer(std::span<const std::uint8_t> bytes)
+      : bytes_(bytes), size_(static_cast<std::int64_t>(bytes.size())) {}
 
   // Counts the tokens first, so that the list is allocated once at its size:
   // growing it would hold two copies at once, and a run of braces makes a
@@ -59,8 +60,8 @@ class Tokenizer {
     if (counting_) {
       ++counted_;
     } else {
-      tokens_.packed_.push_back({static_cast<std::uint32_t>(p_),
-                                 static_cast<std::int32_t>(depth_ * 8 + static_cast<std::int64_t>(kind))});
+      tokens_.packed_.push_back(
+          {static_cast<std::uint32_t>(p_), static_cast<std::int32_t>(depth_ * 8 + static_cast<std::int64_t>(kind))});
     }
     p_ = end;
   }

@@ -14,17 +14,17 @@ TEST(CodePageTables, KnownBytes) {
     char16_t expected;
   };
   const Case cases[] = {
-      {CodePage::cp1252(), 0x41, u'A'},        {CodePage::cp1252(), 0x80, 0x20AC},
-      {CodePage::cp1252(), 0x81, 0x0081},      {CodePage::cp1252(), 0x8D, 0x008D},
-      {CodePage::cp1252(), 0x93, 0x201C},      {CodePage::cp1252(), 0x9F, 0x0178},
-      {CodePage::cp1252(), 0xE9, 0x00E9},      {CodePage::macRoman(), 0xE9, 0x00C8},
-      {CodePage::macRoman(), 0x8E, 0x00E9},    {CodePage::macRoman(), 0xDB, 0x20AC},
-      {CodePage::macRoman(), 0xBD, 0x03A9},    {CodePage::macRoman(), 0xC6, 0x2206},
-      {CodePage::macRoman(), 0xCA, 0x00A0},    {CodePage::macRoman(), 0xD7, 0x25CA},
-      {CodePage::macRoman(), 0xDE, 0xFB01},    {CodePage::macRoman(), 0xDF, 0xFB02},
-      {CodePage::macRoman(), 0xF0, 0xF8FF},    {CodePage::macRoman(), 0xFF, 0x02C7},
-      {CodePage::iso8859_15(), 0xA4, 0x20AC},  {CodePage::iso8859_15(), 0xBD, 0x0153},
-      {CodePage::iso8859_15(), 0xE9, 0x00E9},  {CodePage::iso8859_15(), 0x80, 0x0080},
+      {CodePage::cp1252(), 0x41, u'A'},       {CodePage::cp1252(), 0x80, 0x20AC},
+      {CodePage::cp1252(), 0x81, 0x0081},     {CodePage::cp1252(), 0x8D, 0x008D},
+      {CodePage::cp1252(), 0x93, 0x201C},     {CodePage::cp1252(), 0x9F, 0x0178},
+      {CodePage::cp1252(), 0xE9, 0x00E9},     {CodePage::macRoman(), 0xE9, 0x00C8},
+      {CodePage::macRoman(), 0x8E, 0x00E9},   {CodePage::macRoman(), 0xDB, 0x20AC},
+      {CodePage::macRoman(), 0xBD, 0x03A9},   {CodePage::macRoman(), 0xC6, 0x2206},
+      {CodePage::macRoman(), 0xCA, 0x00A0},   {CodePage::macRoman(), 0xD7, 0x25CA},
+      {CodePage::macRoman(), 0xDE, 0xFB01},   {CodePage::macRoman(), 0xDF, 0xFB02},
+      {CodePage::macRoman(), 0xF0, 0xF8FF},   {CodePage::macRoman(), 0xFF, 0x02C7},
+      {CodePage::iso8859_15(), 0xA4, 0x20AC}, {CodePage::iso8859_15(), 0xBD, 0x0153},
+      {CodePage::iso8859_15(), 0xE9, 0x00E9}, {CodePage::iso8859_15(), 0x80, 0x0080},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<int>(c.page.lookup(c.byte)), static_cast<int>(c.expected)) << "byte " << int(c.byte);

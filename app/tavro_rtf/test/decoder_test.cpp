@@ -32,8 +32,10 @@ TEST_P(DecodeTable, GivesTheseParagraphs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeTable,
     ::testing::Values(
-        DecodeCase{"FontTableGivesNoText", "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\\f0 Hi}",
-                   {"Hi"}, std::nullopt},
+        DecodeCase{"FontTableGivesNoText",
+                   "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\\f0 Hi}",
+                   {"Hi"},
+                   std::nullopt},
         DecodeCase{"UnicodeSkipsItsFallback", "{\\rtf1 a\\u8212\\'97b}", {"a\u2014b"}, std::nullopt},
         DecodeCase{"SkipCountFromUc", "{\\rtf1\\uc2 \\u8220 xy!}", {"\u201c!"}, std::nullopt},
         DecodeCase{"NegativeUnicode", "{\\rtf1 \\u-4064?}", {"\uf020"}, std::nullopt},
@@ -45,30 +47,34 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnstarredUnknownIsRead", "{\\rtf1 {\\unknown kept}}", {"kept"}, std::nullopt},
         DecodeCase{"BlankBeforeOrdinaryGroupWordIsText", "{\\rtf1 a{ \\b b}}", {"a b"}, std::nullopt},
         DecodeCase{"BlankBeforeStarredWord", "{\\rtf1 { \\*\r\n \\unknown hidden}shown}", {"shown"}, std::nullopt},
-        DecodeCase{"BareStarBeforeWordStars", "{\\rtf1 {*\\unknown hidden}{* \\b hidden}shown}", {"shown"},
-                   std::nullopt},
+        DecodeCase{
+            "BareStarBeforeWordStars", "{\\rtf1 {*\\unknown hidden}{* \\b hidden}shown}", {"shown"}, std::nullopt},
         DecodeCase{"BareStarWithoutWordIsText", "{\\rtf1 {*}{* x}}", {"** x"}, std::nullopt},
         DecodeCase{"UnknownHeaderWordsAreSkipped",
-                   "{\\rtf1\\ansi\\nouicompat\\themelang1033{\\fonttbl\\f0 Arial;}\\viewkind4 Hi}", {"Hi"},
+                   "{\\rtf1\\ansi\\nouicompat\\themelang1033{\\fonttbl\\f0 Arial;}\\viewkind4 Hi}",
+                   {"Hi"},
                    std::nullopt},
-        DecodeCase{"HeaderEndsAtABreak", "{\\rtf1\\ansi\\nouicompat\\par{\\fonttbl\\f0 Arial;}x}", {"", "x"},
-                   std::nullopt},
+        DecodeCase{
+            "HeaderEndsAtABreak", "{\\rtf1\\ansi\\nouicompat\\par{\\fonttbl\\f0 Arial;}x}", {"", "x"}, std::nullopt},
         DecodeCase{"NotRtfAfterBlanks", "\r\n {\\rtfx y}", {""}, "The file is not RTF."},
         DecodeCase{"LineIsNotAParagraph", "{\\rtf1 A\\line B}", {"A\u2028B"}, std::nullopt},
         DecodeCase{"EmptyDocument", "{\\rtf1}", {""}, std::nullopt},
         DecodeCase{"SpecialCharacters",
                    "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab\\~\\-\\_\\\\\\{\\}}",
-                   {"\u2014\u2013\u2022\u2018\u2019\u201c\u201d\t\u00a0\u00ad\u2011\\{}"}, std::nullopt},
+                   {"\u2014\u2013\u2022\u2018\u2019\u201c\u201d\t\u00a0\u00ad\u2011\\{}"},
+                   std::nullopt},
         DecodeCase{"ParagraphBreaks", "{\\rtf1 a\\par b\\sect c\\\nd}", {"a", "b", "c", "d"}, std::nullopt},
         DecodeCase{"NewlinesAreNotText", "{\\rtf1 a\r\nb}", {"ab"}, std::nullopt},
         DecodeCase{"PictureIsOneImage", "{\\rtf1 a{\\pict\\pngblip 89504e}b}", {"a\u27e6img:0\u27e7b"}, std::nullopt},
         DecodeCase{"ShapePictureWithAlternative",
                    "{\\rtf1 {\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}.}",
-                   {"\u27e6img:0\u27e7."}, std::nullopt},
+                   {"\u27e6img:0\u27e7."},
+                   std::nullopt},
         DecodeCase{"ListMarkersStayAsText",
                    "{\\rtf1 {\\listtext\t1.\t}A\\\n{\\listtext\\tab 2.\\tab}B\\par {\\listtext \\'95}C\\par "
                    "{\\pntext\\f1 (a)\\tab}D\\par {\\listtext {\\b 10.}\t\t}E}",
-                   {"1. A", "2. B", "\u2022 C", "(a) D", "10. E"}, std::nullopt},
+                   {"1. A", "2. B", "\u2022 C", "(a) D", "10. E"},
+                   std::nullopt},
         // Word names a font after its classification ("\\panose") and
         // alternative: Symbol and Wingdings bullets read as what they draw,
         // in new lists and in those of older Word alike.
@@ -78,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\f10\\fbidi \\fnil\\fcharset2\\fprq2{\\*\\panose 05000000000000000000}Wingdings{\\*\\falt "
                    "Arial};}}\\pard{\\listtext\\f3 \\'b7\\tab}A\\par {\\listtext\\f10 \\'a7\\tab}B\\par "
                    "{\\pntext\\f3\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'b7}}C\\par {\\f3 \\'61}}",
-                   {"\u2022 A", "\u25aa B", "\u2022 C", "\u03b1"}, std::nullopt},
+                   {"\u2022 A", "\u25aa B", "\u2022 C", "\u03b1"},
+                   std::nullopt},
         // Some writers star the marker group, as if it could be left out;
         // it is the only place the item's bullet or number is spelled.
         DecodeCase{"StarredMarkersStayAsText",
@@ -86,10 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Wingdings;}}\\pard{\\*\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}A\\par "
                    "{\\*\\listtext\\f0 2.\\tab}B\\par { \\*\\pntext\\f2\\'a7\\tab}C\\par "
                    "{\\*\\listtext{\\b (d)}\\tab}D}",
-                   {"\u2022 A", "2. B", "\u25aa C", "(d) D"}, std::nullopt},
+                   {"\u2022 A", "2. B", "\u25aa C", "(d) D"},
+                   std::nullopt},
         DecodeCase{"StarredMarkerBeforeTheFirstText",
                    "{\\rtf1\\ansi\\uc1{\\*\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}First\\par}",
-                   {"1. First", ""}, std::nullopt},
+                   {"1. First", ""},
+                   std::nullopt},
         DecodeCase{"FootnoteIsAnObject", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6obj:0\u27e7y"}, std::nullopt},
         DecodeCase{"TextAfterClose", "{\\rtf1 x}}", {"x"}, "There is RTF after the document closes."},
         DecodeCase{"NeverClosed", "{\\rtf1 x", {"x"}, "The document group is never closed."},
@@ -223,7 +232,9 @@ TEST(DecodeRanges, DoubleByteCharacterCoversBothBytes) {
 }
 
 TEST(DecodeRanges, EveryByteOfTextIsItsOwnUnit) {
-  const auto document = RtfDocument::parse("{\\rtf1 ab\xe9" "cd{\\b ef}\\'e9g}");
+  const auto document = RtfDocument::parse(
+      "{\\rtf1 ab\xe9"
+      "cd{\\b ef}\\'e9g}");
   const auto& units = document->units();
   ASSERT_EQ(units.size(), 9u);
   const std::int64_t starts[] = {7, 8, 9, 10, 11, 16, 17, 19, 23};
@@ -280,8 +291,8 @@ struct FieldCase {
 class DecodeFields : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(DecodeFields, InstructionDecidesKindAndTarget) {
-  const auto document = RtfDocument::parse("{\\rtf1 A{\\field{\\*\\fldinst{" + GetParam().instruction +
-                                           "}}{\\fldrslt noted}}B}");
+  const auto document =
+      RtfDocument::parse("{\\rtf1 A{\\field{\\*\\fldinst{" + GetParam().instruction + "}}{\\fldrslt noted}}B}");
   ASSERT_EQ(document->atoms().size(), 1u);
   const RtfAtom& atom = document->atoms()[0];
   EXPECT_EQ(atom.kind, GetParam().kind);
@@ -297,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FieldCase{"Comment", "HYPERLINK \"scrivcmt://ABC-123\"", AtomKind::comment, u"ABC-123"},
                       FieldCase{"ScrivenerLink", "HYPERLINK \"scrivlnk://42\"", AtomKind::documentLink, u"42"},
                       FieldCase{"ItemLink", " HYPERLINK \"x-scrivener-item:U-1\"", AtomKind::documentLink, u"U-1"},
-                      FieldCase{"WebLinkWithSwitches", "HYPERLINK \\l \\o  \"https://x.org/?a=1\"",
-                                AtomKind::hyperlink, u"https://x.org/?a=1"},
+                      FieldCase{"WebLinkWithSwitches", "HYPERLINK \\l \\o  \"https://x.org/?a=1\"", AtomKind::hyperlink,
+                                u"https://x.org/?a=1"},
                       FieldCase{"OtherField", "  PAGE \\* MERGEFORMAT ", AtomKind::field, u"PAGE  MERGEFORMAT"},
                       FieldCase{"HyperlinkIsCaseSensitive", "hyperlink \"a\"", AtomKind::field, u"hyperlink \"a\""},
                       FieldCase{"EscapedHexInInstruction", "HYPERLINK \"caf\\'e9\"", AtomKind::hyperlink,

@@ -53,14 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"StyleTag", "<$Scr_H::1>Title", {"\u27e6style:0\u27e7Title"}, {AtomKind::styleMarker}},
         DialectCase{"ClosingStyleTag", "x<!$Scr_H::1>", {"x\u27e6style:0\u27e7"}, {AtomKind::styleMarker}},
         DialectCase{"NotAStyleTag", "<$Scr_H::x>", {"<$Scr_H::x>"}, {}},
-        DialectCase{"ImageLink",
-                    "\\{$SCRImageLink[w=10]=pic.png\\}.",
-                    {"\u27e6img:0\u27e7."},
-                    {AtomKind::imageLink}},
-        DialectCase{"CommentInsideFootnoteIsCovered",
-                    "\\{\\\\Scrv_fn=a{\\field{\\*\\fldinst HYPERLINK \"scrivcmt://C1\"}{\\fldrslt b}}\\\\end_Scrv_fn\\}",
-                    {"\u27e6note:0\u27e7"},
-                    {AtomKind::inlineNote}},
+        DialectCase{"ImageLink", "\\{$SCRImageLink[w=10]=pic.png\\}.", {"\u27e6img:0\u27e7."}, {AtomKind::imageLink}},
+        DialectCase{
+            "CommentInsideFootnoteIsCovered",
+            "\\{\\\\Scrv_fn=a{\\field{\\*\\fldinst HYPERLINK \"scrivcmt://C1\"}{\\fldrslt b}}\\\\end_Scrv_fn\\}",
+            {"\u27e6note:0\u27e7"},
+            {AtomKind::inlineNote}},
         DialectCase{"ObjectsInTextOrder",
                     "{\\pict 00}x{\\field{\\*\\fldinst HYPERLINK \"scrivlnk://7\"}{\\fldrslt L}}",
                     {"\u27e6img:0\u27e7x\u27e6link:1\u27e7"},
@@ -88,8 +86,8 @@ TEST(DialectNotes, AnnotationColour) {
 
 TEST(DialectNotes, ChainGivesOnePartPerPiece) {
   // opening, text 1, an opening right before a closing, text 2, closing
-  const auto document = RtfDocument::parse(
-      rtfOf("\\{\\\\Scrv_fn=one\\{\\\\Scrv_fn=\\\\end_Scrv_fn\\}two\\\\end_Scrv_fn\\}"));
+  const auto document =
+      RtfDocument::parse(rtfOf("\\{\\\\Scrv_fn=one\\{\\\\Scrv_fn=\\\\end_Scrv_fn\\}two\\\\end_Scrv_fn\\}"));
   ASSERT_EQ(document->atoms().size(), 1u);
   const auto& notes = document->atoms()[0].notes;
   ASSERT_EQ(notes.size(), 2u);
@@ -99,8 +97,7 @@ TEST(DialectNotes, ChainGivesOnePartPerPiece) {
 
 TEST(DialectNotes, AnnotationOpeningHasLimitedReach) {
   const std::string filler(450, 'x');
-  const auto document = RtfDocument::parse(
-      rtfOf("\\{\\\\Scrv_annot " + filler + "\\\\text=a\\\\end_Scrv_annot\\}"));
+  const auto document = RtfDocument::parse(rtfOf("\\{\\\\Scrv_annot " + filler + "\\\\text=a\\\\end_Scrv_annot\\}"));
   EXPECT_TRUE(document->atoms().empty());
 }
 

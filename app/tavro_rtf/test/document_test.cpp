@@ -49,9 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParagraphRefusals,
     ::testing::Values(
         RefusalCase{"Plain", "{\\rtf1 a\\par b}", {std::nullopt, std::nullopt}},
-        RefusalCase{"BreakInsideGroup",
-                    "{\\rtf1 {\\b A\\par} B}",
-                    {RefusalCode::crossesGroups, RefusalCode::crossesGroups}},
+        RefusalCase{
+            "BreakInsideGroup", "{\\rtf1 {\\b A\\par} B}", {RefusalCode::crossesGroups, RefusalCode::crossesGroups}},
         RefusalCase{"GroupOpenedAndClosedInside", "{\\rtf1 {\\b A}\\par B}", {std::nullopt, std::nullopt}},
         RefusalCase{"CellEndsTableParagraph", "{\\rtf1 a\\cell b}", {RefusalCode::table, std::nullopt}},
         RefusalCase{"IntblMarksTable", "{\\rtf1\\pard\\intbl a\\par\\pard b}", {RefusalCode::table, std::nullopt}},
@@ -92,10 +91,14 @@ TEST(DocumentRuns, FormattingSplitsRuns) {
   const auto runs = runsOf(document->paragraphs()[0]);
   using S = RtfCharStyle;
   const std::vector<std::pair<std::u16string, RtfCharStyle>> expected = {
-      {u"bold", style({&S::bold})},   {u" plain", style({})},
-      {u"it", style({&S::italic})},   {u"u", style({&S::underline})},
-      {u"n", style({})},              {u"s", style({&S::strike})},
-      {u"2", style({&S::superscript})}, {u"3", style({&S::subscript})},
+      {u"bold", style({&S::bold})},
+      {u" plain", style({})},
+      {u"it", style({&S::italic})},
+      {u"u", style({&S::underline})},
+      {u"n", style({})},
+      {u"s", style({&S::strike})},
+      {u"2", style({&S::superscript})},
+      {u"3", style({&S::subscript})},
   };
   ASSERT_EQ(runs.size(), expected.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {

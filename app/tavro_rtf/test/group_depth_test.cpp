@@ -32,8 +32,8 @@ TEST(GroupDepth, DeepBracesKeepTheirTextWithBoundedState) {
     std::size_t mostGroupStates;
   };
   const Case cases[] = {
-      {"braces four times the limit never closed", "{\\rtf1 a" + repeated("{", kMaxGroupDepth * 4) + "deep",
-       "adeep", "A group is never closed.", kMaxGroupDepth},
+      {"braces four times the limit never closed", "{\\rtf1 a" + repeated("{", kMaxGroupDepth * 4) + "deep", "adeep",
+       "A group is never closed.", kMaxGroupDepth},
       {"braces four times the limit balanced",
        "{\\rtf1 a " + repeated("{", kMaxGroupDepth * 4) + "deep" + repeated("}", kMaxGroupDepth * 4) + " b}",
        "a deep b", "", kMaxGroupDepth},
@@ -54,8 +54,8 @@ TEST(GroupDepth, DeepBracesKeepTheirTextWithBoundedState) {
 // Formatting set in a group past the limit lasts until the group at the
 // limit closes, and no further.
 TEST(GroupDepth, FormattingPastTheLimitEndsWithTheGroupAtTheLimit) {
-  const std::string rtf = "{\\rtf1 " + repeated("{", kMaxGroupDepth + 10) + "\\b bold" + repeated("}", 10) +
-                          " still" + repeated("}", kMaxGroupDepth) + " plain}";
+  const std::string rtf = "{\\rtf1 " + repeated("{", kMaxGroupDepth + 10) + "\\b bold" + repeated("}", 10) + " still" +
+                          repeated("}", kMaxGroupDepth) + " plain}";
   const DecodedBody body = decode(rtf);
   ASSERT_FALSE(body.refusal.has_value()) << body.refusal->message;
   const std::u16string_view text = body.units.text();
@@ -83,9 +83,9 @@ TEST(ParagraphLimit, AFloodOfParagraphBreaksIsRefusedWhole) {
   EXPECT_FALSE(atLimit.refusal.has_value());
   EXPECT_EQ(atLimit.records.size(), kMaxParagraphs);
 
-  for (const std::string& rtf : {"{\\rtf1 a" + repeated("\\par ", kMaxParagraphs) + "b}",
-                                 "{\\rtf1 a" + repeated("\\par", kMaxParagraphs) + "}",
-                                 "{\\rtf1 " + repeated("\\cell ", kMaxParagraphs)}) {
+  for (const std::string& rtf :
+       {"{\\rtf1 a" + repeated("\\par ", kMaxParagraphs) + "b}", "{\\rtf1 a" + repeated("\\par", kMaxParagraphs) + "}",
+        "{\\rtf1 " + repeated("\\cell ", kMaxParagraphs)}) {
     const DecodedBody body = decode(rtf);
     ASSERT_TRUE(body.refusal.has_value());
     EXPECT_EQ(body.refusal->code, RefusalCode::tooLarge);

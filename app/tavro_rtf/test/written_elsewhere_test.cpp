@@ -59,11 +59,13 @@ const WrittenCase kWrittenCases[] = {
     fromBytes("CentralEuropeanMacFont",
               "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fswiss\\fcharset238 Helvetica;}\\f0 doesn\\'92t}", "doesn’t"),
     fromBytes("ShiftJisPairs",
-              "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b\\'8c\\'ea}", "日本語"),
-    fromBytes("FontTableInsideUserProperties",
-              "{\\rtf1\\ansi\\ansicpg1252{\\upr{\\fonttbl{\\f0\\fcharset204 Times;}}{\\*\\ud{\\fonttbl{\\f0\\fcharset204 "
-              "Times;}}}}\\f0 \\'cf\\'f0\\'e8}",
-              "При"),
+              "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b\\'8c\\'ea}",
+              "日本語"),
+    fromBytes(
+        "FontTableInsideUserProperties",
+        "{\\rtf1\\ansi\\ansicpg1252{\\upr{\\fonttbl{\\f0\\fcharset204 Times;}}{\\*\\ud{\\fonttbl{\\f0\\fcharset204 "
+        "Times;}}}}\\f0 \\'cf\\'f0\\'e8}",
+        "При"),
     fromBytes("SpaceBeforeFontTableWord", "{\\rtf1\\ansi{ \\fonttbl{\\f0\\froman Times New Roman;}}\\f0 Hi}", "Hi"),
     fromBytes("StarWithoutBackslash", "{\\rtf1\\ansi{*\\generator Aspose.Words;}\\pard Text.\\par}", "Text."),
     fromBytes("ByteOrderMarkAndBlankLines", "\xEF\xBB\xBF\r\n  {\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0}", "Да"),

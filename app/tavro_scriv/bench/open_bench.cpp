@@ -60,7 +60,8 @@ std::map<std::string, Bytes> packageOf(int n) {
     binder += "<BinderItem UUID=\"" + chapterId + "\" Type=\"Folder\"><Title>Chapter</Title><Children>";
     for (int i = chapter * 20; i < n && i < chapter * 20 + 20; ++i) {
       const std::string id = uuidOf(i);
-      binder += "<BinderItem UUID=\"" + id + "\" Type=\"Text\"><Title>Scene " + std::to_string(i) + "</Title></BinderItem>";
+      binder +=
+          "<BinderItem UUID=\"" + id + "\" Type=\"Text\"><Title>Scene " + std::to_string(i) + "</Title></BinderItem>";
       files["Files/Data/" + id + "/content.rtf"] = bytesOf("{\\rtf1\\ansi Scene text.}");
       files["Files/Data/" + id + "/synopsis.txt"] = bytesOf("What happens.");
     }
@@ -68,7 +69,8 @@ std::map<std::string, Bytes> packageOf(int n) {
   }
   files["Novel.scrivx"] = bytesOf(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ScrivenerProject Version=\"2.0\"><Binder>"
-      "<BinderItem UUID=\"D\" Type=\"DraftFolder\"><Title>Draft</Title><Children>" + binder +
+      "<BinderItem UUID=\"D\" Type=\"DraftFolder\"><Title>Draft</Title><Children>" +
+      binder +
       "</Children></BinderItem><BinderItem UUID=\"R\" Type=\"ResearchFolder\"><Title>Research</Title></BinderItem>"
       "<BinderItem UUID=\"T\" Type=\"TrashFolder\"><Title>Trash</Title></BinderItem></Binder></ScrivenerProject>\n");
   files["Files/version.txt"] = bytesOf("23");
@@ -93,12 +95,13 @@ BENCHMARK(BM_OpenPackage)->Arg(2000)->Arg(8000)->Arg(32000)->Arg(100000)->Unit(b
 // worker (one trip to the worker and back per file).
 void openFolder(benchmark::State& state, bool onWorker) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("tavro-open-bench-" + std::to_string(state.range(0))) / "Novel.scriv";
+  const fs::path root =
+      fs::temp_directory_path() / ("tavro-open-bench-" + std::to_string(state.range(0))) / "Novel.scriv";
   if (!fs::exists(root / "Novel.scrivx")) {
     for (const auto& [path, bytes] : packageOf(static_cast<int>(state.range(0)))) {
       fs::create_directories((root / path).parent_path());
-      std::ofstream(root / path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(root / path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
   }
   const auto worker = onWorker ? std::make_shared<platform::Worker>("bench-reader") : nullptr;

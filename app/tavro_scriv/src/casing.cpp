@@ -17,8 +17,8 @@ std::string mapCase(std::string_view text, GlibMapping glibMapping, AsciiMapping
     std::transform(out.begin(), out.end(), out.begin(), asciiMapping);
     return out;
   }
-  const std::unique_ptr<gchar, decltype(&g_free)> mapped(
-      glibMapping(text.data(), static_cast<gssize>(text.size())), &g_free);
+  const std::unique_ptr<gchar, decltype(&g_free)> mapped(glibMapping(text.data(), static_cast<gssize>(text.size())),
+                                                         &g_free);
   return mapped ? std::string(mapped.get()) : std::string(text);
 }
 

@@ -15,23 +15,55 @@ using namespace std::string_view_literals;
 constexpr std::array kKnownTypes = {"DraftFolder"sv, "ResearchFolder"sv, "TrashFolder"sv, "Folder"sv, "Text"sv,
                                     "PDF"sv,         "Image"sv,          "WebArchive"sv,  "Other"sv};
 constexpr std::array kAttachmentTypes = {"PDF"sv, "Image"sv, "WebArchive"sv, "Other"sv};
-constexpr std::array kRootAttributes = {"Author"sv, "Checksums"sv, "Creator"sv, "Device"sv,   "Identifier"sv,
-                                        "MobileStub"sv, "ModID"sv, "Modified"sv, "Template"sv, "Version"sv};
-constexpr std::array kRootElements = {
-    "AutoCompleteList"sv, "BackupSettings"sv,     "Binder"sv,           "BookmarksFolderUUID"sv,
-    "Collections"sv,      "CustomMetaDataSettings"sv, "ExternalSyncMap"sv, "Favorites"sv,
-    "FullScreenBackdrop"sv, "Keywords"sv,         "LabelSettings"sv,    "PrintSettings"sv,
-    "ProjectBookmarks"sv, "ProjectProperties"sv,  "ProjectTargets"sv,   "RecentWritingHistory"sv,
-    "SectionTypes"sv,     "StatusSettings"sv,     "TemplateFolderID"sv, "TemplateFolderUUID"sv,
-    "UserProjectData"sv};
-constexpr std::array kItemElements = {
-    "Title"sv,    "MetaData"sv,   "TextSettings"sv, "Keywords"sv,     "Bookmarks"sv,
-    "CorkboardAndOutliner"sv, "MediaSettings"sv, "Children"sv, "DefaultChildTemplateID"sv,
-    "DefaultChildTemplateUUID"sv, "GroupMode"sv, "References"sv, "BinderSeparator"sv};
-constexpr std::array kMetaDataElements = {
-    "CompileAsIs"sv,     "CustomMetaData"sv, "FileExtension"sv, "IconFileName"sv, "IgnoresTitlePrefixAndSuffix"sv,
-    "IncludeInCompile"sv, "IndexCardImageFileExtension"sv, "LabelID"sv, "NotesTextSelection"sv,
-    "PageBreakBefore"sv, "SectionType"sv, "ShowSynopsisImage"sv, "StatusID"sv};
+constexpr std::array kRootAttributes = {"Author"sv,     "Checksums"sv, "Creator"sv,  "Device"sv,   "Identifier"sv,
+                                        "MobileStub"sv, "ModID"sv,     "Modified"sv, "Template"sv, "Version"sv};
+constexpr std::array kRootElements = {"AutoCompleteList"sv,
+                                      "BackupSettings"sv,
+                                      "Binder"sv,
+                                      "BookmarksFolderUUID"sv,
+                                      "Collections"sv,
+                                      "CustomMetaDataSettings"sv,
+                                      "ExternalSyncMap"sv,
+                                      "Favorites"sv,
+                                      "FullScreenBackdrop"sv,
+                                      "Keywords"sv,
+                                      "LabelSettings"sv,
+                                      "PrintSettings"sv,
+                                      "ProjectBookmarks"sv,
+                                      "ProjectProperties"sv,
+                                      "ProjectTargets"sv,
+                                      "RecentWritingHistory"sv,
+                                      "SectionTypes"sv,
+                                      "StatusSettings"sv,
+                                      "TemplateFolderID"sv,
+                                      "TemplateFolderUUID"sv,
+                                      "UserProjectData"sv};
+constexpr std::array kItemElements = {"Title"sv,
+                                      "MetaData"sv,
+                                      "TextSettings"sv,
+                                      "Keywords"sv,
+                                      "Bookmarks"sv,
+                                      "CorkboardAndOutliner"sv,
+                                      "MediaSettings"sv,
+                                      "Children"sv,
+                                      "DefaultChildTemplateID"sv,
+                                      "DefaultChildTemplateUUID"sv,
+                                      "GroupMode"sv,
+                                      "References"sv,
+                                      "BinderSeparator"sv};
+constexpr std::array kMetaDataElements = {"CompileAsIs"sv,
+                                          "CustomMetaData"sv,
+                                          "FileExtension"sv,
+                                          "IconFileName"sv,
+                                          "IgnoresTitlePrefixAndSuffix"sv,
+                                          "IncludeInCompile"sv,
+                                          "IndexCardImageFileExtension"sv,
+                                          "LabelID"sv,
+                                          "NotesTextSelection"sv,
+                                          "PageBreakBefore"sv,
+                                          "SectionType"sv,
+                                          "ShowSynopsisImage"sv,
+                                          "StatusID"sv};
 
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& names, std::string_view name) {

@@ -27,7 +27,8 @@ std::optional<std::uint64_t> majorVersion(const std::string& version) {
   const auto allDigits = [](std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (!allDigits(std::string_view(version).substr(0, point)) || !allDigits(std::string_view(version).substr(point + 1))) {
+  if (!allDigits(std::string_view(version).substr(0, point)) ||
+      !allDigits(std::string_view(version).substr(point + 1))) {
     return std::nullopt;
   }
   std::uint64_t major = 0;
@@ -144,9 +145,10 @@ class PackageOpener {
 
   void reportNoBinderFile() {
     if (index_->contains("binder.scrivproj")) {
-      issues_.add(PreflightCode::preScrivxProject,
-                  "This is a Scrivener 1.0 project (binder.scrivproj). Open it once in a current Scrivener to upgrade it.",
-                  {"binder.scrivproj"});
+      issues_.add(
+          PreflightCode::preScrivxProject,
+          "This is a Scrivener 1.0 project (binder.scrivproj). Open it once in a current Scrivener to upgrade it.",
+          {"binder.scrivproj"});
       return;
     }
     std::vector<std::string> zips;
@@ -245,7 +247,7 @@ class PackageOpener {
       project_ = ScrivxParser::parse(*scrivx_, binderPath_, layout_, stub_, versionText);
     } catch (const ScrivxException& error) {
       issues_.add(error.problem() == ScrivxProblem::noBinder ? PreflightCode::binderMissing
-                                                              : PreflightCode::notAScrivenerProject,
+                                                             : PreflightCode::notAScrivenerProject,
                   "The binder file has no binder (" + error.message() + ").", {binderPath_});
       co_return false;
     }
@@ -263,8 +265,8 @@ class PackageOpener {
         if (const auto bytes = co_await storage_->read(files->synopsis.path)) synopsis = decodeText(*bytes).text;
       }
       std::vector<ScrivItemPtr> children = co_await attachFiles(item->children, resolver);
-      attached.push_back(
-          std::make_shared<const ScrivItem>(item->withFiles(std::move(files), std::move(synopsis), std::move(children))));
+      attached.push_back(std::make_shared<const ScrivItem>(
+          item->withFiles(std::move(files), std::move(synopsis), std::move(children))));
     }
     co_return attached;
   }

@@ -35,8 +35,7 @@ void addCount(PreflightCounts& counts, const std::string& name) {
 
 bool isDigits(std::string_view text, std::size_t at, std::size_t n) {
   if (at + n > text.size()) return false;
-  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
-                     text.begin() + static_cast<std::ptrdiff_t>(at + n),
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(at + n),
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -44,7 +43,7 @@ bool isDigits(std::string_view text, std::size_t at, std::size_t n) {
 Task<bool> isNewer(ScrivStorage& storage, std::string path, std::string than) {
   const auto first = co_await storage.stat(path);
   const auto second = co_await storage.stat(than);
-  co_return first && second && first->modified > second->modified;
+  co_return first&& second && first->modified > second->modified;
 }
 
 Task<> checkLock(CheckContext c) {
@@ -63,9 +62,9 @@ Task<> checkLock(CheckContext c) {
                   " (or left over from a crash). Scrivener writes no time or process into its lock, so Tavro "
                   "cannot tell which. Close the project in Scrivener on " +
                   host + " and let sync finish; Tavro opens it read-only meanwhile and never removes the lock.";
-  c.issues.add(PreflightCode::userLock, message, {*path},
-               {{"assessment", stale ? LockAssessment::likelyStale : LockAssessment::possiblyOpen},
-                {"lock", lock.entries}});
+  c.issues.add(
+      PreflightCode::userLock, message, {*path},
+      {{"assessment", stale ? LockAssessment::likelyStale : LockAssessment::possiblyOpen}, {"lock", lock.entries}});
 }
 
 Task<> checkPendingMobileChanges(CheckContext c) {
@@ -115,7 +114,8 @@ void checkItemTypes(const CheckContext& c) {
     if (!item->type.isAttachment()) continue;
     addCount(attachments, item->type.name);
     ++attachmentCount;
-    if (item->files && item->files->media && !item->files->media->exists) missingMedia.push_back(item->files->media->path);
+    if (item->files && item->files->media && !item->files->media->exists)
+      missingMedia.push_back(item->files->media->path);
   }
   if (!unknown.empty()) {
     std::vector<std::string> names;
@@ -152,9 +152,10 @@ Task<> checkReadableContent(CheckContext c) {
     }
   }
   if (unreadable.empty()) co_return;
-  c.issues.add(PreflightCode::unreadableContent,
-               count(unreadable.size()) + " document file(s) are not readable RTF (empty, cut short, or not downloaded).",
-               unreadable);
+  c.issues.add(
+      PreflightCode::unreadableContent,
+      count(unreadable.size()) + " document file(s) are not readable RTF (empty, cut short, or not downloaded).",
+      unreadable);
 }
 
 void checkOrphanFolders(const CheckContext& c) {
@@ -186,9 +187,9 @@ void checkUnknownXml(const CheckContext& c) {
   if (rootElements.empty() && itemElements.empty() && rootAttributes.empty()) return;
   std::vector<std::string> sortedItemElements(itemElements.begin(), itemElements.end());
   sortByCodeUnits(sortedItemElements);
-  c.issues.add(PreflightCode::unknownXml,
-               "The binder file has elements Tavro does not know; they are kept exactly as written.", {},
-               {{"rootElements", rootElements}, {"itemElements", sortedItemElements}, {"rootAttributes", rootAttributes}});
+  c.issues.add(
+      PreflightCode::unknownXml, "The binder file has elements Tavro does not know; they are kept exactly as written.",
+      {}, {{"rootElements", rootElements}, {"itemElements", sortedItemElements}, {"rootAttributes", rootAttributes}});
 }
 
 Task<> checkSize(CheckContext c) {
@@ -238,8 +239,8 @@ Task<> runSearchIndexChecks(CheckContext c) {
     co_return;
   }
   if (co_await isNewer(c.storage, c.project.binderPath(), *path)) {
-    c.issues.add(PreflightCode::searchIndexStale, "Scrivener's search index is older than the binder; it is only used as a hint.",
-                 {*path});
+    c.issues.add(PreflightCode::searchIndexStale,
+                 "Scrivener's search index is older than the binder; it is only used as a hint.", {*path});
   }
   std::vector<std::string> missing;
   const SpanElementPtr documents = document->root->child("Documents");

@@ -85,8 +85,12 @@ std::string PreflightIssue::toString() const {
   return std::string(scriv::toString(severity())) + "/" + scriv::toString(code) + ": " + message;
 }
 
-std::vector<PreflightIssue> PreflightReport::blockers() const { return withSeverity(issues, PreflightSeverity::blocker); }
-std::vector<PreflightIssue> PreflightReport::warnings() const { return withSeverity(issues, PreflightSeverity::warning); }
+std::vector<PreflightIssue> PreflightReport::blockers() const {
+  return withSeverity(issues, PreflightSeverity::blocker);
+}
+std::vector<PreflightIssue> PreflightReport::warnings() const {
+  return withSeverity(issues, PreflightSeverity::warning);
+}
 bool PreflightReport::ok() const { return blockers().empty(); }
 
 bool PreflightReport::has(PreflightCode code) const {

@@ -126,9 +126,7 @@ SpanDocument ScrivxParser::parseDocument(const std::string& text) {
   }
 }
 
-bool ScrivxParser::isMobileStub(const SpanDocument& document) {
-  return document.root->attr("MobileStub") == "Yes";
-}
+bool ScrivxParser::isMobileStub(const SpanDocument& document) { return document.root->attr("MobileStub") == "Yes"; }
 
 ScrivProject ScrivxParser::parse(const SpanDocument& document, const std::string& binderPath, ScrivLayout layout,
                                  const std::optional<SpanDocument>& stubDocument,

@@ -22,8 +22,7 @@ bool isInside(const fs::path& candidate, const fs::path& root) {
 }
 
 std::chrono::system_clock::time_point toSystemTime(fs::file_time_type time) {
-  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-      std::chrono::file_clock::to_sys(time));
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
 }
 
 }  // namespace
@@ -115,8 +114,8 @@ std::optional<Bytes> readFile(const fs::path& root, const std::string& path, std
   // times slower, and many times slower in a sanitizer build.
   Bytes bytes;
   std::array<char, 64 * 1024> chunk;
-  const std::size_t most = limit ? static_cast<std::size_t>(std::max<std::int64_t>(*limit, 0)) + 1
-                                 : std::numeric_limits<std::size_t>::max();
+  const std::size_t most =
+      limit ? static_cast<std::size_t>(std::max<std::int64_t>(*limit, 0)) + 1 : std::numeric_limits<std::size_t>::max();
   while (bytes.size() < most && in) {
     in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), most - bytes.size())));
     bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
@@ -145,16 +144,14 @@ platform::Task<std::optional<ScrivFileStat>> LocalScrivStorage::stat(std::string
 }
 
 platform::Task<std::optional<Bytes>> LocalScrivStorage::read(std::string path) {
-  auto reading = onWorkerIfAny(worker_, [root = root_, path = std::move(path)] {
-    return readFile(root, path, std::nullopt);
-  });
+  auto reading =
+      onWorkerIfAny(worker_, [root = root_, path = std::move(path)] { return readFile(root, path, std::nullopt); });
   co_return co_await reading;
 }
 
 platform::Task<std::optional<Bytes>> LocalScrivStorage::readAtMost(std::string path, std::int64_t limit) {
-  auto reading = onWorkerIfAny(worker_, [root = root_, path = std::move(path), limit] {
-    return readFile(root, path, limit);
-  });
+  auto reading =
+      onWorkerIfAny(worker_, [root = root_, path = std::move(path), limit] { return readFile(root, path, limit); });
   co_return co_await reading;
 }
 
@@ -162,7 +159,8 @@ namespace {
 
 [[noreturn]] void refuseLargeDocument(const std::string& path) {
   throw std::runtime_error("The document file \"" + path + "\" in the Scrivener project is larger than " +
-                           std::to_string(kMaxDocumentFileBytes >> 20) + " MB, more than Tavro reads for one document.");
+                           std::to_string(kMaxDocumentFileBytes >> 20) +
+                           " MB, more than Tavro reads for one document.");
 }
 
 }  // namespace
@@ -182,9 +180,8 @@ platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std
 platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {
   auto listing = storage.list();
   std::vector<std::string> paths = co_await listing;
-  auto indexing = onWorkerIfAny(storage.worker(), [paths = std::move(paths)]() mutable {
-    return PackageIndex(std::move(paths));
-  });
+  auto indexing =
+      onWorkerIfAny(storage.worker(), [paths = std::move(paths)]() mutable { return PackageIndex(std::move(paths)); });
   co_return co_await indexing;
 }
 

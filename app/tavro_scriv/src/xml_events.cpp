@@ -91,8 +91,7 @@ XmlEvent XmlEventReader::markup() {
   return startTag();
 }
 
-XmlEvent XmlEventReader::delimited(XmlEventKind kind, std::string_view open, std::string_view close,
-                                   const char* what) {
+XmlEvent XmlEventReader::delimited(XmlEventKind kind, std::string_view open, std::string_view close, const char* what) {
   const std::size_t start = p_;
   const std::size_t found = text_.find(close, start + open.size());
   if (found == std::string_view::npos) fail(std::string("Unterminated ") + what, p_);
@@ -191,8 +190,8 @@ XmlEvent XmlEventReader::characterData() {
   const std::size_t start = p_;
   const std::size_t end = std::min(text_.find('<', p_), text_.size());
   p_ = end;
-  return XmlEvent{XmlEventKind::text, offset(start), offset(p_), {}, {},
-                  resolveReferences(text_.substr(start, end - start))};
+  return XmlEvent{
+      XmlEventKind::text, offset(start), offset(p_), {}, {}, resolveReferences(text_.substr(start, end - start))};
 }
 
 std::string XmlEventReader::name(const char* what) {
@@ -220,9 +219,7 @@ void XmlEventReader::skipSpace() {
   while (p_ < text_.size() && isXmlSpace(text_[p_])) ++p_;
 }
 
-void XmlEventReader::fail(const std::string& message, std::size_t at) {
-  throw SpanXmlException(message, offset(at));
-}
+void XmlEventReader::fail(const std::string& message, std::size_t at) { throw SpanXmlException(message, offset(at)); }
 
 // Offsets asked for lie next to markup characters, on character boundaries,
 // so counting the text piece by piece gives what decoding it whole would.

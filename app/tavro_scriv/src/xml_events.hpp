@@ -15,9 +15,9 @@ struct XmlEvent {
   XmlEventKind kind = XmlEventKind::other;
   std::int64_t start = 0;
   std::int64_t end = 0;
-  std::string name;                      // tags
+  std::string name;                       // tags
   std::vector<SpanAttribute> attributes;  // start and empty tags
-  std::string text;                      // text (references resolved) and CDATA content
+  std::string text;                       // text (references resolved) and CDATA content
 };
 
 // Offsets in UTF-16 code units for byte offsets into UTF-8 text, counted on

@@ -39,8 +39,8 @@ class TreeBuilder {
   void handle(XmlEvent event) {
     switch (event.kind) {
       case XmlEventKind::emptyTag:
-        attach(std::make_shared<SpanElement>(event.start, event.end, std::move(event.name),
-                                             std::move(event.attributes), std::vector<SpanNodePtr>{}));
+        attach(std::make_shared<SpanElement>(event.start, event.end, std::move(event.name), std::move(event.attributes),
+                                             std::vector<SpanNodePtr>{}));
         break;
       case XmlEventKind::startTag: stack_.push_back(OpenElement{std::move(event), {}}); break;
       case XmlEventKind::endTag: {
@@ -56,7 +56,9 @@ class TreeBuilder {
         }
         attach(std::make_shared<SpanText>(event.start, event.end, std::move(event.text)));
         break;
-      case XmlEventKind::cdata: attach(std::make_shared<SpanText>(event.start, event.end, std::move(event.text))); break;
+      case XmlEventKind::cdata:
+        attach(std::make_shared<SpanText>(event.start, event.end, std::move(event.text)));
+        break;
       case XmlEventKind::other: attach(std::make_shared<SpanOpaque>(event.start, event.end)); break;
     }
   }

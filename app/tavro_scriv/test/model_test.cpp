@@ -30,10 +30,10 @@ TEST(ScrivModel, IdsAndLookupIgnoringCase) {
 }
 
 TEST(ScrivModel, FlattenedIsDepthFirstAndRootFoldersAreTopLevel) {
-  const ScrivProject project = parsedProject(test::binderXml(
-      item("DraftFolder", "D1", "Draft", "<Children>" + item("Text", "A", "a") + item("TrashFolder", "X", "x") +
-                                             "</Children>") +
-      item("ResearchFolder", "R", "Research") + item("DraftFolder", "D2", "Second")));
+  const ScrivProject project = parsedProject(
+      test::binderXml(item("DraftFolder", "D1", "Draft",
+                           "<Children>" + item("Text", "A", "a") + item("TrashFolder", "X", "x") + "</Children>") +
+                      item("ResearchFolder", "R", "Research") + item("DraftFolder", "D2", "Second")));
   std::vector<std::string> ids;
   for (const ScrivItemPtr& it : project.allItems()) ids.push_back(it->id());
   EXPECT_EQ(ids, (std::vector<std::string>{"D1", "A", "X", "R", "D2"}));
@@ -47,7 +47,8 @@ TEST(ScrivModel, GenerationFromVersion) {
     const char* attributes;
     int generation;
   } cases[] = {{"Version=\"1.0\"", 2}, {"Version=\"1.5\"", 2}, {"Version=\"2.0\"", 3}, {"", 3}};
-  for (const auto& c : cases) EXPECT_EQ(parsedProject(test::binderXml("", c.attributes)).scrivenerGeneration(), c.generation);
+  for (const auto& c : cases)
+    EXPECT_EQ(parsedProject(test::binderXml("", c.attributes)).scrivenerGeneration(), c.generation);
 }
 
 TEST(ScrivModel, ColourParsing) {

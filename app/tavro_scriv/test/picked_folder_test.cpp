@@ -53,7 +53,8 @@ TEST(PickedFolder, LeadsToItsPackageOnTheWorkerItIsGiven) {
   };
   const auto worker = std::make_shared<platform::Worker>("picked-folder-test");
   std::promise<void> release;
-  auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  auto holding =
+      worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
   std::vector<platform::Task<fs::path>> findings;
   for (const auto& c : cases) findings.push_back(findPackageFolder((base / c.picked).string(), worker));
   platform::testing::runUntilIdle();

@@ -37,9 +37,9 @@ TEST(PreflightReportForms, SeveritiesAndTextForms) {
 }
 
 TEST(LockFile, ReadsKeyValueLines) {
-  const ScrivLockInfo lock =
-      ScrivLockInfo::parse("[Lock]\r\nhost = Mac\n; note\r# other\n=nokey\nplain\nproject_path=/Users/a/Novel.scriv/\n"
-                           "host=Mac Pro");
+  const ScrivLockInfo lock = ScrivLockInfo::parse(
+      "[Lock]\r\nhost = Mac\n; note\r# other\n=nokey\nplain\nproject_path=/Users/a/Novel.scriv/\n"
+      "host=Mac Pro");
   EXPECT_EQ(lock.host(), "Mac Pro");
   EXPECT_EQ(lock.projectPath(), "/Users/a/Novel.scriv/");
   EXPECT_EQ(lock.projectName(), "Novel.scriv");

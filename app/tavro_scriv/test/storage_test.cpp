@@ -62,7 +62,8 @@ TEST(LocalStorage, ListsAndReadsOnTheWorkerItIsGiven) {
   folder.write("Files/a.rtf", "abc");
   const auto worker = std::make_shared<platform::Worker>("scriv-test");
   std::promise<void> release;
-  auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  auto holding =
+      worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
   LocalScrivStorage storage(folder.root(), worker);
   auto listing = storage.list();
   auto statting = storage.stat("Files/a.rtf");
@@ -83,8 +84,7 @@ TEST(LocalStorage, ListsAndReadsOnTheWorkerItIsGiven) {
 // test lets it go: whatever comes after the listing waits its turn there.
 class HeldAfterListing : public LocalScrivStorage {
  public:
-  HeldAfterListing(std::filesystem::path root, std::shared_ptr<platform::Worker> worker,
-                   std::shared_future<void> gate)
+  HeldAfterListing(std::filesystem::path root, std::shared_ptr<platform::Worker> worker, std::shared_future<void> gate)
       : LocalScrivStorage(std::move(root), std::move(worker)), gate_(std::move(gate)) {}
 
   platform::Task<std::vector<std::string>> list() override {
@@ -139,8 +139,8 @@ TEST(LocalStorage, ReadsAtMostOneBytePastTheLimit) {
     std::size_t size;
   };
   const Case cases[] = {
-      {"Files/small.rtf", 10, 5}, {"Files/small.rtf", 5, 5}, {"Files/small.rtf", 4, 5}, {"Files/small.rtf", 0, 1},
-      {"Files/huge.rtf", 10, 11},
+      {"Files/small.rtf", 10, 5}, {"Files/small.rtf", 5, 5},  {"Files/small.rtf", 4, 5},
+      {"Files/small.rtf", 0, 1},  {"Files/huge.rtf", 10, 11},
   };
   for (const Case& c : cases) {
     const auto bytes = runUntilDone(storage->readAtMost(c.path, c.limit));
@@ -206,9 +206,10 @@ TEST(PackageIndexLookups, ResolveIgnoresCaseFirstSpellingWins) {
 // The index finds files by prefix without scanning the listing, so a prefix
 // that another folder's name extends, or that differs in case, is the trap.
 TEST(PackageIndexLookups, FilesByPrefixComeInListingOrder) {
-  const PackageIndex index(Paths{"Files/Data/abc/notes.rtf", "Files/Data/ABCD/content.rtf", "Files/Data/ABC/content.rtf",
-                                 "Files/Docs/1.rtf", "Files/Docs/10.rtf", "Files/Docs/1.rtfd/TXT.rtf",
-                                 "Files/Docs/1_notes.rtf", "files/data/aBc/synopsis.txt", "Snapshots/abc.snapshots/1.rtf"});
+  const PackageIndex index(Paths{"Files/Data/abc/notes.rtf", "Files/Data/ABCD/content.rtf",
+                                 "Files/Data/ABC/content.rtf", "Files/Docs/1.rtf", "Files/Docs/10.rtf",
+                                 "Files/Docs/1.rtfd/TXT.rtf", "Files/Docs/1_notes.rtf", "files/data/aBc/synopsis.txt",
+                                 "Snapshots/abc.snapshots/1.rtf"});
   struct Case {
     const char* label;
     Paths found;

@@ -80,15 +80,14 @@ TEST_P(SpanTreeNonAsciiRanges, CountUtf16CodeUnits) {
   EXPECT_EQ(element->end(), GetParam().end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpanTreeNonAsciiRanges,
-    ::testing::Values(NonAsciiRange{"AfterAccentAndEmoji", "<r>é😀<b/></r>", "b", 6, 10},
-                      NonAsciiRange{"RootAroundThem", "<r>é😀<b/></r>", "r", 0, 14},
-                      NonAsciiRange{"AfterEmojiInAttribute", "<r a=\"😀\"><b/></r>", "b", 10, 14},
-                      NonAsciiRange{"AfterEmojiInComment", "<r><!--😀--><b/></r>", "b", 12, 16},
-                      NonAsciiRange{"AfterThreeByteCharacters", "<r>日本<b/></r>", "b", 5, 9},
-                      NonAsciiRange{"NonAsciiName", "<r><é/>😀<b/></r>", "b", 9, 13}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SpanTreeNonAsciiRanges,
+                         ::testing::Values(NonAsciiRange{"AfterAccentAndEmoji", "<r>é😀<b/></r>", "b", 6, 10},
+                                           NonAsciiRange{"RootAroundThem", "<r>é😀<b/></r>", "r", 0, 14},
+                                           NonAsciiRange{"AfterEmojiInAttribute", "<r a=\"😀\"><b/></r>", "b", 10, 14},
+                                           NonAsciiRange{"AfterEmojiInComment", "<r><!--😀--><b/></r>", "b", 12, 16},
+                                           NonAsciiRange{"AfterThreeByteCharacters", "<r>日本<b/></r>", "b", 5, 9},
+                                           NonAsciiRange{"NonAsciiName", "<r><é/>😀<b/></r>", "b", 9, 13}),
+                         [](const auto& info) { return info.param.name; });
 
 struct BadXml {
   const char* name;
@@ -128,9 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadXml{"UnterminatedAfterEmoji", "<a>😀</a><b", "Unterminated start tag <b>", 9}),
     [](const auto& info) { return info.param.name; });
 
-TEST(SpanTreeErrors, WhitespaceAroundRootIsFine) {
-  EXPECT_EQ(SpanDocument::parse("\n  <a/>\n ").root->name(), "a");
-}
+TEST(SpanTreeErrors, WhitespaceAroundRootIsFine) { EXPECT_EQ(SpanDocument::parse("\n  <a/>\n ").root->name(), "a"); }
 
 TEST(SpanTreeErrors, TextFormIncludesPosition) {
   EXPECT_STREQ(SpanXmlException("No root element", std::nullopt).what(), "SpanXmlException: No root element");

@@ -13,8 +13,8 @@ std::string indent(int depth) { return std::string(depth * 4, ' '); }
 
 void writeEntry(std::string& out, const BinderEntry& entry, int depth, const std::string& time) {
   auto line = [&](int deeper, const std::string& text) { out += indent(depth + deeper) + text + "\n"; };
-  line(0, "<BinderItem UUID=\"" + entry.uuid + "\" Type=\"" + entry.type + "\" Created=\"" + time +
-              "\" Modified=\"" + time + "\">");
+  line(0, "<BinderItem UUID=\"" + entry.uuid + "\" Type=\"" + entry.type + "\" Created=\"" + time + "\" Modified=\"" +
+              time + "\">");
   line(1, "<Title>" + scrivXmlText(entry.title) + "</Title>");
   line(1, "<MetaData>");
   if (entry.labelId) line(2, "<LabelID>" + std::to_string(*entry.labelId) + "</LabelID>");

@@ -179,8 +179,7 @@ class ExportRun {
       Task<DocumentText> reading = folder_.readText(*node.file);
       DocumentText text = co_await reading;
       made->scriptMode = draftMode && scriptFormat_ && !isProse(text);
-      addData(*made, "content.rtf",
-              made->scriptMode ? kWriter.script(text, *scriptFormat_) : kWriter.prose(text));
+      addData(*made, "content.rtf", made->scriptMode ? kWriter.script(text, *scriptFormat_) : kWriter.prose(text));
     }
     if (!isBlank(node.synopsis)) addData(*made, "synopsis.txt", trimmed(node.synopsis));
     std::string notesPath = "notes/" + node.id + ".md";

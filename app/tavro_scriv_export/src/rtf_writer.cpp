@@ -61,8 +61,7 @@ std::string runs(const ScrivRtfWriter& writer, const std::vector<Run>& runs, int
 
 std::string proseParagraph(const ScrivRtfWriter& writer, const format::Paragraph& paragraph) {
   switch (paragraph.kind()) {
-    case ParagraphKind::sceneBreak:
-      return "\\pard\\plain \\qc\\ltrch\\loch {\\f0\\fs24\\b0\\i0 #}";
+    case ParagraphKind::sceneBreak: return "\\pard\\plain \\qc\\ltrch\\loch {\\f0\\fs24\\b0\\i0 #}";
     case ParagraphKind::heading1:
     case ParagraphKind::heading2:
     case ParagraphKind::heading3: {
@@ -112,27 +111,29 @@ std::string scriptParagraph(const ScrivRtfWriter& writer, const format::Paragrap
 }  // namespace
 
 const ScriptFormat& screenplayFormat() {
-  static const ScriptFormat format = makeFormat("Screenplay", {
-      layout("Scene Heading", 720, 480, -720, 240, 'l', true, true, false),
-      layout("Action", 720, 240, -720, 240, 'l', false, false, false),
-      layout("Character", 3600, 240, -360, 240, 'l', true, true, false),
-      layout("Parenthetical", 2880, 0, 2160, 240, 'l', false, false, true),
-      layout("Dialogue", 2160, 0, 1440, 240, 'l', false, false, false),
-      layout("Transition", 6480, 240, -173, 240, 'r', true, false, false),
-      layout("Shot", 720, 480, -720, 240, 'l', true, false, false),
-  });
+  static const ScriptFormat format =
+      makeFormat("Screenplay", {
+                                   layout("Scene Heading", 720, 480, -720, 240, 'l', true, true, false),
+                                   layout("Action", 720, 240, -720, 240, 'l', false, false, false),
+                                   layout("Character", 3600, 240, -360, 240, 'l', true, true, false),
+                                   layout("Parenthetical", 2880, 0, 2160, 240, 'l', false, false, true),
+                                   layout("Dialogue", 2160, 0, 1440, 240, 'l', false, false, false),
+                                   layout("Transition", 6480, 240, -173, 240, 'r', true, false, false),
+                                   layout("Shot", 720, 480, -720, 240, 'l', true, false, false),
+                               });
   return format;
 }
 
 const ScriptFormat& stagePlayUsFormat() {
-  static const ScriptFormat format = makeFormat("Stage Play (US)", {
-      layout("Scene Heading", 4320, 240, -720, 0, 'l', true, false, false),
-      layout("Scene Action", 2880, 240, 0, 0, 'l', false, false, true),
-      layout("Character", 4320, 240, 0, 0, 'l', true, true, false),
-      layout("Stage Direction", 2880, 0, 0, 0, 'l', false, false, true),
-      layout("Dialogue", 720, 0, 0, 0, 'l', false, false, false),
-      layout("Transition", 5040, 240, std::nullopt, 0, 'r', true, false, false),
-  });
+  static const ScriptFormat format =
+      makeFormat("Stage Play (US)", {
+                                        layout("Scene Heading", 4320, 240, -720, 0, 'l', true, false, false),
+                                        layout("Scene Action", 2880, 240, 0, 0, 'l', false, false, true),
+                                        layout("Character", 4320, 240, 0, 0, 'l', true, true, false),
+                                        layout("Stage Direction", 2880, 0, 0, 0, 'l', false, false, true),
+                                        layout("Dialogue", 720, 0, 0, 0, 'l', false, false, false),
+                                        layout("Transition", 5040, 240, std::nullopt, 0, 'r', true, false, false),
+                                    });
   return format;
 }
 

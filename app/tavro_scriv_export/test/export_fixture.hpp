@@ -63,20 +63,21 @@ struct ExportFixture {
     sceneB.keywords = {"dog"};
 
     BinderNode draft = node("draft001", NodeKind::draftRoot, "Manuscript", {chapter});
-    BinderNode research = node("resrch01", NodeKind::researchRoot, "Research",
-                               {node("resdoc01", NodeKind::text, "Tides")});
+    BinderNode research =
+        node("resrch01", NodeKind::researchRoot, "Research", {node("resdoc01", NodeKind::text, "Tides")});
     BinderNode trash = node("trash001", NodeKind::trashRoot, "Bin", {node("oldscn01", NodeKind::text, "Old scene")});
-    BinderNode front = node("front001", NodeKind::frontMatterRoot, "Front matter",
-                            {node("titlep01", NodeKind::text, "Title page")});
+    BinderNode front =
+        node("front001", NodeKind::frontMatterRoot, "Front matter", {node("titlep01", NodeKind::text, "Title page")});
     BinderNode back = node("back0001", NodeKind::backMatterRoot, "Back matter");
     write(format::Structure({front, draft, back, research, trash}));
 
-    text("scenea01", DocumentText({
-                         Paragraph(format::newParagraphId(), {TextRun{u"The "}, TextRun{u"sea", true}, TextRun{u" was "}, TextRun{u"loud", false, true},
-                                          TextRun{u" \U0001F600"}}),
-                         para(u"", ParagraphKind::sceneBreak),
-                         para(u"Morning came."),
-                     }));
+    text("scenea01",
+         DocumentText({
+             Paragraph(format::newParagraphId(), {TextRun{u"The "}, TextRun{u"sea", true}, TextRun{u" was "},
+                                                  TextRun{u"loud", false, true}, TextRun{u" \U0001F600"}}),
+             para(u"", ParagraphKind::sceneBreak),
+             para(u"Morning came."),
+         }));
     text("sceneb01", DocumentText({para(u"Second scene.")}));
     text("tmplsc01", DocumentText({para(u"Template text.")}));
     text("resdoc01", DocumentText({para(u"High water at six.")}));

@@ -80,13 +80,13 @@ TEST(ScrivExportTest, PackageFilesComeInTheirOrder) {
   std::vector<std::string> kinds;
   for (std::size_t i = 3; i + 2 < paths.size(); ++i) kinds.push_back(paths[i].substr(paths[i].rfind('/') + 1));
   EXPECT_EQ(kinds, (std::vector<std::string>{"content.rtf", "synopsis.txt", "notes.rtf",  // Scene A
-                                             "content.rtf",                               // Scene B: blank synopsis, empty notes
-                                             "content.rtf",                               // the template
-                                             "content.rtf", "content.rtf",                // research, trash
-                                             "content.rtf",                               // title page
-                                             "content.rtf", "content.rtf",                // Mara, the character sketch
-                                             "content.rtf", "content.rtf",                // Harbour, the setting sketch
-                                             "content.rtf"}));                            // the plan note
+                                             "content.rtf",                 // Scene B: blank synopsis, empty notes
+                                             "content.rtf",                 // the template
+                                             "content.rtf", "content.rtf",  // research, trash
+                                             "content.rtf",                 // title page
+                                             "content.rtf", "content.rtf",  // Mara, the character sketch
+                                             "content.rtf", "content.rtf",  // Harbour, the setting sketch
+                                             "content.rtf"}));              // the plan note
 }
 
 TEST(ScrivExportTest, BinderHoldsTheProjectInScrivenersOrder) {
@@ -94,24 +94,18 @@ TEST(ScrivExportTest, BinderHoldsTheProjectInScrivenersOrder) {
   project.fill();
   auto result = project.exportPackage();
   std::string scrivx = project.fileText(result, "The Road.scrivx");
-  EXPECT_EQ(topLevelTitles(scrivx),
-            (std::vector<std::string>{"Manuscript", "Front Matter", "Characters", "Places", "Notes", "Research",
-                                      "Template Sheets", "Trash"}));
+  EXPECT_EQ(topLevelTitles(scrivx), (std::vector<std::string>{"Manuscript", "Front Matter", "Characters", "Places",
+                                                              "Notes", "Research", "Template Sheets", "Trash"}));
   // Scene A, under the chapter under the draft: six steps of four spaces deep.
   auto at = [](int depth) { return std::string(depth * 4, ' '); };
-  std::regex sceneA(at(6) + "<BinderItem UUID=\"[0-9A-F-]{36}\" Type=\"Text\" Created=\"2026-03-05 09:07:02 \\+0000\" "
+  std::regex sceneA(at(6) +
+                    "<BinderItem UUID=\"[0-9A-F-]{36}\" Type=\"Text\" Created=\"2026-03-05 09:07:02 \\+0000\" "
                     "Modified=\"2026-03-05 09:07:02 \\+0000\">\n" +
-                    at(7) + "<Title>Scene A</Title>\n" +
-                    at(7) + "<MetaData>\n" +
-                    at(8) + "<IncludeInCompile>Yes</IncludeInCompile>\n" +
-                    at(7) + "</MetaData>\n" +
-                    at(7) + "<TextSettings>\n" +
-                    at(8) + "<TextSelection>0,0</TextSelection>\n" +
-                    at(7) + "</TextSettings>\n" +
-                    at(7) + "<Keywords>\n" +
-                    at(8) + "<KeywordID>1</KeywordID>\n" +
-                    at(7) + "</Keywords>\n" +
-                    at(6) + "</BinderItem>\n");
+                    at(7) + "<Title>Scene A</Title>\n" + at(7) + "<MetaData>\n" + at(8) +
+                    "<IncludeInCompile>Yes</IncludeInCompile>\n" + at(7) + "</MetaData>\n" + at(7) +
+                    "<TextSettings>\n" + at(8) + "<TextSelection>0,0</TextSelection>\n" + at(7) + "</TextSettings>\n" +
+                    at(7) + "<Keywords>\n" + at(8) + "<KeywordID>1</KeywordID>\n" + at(7) + "</Keywords>\n" + at(6) +
+                    "</BinderItem>\n");
   EXPECT_TRUE(std::regex_search(scrivx, sceneA));
   // The chapter: second label, first status, keywords by first use, its template.
   EXPECT_NE(scrivx.find("<LabelID>1</LabelID>\n" + at(6) + "<StatusID>0</StatusID>"), std::string::npos);
@@ -181,15 +175,15 @@ TEST(ScrivExportTest, ScriptsWriteTheirDraftAsScript) {
     project.write(format::Structure::withMatter({node("draft001", NodeKind::draftRoot, "Draft", {scene, titlePage}),
                                                  node("resrch01", NodeKind::researchRoot, "Research", {notes}),
                                                  node("trash001", NodeKind::trashRoot, "Trash")}));
-    waitUntilDone(project.folder->writeText("text/scene001.fountain",
-                                            DocumentText({para(u"INT. HALL - DAY", ParagraphKind::sceneHeading),
-                                                          para(u"ANNA", ParagraphKind::character),
-                                                          para(u"Hello.", ParagraphKind::dialogue)})));
+    waitUntilDone(project.folder->writeText(
+        "text/scene001.fountain",
+        DocumentText({para(u"INT. HALL - DAY", ParagraphKind::sceneHeading), para(u"ANNA", ParagraphKind::character),
+                      para(u"Hello.", ParagraphKind::dialogue)})));
     project.text("resdoc01", DocumentText({para(u"Background.")}));
     // Prose in the draft stays prose.
-    waitUntilDone(project.folder->writeText("text/title001.fountain",
-                                            DocumentText({para(u"A play in one act", ParagraphKind::heading1),
-                                                          para(u"Written for the stage.")})));
+    waitUntilDone(project.folder->writeText(
+        "text/title001.fountain",
+        DocumentText({para(u"A play in one act", ParagraphKind::heading1), para(u"Written for the stage.")})));
     auto result = project.exportPackage();
 
     std::string scrivx = project.fileText(result, "Play.scrivx");
@@ -198,8 +192,8 @@ TEST(ScrivExportTest, ScriptsWriteTheirDraftAsScript) {
                                                                format::bytesOf(stagePlayScriptFormatDocument()))),
               c.stagePlayFormat ? 1 : 0);
     // Scripts have character and setting sketches too.
-    EXPECT_EQ(topLevelTitles(scrivx), (std::vector<std::string>{"Draft", "Characters", "Places", "Research",
-                                                                "Template Sheets", "Trash"}));
+    EXPECT_EQ(topLevelTitles(scrivx),
+              (std::vector<std::string>{"Draft", "Characters", "Places", "Research", "Template Sheets", "Trash"}));
     // Only the draft's scene is in script mode, not its page of prose.
     EXPECT_EQ(scrivx.find("<TextMode>Script</TextMode>"), scrivx.rfind("<TextMode>Script</TextMode>"));
     EXPECT_NE(scrivx.find("<TextMode>Script</TextMode>"), std::string::npos);

@@ -107,13 +107,12 @@ void fillStagePlay(ExportFixture& project) {
                                    node("resrch01", NodeKind::researchRoot, "  "),
                                    node("trash001", NodeKind::trashRoot, "Bin", {cut})}));
 
-  writeScript(project, sceneOne,
-              DocumentText({para(u"A lighthouse", ParagraphKind::sceneHeading),
-                            para(u"Night. Wind at the glass.", ParagraphKind::body),
-                            para(u"Keeper", ParagraphKind::character),
-                            para(u"lifting the lamp", ParagraphKind::parenthetical),
-                            para(u"There. Let them see it.", ParagraphKind::dialogue),
-                            para(u"blackout", ParagraphKind::transition)}));
+  writeScript(
+      project, sceneOne,
+      DocumentText(
+          {para(u"A lighthouse", ParagraphKind::sceneHeading), para(u"Night. Wind at the glass.", ParagraphKind::body),
+           para(u"Keeper", ParagraphKind::character), para(u"lifting the lamp", ParagraphKind::parenthetical),
+           para(u"There. Let them see it.", ParagraphKind::dialogue), para(u"blackout", ParagraphKind::transition)}));
   writeScript(project, castList, DocumentText({para(u"The Keeper, sixty.")}));
   writeScript(project, cut.children[0], DocumentText({para(u"Before the storm.", ParagraphKind::body)}));
 

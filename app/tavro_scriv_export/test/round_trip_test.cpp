@@ -60,7 +60,7 @@ TEST_F(RoundTrip, TheReaderOpensTheExportWithoutComplaint) {
   const auto& project = opened.package->project();
   const auto& binder = project.binder();
   EXPECT_EQ(titlesOf(binder), (std::vector<std::string>{"Manuscript", "Front Matter", "Characters", "Places", "Notes",
-                                                         "Research", "Template Sheets", "Trash"}));
+                                                        "Research", "Template Sheets", "Trash"}));
   EXPECT_EQ(binder[0]->type.name, "DraftFolder");
   EXPECT_EQ(binder[5]->type.name, "ResearchFolder");
   EXPECT_EQ(binder.back()->type.name, "TrashFolder");
@@ -163,8 +163,8 @@ TEST_F(RoundTrip, ReimportingKeepsTitlesTextsNotesLabelsAndStatuses) {
   ASSERT_FALSE(text.empty());
   const auto& first = text.paragraphs()[0];
   EXPECT_EQ(first.plainText(), u"The sea was loud \U0001F600");
-  std::vector<TextRun> expected = {TextRun{u"The "}, TextRun{u"sea", true}, TextRun{u" was "}, TextRun{u"loud", false, true},
-                               TextRun{u" \U0001F600"}};
+  std::vector<TextRun> expected = {TextRun{u"The "}, TextRun{u"sea", true}, TextRun{u" was "},
+                                   TextRun{u"loud", false, true}, TextRun{u" \U0001F600"}};
   EXPECT_EQ(first.runs(), expected);
   EXPECT_EQ(text.plainText(), u"The sea was loud \U0001F600\n\nMorning came.");
 

@@ -156,10 +156,9 @@ TEST(RtfScriptTest, LinesTakeTheirElementsLayout) {
 }
 
 TEST(RtfScriptTest, ScriptFontJoinsTheTableAndSceneBreaksVanish) {
-  std::string rtf = ScrivRtfWriter().script(
-      DocumentText({paragraph({plain(u"INT. HALL")}, ParagraphKind::sceneHeading),
-                    paragraph({}, ParagraphKind::sceneBreak)}),
-      screenplayFormat());
+  std::string rtf = ScrivRtfWriter().script(DocumentText({paragraph({plain(u"INT. HALL")}, ParagraphKind::sceneHeading),
+                                                          paragraph({}, ParagraphKind::sceneBreak)}),
+                                            screenplayFormat());
   EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Sitka Text;}{\\f1\\fmodern\\fcharset0\\fprq2 "
                      "CourierPrime;}}"),
             std::string::npos);
@@ -168,8 +167,8 @@ TEST(RtfScriptTest, ScriptFontJoinsTheTableAndSceneBreaksVanish) {
 }
 
 TEST(RtfScriptTest, AnEmptyParentheticalGetsNoBrackets) {
-  std::string rtf = ScrivRtfWriter().script(DocumentText({paragraph({}, ParagraphKind::parenthetical)}),
-                                            screenplayFormat());
+  std::string rtf =
+      ScrivRtfWriter().script(DocumentText({paragraph({}, ParagraphKind::parenthetical)}), screenplayFormat());
   EXPECT_TRUE(rtf.ends_with("\\ql\\ltrch\\loch }"));
 }
 

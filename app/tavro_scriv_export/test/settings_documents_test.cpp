@@ -48,8 +48,9 @@ TEST(SettingsDocumentsTest, StylesNameTheHeadingMarkersOfTheProse) {
 
 TEST(SettingsDocumentsTest, StagePlayFormatListsItsElements) {
   const std::string& format = stagePlayScriptFormatDocument();
-  EXPECT_TRUE(format.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ScrivenerScriptFormat Version=\"1.0\">\n"
-                                 "    <Name>Stage Play (US)</Name>\n    <Units>Inches</Units>\n    <ScriptElements>\n"));
+  EXPECT_TRUE(
+      format.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ScrivenerScriptFormat Version=\"1.0\">\n"
+                         "    <Name>Stage Play (US)</Name>\n    <Units>Inches</Units>\n    <ScriptElements>\n"));
   // Written out by hand from the element table.
   const std::string character =
       "        <Element>\n"

@@ -82,12 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::remove_all(destination);
   fs::create_directories(package);
   if (layOut(package, std::string_view(reinterpret_cast<const char*>(data), size)) == 0) return 0;
-  const ScrivOpenResult opened = waitUntilDone(ScrivPackage::open(std::make_shared<LocalScrivStorage>(package), "Novel"));
+  const ScrivOpenResult opened =
+      waitUntilDone(ScrivPackage::open(std::make_shared<LocalScrivStorage>(package), "Novel"));
   if (!opened.package) return 0;
   fs::create_directories(destination);
   ScrivImportRequest request{"Novel.scriv", package.string(), "Novel", opened.report, {}, {}};
   waitUntilDone(ScrivImporter::importPackage(opened.package, std::make_shared<FreshFolderBackend>(destination.string()),
-                                            std::move(request)));
+                                             std::move(request)));
   require(fs::exists(destination / "project.json"));
   return 0;
 }

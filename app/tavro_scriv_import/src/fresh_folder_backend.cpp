@@ -21,13 +21,13 @@ format::Task<void> FreshFolderBackend::write(std::string path, format::Bytes byt
   // The paths come from the imported package, so each file is made beneath
   // the new folder without following any link there.
   // A named task: g++ 12 destroys temporaries of a co_await expression too early.
-  format::Task<void> writing = writer().run(
-      [root = root(), path = relative(path), bytes = std::move(bytes)](const platform::CancellationToken&) {
-        std::filesystem::create_directories(root);  // the caller's choice of place, links and all
-        format::beneath::FileDescriptor fd = format::beneath::createFile(root, path, format::beneath::Existing::replace);
-        format::beneath::writeAll(fd.get(), bytes.data(), bytes.size(), root + "/" + path);
-        fd.close(root + "/" + path);
-      });
+  format::Task<void> writing = writer().run([root = root(), path = relative(path),
+                                             bytes = std::move(bytes)](const platform::CancellationToken&) {
+    std::filesystem::create_directories(root);  // the caller's choice of place, links and all
+    format::beneath::FileDescriptor fd = format::beneath::createFile(root, path, format::beneath::Existing::replace);
+    format::beneath::writeAll(fd.get(), bytes.data(), bytes.size(), root + "/" + path);
+    fd.close(root + "/" + path);
+  });
   co_await writing;
 }
 

@@ -28,7 +28,6 @@ const char* areaName(ImportArea area) {
   return "draft";
 }
 
-
 std::string kindPhrase(const ScrivItemType& type) {
   if (type.name == "PDF") return "a PDF";
   if (type.name == "Image") return "a picture";
@@ -133,10 +132,9 @@ platform::Task<std::vector<BinderNode>> ImportRun::children(const ScrivItem& fol
     first.file = format::ProjectTemplate::textPath(first.id, type_);
     count(first.title, own->document);
     texts.emplace_back(*first.file, std::move(own->document));
-    report.moved.push_back(ImportNote{first.title,
-                                      std::string("text in the ") + areaName(area) +
-                                          " folder itself; kept as its first document",
-                                      std::nullopt});
+    report.moved.push_back(ImportNote{
+        first.title, std::string("text in the ") + areaName(area) + " folder itself; kept as its first document",
+        std::nullopt});
     nodes.push_back(std::move(first));
   }
   for (const ScrivItemPtr& child : folder.children) {
@@ -195,10 +193,10 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
     notesDocument = co_await noting;
   } else {
     if (!item.type.isKnown()) {
-      report.skipped.push_back(ImportNote{title,
-                                          "Scrivener type \"" + oneLineUtf8(item.type.name) +
-                                              "\" is unknown to Tavro; imported as a plain document",
-                                          std::nullopt});
+      report.skipped.push_back(ImportNote{
+          title,
+          "Scrivener type \"" + oneLineUtf8(item.type.name) + "\" is unknown to Tavro; imported as a plain document",
+          std::nullopt});
     }
     platform::Task<std::optional<ReadText>> readingItem = read(item);
     std::optional<ReadText> itemText = co_await readingItem;
@@ -211,7 +209,8 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
     result.kind = isFolderType(item.type) || !children.empty() ? NodeKind::folder : NodeKind::text;
     if (reading) {
       const std::string contentPath = item.files ? item.files->content.path : "";
-      if (reading->refusalReason) report.unreadable.push_back(ImportNote{result.title, *reading->refusalReason, contentPath});
+      if (reading->refusalReason)
+        report.unreadable.push_back(ImportNote{result.title, *reading->refusalReason, contentPath});
       for (const OddParagraph& odd : reading->oddParagraphs) {
         report.oddParagraphs.push_back(ImportNote{result.title, odd.reason, platform::toUtf8(odd.snippet)});
       }
@@ -297,15 +296,16 @@ DocumentText ImportRun::placeholder(const ScrivItem& item) {
   std::string title = trimmedUtf8(item.title);
   if (title.empty()) title = "Untitled";
   const std::optional<ScrivFileRef> media = item.files ? item.files->media : std::nullopt;
-  report.researchFiles.push_back(ImportNote{title, phrase + ", left in the Scrivener project",
-                                            media ? std::optional(media->path) : std::nullopt});
+  report.researchFiles.push_back(
+      ImportNote{title, phrase + ", left in the Scrivener project", media ? std::optional(media->path) : std::nullopt});
   std::string where = "Tavro found no file for it in the Scrivener project.";
   if (media && media->exists) where = "Find it inside the Scrivener project at " + media->path + ".";
   if (media && !media->exists) where = "Its file (" + media->path + ") was missing from the Scrivener project too.";
-  const std::string first =
-      "This was " + phrase + " in your Scrivener project. Tavro can’t hold files like this yet, so it stayed in "
-                             "Scrivener, unchanged.";
-  return freshDocument({Paragraph("", {Run{platform::toUtf16(first)}}), Paragraph("", {Run{platform::toUtf16(where)}})});
+  const std::string first = "This was " + phrase +
+                            " in your Scrivener project. Tavro can’t hold files like this yet, so it stayed in "
+                            "Scrivener, unchanged.";
+  return freshDocument(
+      {Paragraph("", {Run{platform::toUtf16(first)}}), Paragraph("", {Run{platform::toUtf16(where)}})});
 }
 
 void ImportRun::recordItem(const ScrivItem& item, const std::string& nodeId) {

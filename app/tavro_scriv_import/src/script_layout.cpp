@@ -113,7 +113,7 @@ ParagraphKind scriptKind(std::u16string_view text, const ParagraphLayout& layout
     if (upper && actOrScene().hasMatch(t)) return ParagraphKind::sceneHeading;
     if (upper && characterCount(t) <= 40 && !t.ends_with(u'.')) return ParagraphKind::character;
     return previous == ParagraphKind::character || previous == ParagraphKind::parenthetical ? ParagraphKind::dialogue
-                                                                                           : ParagraphKind::action;
+                                                                                            : ParagraphKind::action;
   }
   if (layout.alignment == 'r') return ParagraphKind::transition;
   if (upper && transitionPattern().hasMatch(t)) return ParagraphKind::transition;

@@ -33,7 +33,9 @@ std::u16string collapsed(std::u16string_view text) {
   return out;
 }
 
-bool contains(std::u16string_view text, std::u16string_view part) { return text.find(part) != std::u16string_view::npos; }
+bool contains(std::u16string_view text, std::u16string_view part) {
+  return text.find(part) != std::u16string_view::npos;
+}
 
 std::optional<std::u16string> tagValue(std::u16string_view name, const std::vector<std::u16string>& author,
                                        const std::u16string& title) {

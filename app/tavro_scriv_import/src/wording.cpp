@@ -33,7 +33,8 @@ std::string joined(const std::vector<std::string>& parts, std::size_t most) {
 std::string missingFolders(const PreflightIssue& issue) {
   const auto missing = issue.detail.find("missing");
   if (missing != issue.detail.end()) {
-    if (const auto* names = std::get_if<std::vector<std::string>>(&missing->second)) return joined(*names, names->size());
+    if (const auto* names = std::get_if<std::vector<std::string>>(&missing->second))
+      return joined(*names, names->size());
   }
   return "Draft, Research or Trash";
 }
@@ -82,8 +83,7 @@ std::optional<std::string> importWording(const PreflightIssue& issue) {
     case C::pendingMobileChanges:
       return "This project has changes from Scrivener for iOS that a computer hasn’t merged yet. The copy won’t "
              "include them. Open the project in Scrivener on a computer first for a complete import.";
-    case C::encodingFallback:
-      return "Some titles were saved in an old character set, so a few letters may look wrong.";
+    case C::encodingFallback: return "Some titles were saved in an old character set, so a few letters may look wrong.";
     case C::duplicateIds: return "Some items in this project share an id. Each is imported as its own document.";
     case C::missingRootFolder:
       return "This project has no " + missingFolders(issue) + " folder; Tavro makes an empty one.";
@@ -96,8 +96,7 @@ std::optional<std::string> importWording(const PreflightIssue& issue) {
       return count +
              " document file(s) can’t be read (empty, cut short or not downloaded). They will import with whatever "
              "text can be read.";
-    case C::largeProject:
-      return "This is a large project, so importing it will take a while and use more storage.";
+    case C::largeProject: return "This is a large project, so importing it will take a while and use more storage.";
     case C::linksLeftOut:
       return count + " linked file(s) point outside the project, or nowhere, and were left out of the copy: " +
              joined(issue.paths, 3) + ". Copy the files into the project to import them.";
@@ -122,7 +121,8 @@ std::vector<std::string> importWarnings(const PreflightReport& report) {
 
 std::vector<std::string> importBlockers(const PreflightReport& report) {
   std::vector<std::string> sentences;
-  for (const PreflightIssue& issue : report.blockers()) sentences.push_back(importWording(issue).value_or(issue.message));
+  for (const PreflightIssue& issue : report.blockers())
+    sentences.push_back(importWording(issue).value_or(issue.message));
   return sentences;
 }
 

@@ -149,15 +149,13 @@ platform::Task<std::shared_ptr<ZipScrivStorage>> ZipScrivStorage::open(Bytes zip
     return readZipDirectory(std::move(zipBytes), zipName, limits);
   });
   ZipDirectory directory = co_await reading;
-  co_return std::shared_ptr<ZipScrivStorage>(new ZipScrivStorage(std::move(directory.archive),
-                                                                  std::move(directory.packageName),
-                                                                  std::move(directory.files),
-                                                                  std::move(directory.listing), std::move(worker)));
+  co_return std::shared_ptr<ZipScrivStorage>(
+      new ZipScrivStorage(std::move(directory.archive), std::move(directory.packageName), std::move(directory.files),
+                          std::move(directory.listing), std::move(worker)));
 }
 
-ZipScrivStorage::ZipScrivStorage(std::shared_ptr<Archive> archive, std::string name,
-                                 std::map<std::string, Entry> files, std::vector<std::string> listing,
-                                 std::shared_ptr<platform::Worker> worker)
+ZipScrivStorage::ZipScrivStorage(std::shared_ptr<Archive> archive, std::string name, std::map<std::string, Entry> files,
+                                 std::vector<std::string> listing, std::shared_ptr<platform::Worker> worker)
     : archive_(std::move(archive)),
       name_(std::move(name)),
       files_(std::move(files)),
@@ -204,7 +202,8 @@ Bytes inflate(const ZipScrivStorage::Archive& archive, const ZipScrivStorage::En
 platform::Task<std::optional<Bytes>> ZipScrivStorage::read(std::string path) {
   const auto found = files_.find(path);
   if (found == files_.end()) co_return std::nullopt;
-  auto inflating = onWorkerIfAny(worker_, [archive = archive_, entry = found->second] { return inflate(*archive, entry); });
+  auto inflating =
+      onWorkerIfAny(worker_, [archive = archive_, entry = found->second] { return inflate(*archive, entry); });
   co_return co_await inflating;
 }
 

@@ -43,10 +43,10 @@ class Importing : public ::testing::Test {
 };
 
 TEST_F(Importing, APackageBecomesAProjectTheFormatReaderOpens) {
-  const std::string binder = test::binderXml(
-      item("DraftFolder", "D", "Draft", "<Children>" + item("Text", "A", "Chapter") + "</Children>") +
-      item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash") +
-      item("Folder", "CH", "Characters", "<Children>" + item("Text", "M", "Mary") + "</Children>"));
+  const std::string binder =
+      test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + item("Text", "A", "Chapter") + "</Children>") +
+                      item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash") +
+                      item("Folder", "CH", "Characters", "<Children>" + item("Text", "M", "Mary") + "</Children>"));
   folder.write("Novel.scrivx", binder)
       .write("Files/Data/A/content.rtf", "{\\rtf1 Swim {\\b now}, said <$author>.}")
       .write("Files/Data/M/content.rtf", "{\\rtf1 Age: 40}");
@@ -96,8 +96,8 @@ TEST_F(Importing, EveryItemKeepsTheTemplateOfItsNewPages) {
   const std::string withTemplate = "<DefaultChildTemplateUUID>TPL</DefaultChildTemplateUUID>";
   const std::string binder = test::binderXml(
       item("DraftFolder", "D", "Draft",
-           "<Children>" + item("Folder", "F", "Chapter", withTemplate + "<Children>" + item("Text", "A", "One") +
-                                                         "</Children>") +
+           "<Children>" +
+               item("Folder", "F", "Chapter", withTemplate + "<Children>" + item("Text", "A", "One") + "</Children>") +
                item("Text", "B", "Two", withTemplate) + "</Children>") +
       item("ResearchFolder", "R", "Research", "<Children>" + item("Text", "TPL", "Scene template") + "</Children>") +
       item("TrashFolder", "T", "Trash"));
@@ -186,14 +186,15 @@ TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
 
 TEST_F(Importing, MatterFoldersAndOtherTopLevelFoldersFindTheirPlaces) {
   const std::string included = "<MetaData><IncludeInCompile>Yes</IncludeInCompile></MetaData>";
-  folder.write("Novel.scrivx",
-               test::binderXml(test::standardItems(
-                   "", item("Folder", "FM", "Front Matter",
-                            "<Children>" + item("Text", "TP", "Title page", included + "<Children>" +
-                                                                                 item("Text", "DD", "Dedication", included) +
-                                                                                 "</Children>") +
-                                "</Children>") +
-                           item("Folder", "X", "Ideas"))));
+  folder.write(
+      "Novel.scrivx",
+      test::binderXml(test::standardItems(
+          "", item("Folder", "FM", "Front Matter",
+                   "<Children>" +
+                       item("Text", "TP", "Title page",
+                            included + "<Children>" + item("Text", "DD", "Dedication", included) + "</Children>") +
+                       "</Children>") +
+                  item("Folder", "X", "Ideas"))));
   folder.write("Files/Data/A/content.rtf", "{\\rtf1 Hello}");
   const ScrivOpenResult opened = folder.open();
   ASSERT_NE(opened.package, nullptr);

@@ -25,14 +25,17 @@ struct Fixture {
   const char* rtf;
 };
 constexpr Fixture kScrivenerContent[] = {
-    {"plain", "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\froman\\fcharset0 TimesNewRomanPSMT;}\n"
-              "\\pard\\tx560\\pardirnatural\\partightenfactor0\n\\f0\\fs24 \\cf0 The river ran high that spring.\\\n"
-              "Nobody crossed it.}"},
-    {"styled", "{\\rtf1\\ansi\\ansicpg1252\n{\\fonttbl\\f0\\fnil Palatino;}\n\\pard\\fi720\\sl360\\slmult1\n"
-               "\\f0\\fs26 She said {\\i never}, and {\\b meant} it.\\par\n\\pard\\qc *\\par\n"
-               "\\pard\\fi720 Morning came.}"},
-    {"unicode", "{\\rtf1\\ansi\\uc1\n\\pard She didn\\u8217 ?t wait \\'96 not for \\u8220 ?anyone\\u8221 ?.\\par\n"
-                "Caf\\'e9 au lait, \\u20320 ?\\u22909 ?.}"},
+    {"plain",
+     "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\froman\\fcharset0 TimesNewRomanPSMT;}\n"
+     "\\pard\\tx560\\pardirnatural\\partightenfactor0\n\\f0\\fs24 \\cf0 The river ran high that spring.\\\n"
+     "Nobody crossed it.}"},
+    {"styled",
+     "{\\rtf1\\ansi\\ansicpg1252\n{\\fonttbl\\f0\\fnil Palatino;}\n\\pard\\fi720\\sl360\\slmult1\n"
+     "\\f0\\fs26 She said {\\i never}, and {\\b meant} it.\\par\n\\pard\\qc *\\par\n"
+     "\\pard\\fi720 Morning came.}"},
+    {"unicode",
+     "{\\rtf1\\ansi\\uc1\n\\pard She didn\\u8217 ?t wait \\'96 not for \\u8220 ?anyone\\u8221 ?.\\par\n"
+     "Caf\\'e9 au lait, \\u20320 ?\\u22909 ?.}"},
     {"tabs", "{\\rtf1\\ansi\n\\pard\\tx720\\tx1440 Name\\tab Age\\par\nMary\\tab 40\\par\n}"},
 };
 

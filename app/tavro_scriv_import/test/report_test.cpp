@@ -38,11 +38,13 @@ TEST(ImportReportJson, KeepsEveryFieldInOrder) {
   const auto json = report.toJson();
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"projectTitle", "documents", "draftDocuments", "draftWords", "words",
-                                            "folders", "researchFiles", "skipped", "oddParagraphs", "unreadable",
-                                            "images", "notesCarried", "documentNotes", "objectsLeftOut",
-                                            "snapshotsNotImported", "preflightWarnings", "moved", "placeholders",
-                                            "characters", "places", "planNotes"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"projectTitle",      "documents",      "draftDocuments",
+                                            "draftWords",        "words",          "folders",
+                                            "researchFiles",     "skipped",        "oddParagraphs",
+                                            "unreadable",        "images",         "notesCarried",
+                                            "documentNotes",     "objectsLeftOut", "snapshotsNotImported",
+                                            "preflightWarnings", "moved",          "placeholders",
+                                            "characters",        "places",         "planNotes"}));
   EXPECT_EQ(json["draftWords"], 120);
   EXPECT_EQ(json["preflightWarnings"], nlohmann::ordered_json::array({"A warning."}));
   EXPECT_EQ(json["moved"][0]["title"], "Templates");
@@ -93,10 +95,10 @@ TEST(ImportWording, CountsHostsAndFolderNames) {
 TEST(ImportWording, WarningsAndBlockersOfAReport) {
   const PreflightReport report{{issue(C::searchIndexStale), issue(C::largeProject), issue(C::unknownItemTypes),
                                 issue(C::scrivxMissing), issue(C::duplicateIds)}};
-  EXPECT_EQ(importWarnings(report),
-            (std::vector<std::string>{
-                "This is a large project, so importing it will take a while and use more storage.",
-                "Some items in this project share an id. Each is imported as its own document."}));
+  EXPECT_EQ(
+      importWarnings(report),
+      (std::vector<std::string>{"This is a large project, so importing it will take a while and use more storage.",
+                                "Some items in this project share an id. Each is imported as its own document."}));
   EXPECT_EQ(importBlockers(report).size(), 1u);
   EXPECT_TRUE(importWarnings(PreflightReport{{issue(C::searchIndexStale)}}).empty());
 }

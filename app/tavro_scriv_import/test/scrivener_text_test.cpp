@@ -13,7 +13,8 @@ using Texts = std::vector<std::u16string>;
 
 DocumentText documentOf(const std::vector<std::u16string>& lines) {
   std::vector<Paragraph> paragraphs;
-  for (std::size_t i = 0; i < lines.size(); ++i) paragraphs.emplace_back("p" + std::to_string(i), std::vector<Run>{Run{lines[i]}});
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    paragraphs.emplace_back("p" + std::to_string(i), std::vector<Run>{Run{lines[i]}});
   return DocumentText(std::move(paragraphs));
 }
 
@@ -61,7 +62,8 @@ TEST(ScrivProjectType, FromTemplateScriptsAndFormat) {
       {"format without script items", ScrivTemplateInfo{"Novel", "Fiction"}, false, "Screenplay", ProjectType::novel},
       {"stage play template", ScrivTemplateInfo{"Stage Play (US)", "Scriptwriting"}, false, std::nullopt,
        ProjectType::stagePlay},
-      {"scriptwriting", ScrivTemplateInfo{"Comic Script", "Scriptwriting"}, false, std::nullopt, ProjectType::screenplay},
+      {"scriptwriting", ScrivTemplateInfo{"Comic Script", "Scriptwriting"}, false, std::nullopt,
+       ProjectType::screenplay},
       {"short story", ScrivTemplateInfo{"Short Story", "Fiction"}, false, std::nullopt, ProjectType::shortStory},
       {"poetry", ScrivTemplateInfo{"Poem Collection", ""}, false, std::nullopt, ProjectType::shortStory},
       {"fiction", ScrivTemplateInfo{"Novel (with Parts)", "Fiction"}, false, std::nullopt, ProjectType::novel},

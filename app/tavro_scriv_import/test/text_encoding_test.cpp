@@ -20,9 +20,9 @@ DocumentText documentOf(std::vector<std::vector<TextRun>> paragraphs, ParagraphK
 }
 
 TEST(ImportedTextEncoding, KeepsStylesThatSurviveTheFormat) {
-  const DocumentText document = documentOf({{TextRun{u"Plain "}, TextRun{u"bold", false, true}, TextRun{u" and "},
-                                             TextRun{u"soft", true, false}},
-                                            {TextRun{u"Second."}}});
+  const DocumentText document =
+      documentOf({{TextRun{u"Plain "}, TextRun{u"bold", false, true}, TextRun{u" and "}, TextRun{u"soft", true, false}},
+                  {TextRun{u"Second."}}});
   const EncodedText encoded = encodeImportedText("text/abc.md", document);
   EXPECT_FALSE(encoded.reducedToPlain);
   const DocumentText back = format::markdown::decode(format::stringOf(encoded.bytes));

@@ -178,12 +178,17 @@ TEST(ZipStorage, AnEntryInflatingPastItsDeclaredSizeIsRefused) {
 // give what they give without one, a refusal included, even when the storage
 // itself has gone meanwhile.
 TEST(ZipStorage, InflatesOnTheWorkerItIsGiven) {
-  Bytes zip = ZipMaker().add("Novel.scrivx", kBinder).add("Files/a.rtf", kContent).add("Files/b.rtf", std::string(5000, 'b')).bytes();
+  Bytes zip = ZipMaker()
+                  .add("Novel.scrivx", kBinder)
+                  .add("Files/a.rtf", kContent)
+                  .add("Files/b.rtf", std::string(5000, 'b'))
+                  .bytes();
   declareSize(zip, "Files/b.rtf", 10);
   const auto worker = std::make_shared<platform::Worker>("zip-test");
   auto storage = platform::testing::waitUntilDone(ZipScrivStorage::open(zip, "Novel.zip", {}, worker));
   std::promise<void> release;
-  auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  auto holding =
+      worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
   auto binder = storage->read("Novel.scrivx");
   auto content = storage->read("Files/a.rtf");
   auto inflating = storage->read("Files/b.rtf");
@@ -229,15 +234,18 @@ TEST(ZipStorage, ReadsTheDirectoryOnTheWorkerItIsGiven) {
     ZipImportLimits limits;
     std::string outcome;
   } cases[] = {
-      {"a project", ZipMaker().add("Novel.scriv/Novel.scrivx", kBinder).add("Novel.scriv/Files/a.rtf", kContent).bytes(),
-       {}, "Novel.scriv: Files/a.rtf Novel.scrivx"},
+      {"a project",
+       ZipMaker().add("Novel.scriv/Novel.scrivx", kBinder).add("Novel.scriv/Files/a.rtf", kContent).bytes(),
+       {},
+       "Novel.scriv: Files/a.rtf Novel.scrivx"},
       {"not a zip", bytesOf("PK but not really a zip file"), {}, "Draft.zip isn’t a zip file Tavro can read."},
       {"two projects", two, {}, "Draft.zip holds 2 Scrivener projects. Zip one project on its own and try again."},
       {"too many entries", many.bytes(), {.maxEntries = 3}, "Draft.zip is too large for Tavro to import safely."},
   };
   const auto worker = std::make_shared<platform::Worker>("zip-test");
   std::promise<void> release;
-  auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  auto holding =
+      worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
   std::vector<platform::Task<std::shared_ptr<ZipScrivStorage>>> openings;
   for (const auto& c : cases) openings.push_back(ZipScrivStorage::open(c.zip, "Draft.zip", c.limits, worker));
   platform::testing::runUntilIdle();

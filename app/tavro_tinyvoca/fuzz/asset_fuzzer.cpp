@@ -37,9 +37,7 @@ void readWith(std::uint8_t reader, std::span<const std::uint8_t> bytes) {
       (void)model.predict(u"quick'");
       break;
     }
-    case 1:
-      (void)readNpy(bytes, "fuzz.npy");
-      break;
+    case 1: (void)readNpy(bytes, "fuzz.npy"); break;
     case 2: {
       const Lexicon lexicon(text);
       (void)lexicon.value(u"the");
@@ -49,27 +47,13 @@ void readWith(std::uint8_t reader, std::span<const std::uint8_t> bytes) {
       (void)pronunciations(text);
       (void)names(text);
       break;
-    case 4:
-      (void)functionWords(text);
-      break;
-    case 5:
-      (void)phrases(text);
-      break;
-    case 6:
-      (void)letterNames(text);
-      break;
-    case 7:
-      (void)readRules(text);
-      break;
-    case 8:
-      (void)Homographs(utf8, {});
-      break;
-    case 9:
-      (void)Aligner::fromJson(utf8);
-      break;
-    default:
-      (void)G2pModel::load(utf8, {});
-      break;
+    case 4: (void)functionWords(text); break;
+    case 5: (void)phrases(text); break;
+    case 6: (void)letterNames(text); break;
+    case 7: (void)readRules(text); break;
+    case 8: (void)Homographs(utf8, {}); break;
+    case 9: (void)Aligner::fromJson(utf8); break;
+    default: (void)G2pModel::load(utf8, {}); break;
   }
 }
 

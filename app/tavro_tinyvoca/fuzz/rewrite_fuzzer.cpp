@@ -14,9 +14,11 @@ tavro::tinyvoca::Normalizer& normalizer() {
   static tavro::tinyvoca::Normalizer instance(
       [](std::u16string_view word) { return word.size() > 3; },
       {
-          {"abbreviations.txt", u"mr\ttitle\tmister\nno\tnumber\tnumber\nsun\tday\tSunday\nest\tother\testablished\n"
-                                u"max\tother\tmaximum\nft\tsmall\tfeet\n"},
-          {"units.txt", u"m\tmetre\tmetres\nkm\tkilometre\tkilometres\nft\tfoot\tfeet\nMB\tmegabyte\tmegabytes\texact\n"},
+          {"abbreviations.txt",
+           u"mr\ttitle\tmister\nno\tnumber\tnumber\nsun\tday\tSunday\nest\tother\testablished\n"
+           u"max\tother\tmaximum\nft\tsmall\tfeet\n"},
+          {"units.txt",
+           u"m\tmetre\tmetres\nkm\tkilometre\tkilometres\nft\tfoot\tfeet\nMB\tmegabyte\tmegabytes\texact\n"},
           {"chat.txt", u"lol\tlaughing out loud\nk\tokay\talone\ngr8\tgreat\nomg\t*omg\nhmm\n"},
           {"endings.txt", u"com\tword\ntxt\tspelled\n"},
       });

@@ -68,7 +68,8 @@ TEST(Homographs, ReadsSensesModelsAndRules) {
   EXPECT_TRUE(readRulesInOrder[1].conditions[0].values.empty());
 
   std::string withoutBases(kHomographs);
-  withoutBases.erase(withoutBases.find(",\n  \"plural_bases\""), std::string_view(",\n  \"plural_bases\": [\"record\"]").size());
+  withoutBases.erase(withoutBases.find(",\n  \"plural_bases\""),
+                     std::string_view(",\n  \"plural_bases\": [\"record\"]").size());
   EXPECT_TRUE(Homographs(withoutBases, {}).pluralBases().empty());
 }
 
@@ -87,7 +88,8 @@ TEST(Homographs, NamesEachFault) {
       {load(u"read\tfuture\tfirst\n"), "homograph rule for read names the unknown sense future"},
       {load(u"lead\tmetal\tfirst\n"), "homograph rule for lead names the unknown sense metal"},
       {json("[]"), "homographs.json is not shaped as expected: it is not an object"},
-      {json(R"({"pooled": {"bias": 0, "weights": {}}})"), "homographs.json is not shaped as expected: \"words\" is missing"},
+      {json(R"({"pooled": {"bias": 0, "weights": {}}})"),
+       "homographs.json is not shaped as expected: \"words\" is missing"},
       {json(R"({"words": {}})"), "homographs.json is not shaped as expected: \"pooled\" is missing"},
       {json(R"({"words": {}, "pooled": {"bias": "1", "weights": {}}})"),
        "homographs.json is not shaped as expected: \"bias\" is not a number"},
@@ -112,8 +114,8 @@ TEST(AssetJson, ReadsAlignmentScores) {
 }
 
 TEST(AssetJson, ReadsTheNetworkConfiguration) {
-  const G2pModel model = G2pModel::load(
-      R"({"letters": "ab'a", "symbols": ["AH0", "B"], "slots": 2, "convs": 1, "layers": 1})", {});
+  const G2pModel model =
+      G2pModel::load(R"({"letters": "ab'a", "symbols": ["AH0", "B"], "slots": 2, "convs": 1, "layers": 1})", {});
   // A letter listed twice keeps its last place.
   EXPECT_EQ(model.letterId(u'a'), 4);
   EXPECT_EQ(model.letterId(u'b'), 2);
@@ -126,7 +128,8 @@ TEST(AssetJson, ReadsTheNetworkConfiguration) {
     const char* json;
     const char* message;
   } cases[] = {
-      {R"({"symbols": [], "slots": 2, "convs": 1, "layers": 1})", "g2p.json is not shaped as expected: \"letters\" is missing"},
+      {R"({"symbols": [], "slots": 2, "convs": 1, "layers": 1})",
+       "g2p.json is not shaped as expected: \"letters\" is missing"},
       {R"({"letters": "a", "symbols": [1], "slots": 2, "convs": 1, "layers": 1})",
        "g2p.json is not shaped as expected: a symbol is not a string"},
       {R"({"letters": "a", "symbols": [], "slots": 2.5, "convs": 1, "layers": 1})",

@@ -28,10 +28,10 @@ TEST(Context, IdentifiersFollowTheWordsBefore) {
     std::optional<Text> kind;
   };
   const Case cases[] = {
-      {u"your PIN is 1", u"pin"},       {u"the code ends in 1", u"pin"}, {u"account number 1", u"strong"},
-      {u"order 1", u"weak"},            {u"please enter 1", u"enter"},   {u"about 1", std::nullopt},
-      {u"1", std::nullopt},             {u"call me on 1", u"phone"},     {u"text us at 1", u"phone"},
-      {u"the mobile is 1", u"phone"},   {u"talk to me on 1", std::nullopt},
+      {u"your PIN is 1", u"pin"},     {u"the code ends in 1", u"pin"},    {u"account number 1", u"strong"},
+      {u"order 1", u"weak"},          {u"please enter 1", u"enter"},      {u"about 1", std::nullopt},
+      {u"1", std::nullopt},           {u"call me on 1", u"phone"},        {u"text us at 1", u"phone"},
+      {u"the mobile is 1", u"phone"}, {u"talk to me on 1", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(identifier(c.text, c.text.size() - 1), c.kind) << std::string(c.text.begin(), c.text.end());

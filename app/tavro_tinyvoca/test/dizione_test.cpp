@@ -30,7 +30,8 @@ DizioneData smallAssets() {
   for (const char* name : {"abbreviations.txt", "units.txt", "chat.txt", "endings.txt"}) {
     data.tableTexts[name] = fixture(std::string("assets/") + name);
   }
-  data.tableTexts["exceptions.txt"] = u"quinoa\tK IY1 N W AA2\nNew York\tN UW1 | Y AO1 R K\nlos angeles alamos\tL OW1 S | AE1 N | L AH0\n";
+  data.tableTexts["exceptions.txt"] =
+      u"quinoa\tK IY1 N W AA2\nNew York\tN UW1 | Y AO1 R K\nlos angeles alamos\tL OW1 S | AE1 N | L AH0\n";
   data.tableTexts["function_words.txt"] = u"the\tu\t\u00f0 \u0259\n";
   data.tableTexts["phrases.txt"] = u"kind of\tp\tk \u02c8a\u026a n d | \u0259 v\n";
   data.tableTexts["homograph_rules.txt"] = u"read\tpast\tbefore: had\n";
@@ -66,7 +67,7 @@ TEST(Dizione, AnyFaultyPartFailsTheLoad) {
       {[](DizioneData& d) { d.alignText = "[1]"; }, "align.json is not shaped as expected: it is not an object"},
       {[](DizioneData& d) {
          // One local header of a deflated entry "a.npy" and nothing after it.
-         d.g2pArrays = {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+         d.g2pArrays = {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0, 0, 0,   0,   0,   0,   0,  0,
                         0,   0,   0, 0, 0,  0, 0, 0, 5, 0, 0, 0, 'a', '.', 'n', 'p', 'y'};
        },
        "a.npy in the .npz is compressed (method 8)"},

@@ -66,8 +66,8 @@ class WorkerThreadsEnd {
   const std::set<std::string>& before() const { return before_; }
 
   void expectEnded() const {
-    const bool ended = platform::testing::waitUntil(
-        [this] { return std::ranges::includes(before_, workerThreads()); }, std::chrono::seconds(60));
+    const bool ended = platform::testing::waitUntil([this] { return std::ranges::includes(before_, workerThreads()); },
+                                                    std::chrono::seconds(60));
     platform::testing::runUntilIdle();
     EXPECT_TRUE(ended) << "a worker thread still runs";
   }

@@ -44,15 +44,14 @@ TEST(G2pNetwork, ReadsSymbolsOffTheFramesGreedily) {
     const char16_t* word;
     const char* symbols;
   } cases[] = {
-      {u"a", "A"},              // two frames of one class give it once
-      {u"aa", "A"},             // and so do four
-      {u"aza", "A A"},          // a blank between repeats both
-      {u"b", "A B"},            // one letter, as many symbols as frames
-      {u"ba", "A B A"},
-      {u"z", ""},               // blanks only
-      {u"'a'", "A"},            // apostrophes at the ends are dropped
-      {u"A\u0301", "A"},        // lower-cased, the accent decomposed and dropped
-      {u"42-%", ""},            // nothing spellable: no network run
+      {u"a", "A"},                    // two frames of one class give it once
+      {u"aa", "A"},                   // and so do four
+      {u"aza", "A A"},                // a blank between repeats both
+      {u"b", "A B"},                  // one letter, as many symbols as frames
+      {u"ba", "A B A"},  {u"z", ""},  // blanks only
+      {u"'a'", "A"},                  // apostrophes at the ends are dropped
+      {u"A\u0301", "A"},              // lower-cased, the accent decomposed and dropped
+      {u"42-%", ""},                  // nothing spellable: no network run
       {u"", ""},
   };
   for (const auto& c : cases) {
@@ -89,7 +88,10 @@ TEST(G2pNetwork, ArraysOfTheWrongShapeStopThePrediction) {
        "the array embed__weight in g2p.npz is not shaped as the network needs"},
       {{{"embed__weight.npy", embed}, {"slot.npy", test::floats("(2, 2)", {0, 0, 0, 0})}},
        "the array slot in g2p.npz is not shaped as the network needs"},
-      {{{"embed__weight.npy", embed}, {"slot.npy", slot}, {"norms__0__weight.npy", norm}, {"norms__0__bias.npy", norm},
+      {{{"embed__weight.npy", embed},
+        {"slot.npy", slot},
+        {"norms__0__weight.npy", norm},
+        {"norms__0__bias.npy", norm},
         {"convs__0__weight.npy", test::floats("(2, 2, 2)", {0, 0, 0, 0, 0, 0, 0, 0})}},
        "the array convs__0__weight in g2p.npz is not shaped as the network needs"},
   };

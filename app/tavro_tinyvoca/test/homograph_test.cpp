@@ -46,7 +46,7 @@ TEST(HomographChoice, RulesLookPastAdverbsAndPronounsToTheAuxiliary) {
   } cases[] = {
       {u"I want to not record this .", "verb"},
       {u"we will really record this .", "verb"},
-      {u"we'll record this .", "verb"},        // "'ll" counts as "will"
+      {u"we'll record this .", "verb"},           // "'ll" counts as "will"
       {u"to him , the record stands .", "noun"},  // "," is no skipped tag
       {u"a record !", "noun"},
       // Five tokens back at most: "to" is six back.
@@ -100,10 +100,10 @@ TEST(HomographChoice, TagsAndFeaturesOfTheContext) {
     const char16_t* token;
     const char* tag;
   } tags[] = {
-      {u"to", "TO"},     {u"The", "DET"},  {u"we", "SUBJ"},   {u"won't", "MODAL"}, {u"John's", "POS"},
-      {u"quickly", "LY"}, {u"ly", "W"},    {u"running", "ING"}, {u"wanted", "ED"},  {u"cats", "S"},
-      {u"glass", "W"},   {u"bus", "W"},    {u"Paris", "S"},     {u"London", "CAP"}, {u"42", "NUM"},
-      {u",", "PUNCT"},   {u"<s>", "<s>"},  {u"</s>", "</s>"},   {u"\u00c9mile", "CAP"},
+      {u"to", "TO"},      {u"The", "DET"}, {u"we", "SUBJ"},     {u"won't", "MODAL"},    {u"John's", "POS"},
+      {u"quickly", "LY"}, {u"ly", "W"},    {u"running", "ING"}, {u"wanted", "ED"},      {u"cats", "S"},
+      {u"glass", "W"},    {u"bus", "W"},   {u"Paris", "S"},     {u"London", "CAP"},     {u"42", "NUM"},
+      {u",", "PUNCT"},    {u"<s>", "<s>"}, {u"</s>", "</s>"},   {u"\u00c9mile", "CAP"},
   };
   for (const auto& c : tags) EXPECT_EQ(homographTag(c.token), c.tag) << text::utf16ToUtf8(c.token);
 

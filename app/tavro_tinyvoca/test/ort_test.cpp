@@ -27,12 +27,9 @@ class VoiceInputs {
         stress_(std::move(stress)),
         voice_{voice},
         matrix_{1, static_cast<std::int64_t>(tokens_.size())},
-        list{{"tokens", matrix_, tokens_, std::nullopt},
-             {"stress", matrix_, stress_, std::nullopt},
-             {"voice", single_, voice_, std::nullopt},
-             {"speed", single_, std::nullopt, speed_},
-             {"pitch_shift", single_, std::nullopt, shift_},
-             {"pitch_range", single_, std::nullopt, range_}} {}
+        list{{"tokens", matrix_, tokens_, std::nullopt},     {"stress", matrix_, stress_, std::nullopt},
+             {"voice", single_, voice_, std::nullopt},       {"speed", single_, std::nullopt, speed_},
+             {"pitch_shift", single_, std::nullopt, shift_}, {"pitch_range", single_, std::nullopt, range_}} {}
   VoiceInputs(const VoiceInputs&) = delete;
   VoiceInputs& operator=(const VoiceInputs&) = delete;
 

@@ -34,8 +34,10 @@ TEST(SpeakTool, WritesMono16BitWavAt24kHzBelowFullScale) {
   const std::string said = output(quoted(TINYVOCA_TOOL) + " speak --data " + quoted(data.path().string()) +
                                   " 'Hello world. How are you?' " + quoted(wav));
   ASSERT_TRUE(std::filesystem::exists(wav)) << said;
-  const std::string stream = output("ffprobe -v error -show_entries stream=sample_rate,channels,bits_per_sample "
-                                    "-of default=noprint_wrappers=1 " + quoted(wav));
+  const std::string stream = output(
+      "ffprobe -v error -show_entries stream=sample_rate,channels,bits_per_sample "
+      "-of default=noprint_wrappers=1 " +
+      quoted(wav));
   EXPECT_NE(stream.find("sample_rate=24000"), std::string::npos) << stream;
   EXPECT_NE(stream.find("channels=1"), std::string::npos) << stream;
   EXPECT_NE(stream.find("bits_per_sample=16"), std::string::npos) << stream;
@@ -50,8 +52,8 @@ TEST(SpeakTool, WritesMono16BitWavAt24kHzBelowFullScale) {
 TEST(SpeakTool, AMissingAssetSetIsReportedAndNothingWritten) {
   platform::testing::TempFolder data;
   const std::string wav = data / "out.wav";
-  const std::string said = output(quoted(TINYVOCA_TOOL) + " speak --data " + quoted(data.path().string()) +
-                                  " Hello " + quoted(wav));
+  const std::string said =
+      output(quoted(TINYVOCA_TOOL) + " speak --data " + quoted(data.path().string()) + " Hello " + quoted(wav));
   EXPECT_NE(said.find("FormatException: the asset vezu-ruvu.ort is missing"), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists(wav));
 }

@@ -89,19 +89,15 @@ std::vector<std::size_t> partStarts(const std::vector<float>& samples) {
 
 struct Limit {
   const char* text;
-  std::size_t samples;                // 100 per token
+  std::size_t samples;              // 100 per token
   std::vector<std::size_t> starts;  // where a further run's audio begins
 };
 
 TEST_F(Synthesis, PiecesOverTheLimitsAreReadInShorterPieces) {
   TinyVocaModel voice = model();
   const std::vector<Limit> cases{
-      {"n500", 50000, {}},
-      {"n250 n251", 50100, {25000}},
-      {"w3000", 100, {}},
-      {"w1500 w1501", 200, {100}},
-      {"w1000 w1000 w1000 n1", 400, {200}},
-      {"w1000, w1000, w1001", 300, {100, 200}},
+      {"n500", 50000, {}},         {"n250 n251", 50100, {25000}},        {"w3000", 100, {}},
+      {"w1500 w1501", 200, {100}}, {"w1000 w1000 w1000 n1", 400, {200}}, {"w1000, w1000, w1001", 300, {100, 200}},
   };
   for (const auto& [text, count, starts] : cases) {
     const std::vector<float> samples = speak(voice, text);
@@ -145,7 +141,8 @@ TEST_F(Synthesis, UnreadableSentencesAreSkippedAndAllUnreadableIsNothingToSay) {
     speak(voice, "Zed. Zoo.");
     FAIL() << "something was said";
   } catch (const NothingToSay& error) {
-    EXPECT_EQ(error.describe(), "NothingToSay: nothing in the text could be read: vezu-ruvu only reads English for now");
+    EXPECT_EQ(error.describe(),
+              "NothingToSay: nothing in the text could be read: vezu-ruvu only reads English for now");
   }
 }
 

@@ -30,10 +30,10 @@ inline bool realRuntimePresent() { return std::filesystem::exists(TAVRO_ONNXRUNT
 
 // Ends a test that needs the stand-in models and the real runtime when
 // either is missing.
-#define TINYVOCA_REQUIRE_MODELS()                                                                              \
-  TAVRO_REQUIRE_TOOL(!::tavro::tinyvoca::test::voiceModels().empty(),                                          \
-                     "python3-onnx writes the stand-in voice models (scripts/apt-packages/tinyvoca.txt)");      \
-  TAVRO_REQUIRE_TOOL(::tavro::tinyvoca::test::realRuntimePresent(),                                            \
+#define TINYVOCA_REQUIRE_MODELS()                                                                          \
+  TAVRO_REQUIRE_TOOL(!::tavro::tinyvoca::test::voiceModels().empty(),                                      \
+                     "python3-onnx writes the stand-in voice models (scripts/apt-packages/tinyvoca.txt)"); \
+  TAVRO_REQUIRE_TOOL(::tavro::tinyvoca::test::realRuntimePresent(),                                        \
                      "scripts/setup-deps unpacks ONNX Runtime into .deps/onnxruntime")
 
 namespace tavro::tinyvoca::test {

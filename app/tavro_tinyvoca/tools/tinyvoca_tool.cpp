@@ -173,7 +173,8 @@ void speak(const std::filesystem::path& dataFolder, const tinyvoca::TinyVocaVoic
   } catch (const tinyvoca::NothingToSay&) {
     // Nothing readable is silence, as the engine gives it.
   }
-  const std::vector<std::uint8_t> wav = voices::VoiceAudio(std::move(samples), tinyvoca::TinyVocaModel::sampleRate).toWav();
+  const std::vector<std::uint8_t> wav =
+      voices::VoiceAudio(std::move(samples), tinyvoca::TinyVocaModel::sampleRate).toWav();
   std::ofstream out(output, std::ios::binary);
   out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   if (!out.flush()) throw std::runtime_error("The file " + output.string() + " could not be written.");

@@ -45,8 +45,9 @@ BENCHMARK(parseNearMiss);
 FlatDoc chapter() {
   std::u16string text;
   while (text.size() < 100000) {
-    text += u"The mill stood by the river. İt had stood there for a hundred years, and nobody remembered who "
-            u"built it.\n";
+    text +=
+        u"The mill stood by the river. İt had stood there for a hundred years, and nobody remembered who "
+        u"built it.\n";
   }
   text += u"At the end the old mill burnt down.";
   return FlatDoc{text, static_cast<int>(text.size()), {}, {}};

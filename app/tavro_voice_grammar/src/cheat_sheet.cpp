@@ -55,9 +55,10 @@ std::vector<CheatSheetEntry> cheatSheet(const GrammarConfig& config, bool script
       l.line(u"Line break", {K::newLine}, ShortcutKind::newLine),
       l.line(u"Scene break", {K::sceneBreak}),
       l.line(u"New scene after this one", {K::newScene}),
-      CheatLine{u"comma \u00B7 period \u00B7 question mark \u00B7 exclamation mark \u00B7 colon \u00B7 semicolon \u00B7 "
-                u"dash \u00B7 hyphen \u00B7 ellipsis \u00B7 apostrophe",
-                u"Punctuation, wherever you say it"},
+      CheatLine{
+          u"comma \u00B7 period \u00B7 question mark \u00B7 exclamation mark \u00B7 colon \u00B7 semicolon \u00B7 "
+          u"dash \u00B7 hyphen \u00B7 ellipsis \u00B7 apostrophe",
+          u"Punctuation, wherever you say it"},
       CheatLine{u"quote \u00B7 unquote \u00B7 open bracket \u00B7 close bracket", u"Curly quotes and brackets"},
       CheatLine{shown(config.verbatimWord()) + u" \u2039word\u203A", u"Types the next word as a word"},
   };
@@ -71,19 +72,19 @@ std::vector<CheatSheetEntry> cheatSheet(const GrammarConfig& config, bool script
   }
   sheet.push_back(std::move(write));
 
-  sheet.push_back({CheatCard::fix,
-                   u"Fix",
-                   {
-                       l.line(u"Removes what you just said", {K::scratchThat}, ShortcutKind::scratchThat),
-                       l.line(u"Removes what you just said, or the selection", {K::deleteThat},
-                              ShortcutKind::deleteThat),
-                       l.line(u"Deletes the last word", {K::deleteWord}),
-                       l.line(u"Deletes the last sentence", {K::deleteSentence}),
-                       l.line(u"Deletes the last paragraph", {K::deleteParagraph}),
-                       l.line(u"Deletes the nearest match", {K::deletePhrase}),
-                       l.line(u"Undo", {K::undo}),
-                       l.line(u"Redo", {K::redo}),
-                   }});
+  sheet.push_back(
+      {CheatCard::fix,
+       u"Fix",
+       {
+           l.line(u"Removes what you just said", {K::scratchThat}, ShortcutKind::scratchThat),
+           l.line(u"Removes what you just said, or the selection", {K::deleteThat}, ShortcutKind::deleteThat),
+           l.line(u"Deletes the last word", {K::deleteWord}),
+           l.line(u"Deletes the last sentence", {K::deleteSentence}),
+           l.line(u"Deletes the last paragraph", {K::deleteParagraph}),
+           l.line(u"Deletes the nearest match", {K::deletePhrase}),
+           l.line(u"Undo", {K::undo}),
+           l.line(u"Redo", {K::redo}),
+       }});
 
   sheet.push_back({CheatCard::change,
                    u"Change",

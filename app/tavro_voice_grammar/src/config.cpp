@@ -103,8 +103,7 @@ Phrases phrasesFrom(const nlohmann::json& array) {
 }
 
 template <typename Kind, std::size_t N>
-std::map<Kind, Phrases> readMap(const nlohmann::json& object, const char* key,
-                                std::string_view (*name)(Kind)) {
+std::map<Kind, Phrases> readMap(const nlohmann::json& object, const char* key, std::string_view (*name)(Kind)) {
   std::map<Kind, Phrases> out;
   const auto it = object.find(key);
   if (it == object.end() || !it->is_object()) return out;
@@ -116,7 +115,9 @@ std::map<Kind, Phrases> readMap(const nlohmann::json& object, const char* key,
   return out;
 }
 
-void combine(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+void combine(std::size_t& seed, std::size_t value) {
+  seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 
 template <std::size_t N>
 std::size_t hashLists(const std::array<Phrases, N>& lists) {

@@ -12,13 +12,46 @@ std::string u8(std::u16string_view s) { return platform::toUtf8(s); }
 }  // namespace
 
 std::string describe(const Command& command) {
-  static const std::array<const char*, std::variant_size_v<Command>> names{
-      "NewParagraph", "NewLine", "SceneBreak", "NewScene", "DeleteUnit", "DeleteThat", "ScratchThat",
-      "DeletePhrase", "Replace", "InsertRelative", "SelectLastSentence", "Select", "CapThat", "CapitalisePhrase",
-      "AllCapsThat", "Undo", "Redo", "GoToEnd", "GoToStart", "GoToSynopsis", "GoToNotes", "GoBack", "SetTitle",
-      "ReadThatBack", "AddThatToNames", "AddToNames", "Pause", "WhatCanISay", "SpeakerTag", "SceneHeading",
-      "Character", "ActionElement", "Dialogue", "Parenthetical", "Transition", "Accept", "TryAgain", "Reject",
-      "Send", "Cancel"};
+  static const std::array<const char*, std::variant_size_v<Command>> names{"NewParagraph",
+                                                                           "NewLine",
+                                                                           "SceneBreak",
+                                                                           "NewScene",
+                                                                           "DeleteUnit",
+                                                                           "DeleteThat",
+                                                                           "ScratchThat",
+                                                                           "DeletePhrase",
+                                                                           "Replace",
+                                                                           "InsertRelative",
+                                                                           "SelectLastSentence",
+                                                                           "Select",
+                                                                           "CapThat",
+                                                                           "CapitalisePhrase",
+                                                                           "AllCapsThat",
+                                                                           "Undo",
+                                                                           "Redo",
+                                                                           "GoToEnd",
+                                                                           "GoToStart",
+                                                                           "GoToSynopsis",
+                                                                           "GoToNotes",
+                                                                           "GoBack",
+                                                                           "SetTitle",
+                                                                           "ReadThatBack",
+                                                                           "AddThatToNames",
+                                                                           "AddToNames",
+                                                                           "Pause",
+                                                                           "WhatCanISay",
+                                                                           "SpeakerTag",
+                                                                           "SceneHeading",
+                                                                           "Character",
+                                                                           "ActionElement",
+                                                                           "Dialogue",
+                                                                           "Parenthetical",
+                                                                           "Transition",
+                                                                           "Accept",
+                                                                           "TryAgain",
+                                                                           "Reject",
+                                                                           "Send",
+                                                                           "Cancel"};
   std::string out = names[command.index()];
   std::visit(
       [&](const auto& c) {
@@ -29,8 +62,8 @@ std::string describe(const Command& command) {
         } else if constexpr (std::is_same_v<C, Replace>) {
           out += "(" + u8(c.target) + "|" + u8(c.replacement) + ")";
         } else if constexpr (std::is_same_v<C, InsertRelative>) {
-          out += "(" + u8(c.text) + (c.position == RelativePosition::before ? "|before|" : "|after|") +
-                 u8(c.anchor) + ")";
+          out +=
+              "(" + u8(c.text) + (c.position == RelativePosition::before ? "|before|" : "|after|") + u8(c.anchor) + ")";
         } else if constexpr (requires { c.phrase; }) {
           out += "(" + u8(c.phrase) + ")";
         } else if constexpr (requires { c.name; }) {

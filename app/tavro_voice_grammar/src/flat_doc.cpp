@@ -15,9 +15,7 @@ constexpr char16_t kLineSeparator = u'\u2028';
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
 bool isBlankOrLineBreak(char16_t c) { return isBlank(c) || c == kLineSeparator; }
 bool isSentenceEnd(char16_t c) { return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026'; }
-bool isCloser(char16_t c) {
-  return c == u'\u201D' || c == u'\u2019' || c == u'"' || c == u')' || c == u']';
-}
+bool isCloser(char16_t c) { return c == u'\u201D' || c == u'\u2019' || c == u'"' || c == u')' || c == u']'; }
 bool isIn(char16_t c, std::u16string_view set) { return set.find(c) != std::u16string_view::npos; }
 
 bool wordCharBefore(std::u16string_view t, std::size_t pos) {
@@ -96,7 +94,8 @@ FlatDoc restyle(const FlatDoc& doc, Span span, std::u16string_view s) {
   const auto delta = static_cast<long>(s.size()) - static_cast<long>(span.end - span.start);
   const auto moved = [&](int pos) {
     const auto p = clampTo(doc.text, pos);
-    return static_cast<int>(p >= span.end ? static_cast<long>(p) + delta : static_cast<long>(std::min(p, span.start + s.size())));
+    return static_cast<int>(p >= span.end ? static_cast<long>(p) + delta
+                                          : static_cast<long>(std::min(p, span.start + s.size())));
   };
   FlatDoc out = doc;
   out.text = doc.text.substr(0, span.start) + std::u16string(s) + doc.text.substr(span.end);
@@ -217,7 +216,8 @@ class Editor {
   }
 
   EditResult scratch() const {
-    if (const auto sel = selection(doc_)) return applied(remove(doc_, sel->start, sel->end), u"Deleted selection", true);
+    if (const auto sel = selection(doc_))
+      return applied(remove(doc_, sel->start, sel->end), u"Deleted selection", true);
     if (lastInserted_ && !lastInserted_->empty() && detail::endsWith(t_.substr(0, caret_), *lastInserted_)) {
       return applied(remove(doc_, caret_ - lastInserted_->size(), caret_), true);
     }
@@ -288,7 +288,8 @@ class Editor {
   }
 
   EditResult act(const DeleteUnit& c) const {
-    if (const auto sel = selection(doc_)) return applied(remove(doc_, sel->start, sel->end), u"Deleted selection", true);
+    if (const auto sel = selection(doc_))
+      return applied(remove(doc_, sel->start, sel->end), u"Deleted selection", true);
     const auto f = paraStart(t_, caret_);
     const auto g = backOverBlanks(t_, caret_, f, true);
     switch (c.unit) {
@@ -353,48 +354,86 @@ std::u16string commandLabel(const Command& command) {
   return std::visit(
       [&](const auto& c) -> std::u16string {
         using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, NewParagraph>) return u"✓ new paragraph";
-        else if constexpr (std::is_same_v<C, NewLine>) return u"✓ new line";
-        else if constexpr (std::is_same_v<C, SceneBreak>) return u"✓ scene break";
-        else if constexpr (std::is_same_v<C, NewScene>) return u"✓ new scene";
+        if constexpr (std::is_same_v<C, NewParagraph>)
+          return u"✓ new paragraph";
+        else if constexpr (std::is_same_v<C, NewLine>)
+          return u"✓ new line";
+        else if constexpr (std::is_same_v<C, SceneBreak>)
+          return u"✓ scene break";
+        else if constexpr (std::is_same_v<C, NewScene>)
+          return u"✓ new scene";
         else if constexpr (std::is_same_v<C, DeleteUnit>) {
           return c.unit == TextUnit::word       ? u"Deleted word"
                  : c.unit == TextUnit::sentence ? u"Deleted sentence"
                                                 : u"Deleted paragraph";
-        } else if constexpr (std::is_same_v<C, DeletePhrase>) return u"Deleted " + quoted(c.phrase);
-        else if constexpr (std::is_same_v<C, Replace>) return u"Replaced " + quoted(c.target) + u" with " + quoted(c.replacement);
-        else if constexpr (std::is_same_v<C, InsertRelative>) return u"Inserted " + quoted(c.text);
-        else if constexpr (std::is_same_v<C, Select>) return u"Selected " + quoted(c.phrase);
-        else if constexpr (std::is_same_v<C, SelectLastSentence>) return u"Selected sentence";
-        else if constexpr (std::is_same_v<C, CapThat>) return u"✓ cap that";
-        else if constexpr (std::is_same_v<C, CapitalisePhrase>) return u"Capitalised " + quoted(c.phrase);
-        else if constexpr (std::is_same_v<C, AllCapsThat>) return u"✓ all caps that";
-        else if constexpr (std::is_same_v<C, Undo>) return u"✓ undo";
-        else if constexpr (std::is_same_v<C, Redo>) return u"✓ redo";
-        else if constexpr (std::is_same_v<C, GoToEnd>) return u"✓ go to end";
-        else if constexpr (std::is_same_v<C, GoToStart>) return u"✓ go to start";
-        else if constexpr (std::is_same_v<C, GoToSynopsis>) return u"✓ go to synopsis";
-        else if constexpr (std::is_same_v<C, GoToNotes>) return u"✓ go to notes";
-        else if constexpr (std::is_same_v<C, GoBack>) return u"✓ go back";
-        else if constexpr (std::is_same_v<C, SetTitle>) return u"✓ title";
-        else if constexpr (std::is_same_v<C, ReadThatBack>) return u"✓ read that back";
-        else if constexpr (std::is_same_v<C, AddToNames>) return u"✓ added " + quoted(c.word) + u" to names";
-        else if constexpr (std::is_same_v<C, AddThatToNames>) return u"✓ added to names";
-        else if constexpr (std::is_same_v<C, Pause>) return u"✓ pause";
-        else if constexpr (std::is_same_v<C, WhatCanISay>) return u"✓ what can I say";
-        else if constexpr (std::is_same_v<C, ScratchThat> || std::is_same_v<C, DeleteThat>) return u"Scratched";
-        else if constexpr (std::is_same_v<C, Accept>) return u"✓ accept";
-        else if constexpr (std::is_same_v<C, TryAgain>) return u"✓ try again";
-        else if constexpr (std::is_same_v<C, Reject>) return u"✓ reject";
-        else if constexpr (std::is_same_v<C, Send>) return u"✓ send";
-        else if constexpr (std::is_same_v<C, Cancel>) return u"✓ cancel";
-        else if constexpr (std::is_same_v<C, SceneHeading>) return u"✓ scene heading";
-        else if constexpr (std::is_same_v<C, Character>) return u"✓ character";
-        else if constexpr (std::is_same_v<C, ActionElement>) return u"✓ action";
-        else if constexpr (std::is_same_v<C, Dialogue>) return u"✓ dialogue";
-        else if constexpr (std::is_same_v<C, Parenthetical>) return u"✓ parenthetical";
-        else if constexpr (std::is_same_v<C, Transition>) return u"✓ transition";
-        else if constexpr (std::is_same_v<C, SpeakerTag>) return u"✓ speaker " + c.name;
+        } else if constexpr (std::is_same_v<C, DeletePhrase>)
+          return u"Deleted " + quoted(c.phrase);
+        else if constexpr (std::is_same_v<C, Replace>)
+          return u"Replaced " + quoted(c.target) + u" with " + quoted(c.replacement);
+        else if constexpr (std::is_same_v<C, InsertRelative>)
+          return u"Inserted " + quoted(c.text);
+        else if constexpr (std::is_same_v<C, Select>)
+          return u"Selected " + quoted(c.phrase);
+        else if constexpr (std::is_same_v<C, SelectLastSentence>)
+          return u"Selected sentence";
+        else if constexpr (std::is_same_v<C, CapThat>)
+          return u"✓ cap that";
+        else if constexpr (std::is_same_v<C, CapitalisePhrase>)
+          return u"Capitalised " + quoted(c.phrase);
+        else if constexpr (std::is_same_v<C, AllCapsThat>)
+          return u"✓ all caps that";
+        else if constexpr (std::is_same_v<C, Undo>)
+          return u"✓ undo";
+        else if constexpr (std::is_same_v<C, Redo>)
+          return u"✓ redo";
+        else if constexpr (std::is_same_v<C, GoToEnd>)
+          return u"✓ go to end";
+        else if constexpr (std::is_same_v<C, GoToStart>)
+          return u"✓ go to start";
+        else if constexpr (std::is_same_v<C, GoToSynopsis>)
+          return u"✓ go to synopsis";
+        else if constexpr (std::is_same_v<C, GoToNotes>)
+          return u"✓ go to notes";
+        else if constexpr (std::is_same_v<C, GoBack>)
+          return u"✓ go back";
+        else if constexpr (std::is_same_v<C, SetTitle>)
+          return u"✓ title";
+        else if constexpr (std::is_same_v<C, ReadThatBack>)
+          return u"✓ read that back";
+        else if constexpr (std::is_same_v<C, AddToNames>)
+          return u"✓ added " + quoted(c.word) + u" to names";
+        else if constexpr (std::is_same_v<C, AddThatToNames>)
+          return u"✓ added to names";
+        else if constexpr (std::is_same_v<C, Pause>)
+          return u"✓ pause";
+        else if constexpr (std::is_same_v<C, WhatCanISay>)
+          return u"✓ what can I say";
+        else if constexpr (std::is_same_v<C, ScratchThat> || std::is_same_v<C, DeleteThat>)
+          return u"Scratched";
+        else if constexpr (std::is_same_v<C, Accept>)
+          return u"✓ accept";
+        else if constexpr (std::is_same_v<C, TryAgain>)
+          return u"✓ try again";
+        else if constexpr (std::is_same_v<C, Reject>)
+          return u"✓ reject";
+        else if constexpr (std::is_same_v<C, Send>)
+          return u"✓ send";
+        else if constexpr (std::is_same_v<C, Cancel>)
+          return u"✓ cancel";
+        else if constexpr (std::is_same_v<C, SceneHeading>)
+          return u"✓ scene heading";
+        else if constexpr (std::is_same_v<C, Character>)
+          return u"✓ character";
+        else if constexpr (std::is_same_v<C, ActionElement>)
+          return u"✓ action";
+        else if constexpr (std::is_same_v<C, Dialogue>)
+          return u"✓ dialogue";
+        else if constexpr (std::is_same_v<C, Parenthetical>)
+          return u"✓ parenthetical";
+        else if constexpr (std::is_same_v<C, Transition>)
+          return u"✓ transition";
+        else if constexpr (std::is_same_v<C, SpeakerTag>)
+          return u"✓ speaker " + c.name;
       },
       command);
 }

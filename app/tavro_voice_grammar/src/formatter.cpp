@@ -42,11 +42,11 @@ Item markItem(Mark mark, std::optional<std::u16string> literal) {
 
 std::optional<Mark> recognisedMark(std::u16string_view c) {
   static const std::pair<std::u16string_view, Mark> map[] = {
-      {u".", Mark::period},     {u",", Mark::comma},         {u"?", Mark::question},
-      {u"!", Mark::exclamation}, {u":", Mark::colon},         {u";", Mark::semicolon},
-      {u"\u2026", Mark::ellipsis}, {u"\u2014", Mark::dash},   {u"\u2013", Mark::dash},
-      {u"-", Mark::hyphen},     {u"\"", Mark::quoteToggle},  {u"\u201C", Mark::openQuote},
-      {u"\u201D", Mark::closeQuote}, {u"(", Mark::openBracket}, {u")", Mark::closeBracket},
+      {u".", Mark::period},          {u",", Mark::comma},        {u"?", Mark::question},
+      {u"!", Mark::exclamation},     {u":", Mark::colon},        {u";", Mark::semicolon},
+      {u"\u2026", Mark::ellipsis},   {u"\u2014", Mark::dash},    {u"\u2013", Mark::dash},
+      {u"-", Mark::hyphen},          {u"\"", Mark::quoteToggle}, {u"\u201C", Mark::openQuote},
+      {u"\u201D", Mark::closeQuote}, {u"(", Mark::openBracket},  {u")", Mark::closeBracket},
   };
   for (const auto& [text, mark] : map) {
     if (text == c) return mark;
@@ -153,9 +153,9 @@ void moveCommaInsideQuote(std::vector<Item>& items) {
     if (!next.isMark(Mark::comma) && !next.isMark(Mark::period)) continue;
     Item moved = next;
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    const bool endsInside = i > 0 && !items[i - 1].isWord &&
-                            (endsSentence(items[i - 1].mark) || items[i - 1].mark == Mark::comma ||
-                             items[i - 1].mark == Mark::ellipsis);
+    const bool endsInside =
+        i > 0 && !items[i - 1].isWord &&
+        (endsSentence(items[i - 1].mark) || items[i - 1].mark == Mark::comma || items[i - 1].mark == Mark::ellipsis);
     if (endsInside) {
       if (moved.mark == Mark::comma) items[i].keepLower = true;
     } else {

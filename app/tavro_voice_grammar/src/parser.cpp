@@ -266,7 +266,8 @@ GrammarResult parseUtterance(std::u16string_view utterance, const GrammarConfig&
         const auto* last = words[restStart + to - 1];
         Arg arg{std::u16string(utterance.substr(static_cast<std::size_t>(first->start),
                                                 static_cast<std::size_t>(last->end - first->start))),
-                {}, {}};
+                {},
+                {}};
         for (auto k = restStart + from; k < restStart + to; ++k) {
           arg.words.push_back(words[k]->text);
           arg.norms.push_back(words[k]->norm);
@@ -322,9 +323,9 @@ std::u16string sceneHeadingText(const std::vector<std::u16string>& spoken) {
   std::size_t placeEnd = n;
   std::size_t timeStart = n;
   const auto lastDash = std::find(remainingLower.rbegin(), remainingLower.rend(), u"dash");
-  static const std::vector<std::u16string> times{u"day",     u"night",   u"morning", u"afternoon", u"evening",
-                                                 u"dawn",    u"dusk",    u"sunrise", u"sunset",    u"noon",
-                                                 u"midnight", u"later",  u"continuous"};
+  static const std::vector<std::u16string> times{u"day",      u"night", u"morning",   u"afternoon", u"evening",
+                                                 u"dawn",     u"dusk",  u"sunrise",   u"sunset",    u"noon",
+                                                 u"midnight", u"later", u"continuous"};
   if (lastDash != remainingLower.rend()) {
     placeEnd = static_cast<std::size_t>(remainingLower.rend() - lastDash) - 1;
     timeStart = placeEnd + 1;
@@ -340,8 +341,8 @@ std::u16string sceneHeadingText(const std::vector<std::u16string>& spoken) {
   auto heading = detail::joined(head);
   if (timeStart < n) {
     heading += u" \u2013 ";
-    heading += detail::joined(std::vector<std::u16string>(remaining.begin() + static_cast<std::ptrdiff_t>(timeStart),
-                                                          remaining.end()));
+    heading += detail::joined(
+        std::vector<std::u16string>(remaining.begin() + static_cast<std::ptrdiff_t>(timeStart), remaining.end()));
   }
   return platform::toUpperCase(heading);
 }

@@ -21,8 +21,8 @@ Outcome applyActions(std::u16string preceding, const GrammarResult& result) {
   for (const auto& action : result.actions) {
     if (const auto* insert = std::get_if<InsertText>(&action)) {
       auto& doc = outcome.doc;
-      const auto keep = doc.text.size() - std::min<std::size_t>(static_cast<std::size_t>(insert->replaceCount),
-                                                                doc.text.size());
+      const auto keep =
+          doc.text.size() - std::min<std::size_t>(static_cast<std::size_t>(insert->replaceCount), doc.text.size());
       doc.text = doc.text.substr(0, keep) + insert->text;
       doc.caret = static_cast<int>(doc.text.size());
     } else if (const auto* run = std::get_if<RunCommand>(&action)) {
@@ -47,8 +47,8 @@ void replayDictation(std::istream& cases, std::ostream& out, const GrammarConfig
     const auto result = parseUtterance(utterance, config, TextContext{preceding}, state);
     state = result.state;
     const auto outcome = applyActions(preceding, result);
-    out << platform::toUtf8(utterance) << "\n  actions: " << describe(result) << "\n  text:    "
-        << platform::toUtf8(outcome.doc.text) << "\n";
+    out << platform::toUtf8(utterance) << "\n  actions: " << describe(result)
+        << "\n  text:    " << platform::toUtf8(outcome.doc.text) << "\n";
     if (!outcome.message.empty()) out << "  message: " << platform::toUtf8(outcome.message) << "\n";
   }
 }

@@ -38,8 +38,8 @@ std::vector<std::pair<std::string, std::string>> AudioTags::fields() const {
 
 std::string AudioTags::clock(double seconds) {
   const auto ms = static_cast<std::int64_t>(std::round(seconds * 1000));
-  return padded(ms / 3'600'000, 2) + ":" + padded((ms / 60'000) % 60, 2) + ":" + padded((ms / 1000) % 60, 2) +
-         "." + padded(ms % 1000, 3);
+  return padded(ms / 3'600'000, 2) + ":" + padded((ms / 60'000) % 60, 2) + ":" + padded((ms / 1000) % 60, 2) + "." +
+         padded(ms % 1000, 3);
 }
 
 std::vector<std::uint8_t> vorbisComment(const AudioTags& tags) {

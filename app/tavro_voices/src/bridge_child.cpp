@@ -88,8 +88,8 @@ void onExit(GObject* source, GAsyncResult* result, gpointer data) {
   bool waited = g_subprocess_wait_finish(process, result, nullptr);
   if (!state || !waited) return;
   state->exited = true;
-  state->code = g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process)
-                                                    : -g_subprocess_get_term_sig(process);
+  state->code =
+      g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process) : -g_subprocess_get_term_sig(process);
   state->maybeReportEnd();
 }
 
@@ -122,8 +122,7 @@ BridgeChild::BridgeChild(const std::vector<std::string>& argv,
   }
   startReading(state_, g_subprocess_get_stdout_pipe(state_->process), false);
   startReading(state_, g_subprocess_get_stderr_pipe(state_->process), true);
-  g_subprocess_wait_async(state_->process, state_->cancellable, onExit,
-                          new std::weak_ptr<State>(state_));
+  g_subprocess_wait_async(state_->process, state_->cancellable, onExit, new std::weak_ptr<State>(state_));
 }
 
 BridgeChild::~BridgeChild() = default;

@@ -27,7 +27,9 @@ inline bool textAt(std::span<const std::uint8_t> b, std::size_t at, std::string_
   return true;
 }
 
-inline void putText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+inline void putText(std::vector<std::uint8_t>& out, std::string_view text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 inline void putU8(std::vector<std::uint8_t>& out, unsigned v) { out.push_back(static_cast<std::uint8_t>(v)); }
 inline void putU16le(std::vector<std::uint8_t>& out, unsigned v) {
   putU8(out, v & 0xFF);

@@ -117,8 +117,8 @@ platform::Task<VoiceAudio> ElevenLabsVoiceEngine::design(std::string description
   co_return first;
 }
 
-platform::Task<std::deque<VoiceAudio>> ElevenLabsVoiceEngine::fetchPreviews(std::string description,
-                                                                            std::string text, int seed) {
+platform::Task<std::deque<VoiceAudio>> ElevenLabsVoiceEngine::fetchPreviews(std::string description, std::string text,
+                                                                            int seed) {
   platform::Task<std::optional<std::string>> reading = readKey_();
   std::optional<std::string> key = co_await reading;
   if (!key || key->empty()) throw VoiceEngineException("Add your ElevenLabs key first (Voices \u25b8 Engines).");

@@ -56,8 +56,8 @@ class EngineWorker : public std::enable_shared_from_this<EngineWorker<Native>> {
     if (!thread) co_return;
     thread->stopping->store(true);
     // Runs after the job in progress, which the stop flag ends early.
-    platform::Task<void> freed = thread->worker.run(
-        [native = thread->native](const platform::CancellationToken&) { native->reset(); });
+    platform::Task<void> freed =
+        thread->worker.run([native = thread->native](const platform::CancellationToken&) { native->reset(); });
     try {
       co_await freed;
     } catch (...) {

@@ -139,11 +139,11 @@ void FlacStream::add(std::span<const float> samples) {
 void FlacStream::emit(int count) {
   BitWriter frame;
   frame.write(0x3FFE, 14);
-  frame.write(0, 2);       // reserved, fixed block size
-  frame.write(7, 4);       // block size - 1 follows in 16 bits
-  frame.write(0, 4);       // sample rate from STREAMINFO
-  frame.write(0, 4);       // one channel
-  frame.write(4, 3);       // 16 bits per sample
+  frame.write(0, 2);  // reserved, fixed block size
+  frame.write(7, 4);  // block size - 1 follows in 16 bits
+  frame.write(0, 4);  // sample rate from STREAMINFO
+  frame.write(0, 4);  // one channel
+  frame.write(4, 3);  // 16 bits per sample
   frame.write(0, 1);
   writeFrameNumber(frame, frameNumber_);
   frame.write(static_cast<unsigned>(count - 1), 16);

@@ -19,8 +19,7 @@ namespace {
 constexpr const char* localLanguage = "English";
 }  // namespace
 
-LocalVoiceEngine::LocalVoiceEngine(LocalVoiceEngineConfig config)
-    : core_(std::make_shared<Core>(std::move(config))) {}
+LocalVoiceEngine::LocalVoiceEngine(LocalVoiceEngineConfig config) : core_(std::make_shared<Core>(std::move(config))) {}
 
 LocalVoiceEngine::~LocalVoiceEngine() { core_->worker->abandon(); }
 
@@ -41,12 +40,11 @@ platform::Task<VoiceAudio> LocalVoiceEngine::speak(std::string text, VoiceRefere
   co_return VoiceAudio(std::move(speech.samples), speech.sampleRate);
 }
 
-platform::Task<VoiceAudio> LocalVoiceEngine::design(std::string description, int seed, std::string text,
-                                                    std::string) {
+platform::Task<VoiceAudio> LocalVoiceEngine::design(std::string description, int seed, std::string text, std::string) {
   auto core = core_;
-  platform::Task<LocalSpeech> designed = core->worker->call<LocalSpeech>(
-      [description = std::move(description), words = speakableWords(text), seed](LocalVoiceNative& native,
-                                                                               const std::function<bool()>&) {
+  platform::Task<LocalSpeech> designed =
+      core->worker->call<LocalSpeech>([description = std::move(description), words = speakableWords(text), seed](
+                                          LocalVoiceNative& native, const std::function<bool()>&) {
         return native.design(description, words, seed, localLanguage);
       });
   LocalSpeech speech = co_await designed;

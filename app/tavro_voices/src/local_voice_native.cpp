@@ -134,8 +134,8 @@ LocalSpeech LocalVoiceNative::design(const std::string& description, const std::
 }
 
 LocalSpeech LocalVoiceNative::speak(const std::string& text, const std::string& referenceId,
-                                    const std::vector<float>& samples, const std::string& transcript,
-                                    std::int64_t seed, const std::string& language, std::int64_t cancelAddress) {
+                                    const std::vector<float>& samples, const std::string& transcript, std::int64_t seed,
+                                    const std::string& language, std::int64_t cancelAddress) {
   if (speakModel_ == nullptr) speakModel_ = load(config_.speakModelPath, "voice");
   auto known = references_.find(referenceId);
   if (known == references_.end()) {

@@ -57,8 +57,12 @@ Mp3Stream::Mp3Stream(const LibraryFolder& folder, int sampleRate) : sampleRate_(
   auto* init = library.function<Init>("lame_init");
   auto* initParams = library.function<InitParams>("lame_init_params");
   const std::pair<const char*, int> settings[] = {
-      {"lame_set_in_samplerate", sampleRate}, {"lame_set_num_channels", 1},  {"lame_set_mode", 3},
-      {"lame_set_brate", 64},                 {"lame_set_quality", 2},      {"lame_set_bWriteVbrTag", 0},
+      {"lame_set_in_samplerate", sampleRate},
+      {"lame_set_num_channels", 1},
+      {"lame_set_mode", 3},
+      {"lame_set_brate", 64},
+      {"lame_set_quality", 2},
+      {"lame_set_bWriteVbrTag", 0},
       {"lame_set_write_id3tag_automatic", 0},
   };
   std::vector<SetInt*> setters;

@@ -40,8 +40,7 @@ std::optional<std::string> shapeDigits(const std::string& header) {
 }  // namespace
 
 std::vector<std::uint8_t> encodeNpyF32(std::span<const float> values) {
-  std::string header =
-      "{'descr': '<f4', 'fortran_order': False, 'shape': (" + std::to_string(values.size()) + ",), }";
+  std::string header = "{'descr': '<f4', 'fortran_order': False, 'shape': (" + std::to_string(values.size()) + ",), }";
   // Pads so that the data starts at a multiple of 64.
   const auto spaces = static_cast<std::size_t>(((-static_cast<long>(header.size()) - 11) % 64 + 64) % 64);
   header.append(spaces, ' ');

@@ -55,7 +55,8 @@ void renumberOggPages(std::span<std::uint8_t> pages, std::uint32_t first) {
       pages[at + 22 + static_cast<std::size_t>(i)] = 0;
     }
     const std::uint32_t crc = oggCrc(pages.subspan(at, size));
-    for (int i = 0; i < 4; ++i) pages[at + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      pages[at + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
   });
 }
 

@@ -39,8 +39,8 @@ class Decoder {
 
   void decode(std::span<const std::uint8_t> packet, std::vector<float>& out) {
     std::copy(packet.begin(), packet.end(), packet_.data());
-    const int count = decode_(handle_, packet_.data(), static_cast<std::int32_t>(packet.size()), pcm_.data(),
-                              maxFrame, 0);
+    const int count =
+        decode_(handle_, packet_.data(), static_cast<std::int32_t>(packet.size()), pcm_.data(), maxFrame, 0);
     if (count < 0) throw CodecError("Opus decode failed (" + std::to_string(count) + ")");
     out.insert(out.end(), pcm_.data(), pcm_.data() + count);
   }
@@ -75,7 +75,8 @@ std::vector<float> decodeOggOpus(const LibraryFolder& folder, std::span<const st
       if (data.size() - position < lacing) throw AudioFormatError("An Ogg page runs past the end of the file");
       // The tags are passed over unread, however long they are.
       const bool isTags = packetsDone == 1;
-      if (!isTags && packet.size() + lacing > kOpusPacketByteLimit) throw AudioFormatError("An Opus packet is too long");
+      if (!isTags && packet.size() + lacing > kOpusPacketByteLimit)
+        throw AudioFormatError("An Opus packet is too long");
       if (!isTags) {
         packet.insert(packet.end(), data.begin() + static_cast<std::ptrdiff_t>(position),
                       data.begin() + static_cast<std::ptrdiff_t>(position + lacing));

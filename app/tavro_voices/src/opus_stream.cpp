@@ -79,8 +79,8 @@ void OpusStream::add(std::span<const float> samples) {
 void OpusStream::emit(bool last) {
   if (!encoder_) throw CodecError("Opus failed (the stream has ended)");
   std::copy(pending_.begin(), pending_.end(), encoder_->pcm.data());
-  const int length = encoder_->encode(encoder_->handle, encoder_->pcm.data(), frame_, encoder_->packet.data(),
-                                      kOpusPacketCapacity);
+  const int length =
+      encoder_->encode(encoder_->handle, encoder_->pcm.data(), frame_, encoder_->packet.data(), kOpusPacketCapacity);
   if (length < 0) throw CodecError("Opus failed (" + std::to_string(length) + ")");
   ++packets_;
   const std::int64_t granule = last ? (lookahead_ + total_) * scale_ : packets_ * frame_ * scale_;
@@ -129,8 +129,7 @@ std::vector<std::uint8_t> OpusStream::header(const AudioTags& tags) const {
   return writer.bytes();
 }
 
-std::vector<std::uint8_t> encodeOggOpus(const LibraryFolder& folder, std::span<const float> samples,
-                                        int sampleRate) {
+std::vector<std::uint8_t> encodeOggOpus(const LibraryFolder& folder, std::span<const float> samples, int sampleRate) {
   OpusStream stream(folder, sampleRate);
   stream.add(samples);
   std::vector<std::uint8_t> body = stream.takeBody();

@@ -69,9 +69,8 @@ platform::Task<VoiceAudio> withRoom(Graph graph, std::shared_ptr<VoiceEngine> ta
 platform::Task<VoiceAudio> speakRouted(Graph graph, std::string text, VoiceReference reference, int seed,
                                        std::optional<VoiceCancel> cancel) {
   auto target = graph->target(text);
-  platform::Task<VoiceAudio> spoken = withRoom(graph, target, [&](VoiceEngine& engine) {
-    return engine.speak(text, reference, seed, "English", cancel);
-  });
+  platform::Task<VoiceAudio> spoken = withRoom(
+      graph, target, [&](VoiceEngine& engine) { return engine.speak(text, reference, seed, "English", cancel); });
   co_return co_await spoken;
 }
 
@@ -106,9 +105,9 @@ struct RoutedListener {
   bool active = true;
 };
 
-void listenToTarget(Graph graph, std::shared_ptr<StreamingVoiceEngine> target,
-                    std::shared_ptr<RoutedListener> listener, std::string text, VoiceReference reference, int seed,
-                    std::string language, std::optional<VoiceCancel> cancel);
+void listenToTarget(Graph graph, std::shared_ptr<StreamingVoiceEngine> target, std::shared_ptr<RoutedListener> listener,
+                    std::string text, VoiceReference reference, int seed, std::string language,
+                    std::optional<VoiceCancel> cancel);
 
 platform::Task<void> retryWithRoom(Graph graph, std::shared_ptr<StreamingVoiceEngine> target,
                                    std::shared_ptr<RoutedListener> listener, std::exception_ptr failure,
@@ -131,41 +130,40 @@ platform::Task<void> retryWithRoom(Graph graph, std::shared_ptr<StreamingVoiceEn
   if (listener->active) listener->out.onDone();
 }
 
-void listenToTarget(Graph graph, std::shared_ptr<StreamingVoiceEngine> target,
-                    std::shared_ptr<RoutedListener> listener, std::string text, VoiceReference reference, int seed,
-                    std::string language, std::optional<VoiceCancel> cancel) {
+void listenToTarget(Graph graph, std::shared_ptr<StreamingVoiceEngine> target, std::shared_ptr<RoutedListener> listener,
+                    std::string text, VoiceReference reference, int seed, std::string language,
+                    std::optional<VoiceCancel> cancel) {
   int attempt = ++listener->attempt;
   auto current = [listener, attempt] { return listener->active && listener->attempt == attempt; };
-  listener->current =
-      target->speakParts(text, reference, seed, language, cancel)
-          .listen(
-              [listener, current](const VoiceAudio& part) {
-                if (!current()) return;
-                listener->delivered = true;
-                listener->out.onData(part);
-              },
-              [=](std::exception_ptr error) {
-                if (!current()) return;
-                bool retry = false;
-                if (!listener->delivered && attempt == 1) {
-                  try {
-                    std::rethrow_exception(error);
-                  } catch (const VoiceEngineException& failure) {
-                    retry = wantsRoom(failure);
-                  } catch (...) {
-                  }
-                }
-                if (!retry) {
-                  listener->out.onError(error);
-                  return;
-                }
-                ++listener->attempt;  // the failed stream is heard no more
-                platform::detach(
-                    retryWithRoom(graph, target, listener, error, text, reference, seed, language, cancel));
-              },
-              [listener, current] {
-                if (current()) listener->out.onDone();
-              });
+  listener->current = target->speakParts(text, reference, seed, language, cancel)
+                          .listen(
+                              [listener, current](const VoiceAudio& part) {
+                                if (!current()) return;
+                                listener->delivered = true;
+                                listener->out.onData(part);
+                              },
+                              [=](std::exception_ptr error) {
+                                if (!current()) return;
+                                bool retry = false;
+                                if (!listener->delivered && attempt == 1) {
+                                  try {
+                                    std::rethrow_exception(error);
+                                  } catch (const VoiceEngineException& failure) {
+                                    retry = wantsRoom(failure);
+                                  } catch (...) {
+                                  }
+                                }
+                                if (!retry) {
+                                  listener->out.onError(error);
+                                  return;
+                                }
+                                ++listener->attempt;  // the failed stream is heard no more
+                                platform::detach(retryWithRoom(graph, target, listener, error, text, reference, seed,
+                                                               language, cancel));
+                              },
+                              [listener, current] {
+                                if (current()) listener->out.onDone();
+                              });
 }
 
 }  // namespace
@@ -183,20 +181,19 @@ bool wantsRoom(const VoiceEngineException& failure) {
 RoutingVoiceEngine::RoutingVoiceEngine(std::shared_ptr<StreamingVoiceEngine> base, VoiceRoutes routes)
     : graph_(std::make_shared<Graph>(Graph{std::move(base), std::move(routes)})) {}
 
-platform::Task<VoiceAudio> RoutingVoiceEngine::speak(std::string text, VoiceReference reference, int seed,
-                                                     std::string, std::optional<VoiceCancel> cancel) {
+platform::Task<VoiceAudio> RoutingVoiceEngine::speak(std::string text, VoiceReference reference, int seed, std::string,
+                                                     std::optional<VoiceCancel> cancel) {
   return speakRouted(graph_, std::move(text), std::move(reference), seed, std::move(cancel));
 }
 
 platform::Stream<VoiceAudio> RoutingVoiceEngine::speakParts(std::string text, VoiceReference reference, int seed,
-                                                            std::string language,
-                                                            std::optional<VoiceCancel> cancel) {
+                                                            std::string language, std::optional<VoiceCancel> cancel) {
   auto target = graph_->target(text);
   auto streaming = std::dynamic_pointer_cast<StreamingVoiceEngine>(target);
   if (!streaming) {
     // One part: this engine's own speak, which keeps the memory rule.
-    return platform::Stream<VoiceAudio>([graph = graph_, text = std::move(text), reference = std::move(reference),
-                                         seed, cancel = std::move(cancel)](platform::StreamHandlers<VoiceAudio> out) {
+    return platform::Stream<VoiceAudio>([graph = graph_, text = std::move(text), reference = std::move(reference), seed,
+                                         cancel = std::move(cancel)](platform::StreamHandlers<VoiceAudio> out) {
       auto listening = std::make_shared<bool>(true);
       platform::detach(speakAsOnePart(graph, text, reference, seed, cancel, std::move(out), listening));
       return platform::Subscription([listening] { *listening = false; });
@@ -219,9 +216,8 @@ platform::Task<VoiceAudio> RoutingVoiceEngine::design(std::string description, i
                                                       std::string) {
   auto graph = graph_;
   auto target = graph->target(text);
-  platform::Task<VoiceAudio> designed = withRoom(graph, target, [&](VoiceEngine& engine) {
-    return engine.design(description, seed, text, "English");
-  });
+  platform::Task<VoiceAudio> designed =
+      withRoom(graph, target, [&](VoiceEngine& engine) { return engine.design(description, seed, text, "English"); });
   co_return co_await designed;
 }
 
@@ -254,13 +250,12 @@ platform::Task<VoiceAudio> SplitVoiceEngine::speak(std::string text, VoiceRefere
   return reading_->speak(std::move(text), std::move(reference), seed, "English", std::move(cancel));
 }
 
-platform::Stream<VoiceAudio> SplitVoiceEngine::speakParts(std::string text, VoiceReference reference, int,
-                                                          std::string, std::optional<VoiceCancel> cancel) {
+platform::Stream<VoiceAudio> SplitVoiceEngine::speakParts(std::string text, VoiceReference reference, int, std::string,
+                                                          std::optional<VoiceCancel> cancel) {
   return speakInParts(reading_, std::move(text), std::move(reference), std::move(cancel));
 }
 
-platform::Task<VoiceAudio> SplitVoiceEngine::design(std::string description, int seed, std::string text,
-                                                    std::string) {
+platform::Task<VoiceAudio> SplitVoiceEngine::design(std::string description, int seed, std::string text, std::string) {
   if (!live_) throw VoiceEngineException("Download Voice design to make voices from a description.");
   platform::Task<VoiceAudio> designed = live_->design(std::move(description), seed, std::move(text), "English");
   co_return co_await designed;

@@ -41,6 +41,8 @@ bool VoiceCancel::isCancelled() const {
   return std::atomic_ref<std::int32_t>(*flag_).load(std::memory_order_relaxed) != 0;
 }
 
-std::int64_t VoiceCancel::address() const { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(flag_.get())); }
+std::int64_t VoiceCancel::address() const {
+  return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(flag_.get()));
+}
 
 }  // namespace tavro::voices

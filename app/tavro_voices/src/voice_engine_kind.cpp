@@ -6,8 +6,7 @@ const std::vector<VoiceEngineKind>& VoiceEngineKind::all() {
   static const std::vector<VoiceEngineKind> kinds{
       {VoiceEngineKindId::qwen, "qwen", "Qwen3-TTS", "Fast: for reading as you write", true, true},
       {VoiceEngineKindId::voxcpm, "voxcpm", "VoxCPM2", "30 languages; style as a description", true, true},
-      {VoiceEngineKindId::ming, "ming", "Ming-3.0-tts", "The most expressive: emotions, laughs and sighs", false,
-       true},
+      {VoiceEngineKindId::ming, "ming", "Ming-3.0-tts", "The most expressive: emotions, laughs and sighs", false, true},
       {VoiceEngineKindId::zezuz, "zezuz", "ZEZUZ3-Mini", "Light: reads saved voices on most phones", false, true},
       {VoiceEngineKindId::elevenlabs, "elevenlabs", "ElevenLabs",
        "Your ElevenLabs account: new voices from a description", true, false},

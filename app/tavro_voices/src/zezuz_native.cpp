@@ -76,7 +76,7 @@ ZezuzStats ZezuzNative::speak(const std::string& words, const std::optional<std:
     } else if (n == TZ_END) {
       TzStats stats{};
       lib_.jobStats(job.get(), &stats);
-      return ZezuzStats{stats.frames,     stats.samples,      stats.prefillMs, stats.backboneMs,
+      return ZezuzStats{stats.frames,    stats.samples,      stats.prefillMs, stats.backboneMs,
                         stats.decoderMs, stats.firstAudioMs, stats.totalMs};
     } else if (n == TZ_CANCELLED) {
       throw VoiceEngineCancelled();

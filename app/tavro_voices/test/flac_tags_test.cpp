@@ -45,8 +45,9 @@ std::vector<float> noisySpeechLike(std::size_t count) {
 TEST(VorbisComments, FollowTheFieldOrderAndCountBytes) {
   AudioTags onlyGenre;
   EXPECT_EQ(onlyGenre.fields(), (std::vector<std::pair<std::string, std::string>>{{"GENRE", "Audiobook"}}));
-  const std::vector<std::uint8_t> expected{5, 0, 0, 0, 'T', 'a', 'v', 'r', 'o', 1, 0, 0, 0, 15, 0, 0, 0,
-                                           'G', 'E', 'N', 'R', 'E', '=', 'A', 'u', 'd', 'i', 'o', 'b', 'o', 'o', 'k'};
+  const std::vector<std::uint8_t> expected{5,   0,   0,   0,   'T', 'a', 'v', 'r', 'o', 1,   0,
+                                           0,   0,   15,  0,   0,   0,   'G', 'E', 'N', 'R', 'E',
+                                           '=', 'A', 'u', 'd', 'i', 'o', 'b', 'o', 'o', 'k'};
   EXPECT_EQ(vorbisComment(onlyGenre), expected);
 
   AudioTags book;

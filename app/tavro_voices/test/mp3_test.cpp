@@ -35,9 +35,15 @@ TEST(Id3v2, LeavesOutEmptyTextsAndWritesTheTrackTotal) {
   EXPECT_EQ(text.find("TIT2"), std::string::npos);
   EXPECT_NE(text.find("TPE1"), std::string::npos);
   EXPECT_NE(text.find("TPE2"), std::string::npos);
-  EXPECT_NE(text.find(std::string("TRCK\x00\x00\x00\x05\x00\x00\x03" "3/12", 15)), std::string::npos);
+  EXPECT_NE(text.find(std::string("TRCK\x00\x00\x00\x05\x00\x00\x03"
+                                  "3/12",
+                                  15)),
+            std::string::npos);
   tags.trackTotal.reset();
-  EXPECT_NE(asText(id3v2(tags, 0)).find(std::string("TRCK\x00\x00\x00\x02\x00\x00\x03" "3", 12)),
+  EXPECT_NE(asText(id3v2(tags, 0))
+                .find(std::string("TRCK\x00\x00\x00\x02\x00\x00\x03"
+                                  "3",
+                                  12)),
             std::string::npos);
 }
 
@@ -45,7 +51,11 @@ TEST(Id3v2, ChaptersEndWhereTheNextStartsAndTheLastAtTheEnd) {
   AudioTags tags;
   tags.chapters = {{"One", 0}, {"Two", 2'400'000}};
   const std::string text = asText(id3v2(tags, 130'000));
-  const std::string toc("CTOC\x00\x00\x00\x0e\x00\x00toc\x00\x03\x02" "ch0\x00" "ch1\x00", 24);
+  const std::string toc(
+      "CTOC\x00\x00\x00\x0e\x00\x00toc\x00\x03\x02"
+      "ch0\x00"
+      "ch1\x00",
+      24);
   EXPECT_NE(text.find(toc), std::string::npos);
   const std::string first("ch0\x00\x00\x00\x00\x00\x00\x01\x86\xa0\xff\xff\xff\xff\xff\xff\xff\xff", 20);
   const std::string second("ch1\x00\x00\x01\x86\xa0\x00\x01\xfb\xd0\xff\xff\xff\xff\xff\xff\xff\xff", 20);

@@ -132,19 +132,16 @@ TEST(OpusStream, FiveSecondsOfSpeechPassTheOggAndOpusTools) {
     EXPECT_EQ(checked.status, 0) << tool << "\n" << checked.output;
     EXPECT_EQ(checked.output.find("WARNING"), std::string::npos) << tool << "\n" << checked.output;
   }
-  const auto probe = run("ffprobe -v error -show_chapters -show_entries stream=duration:stream_tags -of default " +
-                         quoted(path));
+  const auto probe =
+      run("ffprobe -v error -show_chapters -show_entries stream=duration:stream_tags -of default " + quoted(path));
   ASSERT_EQ(probe.status, 0) << probe.output;
   // ffprobe reads the CHAPTERnnn comments as chapters. Its duration field
   // counts the pre-skip too (5.0065 s, as for opusenc's own files), so the
   // length is checked by decoding with ffmpeg, which trims both ends.
   EXPECT_NE(probe.output.find("TAG:GENRE=Audiobook"), std::string::npos) << probe.output;
-  EXPECT_NE(probe.output.find("start_time=0.000000\nend=2500\nend_time=2.500000\nTAG:title=Arrival"),
-            std::string::npos)
+  EXPECT_NE(probe.output.find("start_time=0.000000\nend=2500\nend_time=2.500000\nTAG:title=Arrival"), std::string::npos)
       << probe.output;
-  EXPECT_NE(probe.output.find("start=2500\nstart_time=2.500000"),
-            std::string::npos)
-      << probe.output;
+  EXPECT_NE(probe.output.find("start=2500\nstart_time=2.500000"), std::string::npos) << probe.output;
   const auto ffmpeg = run("ffmpeg -v error -i " + quoted(path) + " -ar 24000 " + quoted(folder / "ffmpeg.wav"));
   ASSERT_EQ(ffmpeg.status, 0) << ffmpeg.output;
   EXPECT_EQ(decodeWav16(readFile(folder / "ffmpeg.wav")).samples.size(), 5u * 24000);
@@ -169,15 +166,16 @@ TEST(OpusDecode, ReadsFilesOfTheReferenceEncoderAndEmptyTakes) {
   TempFolder folder;
   const auto tone = sine(24000, 220, 30000);
   writeFile(folder / "tone.wav", encodeWav16(tone, 24000));
-  const auto made = run("opusenc --quiet --bitrate 32 " + quoted(folder / "tone.wav") + " " +
-                        quoted(folder / "tone.opus"));
+  const auto made =
+      run("opusenc --quiet --bitrate 32 " + quoted(folder / "tone.wav") + " " + quoted(folder / "tone.opus"));
   ASSERT_EQ(made.status, 0) << made.output;
   EXPECT_EQ(decodeOggOpus(systemLibraries, readFile(folder / "tone.opus")).size(), tone.size());
 
   EXPECT_TRUE(decodeOggOpus(systemLibraries, encodeOggOpus(systemLibraries, {}, 24000)).empty());
   for (const std::size_t count : {std::size_t{1}, std::size_t{480}, std::size_t{481}}) {
-    EXPECT_EQ(decodeOggOpus(systemLibraries, encodeOggOpus(systemLibraries, std::span(tone).first(count), 24000)).size(),
-              count);
+    EXPECT_EQ(
+        decodeOggOpus(systemLibraries, encodeOggOpus(systemLibraries, std::span(tone).first(count), 24000)).size(),
+        count);
   }
 }
 
@@ -235,8 +233,8 @@ TEST(OpusStream, TagsOfAWholePageAndAByteEitherSidePassTheOggAndOpusTools) {
     for (const std::string tool : {"opusinfo", "ogginfo"}) {
       const auto checked = run(tool + " " + quoted(path));
       EXPECT_EQ(checked.status, 0) << tool << " at " << size << "\n" << checked.output.substr(0, 2000);
-      EXPECT_EQ(checked.output.find("WARNING"), std::string::npos)
-          << tool << " at " << size << "\n" << checked.output.substr(0, 2000);
+      EXPECT_EQ(checked.output.find("WARNING"), std::string::npos) << tool << " at " << size << "\n"
+                                                                   << checked.output.substr(0, 2000);
     }
     const auto probe = run("ffprobe -v error -show_entries stream_tags=title -of default=nw=1 " + quoted(path));
     EXPECT_TRUE(probe.output == "TAG:TITLE=" + title + "\n")
@@ -265,9 +263,9 @@ TEST(OpusDecode, GathersAPacketSpreadOverTwoPages) {
   TempFolder folder;
   const auto tone = sine(24000, 220, 9600);
   writeFile(folder / "tone.wav", encodeWav16(tone, 24000));
-  ASSERT_EQ(run("opusenc --quiet --bitrate 256 " + quoted(folder / "tone.wav") + " " + quoted(folder / "big.opus"))
-                .status,
-            0);
+  ASSERT_EQ(
+      run("opusenc --quiet --bitrate 256 " + quoted(folder / "tone.wav") + " " + quoted(folder / "big.opus")).status,
+      0);
   const auto original = readFile(folder / "big.opus");
   const auto packets = packetsOf(original);
   ASSERT_GT(packets.size(), 3u);

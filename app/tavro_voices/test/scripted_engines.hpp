@@ -110,8 +110,8 @@ class ScriptedStreamingEngine final : public StreamingVoiceEngine {
 };
 
 inline platform::Stream<VoiceAudio> ScriptedStreamingEngine::speakParts(std::string text, VoiceReference, int,
-                                                                       std::string language,
-                                                                       std::optional<VoiceCancel>) {
+                                                                        std::string language,
+                                                                        std::optional<VoiceCancel>) {
   Call call = calls.empty() ? Call{{10}, nullptr} : calls.front();
   if (!calls.empty()) calls.pop_front();
   plain_.journalOf()->push_back(plain_.nameOf() + " parts " + text + " " + language);

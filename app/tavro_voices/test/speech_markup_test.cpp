@@ -81,10 +81,10 @@ TEST(SpeechMarkup, BridgeRequestsFollowTheEmotionTable) {
   EXPECT_EQ(mingRequest("[laugh] Hi"), (nlohmann::json{{"task", "TTS"}, {"text", "[Laughter] Hi"}}));
   EXPECT_EQ(mingRequest(SpeechMarkup::styled("Go [sigh]", {SpeechEmotion::sad, std::nullopt})),
             (nlohmann::json{{"task", "EMOTION"}, {"text", "Go [Sigh]"}, {"controls", {{"emotion", "悲伤"}}}}));
-  EXPECT_EQ(mingRequest(SpeechMarkup::styled("Psst", {SpeechEmotion::whispering, "x"})),
-            (nlohmann::json{{"task", "FREEFORM"},
-                            {"text", "Psst"},
-                            {"instruction", "Whisper, hushed, as if someone might overhear."}}));
+  EXPECT_EQ(
+      mingRequest(SpeechMarkup::styled("Psst", {SpeechEmotion::whispering, "x"})),
+      (nlohmann::json{
+          {"task", "FREEFORM"}, {"text", "Psst"}, {"instruction", "Whisper, hushed, as if someone might overhear."}}));
 
   EXPECT_EQ(voxcpmText(SpeechMarkup::styled("[laugh] No [cough] really [laughs]", {SpeechEmotion::sad, {}})),
             "(sad, quiet, holding back tears, laughing, coughing)No really");

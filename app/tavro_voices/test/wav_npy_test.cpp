@@ -193,22 +193,23 @@ TEST(Npy, NumpyReadsOursAndWeReadNumpysVersionsOneAndTwo) {
   std::vector<float> values(192);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) * 0.5f - 7.0f;
   writeFile(folder / "ours.npy", encodeNpyF32(values));
-  const auto read = run("/usr/bin/python3 -c " + quoted("import numpy as np, sys; a = np.load(sys.argv[1]); "
-                                               "print(a.dtype, a.shape, float(a.sum()))") +
+  const auto read = run("/usr/bin/python3 -c " +
+                        quoted("import numpy as np, sys; a = np.load(sys.argv[1]); "
+                               "print(a.dtype, a.shape, float(a.sum()))") +
                         " " + quoted(folder / "ours.npy"));
   ASSERT_EQ(read.status, 0) << read.output;
   double sum = 0;
   for (float v : values) sum += v;
   EXPECT_EQ(read.output, "float32 (192,) " + std::to_string(static_cast<int>(sum)) + ".0\n");
 
-  const auto made = run("/usr/bin/python3 -c " +
-                        quoted("import numpy as np, sys; from numpy.lib import format as f; "
-                               "a = (np.arange(192, dtype='<f4') * 0.5 - 7); "
-                               "f.write_array(open(sys.argv[1], 'wb'), a, version=(1, 0)); "
-                               "f.write_array(open(sys.argv[2], 'wb'), a, version=(2, 0)); "
-                               "np.save(sys.argv[3], np.zeros(3, dtype='<f8'))") +
-                        " " + quoted(folder / "v1.npy") + " " + quoted(folder / "v2.npy") + " " +
-                        quoted(folder / "f8.npy"));
+  const auto made =
+      run("/usr/bin/python3 -c " +
+          quoted("import numpy as np, sys; from numpy.lib import format as f; "
+                 "a = (np.arange(192, dtype='<f4') * 0.5 - 7); "
+                 "f.write_array(open(sys.argv[1], 'wb'), a, version=(1, 0)); "
+                 "f.write_array(open(sys.argv[2], 'wb'), a, version=(2, 0)); "
+                 "np.save(sys.argv[3], np.zeros(3, dtype='<f8'))") +
+          " " + quoted(folder / "v1.npy") + " " + quoted(folder / "v2.npy") + " " + quoted(folder / "f8.npy"));
   ASSERT_EQ(made.status, 0) << made.output;
   EXPECT_EQ(decodeNpyF32(readFile(folder / "v1.npy")), values);
   EXPECT_EQ(decodeNpyF32(readFile(folder / "v2.npy")), values);
@@ -235,7 +236,8 @@ TEST(NormaliseVoice, BringsSpeechToMinusTwentyDecibelsWithPeaksBelowMinusOne) {
     const auto peak = run("sox " + quoted(folder / "normalised.wav") + " -n stats");
     ASSERT_EQ(peak.status, 0) << peak.output;
     EXPECT_LE(soxStat(peak.output, "Pk lev dB"), -1.0);
-    const auto voiced = run("sox " + quoted(folder / "normalised.wav") + " -n silence -l 1 0.02 -50d -1 0.02 -50d stats");
+    const auto voiced =
+        run("sox " + quoted(folder / "normalised.wav") + " -n silence -l 1 0.02 -50d -1 0.02 -50d stats");
     ASSERT_EQ(voiced.status, 0) << voiced.output;
     EXPECT_NEAR(soxStat(voiced.output, "RMS lev dB"), -20.0, 1.0) << voiced.output;
   }

@@ -26,8 +26,8 @@ T wait(platform::Task<T> task) {
 
 // count words from a small vocabulary, the same for the same state.
 inline std::u16string words(unsigned& state, int count) {
-  static const char16_t* vocabulary[] = {u"river", u"stone", u"lantern", u"quiet", u"harbour", u"window",
-                                         u"morning", u"salt", u"letter", u"orchard", u"bridge", u"ember"};
+  static const char16_t* vocabulary[] = {u"river",   u"stone", u"lantern", u"quiet",   u"harbour", u"window",
+                                         u"morning", u"salt",  u"letter",  u"orchard", u"bridge",  u"ember"};
   std::u16string text;
   for (int w = 0; w < count; ++w) {
     state = state * 1103515245u + 12345u;
@@ -56,9 +56,7 @@ struct NoBinder final : EditorBinderPort {
   }
 };
 struct NoPlan final : EditorPlanPort {
-  platform::Task<std::vector<format::CodexEntry>> codex() override {
-    co_return std::vector<format::CodexEntry>{};
-  }
+  platform::Task<std::vector<format::CodexEntry>> codex() override { co_return std::vector<format::CodexEntry>{}; }
 };
 
 struct EditorLibrary {

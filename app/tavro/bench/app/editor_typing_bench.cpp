@@ -63,8 +63,7 @@ struct OpenDocument : EditorLibrary {
   }
   void backspace() {
     const auto at = caret();
-    editor().execute(std::make_shared<kit::DeleteContentRequest>(
-        kit::DocumentRange{{at.nodeId, at.offset - 1}, at}));
+    editor().execute(std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{{at.nodeId, at.offset - 1}, at}));
   }
   void enter() {
     const std::string id = kit::newNodeId();
@@ -106,8 +105,8 @@ struct OpenDocument : EditorLibrary {
   void paintFrame(int lowestPriority) {
     GdkFrameClock* frames = gtk_widget_get_frame_clock(GTK_WIDGET(view->gobj()));
     bool painted = false;
-    const gulong handler = g_signal_connect_swapped(
-        frames, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
+    const gulong handler =
+        g_signal_connect_swapped(frames, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
     gdk_frame_clock_request_phase(frames, GDK_FRAME_CLOCK_PHASE_PAINT);
     GMainContext* loop = g_main_context_default();
     g_main_context_acquire(loop);
@@ -133,7 +132,8 @@ struct OpenDocument : EditorLibrary {
     Gdk::Rectangle visible, caret;
     text.get_visible_rect(visible);
     text.get_iter_location(text.get_buffer()->get_insert()->get_iter(), caret);
-    return caret.get_y() >= visible.get_y() && caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
+    return caret.get_y() >= visible.get_y() &&
+           caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
   }
 
   std::unique_ptr<kit::view::DocumentView> view;
@@ -159,7 +159,11 @@ void BM_Keystroke(benchmark::State& state) {
   for (auto _ : state) keystroke(open, typed);
   if (open.bloc.state().saveStatus != SaveStatus::dirty && typed) state.SkipWithError("the edit did not count");
 }
-BENCHMARK(BM_Keystroke)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_Keystroke)
+    ->Arg(20'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 
 // Every paragraph washed in two halves, as the tints of audio made ahead
@@ -229,8 +233,13 @@ void BM_Enter(benchmark::State& state) {
   OpenDocument open(static_cast<int>(state.range(0)));
   for (auto _ : state) pressEnter(open);
 }
-BENCHMARK(BM_Enter)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
-    ->Iterations(100)->MeasureProcessCPUTime();
+BENCHMARK(BM_Enter)
+    ->Arg(20'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100)
+    ->MeasureProcessCPUTime();
 
 std::vector<std::u16string> pastedLines() {
   unsigned seed = 11;
@@ -264,8 +273,13 @@ void BM_Paste1000Words(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Paste1000Words)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
-    ->Iterations(20)->MeasureProcessCPUTime();
+BENCHMARK(BM_Paste1000Words)
+    ->Arg(20'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20)
+    ->MeasureProcessCPUTime();
 
 [[gnu::noinline]] void pasteWithAllLayout(OpenDocument& open, const std::vector<std::u16string>& lines) {
   open.paste(lines);
@@ -279,8 +293,11 @@ void BM_Paste1000WordsThenBackgroundLayout(benchmark::State& state) {
   const auto lines = pastedLines();
   for (auto _ : state) pasteWithAllLayout(open, lines);
 }
-BENCHMARK(BM_Paste1000WordsThenBackgroundLayout)->Arg(20'000)->Unit(benchmark::kMicrosecond)
-    ->Iterations(20)->MeasureProcessCPUTime();
+BENCHMARK(BM_Paste1000WordsThenBackgroundLayout)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20)
+    ->MeasureProcessCPUTime();
 
 // The least any view must spend on a paste that fills the screen: Pango
 // shaping and wrapping the ten pasted paragraphs once, at the view's font and

@@ -32,7 +32,8 @@ bloc::ApiKeysState fourHundredModels() {
 void BM_PickerSearchKeystroke(benchmark::State& state) {
   Gtk::Window window;
   window.set_default_size(600, 800);
-  window.add(*ui::settings::makeModelPickerView({"model", "sonnet-5.5", fourHundredModels(), false}, [](std::string) {}));
+  window.add(
+      *ui::settings::makeModelPickerView({"model", "sonnet-5.5", fourHundredModels(), false}, [](std::string) {}));
   window.show_all();
   platform::testing::runUntilIdle();
   auto* search = dynamic_cast<Gtk::Entry*>(platform::ui::findKeyed(window, "settings.ai.modelSearch"));

@@ -123,8 +123,7 @@ void BM_ShowText(benchmark::State& state) {
       view = std::make_unique<kit::view::DocumentView>(library->editor(), kit::view::standardStyle);
       Gtk::TextView& shown = view->textView();
       frame.watch(shown, [&] {
-        return static_cast<std::size_t>(shown.get_buffer()->get_line_count()) ==
-               library->editor().document().size();
+        return static_cast<std::size_t>(shown.get_buffer()->get_line_count()) == library->editor().document().size();
       });
       window.add(*view);
       view->show_all();

@@ -56,12 +56,11 @@ AiRoot::AiRoot(Inputs inputs)
       log_.get());
   creditsRepository_ = std::make_unique<services::LiveCreditsRepository>([this] { return relay_->account(); });
   credits_ = std::make_unique<bloc::CreditsCubit>(*creditsRepository_);
-  auto client = std::make_shared<RoutingLlmClient>(relay_->client(), inputs.ownKeys ? inputs.ownKeys : [](const std::string&) {
-    return std::shared_ptr<LlmClient>();
-  });
+  auto client = std::make_shared<RoutingLlmClient>(
+      relay_->client(),
+      inputs.ownKeys ? inputs.ownKeys : [](const std::string&) { return std::shared_ptr<LlmClient>(); });
   service_ = std::make_unique<AiService>(
-      client, inputs.session, inputs.settings,
-      [this] { return models(); }, inputs.editorText);
+      client, inputs.session, inputs.settings, [this] { return models(); }, inputs.editorText);
   rulesHeard_ = writingRules_.changes().listen([this](const Humaniser& rules) { service_->setRules(rules); });
 }
 

@@ -20,14 +20,20 @@ std::vector<AiCommand> allAiInstructions() {
     if (command.offered) all.push_back(command);
   }
   // The two fuzzing lines of the project prompt are fixed, so not listed.
-  for (const PromptText* prompt : {&Prompts::loopIntro(), &Prompts::loopHowTo(), &Prompts::loopEditing(),
-                                   &Prompts::loopFull(), &Prompts::paragraph(), &Prompts::paragraphEditing(),
-                                   &Prompts::placeholders(), &Prompts::sceneWriter()}) {
+  for (const PromptText* prompt :
+       {&Prompts::loopIntro(), &Prompts::loopHowTo(), &Prompts::loopEditing(), &Prompts::loopFull(),
+        &Prompts::paragraph(), &Prompts::paragraphEditing(), &Prompts::placeholders(), &Prompts::sceneWriter()}) {
     all.push_back(promptEntry(*prompt));
   }
   for (const ToolDefinition& tool : allTools()) {
-    all.push_back(AiCommand{"tool." + tool.name, AiCommandGroup::tools, tool.name, tool.description,
-                            "What the model is told this tool does, and how to use it.", {}, false, false});
+    all.push_back(AiCommand{"tool." + tool.name,
+                            AiCommandGroup::tools,
+                            tool.name,
+                            tool.description,
+                            "What the model is told this tool does, and how to use it.",
+                            {},
+                            false,
+                            false});
   }
   return all;
 }

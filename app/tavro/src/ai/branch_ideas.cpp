@@ -68,8 +68,8 @@ Task<ProjectOutcome> AiService::runBranchIdeas(std::string instruction, std::str
   std::vector<std::string> existing{branch->text};
   for (const format::MindMapNode& child : branch->children) existing.push_back(child.text);
 
-  AppContextSource source(session_, [this](std::string id) { return textOf(std::move(id)); }, rules_,
-                          settings_().aiHumanising);
+  AppContextSource source(
+      session_, [this](std::string id) { return textOf(std::move(id)); }, rules_, settings_().aiHumanising);
   Task<std::optional<std::string>> premiseRead = source.premise();
   const std::optional<std::string> premise = co_await premiseRead;
   Task<std::optional<std::string>> outlineRead = source.mindMap();

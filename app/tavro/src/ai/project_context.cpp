@@ -101,7 +101,9 @@ const format::Structure& AppContextSource::structure() const {
 
 Task<std::optional<std::string>> AppContextSource::humanisingBlock(std::string family) {
   if (!humanising_ || !rules_) co_return std::nullopt;
-  const ModelFamily chosen = family == "claude" ? ModelFamily::claude : family == "gpt" ? ModelFamily::gpt : ModelFamily::other;
+  const ModelFamily chosen = family == "claude" ? ModelFamily::claude
+                             : family == "gpt"  ? ModelFamily::gpt
+                                                : ModelFamily::other;
   co_return rules_->systemBlock(chosen);
 }
 

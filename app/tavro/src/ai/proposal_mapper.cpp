@@ -16,12 +16,9 @@ namespace {
 
 editor::CodexEntryOp entryOpOf(CodexOp op) {
   switch (op) {
-    case CodexOp::create:
-      return editor::CodexEntryOp::create;
-    case CodexOp::update:
-      return editor::CodexEntryOp::update;
-    case CodexOp::remove:
-      break;
+    case CodexOp::create: return editor::CodexEntryOp::create;
+    case CodexOp::update: return editor::CodexEntryOp::update;
+    case CodexOp::remove: break;
   }
   return editor::CodexEntryOp::delete_;
 }
@@ -108,20 +105,18 @@ Task<MappedProposals> ProposalMapper::map(std::vector<Proposal> proposals, AiMod
             .detail = editor::CodexUpdateItem{.entryId = entry->id, .text = text, .expected = *current}});
         continue;
       }
-      editor::CodexEntryItem item{
-          .op = entryOpOf(change->op),
-          .entryId = entry ? entry->id : format::newId(8),
-          .entryKind = entry ? std::optional<std::string>(entry->kind) : change->kind,
-          .name = change->name,
-          .text = change->op == CodexOp::remove ? std::nullopt : change->text,
-          .expected = change->op == CodexOp::update ? current : std::nullopt};
-      mapped.items.push_back(editor::ChangesetItem{
-          .id = nextId(),
-          .location = editor::ChangeLocation::codex,
-          .title = entry ? entry->name : change->name.value_or(""),
-          .reason = change->reason,
-          .ai = aiWritten && change->op != CodexOp::remove,
-          .detail = std::move(item)});
+      editor::CodexEntryItem item{.op = entryOpOf(change->op),
+                                  .entryId = entry ? entry->id : format::newId(8),
+                                  .entryKind = entry ? std::optional<std::string>(entry->kind) : change->kind,
+                                  .name = change->name,
+                                  .text = change->op == CodexOp::remove ? std::nullopt : change->text,
+                                  .expected = change->op == CodexOp::update ? current : std::nullopt};
+      mapped.items.push_back(editor::ChangesetItem{.id = nextId(),
+                                                   .location = editor::ChangeLocation::codex,
+                                                   .title = entry ? entry->name : change->name.value_or(""),
+                                                   .reason = change->reason,
+                                                   .ai = aiWritten && change->op != CodexOp::remove,
+                                                   .detail = std::move(item)});
       continue;
     }
     const auto& insert = std::get<InsertParagraphsProposal>(proposal);
@@ -140,10 +135,11 @@ Task<MappedProposals> ProposalMapper::map(std::vector<Proposal> proposals, AiMod
         .title = document->title,
         .reason = insert.reason,
         .ai = aiWritten,
-        .detail = editor::InsertParagraphsItem{.docId = insert.uuid,
-                                               .path = document->path,
-                                               .after = anchor ? std::optional<std::string>(anchor->id()) : std::nullopt,
-                                               .paragraphs = insert.paragraphs}});
+        .detail =
+            editor::InsertParagraphsItem{.docId = insert.uuid,
+                                         .path = document->path,
+                                         .after = anchor ? std::optional<std::string>(anchor->id()) : std::nullopt,
+                                         .paragraphs = insert.paragraphs}});
   }
   co_return mapped;
 }

@@ -27,7 +27,8 @@ std::string normalised(const std::string& text) {
   std::string out;
   bool gap = false;
   for (char c : lower) {
-    const bool separator = std::isspace(static_cast<unsigned char>(c)) || std::string_view(".,;:!?").find(c) != std::string_view::npos;
+    const bool separator =
+        std::isspace(static_cast<unsigned char>(c)) || std::string_view(".,;:!?").find(c) != std::string_view::npos;
     if (separator) {
       gap = true;
       continue;
@@ -117,7 +118,8 @@ Task<std::vector<CodexEntryProposal>> AiService::fromSceneNotes(std::vector<Scen
     details[entry->id].push_back(note.text);
   }
   for (const std::string& id : detailed) {
-    const auto entry = std::find_if(codex.begin(), codex.end(), [&](const format::CodexEntry& e) { return e.id == id; });
+    const auto entry =
+        std::find_if(codex.begin(), codex.end(), [&](const format::CodexEntry& e) { return e.id == id; });
     std::vector<std::string> lines;
     const std::string description = detail::trimmedEnd(detail::plainText(entry->body));
     if (!description.empty()) lines.push_back(description);
@@ -190,7 +192,8 @@ Task<ProjectOutcome> AiService::runSceneWrite(std::string instruction, std::stri
     });
   }
   if (std::optional<std::string> outline = sceneOutline(docId)) {
-    const auto at = std::find_if(blocks.begin(), blocks.end(), [](const ContextBlock& b) { return kindAfterCodex(b.kind); });
+    const auto at =
+        std::find_if(blocks.begin(), blocks.end(), [](const ContextBlock& b) { return kindAfterCodex(b.kind); });
     blocks.insert(at, ContextBlock{ContextKind::outline, "Outline", *outline});
   }
   const ModelInfo current = model();
@@ -240,7 +243,8 @@ Task<ProjectOutcome> AiService::runSceneWrite(std::string instruction, std::stri
   const std::string budget = std::to_string(fitted.maxTokens);
   std::optional<std::string> error;
   if (cutOff && !kept.empty()) {
-    error = "the reply was cut off at its length limit (" + budget + " tokens); raise Longest reply in Settings \u25b8 AI";
+    error =
+        "the reply was cut off at its length limit (" + budget + " tokens); raise Longest reply in Settings \u25b8 AI";
   } else if (cutOff) {
     error = "The model used its whole reply budget (" + budget +
             " tokens) before writing anything. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.";

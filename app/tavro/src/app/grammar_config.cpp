@@ -14,8 +14,9 @@ voice::GrammarConfig grammarConfigFrom(const services::AppSettings& settings) {
     } else {
       static std::atomic<bool> warned{false};
       if (!warned.exchange(true)) {
-        g_warning("The stored command words are not a JSON object; the default command words apply until they are "
-                  "saved again.");
+        g_warning(
+            "The stored command words are not a JSON object; the default command words apply until they are "
+            "saved again.");
       }
     }
   }

@@ -47,8 +47,8 @@ std::string startFolder(const std::string& lastFolder) {
 // folder itself, so that a folder chooser opens showing it, ready to be
 // chosen again.
 platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action, const std::string& title,
-                                                 const std::string& acceptLabel, const std::string& suggestedName,
-                                                 std::string& lastFolder) {
+                                                  const std::string& acceptLabel, const std::string& suggestedName,
+                                                  std::string& lastFolder) {
   auto dialog = Gtk::FileChooserNative::create(title, action, acceptLabel, "Cancel");
   Gtk::Window* parent = activeWindow();
   if (parent) dialog->set_transient_for(*parent);
@@ -72,8 +72,8 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
   dialog->show();
   std::optional<std::string> path = co_await chosen.task();
   if (path) {
-    lastFolder = action == Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER ? *path
-                                                                 : std::filesystem::path(*path).parent_path().string();
+    lastFolder =
+        action == Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER ? *path : std::filesystem::path(*path).parent_path().string();
   }
   // The keyboard goes back to the window the dialog belonged to, while it
   // shows, once the dialog has gone.
@@ -88,13 +88,14 @@ std::string fileName(const std::string& path) { return path.substr(path.find_las
 }  // namespace
 
 platform::Task<std::optional<std::string>> SystemFileService::pickPath(std::vector<std::string> allowedExtensions) {
-  std::optional<std::string> path = co_await choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Choose a file", "Open", "", lastFolder_);
+  std::optional<std::string> path =
+      co_await choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Choose a file", "Open", "", lastFolder_);
   if (path) services::requireAllowedExtension(fileName(*path), allowedExtensions);
   co_return path;
 }
 
 platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions,
-                                                                         std::uintmax_t maxBytes) {
+                                                                            std::uintmax_t maxBytes) {
   std::optional<std::string> path = co_await pickPath(std::move(allowedExtensions));
   if (!path) co_return std::nullopt;
   co_return services::readPickedFile(*path, maxBytes);
@@ -119,7 +120,7 @@ platform::Task<std::optional<std::string>> SystemFileService::chooseSavePath(std
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::saveAs(std::string suggestedName,
-                                                                   std::vector<std::uint8_t> bytes) {
+                                                                     std::vector<std::uint8_t> bytes) {
   std::optional<std::string> path = co_await chooseSavePath(std::move(suggestedName));
   if (!path) co_return std::nullopt;
   try {
@@ -138,8 +139,8 @@ platform::Task<bool> SystemFileService::share(std::string name, std::vector<std:
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::pickScrivenerProject() {
-  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose a Scrivener project (.scriv)", "Choose",
-                            "", lastFolder_);
+  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose a Scrivener project (.scriv)", "Choose", "",
+                            lastFolder_);
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::pickFolder(std::string title) {

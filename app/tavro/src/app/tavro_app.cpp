@@ -104,8 +104,8 @@ gboolean TavroApp::onDelete(GtkWidget* window, GdkEvent*, gpointer self) {
 }
 
 gboolean TavroApp::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  bool minimised = (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
-                   (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED);
+  bool minimised =
+      (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED);
   if (minimised) platform::detach(static_cast<TavroApp*>(self)->state_->lifecycleChanged(AppLifecycle::paused));
   return FALSE;
 }
@@ -132,7 +132,8 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
     registerNotices(view);
     if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
     TavroProject* project = tavro_view_get_project(view);
-    if (const gchar* library = tavro_project_get_library_folder(project); library && g_file_test(library, G_FILE_TEST_IS_DIR)) {
+    if (const gchar* library = tavro_project_get_library_folder(project);
+        library && g_file_test(library, G_FILE_TEST_IS_DIR)) {
       options.services.programLibrary = library;
     }
     std::unique_ptr<services::AppServices> services = co_await services::createServices(std::move(options.services));

@@ -154,8 +154,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       *keyStore_, *services.preferences, [settings = settings_.get()] { return settings->state().aiReasoning; },
       // A model on the author's own machine may take long to write a whole reply before sending any of it.
       [aiLimits] {
-        return std::make_shared<ai::HttpPackageTransport>(aiLimits.ownKey, nullptr,
-                                                          ai::ServerSilence{aiLimits.quiet});
+        return std::make_shared<ai::HttpPackageTransport>(aiLimits.ownKey, nullptr, ai::ServerSilence{aiLimits.quiet});
       });
   // The AI's start waits for these keys to know which model is in use.
   platform::Task<void> ownKeysRead = apiKeys_->load();
@@ -916,8 +915,8 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
   if (editing.docId == docId && editing.status == bloc::EditorStatus::ready) return;
   editor_->add(bloc::EditorOpenRequested(*docId, true, state.summary->cursor, state.summary->lastScroll));
   // The project comes back as the author left it: dictating or typing.
-  dictation_->add(bloc::DictationModeSet(settings_->state().voiceOn &&
-                                         state.summary->inputMode == data::InputMode::dictated));
+  dictation_->add(
+      bloc::DictationModeSet(settings_->state().voiceOn && state.summary->inputMode == data::InputMode::dictated));
   platform::detach(settings_->recordWritingDay(bloc::SettingsCubit::localTimeOf(std::chrono::system_clock::now())));
 }
 

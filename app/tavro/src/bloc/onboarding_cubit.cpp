@@ -74,7 +74,7 @@ void OnboardingCubit::chooseStyle(WritingStyle style) {
 Task<void> OnboardingCubit::continueFromStyle() {
   WritingStyle style = state().style;
   co_await settings_.setPreferredInputMode(style == WritingStyle::talk ? data::InputMode::dictated
-                                                                        : data::InputMode::typed);
+                                                                       : data::InputMode::typed);
   if (style == WritingStyle::type) {
     co_await finish();
     co_return;

@@ -19,8 +19,8 @@ ColumnSchema optionalTime(std::string name, std::string field) {
 }
 ColumnSchema flag(std::string name, std::string field, bool byDefault) {
   std::string check = "CHECK (\"" + name + "\" IN (0, 1))";
-  return ColumnSchema{std::move(name), "INTEGER", false, byDefault ? "1" : "0", std::move(check), false,
-                      std::move(field)};
+  return ColumnSchema{std::move(name),  "INTEGER", false,           byDefault ? "1" : "0",
+                      std::move(check), false,     std::move(field)};
 }
 
 const TableSchema projectsTable{
@@ -53,8 +53,7 @@ const TableSchema writingDaysTable{
 
 const TableSchema nameTermsTable{
     "name_terms",
-    {text("project_id", "projectId"), text("term", "term"), text("source", "source"),
-     flag("enabled", "enabled", true)},
+    {text("project_id", "projectId"), text("term", "term"), text("source", "source"), flag("enabled", "enabled", true)},
     {"project_id", "term"},
     false};
 

@@ -54,12 +54,8 @@ void TableStatements::appendWhere(std::string& sql, platform::SqlArgs& args,
         tests.push_back(column + " = ?");
         args.push_back(condition.value);
         break;
-      case Condition::Test::isNull:
-        tests.push_back(column + " IS NULL");
-        break;
-      case Condition::Test::isNotNull:
-        tests.push_back(column + " IS NOT NULL");
-        break;
+      case Condition::Test::isNull: tests.push_back(column + " IS NULL"); break;
+      case Condition::Test::isNotNull: tests.push_back(column + " IS NOT NULL"); break;
     }
   }
   if (!tests.empty()) sql += " WHERE " + joined(tests, " AND ");
@@ -69,7 +65,8 @@ SqlStatement TableStatements::select(const Query& query) const {
   SqlStatement statement{"SELECT * FROM " + quote(schema_.name), {}};
   appendWhere(statement.sql, statement.args, query.where);
   if (query.orderBy) {
-    statement.sql += " ORDER BY " + quote(checkedColumn(query.orderBy->column)) + (query.orderBy->descending ? " DESC" : " ASC");
+    statement.sql +=
+        " ORDER BY " + quote(checkedColumn(query.orderBy->column)) + (query.orderBy->descending ? " DESC" : " ASC");
   }
   if (query.limit) {
     statement.sql += " LIMIT ?";
@@ -78,11 +75,11 @@ SqlStatement TableStatements::select(const Query& query) const {
   return statement;
 }
 
-void TableStatements::requireInsertColumns(
-    const std::vector<std::pair<std::string, platform::SqlValue>>& slots) const {
+void TableStatements::requireInsertColumns(const std::vector<std::pair<std::string, platform::SqlValue>>& slots) const {
   for (const ColumnSchema& c : schema_.columns) {
     if (!c.requiredOnInsert) continue;
-    const bool present = std::any_of(slots.begin(), slots.end(), [&](const auto& slot) { return slot.first == c.name; });
+    const bool present =
+        std::any_of(slots.begin(), slots.end(), [&](const auto& slot) { return slot.first == c.name; });
     if (!present) {
       throw InvalidDataError("A row of " + schema_.name + " cannot be inserted without its " + c.fieldName + ".");
     }
@@ -98,8 +95,8 @@ SqlStatement TableStatements::insert(std::vector<std::pair<std::string, platform
     marks.push_back("?");
     statement.args.push_back(std::move(value));
   }
-  statement.sql = "INSERT INTO " + quote(schema_.name) + " (" + joined(columns, ", ") + ") VALUES (" +
-                  joined(marks, ", ") + ")";
+  statement.sql =
+      "INSERT INTO " + quote(schema_.name) + " (" + joined(columns, ", ") + ") VALUES (" + joined(marks, ", ") + ")";
   return statement;
 }
 
@@ -109,8 +106,8 @@ SqlStatement TableStatements::insertOrUpdate(
   std::vector<std::string> keys, sets;
   for (const std::string& key : schema_.primaryKey) keys.push_back(quote(key));
   for (const auto& slot : slots) {
-    const bool isKey = std::find(schema_.primaryKey.begin(), schema_.primaryKey.end(), slot.first) !=
-                       schema_.primaryKey.end();
+    const bool isKey =
+        std::find(schema_.primaryKey.begin(), schema_.primaryKey.end(), slot.first) != schema_.primaryKey.end();
     if (!isKey) sets.push_back(quote(slot.first) + " = excluded." + quote(slot.first));
   }
   statement.sql += " ON CONFLICT(" + joined(keys, ", ") + ") DO " +

@@ -131,7 +131,8 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   wordCounts_[id] = co_await counting;
 
   Query newest{{equals("project_id", projectId()), equals("doc_path", handle.path), equals("flushed", false)},
-               OrderBy{"id", true}, 1};
+               OrderBy{"id", true},
+               1};
   Task<std::vector<JournalEntry>> selecting = database_.journalEntries().select(newest);
   std::vector<JournalEntry> entries = co_await selecting;
   // What the rescue holds was refused by the database, so it is newer.
@@ -140,8 +141,8 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   if (!unsaved && !entries.empty()) unsaved = std::move(entries.front().content);
   std::optional<format::DocumentText> recovery;
   if (unsaved) {
-    Task<std::optional<format::DocumentText>> decoding = format::computed(
-        backend, [document, path = handle.path, content = std::move(*unsaved)] {
+    Task<std::optional<format::DocumentText>> decoding =
+        format::computed(backend, [document, path = handle.path, content = std::move(*unsaved)] {
           format::DocumentText journalled = format::ProjectFolder::decodeText(path, content);
           return journalled != *document ? std::optional(std::move(journalled)) : std::nullopt;
         });
@@ -165,8 +166,8 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
       co_await keeping;
     } else {
       // A note or codex body has no sibling to keep it in: the snapshot does.
-      Task<format::SnapshotManifest> snapshot = folder.snapshots().create(
-          format::SnapshotReason::externalChange, handle.title + " changed on another device");
+      Task<format::SnapshotManifest> snapshot = folder.snapshots().create(format::SnapshotReason::externalChange,
+                                                                          handle.title + " changed on another device");
       co_await snapshot;
     }
   }
@@ -178,8 +179,8 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   // Counting the words of a long document takes a while: the backend's
   // compute does it, and the text moves on to the write once it is done.
   auto counted = std::make_shared<format::DocumentText>(std::move(document));
-  Task<std::int64_t> counting = format::computed(
-      folder.backend(), [counted] { return static_cast<std::int64_t>(counted->wordCount()); });
+  Task<std::int64_t> counting =
+      format::computed(folder.backend(), [counted] { return static_cast<std::int64_t>(counted->wordCount()); });
   const std::int64_t words = co_await counting;
   Task<void> writing = write(handle, std::move(*counted), std::move(shared));
   co_await writing;
@@ -262,16 +263,15 @@ Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding 
   // made, by the backend's compute: copies of a 50 MB text cost the main
   // loop a frame each.
   auto encode = std::make_shared<Encoding>(std::move(bytesOf));
-  Task<std::vector<SqlStatement>> encoding = format::computed(
-      session_.folder().backend(),
-      [&statements, project, path = handle.path, encode,
-       createdAt = toDbTime(session_.repository().clock().wallNow())] {
+  Task<std::vector<SqlStatement>> encoding =
+      format::computed(session_.folder().backend(), [&statements, project, path = handle.path, encode,
+                                                     createdAt = toDbTime(session_.repository().clock().wallNow())] {
         // Built in place: a braced list would copy the text once more.
         std::vector<SqlStatement> replace;
         replace.reserve(2);
         replace.push_back(statements.remove(entriesOf(project, path)));
-        replace.push_back(
-            statements.insert(presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt))));
+        replace.push_back(statements.insert(
+            presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt))));
         return replace;
       });
   std::vector<SqlStatement> replace = co_await encoding;

@@ -105,7 +105,8 @@ std::optional<std::string> readAll(FileLayer& files, const std::string& path, st
   const off_t size = files.size(fd);
   std::string bytes;
   if (size > 0 && static_cast<std::uint64_t>(size) > from) {
-    bytes.resize(std::min<std::uint64_t>(length.value_or(static_cast<std::uint64_t>(size)), static_cast<std::uint64_t>(size) - from));
+    bytes.resize(std::min<std::uint64_t>(length.value_or(static_cast<std::uint64_t>(size)),
+                                         static_cast<std::uint64_t>(size) - from));
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = files.pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
@@ -165,7 +166,8 @@ struct JournalRescue::State {
       in.remove_prefix(kPayloadStart.size());
       const std::string seq = line(in);
       if (!seq.starts_with("seq ")) return std::nullopt;
-      std::pair<std::uint64_t, std::map<std::pair<std::string, std::string>, Entry>> result{std::stoull(seq.substr(4)), {}};
+      std::pair<std::uint64_t, std::map<std::pair<std::string, std::string>, Entry>> result{std::stoull(seq.substr(4)),
+                                                                                            {}};
       while (!in.empty()) {
         Entry entry;
         entry.projectId = line(in);
@@ -201,7 +203,8 @@ struct JournalRescue::State {
       // A file system that cannot allocate ahead gets zeros written.
       static const std::array<char, 1 << 16> zeros{};
       while (static_cast<std::uint64_t>(size) < places.reserveBytes) {
-        const std::size_t chunk = std::min<std::uint64_t>(zeros.size(), places.reserveBytes - static_cast<std::uint64_t>(size));
+        const std::size_t chunk =
+            std::min<std::uint64_t>(zeros.size(), places.reserveBytes - static_cast<std::uint64_t>(size));
         const ssize_t n = files.pwrite(fd, zeros.data(), chunk, size);
         if (n <= 0) break;  // the disk gives no more: the reserve is what it has
         size += n;
@@ -217,11 +220,13 @@ struct JournalRescue::State {
     std::vector<std::string> copies;
     if (places.reserveFile && slotBytes > 0) {
       for (int slot = 0; slot < 2; ++slot) {
-        if (auto bytes = readAll(files, *places.reserveFile, slot * slotBytes, slotBytes)) copies.push_back(std::move(*bytes));
+        if (auto bytes = readAll(files, *places.reserveFile, slot * slotBytes, slotBytes))
+          copies.push_back(std::move(*bytes));
       }
     }
     if (places.crashCopyFolder) {
-      if (auto bytes = readAll(files, *places.crashCopyFolder + "/" + kCrashCopyName)) copies.push_back(std::move(*bytes));
+      if (auto bytes = readAll(files, *places.crashCopyFolder + "/" + kCrashCopyName))
+        copies.push_back(std::move(*bytes));
     }
     bool taken = false;
     for (const std::string& copy : copies) {
@@ -240,7 +245,8 @@ struct JournalRescue::State {
     if (!places.reserveFile || framed.size() > slotBytes) return false;
     const int fd = files.open(*places.reserveFile, O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
     if (fd < 0) return false;
-    const bool written = writeAll(files, fd, framed, static_cast<off_t>((sequence % 2) * slotBytes)) && files.fsync(fd) == 0;
+    const bool written =
+        writeAll(files, fd, framed, static_cast<off_t>((sequence % 2) * slotBytes)) && files.fsync(fd) == 0;
     return files.close(fd) == 0 && written;
   }
 

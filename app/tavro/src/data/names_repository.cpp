@@ -29,8 +29,8 @@ const platform::Regex& titleWordPattern() {
   return pattern;
 }
 
-constexpr std::array<std::u16string_view, 10> binderWords{u"Chapter", u"Scene", u"Part",  u"Act", u"Section",
-                                                         u"Sequence", u"Draft", u"The",  u"A",   u"An"};
+constexpr std::array<std::u16string_view, 10> binderWords{u"Chapter",  u"Scene", u"Part", u"Act", u"Section",
+                                                          u"Sequence", u"Draft", u"The",  u"A",   u"An"};
 
 bool isBlank(const std::string& text) { return trimWhiteSpace(platform::toUtf16(text)).empty(); }
 
@@ -65,7 +65,8 @@ Task<std::vector<std::string>> NamesRepository::all() {
   Task<std::vector<std::string>> manualReading = manual();
   for (std::string& term : co_await manualReading) names.insert(std::move(term));
   std::vector<std::string> sorted;
-  std::copy_if(names.begin(), names.end(), std::back_inserter(sorted), [](const std::string& name) { return !isBlank(name); });
+  std::copy_if(names.begin(), names.end(), std::back_inserter(sorted),
+               [](const std::string& name) { return !isBlank(name); });
   std::sort(sorted.begin(), sorted.end(), platform::Utf16Less{});
   co_return sorted;
 }
@@ -74,7 +75,8 @@ Task<std::vector<std::string>> NamesRepository::manual() {
   std::vector<std::string> terms;
   if (!session_.current()) co_return terms;
   Query query{{equals("project_id", session_.current()->id()), equals("source", manualSource), equals("enabled", true)},
-              std::nullopt, std::nullopt};
+              std::nullopt,
+              std::nullopt};
   Task<std::vector<NameTerm>> selecting = database_.nameTerms().select(query);
   for (const NameTerm& row : co_await selecting) terms.push_back(row.term);
   std::sort(terms.begin(), terms.end(), platform::Utf16Less{});

@@ -13,8 +13,12 @@ namespace tavro::data {
 
 OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std::optional<format::ProjectMeta> newMeta,
                                   std::optional<format::Structure> newStructure) const {
-  return OpenProject{newSummary ? std::move(*newSummary) : summary, newMeta ? std::move(*newMeta) : meta,
-                     newStructure ? std::move(*newStructure) : structure, revision + 1, readOnly, unlisted};
+  return OpenProject{newSummary ? std::move(*newSummary) : summary,
+                     newMeta ? std::move(*newMeta) : meta,
+                     newStructure ? std::move(*newStructure) : structure,
+                     revision + 1,
+                     readOnly,
+                     unlisted};
 }
 
 namespace {
@@ -85,7 +89,8 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
       std::vector<std::string> changed = co_await checking;
       if (!changed.empty()) {
         Task<format::SnapshotManifest> snapshot = folder->snapshots().create(
-            format::SnapshotReason::externalChange, std::to_string(changed.size()) + (changed.size() == 1 ? " file" : " files") + " changed outside Tavro");
+            format::SnapshotReason::externalChange,
+            std::to_string(changed.size()) + (changed.size() == 1 ? " file" : " files") + " changed outside Tavro");
         co_await snapshot;
         Task<void> acknowledging = folder->acknowledgeExternalChanges();
         co_await acknowledging;
@@ -207,7 +212,8 @@ Task<void> ProjectSession::refreshSummary() {
   auto folder = folder_;
   Task<std::optional<ProjectSummary>> reading = repository_.get(current_->id());
   std::optional<ProjectSummary> summary = co_await reading;
-  if (summary && current_ && stillOpen(folder)) publish(current_->copyWith(std::move(summary), std::nullopt, std::nullopt));
+  if (summary && current_ && stillOpen(folder))
+    publish(current_->copyWith(std::move(summary), std::nullopt, std::nullopt));
 }
 
 }  // namespace tavro::data

@@ -46,9 +46,8 @@ platform::Task<void> PronunciationRepository::set(std::string word, std::string 
   std::vector<Pronunciation> entries = co_await loading;
   dropWord(entries, word);
   entries.push_back({trimmed(word), trimmed(say)});
-  std::stable_sort(entries.begin(), entries.end(), [](const Pronunciation& a, const Pronunciation& b) {
-    return lowered(a.word) < lowered(b.word);
-  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Pronunciation& a, const Pronunciation& b) { return lowered(a.word) < lowered(b.word); });
   platform::Task<void> saving = save(std::move(entries));
   co_await saving;
 }

@@ -60,7 +60,7 @@ Task<ScrivImported> ScrivenerImportService::importAsNewProject(ScrivSource sourc
   std::optional<scriv::ScrivImportReport> report;
   std::optional<ProjectSummary> registered;
   try {
-    scriv::ScrivImportRequest request{source.packageName, source.sourcePath, title,
+    scriv::ScrivImportRequest request{source.packageName, source.sourcePath,   title,
                                       opened.report,      std::move(progress), cancel};
     Task<scriv::ScrivImportResult> importing = scriv::ScrivImporter::importPackage(
         opened.package, std::make_shared<scriv::FreshFolderBackend>(folder), std::move(request));
@@ -83,9 +83,9 @@ Task<ScrivImported> ScrivenerImportService::importAsNewProject(ScrivSource sourc
     std::rethrow_exception(failure);
   }
 
-  Task<void> resuming = projects_.saveResume(registered->id, firstDocumentId.empty()
-                                                                 ? std::optional<std::string>()
-                                                                 : std::optional<std::string>(firstDocumentId));
+  Task<void> resuming =
+      projects_.saveResume(registered->id, firstDocumentId.empty() ? std::optional<std::string>()
+                                                                   : std::optional<std::string>(firstDocumentId));
   co_await resuming;
   Task<std::optional<ProjectSummary>> reading = projects_.get(registered->id);
   std::optional<ProjectSummary> summary = co_await reading;

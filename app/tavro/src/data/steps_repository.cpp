@@ -19,7 +19,9 @@ std::string trimmed(std::string_view text) {
   return platform::toUtf8(trimWhiteSpace(wide));
 }
 
-std::string folded(std::string_view text) { return platform::toUtf8(platform::toLowerCase(platform::toUtf16(trimmed(text)))); }
+std::string folded(std::string_view text) {
+  return platform::toUtf8(platform::toLowerCase(platform::toUtf16(trimmed(text))));
+}
 
 }  // namespace
 

@@ -66,7 +66,8 @@ std::string recordOf(const Changeset& changeset, const std::vector<ChangesetItem
 // The "after" map of a stored record; nothing when the record is unreadable.
 std::optional<std::map<std::string, std::optional<std::string>>> afterOf(const std::string& itemsJson) {
   const std::optional<nlohmann::json> record = platform::tryReadJson(itemsJson);
-  if (!record || !record->is_object() || !record->contains("after") || !record->at("after").is_object()) return std::nullopt;
+  if (!record || !record->is_object() || !record->contains("after") || !record->at("after").is_object())
+    return std::nullopt;
   std::map<std::string, std::optional<std::string>> after;
   for (const auto& [path, hash] : record->at("after").items()) {
     if (hash.is_string()) {

@@ -30,18 +30,19 @@ struct Describer {
 
   std::string operator()(const InsertParagraphsItem& insert) const {
     const std::size_t count = insert.paragraphs.size();
-    return "Add " + std::to_string(count) + (count == 1 ? " paragraph" : " paragraphs") + " to " + curlyQuoted(item.title);
+    return "Add " + std::to_string(count) + (count == 1 ? " paragraph" : " paragraphs") + " to " +
+           curlyQuoted(item.title);
   }
 
-  std::string operator()(const CodexUpdateItem&) const { return "Rewrite the description of " + curlyQuoted(item.title); }
+  std::string operator()(const CodexUpdateItem&) const {
+    return "Rewrite the description of " + curlyQuoted(item.title);
+  }
 
   std::string operator()(const CodexEntryItem& entry) const {
     const std::string kind = entry.entryKind.value_or("entry");
     switch (entry.op) {
-      case CodexEntryOp::create:
-        return "New " + kind + " " + curlyQuoted(entry.name.value_or(item.title));
-      case CodexEntryOp::delete_:
-        return "Delete the " + kind + " " + curlyQuoted(item.title);
+      case CodexEntryOp::create: return "New " + kind + " " + curlyQuoted(entry.name.value_or(item.title));
+      case CodexEntryOp::delete_: return "Delete the " + kind + " " + curlyQuoted(item.title);
       case CodexEntryOp::update: {
         std::vector<std::string> parts;
         if (entry.name && *entry.name != item.title) parts.push_back("rename to " + curlyQuoted(*entry.name));

@@ -5,9 +5,7 @@
 
 namespace tavro::editor {
 
-std::string_view sourceName(ChangesetSource source) {
-  return source == ChangesetSource::ai ? "ai" : "findReplace";
-}
+std::string_view sourceName(ChangesetSource source) { return source == ChangesetSource::ai ? "ai" : "findReplace"; }
 
 std::string_view kindName(ChangeKind kind) {
   switch (kind) {

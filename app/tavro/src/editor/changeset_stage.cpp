@@ -23,11 +23,21 @@ bool isCodexPath(const std::string& path) { return path.starts_with("codex/"); }
 // ECMAScript white space, as the rest of the text handling sees it.
 bool isSpace(char16_t unit) {
   switch (unit) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-      return true;
-    default:
-      return unit >= 0x2000 && unit <= 0x200A;
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF: return true;
+    default: return unit >= 0x2000 && unit <= 0x200A;
   }
 }
 
@@ -389,7 +399,8 @@ std::vector<std::optional<format::Argb>> ChangesetStage::characterColours(
   return colours;
 }
 
-std::vector<Paragraph> ChangesetStage::paragraphsOf(const std::vector<std::string>& texts, std::set<std::string> taken) {
+std::vector<Paragraph> ChangesetStage::paragraphsOf(const std::vector<std::string>& texts,
+                                                    std::set<std::string> taken) {
   std::vector<Paragraph> paragraphs;
   for (const std::string& text : texts) {
     const std::u16string wide = toUtf16(text);
@@ -428,8 +439,7 @@ void ChangesetStage::live(const std::string& id) const {
 }
 
 std::optional<std::string> ChangesetStage::resolve(const std::optional<std::string>& value,
-                                                   const Definitions& definitions,
-                                                   const std::string& word) const {
+                                                   const Definitions& definitions, const std::string& word) const {
   if (!value) return std::nullopt;
   const std::string wanted = trimmed(*value);
   if (wanted.empty()) return std::string();

@@ -69,7 +69,8 @@ class ChangesetStage {
   std::vector<std::optional<format::Argb>> characterColours(const std::vector<format::CodexEntry>& stored) const;
 
   // Body paragraphs from texts: one per line that is not blank.
-  static std::vector<format::Paragraph> paragraphsOf(const std::vector<std::string>& texts, std::set<std::string> taken);
+  static std::vector<format::Paragraph> paragraphsOf(const std::vector<std::string>& texts,
+                                                     std::set<std::string> taken);
   static std::set<std::string> idsOf(const std::vector<format::Paragraph>& paragraphs);
   void mark(const std::string& docId, const std::set<std::string>& ids);
   void live(const std::string& id) const;

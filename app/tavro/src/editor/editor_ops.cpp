@@ -18,13 +18,14 @@ namespace {
 // line feeds as U+2028.
 std::u16string flatTextOf(const kit::Node& node) {
   std::u16string text = node.text.text();
-  if (const auto partial = EditorOps::partialRange(node.text)) text.erase(partial->first, partial->second - partial->first);
+  if (const auto partial = EditorOps::partialRange(node.text))
+    text.erase(partial->first, partial->second - partial->first);
   return lineFeedsToSeparators(std::move(text));
 }
 
 // The flat offset of a position, or none when it is not in a text node.
 std::optional<int> flatOffsetOf(const kit::Document& document, const FlatView& view,
-                                 const kit::DocumentPosition& position) {
+                                const kit::DocumentPosition& position) {
   const kit::Node* node = document.textNode(position.nodeId);
   if (node == nullptr) return std::nullopt;
   for (const auto& paragraph : view.paragraphs) {
@@ -268,7 +269,8 @@ void EditorOps::applyFlat(const FlatView& view, const std::u16string& newText, i
         kit::DocumentSelection{positionAt(after, *newSelStart), positionAt(after, *newSelEnd)},
         kit::SelectionReason::contentChange));
   } else {
-    editor_->execute(caretPlacement(positionAt(after, std::clamp(caretOffset, 0, static_cast<int>(after.text.size())))));
+    editor_->execute(
+        caretPlacement(positionAt(after, std::clamp(caretOffset, 0, static_cast<int>(after.text.size())))));
   }
   transaction.commit();
 }
@@ -312,8 +314,8 @@ void EditorOps::insertSceneBreak() {
   const FlatView view = flatten();
   const int a = view.caretOffset;
   const std::u16string before = view.text.substr(0, a);
-  const std::u16string piece = !before.empty() && before.back() != u'\n' ? u"\n" + sceneSeparator_ + u"\n"
-                                                                          : sceneSeparator_ + u"\n";
+  const std::u16string piece =
+      !before.empty() && before.back() != u'\n' ? u"\n" + sceneSeparator_ + u"\n" : sceneSeparator_ + u"\n";
   applyFlat(view, before + piece + view.text.substr(a), a + static_cast<int>(piece.size()));
 }
 

@@ -29,11 +29,12 @@ Changeset findReplaceChangeset(const std::vector<data::SearchHit>& hits, std::st
         .title = hit.title,
         .reason = std::to_string(hit.count) + (hit.count == 1 ? " match" : " matches"),
         .ai = false,
-        .detail = TextEditItem{.docId = hit.docId,
-                               .path = hit.path,
-                               .para = hit.paragraph.id(),
-                               .expected = platform::toUtf8(hit.paragraph.plainText()),
-                               .newRuns = data::ProjectSearch::replaceInRuns(hit.paragraph.runs(), pattern, wideReplacement)}});
+        .detail = TextEditItem{
+            .docId = hit.docId,
+            .path = hit.path,
+            .para = hit.paragraph.id(),
+            .expected = platform::toUtf8(hit.paragraph.plainText()),
+            .newRuns = data::ProjectSearch::replaceInRuns(hit.paragraph.runs(), pattern, wideReplacement)}});
   }
   return changeset;
 }

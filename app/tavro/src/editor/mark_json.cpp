@@ -36,7 +36,8 @@ int requiredInteger(const nlohmann::json& object, const char* key) {
   if (value.is_number_integer()) {
     const auto whole = value.is_number_unsigned() ? static_cast<long double>(value.get<std::uint64_t>())
                                                   : static_cast<long double>(value.get<std::int64_t>());
-    return static_cast<int>(std::clamp<long double>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long double>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
   const double number = std::trunc(value.get<double>());
   if (std::isnan(number)) throw std::invalid_argument(std::string("A mark span's \"") + key + "\" is not a number.");

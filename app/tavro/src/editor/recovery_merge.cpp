@@ -23,7 +23,7 @@ using format::Run;
 // unchanged beside the base.
 struct SideChanges {
   struct Insertion {
-    std::size_t at;  // base offset
+    std::size_t at;          // base offset
     std::size_t start, end;  // in the side's text
   };
   struct Same {
@@ -96,7 +96,8 @@ Paragraph mergeWords(const Paragraph& base, const Paragraph& recovered, const Pa
       if (insertion.at != at) continue;
       const std::u16string typed = savedText.substr(insertion.start, insertion.end - insertion.start);
       if (journalled == typed) continue;  // the same words typed again
-      if (journalled && !journalled->empty() && !typed.empty() && !isWordGap(journalled->back()) && !isWordGap(typed.front())) {
+      if (journalled && !journalled->empty() && !typed.empty() && !isWordGap(journalled->back()) &&
+          !isWordGap(typed.front())) {
         runs.push_back(Run{u" "});
       }
       append(runs, saved.slice(insertion.start, insertion.end));

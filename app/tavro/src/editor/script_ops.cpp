@@ -44,7 +44,7 @@ std::vector<std::string> allNodeIds(const kit::Document& document) {
 }  // namespace
 
 const std::vector<std::string>& scriptCycle() {
-  static const std::vector<std::string> cycle{"action", "character", "dialogue", "parenthetical",
+  static const std::vector<std::string> cycle{"action",     "character",    "dialogue", "parenthetical",
                                               "transition", "sceneHeading", "shot"};
   return cycle;
 }

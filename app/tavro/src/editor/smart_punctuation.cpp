@@ -12,10 +12,15 @@ namespace {
 // White space, brackets, dashes, a hyphen and opening curly quotes open a quote.
 bool opensQuote(char16_t c) {
   switch (c) {
-    case u'(': case u'[': case u'{': case u'\u2014': case u'\u2013': case u'-': case u'\u201C': case u'\u2018':
-      return true;
-    default:
-      return isWhiteSpace(c);
+    case u'(':
+    case u'[':
+    case u'{':
+    case u'\u2014':
+    case u'\u2013':
+    case u'-':
+    case u'\u201C':
+    case u'\u2018': return true;
+    default: return isWhiteSpace(c);
   }
 }
 
@@ -50,13 +55,13 @@ void SmartQuotesReaction::react(kit::Editor& editor, const std::vector<kit::Edit
       offset > 0 ? std::optional<char16_t>(node->text.text()[offset - 1]) : std::nullopt;
   const std::u16string curled(1, curlQuote(typed->text[0], before));
   std::vector<kit::RequestPtr> requests{
-      std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{{typed->nodeId, offset}, {typed->nodeId, offset + 1}}),
+      std::make_shared<kit::DeleteContentRequest>(
+          kit::DocumentRange{{typed->nodeId, offset}, {typed->nodeId, offset + 1}}),
       std::make_shared<kit::InsertTextRequest>(kit::DocumentPosition{typed->nodeId, offset}, curled,
                                                editor.composerStyles()),
   };
   if (const auto selection = editor.selection()) {
-    requests.push_back(
-        std::make_shared<kit::ChangeSelectionRequest>(*selection, kit::SelectionReason::contentChange));
+    requests.push_back(std::make_shared<kit::ChangeSelectionRequest>(*selection, kit::SelectionReason::contentChange));
   }
   editor.execute(requests);
 }

@@ -12,13 +12,15 @@ namespace {
 
 using platform::Regex;
 
-constexpr std::u16string_view kTagVerbs = u"(?:said|asked|whispered|shouted|replied|murmured|called|cried|answered|told \\w+)";
-constexpr std::u16string_view kUnknownVerbs = u"(?:said|asked|whispered|shouted|replied|murmured|called|cried|answered)";
+constexpr std::u16string_view kTagVerbs =
+    u"(?:said|asked|whispered|shouted|replied|murmured|called|cried|answered|told \\w+)";
+constexpr std::u16string_view kUnknownVerbs =
+    u"(?:said|asked|whispered|shouted|replied|murmured|called|cried|answered)";
 constexpr std::size_t kTagReach = 40;
 
 // Pronouns and words that start a sentence but are no one's name.
-constexpr std::array<std::u16string_view, 10> kNotNames{u"He", u"She", u"They", u"I", u"We", u"You", u"It", u"Someone",
-                                                        u"Everyone", u"The"};
+constexpr std::array<std::u16string_view, 10> kNotNames{u"He",  u"She", u"They",    u"I",        u"We",
+                                                        u"You", u"It",  u"Someone", u"Everyone", u"The"};
 
 }  // namespace
 
@@ -29,9 +31,9 @@ std::vector<SpeakerGuess> guessSpeakers(const std::u16string& text, const std::v
     const std::u16string escaped = Regex::escape(name);
     const std::u16string verbs(kTagVerbs);
     const platform::RegexOptions ignoringCase{.caseInsensitive = true};
-    tags.emplace_back(Regex(u"^\\s*,?\\s*(?:" + escaped + u"\\s+" + verbs + u"|" + verbs + u"\\s+" + escaped + u")\\b",
-                            ignoringCase),
-                      Regex(u"\\b" + escaped + u"\\s+" + verbs + u"\\s*[,:]?\\s*$", ignoringCase));
+    tags.emplace_back(
+        Regex(u"^\\s*,?\\s*(?:" + escaped + u"\\s+" + verbs + u"|" + verbs + u"\\s+" + escaped + u")\\b", ignoringCase),
+        Regex(u"\\b" + escaped + u"\\s+" + verbs + u"\\s*[,:]?\\s*$", ignoringCase));
   }
   std::vector<SpeakerGuess> guesses;
   for (const auto& match : quote.allMatches(text)) {

@@ -72,8 +72,7 @@ TavroPluginRegistry *tavro_plugin_registry_new(void) {
   return TAVRO_PLUGIN_REGISTRY(g_object_new(TAVRO_TYPE_PLUGIN_REGISTRY, nullptr));
 }
 
-TavroPluginRegistrar *tavro_plugin_registry_get_registrar_for_plugin(TavroPluginRegistry *self,
-                                                                     const gchar *name) {
+TavroPluginRegistrar *tavro_plugin_registry_get_registrar_for_plugin(TavroPluginRegistry *self, const gchar *name) {
   g_return_val_if_fail(TAVRO_IS_PLUGIN_REGISTRY(self), nullptr);
   g_return_val_if_fail(name != nullptr, nullptr);
   auto *registrar = TAVRO_PLUGIN_REGISTRAR(g_object_new(TAVRO_TYPE_PLUGIN_REGISTRAR, nullptr));
@@ -125,8 +124,8 @@ template <typename Service>
 static void provide(TavroPluginRegistrar *registrar, Provided<Service> &slot, const gchar *service_name,
                     const Service &service) {
   if (slot.provider != nullptr) {
-    g_warning("Plugin %s cannot provide the %s: plugin %s already does", registrar->plugin_name,
-              service_name, slot.provider);
+    g_warning("Plugin %s cannot provide the %s: plugin %s already does", registrar->plugin_name, service_name,
+              slot.provider);
     return;
   }
   slot.service = service;
@@ -135,13 +134,12 @@ static void provide(TavroPluginRegistrar *registrar, Provided<Service> &slot, co
 
 void tavro_plugin_registrar_provide_secret_store(TavroPluginRegistrar *self, const TavroSecretStore *store) {
   g_return_if_fail(TAVRO_IS_PLUGIN_REGISTRAR(self));
-  g_return_if_fail(store != nullptr && store->store != nullptr && store->lookup != nullptr &&
-                   store->clear != nullptr && store->unlock != nullptr);
+  g_return_if_fail(store != nullptr && store->store != nullptr && store->lookup != nullptr && store->clear != nullptr &&
+                   store->unlock != nullptr);
   provide(self, self->registry->secret_store, secret_store_service, *store);
 }
 
-void tavro_plugin_registrar_provide_sqlite_library(TavroPluginRegistrar *self,
-                                                   const TavroSqliteLibrary *library) {
+void tavro_plugin_registrar_provide_sqlite_library(TavroPluginRegistrar *self, const TavroSqliteLibrary *library) {
   g_return_if_fail(TAVRO_IS_PLUGIN_REGISTRAR(self));
   g_return_if_fail(library != nullptr && library->version != nullptr);
   provide(self, self->registry->sqlite_library, sqlite_library_service, *library);

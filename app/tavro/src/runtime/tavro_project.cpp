@@ -24,9 +24,7 @@ static void tavro_project_class_init(TavroProjectClass *klass) {
   G_OBJECT_CLASS(klass)->finalize = tavro_project_finalize;
 }
 
-static void tavro_project_init(TavroProject *self) {
-  self->entry_arguments = g_new0(gchar *, 1);
-}
+static void tavro_project_init(TavroProject *self) { self->entry_arguments = g_new0(gchar *, 1); }
 
 // The folder of the running executable, or the working folder when the
 // system does not say (then the assets are simply not found).

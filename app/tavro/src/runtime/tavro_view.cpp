@@ -7,10 +7,10 @@ struct _TavroView {
   TavroProject *project;
   TavroPluginRegistry *plugin_registry;
   GdkRGBA background;
-  gboolean drawn;               // a first frame has been drawn
-  guint first_frame_source;     // pending off-screen draw or announcement
-  guint start_source;           // pending start of the application
-  gboolean started;             // the application has been started
+  gboolean drawn;            // a first frame has been drawn
+  guint first_frame_source;  // pending off-screen draw or announcement
+  guint start_source;        // pending start of the application
+  gboolean started;          // the application has been started
 };
 
 G_DEFINE_TYPE(TavroView, tavro_view, GTK_TYPE_BIN)
@@ -121,8 +121,8 @@ static void tavro_view_class_init(TavroViewClass *klass) {
   GTK_WIDGET_CLASS(klass)->realize = tavro_view_realize;
   GTK_WIDGET_CLASS(klass)->grab_focus = tavro_view_grab_focus;
   GTK_CONTAINER_CLASS(klass)->add = tavro_view_add;
-  signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
-                                             nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr,
+                                             nullptr, nullptr, G_TYPE_NONE, 0);
 }
 
 static void tavro_view_init(TavroView *self) {

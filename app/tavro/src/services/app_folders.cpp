@@ -58,7 +58,8 @@ std::string homeFolder(const Environment& environment) {
 
 std::string supportFolder(const std::string& applicationId, const Environment& environment) {
   auto dataHome = environment("XDG_DATA_HOME");
-  std::string base = isAbsolute(dataHome) ? withoutTrailingSlashes(*dataHome) : homeFolder(environment) + "/.local/share";
+  std::string base =
+      isAbsolute(dataHome) ? withoutTrailingSlashes(*dataHome) : homeFolder(environment) + "/.local/share";
   return base + "/" + applicationId;
 }
 

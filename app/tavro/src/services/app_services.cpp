@@ -114,8 +114,8 @@ PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<V
   platform.dictationHost = std::make_unique<DesktopDictationHost>();
   platform.speechGate = std::make_unique<SpeechGate>(clock);
   platform.microphone = std::move(microphone);
-  platform.audioInput = std::make_unique<dictation::NativeAudioInput>(
-      platform.microphone, []() -> platform::Task<bool> { co_return true; });
+  platform.audioInput = std::make_unique<dictation::NativeAudioInput>(platform.microphone,
+                                                                      []() -> platform::Task<bool> { co_return true; });
 
   // Each dictation start reads the chosen device and gain afresh.
   auto makeMic = [capture = platform.microphone, &preferences, gate = platform.speechGate.get()] {
@@ -129,8 +129,8 @@ PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<V
   };
   std::vector<std::shared_ptr<DictationEngine>> engines{std::make_shared<ModelRequiredEngine>()};
   for (const auto& model : voiceModels->catalogue()) {
-    engines.push_back(std::make_shared<AppOnDeviceVoiceEngine>(
-        model, *voiceModels, *platform.dictationHost, makeMic, dictation::moonshineEngineFactory(clock)));
+    engines.push_back(std::make_shared<AppOnDeviceVoiceEngine>(model, *voiceModels, *platform.dictationHost, makeMic,
+                                                               dictation::moonshineEngineFactory(clock)));
   }
   platform.dictationEngines = std::make_shared<DictationEngineRegistry>(std::move(engines));
   platform.dictationEngines->preferred =
@@ -189,13 +189,11 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   services->journalRescue = std::make_unique<data::JournalRescue>(
       journalRescuePlaces(services->supportFolder, options.applicationId, options.environment));
   co_await services->journalRescue->open();
-  services->documents =
-      std::make_unique<data::DocumentRepository>(*services->database, *services->session, services->journalRescue.get());
-  services->platform =
-      systemPlatform(*services->preferences, std::move(voiceModels), std::move(options.files), *options.clock,
-                     [program = services.get()]() -> dictation::MicCapture& {
-                       return programMicCapture(program->programLibrary);
-                     });
+  services->documents = std::make_unique<data::DocumentRepository>(*services->database, *services->session,
+                                                                   services->journalRescue.get());
+  services->platform = systemPlatform(
+      *services->preferences, std::move(voiceModels), std::move(options.files), *options.clock,
+      [program = services.get()]() -> dictation::MicCapture& { return programMicCapture(program->programLibrary); });
   audio::SpeechOptions speech;
   speech.supportFolder = services->supportFolder;
   speech.preferences = services->preferences.get();

@@ -26,8 +26,7 @@ bool hasControlOrSpace(std::string_view text) {
 bool isBrowserAddress(std::string_view address) {
   if (address.empty() || hasControlOrSpace(address)) return false;
   std::string text(address);
-  std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr),
-                                                    g_uri_unref);
+  std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr), g_uri_unref);
   if (!uri) return false;
   std::unique_ptr<gchar, decltype(&g_free)> scheme(g_ascii_strdown(g_uri_get_scheme(uri.get()), -1), g_free);
   std::string_view name(scheme.get());

@@ -50,8 +50,8 @@ void setAside(const std::string& path, const std::string& why) {
   std::string aside = path + ".unreadable";
   std::error_code error;
   std::filesystem::rename(path, aside, error);
-  g_warning("The preferences in %s could not be read (%s); they were kept as %s and the defaults apply.",
-            path.c_str(), why.c_str(), aside.c_str());
+  g_warning("The preferences in %s could not be read (%s); they were kept as %s and the defaults apply.", path.c_str(),
+            why.c_str(), aside.c_str());
 }
 
 template <typename T>
@@ -108,7 +108,9 @@ platform::Task<void> PreferencesStore::setString(std::string key, std::string va
   return set(std::move(key), Value(std::move(value)));
 }
 
-platform::Task<void> PreferencesStore::setBool(std::string key, bool value) { return set(std::move(key), Value(value)); }
+platform::Task<void> PreferencesStore::setBool(std::string key, bool value) {
+  return set(std::move(key), Value(value));
+}
 
 platform::Task<void> PreferencesStore::setInt(std::string key, std::int64_t value) {
   return set(std::move(key), Value(value));

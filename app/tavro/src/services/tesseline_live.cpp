@@ -18,8 +18,8 @@ constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu
 std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t chunk = (bytes[i] << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                                (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    const std::uint32_t chunk =
+        (bytes[i] << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
     text += kBase64[(chunk >> 18) & 63];
     text += kBase64[(chunk >> 12) & 63];
     text += i + 1 < bytes.size() ? kBase64[(chunk >> 6) & 63] : '=';
@@ -204,9 +204,7 @@ Task<void> TesselineLive::storeApiKey(std::string apiKey) {
   }
 }
 
-void TesselineLive::storeLater(std::string apiKey) {
-  platform::detach(storeApiKey(std::move(apiKey)));
-}
+void TesselineLive::storeLater(std::string apiKey) { platform::detach(storeApiKey(std::move(apiKey))); }
 
 std::shared_ptr<ai::TesselineClient> TesselineLive::client() {
   if (!client_) {

@@ -15,7 +15,8 @@ view::Rgba rgbaOf(const editor::MarkColor& color) { return {color.red, color.gre
 
 std::optional<view::Decoration> decorationOf(const std::optional<editor::MarkLine>& line) {
   if (!line) return std::nullopt;
-  return view::Decoration{rgbaOf(line->color), line->thickness, line->dotted ? view::LineStyle::dotted : view::LineStyle::solid};
+  return view::Decoration{rgbaOf(line->color), line->thickness,
+                          line->dotted ? view::LineStyle::dotted : view::LineStyle::solid};
 }
 
 // Heading sizes as multiples of the base size.
@@ -50,8 +51,8 @@ void spaceBlock(const std::string& blockType, view::TextStyle& style) {
     int below;
   };
   static constexpr Space kSpaces[] = {
-      {"paragraph", kParagraphTop, 0}, {"header1", 28, 6}, {"header2", 24, 4},   {"header3", 20, 0},
-      {"sceneBreak", 22, 8},           {"sceneHeading", 24, 0}, {"action", 12, 0}, {"character", 16, 0},
+      {"paragraph", kParagraphTop, 0}, {"header1", 28, 6},      {"header2", 24, 4}, {"header3", 20, 0},
+      {"sceneBreak", 22, 8},           {"sceneHeading", 24, 0}, {"action", 12, 0},  {"character", 16, 0},
       {"transition", 16, 0},           {"shot", 16, 0},
   };
   style.spaceAbove = 0;

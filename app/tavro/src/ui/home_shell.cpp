@@ -76,8 +76,10 @@ HomeShell::HomeShell(platform::ui::NavigationShell& navigation, bloc::AppShellCu
     rebuild();
   });
   fullWidthChanges_ = fullWidth().changed.connect([this] { rebuild(); });
-  shellStates_ = shell_.stream().map([](const bloc::AppShellState& s) { return needsBackup(s); }).distinct().listen(
-      [this](const bool&) { rebuild(); });
+  shellStates_ = shell_.stream()
+                     .map([](const bloc::AppShellState& s) { return needsBackup(s); })
+                     .distinct()
+                     .listen([this](const bool&) { rebuild(); });
   rebuild();
 }
 
@@ -196,8 +198,8 @@ void HomeShell::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   if (!window) return;
   // Before the focused control: the tab keys mean the same everywhere in
   // the shell, also in text, which would otherwise take Ctrl+Page Up.
-  keyPresses_ = window->signal_key_press_event().connect(
-      [this](GdkEventKey* event) { return handleKey(*event); }, false);
+  keyPresses_ =
+      window->signal_key_press_event().connect([this](GdkEventKey* event) { return handleKey(*event); }, false);
 }
 
 void HomeShell::on_size_allocate(Gtk::Allocation& allocation) {

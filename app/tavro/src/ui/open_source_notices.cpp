@@ -91,8 +91,8 @@ std::vector<LicenceNotice> zezuzLicences(std::string_view text) {
     if (trimmed(section).empty()) continue;
     auto close = section.find(" ===");
     if (close == std::string_view::npos) continue;
-    notices.push_back(LicenceNotice{{std::string(section.substr(0, close))},
-                                    std::string(trimmed(section.substr(close + 4)))});
+    notices.push_back(
+        LicenceNotice{{std::string(section.substr(0, close))}, std::string(trimmed(section.substr(close + 4)))});
   }
   return notices;
 }
@@ -129,8 +129,8 @@ void registerBasicVoiceLicences(platform::ui::LicenceRegistry& registry, const s
   registry.addSource([dataFolder] {
     std::vector<LicenceNotice> notices;
     const auto assets = dataFolder / "packages" / "tavro_tinyvoca" / "assets";
-    notices.push_back(LicenceNotice{{"vezu-ruvu (the Vuzirivovu voices)"},
-                                    apacheNotice("Copyright the vezu-ruvu authors.")});
+    notices.push_back(
+        LicenceNotice{{"vezu-ruvu (the Vuzirivovu voices)"}, apacheNotice("Copyright the vezu-ruvu authors.")});
     notices.push_back(LicenceNotice{{"dizione (the Vuzirivovu voices’ phonemizer, ported to C++ for Tavro)"},
                                     apacheNotice("Copyright the dizione authors.")});
     addAsset(notices, "CMU Pronouncing Dictionary (the Vuzirivovu voices’ dictionary)",

@@ -34,8 +34,8 @@ constexpr int kFieldToActions = 16;
 
 class PromptDialog : public Gtk::Dialog {
  public:
-  PromptDialog(Gtk::Window& parent, const std::string& title, const std::string& label,
-               const std::string& actionLabel, const PromptOptions& options)
+  PromptDialog(Gtk::Window& parent, const std::string& title, const std::string& label, const std::string& actionLabel,
+               const PromptOptions& options)
       : Gtk::Dialog(title, parent, true), allowEmpty_(options.allowEmpty) {
     set_default_size(420, -1);
     SafeTextFieldOptions fieldOptions;

@@ -37,14 +37,11 @@ TEST(AiStartTest, OnlyARelayModelInUseWithAiOnReadsTheCredits) {
     bool ownKey;
     bool refreshes;
   };
-  const Case cases[] = {{services::AiMode::off, std::nullopt, false, false},
-                        {services::AiMode::off, "sonnet-5.5", false, false},
-                        {services::AiMode::editing, std::nullopt, false, true},
-                        {services::AiMode::editing, std::nullopt, true, false},
-                        {services::AiMode::full, "haiku-5.5", true, true},
-                        {services::AiMode::full, "openai:gpt-x", true, false},
-                        {services::AiMode::full, "openai:gone", true, false},
-                        {services::AiMode::full, "openai:gpt-x", false, true}};
+  const Case cases[] = {
+      {services::AiMode::off, std::nullopt, false, false},    {services::AiMode::off, "sonnet-5.5", false, false},
+      {services::AiMode::editing, std::nullopt, false, true}, {services::AiMode::editing, std::nullopt, true, false},
+      {services::AiMode::full, "haiku-5.5", true, true},      {services::AiMode::full, "openai:gpt-x", true, false},
+      {services::AiMode::full, "openai:gone", true, false},   {services::AiMode::full, "openai:gpt-x", false, true}};
   for (const Case& c : cases) {
     services::AppSettings settings;
     settings.aiMode = c.mode;
@@ -59,19 +56,17 @@ class AiRootTest : public ::testing::Test {
  protected:
   AiRoot& root() {
     if (!root_) {
-      root_ = std::make_unique<AiRoot>(AiRoot::Inputs{
-                                                      .session = *project.session,
-                                                      .settings = [this] { return settings; },
-                                                      .secrets = secrets,
-                                                      .writingRules = writingRules,
-                                                      .commands = commands,
-                                                      .logFile = (folder.path() / "ai-log.jsonl").string(),
-                                                      .ownKeys = [this](const std::string& id) {
-                                                        return id == "custom:m" ? own : nullptr;
-                                                      },
-                                                      .ownKeyModels = [this] { return ownModels; },
-                                                      .relay = relayAddresses,
-                                                      .limits = limits});
+      root_ = std::make_unique<AiRoot>(
+          AiRoot::Inputs{.session = *project.session,
+                         .settings = [this] { return settings; },
+                         .secrets = secrets,
+                         .writingRules = writingRules,
+                         .commands = commands,
+                         .logFile = (folder.path() / "ai-log.jsonl").string(),
+                         .ownKeys = [this](const std::string& id) { return id == "custom:m" ? own : nullptr; },
+                         .ownKeyModels = [this] { return ownModels; },
+                         .relay = relayAddresses,
+                         .limits = limits});
     }
     return *root_;
   }
@@ -216,7 +211,6 @@ TEST_F(AiRootTest, OlderFuzzingTextOfTheAuthorsRulesBecomesTheFuzzCommand) {
   ASSERT_TRUE(eventually([this] { return preferences->getString("aiCommands").has_value(); }));
   EXPECT_EQ(preferences->getString("aiCommands"), R"({"fuzz":"Shout every line"})");
 }
-
 
 // Stored addresses replace the built-in ones only where the relay's signed
 // requests stay private.

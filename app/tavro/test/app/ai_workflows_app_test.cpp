@@ -13,8 +13,7 @@ TEST_F(AiWorkflowsApp, TheWorkflowsHolderIsProvidedFromTheStartAndAsksForTheAiFi
   EXPECT_EQ(&workflows, &state.workflows());
   EXPECT_EQ(services::testing::await(workflows.whyNot(ai::AiWorkflow::draftScenes)),
             "Turn AI on in Settings \u25b8 AI.");
-  EXPECT_EQ(services::testing::await(workflows.whyNot(ai::AiWorkflow::voices)),
-            "Turn AI on in Settings \u25b8 AI.");
+  EXPECT_EQ(services::testing::await(workflows.whyNot(ai::AiWorkflow::voices)), "Turn AI on in Settings \u25b8 AI.");
   services::AppSettings settings = state.settings().state();
   settings.aiMode = services::AiMode::editing;
   services::testing::await(state.settings().update(settings));

@@ -52,7 +52,8 @@ class FakeModelHub {
         return;
       }
       if (mode == Mode::held) {
-        response.set_chunked_content_provider("application/octet-stream", [this, size](size_t, httplib::DataSink& sink) {
+        response.set_chunked_content_provider("application/octet-stream", [this, size](size_t,
+                                                                                       httplib::DataSink& sink) {
           sink.write(std::string(static_cast<std::size_t>(size / 2), '\0').data(), static_cast<std::size_t>(size / 2));
           while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
           sink.done();
@@ -72,7 +73,8 @@ class FakeModelHub {
             });
         return;
       }
-      std::string body = mode == Mode::damaged ? std::string(static_cast<std::size_t>(size), '\0') : content(name, size);
+      std::string body =
+          mode == Mode::damaged ? std::string(static_cast<std::size_t>(size), '\0') : content(name, size);
       if (mode == Mode::short_) body.resize(body.size() - 3);
       response.set_content(body, "application/octet-stream");
     });

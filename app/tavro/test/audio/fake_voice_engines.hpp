@@ -55,8 +55,7 @@ class HeldStreamingEngine : public voices::StreamingVoiceEngine {
     throw std::logic_error("only parts are asked for");
   }
   platform::Stream<voices::VoiceAudio> speakParts(std::string text, voices::VoiceReference reference, int seed,
-                                                  std::string language,
-                                                  std::optional<voices::VoiceCancel>) override {
+                                                  std::string language, std::optional<voices::VoiceCancel>) override {
     calls.push_back({std::move(text), reference.id, seed, std::move(language)});
     return parts.stream();
   }

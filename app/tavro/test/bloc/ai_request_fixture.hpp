@@ -52,7 +52,7 @@ class ScriptedAiEditor final : public ai::EditorAiPort {
                                            std::string paraId, std::string text) override {
     calls.push_back("accept " + docId + " " + paraId + (force ? " force" : "") + (mark ? " mark" : "") + " [" +
                     expected + "] -> [" + text + "]");
-    co_return force && acceptOutcome == ai::AcceptOutcome::changed ? ai::AcceptOutcome::applied : acceptOutcome;
+    co_return force&& acceptOutcome == ai::AcceptOutcome::changed ? ai::AcceptOutcome::applied : acceptOutcome;
   }
   platform::Task<bool> insertAtCaret(std::string docId, bool mark, std::string text) override {
     calls.push_back("insert " + docId + (mark ? " mark" : "") + " [" + text + "]");

@@ -56,7 +56,9 @@ class ScriptedEngine final : public dictation::DictationEngine, public dictation
     state_ = next;
     states_.add(next);
   }
-  void hear(std::string text, bool isFinal) { segments_.add(dictation::DictationSegment{"u1", std::move(text), isFinal}); }
+  void hear(std::string text, bool isFinal) {
+    segments_.add(dictation::DictationSegment{"u1", std::move(text), isFinal});
+  }
 
   std::optional<dictation::DictationException> prepareFailure;
   dictation::EngineState failState = dictation::EngineState::error;

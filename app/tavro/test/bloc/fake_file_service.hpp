@@ -16,7 +16,7 @@ namespace tavro::bloc::testing {
 class FakeFileService final : public services::FileService {
  public:
   platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowedExtensions,
-                                                          std::uintmax_t maxBytes) override {
+                                                           std::uintmax_t maxBytes) override {
     if (pickedFile) {
       services::requireAllowedExtension(pickedFile->name, allowedExtensions);
       co_return pickedFile;
@@ -55,16 +55,16 @@ class FakeFileService final : public services::FileService {
     co_return folder;
   }
 
-  std::optional<std::string> pickedPath;  // none: the author chooses nothing
-  std::vector<std::uint8_t> pickedBytes;  // what pick reads from pickedPath
+  std::optional<std::string> pickedPath;           // none: the author chooses nothing
+  std::vector<std::uint8_t> pickedBytes;           // what pick reads from pickedPath
   std::optional<services::PickedFile> pickedFile;  // when set, what pick gives instead
-  bool readsPickedPath = false;  // pick reads the real file at pickedPath, as the program does
+  bool readsPickedPath = false;                    // pick reads the real file at pickedPath, as the program does
   std::optional<std::string> scrivenerProject;     // none: the author cancels
   // When set, the Scrivener chooser waits until the test completes it.
   std::optional<platform::Completer<std::optional<std::string>>> heldScrivenerProject;
-  std::vector<std::uint8_t> savedBytes;   // what the last save or share was given
-  std::optional<std::string> savePath;    // none: the author cancels
-  std::optional<std::string> folder;      // none: the author cancels
+  std::vector<std::uint8_t> savedBytes;  // what the last save or share was given
+  std::optional<std::string> savePath;   // none: the author cancels
+  std::optional<std::string> folder;     // none: the author cancels
   std::vector<std::string> suggestedNames;
   std::function<void()> onDialog;
 

@@ -74,7 +74,8 @@ class ClockedPlayback final : public ReadAloudPlayback {
     calls.push_back("rendering " + text);
     platform::Completer<std::optional<voices::VoiceAudio>> answer;
     renderingNow = answer;
-    const auto timer = clock_.startTimer(std::chrono::seconds(5), [answer]() mutable { answer.complete(std::nullopt); });
+    const auto timer =
+        clock_.startTimer(std::chrono::seconds(5), [answer]() mutable { answer.complete(std::nullopt); });
     platform::Task<std::optional<voices::VoiceAudio>> waiting = answer.task();
     co_return co_await waiting;
   }

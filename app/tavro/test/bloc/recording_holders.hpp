@@ -173,8 +173,7 @@ class ToneDesigner final : public voices::VoiceEngine {
                                            std::optional<voices::VoiceCancel>) override {
     throw voices::VoiceEngineException("This engine only designs.");
   }
-  platform::Task<voices::VoiceAudio> design(std::string description, int seed, std::string text,
-                                            std::string) override {
+  platform::Task<voices::VoiceAudio> design(std::string description, int seed, std::string text, std::string) override {
     calls.push_back("design " + description + " | " + text);
     seeds.push_back(seed);
     std::vector<float> samples(6000);

@@ -53,7 +53,7 @@ class ScriptedTakes final : public PerformanceTakes {
   }
 
   platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> perform(SegmentAt segment,
-                                                                          voices::VoiceCancel cancel) override {
+                                                                            voices::VoiceCancel cancel) override {
     calls.push_back("perform " + segment.storeKey);
     auto call = std::make_shared<Perform>(Perform{cancel, {}});
     performs.push_back(call);

@@ -25,8 +25,7 @@ class HeldDesigner final : public voices::VoiceEngine {
                                            std::optional<voices::VoiceCancel>) override {
     throw std::logic_error("the designer reads nothing");
   }
-  platform::Task<voices::VoiceAudio> design(std::string description, int seed, std::string text,
-                                            std::string) override {
+  platform::Task<voices::VoiceAudio> design(std::string description, int seed, std::string text, std::string) override {
     calls.push_back({std::move(description), seed, std::move(text), {}});
     return calls.back().reply.task();
   }

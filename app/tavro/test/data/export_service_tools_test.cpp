@@ -56,12 +56,13 @@ class ExportServiceTools : public ::testing::Test {
       scenes.push_back(std::move(node));
     };
     if (script) {
-      scene("Harbour", {line({{u"EXT. HARBOUR - NIGHT"}}, ParagraphKind::sceneHeading),
-                        line({{u"Rain on the water."}}, ParagraphKind::action),
-                        line({{u"MARA"}}, ParagraphKind::character),
-                        line({{u"The sea was loud."}}, ParagraphKind::dialogue)});
+      scene("Harbour",
+            {line({{u"EXT. HARBOUR - NIGHT"}}, ParagraphKind::sceneHeading),
+             line({{u"Rain on the water."}}, ParagraphKind::action), line({{u"MARA"}}, ParagraphKind::character),
+             line({{u"The sea was loud."}}, ParagraphKind::dialogue)});
     } else {
-      scene("Arrival", {line({{u"The "}, {u"sea", false, true}, {u" was "}, {u"loud", true}, {u"."}})});  // bold, italic
+      scene("Arrival",
+            {line({{u"The "}, {u"sea", false, true}, {u" was "}, {u"loud", true}, {u"."}})});  // bold, italic
       scene("Morning", {line({{u"Morning came."}})});
     }
     BinderNode chapter = BinderNode::make(format::newId(8), NodeKind::folder, "Harbour Nights");
@@ -107,25 +108,27 @@ class ExportServiceTools : public ::testing::Test {
 
 TEST_F(ExportServiceTools, EveryNovelFormatOpensInItsReaders) {
   const std::vector<std::string> words{"Morning came.", "loud"};
-  checkEvery(format::ProjectType::novel,
-             {
-                 {ExportFormat::docx,
-                  {{"pandoc", "pandoc -f docx -t html {}", {"<strong>sea</strong>", "<em>loud</em>", "Morning came."}},
-                   {"soffice", "soffice -env:UserInstallation=file://" + (library.root / "office").string() + " --headless --cat {}",
-                    words}}},
-                 {ExportFormat::epub,
-                  {{"java", std::string(test_rules::kEpubcheckCommand) + " {}", {"No errors or warnings detected"}},
-                   {"pandoc", "pandoc -f epub -t html {}", {"<strong>sea</strong>", "<em>loud</em>"}}}},
-                 {ExportFormat::pdf,
-                  {{"pdfinfo", "pdfinfo {}", {"Pages:"}}, {"pdftotext", "pdftotext {} -", words}}},
-                 {ExportFormat::markdown,
-                  {{"pandoc", "pandoc -f markdown -t html {}", {"<strong>sea</strong>", "<em>loud</em>", "Morning came."}}}},
-                 {ExportFormat::text, {{"iconv", "iconv -f UTF-8 -t UTF-8 {}", words}}},
-                 {ExportFormat::scrivener,
-                  {{"unzip", "unzip -t {}", {"No errors detected"}},
-                   {"xmllint", "unzip -p {} 'The Road.scriv/The Road.scrivx' | xmllint --noout - && echo well-formed",
-                    {"well-formed"}}}},
-             });
+  checkEvery(
+      format::ProjectType::novel,
+      {
+          {ExportFormat::docx,
+           {{"pandoc", "pandoc -f docx -t html {}", {"<strong>sea</strong>", "<em>loud</em>", "Morning came."}},
+            {"soffice",
+             "soffice -env:UserInstallation=file://" + (library.root / "office").string() + " --headless --cat {}",
+             words}}},
+          {ExportFormat::epub,
+           {{"java", std::string(test_rules::kEpubcheckCommand) + " {}", {"No errors or warnings detected"}},
+            {"pandoc", "pandoc -f epub -t html {}", {"<strong>sea</strong>", "<em>loud</em>"}}}},
+          {ExportFormat::pdf, {{"pdfinfo", "pdfinfo {}", {"Pages:"}}, {"pdftotext", "pdftotext {} -", words}}},
+          {ExportFormat::markdown,
+           {{"pandoc", "pandoc -f markdown -t html {}", {"<strong>sea</strong>", "<em>loud</em>", "Morning came."}}}},
+          {ExportFormat::text, {{"iconv", "iconv -f UTF-8 -t UTF-8 {}", words}}},
+          {ExportFormat::scrivener,
+           {{"unzip", "unzip -t {}", {"No errors detected"}},
+            {"xmllint",
+             "unzip -p {} 'The Road.scriv/The Road.scrivx' | xmllint --noout - && echo well-formed",
+             {"well-formed"}}}},
+      });
 }
 
 TEST_F(ExportServiceTools, EveryScreenplayFormatOpensInItsReaders) {
@@ -147,7 +150,8 @@ TEST_F(ExportServiceTools, EveryScreenplayFormatOpensInItsReaders) {
                  {ExportFormat::text, {{"iconv", "iconv -f UTF-8 -t UTF-8 {}", {"MARA", "The sea was loud."}}}},
                  {ExportFormat::scrivener,
                   {{"unzip", "unzip -t {}", {"No errors detected"}},
-                   {"xmllint", "unzip -p {} 'The Road.scriv/The Road.scrivx' | xmllint --noout - && echo well-formed",
+                   {"xmllint",
+                    "unzip -p {} 'The Road.scriv/The Road.scrivx' | xmllint --noout - && echo well-formed",
                     {"well-formed"}}}},
              });
 }

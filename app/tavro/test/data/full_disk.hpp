@@ -127,9 +127,7 @@ class FullDisk {
         return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
       };
       m.xSectorSize = [](sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); };
-      m.xDeviceCharacteristics = [](sqlite3_file* f) {
-        return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
-      };
+      m.xDeviceCharacteristics = [](sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); };
       m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
         return realOf(f)->pMethods->xShmMap(realOf(f), page, size, extend, out);
       };

@@ -12,7 +12,8 @@ namespace {
 TEST(GeneratedProjectTest, AScreenplayWithPlanAndSnapshotsReopens) {
   GeneratedLibrary library;
   const data::ProjectSummary summary = library.create("Script", format::ProjectType::screenplay);
-  const GeneratedManuscript made = generateManuscript(*library.session, {.chapters = 2, .scenesPerChapter = 2, .wordsPerScene = 130});
+  const GeneratedManuscript made =
+      generateManuscript(*library.session, {.chapters = 2, .scenesPerChapter = 2, .wordsPerScene = 130});
   const GeneratedPlan plan = generatePlan(*library.session);
   const std::vector<std::string> snapshots = generateSnapshots(library.folder(), 2);
 

@@ -29,13 +29,13 @@ TEST(DocumentMappingTest, everyKindAndStyleSurvivesTheRoundTrip) {
   DocumentMapping mapping(kSeparator);
   std::vector<Paragraph> paragraphs;
   int i = 0;
-  for (const auto kind : {ParagraphKind::body, ParagraphKind::heading1, ParagraphKind::heading2,
-                          ParagraphKind::heading3, ParagraphKind::sceneHeading, ParagraphKind::action,
-                          ParagraphKind::character, ParagraphKind::dialogue, ParagraphKind::parenthetical,
-                          ParagraphKind::transition, ParagraphKind::shot}) {
-    paragraphs.emplace_back("p0000" + std::to_string(i++), std::vector<TextRun>{{u"Plain ", false, false}, {u"it", true, false},
-                                                                            {u"both", true, true}},
-                            kind);
+  for (const auto kind :
+       {ParagraphKind::body, ParagraphKind::heading1, ParagraphKind::heading2, ParagraphKind::heading3,
+        ParagraphKind::sceneHeading, ParagraphKind::action, ParagraphKind::character, ParagraphKind::dialogue,
+        ParagraphKind::parenthetical, ParagraphKind::transition, ParagraphKind::shot}) {
+    paragraphs.emplace_back(
+        "p0000" + std::to_string(i++),
+        std::vector<TextRun>{{u"Plain ", false, false}, {u"it", true, false}, {u"both", true, true}}, kind);
   }
   paragraphs.emplace_back("break1", std::vector<TextRun>{}, ParagraphKind::sceneBreak);
   paragraphs.emplace_back("lines1", std::vector<TextRun>{{u"one\u2028two", false, false}});
@@ -51,7 +51,8 @@ TEST(DocumentMappingTest, sceneBreaksFollowTheSeparatorText) {
   DocumentMapping mapping(kSeparator);
   const auto document = kit::Document::ofNodes({
       kit::Node::paragraph("body01", kit::AttributedText(u"  \u2042 ")),
-      kit::Node::paragraph("break1", kit::AttributedText(u"\u2042 edited"), {{kit::kBlockTypeKey, kit::named("sceneBreak")}}),
+      kit::Node::paragraph("break1", kit::AttributedText(u"\u2042 edited"),
+                           {{kit::kBlockTypeKey, kit::named("sceneBreak")}}),
   });
   const auto text = mapping.fromEditor(document);
   EXPECT_EQ(text.paragraphs()[0].kind(), ParagraphKind::sceneBreak);

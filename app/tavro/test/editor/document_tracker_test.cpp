@@ -29,15 +29,11 @@ class RandomSession {
     const kit::Document& document = editor.document();
     switch (pick(15)) {
       case 0:
-      case 1:
-        editor.execute(std::make_shared<kit::InsertTextRequest>(position(), text()));
-        break;
+      case 1: editor.execute(std::make_shared<kit::InsertTextRequest>(position(), text())); break;
       case 2:
         editor.execute(std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{position(), position()}));
         break;
-      case 3:
-        editor.execute(std::make_shared<kit::SplitParagraphRequest>(position(), kit::newNodeId()));
-        break;
+      case 3: editor.execute(std::make_shared<kit::SplitParagraphRequest>(position(), kit::newNodeId())); break;
       case 4: {
         // A paste: several paragraphs split off one after the other.
         kit::DocumentPosition at = position();
@@ -60,7 +56,8 @@ class RandomSession {
         const kit::Node& node = document.nodeAt(pick(document.size()));
         if (node.text.empty()) break;
         const int start = static_cast<int>(pick(static_cast<std::size_t>(node.text.length())));
-        const auto speaker = pick(3) == 0 ? nullptr : std::make_shared<SpeakerAttribution>(pick(2) ? "c1" : "c2", 0xFF000000);
+        const auto speaker =
+            pick(3) == 0 ? nullptr : std::make_shared<SpeakerAttribution>(pick(2) ? "c1" : "c2", 0xFF000000);
         editor.execute(std::make_shared<SetSpeakerRequest>(node.id, start, start + 1, speaker));
         break;
       }
@@ -77,15 +74,9 @@ class RandomSession {
         open_.caretAt(position().nodeId, 0);
         open_.ops.setPartial(pick(2) ? u"dictated words" : u"");
         break;
-      case 9:
-        open_.ops.insertSceneBreak();
-        break;
-      case 10:
-        editor.undo();
-        break;
-      case 11:
-        editor.redo();
-        break;
+      case 9: open_.ops.insertSceneBreak(); break;
+      case 10: editor.undo(); break;
+      case 11: editor.redo(); break;
       case 12:
         if (pick(2) == 0) {
           // What a save does once the files are written.
@@ -119,8 +110,8 @@ class RandomSession {
             kit::Node::block(document.nodeAt(pick(document.size())).id, "horizontalRule")));
         break;
       default:
-        editor.execute(std::make_shared<kit::ReplaceNodeRequest>(
-            paragraph(document.nodeAt(pick(document.size())).id, text())));
+        editor.execute(
+            std::make_shared<kit::ReplaceNodeRequest>(paragraph(document.nodeAt(pick(document.size())).id, text())));
         break;
     }
   }
@@ -230,8 +221,8 @@ TEST(DocumentTracker, marksDifferUntilTheChangeIsTakenBack) {
   DocumentTracker tracker(mapping, open.document(), SavedDocument{mapping.fromEditor(open.document()), {}, {}});
   open.editor().addDocumentListener(
       [&](const std::vector<kit::EditEvent>& changes) { tracker.follow(open.document(), changes); });
-  open.editor().execute(std::make_shared<SetSpeakerRequest>(
-      "para02", 0, 2, std::make_shared<SpeakerAttribution>("c1", 0xFF000000)));
+  open.editor().execute(
+      std::make_shared<SetSpeakerRequest>("para02", 0, 2, std::make_shared<SpeakerAttribution>("c1", 0xFF000000)));
   EXPECT_FALSE(tracker.textDiffers());
   EXPECT_TRUE(tracker.marksDiffer());
   tracker.markSpeakersSaved(tracker.speakers());

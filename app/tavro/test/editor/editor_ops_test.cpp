@@ -180,8 +180,8 @@ TEST(EditorOpsFlatEditTest, insertElementFillsAnEmptyParagraphOrAddsOneAfter) {
 }
 
 TEST(EditorOpsTextAroundCaretTest, precedingAndLastParagraphText) {
-  OpenEditor open({paragraph("aaaa", std::u16string(76, u'x') + u"abcdefghijklmnopqrstuvwx"),
-                   paragraph("bbbb", u"  "), paragraph("cccc", u"\u2042"), paragraph("dddd", u"")});
+  OpenEditor open({paragraph("aaaa", std::u16string(76, u'x') + u"abcdefghijklmnopqrstuvwx"), paragraph("bbbb", u"  "),
+                   paragraph("cccc", u"\u2042"), paragraph("dddd", u"")});
   open.caretAt("aaaa", 100);
   EXPECT_EQ(open.ops.precedingText(), u"abcdefghijklmnopqrstuvwx");
   EXPECT_EQ(open.ops.precedingText(1), u"x");
@@ -216,7 +216,8 @@ TEST(EditorOpsCaretTest, aSheetOpensAtItsFirstEmptyField) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.sheet);
     std::vector<kit::Node> nodes;
-    for (std::size_t i = 0; i < test.fields.size(); ++i) nodes.push_back(paragraph("p" + std::to_string(i), test.fields[i]));
+    for (std::size_t i = 0; i < test.fields.size(); ++i)
+      nodes.push_back(paragraph("p" + std::to_string(i), test.fields[i]));
     OpenEditor open(std::move(nodes));
     open.ops.placeCaretAtFirstEmptyField();
     EXPECT_EQ(open.ops.caret(), test.caret);
@@ -226,7 +227,8 @@ TEST(EditorOpsCaretTest, aSheetOpensAtItsFirstEmptyField) {
 TEST(EditorOpsCaretTest, theLastSelectionIsRememberedWhenTheComposerLetsGo) {
   OpenEditor open({paragraph("aaaa", u"Hello")});
   open.caretAt("aaaa", 2);
-  open.editor().execute(std::make_shared<kit::ChangeSelectionRequest>(std::nullopt, kit::SelectionReason::userInteraction));
+  open.editor().execute(
+      std::make_shared<kit::ChangeSelectionRequest>(std::nullopt, kit::SelectionReason::userInteraction));
   EXPECT_EQ(open.ops.caret(), (kit::DocumentPosition{"aaaa", 2}));
 }
 
@@ -252,7 +254,7 @@ struct TypingRunCase {
 };
 
 std::vector<std::pair<std::chrono::milliseconds, std::u16string>> keysOf(const std::u16string& text,
-                                                                          std::chrono::milliseconds gap) {
+                                                                         std::chrono::milliseconds gap) {
   std::vector<std::pair<std::chrono::milliseconds, std::u16string>> keys;
   for (char16_t c : text) keys.emplace_back(gap, std::u16string(1, c));
   return keys;
@@ -291,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The text after a sentence's end is the next run, closing quotes
         // and further marks stay with the sentence.
         TypingRunCase{"ASentenceEndStartsARun", keysOf(u"It rains. Then", 150ms), {u"It rains.", u""}},
-        TypingRunCase{"ClosingMarksStayWithTheSentence", keysOf(u"\u201CGo?!\u201D Now", 150ms),
-                      {u"\u201CGo?!\u201D", u""}}),
+        TypingRunCase{
+            "ClosingMarksStayWithTheSentence", keysOf(u"\u201CGo?!\u201D Now", 150ms), {u"\u201CGo?!\u201D", u""}}),
     [](const ::testing::TestParamInfo<TypingRunCase>& info) { return std::string(info.param.name); });
 
 TEST(EditorOpsUndoTest, aCaretMoveEndsARunOfTyping) {

@@ -207,15 +207,23 @@ TEST_F(AiMarksFileTest, EachOperationWritesWhatItLeavesOrNothing) {
   };
   const Case cases[] = {
       {"add", R"({"d1":["p1","p2","p3"],"d2":["p3"],"d3":["p9"]})",
-       [](auto& m) { return m.add({{"d1", {"p3"}}, {"d3", {"p9"}}}); }},
+       [](auto& m) {
+         return m.add({{"d1", {"p3"}}, {"d3", {"p9"}}});
+       }},
       {"add nothing", nullptr, [](auto& m) { return m.add({}); }},
       {"remove, emptying a document", R"({"d2":["p3"]})",
-       [](auto& m) { return m.remove({{"d1", {"p1", "p2"}}, {"d4", {"p1"}}}); }},
+       [](auto& m) {
+         return m.remove({{"d1", {"p1", "p2"}}, {"d4", {"p1"}}});
+       }},
       {"remove what is not marked", R"({"d1":["p1","p2"],"d2":["p3"]})",
-       [](auto& m) { return m.remove({{"d1", {"p7"}}}); }},
+       [](auto& m) {
+         return m.remove({{"d1", {"p7"}}});
+       }},
       {"remove nothing", nullptr, [](auto& m) { return m.remove({}); }},
       {"prune to the paragraphs left", R"({"d1":["p2"],"d2":["p3"]})",
-       [](auto& m) { return m.prune("d1", {"p2", "p7"}); }},
+       [](auto& m) {
+         return m.prune("d1", {"p2", "p7"});
+       }},
       {"prune to none", R"({"d1":["p1","p2"]})", [](auto& m) { return m.prune("d2", {}); }},
       {"prune a document without marks", nullptr, [](auto& m) { return m.prune("d5", {"p1"}); }},
       {"clear a document", R"({"d2":["p3"]})", [](auto& m) { return m.clear("d1"); }},

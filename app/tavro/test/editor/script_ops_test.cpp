@@ -15,9 +15,10 @@ TEST(ScriptRulesTest, cycleAndNextElements) {
   EXPECT_EQ(cycleScriptElement("shot"), "action");
   EXPECT_EQ(cycleScriptElement("header1"), "action");
   EXPECT_EQ(cycleScriptElement("paragraph"), "action");
-  const std::pair<const char*, const char*> next[] = {
-      {"sceneHeading", "action"}, {"character", "dialogue"},  {"parenthetical", "dialogue"},
-      {"dialogue", "character"},  {"transition", "sceneHeading"}, {"shot", "action"}, {"header2", "action"}};
+  const std::pair<const char*, const char*> next[] = {{"sceneHeading", "action"},     {"character", "dialogue"},
+                                                      {"parenthetical", "dialogue"},  {"dialogue", "character"},
+                                                      {"transition", "sceneHeading"}, {"shot", "action"},
+                                                      {"header2", "action"}};
   for (const auto& [kind, following] : next) EXPECT_EQ(nextScriptElement(kind), following) << kind;
 }
 

@@ -31,7 +31,9 @@ TEST(SmartPunctuationTest, curlQuoteOpensAfterSpaceBracketsDashesAndOpeningQuote
 
 class SmartTypingTest : public ::testing::Test {
  protected:
-  void TearDown() override { smartPunctuationEnabled() = [] { return true; }; }
+  void TearDown() override {
+    smartPunctuationEnabled() = [] { return true; };
+  }
 
   OpenEditor open{{paragraph("aaaa", u"")}};
   void typeEach(const std::u16string& text) {

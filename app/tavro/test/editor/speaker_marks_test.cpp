@@ -60,7 +60,8 @@ TEST(SpeakerMarksTest, taggingInsideAnotherPassageSplitsItAndAnEmptyRangeMarksOn
   OpenEditor open({paragraph("aaaa", u"abcdefghij")});
   setSpeaker(open, "aaaa", 0, 10, "anna");
   setSpeaker(open, "aaaa", 3, 6, "ben", kBlue);
-  EXPECT_EQ(speakerSpansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 0, 3, "anna"}, {"aaaa", 3, 6, "ben"}, {"aaaa", 6, 10, "anna"}}));
+  EXPECT_EQ(speakerSpansOf(open),
+            (std::vector<SpeakerSpan>{{"aaaa", 0, 3, "anna"}, {"aaaa", 3, 6, "ben"}, {"aaaa", 6, 10, "anna"}}));
   setSpeaker(open, "aaaa", 8, 8, "ben", kBlue);
   EXPECT_EQ(speakerSpansOf(open).back(), (SpeakerSpan{"aaaa", 9, 10, "anna"}));
   setSpeaker(open, "aaaa", 0, 10, nullptr);
@@ -109,9 +110,9 @@ TEST(SpeakerMarksTest, storedSpansLoadClampedAndComeBackUnderTheirParagraphIds) 
   const auto document = kit::Document::ofNodes({kit::Node::paragraph(uuid, kit::AttributedText(u"new words")),
                                                 kit::Node::paragraph("bbbb", kit::AttributedText(u"short"))});
   const std::string paragraphId = mapping.paragraphIdFor(uuid, {});
-  const auto loaded = withSpeakers(document,
-                                   {{paragraphId, 0, 3, "anna"}, {"bbbb", 2, 99, "ben"}, {"bbbb", 0, 1, "nobody"}},
-                                   mapping, {{"anna", kRed}, {"ben", kBlue}});
+  const auto loaded =
+      withSpeakers(document, {{paragraphId, 0, 3, "anna"}, {"bbbb", 2, 99, "ben"}, {"bbbb", 0, 1, "nobody"}}, mapping,
+                   {{"anna", kRed}, {"ben", kBlue}});
   OpenEditor open({*loaded.nodes()[0], *loaded.nodes()[1]});
   EXPECT_EQ(SpeakerOps(open.ops).collectSpeakers(mapping),
             (std::vector<SpeakerSpan>{{paragraphId, 0, 3, "anna"}, {"bbbb", 2, 5, "ben"}}));
@@ -171,12 +172,9 @@ TEST(SpeakerGuessingTest, theTagNextToAQuoteNamesItsSpeaker) {
     std::vector<SpeakerGuess> guesses;
   };
   const Case cases[] = {
-      {quote + u", said Anna.", {{0, end, u"Anna"}}},
-      {quote + u" Ben told her.", {{0, end, u"Ben"}}},
-      {quote + u" anna ASKED.", {{0, end, u"Anna"}}},
-      {u"Anna asked: " + quote, {{12, 12 + end, u"Anna"}}},
-      {quote + std::u16string(41, u' ') + u"said Anna.", {}},
-      {quote + u", said Clara.", {}},
+      {quote + u", said Anna.", {{0, end, u"Anna"}}},         {quote + u" Ben told her.", {{0, end, u"Ben"}}},
+      {quote + u" anna ASKED.", {{0, end, u"Anna"}}},         {u"Anna asked: " + quote, {{12, 12 + end, u"Anna"}}},
+      {quote + std::u16string(41, u' ') + u"said Anna.", {}}, {quote + u", said Clara.", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(guessSpeakers(c.text, names), c.guesses);
 }

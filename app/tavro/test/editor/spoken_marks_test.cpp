@@ -39,7 +39,8 @@ TEST(SpokenMarksTest, settingAMarkReplacesOverlappingMarksWholeAndBlankFormsClea
   SpokenOps spoken(open.ops);
   const SpokenTarget whole{"aaaa", 0, 6, u"Dr Lee", std::nullopt, {}};
   spoken.setSpoken(whole, u" Doctor Lee ", SpeechStyle{SpeechEmotion::tender, std::nullopt});
-  EXPECT_EQ(spokenSpansOf(open), (std::vector<SpokenSpan>{{"aaaa", 0, 6, u"Doctor Lee", SpeechEmotion::tender, std::nullopt}}));
+  EXPECT_EQ(spokenSpansOf(open),
+            (std::vector<SpokenSpan>{{"aaaa", 0, 6, u"Doctor Lee", SpeechEmotion::tender, std::nullopt}}));
   spoken.setSpoken({"aaaa", 4, 10, u"ee met", std::nullopt, {}}, u"x");
   EXPECT_EQ(spokenSpansOf(open), (std::vector<SpokenSpan>{{"aaaa", 4, 10, u"x", std::nullopt, std::nullopt}}));
   spoken.setSpoken({"aaaa", 4, 10, u"ee met", std::nullopt, {}}, u"   ");
@@ -56,7 +57,8 @@ TEST(SpokenMarksTest, theTargetAtACaretIsTheMarkAtOrJustBeforeIt) {
   open.caretAt("aaaa", 4);
   EXPECT_FALSE(spoken.spokenTarget());
   open.select({"aaaa", 7}, {"aaaa", 1});
-  EXPECT_EQ(spoken.spokenTarget(), (SpokenTarget{"aaaa", 1, 7, u"r Lee ", u"Doctor", SpeechStyle{std::nullopt, "zezuz"}}));
+  EXPECT_EQ(spoken.spokenTarget(),
+            (SpokenTarget{"aaaa", 1, 7, u"r Lee ", u"Doctor", SpeechStyle{std::nullopt, "zezuz"}}));
 }
 
 TEST(SpokenMarksTest, spokenInCarriesTheStyleMarkerOnlyWhenThereIsAStyle) {
@@ -76,12 +78,14 @@ TEST(SpokenMarksTest, storedSpansLoadIntoTheEditorAndComeBack) {
                                       {"aaaa", 11, 40, u"myself", std::nullopt, std::nullopt}};
   const auto loaded = withSpoken(kit::Document::ofNodes({paragraph("aaaa", u"Dr Lee met me")}), spans, mapping);
   OpenEditor open({*loaded.nodes()[0]});
-  EXPECT_EQ(spokenSpansOf(open), (std::vector<SpokenSpan>{spans[0], {"aaaa", 11, 13, u"myself", std::nullopt, std::nullopt}}));
+  EXPECT_EQ(spokenSpansOf(open),
+            (std::vector<SpokenSpan>{spans[0], {"aaaa", 11, 13, u"myself", std::nullopt, std::nullopt}}));
 }
 
 TEST(SpokenSpanJsonTest, optionalKeysOnlyWhenSetAndUnknownEmotionsReadAsNone) {
   const SpokenSpan tender{"aaaa", 1, 3, u"say", SpeechEmotion::tender, std::nullopt};
-  EXPECT_EQ(tender.toJson(), nlohmann::json::parse(R"({"para":"aaaa","start":1,"end":3,"say":"say","emotion":"tender"})"));
+  EXPECT_EQ(tender.toJson(),
+            nlohmann::json::parse(R"({"para":"aaaa","start":1,"end":3,"say":"say","emotion":"tender"})"));
   const auto read = SpokenSpan::fromJson(
       nlohmann::json::parse(R"({"para":"aaaa","start":1.9,"end":3,"say":"say","emotion":"bored","engine":"x"})"));
   EXPECT_EQ(read, (SpokenSpan{"aaaa", 1, 3, u"say", std::nullopt, "x"}));

@@ -37,8 +37,7 @@ TEST(TavroProject, FindsItsFoldersNextToTheRunningExecutable) {
 // for another folder is a description, never a second application.
 TEST(TavroProject, StartsTheApplicationOnlyWhereItsAssetsAreBesideTheProgram) {
   TavroProject *own = tavro_project_new();
-  EXPECT_EQ(tavro_project_has_application(own),
-            g_file_test(tavro_project_get_data_folder(own), G_FILE_TEST_IS_DIR));
+  EXPECT_EQ(tavro_project_has_application(own), g_file_test(tavro_project_get_data_folder(own), G_FILE_TEST_IS_DIR));
   g_object_unref(own);
 
   gchar *folder = g_dir_make_tmp("tavro-project-XXXXXX", nullptr);

@@ -80,12 +80,16 @@ class AiRunLogTest : public ::testing::Test {
 
 TEST_F(AiRunLogTest, WritesOneOrderedJsonObjectPerEvent) {
   AiRunLog log(path, AiRunLog::kCap, clock);
-  log.add("sent", {{"request", "tighten \"this\"\nplease"}, {"model", "sonnet-5.5"}, {"scope", nullptr}, {"sceneWrite", false}});
+  log.add(
+      "sent",
+      {{"request", "tighten \"this\"\nplease"}, {"model", "sonnet-5.5"}, {"scope", nullptr}, {"sceneWrite", false}});
   log.add("failed", {{"request", "x"}, {"error", "It failed."}, {"detail", {{"status", 500}}}});
   const std::vector<std::string> lines = linesOf(readFile(path));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_THAT(lines[0], ::testing::MatchesRegex(
-                            R"(\{"at":"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}([0-9]{3})?","event":"sent","request":.*)"));
+  EXPECT_THAT(
+      lines[0],
+      ::testing::MatchesRegex(
+          R"(\{"at":"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}([0-9]{3})?","event":"sent","request":.*)"));
   EXPECT_THAT(lines[0], ::testing::EndsWith(R"("model":"sonnet-5.5","scope":null,"sceneWrite":false})"));
   const auto [status, parsed] = readWithJq(path);
   EXPECT_EQ(status, 0) << parsed;
@@ -127,7 +131,6 @@ TEST(AiRunLogTime, MicrosecondsOnlyWhenThereAreSome) {
   EXPECT_THAT(AiRunLog::timestamp(at + std::chrono::microseconds(123456)), ::testing::EndsWith(":09.123456"));
   EXPECT_THAT(AiRunLog::timestamp(at), ::testing::EndsWith(":09.000"));
 }
-
 
 // "from" names where a log line was asked for: the innermost five frames of
 // the application's own code, the run log's own left out.

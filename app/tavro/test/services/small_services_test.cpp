@@ -44,14 +44,10 @@ TEST(SavedFiles, ATypedNameKeepsOneExtension) {
     const char* saved;
   };
   const Case cases[] = {
-      {"novel.docx", "Harbour Lights.docx", "novel.docx"},
-      {"novel.docx.docx", "Harbour Lights.docx", "novel.docx"},
-      {"novel.DOCX", "Harbour Lights.docx", "novel.DOCX"},
-      {"novel", "Harbour Lights.docx", "novel.docx"},
-      {"novel.doc", "Harbour Lights.docx", "novel.doc.docx"},
-      {"Dr. Who", "Harbour Lights.docx", "Dr. Who.docx"},
-      {"backup", "Harbour Lights.zip", "backup.zip"},
-      {"notes", "Untitled", "notes"},
+      {"novel.docx", "Harbour Lights.docx", "novel.docx"},    {"novel.docx.docx", "Harbour Lights.docx", "novel.docx"},
+      {"novel.DOCX", "Harbour Lights.docx", "novel.DOCX"},    {"novel", "Harbour Lights.docx", "novel.docx"},
+      {"novel.doc", "Harbour Lights.docx", "novel.doc.docx"}, {"Dr. Who", "Harbour Lights.docx", "Dr. Who.docx"},
+      {"backup", "Harbour Lights.zip", "backup.zip"},         {"notes", "Untitled", "notes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
@@ -172,7 +168,7 @@ TEST(FinishedWithin, AFailureCountsAsEnded) {
   platform::testing::FakeClock clock;
   platform::testing::CollectedErrors errors;
   auto failed = finishedWithin(
-      [] () -> platform::Task<void> {
+      []() -> platform::Task<void> {
         throw std::runtime_error("disk full");
         co_return;
       }(),

@@ -15,7 +15,7 @@ using testing::TempFolder;
 using Command = std::vector<std::string>;
 
 TEST(SpdSayTtsService, RateFactorsMapToDispatcherRates) {
-  const std::vector<std::pair<double, int>> cases{{1.0, 0}, {1.5, 25}, {2.0, 50}, {3.0, 100},
+  const std::vector<std::pair<double, int>> cases{{1.0, 0},   {1.5, 25},   {2.0, 50},   {3.0, 100},
                                                   {0.0, -50}, {10.0, 100}, {-5.0, -100}};
   for (const auto& [rate, expected] : cases) {
     EXPECT_EQ(SpdSayTtsService::dispatcherRate(rate), expected) << rate;

@@ -52,7 +52,8 @@ class ProjectContextSource {
   virtual platform::Task<std::vector<std::string>> synopses(std::string docId) = 0;
   virtual platform::Task<std::vector<std::pair<std::string, std::string>>> planNotes() = 0;
   virtual platform::Task<std::optional<std::string>> mindMap() = 0;
-  virtual platform::Task<std::vector<std::string>> paragraphsBefore(std::string docId, std::string paraId, int count) = 0;
+  virtual platform::Task<std::vector<std::string>> paragraphsBefore(std::string docId, std::string paraId,
+                                                                    int count) = 0;
   virtual platform::Task<std::string> paragraph(std::string docId, std::string paraId) = 0;
   virtual platform::Task<std::vector<NamedEntry>> codex() = 0;
   virtual platform::Task<std::string> codexText(std::string entryId) = 0;
@@ -61,15 +62,15 @@ class ProjectContextSource {
 class ContextAssembler {
  public:
   virtual ~ContextAssembler() = default;
-  virtual platform::Task<std::vector<ContextBlock>> assemble(std::string docId, std::string family,
-                                                              std::string paraId, int recent) = 0;
+  virtual platform::Task<std::vector<ContextBlock>> assemble(std::string docId, std::string family, std::string paraId,
+                                                             int recent) = 0;
 };
 
 class DefaultContextAssembler final : public ContextAssembler {
  public:
   explicit DefaultContextAssembler(ProjectContextSource& source) : source_(source) {}
   platform::Task<std::vector<ContextBlock>> assemble(std::string docId, std::string family, std::string paraId,
-                                                      int recent) override;
+                                                     int recent) override;
 
  private:
   ProjectContextSource& source_;

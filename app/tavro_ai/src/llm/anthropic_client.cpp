@@ -37,10 +37,10 @@ platform::Task<ChatResponse> AnthropicClient::send(ChatRequest request, std::opt
   if (cancel && cancel->isCancelled()) throw LlmCancelledException();
   Json body = requestBody(request);
   const std::int64_t limit = body.value("max_tokens", request.maxTokens);
-  platform::Task<HttpResponse> sending = detail::guardedPost(
-      *transport_, detail::withoutTrailingSlashes(baseUri_) + "/v1/messages",
-      providerHeaders(ApiProvider::anthropic, apiKey_), std::move(body), std::move(cancel),
-      "Could not reach Anthropic. Check your connection.");
+  platform::Task<HttpResponse> sending =
+      detail::guardedPost(*transport_, detail::withoutTrailingSlashes(baseUri_) + "/v1/messages",
+                          providerHeaders(ApiProvider::anthropic, apiKey_), std::move(body), std::move(cancel),
+                          "Could not reach Anthropic. Check your connection.");
   HttpResponse response = co_await sending;
   if (response.status != 200) throw providerHttpError(response, "Anthropic");
   Json reply = detail::replyObject(response, "Anthropic sent a reply Tavro could not read.");

@@ -71,12 +71,8 @@ Json AnthropicMessagesFormat::encodeRequest(const ChatRequest& request) {
         if (!system.empty()) system += "\n\n";
         system += message.content;
         break;
-      case ChatRole::user:
-        addBlock(messages, "user", textBlock(message.content));
-        break;
-      case ChatRole::assistant:
-        addAssistant(messages, message);
-        break;
+      case ChatRole::user: addBlock(messages, "user", textBlock(message.content)); break;
+      case ChatRole::assistant: addAssistant(messages, message); break;
       case ChatRole::tool: {
         Json block = Json::object();
         block["type"] = "tool_result";
@@ -124,7 +120,8 @@ ChatResponse AnthropicMessagesFormat::decodeResponse(Json json) {
   response.content = plainReplyText(response.content);
   const Json& usage = detail::member(json, "usage");
   const std::int64_t cacheRead = countOf(usage, "cache_read_input_tokens");
-  response.usage.inputTokens = countOf(usage, "input_tokens") + cacheRead + countOf(usage, "cache_creation_input_tokens");
+  response.usage.inputTokens =
+      countOf(usage, "input_tokens") + cacheRead + countOf(usage, "cache_creation_input_tokens");
   response.usage.outputTokens = countOf(usage, "output_tokens");
   response.usage.cachedInputTokens = cacheRead;
   response.stopReason = stopReasonOf(detail::member(json, "stop_reason"), !response.toolCalls.empty());

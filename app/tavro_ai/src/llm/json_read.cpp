@@ -46,7 +46,8 @@ const Json& firstElement(const Json& array) { return array.is_array() && !array.
 
 std::optional<std::int64_t> integerOf(const Json& value) {
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
       return std::nullopt;
     return value.get<std::int64_t>();
   }
@@ -82,8 +83,6 @@ std::string textOf(const Json& value) {
   return jsonText(value);
 }
 
-std::optional<Json> parseJson(std::string_view text) {
-  return platform::tryReadOrderedJson(text);
-}
+std::optional<Json> parseJson(std::string_view text) { return platform::tryReadOrderedJson(text); }
 
 }  // namespace tavro::ai::detail

@@ -27,7 +27,8 @@ std::pair<double, double> ModelInfo::pricesFor(std::int64_t prompt) const {
   return {inPrice, outPrice};
 }
 
-double ModelInfo::usdFor(std::int64_t inputTokens, std::int64_t outputTokens, std::optional<std::int64_t> prompt) const {
+double ModelInfo::usdFor(std::int64_t inputTokens, std::int64_t outputTokens,
+                         std::optional<std::int64_t> prompt) const {
   auto [input, output] = pricesFor(prompt.value_or(inputTokens));
   return (static_cast<double>(inputTokens) * input + static_cast<double>(outputTokens) * output) / 1'000'000.0;
 }

@@ -4,7 +4,9 @@ namespace tavro::ai {
 
 RoutingLlmClient::RoutingLlmClient(std::shared_ptr<LlmClient> fallback, OwnKeyLookup ownKeyClientFor,
                                    std::map<std::string, std::shared_ptr<LlmClient>> registered)
-    : fallback_(std::move(fallback)), ownKeyClientFor_(std::move(ownKeyClientFor)), registered_(std::move(registered)) {}
+    : fallback_(std::move(fallback)),
+      ownKeyClientFor_(std::move(ownKeyClientFor)),
+      registered_(std::move(registered)) {}
 
 std::shared_ptr<LlmClient> RoutingLlmClient::clientFor(const std::string& modelId) const {
   if (auto it = registered_.find(modelId); it != registered_.end()) return it->second;

@@ -94,9 +94,8 @@ platform::Task<std::shared_ptr<TesselineAccount>> TesselineAccount::restore(
   if (!keyPair->key) throw std::runtime_error("The Ed25519 key pair could not be made.");
   // A damaged stored key is forgotten: the account registers again for a new one.
   if (apiKey && !isWellFormedKey(*apiKey)) apiKey.reset();
-  co_return std::shared_ptr<TesselineAccount>(new TesselineAccount(std::move(keyPair), std::move(apiKey),
-                                                                   std::move(transport), std::move(accountBase),
-                                                                   clock, std::move(onApiKey)));
+  co_return std::shared_ptr<TesselineAccount>(new TesselineAccount(
+      std::move(keyPair), std::move(apiKey), std::move(transport), std::move(accountBase), clock, std::move(onApiKey)));
 }
 
 std::vector<std::uint8_t> TesselineAccount::newMasterKey() {
@@ -136,8 +135,7 @@ platform::Task<std::string> TesselineAccount::registerAccount() {
 }
 
 platform::Task<std::string> TesselineAccount::obtainApiKey() {
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(clock_.wallNow().time_since_epoch()).count();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock_.wallNow().time_since_epoch()).count();
   Json request = Json::object();
   request["operation"] = "getKey";
   request["timestamp"] = static_cast<std::int64_t>(seconds);
@@ -147,8 +145,8 @@ platform::Task<std::string> TesselineAccount::obtainApiKey() {
   Json body = Json::object();
   body["public_key"] = publicKeyBase58_;
   body["request"] = requestText;
-  body["signature"] = base58Encode(
-      std::span(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size()));
+  body["signature"] =
+      base58Encode(std::span(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size()));
   platform::Task<Json> posting = post("pkRequest", {}, std::move(body));
   Json reply = co_await posting;
   const Json& apiKey = detail::member(reply, "api_key");

@@ -277,13 +277,11 @@ const ToolEntry* findEntry(std::string_view name) {
 
 bool allowedIn(AiModePolicy mode, ProposalKind kind) {
   switch (mode) {
-    case AiModePolicy::off:
-      return false;
+    case AiModePolicy::off: return false;
     case AiModePolicy::editing:
       return kind != ProposalKind::insertProse && kind != ProposalKind::newDocumentWithText &&
              kind != ProposalKind::rewriteProse;
-    case AiModePolicy::full:
-      return true;
+    case AiModePolicy::full: return true;
   }
   return false;
 }

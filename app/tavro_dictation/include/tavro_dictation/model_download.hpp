@@ -21,8 +21,8 @@ class DownloadCancelled : public platform::CancelledError {
 class WrongSizeDownload : public platform::HttpError {
  public:
   WrongSizeDownload(std::string file, std::int64_t got, std::int64_t expected)
-      : platform::HttpError(Kind::other, file + ": got " + std::to_string(got) + " bytes, expected " +
-                                             std::to_string(expected)),
+      : platform::HttpError(Kind::other,
+                            file + ": got " + std::to_string(got) + " bytes, expected " + std::to_string(expected)),
         file_(std::move(file)),
         got_(got),
         expected_(expected) {}

@@ -21,9 +21,7 @@ struct MoonshineSegmentJoiner {
   std::string precedingText;
   std::set<std::string> vocabulary;
 
-  std::string preview(const std::string& text) const {
-    return joinMoonshineSegment(text, vocabulary, precedingText);
-  }
+  std::string preview(const std::string& text) const { return joinMoonshineSegment(text, vocabulary, precedingText); }
 };
 
 }  // namespace tavro::dictation

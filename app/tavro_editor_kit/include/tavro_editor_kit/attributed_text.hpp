@@ -31,7 +31,7 @@ using AttributionFilter = std::function<bool(const Attribution&)>;
 // exclusive; attribution ranges are end inclusive. Text edits never split a
 // surrogate pair: offsets inside a pair move to the pair's edge.
 class AttributedText {
-public:
+ public:
   AttributedText() = default;
   explicit AttributedText(std::u16string text);
 
@@ -55,8 +55,7 @@ public:
   // Whether every code unit of [start, end] carries the attribution.
   bool hasAttributionThroughout(const Attribution& attribution, int start, int end) const;
   // Whole spans that intersect [start, end], optionally filtered.
-  std::vector<AttributionSpan> spansInRange(int start, int end,
-                                            const AttributionFilter& filter = {}) const;
+  std::vector<AttributionSpan> spansInRange(int start, int end, const AttributionFilter& filter = {}) const;
   // Consecutive stretches covering the whole text, each with its attributions.
   std::vector<CollapsedSpan> collapseSpans() const;
 
@@ -71,7 +70,7 @@ public:
 
   bool operator==(const AttributedText& other) const;
 
-private:
+ private:
   void normalise();
 
   std::u16string text_;

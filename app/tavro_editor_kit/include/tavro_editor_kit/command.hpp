@@ -13,7 +13,7 @@ namespace tavro::editor_kit {
 // for undo. Inserting and removing a node reports it, with its place; the
 // command reports the other changes it made.
 class EditContext {
-public:
+ public:
   virtual ~EditContext() = default;
 
   virtual const Document& document() const = 0;
@@ -30,14 +30,14 @@ public:
 
 // Request marker base; handlers turn requests into commands.
 class EditRequest {
-public:
+ public:
   virtual ~EditRequest() = default;
 };
 
 using RequestPtr = std::shared_ptr<const EditRequest>;
 
 class EditCommand {
-public:
+ public:
   virtual ~EditCommand() = default;
   virtual void execute(EditContext& context) = 0;
 };

@@ -12,7 +12,7 @@ namespace tavro::editor_kit {
 
 // An ordered list of nodes with unique ids.
 class Document {
-public:
+ public:
   Document() = default;
   // Throws std::invalid_argument when two nodes share an id.
   explicit Document(std::vector<NodePtr> nodes);
@@ -40,7 +40,7 @@ public:
   void insertAt(std::size_t index, NodePtr node);
   void removeAt(std::size_t index);
 
-private:
+ private:
   void reindexFrom(std::size_t index) const;
 
   std::vector<NodePtr> nodes_;

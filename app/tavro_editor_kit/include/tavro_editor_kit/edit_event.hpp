@@ -42,12 +42,9 @@ struct SelectionChange {
   SelectionReason reason = SelectionReason::userInteraction;
 };
 
-using EditEvent =
-    std::variant<TextInsertion, TextDeletion, NodeChange, NodeInsertion, NodeRemoval, SelectionChange>;
+using EditEvent = std::variant<TextInsertion, TextDeletion, NodeChange, NodeInsertion, NodeRemoval, SelectionChange>;
 
-inline bool isSelectionChange(const EditEvent& event) {
-  return std::holds_alternative<SelectionChange>(event);
-}
+inline bool isSelectionChange(const EditEvent& event) { return std::holds_alternative<SelectionChange>(event); }
 
 // Insertions at consecutive places, or removals from one place, of count
 // nodes: how an edit's node insertions and removals apply to a copy, as few

@@ -62,7 +62,7 @@ using ListenerId = std::uint64_t;
 // joins the previous one when the merge policy says so), and then document
 // listeners and, when the selection changed, selection listeners are told.
 class Editor {
-public:
+ public:
   explicit Editor(Document document, EditorOptions options = {});
   ~Editor();
   Editor(const Editor&) = delete;
@@ -89,7 +89,7 @@ public:
   void endTransaction();
 
   class Transaction {
-  public:
+   public:
     explicit Transaction(Editor& editor);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -97,7 +97,7 @@ public:
     // Closes now, letting failures of reactions or listeners through.
     void commit();
 
-  private:
+   private:
     Editor* editor_;
     int uncaught_;
   };
@@ -114,7 +114,7 @@ public:
   ListenerId addSelectionListener(SelectionListener listener);
   void removeSelectionListener(ListenerId id);
 
-private:
+ private:
   struct State;
   std::unique_ptr<State> state_;
 };

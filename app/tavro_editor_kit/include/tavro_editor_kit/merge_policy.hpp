@@ -40,34 +40,33 @@ enum class MergeDecision { merge, doNotMerge, noOpinion };
 
 // Decides whether the newest history step joins the one before it.
 class UndoMergePolicy {
-public:
+ public:
   virtual ~UndoMergePolicy() = default;
-  virtual MergeDecision decide(const HistoryTransaction& newest,
-                               const HistoryTransaction& previous) const = 0;
+  virtual MergeDecision decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const = 0;
 };
 
 using MergePolicyPtr = std::shared_ptr<const UndoMergePolicy>;
 
 // Never merges across a step that holds an undo boundary.
 class UndoBoundaryMergePolicy final : public UndoMergePolicy {
-public:
+ public:
   MergeDecision decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const override;
 };
 
 // Repeated caret moves become one step.
 class MergeRepeatSelectionChangesPolicy final : public UndoMergePolicy {
-public:
+ public:
   MergeDecision decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const override;
 };
 
 // Typing that follows the previous typing within the window joins it.
 class MergeRapidTextInputPolicy final : public UndoMergePolicy {
-public:
+ public:
   explicit MergeRapidTextInputPolicy(std::chrono::milliseconds window = std::chrono::milliseconds(100))
       : window_(window) {}
   MergeDecision decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const override;
 
-private:
+ private:
   std::chrono::milliseconds window_;
 };
 
@@ -78,23 +77,22 @@ private:
 // A caret move between two runs is a step between them, so it ends a run
 // too.
 class MergeTypingRunPolicy final : public UndoMergePolicy {
-public:
+ public:
   explicit MergeTypingRunPolicy(std::chrono::milliseconds pause = std::chrono::milliseconds(1000)) : pause_(pause) {}
   MergeDecision decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const override;
 
-private:
+ private:
   std::chrono::milliseconds pause_;
 };
 
 // Asks each policy in order; the first opinion wins, else the fallback.
 class ChainedMergePolicy final : public UndoMergePolicy {
-public:
-  explicit ChainedMergePolicy(std::vector<MergePolicyPtr> policies,
-                              MergeDecision fallback = MergeDecision::doNotMerge)
+ public:
+  explicit ChainedMergePolicy(std::vector<MergePolicyPtr> policies, MergeDecision fallback = MergeDecision::doNotMerge)
       : policies_(std::move(policies)), fallback_(fallback) {}
   MergeDecision decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const override;
 
-private:
+ private:
   std::vector<MergePolicyPtr> policies_;
   MergeDecision fallback_;
 };

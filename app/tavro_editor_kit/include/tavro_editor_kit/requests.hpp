@@ -86,7 +86,7 @@ struct ReplaceNodeRequest : EditRequest {
 // Changes nothing; a transaction that holds it is never merged with another.
 struct UndoBoundaryRequest : EditRequest {};
 class UndoBoundaryCommand final : public EditCommand {
-public:
+ public:
   void execute(EditContext&) override {}
 };
 

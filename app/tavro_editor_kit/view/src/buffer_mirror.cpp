@@ -81,9 +81,11 @@ void BufferMirror::update(const Document& document, const std::vector<EditEvent>
   // has just that done to its line; others are drawn again whole.
   std::unordered_map<std::string, int> changesOf;
   for (const auto& change : changes) {
-    std::visit([&](const auto& event) {
-      if constexpr (requires { event.nodeId; }) ++changesOf[event.nodeId];
-    }, change);
+    std::visit(
+        [&](const auto& event) {
+          if constexpr (requires { event.nodeId; }) ++changesOf[event.nodeId];
+        },
+        change);
   }
   for (const auto& change : changes) {
     const std::string* id = nullptr;
@@ -119,7 +121,8 @@ bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditE
     return true;
   }
   const auto& deleted = std::get<TextDeletion>(change);
-  if (deleted.offset < 0 || deleted.offset > static_cast<int>(text.size()) || !tavro::text::isValidUtf16(deleted.text)) {
+  if (deleted.offset < 0 || deleted.offset > static_cast<int>(text.size()) ||
+      !tavro::text::isValidUtf16(deleted.text)) {
     return false;
   }
   const int from = charactersBefore(text, deleted.offset);

@@ -20,7 +20,7 @@ namespace tavro::editor_kit::view {
 // A long document loads in steps: the buffer then shows the document's first
 // nodes, and edits apply to the part shown.
 class BufferMirror {
-public:
+ public:
   BufferMirror(Glib::RefPtr<Gtk::TextBuffer> buffer, StyleSheet styles);
 
   // Empties the buffer for a new document, which loadMore then shows.
@@ -44,7 +44,7 @@ public:
   // Whether any tag the mirror made has an underline or overline to draw.
   bool hasDecorations() const { return hasDecorations_; }
 
-private:
+ private:
   void insertEmptyLines(std::size_t at, std::size_t count);
   void removeLines(std::size_t from, std::size_t count);
   void renderLine(const Document& document, std::size_t index);

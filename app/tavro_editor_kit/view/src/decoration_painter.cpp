@@ -100,7 +100,8 @@ void paintWashes(Gtk::TextView& view, const BufferMirror& mirror, const Document
     measured.width = width;
   }
   const auto [first, last] = drawnLines(view, cr);
-  const std::size_t end = std::min({static_cast<std::size_t>(last.get_line()) + 1, mirror.shownNodes(), document.size()});
+  const std::size_t end =
+      std::min({static_cast<std::size_t>(last.get_line()) + 1, mirror.shownNodes(), document.size()});
   for (auto line = static_cast<std::size_t>(first.get_line()); line < end; ++line) {
     const Node& node = document.nodeAt(line);
     const auto found = measured.byNode.find(node.id);

@@ -38,10 +38,12 @@ bool addsOrRemovesParagraphs(const std::vector<EditEvent>& changes) {
 
 // The paragraph a change is made in; none for a change of the selection.
 const std::string* nodeOf(const EditEvent& change) {
-  return std::visit([](const auto& edit) -> const std::string* {
-    if constexpr (requires { edit.nodeId; }) return &edit.nodeId;
-    return nullptr;
-  }, change);
+  return std::visit(
+      [](const auto& edit) -> const std::string* {
+        if constexpr (requires { edit.nodeId; }) return &edit.nodeId;
+        return nullptr;
+      },
+      change);
 }
 
 bool touchesNode(const EditEvent& change, const std::string& nodeId) {
@@ -213,8 +215,8 @@ struct DocumentView::Impl {
       // on another paragraph must leave the author where they scrolled to.
       const auto& selection = editor.selection();
       const bool caretParagraphChanged = selection && std::ranges::any_of(changes, [&](const EditEvent& change) {
-        return touchesNode(change, selection->extent.nodeId);
-      });
+                                           return touchesNode(change, selection->extent.nodeId);
+                                         });
       // Paragraphs an edit adds have no height until the text view lays them
       // out, so where the caret lands is known only then.
       const bool structural = addsOrRemovesParagraphs(changes);
@@ -223,9 +225,10 @@ struct DocumentView::Impl {
       if (!followed.empty()) followStretch(changes);
     });
     selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(true); });
-    connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
-      if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
-    }));
+    connections.push_back(
+        buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
+          if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
+        }));
   }
 
   void setWashes(std::vector<Wash> next) {
@@ -234,7 +237,8 @@ struct DocumentView::Impl {
     washedTexts.clear();
     const Document& document = editor.document();
     for (const Wash& wash : washes) {
-      if (const auto index = document.indexOf(wash.nodeId)) washedTexts[wash.nodeId] = document.nodeAt(*index).text.text();
+      if (const auto index = document.indexOf(wash.nodeId))
+        washedTexts[wash.nodeId] = document.nodeAt(*index).text.text();
     }
     text.queue_draw();
   }
@@ -278,44 +282,59 @@ struct DocumentView::Impl {
       if (editable) edits::deleteSelection(editor);
     };
     g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
-      self->clearPreedit();
-      if (!self->editable) return;
-      const std::u16string typed = text::utf8ToUtf16(committed);
-      if (self->text.get_overwrite()) {
-        edits::overwriteText(self->editor, typed);
-      } else {
-        edits::typeText(self->editor, typed);
-      }
-    }), this);
-    g_signal_connect(inputMethod, "preedit-changed", G_CALLBACK(+[](GtkIMContext*, Impl* self) {
-      self->showPreedit();
-    }), this);
+                       self->clearPreedit();
+                       if (!self->editable) return;
+                       const std::u16string typed = text::utf8ToUtf16(committed);
+                       if (self->text.get_overwrite()) {
+                         edits::overwriteText(self->editor, typed);
+                       } else {
+                         edits::typeText(self->editor, typed);
+                       }
+                     }),
+                     this);
+    g_signal_connect(inputMethod, "preedit-changed",
+                     G_CALLBACK(+[](GtkIMContext*, Impl* self) { self->showPreedit(); }), this);
     text.signal_realize().connect([this] {
       gtk_im_context_set_client_window(inputMethod, gtk_text_view_get_window(text.gobj(), GTK_TEXT_WINDOW_TEXT));
     });
     text.signal_unrealize().connect([this] { gtk_im_context_set_client_window(inputMethod, nullptr); });
-    text.signal_focus_in_event().connect([this](GdkEventFocus*) { gtk_im_context_focus_in(inputMethod); return false; }, false);
-    text.signal_focus_out_event().connect([this](GdkEventFocus*) { gtk_im_context_focus_out(inputMethod); return false; }, false);
+    text.signal_focus_in_event().connect(
+        [this](GdkEventFocus*) {
+          gtk_im_context_focus_in(inputMethod);
+          return false;
+        },
+        false);
+    text.signal_focus_out_event().connect(
+        [this](GdkEventFocus*) {
+          gtk_im_context_focus_out(inputMethod);
+          return false;
+        },
+        false);
   }
 
   void wireScrolling() {
     // The author's own scrolling or clicking wins over following the caret.
-    connections.push_back(text.signal_scroll_event().connect([this](GdkEventScroll*) {
-      followLeft = true;
-      return leaveCaret();
-    }, false));
+    connections.push_back(text.signal_scroll_event().connect(
+        [this](GdkEventScroll*) {
+          followLeft = true;
+          return leaveCaret();
+        },
+        false));
     const auto leaveOnPress = [this](GdkEventButton*) { return leaveCaret(); };
     connections.push_back(text.signal_button_press_event().connect(leaveOnPress, false));
-    connections.push_back(owner.get_vscrollbar()->signal_button_press_event().connect([this](GdkEventButton*) {
-      followLeft = true;
-      return leaveCaret();
-    }, false));
+    connections.push_back(owner.get_vscrollbar()->signal_button_press_event().connect(
+        [this](GdkEventButton*) {
+          followLeft = true;
+          return leaveCaret();
+        },
+        false));
     // Every caret move brings the caret into sight, also one that leaves it
     // where it was (Ctrl+End with the caret at the end, scrolled away).
     g_signal_connect_after(text.gobj(), "move-cursor",
                            G_CALLBACK(+[](GtkTextView*, GtkMovementStep, gint, gboolean, Impl* self) {
                              if (!self->caretInSight()) self->followCaretOnceLaidOut();
-                           }), this);
+                           }),
+                           this);
     auto adjustment = owner.get_vadjustment();
     connections.push_back(adjustment->signal_value_changed().connect([this] {
       if (scrolled) scrolled(owner.get_vadjustment()->get_value());
@@ -354,26 +373,24 @@ struct DocumentView::Impl {
     switch (event->keyval) {
       case GDK_KEY_Return:
       case GDK_KEY_KP_Enter: refusingPastTheBound([this] { edits::splitAtCaret(editor); }); return true;
-      case GDK_KEY_BackSpace:
-        edits::deleteBackward(editor);
-        return true;
+      case GDK_KEY_BackSpace: edits::deleteBackward(editor); return true;
       case GDK_KEY_Delete:
-      case GDK_KEY_KP_Delete:
-        edits::deleteForward(editor);
-        return true;
-      default:
-        return false;
+      case GDK_KEY_KP_Delete: edits::deleteForward(editor); return true;
+      default: return false;
     }
   }
 
   // The keys that would change the text, swallowed where it cannot change.
   static bool editingKey(guint keyval) {
     switch (keyval) {
-      case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_BackSpace: case GDK_KEY_Delete: case GDK_KEY_KP_Delete:
-      case GDK_KEY_Insert: case GDK_KEY_KP_Insert:
-        return true;
-      default:
-        return false;
+      case GDK_KEY_Return:
+      case GDK_KEY_KP_Enter:
+      case GDK_KEY_BackSpace:
+      case GDK_KEY_Delete:
+      case GDK_KEY_KP_Delete:
+      case GDK_KEY_Insert:
+      case GDK_KEY_KP_Insert: return true;
+      default: return false;
     }
   }
   static bool isDelete(guint keyval) { return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete; }
@@ -416,14 +433,22 @@ struct DocumentView::Impl {
         return true;
       case GDK_KEY_slash: edits::selectAll(editor); return true;
       case GDK_KEY_backslash: edits::selectNone(editor); return true;
-      case GDK_KEY_c: case GDK_KEY_Insert: case GDK_KEY_KP_Insert: copy(); return true;
+      case GDK_KEY_c:
+      case GDK_KEY_Insert:
+      case GDK_KEY_KP_Insert: copy(); return true;
       default: break;
     }
     if (!editable) {
       switch (key) {
-        case GDK_KEY_b: case GDK_KEY_i: case GDK_KEY_x: case GDK_KEY_v: case GDK_KEY_z: case GDK_KEY_y:
-        case GDK_KEY_BackSpace: case GDK_KEY_Delete: case GDK_KEY_KP_Delete:
-          return true;
+        case GDK_KEY_b:
+        case GDK_KEY_i:
+        case GDK_KEY_x:
+        case GDK_KEY_v:
+        case GDK_KEY_z:
+        case GDK_KEY_y:
+        case GDK_KEY_BackSpace:
+        case GDK_KEY_Delete:
+        case GDK_KEY_KP_Delete: return true;
         default: break;
       }
     }
@@ -431,14 +456,20 @@ struct DocumentView::Impl {
       case GDK_KEY_b: edits::toggleStyle(editor, styles::bold()); return true;
       case GDK_KEY_i: edits::toggleStyle(editor, styles::italics()); return true;
       case GDK_KEY_BackSpace: deleteWordOrParagraph(false, shift); return true;
-      case GDK_KEY_Delete: case GDK_KEY_KP_Delete: deleteWordOrParagraph(true, shift); return true;
-      case GDK_KEY_x: copy(); edits::deleteSelection(editor); return true;
+      case GDK_KEY_Delete:
+      case GDK_KEY_KP_Delete: deleteWordOrParagraph(true, shift); return true;
+      case GDK_KEY_x:
+        copy();
+        edits::deleteSelection(editor);
+        return true;
       case GDK_KEY_v: paste(); return true;
       case GDK_KEY_z: return route(shift ? routes.redo : routes.undo);
       case GDK_KEY_y: return route(routes.redo);
       // The text view's own paragraph moves overshoot by one paragraph.
-      case GDK_KEY_Down: case GDK_KEY_KP_Down: edits::moveByParagraph(editor, true, shift); return true;
-      case GDK_KEY_Up: case GDK_KEY_KP_Up: edits::moveByParagraph(editor, false, shift); return true;
+      case GDK_KEY_Down:
+      case GDK_KEY_KP_Down: edits::moveByParagraph(editor, true, shift); return true;
+      case GDK_KEY_Up:
+      case GDK_KEY_KP_Up: edits::moveByParagraph(editor, false, shift); return true;
       default: return false;
     }
   }
@@ -531,10 +562,12 @@ struct DocumentView::Impl {
   void followCaretOnceLaidOut() {
     text.scroll_to(buffer->get_insert());
     caretSettling.disconnect();
-    caretSettling = Glib::signal_idle().connect([this] {
-      if (!caretInSight()) text.scroll_to(buffer->get_insert());
-      return false;
-    }, GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
+    caretSettling = Glib::signal_idle().connect(
+        [this] {
+          if (!caretInSight()) text.scroll_to(buffer->get_insert());
+          return false;
+        },
+        GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
   }
 
   // The author's own scroll, click or key ends a reopen's wait for the text
@@ -655,10 +688,12 @@ struct DocumentView::Impl {
     } else if (!scrollSettling.connected()) {
       // Below the loading and the text view's layout of lines, so it runs
       // once neither has work left.
-      scrollSettling = Glib::signal_idle().connect([this] {
-        if (loaded && text.get_mapped()) settlePendingScroll();
-        return false;
-      }, GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
+      scrollSettling = Glib::signal_idle().connect(
+          [this] {
+            if (loaded && text.get_mapped()) settlePendingScroll();
+            return false;
+          },
+          GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
     }
   }
 

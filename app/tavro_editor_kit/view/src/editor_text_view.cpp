@@ -6,20 +6,28 @@ namespace tavro::editor_kit::view {
 namespace {
 bool movesCaret(guint keyval) {
   switch (keyval) {
-    case GDK_KEY_Left: case GDK_KEY_Right: case GDK_KEY_Up: case GDK_KEY_Down:
-    case GDK_KEY_KP_Left: case GDK_KEY_KP_Right: case GDK_KEY_KP_Up: case GDK_KEY_KP_Down:
-    case GDK_KEY_Home: case GDK_KEY_End: case GDK_KEY_KP_Home: case GDK_KEY_KP_End:
-    case GDK_KEY_Page_Up: case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Up: case GDK_KEY_KP_Page_Down:
-      return true;
-    default:
-      return false;
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down:
+    case GDK_KEY_Home:
+    case GDK_KEY_End:
+    case GDK_KEY_KP_Home:
+    case GDK_KEY_KP_End:
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Up:
+    case GDK_KEY_KP_Page_Down: return true;
+    default: return false;
   }
 }
 }  // namespace
 
-EditorTextView::EditorTextView() {
-  set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-}
+EditorTextView::EditorTextView() { set_wrap_mode(Gtk::WRAP_WORD_CHAR); }
 
 void EditorTextView::on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int, int,
                                            const Gtk::SelectionData&, guint, guint time) {

@@ -11,7 +11,7 @@ namespace tavro::editor_kit::view {
 // the edit menu and drops are off, and text moved out by dragging is handed
 // to a handler; extra drawing goes above the text.
 class EditorTextView final : public Gtk::TextView {
-public:
+ public:
   EditorTextView();
 
   std::function<bool(GdkEventKey*)> keyPressed;
@@ -22,7 +22,7 @@ public:
   // The selection was dragged somewhere else and moved there.
   std::function<void()> selectionMovedAway;
 
-private:
+ private:
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_event(GdkEvent* event) override;

@@ -12,7 +12,7 @@ namespace {
 using namespace testing;
 
 class BufferFollowsEdits : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.buffertest"); }
 
   void open(Document document) {
@@ -55,7 +55,8 @@ protected:
 
 TEST_F(BufferFollowsEdits, aLongDocumentEditedWhileItLoadsEndsUpShownAsTheDocumentIs) {
   std::vector<std::u16string> texts;
-  for (int i = 0; i < 30000; ++i) texts.push_back(u"Paragraph " + text::utf8ToUtf16(std::to_string(i)) + u" of a long text.");
+  for (int i = 0; i < 30000; ++i)
+    texts.push_back(u"Paragraph " + text::utf8ToUtf16(std::to_string(i)) + u" of a long text.");
   open(paragraphs(texts));
   // Edits at the start, which is shown, and at the end, which may not be yet.
   const std::string last = "p29999";
@@ -66,8 +67,8 @@ TEST_F(BufferFollowsEdits, aLongDocumentEditedWhileItLoadsEndsUpShownAsTheDocume
   run({std::make_shared<SplitParagraphRequest>(DocumentPosition{last, 3}, "split2")});
   run({std::make_shared<DeleteContentRequest>(DocumentRange{{"p29990", 0}, {"p29995", 1}})});
   editor->undo();
-  ASSERT_TRUE(runUntil([&] { return fullyShown(); })) << buffer()->get_line_count() << " lines shown of "
-                                                      << editor->document().size();
+  ASSERT_TRUE(runUntil([&] { return fullyShown(); }))
+      << buffer()->get_line_count() << " lines shown of " << editor->document().size();
   EXPECT_EQ(buffer()->get_text(), documentText());
   // Edits once loaded reach the end too.
   run({std::make_shared<SplitParagraphRequest>(DocumentPosition{"split2", 0}, "split3")});
@@ -82,7 +83,8 @@ TEST_F(BufferFollowsEdits, aLongDocumentEditedWhileItLoadsEndsUpShownAsTheDocume
 // order, as it loads.
 TEST_F(BufferFollowsEdits, aLongDocumentShowsItsFirstScreensAtOnceAndTheRestInOrderAsItLoads) {
   std::vector<std::u16string> texts;
-  for (int i = 0; i < 30000; ++i) texts.push_back(u"Paragraph " + text::utf8ToUtf16(std::to_string(i)) + u" of a long text.");
+  for (int i = 0; i < 30000; ++i)
+    texts.push_back(u"Paragraph " + text::utf8ToUtf16(std::to_string(i)) + u" of a long text.");
   open(paragraphs(texts));
   const int atOnce = buffer()->get_line_count();
   EXPECT_GE(atOnce, 40) << "the window's first screens";

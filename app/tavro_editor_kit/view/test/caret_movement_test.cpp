@@ -45,8 +45,7 @@ const Movement kMovements[] = {
     {"a word right", caret("p0", 0), "ctrl+Right", caret("p0", 5)},
     {"Shift extends by a word", caret("p0", 0), "ctrl+shift+Right", span("p0", 0, "p0", 5)},
     {"a word left", caret("p1", 8), "ctrl+Left", caret("p1", 6)},
-    {"Shift extends by a word into the paragraph before", caret("p1", 0), "ctrl+shift+Left",
-     span("p1", 0, "p0", 14)},
+    {"Shift extends by a word into the paragraph before", caret("p1", 0), "ctrl+shift+Left", span("p1", 0, "p0", 14)},
     {"a line down to the next paragraph", caret("p0", 0), "Down", caret("p1", 0)},
     {"a line down past a line break", caret("p2", 0), "Down", caret("p2", 5)},
     {"a line up past a line break", caret("p2", 5), "Up", caret("p2", 0)},
@@ -62,8 +61,7 @@ const Movement kMovements[] = {
     {"to the end of a paragraph with a line break", caret("p2", 0), "ctrl+Down", caret("p2", 8)},
     {"to the start of the paragraph", caret("p1", 5), "ctrl+Up", caret("p1", 0)},
     {"Shift extends to the end of the paragraph", caret("p0", 3), "ctrl+shift+Down", span("p0", 3, "p0", 19)},
-    {"Shift extends to the start of the paragraph before", caret("p1", 0), "ctrl+shift+Up",
-     span("p1", 0, "p0", 0)},
+    {"Shift extends to the start of the paragraph before", caret("p1", 0), "ctrl+shift+Up", span("p1", 0, "p0", 0)},
     {"to the start of the document", caret("p2", 3), "ctrl+Home", caret("p0", 0)},
     {"Shift extends to the end of the document", caret("p0", 0), "ctrl+shift+End", span("p0", 0, "p2", 8)},
 };
@@ -82,8 +80,8 @@ TEST_F(CaretMovement, eachKeyLeavesTheSelectionWhereAWriterExpectsIt) {
         << ::testing::PrintToString(editor->selection());
   }
   // Moving the caret changes no text.
-  EXPECT_EQ(textsOf(*editor), (std::vector<std::u16string>{u"Alpha beta \U0001F600 gamma", u"Delta epsilon",
-                                                           u"Zeta\nEta"}));
+  EXPECT_EQ(textsOf(*editor),
+            (std::vector<std::u16string>{u"Alpha beta \U0001F600 gamma", u"Delta epsilon", u"Zeta\nEta"}));
 }
 
 }  // namespace

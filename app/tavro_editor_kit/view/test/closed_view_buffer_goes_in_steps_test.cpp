@@ -14,7 +14,7 @@ namespace {
 using namespace testing;
 
 class ClosedViewBuffer : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.closedbuffer"); }
 
   std::unique_ptr<DocumentView> show() {

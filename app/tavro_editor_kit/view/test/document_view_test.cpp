@@ -34,7 +34,8 @@ class DocumentViewTest : public FocusedViewTest {
     Gdk::Rectangle first;
     shown.get_iter_location(shown.get_buffer()->begin(), first);
     int x = 0, y = 0;
-    shown.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x() + 1, first.get_y() + first.get_height() / 2, x, y);
+    shown.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x() + 1, first.get_y() + first.get_height() / 2, x,
+                                  y);
     int left = 0, top = 0;
     gdk_window_get_origin(gtk_text_view_get_window(shown.gobj(), GTK_TEXT_WINDOW_TEXT), &left, &top);
     return std::to_string(left + x) + " " + std::to_string(top + y);
@@ -81,7 +82,8 @@ TEST_F(DocumentViewTest, aRightClickHandlerBeforeTheEditedLinesAreLaidOutFindsTh
       [&](GdkEventButton* event) {
         if (event->button != GDK_BUTTON_SECONDARY) return false;
         int x = 0, y = 0;
-        shown.window_to_buffer_coords(Gtk::TEXT_WINDOW_TEXT, static_cast<int>(event->x), static_cast<int>(event->y), x, y);
+        shown.window_to_buffer_coords(Gtk::TEXT_WINDOW_TEXT, static_cast<int>(event->x), static_cast<int>(event->y), x,
+                                      y);
         Gtk::TextIter found;
         shown.get_iter_at_location(found, x, y);
         line = found.get_line();
@@ -276,7 +278,8 @@ TEST_F(DocumentViewTest, aStoredScrollPastTheEndLandsAtTheEndAndLaterGrowthLeave
   for (int added = 0; added < 40; ++added) {
     const std::string last = editor->document().nodeAt(editor->document().size() - 1).id;
     const int length = static_cast<int>(editor->document().nodeAt(editor->document().size() - 1).text.text().size());
-    editor->execute(std::make_shared<SplitParagraphRequest>(DocumentPosition{last, length}, "g" + std::to_string(added)));
+    editor->execute(
+        std::make_shared<SplitParagraphRequest>(DocumentPosition{last, length}, "g" + std::to_string(added)));
   }
   settle();
   ASSERT_GT(reachable(), end + 200);
@@ -340,7 +343,8 @@ TEST_F(DocumentViewTest, aPasteOfLongParagraphsEndsWithTheCaretInView) {
     Gdk::Rectangle visible, caret;
     shown.get_visible_rect(visible);
     shown.get_iter_location(shown.get_buffer()->get_insert()->get_iter(), caret);
-    return caret.get_y() >= visible.get_y() && caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
+    return caret.get_y() >= visible.get_y() &&
+           caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
   };
   ASSERT_TRUE(runUntil([&] { return paintOnce(*view) && caretInSight(); }));
   // The caret's paragraph at the top: the pasted text's end is still in
@@ -366,7 +370,7 @@ TEST_F(DocumentViewTest, aPasteOfLongParagraphsEndsWithTheCaretInView) {
 // A view alone in an off-screen window, and where its text lands in the
 // window's picture.
 class DocumentViewDrawing : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.viewdraw"); }
 
   void show(DocumentView& shown, int width, int height) {
@@ -560,8 +564,8 @@ TEST_F(DocumentViewDrawing, washesCoverTheirStretchAndGoOnlyWhenTheirParagraphsT
 
   // A mark added to the first paragraph keeps its wash; typing into the
   // second takes the second's away at once, and only it.
-  editor.execute(std::make_shared<AddAttributionsRequest>(DocumentRange{{"p0", 0}, {"p0", 5}},
-                                                          AttributionSet{styles::bold()}));
+  editor.execute(
+      std::make_shared<AddAttributionsRequest>(DocumentRange{{"p0", 0}, {"p0", 5}}, AttributionSet{styles::bold()}));
   editor.execute(std::make_shared<InsertTextRequest>(DocumentPosition{"p1", 0}, u"A "));
   EXPECT_EQ(shown.washes(), (std::vector<Wash>{{"p0", 6, 19, green}}));
   EXPECT_GT(washedIn(0).count, 100);
@@ -576,7 +580,8 @@ TEST_F(DocumentViewDrawing, washesCoverTheirStretchAndGoOnlyWhenTheirParagraphsT
   shown.setWashes({{"p1", 2, 400, green}});
   const PixelArea clipped = washedIn(1);
   EXPECT_GT(clipped.count, 50);
-  EXPECT_LE(clipped.right, xOf(static_cast<int>(std::u16string(u"Plain words washed here\nA Second paragraph").size())) + 2);
+  EXPECT_LE(clipped.right,
+            xOf(static_cast<int>(std::u16string(u"Plain words washed here\nA Second paragraph").size())) + 2);
   shown.setWashes({});
   EXPECT_EQ(washedIn(1).count, 0);
 }

@@ -9,7 +9,7 @@ namespace {
 using namespace testing;
 
 class MarksAddedAfterLoad : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.latemarks"); }
 
   void SetUp() override {
@@ -20,9 +20,7 @@ protected:
     drainEvents();
   }
 
-  void change(const std::shared_ptr<EditRequest>& request) {
-    editor.execute(request);
-  }
+  void change(const std::shared_ptr<EditRequest>& request) { editor.execute(request); }
 
   const DocumentRange words{{"p0", 0}, {"p0", 11}};
   Editor editor{paragraphs({u"Marked words here"})};
@@ -34,8 +32,8 @@ TEST_F(MarksAddedAfterLoad, anAddedUnderlineAndOverlineAreDrawnAndARemovedOneGoe
   ASSERT_EQ(countPixels(savedPicture(window, "late-marks-before"), isRed), 0);
 
   change(std::make_shared<AddAttributionsRequest>(words, AttributionSet{named("speaker")}));
-  change(std::make_shared<AddAttributionsRequest>(DocumentRange{{"p0", 7}, {"p0", 16}},
-                                                  AttributionSet{named("spoken")}));
+  change(
+      std::make_shared<AddAttributionsRequest>(DocumentRange{{"p0", 7}, {"p0", 16}}, AttributionSet{named("spoken")}));
   const auto marked = savedPicture(window, "late-marks-added");
   ASSERT_TRUE(marked);
   EXPECT_GT(countPixels(marked, isRed), 50);

@@ -32,7 +32,7 @@ class BlockEncoder {
   };
 
   std::mutex mutex_;
-  bool fountain_ = false;  // the codec of the kept blocks
+  bool fountain_ = false;      // the codec of the kept blocks
   std::vector<Block> blocks_;  // in the order of the last text encoded
 };
 

@@ -104,7 +104,8 @@ TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
     for (int k = 0; k < stress::documentCount; ++k) {
       auto found = stress::versionOf(k, waitUntilDone(folder.readText(stress::documentPath(k))));
       ASSERT_TRUE(found) << "document " << k << " holds a text never written, round " << round;
-      ASSERT_GE(*found, version[k] + writesOf(k, finished)) << "document " << k << " went back past a finished write, round " << round;
+      ASSERT_GE(*found, version[k] + writesOf(k, finished))
+          << "document " << k << " went back past a finished write, round " << round;
       // One more write may have been under way when it was killed.
       ASSERT_LE(*found, version[k] + writesOf(k, finished + 1)) << "round " << round;
       version[k] = *found;

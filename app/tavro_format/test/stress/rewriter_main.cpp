@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     }
     for (;;) {
       for (int k = 0; k < stress::documentCount; ++k) {
-        tavro::platform::testing::waitUntilDone(folder.writeText(stress::documentPath(k), stress::documentFor(k, ++version[k])));
+        tavro::platform::testing::waitUntilDone(
+            folder.writeText(stress::documentPath(k), stress::documentFor(k, ++version[k])));
         if (::write(STDOUT_FILENO, "w", 1) != 1) return 1;
       }
     }

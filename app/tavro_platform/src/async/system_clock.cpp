@@ -39,9 +39,7 @@ class GlibTimer final : public Timer {
 
 TimePoint SystemClock::now() const { return std::chrono::steady_clock::now(); }
 
-std::chrono::system_clock::time_point SystemClock::wallNow() const {
-  return std::chrono::system_clock::now();
-}
+std::chrono::system_clock::time_point SystemClock::wallNow() const { return std::chrono::system_clock::now(); }
 
 std::unique_ptr<Timer> SystemClock::startTimer(Duration delay, std::function<void()> callback) {
   return std::make_unique<GlibTimer>(delay, std::move(callback));

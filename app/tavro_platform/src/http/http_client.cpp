@@ -137,9 +137,9 @@ class HttpClient::Impl {
       return result;
     }
     if (hasUnsafeHeader(request.headers)) {
-      transfer->completer.fail(std::make_exception_ptr(HttpError(
-          HttpError::Kind::invalidRequest,
-          "A request header held a line break or a NUL character, so the request was not sent.")));
+      transfer->completer.fail(std::make_exception_ptr(
+          HttpError(HttpError::Kind::invalidRequest,
+                    "A request header held a line break or a NUL character, so the request was not sent.")));
       return result;
     }
     transfer->request = std::move(request);
@@ -379,10 +379,9 @@ class HttpClient::Impl {
       return;
     }
     if (t->tooLarge) {
-      t->completer.fail(std::make_exception_ptr(
-          HttpError(HttpError::Kind::tooLarge, "The server\u2019s reply was larger than " +
-                                                   sizeText(t->request.maxBodyBytes) +
-                                                   ", so Tavro stopped reading it.")));
+      t->completer.fail(std::make_exception_ptr(HttpError(
+          HttpError::Kind::tooLarge, "The server\u2019s reply was larger than " + sizeText(t->request.maxBodyBytes) +
+                                         ", so Tavro stopped reading it.")));
       return;
     }
     // curl refuses a header line longer than it holds (100 KB) as if it
@@ -397,10 +396,10 @@ class HttpClient::Impl {
     }
     if (!t->refusedRedirect.empty() || code == CURLE_TOO_MANY_REDIRECTS) {
       t->completer.fail(std::make_exception_ptr(HttpError(
-          HttpError::Kind::redirect,
-          !t->refusedRedirect.empty() ? t->refusedRedirect
-                                      : "The server sent the request on more than " + std::to_string(kMostRedirects) +
-                                            " times, so Tavro stopped following it.")));
+          HttpError::Kind::redirect, !t->refusedRedirect.empty() ? t->refusedRedirect
+                                                                 : "The server sent the request on more than " +
+                                                                       std::to_string(kMostRedirects) +
+                                                                       " times, so Tavro stopped following it.")));
       return;
     }
     std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);

@@ -76,11 +76,11 @@ struct TensorType {
   std::uint32_t blockBytes;
 };
 constexpr TensorType kTensorTypes[] = {
-    {0, 1, 4},      {1, 1, 2},      {2, 32, 18},    {3, 32, 20},    {6, 32, 22},    {7, 32, 24},   {8, 32, 34},
-    {9, 32, 36},    {10, 256, 84},  {11, 256, 110}, {12, 256, 144}, {13, 256, 176}, {14, 256, 210}, {15, 256, 292},
-    {16, 256, 66},  {17, 256, 74},  {18, 256, 98},  {19, 256, 50},  {20, 32, 18},   {21, 256, 110}, {22, 256, 82},
-    {23, 256, 136}, {24, 1, 1},     {25, 1, 2},     {26, 1, 4},     {27, 1, 8},     {28, 1, 8},    {29, 256, 56},
-    {30, 1, 2},     {34, 256, 54},  {35, 256, 66},  {39, 32, 17},
+    {0, 1, 4},      {1, 1, 2},     {2, 32, 18},    {3, 32, 20},    {6, 32, 22},    {7, 32, 24},    {8, 32, 34},
+    {9, 32, 36},    {10, 256, 84}, {11, 256, 110}, {12, 256, 144}, {13, 256, 176}, {14, 256, 210}, {15, 256, 292},
+    {16, 256, 66},  {17, 256, 74}, {18, 256, 98},  {19, 256, 50},  {20, 32, 18},   {21, 256, 110}, {22, 256, 82},
+    {23, 256, 136}, {24, 1, 1},    {25, 1, 2},     {26, 1, 4},     {27, 1, 8},     {28, 1, 8},     {29, 256, 56},
+    {30, 1, 2},     {34, 256, 54}, {35, 256, 66},  {39, 32, 17},
 };
 
 const TensorType* tensorType(std::uint32_t id) {
@@ -93,10 +93,17 @@ const TensorType* tensorType(std::uint32_t id) {
 // The bytes of one value of a key's type, for the fixed-size ones; 0 else.
 std::uint64_t fixedValueBytes(std::uint32_t type) {
   switch (type) {
-    case 0: case 1: case 7: return 1;
-    case 2: case 3: return 2;
-    case 4: case 5: case 6: return 4;
-    case 10: case 11: case 12: return 8;
+    case 0:
+    case 1:
+    case 7: return 1;
+    case 2:
+    case 3: return 2;
+    case 4:
+    case 5:
+    case 6: return 4;
+    case 10:
+    case 11:
+    case 12: return 8;
     default: return 0;
   }
 }
@@ -143,7 +150,8 @@ std::optional<std::string> ggufDamage(std::ifstream& in, std::uint64_t size) {
   const auto tensors = reader.number<std::uint64_t>();
   const auto keys = reader.number<std::uint64_t>();
   // Each key and each tensor takes more than 16 bytes of the file.
-  if (reader.failed() || tensors > size / 16 || keys > size / 16) return "its counts of keys and tensors are impossible";
+  if (reader.failed() || tensors > size / 16 || keys > size / 16)
+    return "its counts of keys and tensors are impossible";
   std::uint32_t alignment = 32;
   for (std::uint64_t i = 0; i < keys; ++i) {
     const std::string key = reader.text(kLongestText);
@@ -161,7 +169,8 @@ std::optional<std::string> ggufDamage(std::ifstream& in, std::uint64_t size) {
   for (std::uint64_t i = 0; i < tensors; ++i) {
     reader.text(kLongestText);
     const auto dimensions = reader.number<std::uint32_t>();
-    if (reader.failed() || dimensions == 0 || dimensions > 4) return "its tensor " + std::to_string(i + 1) + " cannot be read";
+    if (reader.failed() || dimensions == 0 || dimensions > 4)
+      return "its tensor " + std::to_string(i + 1) + " cannot be read";
     std::uint64_t elements = 1;
     std::uint64_t first = 0;
     for (std::uint32_t d = 0; d < dimensions; ++d) {
@@ -183,7 +192,8 @@ std::optional<std::string> ggufDamage(std::ifstream& in, std::uint64_t size) {
   }
   const std::uint64_t dataStart = (reader.position() + alignment - 1) / alignment * alignment;
   for (std::size_t i = 0; i < extents.size(); ++i) {
-    if (dataStart > size || extents[i].offset > size - dataStart || extents[i].bytes > size - dataStart - extents[i].offset) {
+    if (dataStart > size || extents[i].offset > size - dataStart ||
+        extents[i].bytes > size - dataStart - extents[i].offset) {
       return "its tensor " + std::to_string(i + 1) + " lies past the end of the file";
     }
   }

@@ -99,10 +99,14 @@ void bind(sqlite3_stmt* handle, const SqlArgs& args, sqlite3* db) {
     const int rc = std::visit(
         [&](const auto& value) -> int {
           using V = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<V, std::nullptr_t>) return sqlite3_bind_null(handle, index);
-          else if constexpr (std::is_same_v<V, std::int64_t>) return sqlite3_bind_int64(handle, index, value);
-          else if constexpr (std::is_same_v<V, double>) return sqlite3_bind_double(handle, index, value);
-          else return sqlite3_bind_text64(handle, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+          if constexpr (std::is_same_v<V, std::nullptr_t>)
+            return sqlite3_bind_null(handle, index);
+          else if constexpr (std::is_same_v<V, std::int64_t>)
+            return sqlite3_bind_int64(handle, index, value);
+          else if constexpr (std::is_same_v<V, double>)
+            return sqlite3_bind_double(handle, index, value);
+          else
+            return sqlite3_bind_text64(handle, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         },
         args[i]);
     if (rc != SQLITE_OK) throw SqlError(rc & 0xff, sqlite3_errmsg(db));
@@ -111,12 +115,9 @@ void bind(sqlite3_stmt* handle, const SqlArgs& args, sqlite3* db) {
 
 SqlValue columnValue(sqlite3_stmt* handle, int column) {
   switch (sqlite3_column_type(handle, column)) {
-    case SQLITE_INTEGER:
-      return static_cast<std::int64_t>(sqlite3_column_int64(handle, column));
-    case SQLITE_FLOAT:
-      return sqlite3_column_double(handle, column);
-    case SQLITE_NULL:
-      return nullptr;
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(handle, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(handle, column);
+    case SQLITE_NULL: return nullptr;
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
       return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(handle, column)));
@@ -176,8 +177,8 @@ SqlSession& SqlDatabase::Connection::session() {
   if (openError_) std::rethrow_exception(openError_);
   if (session_) return *session_;
   try {
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       throw SqlError(rc & 0xff, "The database \"" + path_ + "\" could not be opened: " + message + ".");

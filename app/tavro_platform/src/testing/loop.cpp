@@ -11,12 +11,16 @@ void runUntilIdle() {
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   bool expired = false;
-  const guint guard = g_timeout_add(static_cast<guint>(limit.count()), [](gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired);
+  const guint guard = g_timeout_add(
+      static_cast<guint>(limit.count()),
+      [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
   // Other threads change the condition without waking the loop: look often.
-  const guint poll = g_timeout_add(2, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint poll = g_timeout_add(
+      2, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   // Asked once a turn and its last answer kept: a condition that runs the
   // loop itself (a layout, say) could answer otherwise when asked again.
   bool met = condition();

@@ -13,10 +13,8 @@ bool isWordCharacterBeyondAscii(char32_t c) {
     case G_UNICODE_UPPERCASE_LETTER:
     case G_UNICODE_DECIMAL_NUMBER:
     case G_UNICODE_LETTER_NUMBER:
-    case G_UNICODE_OTHER_NUMBER:
-      return true;
-    default:
-      return false;
+    case G_UNICODE_OTHER_NUMBER: return true;
+    default: return false;
   }
 }
 
@@ -32,10 +30,8 @@ bool isPunctuationOrSymbolBeyondAscii(char32_t c) {
     case G_UNICODE_CURRENCY_SYMBOL:
     case G_UNICODE_MODIFIER_SYMBOL:
     case G_UNICODE_MATH_SYMBOL:
-    case G_UNICODE_OTHER_SYMBOL:
-      return true;
-    default:
-      return false;
+    case G_UNICODE_OTHER_SYMBOL: return true;
+    default: return false;
   }
 }
 

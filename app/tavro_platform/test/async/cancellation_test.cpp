@@ -39,12 +39,11 @@ TEST_P(CancellationCallback, RunsAsOftenAsItsRegistrationSays) {
   EXPECT_EQ(runs, c.runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Registrations, CancellationCallback,
-    ::testing::Values(CallbackCase{"RegisteredBeforeCancelRunsOnce", false, false, 1},
-                      CallbackCase{"RegisteredAfterCancelRunsAtOnce", true, false, 1},
-                      CallbackCase{"DroppedRegistrationNeverRuns", false, true, 0}),
-    [](const ::testing::TestParamInfo<CallbackCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Registrations, CancellationCallback,
+                         ::testing::Values(CallbackCase{"RegisteredBeforeCancelRunsOnce", false, false, 1},
+                                           CallbackCase{"RegisteredAfterCancelRunsAtOnce", true, false, 1},
+                                           CallbackCase{"DroppedRegistrationNeverRuns", false, true, 0}),
+                         [](const ::testing::TestParamInfo<CallbackCase>& info) { return info.param.name; });
 
 TEST(CancellationToken, ThrowsCancelledErrorOnlyOnceCancelled) {
   CancellationSource source;

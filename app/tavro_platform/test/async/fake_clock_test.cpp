@@ -35,7 +35,9 @@ TEST(FakeClock, DroppedOrCancelledTimersNeverFire) {
   auto cancelled = clock.startTimer(10ms, [&] { ++fired; });
   cancelled->cancel();
   EXPECT_FALSE(cancelled->isActive());
-  { auto dropped = clock.startTimer(10ms, [&] { ++fired; }); }
+  {
+    auto dropped = clock.startTimer(10ms, [&] { ++fired; });
+  }
   clock.advance(1s);
   EXPECT_EQ(fired, 0);
   EXPECT_EQ(clock.pendingTimers(), 0u);
@@ -48,9 +50,7 @@ TEST(FakeClock, TimerStartedByAnotherFiresWithinTheSameAdvance) {
   Duration secondAt{};
   auto first = clock.startTimer(300ms, [&] {
     // Work posted to the loop by a timer finishes before later timers fire.
-    postToLoop([&] {
-      second = clock.startTimer(900ms, [&] { secondAt = clock.now() - start; });
-    });
+    postToLoop([&] { second = clock.startTimer(900ms, [&] { secondAt = clock.now() - start; }); });
   });
   clock.advance(1200ms);
   EXPECT_EQ(secondAt, 1200ms);

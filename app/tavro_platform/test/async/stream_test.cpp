@@ -141,11 +141,13 @@ TEST_F(StreamTest, OperatorsTransformEachListenersEvents) {
   auto text = [](int n) { return "#" + std::to_string(n); };
   const std::vector<Case> cases{
       {"map", [&](const Stream<int>& s) { return s.map(text); }, {"#1", "#1", "#2", "#2", "#1", "#3"}},
-      {"distinct keeps only changes", [&](const Stream<int>& s) { return s.distinct().map(text); },
+      {"distinct keeps only changes",
+       [&](const Stream<int>& s) { return s.distinct().map(text); },
        {"#1", "#2", "#1", "#3"}},
       {"skip", [&](const Stream<int>& s) { return s.skip(4).map(text); }, {"#1", "#3"}},
       {"skip more than there are", [&](const Stream<int>& s) { return s.skip(10).map(text); }, {}},
-      {"chained", [&](const Stream<int>& s) { return s.map([](int n) { return n * 10; }).distinct().skip(1).map(text); },
+      {"chained",
+       [&](const Stream<int>& s) { return s.map([](int n) { return n * 10; }).distinct().skip(1).map(text); },
        {"#20", "#10", "#30"}},
   };
   for (const auto& c : cases) {

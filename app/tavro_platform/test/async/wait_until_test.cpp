@@ -16,10 +16,13 @@ TEST(WaitUntil, AnswersWithTheLookThatEndedTheWait) {
   EXPECT_TRUE(waitUntil(holdsOnlyTheFirstTime, 1s));
 
   bool fired = false;
-  g_timeout_add(5, [](gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &fired);
+  g_timeout_add(
+      5,
+      [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &fired);
   EXPECT_TRUE(waitUntil([&] { return fired; }, 10s)) << "a source of the loop made it hold";
 
   EXPECT_FALSE(waitUntil([] { return false; }, 20ms));

@@ -28,8 +28,8 @@ class CounterCubit : public Cubit<Counter> {
 class CubitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    subscription = cubit.stream().listen([this](const Counter& state) { emitted.push_back(state.count); },
-                                         nullptr, [this] { done = true; });
+    subscription = cubit.stream().listen([this](const Counter& state) { emitted.push_back(state.count); }, nullptr,
+                                         [this] { done = true; });
   }
   CounterCubit cubit;
   Subscription subscription;

@@ -21,7 +21,8 @@ TEST(WordCharacters, LettersAndNumbersOfEveryScript) {
   for (char32_t c : {U'a', U'Z', U'é', U'ß', U'Σ', U'д', U'漢', U'ー', U'7', U'٣', U'Ⅻ', U'½', char32_t(0x10428)}) {
     EXPECT_TRUE(isWordCharacter(c)) << std::hex << static_cast<unsigned>(c);
   }
-  for (char32_t c : {U' ', U'-', U'_', U'\'', U'’', U'.', U'—', char32_t(0x00A0), char32_t(0x1F600), char32_t(0x0301)}) {
+  for (char32_t c :
+       {U' ', U'-', U'_', U'\'', U'’', U'.', U'—', char32_t(0x00A0), char32_t(0x1F600), char32_t(0x0301)}) {
     EXPECT_FALSE(isWordCharacter(c)) << std::hex << static_cast<unsigned>(c);
   }
 }

@@ -12,7 +12,8 @@ namespace {
 
 std::string prose() {
   std::string text;
-  while (text.size() < (1 << 20)) text += "The caf\xC3\xA9 was quiet \xE2\x80\x94 she smiled \xF0\x9F\x98\x80 and left. ";
+  while (text.size() < (1 << 20))
+    text += "The caf\xC3\xA9 was quiet \xE2\x80\x94 she smiled \xF0\x9F\x98\x80 and left. ";
   return text;
 }
 

@@ -51,7 +51,9 @@ TEST(Offsets, ConvertsBetweenUnitsCodePointsAndBytes) {
   EXPECT_EQ(codePointsBefore(kPairInside, 3), 2u);
   EXPECT_EQ(unitsOfCodePoints(kPairInside, 2), 3u);
   EXPECT_EQ(unitsOfCodePoints(kPairInside, 9), 4u);
-  const std::string utf8 = "a\xF0\x9F\x98\x80" "b\xC3\xA9";
+  const std::string utf8 =
+      "a\xF0\x9F\x98\x80"
+      "b\xC3\xA9";
   EXPECT_EQ(utf16Length(utf8), 5u);
   EXPECT_EQ(utf16Length("\xF0\x9F\x98"), 1u) << "a truncated sequence is one replacement";
   EXPECT_EQ(utf8BytesOfUtf16Units(utf8, 2), 1u) << "half a pair is not taken";
@@ -62,7 +64,11 @@ TEST(Offsets, ConvertsBetweenUnitsCodePointsAndBytes) {
     EXPECT_EQ(utf8CharacterStart(utf8, offset), starts[offset]) << offset;
   }
   EXPECT_EQ(utf8CharacterStart("a\x80\x80", 2), 2u) << "stray continuation bytes are characters of their own";
-  EXPECT_EQ(utf8CharacterStart("\xE2\x82" "a", 1), 1u) << "a sequence cut short";
+  EXPECT_EQ(utf8CharacterStart("\xE2\x82"
+                               "a",
+                               1),
+            1u)
+      << "a sequence cut short";
 }
 
 TEST(Offsets, SortsByCodeUnitsNotBytes) {

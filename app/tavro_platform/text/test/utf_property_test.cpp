@@ -16,9 +16,8 @@ constexpr int kRounds = 3000;
 
 // Bytes biased toward the boundaries of the well-formed ranges.
 std::string randomBytes(std::mt19937& random) {
-  static constexpr unsigned char interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
-                                                  0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF3, 0xF4,
-                                                  0xF5, 0xFF};
+  static constexpr unsigned char interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                                  0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
   std::string out(random() % 24, '\0');
   for (char& c : out) {
     c = static_cast<char>(random() % 4 == 0 ? random() % 256 : interesting[random() % std::size(interesting)]);
@@ -28,7 +27,8 @@ std::string randomBytes(std::mt19937& random) {
 
 // Scalar values from every encoded length, pairs included.
 std::u32string randomScalars(std::mt19937& random) {
-  static constexpr char32_t ranges[][2] = {{0, 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}, {0xE000, 0xFFFF}, {0x10000, 0x10FFFF}};
+  static constexpr char32_t ranges[][2] = {
+      {0, 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}, {0xE000, 0xFFFF}, {0x10000, 0x10FFFF}};
   std::u32string out(random() % 16, U'\0');
   for (char32_t& c : out) {
     const auto& range = ranges[random() % std::size(ranges)];
@@ -148,7 +148,8 @@ TEST(UtfProperty, Utf16OrderOfUtf8TextIsTheOrderOfItsUnits) {
   std::mt19937 random(4);
   for (int round = 0; round < kRounds; ++round) {
     const std::string a = utf32ToUtf8(randomScalars(random));
-    const std::string b = random() % 4 == 0 ? a + utf32ToUtf8(randomScalars(random)) : utf32ToUtf8(randomScalars(random));
+    const std::string b =
+        random() % 4 == 0 ? a + utf32ToUtf8(randomScalars(random)) : utf32ToUtf8(randomScalars(random));
     const int byUnits = utf8ToUtf16(a).compare(utf8ToUtf16(b));
     const int byText = compareByUtf16(a, b);
     EXPECT_EQ(byText < 0, byUnits < 0) << testing::PrintToString(a) << " " << testing::PrintToString(b);

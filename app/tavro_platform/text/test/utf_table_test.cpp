@@ -52,7 +52,10 @@ TEST(UtfTable, MalformedUtf8BecomesOneReplacementPerMaximalSubpart) {
       {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"five-byte lead", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"invalid lead byte", "\xFF" "b", u"\uFFFDb"},
+      {"invalid lead byte",
+       "\xFF"
+       "b",
+       u"\uFFFDb"},
       {"written replacement character kept", "\xEF\xBF\xBD", u"\uFFFD"},
       {"embedded NUL kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
@@ -82,7 +85,9 @@ TEST(UtfTable, LoneSurrogatesDecodeAsPythonsCodecsDo) {
 
 TEST(UtfTable, CodePointsThatCannotBeEncodedBecomeReplacements) {
   const std::u32string invalid{U'a', char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), U'b'};
-  EXPECT_EQ(utf32ToUtf8(invalid), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf32ToUtf8(invalid),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(utf32ToUtf16(invalid), u"a\uFFFD\uFFFD\uFFFDb");
   std::string utf8;
   appendUtf8(utf8, 0xDC00);
@@ -103,8 +108,8 @@ TEST(UtfTable, DecodingReportsLengthAndWhetherWellFormed) {
     bool wellFormed;
   };
   const std::vector<Case> cases{
-      {"a\xC3\xA9", 1, 0xE9, 2, true},          {"\xF0\x9F\x98\x80", 0, 0x1F600, 4, true},
-      {"\xF0\x9F\x98", 0, 0xFFFD, 3, false},     {"\xE0\x80", 0, 0xFFFD, 1, false},
+      {"a\xC3\xA9", 1, 0xE9, 2, true},       {"\xF0\x9F\x98\x80", 0, 0x1F600, 4, true},
+      {"\xF0\x9F\x98", 0, 0xFFFD, 3, false}, {"\xE0\x80", 0, 0xFFFD, 1, false},
       {"\xEF\xBF\xBD", 0, 0xFFFD, 3, true},
   };
   for (const auto& c : cases) {

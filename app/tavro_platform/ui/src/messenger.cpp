@@ -69,8 +69,8 @@ void Messenger::showNext() {
   label->set_xalign(0);
   box->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
   if (!bar.actionLabel.empty()) {
-    auto* action = keyed(Gtk::make_managed<Gtk::Button>(bar.actionLabel),
-                         bar.actionKey.empty() ? key + ".action" : bar.actionKey);
+    auto* action =
+        keyed(Gtk::make_managed<Gtk::Button>(bar.actionLabel), bar.actionKey.empty() ? key + ".action" : bar.actionKey);
     action->set_relief(Gtk::RELIEF_NONE);
     action->signal_clicked().connect([this, onAction = bar.onAction] {
       // Dismiss first: the action may show a bar of its own.

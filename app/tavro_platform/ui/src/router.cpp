@@ -49,7 +49,10 @@ Gtk::Widget* buildPage(const Route* route, const RouteState& state) {
 class Router::Impl final : public NavigationShell {
  public:
   Impl(Router& owner, ShellRoute shell, std::vector<Route> routes)
-      : owner_(owner), shellRoute_(std::move(shell)), routes_(std::move(routes)), branchPages_(shellRoute_.branches.size()) {
+      : owner_(owner),
+        shellRoute_(std::move(shell)),
+        routes_(std::move(routes)),
+        branchPages_(shellRoute_.branches.size()) {
     root_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
     branches_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
     branches_.show();

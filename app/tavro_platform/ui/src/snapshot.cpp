@@ -29,8 +29,8 @@ void saveSnapshotPng(Gtk::Widget& widget, const std::string& path) {
   // The C call, for a status to report instead of cairomm's own exception.
   cairo_status_t status = cairo_surface_write_to_png(surface->cobj(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("The picture could not be written to " + path + ": " +
-                             cairo_status_to_string(status) + ".");
+    throw std::runtime_error("The picture could not be written to " + path + ": " + cairo_status_to_string(status) +
+                             ".");
   }
 }
 

@@ -42,7 +42,9 @@ GType viewportType() {
     g_type_query(GTK_TYPE_VIEWPORT, &sizes);
     return g_type_register_static_simple(
         GTK_TYPE_VIEWPORT, "TavroViewport", sizes.class_size,
-        [](gpointer klass, gpointer) { gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), accessibleType()); },
+        [](gpointer klass, gpointer) {
+          gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), accessibleType());
+        },
         sizes.instance_size, nullptr, GTypeFlags(0));
   }();
   return type;

@@ -50,19 +50,19 @@ class RouterTest : public ::testing::Test {
   }
 
   std::unique_ptr<Router> makeRouter(const std::string& first) {
-    ShellRoute shell{
-        {Route{"/plan",
-               [this](const RouteState& state) {
-                 return page("plan.page", state.extra.has_value() ? state.requireExtra<Note>().text
-                                                                  : state.queryParameter("at").value_or(""));
-               }},
-         Route{"/write", [this](const RouteState&) { return page("write.page"); }}},
-        [this](NavigationShell& navigation) -> Gtk::Widget* {
-          ++builds["shell"];
-          auto* box = keyed(Gtk::make_managed<Gtk::Box>(), "shell");
-          box->pack_start(navigation.branches());
-          return box;
-        }};
+    ShellRoute shell{{Route{"/plan",
+                            [this](const RouteState& state) {
+                              return page("plan.page", state.extra.has_value()
+                                                           ? state.requireExtra<Note>().text
+                                                           : state.queryParameter("at").value_or(""));
+                            }},
+                      Route{"/write", [this](const RouteState&) { return page("write.page"); }}},
+                     [this](NavigationShell& navigation) -> Gtk::Widget* {
+                       ++builds["shell"];
+                       auto* box = keyed(Gtk::make_managed<Gtk::Box>(), "shell");
+                       box->pack_start(navigation.branches());
+                       return box;
+                     }};
     std::vector<Route> routes{
         Route{"/settings",
               [this](const RouteState& state) {
@@ -347,18 +347,20 @@ TEST_F(RouterTest, ClosedPagesAreFreedAndShownPagesLive) {
   };
   std::vector<Task<std::any>> closing;
   const Step steps[] = {
-      {"go to a tab replaces the base page", [&] { router->go("/plan?at=act1"); },
+      {"go to a tab replaces the base page",
+       [&] { router->go("/plan?at=act1"); },
        {{"settings.page", 0}, {"plan.page", 1}}},
-      {"push two pages", [&] {
+      {"push two pages",
+       [&] {
          closing.push_back(router->push("/settings"));
          closing.push_back(router->push("/settings/speech"));
        },
        {{"settings.page", 1}, {"speech.page", 1}, {"plan.page", 1}}},
       {"pop the top one", [&] { router->pop(); }, {{"settings.page", 1}, {"speech.page", 0}, {"plan.page", 1}}},
-      {"the tab's page built anew", [&] { router->go("/plan?at=act2"); },
-       {{"settings.page", 0}, {"plan.page", 1}}},
+      {"the tab's page built anew", [&] { router->go("/plan?at=act2"); }, {{"settings.page", 0}, {"plan.page", 1}}},
       {"another tab keeps the first", [&] { router->go("/write"); }, {{"plan.page", 1}, {"write.page", 1}}},
-      {"a page replaces the shell", [&] { router->go("/note", Note{"n"}); },
+      {"a page replaces the shell",
+       [&] { router->go("/note", Note{"n"}); },
        {{"plan.page", 1}, {"write.page", 1}, {"note.page", 1}}},
       {"the shell comes back", [&] { router->go("/write"); }, {{"plan.page", 1}, {"write.page", 1}, {"note.page", 0}}},
   };

@@ -28,7 +28,7 @@ struct RtfCharStyle {
   bool superscript = false;
   bool subscript = false;
   std::optional<std::int64_t> font;
-  std::optional<std::int64_t> size;  // half points
+  std::optional<std::int64_t> size;    // half points
   std::optional<std::int64_t> colour;  // colour table index
 
   static RtfCharStyle fromProperties(const RtfPropertyMap& properties);

@@ -91,8 +91,7 @@ struct PreflightOptions {
 // detail when more were found).
 class PreflightIssues {
  public:
-  void add(PreflightCode code, std::string message, std::vector<std::string> paths = {},
-           PreflightDetail detail = {});
+  void add(PreflightCode code, std::string message, std::vector<std::string> paths = {}, PreflightDetail detail = {});
   PreflightReport report() const { return PreflightReport{issues_}; }
 
  private:

@@ -12,8 +12,15 @@ namespace tavro::tinyvoca::detail {
 namespace {
 
 constexpr std::array<std::pair<View, View>, 9> kAddressSigns = {{
-    {u".", u"dot"}, {u"/", u"slash"}, {u"@", u"at"}, {u"-", u"dash"}, {u"_", u"underscore"},
-    {u":", u"colon"}, {u"=", u"equals"}, {u"&", u"and"}, {u"+", u"plus"},
+    {u".", u"dot"},
+    {u"/", u"slash"},
+    {u"@", u"at"},
+    {u"-", u"dash"},
+    {u"_", u"underscore"},
+    {u":", u"colon"},
+    {u"=", u"equals"},
+    {u"&", u"and"},
+    {u"+", u"plus"},
 }};
 
 const WordSet& shortWords() {
@@ -34,9 +41,8 @@ Text addressDigits(View digits) {
 }
 
 bool isAllLetters(View piece) {
-  return !piece.empty() && std::all_of(piece.begin(), piece.end(), [](char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-  });
+  return !piece.empty() && std::all_of(piece.begin(), piece.end(),
+                                       [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
 }
 
 }  // namespace

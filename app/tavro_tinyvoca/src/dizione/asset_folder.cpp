@@ -12,10 +12,9 @@
 namespace tavro::tinyvoca {
 namespace {
 
-
 constexpr std::array<const char*, 9> kTables = {
-    "abbreviations.txt", "units.txt",         "chat.txt",           "endings.txt", "exceptions.txt",
-    "function_words.txt", "phrases.txt",      "homograph_rules.txt", "letters.txt",
+    "abbreviations.txt", "units.txt",           "chat.txt",    "endings.txt", "exceptions.txt", "function_words.txt",
+    "phrases.txt",       "homograph_rules.txt", "letters.txt",
 };
 
 [[noreturn]] void fail(const std::string& message) { throw FormatException(message, platform::toUtf16(message)); }
@@ -69,7 +68,8 @@ DizioneData readAssetFolder(const std::filesystem::path& folder) {
   const std::filesystem::path files = installed ? folder / "model" : folder;
   const std::filesystem::path tables = installed ? folder / "dizione" : folder;
   DizioneData data;
-  data.lexiconText = platform::toUtf16(gunzip(bytesOf(readAssetFile(files, "lexicon.tsv.gz")), "lexicon.tsv.gz", kLexiconByteLimit));
+  data.lexiconText =
+      platform::toUtf16(gunzip(bytesOf(readAssetFile(files, "lexicon.tsv.gz")), "lexicon.tsv.gz", kLexiconByteLimit));
   data.alignText = readAssetFile(files, "align.json");
   data.homographsText = readAssetFile(files, "homographs.json");
   data.g2pText = readAssetFile(files, "g2p.json");

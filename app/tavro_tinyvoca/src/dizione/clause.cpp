@@ -69,7 +69,8 @@ void joinPair(Unit& a, const Unit& b) {
     last.phone = u"\u028a";
   } else if (next == u"and" || next == u"or" || next == u"if") {
     return;
-  } else if (const auto seam = std::find_if(kSeams.begin(), kSeams.end(), [&](const auto& s) { return s.first == last.phone; });
+  } else if (const auto seam =
+                 std::find_if(kSeams.begin(), kSeams.end(), [&](const auto& s) { return s.first == last.phone; });
              seam != kSeams.end()) {
     last.phone = seam->second;
     phones.push_back(Ph{std::u16string(kR), 0});
@@ -109,7 +110,8 @@ void stressClause(std::vector<Unit>& units) {
     return hasStress(unit.phones, 1) || hasStress(unit.phones, 2);
   });
   if (stressed) return;
-  const auto voiced = std::find_if(units.rbegin(), units.rend(), [](const Unit& unit) { return hasVowel(unit.phones); });
+  const auto voiced =
+      std::find_if(units.rbegin(), units.rend(), [](const Unit& unit) { return hasVowel(unit.phones); });
   if (voiced != units.rend()) voiced->phones = promote(voiced->phones);
 }
 

@@ -22,13 +22,11 @@ const WordSet& pinWords() {
   return set;
 }
 const WordSet& linkWords() {
-  static const WordSet set =
-      words(u"is was are were ends ending in with starts starting begins beginning");
+  static const WordSet set = words(u"is was are were ends ending in with starts starting begins beginning");
   return set;
 }
 const WordSet& phoneWords() {
-  static const WordSet set =
-      words(u"call dial ring phone telephone tel mobile cell fax hotline text sms whatsapp");
+  static const WordSet set = words(u"call dial ring phone telephone tel mobile cell fax hotline text sms whatsapp");
   return set;
 }
 const WordSet& phoneLinks() {
@@ -36,9 +34,9 @@ const WordSet& phoneLinks() {
   return set;
 }
 
-constexpr std::array<std::u16string_view, 12> kMonths = {u"January", u"February", u"March",     u"April",
-                                                         u"May",     u"June",     u"July",      u"August",
-                                                         u"September", u"October", u"November", u"December"};
+constexpr std::array<std::u16string_view, 12> kMonths = {u"January",   u"February", u"March",    u"April",
+                                                         u"May",       u"June",     u"July",     u"August",
+                                                         u"September", u"October",  u"November", u"December"};
 
 }  // namespace
 
@@ -50,8 +48,8 @@ const WordSet& sentenceStarters() {
 }
 
 const WordSet& capitalWords() {
-  static const WordSet set = words(
-      u"IN ON AT TO OF BY OR IS AS IF NO SO WE HE MY ME DO GO UP AN AM PM BE IT US THE AND FOR BUT NOT ALL");
+  static const WordSet set =
+      words(u"IN ON AT TO OF BY OR IS AS IF NO SO WE HE MY ME DO GO UP AN AM PM BE IT US THE AND FOR BUT NOT ALL");
   return set;
 }
 

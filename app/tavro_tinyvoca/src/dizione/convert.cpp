@@ -22,19 +22,30 @@ struct BasePhone {
 };
 
 constexpr std::array<BasePhone, 24> kConsonantPhones = {{
-    {u"B", u"b"},         {u"CH", u"t\u0283"}, {u"D", u"d"},         {u"DH", u"\u00f0"}, {u"F", u"f"},
-    {u"G", u"\u0261"},    {u"HH", u"h"},       {u"JH", u"d\u0292"},  {u"K", u"k"},       {u"L", u"l"},
-    {u"M", u"m"},         {u"N", u"n"},        {u"NG", u"\u014b"},   {u"P", u"p"},       {u"R", u"\u0279"},
-    {u"S", u"s"},         {u"SH", u"\u0283"},  {u"T", u"t"},         {u"TH", u"\u03b8"}, {u"V", u"v"},
-    {u"W", u"w"},         {u"Y", u"j"},        {u"Z", u"z"},         {u"ZH", u"\u0292"},
+    {u"B", u"b"},      {u"CH", u"t\u0283"}, {u"D", u"d"},        {u"DH", u"\u00f0"}, {u"F", u"f"},
+    {u"G", u"\u0261"}, {u"HH", u"h"},       {u"JH", u"d\u0292"}, {u"K", u"k"},       {u"L", u"l"},
+    {u"M", u"m"},      {u"N", u"n"},        {u"NG", u"\u014b"},  {u"P", u"p"},       {u"R", u"\u0279"},
+    {u"S", u"s"},      {u"SH", u"\u0283"},  {u"T", u"t"},        {u"TH", u"\u03b8"}, {u"V", u"v"},
+    {u"W", u"w"},      {u"Y", u"j"},        {u"Z", u"z"},        {u"ZH", u"\u0292"},
 }};
 
 // The default phone of each vowel base.
 constexpr std::array<BasePhone, 15> kVowelPhones = {{
-    {u"AA", u"\u0251\u02d0"}, {u"AE", u"\u00e6"},       {u"AH", u"\u028c"},      {u"AO", u"\u0254\u02d0"},
-    {u"AW", u"a\u028a"},      {u"AY", u"a\u026a"},      {u"EH", u"\u025b"},      {u"ER", u"\u025c\u02d0"},
-    {u"EY", u"e\u026a"},      {u"IH", u"\u026a"},       {u"IY", u"i\u02d0"},     {u"OW", u"o\u028a"},
-    {u"OY", u"\u0254\u026a"}, {u"UH", u"\u028a"},       {u"UW", u"u\u02d0"},
+    {u"AA", u"\u0251\u02d0"},
+    {u"AE", u"\u00e6"},
+    {u"AH", u"\u028c"},
+    {u"AO", u"\u0254\u02d0"},
+    {u"AW", u"a\u028a"},
+    {u"AY", u"a\u026a"},
+    {u"EH", u"\u025b"},
+    {u"ER", u"\u025c\u02d0"},
+    {u"EY", u"e\u026a"},
+    {u"IH", u"\u026a"},
+    {u"IY", u"i\u02d0"},
+    {u"OW", u"o\u028a"},
+    {u"OY", u"\u0254\u026a"},
+    {u"UH", u"\u028a"},
+    {u"UW", u"u\u02d0"},
 }};
 
 const BasePhone* lookUp(std::span<const BasePhone> table, View base) {
@@ -127,8 +138,8 @@ class RuleWord {
     return hasLetters_ ? slice(spelling_, starts_[i] + chunks_[i].size(), spelling_.size()) : View();
   }
   bool weakPrefix(int i) const {
-    return hasLetters_ && firstVowel(i) && letters(i) == u"e" && startsWithAny(spelling_, {u"be", u"de", u"re", u"pre"}) &&
-           oneOf(before(i), {u"b", u"d", u"r", u"pr"});
+    return hasLetters_ && firstVowel(i) && letters(i) == u"e" &&
+           startsWithAny(spelling_, {u"be", u"de", u"re", u"pre"}) && oneOf(before(i), {u"b", u"d", u"r", u"pr"});
   }
 
  private:
@@ -264,8 +275,8 @@ class Converter {
       return {Text(w_.letters(i) == u"a" && doubled ? kTrap : kDress), Text(u"\u025b\u0279")};
     }
     if (s == u"UH" || s == u"UW") return {Text(u"\u028a\u0279"), Text(u"\u028a\u0279")};
-    const bool fire = !w_.hasLetters() ||
-                      oneOf(w_.after(i + 1), {u"ing", u"ings", u"ingly", u"able", u"y", u"er", u"ers", u"est"});
+    const bool fire =
+        !w_.hasLetters() || oneOf(w_.after(i + 1), {u"ing", u"ings", u"ingly", u"able", u"y", u"er", u"ers", u"est"});
     return {Text(fire ? kFire : kPrice), Text(kFire)};
   }
 
@@ -463,7 +474,8 @@ void settle(std::vector<Record>& out) {
   }
   for (std::size_t k = 0; k < vowels.size(); ++k) {
     if (vowels[k]->stress != 2) continue;
-    const bool besidePrimary = (k > 0 && vowels[k - 1]->stress == 1) || (k + 1 < vowels.size() && vowels[k + 1]->stress == 1);
+    const bool besidePrimary =
+        (k > 0 && vowels[k - 1]->stress == 1) || (k + 1 < vowels.size() && vowels[k + 1]->stress == 1);
     if (besidePrimary) vowels[k]->stress = 0;
   }
 }

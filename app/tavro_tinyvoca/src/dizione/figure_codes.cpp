@@ -125,7 +125,8 @@ Text Rules::grouped(const PyMatch& m) const {
   if (allDigits) {
     said = digitGroups(groups, zero);
   } else {
-    for (const auto& g : groups) said += (said.empty() ? u"" : u" , ") + (isAsciiDigits(g) ? digits(g, zero) : alnum(g, zero));
+    for (const auto& g : groups)
+      said += (said.empty() ? u"" : u" , ") + (isAsciiDigits(g) ? digits(g, zero) : alnum(g, zero));
   }
   if (spellLead) said = spelled(*lead) + u" , " + said;
   if (spellTrail) said += u" , " + spelled(*trail);

@@ -22,9 +22,7 @@ bool fractionLike(std::int64_t d, std::int64_t e) {
   return d < e && std::find(kDenominators.begin(), kDenominators.end(), e) != kDenominators.end();
 }
 
-bool fullMonthName(View written) {
-  return monthNumber(written) > 0 && monthName(monthNumber(written)) == written;
-}
+bool fullMonthName(View written) { return monthNumber(written) > 0 && monthName(monthNumber(written)) == written; }
 
 int dayOf(View text) { return static_cast<int>(smallInt(text)); }
 

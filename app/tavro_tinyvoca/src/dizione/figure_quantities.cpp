@@ -152,8 +152,8 @@ Text Rules::number(const PyMatch& m) const {
     // "the year 1066", "in 1066", "since 2150", "1066 AD": the word before
     // or after says that a number outside the common years is a year, unless
     // a counted noun follows ("in 1050 cases").
-    const bool earlyYear = ((v >= 1000 && v <= 1099) || v >= 2100) && afterYear && !countedEnding &&
-                           !counted(text, m.end());
+    const bool earlyYear =
+        ((v >= 1000 && v <= 1099) || v >= 2100) && afterYear && !countedEnding && !counted(text, m.end());
     if ((v >= 1100 && v <= 1999) || (v >= 2000 && v <= 2099 && (yearWord || !countedEnding)) || earlyYear) {
       return u" " + year(v) + u" ";
     }

@@ -61,8 +61,7 @@ const WordSet& ratioWords() {
   return set;
 }
 const WordSet& durationWords() {
-  static const WordSet set =
-      words(u"lasted took duration runtime recording video clip track lap pace length long");
+  static const WordSet set = words(u"lasted took duration runtime recording video clip track lap pace length long");
   return set;
 }
 
@@ -99,16 +98,14 @@ Text hoursWords(const PyMatch& m) {
 }
 
 // "6'2\"", "6′2″": feet and inches, said "six foot two".
-Text feetAndInches(const PyMatch& m) {
-  return u" " + cardinalOf(m[1]) + u" foot " + cardinalOf(m[2]) + u" ";
-}
+Text feetAndInches(const PyMatch& m) { return u" " + cardinalOf(m[1]) + u" foot " + cardinalOf(m[2]) + u" "; }
 
 // A measure and its unit, the unit singular for one or between "a" and a
 // noun ("a six foot fence"), else plural.
 Text measured(const PyMatch& m, View singular, View plural) {
   const bool one = m[1] == u"1";
-  return u" " + numberWords(m[1]) + u" " + Text(one || attributive(m.searched(), m.start(), m.end()) ? singular : plural) +
-         u" ";
+  return u" " + numberWords(m[1]) + u" " +
+         Text(one || attributive(m.searched(), m.start(), m.end()) ? singular : plural) + u" ";
 }
 
 // "6′", "10″", "a 6' fence", "a 12\" ruler", "3 in.": feet or inches alone.
@@ -201,7 +198,8 @@ Text Rules::time(const PyMatch& m) const {
   const bool at = !earlier.empty() && earlier.back() == u"at";
   if (!seconds || letter || at) {
     if (h >= 25 && !seconds && !letter) {
-      const bool lasting = anyIn(earlier, durationWords()) || contains(durationWords(), wordAfter(m.searched(), m.end()));
+      const bool lasting =
+          anyIn(earlier, durationWords()) || contains(durationWords(), wordAfter(m.searched(), m.end()));
       if (lasting) return u" " + duration(0, h, minutes) + u" ";
       return u" " + cardinal(h) + u" " + (minutes < 10 ? u"oh " : u"") + cardinal(minutes) + u" ";
     }
@@ -246,9 +244,7 @@ Text Rules::figures(View input) {
   pass(P::money, with(&Rules::moneyWords));
   templated(P::rangeBeforeSign, u"\\1 to ");
   pass(P::moneyAfter, with(&Rules::moneyWords));
-  pass(P::cents, [](const PyMatch& m) {
-    return u" " + numberWords(m[1]) + (m[1] == u"1" ? u" cent " : u" cents ");
-  });
+  pass(P::cents, [](const PyMatch& m) { return u" " + numberWords(m[1]) + (m[1] == u"1" ? u" cent " : u" cents "); });
   pass(P::zone, [](const PyMatch& m) { return Text(m[1]) + u" " + spelled(m[2]); });
   templated(P::dotHalfDay, u"\\1:\\2");
   pass(P::dotTimesRe, with(&Rules::dotTimes));
@@ -294,9 +290,7 @@ Text Rules::figures(View input) {
     return said + u" ";
   });
   pass(P::codeRe, with(&Rules::code));
-  pass(P::slashed, [](const PyMatch& m) {
-    return u" " + digitGroups(splitOn(m[1], u'/')) + u" ";
-  });
+  pass(P::slashed, [](const PyMatch& m) { return u" " + digitGroups(splitOn(m[1], u'/')) + u" "; });
   pass(P::groupedRe, with(&Rules::grouped));
   pass(P::minusRe, constant(u" minus "));
   pass(P::byRe, constant(u" by "));
@@ -316,9 +310,8 @@ Text Rules::figures(View input) {
   pass(P::degreesRe, [](const PyMatch& m) { return measured(m, u"degree", u"degrees"); });
   pass(P::mixedFractionRe, mixedFraction);
   pass(P::fractionRe, with(&Rules::fraction));
-  pass(P::yearRange, [](const PyMatch& m) {
-    return u" " + year(smallInt(m[1])) + u" to " + year(smallInt(m[2])) + u" ";
-  });
+  pass(P::yearRange,
+       [](const PyMatch& m) { return u" " + year(smallInt(m[1])) + u" to " + year(smallInt(m[2])) + u" "; });
   pass(P::range, [](const PyMatch& m) { return u" " + numberWords(m[1]) + u" to " + numberWords(m[2]) + u" "; });
   pass(P::timesSuffix, [](const PyMatch& m) { return u" " + numberWords(m[1]) + u" times "; });
   pass(P::power, constant(u" to the power of "));

@@ -10,7 +10,8 @@ G2pModel G2pModel::load(std::string_view jsonText, std::span<const std::uint8_t>
   G2pModel model;
   const std::u16string letters = shape.text(shape.member(config, "letters"), "\"letters\"");
   // A letter listed twice keeps the id of its last place.
-  for (std::size_t k = 0; k < letters.size(); ++k) model.letterIds_.insert_or_assign(letters[k], static_cast<int>(k + 1));
+  for (std::size_t k = 0; k < letters.size(); ++k)
+    model.letterIds_.insert_or_assign(letters[k], static_cast<int>(k + 1));
   for (const nlohmann::json& symbol : shape.list(shape.member(config, "symbols"), "\"symbols\"")) {
     model.outputSymbols_.push_back(shape.text(symbol, "a symbol"));
   }

@@ -102,7 +102,9 @@ class Weights {
   [[noreturn]] static void misshapen(const std::string& name) {
     fail("the array " + name + " in g2p.npz is not shaped as the network needs");
   }
-  [[noreturn]] static void fail(const std::string& message) { throw FormatException(message, platform::toUtf16(message)); }
+  [[noreturn]] static void fail(const std::string& message) {
+    throw FormatException(message, platform::toUtf16(message));
+  }
 
  private:
   const std::map<std::string, NpArray>& arrays_;
@@ -221,14 +223,15 @@ std::vector<std::vector<float>> G2pModel::logProbabilities(std::u16string_view t
     const std::int64_t input = static_cast<std::int64_t>(frames.width);
     const std::string n = std::to_string(k);
     const NpArray& hh = w.any("gru__weight_hh_l" + n);
-    if (hh.shape.size() != 2 || hh.shape[1] <= 0 || hh.shape[0] != 3 * hh.shape[1]) Weights::misshapen("gru__weight_hh_l" + n);
+    if (hh.shape.size() != 2 || hh.shape[1] <= 0 || hh.shape[0] != 3 * hh.shape[1])
+      Weights::misshapen("gru__weight_hh_l" + n);
     const std::int64_t H = hh.shape[1];
     Matrix out(frames.rows, static_cast<std::size_t>(2 * H));
     for (const bool backward : {false, true}) {
       const std::string suffix = n + (backward ? "_reverse" : "");
-      runGru(frames, w.shaped("gru__weight_ih_l" + suffix, {3 * H, input}), w.shaped("gru__weight_hh_l" + suffix, {3 * H, H}),
-             w.shaped("gru__bias_ih_l" + suffix, {3 * H}), w.shaped("gru__bias_hh_l" + suffix, {3 * H}), backward, out,
-             backward ? static_cast<std::size_t>(H) : 0);
+      runGru(frames, w.shaped("gru__weight_ih_l" + suffix, {3 * H, input}),
+             w.shaped("gru__weight_hh_l" + suffix, {3 * H, H}), w.shaped("gru__bias_ih_l" + suffix, {3 * H}),
+             w.shaped("gru__bias_hh_l" + suffix, {3 * H}), backward, out, backward ? static_cast<std::size_t>(H) : 0);
     }
     frames = std::move(out);
   }

@@ -26,18 +26,22 @@ const std::unordered_map<Text, std::string>& closedClassTags() {
         {"POSS", u"my your his her its our their"},
         {"SUBJ", u"i you he she it we they who"},
         {"OBJ", u"me him us them"},
-        {"MODAL", u"will would shall should can could may might must 'll 'd won't can't cannot couldn't shouldn't "
-                  u"wouldn't let's please"},
+        {"MODAL",
+         u"will would shall should can could may might must 'll 'd won't can't cannot couldn't shouldn't "
+         u"wouldn't let's please"},
         {"DO", u"do does did don't doesn't didn't"},
-        {"BE", u"am is are was were be been being isn't aren't wasn't weren't i'm you're we're they're he's she's "
-               u"it's that's there's"},
+        {"BE",
+         u"am is are was were be been being isn't aren't wasn't weren't i'm you're we're they're he's she's "
+         u"it's that's there's"},
         {"HAVE", u"have has had having haven't hasn't hadn't i've you've we've they've"},
         {"NEG", u"not never"},
-        {"PREP", u"of in on at by for from with into onto over under about after before between through during "
-                 u"without within against among around across behind beside near upon toward towards as than like"},
+        {"PREP",
+         u"of in on at by for from with into onto over under about after before between through during "
+         u"without within against among around across behind beside near upon toward towards as than like"},
         {"CONJ", u"and or but nor so yet if because although though while when where unless until since whether"},
-        {"ADV", u"very too quite rather more most less least also just only even still always often sometimes "
-                u"usually again now then here there soon already almost"},
+        {"ADV",
+         u"very too quite rather more most less least also just only even still always often sometimes "
+         u"usually again now then here there soon already almost"},
     };
     std::unordered_map<Text, std::string> out;
     for (const auto& [tag, words] : rows) {
@@ -111,7 +115,8 @@ SentenceSlice sentenceOf(std::span<const std::u16string> tokens, std::size_t ind
   while (start > 0 && !closes(tokens[start - 1])) --start;
   while (end < tokens.size() && !closes(tokens[end])) ++end;
   const std::size_t stop = std::min(tokens.size(), end + 1);
-  return {std::vector<Text>(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(stop)),
+  return {std::vector<Text>(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                            tokens.begin() + static_cast<std::ptrdiff_t>(stop)),
           index - start};
 }
 
@@ -132,12 +137,18 @@ std::string homographTag(std::u16string_view token) {
 std::vector<std::string> homographFeatures(const SentenceSlice& s) {
   const auto p = static_cast<std::ptrdiff_t>(s.position);
   auto at = [&](std::ptrdiff_t q, View outside) {
-    return q < 0 || q >= static_cast<std::ptrdiff_t>(s.tokens.size()) ? Text(outside) : s.tokens[static_cast<std::size_t>(q)];
+    return q < 0 || q >= static_cast<std::ptrdiff_t>(s.tokens.size()) ? Text(outside)
+                                                                      : s.tokens[static_cast<std::size_t>(q)];
   };
   const Text l2 = at(p - 2, u"<s>"), l1 = at(p - 1, u"<s>"), r1 = at(p + 1, u"</s>"), r2 = at(p + 2, u"</s>");
   const std::string tl2 = homographTag(l2), tl1 = homographTag(l1), tr1 = homographTag(r1), tr2 = homographTag(r2);
-  std::vector<std::string> out = {"tp1=" + tl1,         "tp2=" + tl2,         "tn1=" + tr1,         "tn2=" + tr2,
-                                  "tp2p1=" + tl2 + "+" + tl1, "tp1n1=" + tl1 + "+" + tr1, "tn1n2=" + tr1 + "+" + tr2};
+  std::vector<std::string> out = {"tp1=" + tl1,
+                                  "tp2=" + tl2,
+                                  "tn1=" + tr1,
+                                  "tn2=" + tr2,
+                                  "tp2p1=" + tl2 + "+" + tl1,
+                                  "tp1n1=" + tl1 + "+" + tr1,
+                                  "tn1n2=" + tr1 + "+" + tr2};
   if (p == 0) {
     out.emplace_back("first");
   } else if (cpIsUpper(firstOf(s.tokens[s.position]))) {
@@ -218,7 +229,8 @@ std::vector<double> Homographs::scores(std::u16string_view word, std::span<const
   };
   std::vector<double> out;
   if (model.kind == "noun-verb") {
-    if (model.biases.size() != 1 || model.weightMaps.size() != 1 || h.senses.empty()) broken(word, "has a broken model");
+    if (model.biases.size() != 1 || model.weightMaps.size() != 1 || h.senses.empty())
+      broken(word, "has a broken model");
     double z = pooledBias_ + weigh(pooledWeights_, true) + model.biases[0];
     z += weigh(model.weightMaps[0], false);
     for (const Sense& sense : h.senses) out.push_back(sense.role == u"v" ? z : -z);

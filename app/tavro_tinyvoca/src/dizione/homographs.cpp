@@ -94,9 +94,9 @@ Homographs::Homographs(std::string_view jsonText, HomographRules rules) : rules_
   for (const auto& [word, wordRules] : rules_) {
     auto found = words_.find(word);
     for (const HomographRule& rule : wordRules) {
-      const bool known = found != words_.end() &&
-                         std::any_of(found->second.senses.begin(), found->second.senses.end(),
-                                     [&](const Sense& sense) { return sense.id == rule.sense; });
+      const bool known =
+          found != words_.end() && std::any_of(found->second.senses.begin(), found->second.senses.end(),
+                                               [&](const Sense& sense) { return sense.id == rule.sense; });
       if (!known) {
         const std::string message =
             "homograph rule for " + toUtf8(word) + " names the unknown sense " + toUtf8(rule.sense);

@@ -97,11 +97,10 @@ struct Variant {
 
 // British spellings and their American forms, which the dictionary holds.
 constexpr std::array<Variant, 23> kVariants = {{
-    {u"isation", u"ization"}, {u"ising", u"izing"}, {u"ised", u"ized"},     {u"ises", u"izes"},
-    {u"ise", u"ize"},         {u"yse", u"yze"},     {u"our", u"or"},        {u"ourable", u"orable"},
-    {u"ours", u"ors"},        {u"oured", u"ored"},  {u"ouring", u"oring"},  {u"tre", u"ter"},
-    {u"tres", u"ters"},       {u"bre", u"ber"},     {u"ence", u"ense"},     {u"ogue", u"og"},
-    {u"mme", u"m"},           {u"lled", u"led"},    {u"lling", u"ling"},    {u"ller", u"ler"},
+    {u"isation", u"ization"}, {u"ising", u"izing"}, {u"ised", u"ized"},      {u"ises", u"izes"},  {u"ise", u"ize"},
+    {u"yse", u"yze"},         {u"our", u"or"},      {u"ourable", u"orable"}, {u"ours", u"ors"},   {u"oured", u"ored"},
+    {u"ouring", u"oring"},    {u"tre", u"ter"},     {u"tres", u"ters"},      {u"bre", u"ber"},    {u"ence", u"ense"},
+    {u"ogue", u"og"},         {u"mme", u"m"},       {u"lled", u"led"},       {u"lling", u"ling"}, {u"ller", u"ler"},
     {u"oul", u"ol"},          {u"ae", u"e"},        {u"enqui", u"inqui"},
 }};
 
@@ -133,7 +132,9 @@ std::vector<Text> stems(View s) {
   return out;
 }
 
-Text replaceEnd(View word, std::size_t drop, View with) { return Text(word.substr(0, word.size() - drop)) + Text(with); }
+Text replaceEnd(View word, std::size_t drop, View with) {
+  return Text(word.substr(0, word.size() - drop)) + Text(with);
+}
 
 const Ph* firstVowel(const Phones& phones) {
   auto found = std::find_if(phones.begin(), phones.end(), [](const Ph& ph) { return isVowelPhone(ph.phone); });
@@ -176,7 +177,8 @@ class Deriver {
       if (Phones p = firstStem(stems(w.substr(0, n - 2))); !p.empty()) return past(p);
     }
     if (w.ends_with(u"ing") && n >= 5) {
-      if (Phones p = firstStem(stems(w.substr(0, n - 3))); !p.empty()) return join(p, unstressed({u"\u026a", u"\u014b"}));
+      if (Phones p = firstStem(stems(w.substr(0, n - 3))); !p.empty())
+        return join(p, unstressed({u"\u026a", u"\u014b"}));
     }
     if (w.ends_with(u"ily") && n >= 5) {
       if (Phones p = firstStem({replaceEnd(w, 3, u"y")}); !p.empty()) return adverb(p);
@@ -289,7 +291,8 @@ Phones join(const Phones& a, const Phones& b) {
   Ph& last = out.back();
   const Ph& first = b.front();
   if (isVowelPhone(first.phone)) {
-    auto split = std::find_if(kRSplits.begin(), kRSplits.end(), [&](const RSplit& r) { return r.coloured == last.phone; });
+    auto split =
+        std::find_if(kRSplits.begin(), kRSplits.end(), [&](const RSplit& r) { return r.coloured == last.phone; });
     if (split != kRSplits.end()) {
       last.phone = split->plain;
       out.push_back(Ph{u"\u0279", 0});

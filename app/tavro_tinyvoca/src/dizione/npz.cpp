@@ -89,9 +89,11 @@ NpArray readNpy(std::span<const std::uint8_t> bytes, std::string_view name) {
   const std::size_t headerStart = shortHeader ? 10 : 12;
   if (!fits(bytes, 0, headerStart)) fail(std::string(name) + " is not a .npy array");
   const std::uint64_t headerLength = little(bytes, 8, shortHeader ? 2 : 4);
-  if (!fits(bytes, headerStart, headerLength)) fail(std::string(name) + ": the .npy header runs past the end of the array");
+  if (!fits(bytes, headerStart, headerLength))
+    fail(std::string(name) + ": the .npy header runs past the end of the array");
   const std::string header = latin1ToUtf8(bytes.subspan(headerStart, static_cast<std::size_t>(headerLength)));
-  if (header.find("'descr': '<f4'") == std::string::npos || header.find("'fortran_order': False") == std::string::npos) {
+  if (header.find("'descr': '<f4'") == std::string::npos ||
+      header.find("'fortran_order': False") == std::string::npos) {
     fail(std::string(name) + ": only little-endian float32 arrays in C order are read (" + header + ")");
   }
   NpArray array;

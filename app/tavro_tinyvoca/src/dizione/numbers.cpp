@@ -12,10 +12,10 @@
 namespace tavro::tinyvoca {
 namespace {
 
-constexpr std::array<std::u16string_view, 20> kOnes = {
-    u"zero",    u"one",     u"two",       u"three",    u"four",     u"five",    u"six",
-    u"seven",   u"eight",   u"nine",      u"ten",      u"eleven",   u"twelve",  u"thirteen",
-    u"fourteen", u"fifteen", u"sixteen",  u"seventeen", u"eighteen", u"nineteen"};
+constexpr std::array<std::u16string_view, 20> kOnes = {u"zero",    u"one",     u"two",       u"three",    u"four",
+                                                       u"five",    u"six",     u"seven",     u"eight",    u"nine",
+                                                       u"ten",     u"eleven",  u"twelve",    u"thirteen", u"fourteen",
+                                                       u"fifteen", u"sixteen", u"seventeen", u"eighteen", u"nineteen"};
 constexpr std::array<std::u16string_view, 10> kTens = {u"",      u"",      u"twenty",  u"thirty", u"forty",
                                                        u"fifty", u"sixty", u"seventy", u"eighty", u"ninety"};
 constexpr std::array<std::u16string_view, 7> kScales = {u"",         u"thousand",    u"million",    u"billion",
@@ -208,7 +208,7 @@ std::int64_t smallInt(std::u16string_view text) {
 
 std::u16string ordinalWords(std::u16string_view cardinalWords) {
   static const std::pair<std::u16string_view, std::u16string_view> kIrregular[] = {
-      {u"one", u"first"}, {u"two", u"second"}, {u"three", u"third"},  {u"five", u"fifth"},
+      {u"one", u"first"},    {u"two", u"second"}, {u"three", u"third"},   {u"five", u"fifth"},
       {u"eight", u"eighth"}, {u"nine", u"ninth"}, {u"twelve", u"twelfth"}};
   auto words = splitBlanks(cardinalWords);
   std::u16string& last = words.back();

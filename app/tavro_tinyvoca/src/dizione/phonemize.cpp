@@ -72,7 +72,8 @@ std::vector<Unit> Dizione::units(std::span<const Word> words, std::span<const st
         out.push_back(Unit{joined, phrase.forms[0], phrase.stressClass, phrase.finalForm, w.joined});
       } else {
         for (std::size_t k = 0; k < m; ++k) {
-          out.push_back(Unit{words[c + k].text, phrase.forms.at(k), phrase.stressClass, std::nullopt, k == 0 && w.joined});
+          out.push_back(
+              Unit{words[c + k].text, phrase.forms.at(k), phrase.stressClass, std::nullopt, k == 0 && w.joined});
         }
       }
       c += m;

@@ -62,7 +62,8 @@ std::unordered_map<std::u16string, Entry> pronunciations(std::u16string_view tex
   std::unordered_map<std::u16string, Entry> table;
   for (const TableRow& row : rows(text)) {
     if (row.columns.size() != 2) {
-      fail(std::to_string(row.line) + ": expected a word and its pronunciation, separated by a tab or two spaces", text);
+      fail(std::to_string(row.line) + ": expected a word and its pronunciation, separated by a tab or two spaces",
+           text);
     }
     const std::vector<std::u16string> words = pySplit(row.columns[0]);
     if (words.size() != 1) continue;

@@ -36,7 +36,11 @@ class Translator {
       const char32_t c = pattern_[pos_++];
       switch (c) {
         case U'$': out_ += u"(?=\\n?$)"; break;
-        case U'^': case U'*': case U'+': case U'?': case U'|': out_.push_back(static_cast<char16_t>(c)); break;
+        case U'^':
+        case U'*':
+        case U'+':
+        case U'?':
+        case U'|': out_.push_back(static_cast<char16_t>(c)); break;
         case U'.': out_ += u"[^\\n]"; break;
         case U'(': group(); break;
         case U')':
@@ -72,7 +76,8 @@ class Translator {
     } else if (c == U'\r') {
       out += u"\\r";
     } else {
-      if (c < 128 && std::u16string_view(u"^$\\.*+?()[]{}|/").find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
+      if (c < 128 &&
+          std::u16string_view(u"^$\\.*+?()[]{}|/").find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
         out += u'\\';
       }
       appendCodePoint(out, c);
@@ -196,12 +201,18 @@ class Translator {
       }
       case U'A': out_ += u'^'; return;
       case U'Z': out_ += u'$'; return;
-      case U'n': case U't': case U'r': case U'f': case U'v':
+      case U'n':
+      case U't':
+      case U'r':
+      case U'f':
+      case U'v':
         out_ += u'\\';
         out_.push_back(static_cast<char16_t>(c));
         return;
       case U'0': out_ += u"\\x00"; return;
-      case U'x': case U'u': case U'U': literal(hexEscape(c)); return;
+      case U'x':
+      case U'u':
+      case U'U': literal(hexEscape(c)); return;
       default: break;
     }
     if (c >= U'1' && c <= U'9') {
@@ -245,7 +256,9 @@ class Translator {
       case U'r': return U'\r';
       case U'f': return U'\f';
       case U'v': return U'\v';
-      case U'x': case U'u': case U'U': return hexEscape(e);
+      case U'x':
+      case U'u':
+      case U'U': return hexEscape(e);
       default: return e;
     }
   }

@@ -46,8 +46,7 @@ bool cpIsAlnum(char32_t cp) {
 }
 bool cpIsSpace(char32_t cp) {
   return (cp >= 0x09 && cp <= 0x0D) || (cp >= 0x1C && cp <= 0x20) || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-         cp == 0x3000;
+         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
 bool cpIsUpper(char32_t cp) { return cp < 128 ? cp >= 'A' && cp <= 'Z' : (propertyFlags(cp) & detail::kUpper) != 0; }
 bool cpIsLower(char32_t cp) {

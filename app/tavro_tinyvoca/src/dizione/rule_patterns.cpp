@@ -25,7 +25,8 @@ const S kVersionNames =
     u"minecraft|typescript|bluetooth|usb|hdmi|opengl|vulkan|directx|upgrade[ds]?|update[ds]?|downgrade[ds]?";
 const S kGroupCore = uR"~([A-Z0-9]*\d[A-Z0-9]*(?: [A-Z0-9]*\d[A-Z0-9]*)+)~";
 const S kSizeNames = u"XXXL|XXL|XXS|XL|XS|S|M|L";
-const S kDayNames = u"Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday|Thurs|Thur|Tues|Mon|Tue|Wed|Thu|Fri|Sat|Sun";
+const S kDayNames =
+    u"Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday|Thurs|Thur|Tues|Mon|Tue|Wed|Thu|Fri|Sat|Sun";
 const S kLinkers = u"and|or|then|if|when|where|while|for|is|are|was|but|so|in|to";
 const S kMonth(kMonthPattern);
 
@@ -53,7 +54,8 @@ std::vector<RulePattern> buildRulePatterns() {
       {"notApplicable", uR"~(\bn/a\b)~", kIgnoreCase},
       {"comparisonSigns", uR"~([<>≥≤≠]|!=)~", kPlain},
       {"digit", uR"~(\d)~", kPlain},
-      {"emoji", uR"~([\U0001F000-\U0001FAFF\u2600-\u27BF\U0001F1E6-\U0001F1FF\u2190-\u21FF\u2B00-\u2BFF\uFE0F\u200D\u20E3]+)~",
+      {"emoji",
+       uR"~([\U0001F000-\U0001FAFF\u2600-\u27BF\U0001F1E6-\U0001F1FF\u2190-\u21FF\u2B00-\u2BFF\uFE0F\u200D\u20E3]+)~",
        kPlain},
       {"emoticon",
        uR"~((?<![A-Za-z0-9])(?:[:;=]['^-]?[DPpOo3|/\\*\]\[}{><]+|[)(\]\[][-^']?[:;=]|<3+|</3|\^_?\^|-_-|[oO]_[oO]|>_<|T_T|\\o/|:'[()])(?![A-Za-z0-9])|[:;]['^-]?[)(]+|(?<![A-Za-z0-9)])=['^-]?[)(]+|=['^-]?[)(]+(?![A-Za-z0-9(.$-])|(?<=[A-Za-z]{2})<3+(?![.,]?\d))~",
@@ -106,8 +108,8 @@ std::vector<RulePattern> buildRulePatterns() {
       {"slashWords", uR"~((?<=[A-Za-z])/(?=[A-Za-z]))~", kPlain},
       {"symbolRe", u"[" + pyEscape(u"&@+=%×÷±©§°≥≤≠≈∞√π") + u"]", kPlain},
       {"letterPlace1", uR"~((?<![\w'’.-])(?P<letter>[Aakur])(?=\uE006?\s?[<>!=]?=))~", kPlain},
-      {"letterPlace2",
-       uR"~([<>!=]?=\s?(?P<letter>[Aakur])(?![\w'’-]|\s+(?!(?:)~" + kLinkers + uR"~()\b)[A-Za-z]))~", kPlain},
+      {"letterPlace2", uR"~([<>!=]?=\s?(?P<letter>[Aakur])(?![\w'’-]|\s+(?!(?:)~" + kLinkers + uR"~()\b)[A-Za-z]))~",
+       kPlain},
       {"letterPlace3", uR"~((?<![\w'’.-])(?P<letter>[Aakur])(?=\uE006?[<>+*/^≤≥≠≈×÷±](?:[\w($]|\.\d)))~", kPlain},
       {"letterPlace4", uR"~((?<=[\w)\uE006][<>+*/^≤≥≠≈×÷±])(?<![Ww]/)(?P<letter>[Aakur])(?![\w'’-]))~", kPlain},
       {"letterPlace5",
@@ -162,7 +164,8 @@ std::vector<RulePattern> buildRulePatterns() {
       {"ratioRe", uR"~((?<![\d:.,])(\d{1,3}):(\d{1,3}(?:,\d{3})+|\d+)(?![\d:]|[.,]\d))~", kPlain},
       {"timeRe", uR"~((?<![\d:])(\d{1,2}):([0-5]\d)(?::([0-5]\d))?)~" + kHalfDayPiece + uR"~(?(?![\d:]))~", kPlain},
       {"hourRe", uR"~((?<![\d.:,])(\d{1,2}))~" + kHalfDayPiece + uR"~((?![A-Za-z]))~", kPlain},
-      {"hoursRe", uR"~((?<![\w.,:])([01]\d|2[0-3]|24(?=00))([0-5]\d) ?(?:hours|hrs|hr|h)\b(?:\.(?=\s+[a-z]))?)~", kPlain},
+      {"hoursRe", uR"~((?<![\w.,:])([01]\d|2[0-3]|24(?=00))([0-5]\d) ?(?:hours|hrs|hr|h)\b(?:\.(?=\s+[a-z]))?)~",
+       kPlain},
       {"isoDate", uR"~((?<![\d-])(\d{4})-(\d{1,2})-(\d{1,2})(?![\d-]))~", kPlain},
       {"isoSlashDate", uR"~((?<![\d/])(\d{4})/(\d{1,2})/(\d{1,2})(?![\d/]))~", kPlain},
       {"dotDateRe", uR"~((?<![\d.])(\d{1,2})\.(\d{1,2})\.(\d{4})(?!\d|\.\d))~", kPlain},
@@ -173,8 +176,7 @@ std::vector<RulePattern> buildRulePatterns() {
        kPlain},
       {"monthDay", u"\\b(" + kMonth + uR"~()\.?\s+(\d{1,2})(?:st|nd|rd|th)?(?:,?\s+(\d{4}))?(?![\d:]))~", kPlain},
       {"dayMonthRe",
-       uR"~((?<![\d.,/:-])(\d{1,2})(?:st|nd|rd|th)?\s+()~" + kMonth +
-           uR"~()\b(\.(?=\s+[a-z\d]))?(?:,?\s+(\d{4}))?)~",
+       uR"~((?<![\d.,/:-])(\d{1,2})(?:st|nd|rd|th)?\s+()~" + kMonth + uR"~()\b(\.(?=\s+[a-z\d]))?(?:,?\s+(\d{4}))?)~",
        kPlain},
       {"phoneRe", uR"~((?<![\d-])(?:\+?(1)[-.\s])?\(?(\d{3})\)?[-.\s](\d{3})[-.\s](\d{4})(?![\d-]))~", kPlain},
       {"shortPhone", uR"~((?<![\w.,-])(\d{3})-(\d{4})(?![\w-]))~", kPlain},
@@ -188,8 +190,7 @@ std::vector<RulePattern> buildRulePatterns() {
       {"slashed", uR"~((?<![\w.,/-])(\d+(?:/\d+){2,})(?![\w/]|[.,]\d))~", kPlain},
       {"groupedRe",
        uR"~((?<![\w.,:/#+-])(?P<plus>\+)?(?:(?P<lead>[A-Z]{2}) (?P<core>)~" + kGroupCore +
-           uR"~()(?: (?P<trail>[A-Z]{2})(?![\w]))?|(?P<core2>)~" + kGroupCore +
-           uR"~())(?![\w]|[.,:/-]\d|\s?[%°]))~",
+           uR"~()(?: (?P<trail>[A-Z]{2})(?![\w]))?|(?P<core2>)~" + kGroupCore + uR"~())(?![\w]|[.,:/-]\d|\s?[%°]))~",
        kPlain},
       {"minusRe", uR"~((?<![\w.])-(?=\d))~", kPlain},
       {"byRe", uR"~((?:(?<=\d)\s?[xX×]|×)\s?(?=\d[\d.,]*\s?(?:)~" + kByUnits + uR"~()\b))~", kPlain},
@@ -215,8 +216,7 @@ std::vector<RulePattern> buildRulePatterns() {
       {"seenDates", uR"~((?<![\d/.])(\d{1,2})/(\d{1,2})(?:/(?:\d{4}|\d{2}))?(?![\d/]))~", kPlain},
       {"fullSlashDate", uR"~((?<![\d/])\d{1,2}/\d{1,2}/(?:\d{4}|\d{2})(?![\d/]))~", kPlain},
       {"dayRange",
-       u"\\b(" + kDayNames + u"|" + kMonth + uR"~()\b(\.?)\s?[-–]\s?()~" + kDayNames + u"|" + kMonth +
-           uR"~()\b(\.?))~",
+       u"\\b(" + kDayNames + u"|" + kMonth + uR"~()\b(\.?)\s?[-–]\s?()~" + kDayNames + u"|" + kMonth + uR"~()\b(\.?))~",
        kPlain},
       {"ordinalGroup", uR"~(\d+(?:s|st|nd|rd|th))~", kPlain},
       {"digitsLetters", uR"~(\d+[A-Za-z]+)~", kPlain},

@@ -130,7 +130,8 @@ Text Rules::markComparisons(View text) {
       while (operand > 0 && isOperandCharacter(before[operand - 1])) --operand;
     }
     const Text prefix(pyRstrip(View(guard).substr(0, operand)));
-    if (const auto word = rule(P::comparedWord).search(prefix); word && !contains(clauseOpeners(), pyLower(word->text()))) {
+    if (const auto word = rule(P::comparedWord).search(prefix);
+        word && !contains(clauseOpeners(), pyLower(word->text()))) {
       return Text(m.text());
     }
     return kComparedMark + Text(m.text());
@@ -156,7 +157,8 @@ Text Rules::signs(View input) {
   });
   pass([&](View t) { return sub(P::ti, t, [](const PyMatch&) { return u" " + spelled(u"TI"); }); });
   pass([&](View t) { return sub(P::refNo, t, [](const PyMatch& m) { return Text(m[1]) + u"eference number"; }); });
-  if (text.find(u'.') != Text::npos) pass([&](View t) { return sub(P::dottedRe, t, [&](const PyMatch& m) { return dotted(m); }); });
+  if (text.find(u'.') != Text::npos)
+    pass([&](View t) { return sub(P::dottedRe, t, [&](const PyMatch& m) { return dotted(m); }); });
   pass([&](View t) { return sub(P::abbreviationRe, t, [&](const PyMatch& m) { return abbreviation(m); }); });
   if (rule(P::digit).hasMatch(text)) {
     pass([&](View t) { return sub(P::gluedRe, t, [&](const PyMatch& m) { return glued(m); }); });

@@ -12,17 +12,45 @@ namespace tavro::tinyvoca {
 namespace {
 
 constexpr std::array<std::u16string_view, 26> kConsonants = {
-    u"p", u"b", u"t", u"d", u"k", u"\u0261", u"f", u"v", u"\u03b8", u"\u00f0", u"s", u"z", u"\u0283",
-    u"\u0292", u"h", u"m", u"n", u"\u014b", u"l", u"\u0279", u"j", u"w", u"t\u0283", u"d\u0292", u"\u027e", u"\u0294"};
+    u"p",      u"b",      u"t", u"d",      u"k",       u"\u0261",  u"f",      u"v",     u"\u03b8",
+    u"\u00f0", u"s",      u"z", u"\u0283", u"\u0292",  u"h",       u"m",      u"n",     u"\u014b",
+    u"l",      u"\u0279", u"j", u"w",      u"t\u0283", u"d\u0292", u"\u027e", u"\u0294"};
 
-constexpr std::array<std::u16string_view, 33> kVowels = {
-    u"\u0259", u"\u0250", u"\u025a", u"\u1d7b", u"\u026a", u"i", u"i\u02d0", u"\u025b", u"\u00e6",
-    u"\u028c", u"\u0251\u02d0", u"\u0254", u"\u0254\u02d0", u"\u028a", u"u\u02d0", u"\u025c\u02d0",
-    u"e\u026a", u"a\u026a", u"\u0254\u026a", u"o\u028a", u"a\u028a", u"i\u0259", u"o\u02d0",
-    u"\u0251\u02d0\u0279", u"\u0254\u02d0\u0279", u"o\u02d0\u0279", u"\u026a\u0279", u"\u025b\u0279",
-    u"\u028a\u0279", u"a\u026a\u025a", u"a\u026a\u0259", u"\u0259l", u"n\u0329"};
+constexpr std::array<std::u16string_view, 33> kVowels = {u"\u0259",
+                                                         u"\u0250",
+                                                         u"\u025a",
+                                                         u"\u1d7b",
+                                                         u"\u026a",
+                                                         u"i",
+                                                         u"i\u02d0",
+                                                         u"\u025b",
+                                                         u"\u00e6",
+                                                         u"\u028c",
+                                                         u"\u0251\u02d0",
+                                                         u"\u0254",
+                                                         u"\u0254\u02d0",
+                                                         u"\u028a",
+                                                         u"u\u02d0",
+                                                         u"\u025c\u02d0",
+                                                         u"e\u026a",
+                                                         u"a\u026a",
+                                                         u"\u0254\u026a",
+                                                         u"o\u028a",
+                                                         u"a\u028a",
+                                                         u"i\u0259",
+                                                         u"o\u02d0",
+                                                         u"\u0251\u02d0\u0279",
+                                                         u"\u0254\u02d0\u0279",
+                                                         u"o\u02d0\u0279",
+                                                         u"\u026a\u0279",
+                                                         u"\u025b\u0279",
+                                                         u"\u028a\u0279",
+                                                         u"a\u026a\u025a",
+                                                         u"a\u026a\u0259",
+                                                         u"\u0259l",
+                                                         u"n\u0329"};
 
-constexpr std::array<std::u16string_view, 12> kMarks = {u",", u".", u"?", u"!",  u";",      u":",
+constexpr std::array<std::u16string_view, 12> kMarks = {u",",  u".", u"?", u"!", u";",      u":",
                                                         u"\"", u"'", u"(", u")", u"\u2014", u"\u2026"};
 
 constexpr std::array<std::u16string_view, 5> kSpecials = {u"<pad>", u"<bos>", u"<eos>", u"<sp>", u"<unk>"};
@@ -84,9 +112,9 @@ const std::unordered_map<std::u16string_view, int>& ids() {
   static const auto table = [] {
     std::unordered_map<std::u16string_view, int> map;
     int next = 0;
-    for (auto group : {std::span<const std::u16string_view>(kSpecials), std::span<const std::u16string_view>(kMarks),
-                       std::span<const std::u16string_view>(kConsonants),
-                       std::span<const std::u16string_view>(kVowels)}) {
+    for (auto group :
+         {std::span<const std::u16string_view>(kSpecials), std::span<const std::u16string_view>(kMarks),
+          std::span<const std::u16string_view>(kConsonants), std::span<const std::u16string_view>(kVowels)}) {
       for (std::u16string_view symbol : group) map.emplace(symbol, next++);
     }
     return map;
@@ -95,7 +123,8 @@ const std::unordered_map<std::u16string_view, int>& ids() {
 }
 
 const ForeignRow* foreignRow(std::u16string_view symbol) {
-  auto found = std::find_if(kForeign.begin(), kForeign.end(), [&](const ForeignRow& row) { return row.symbol == symbol; });
+  auto found =
+      std::find_if(kForeign.begin(), kForeign.end(), [&](const ForeignRow& row) { return row.symbol == symbol; });
   return found == kForeign.end() ? nullptr : &*found;
 }
 
@@ -182,9 +211,9 @@ Phonemized tokenize(std::span<const Piece> pieces) {
     for (const Phones& group : piece.groups) {
       if (phoneOrUnknown(out.symbols.back())) append(u"<sp>", 0);
       for (const Ph& ph : group) {
-        const std::vector<std::u16string> members =
-            canonical(ph.phone).value_or(std::vector<std::u16string>{u"<unk>"});
-        auto vowel = std::find_if(members.begin(), members.end(), [](const std::u16string& m) { return isVowelPhone(m); });
+        const std::vector<std::u16string> members = canonical(ph.phone).value_or(std::vector<std::u16string>{u"<unk>"});
+        auto vowel =
+            std::find_if(members.begin(), members.end(), [](const std::u16string& m) { return isVowelPhone(m); });
         const std::size_t stressed = vowel == members.end() ? 0 : static_cast<std::size_t>(vowel - members.begin());
         for (std::size_t k = 0; k < members.size(); ++k) append(members[k], k == stressed ? ph.stress : 0);
       }

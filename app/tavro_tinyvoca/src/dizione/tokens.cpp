@@ -10,7 +10,8 @@
 namespace tavro::tinyvoca::detail {
 namespace {
 
-constexpr std::array<View, 8> kKeptApostrophe = {u"'em", u"'tis", u"'twas", u"'til", u"'cause", u"'bout", u"'round", u"'n"};
+constexpr std::array<View, 8> kKeptApostrophe = {u"'em",    u"'tis",  u"'twas",  u"'til",
+                                                 u"'cause", u"'bout", u"'round", u"'n"};
 
 const WordSet& sounds() {
   static const WordSet set = words(u"sh shh ss zz hm hmm mm tsk psst pfft hmph psh pssh");
@@ -59,7 +60,8 @@ std::vector<Token> Rules::tokens(View input) {
     std::vector<Word> made;
     if (m.group(5)) {
       const bool afterWord = !result.empty() && std::holds_alternative<Word>(result.back());
-      join = afterWord && !cpIsSpace(before) && m.end() < text.size() && cpIsAlnum(firstPoint(View(text).substr(m.end())));
+      join =
+          afterWord && !cpIsSpace(before) && m.end() < text.size() && cpIsAlnum(firstPoint(View(text).substr(m.end())));
       continue;
     }
     if (const auto run = m.group(1)) {
@@ -99,7 +101,8 @@ std::vector<Token> Rules::tokens(View input) {
       }
       previous = w;
     } else if (const auto figure = m.group(4)) {
-      for (Text& word : pySplit(numberWords(*figure))) made.push_back(Word{std::move(word), false, Text(*figure), false, std::nullopt});
+      for (Text& word : pySplit(numberWords(*figure)))
+        made.push_back(Word{std::move(word), false, Text(*figure), false, std::nullopt});
     } else {
       const View c = m.text(6);
       if (isPunctuationMark(c)) {

@@ -20,9 +20,7 @@ constexpr std::size_t kLexiconCacheLimit = 20000;
 
 bool endsWith(View text, View end) { return text.size() >= end.size() && text.substr(text.size() - end.size()) == end; }
 
-bool hasStressDigit(View symbol) {
-  return !symbol.empty() && symbol.back() >= u'0' && symbol.back() <= u'2';
-}
+bool hasStressDigit(View symbol) { return !symbol.empty() && symbol.back() >= u'0' && symbol.back() <= u'2'; }
 
 // An R that no vowel carries becomes a syllabic ER0 where no vowel follows.
 void syllabicR(std::vector<Text>& symbols) {

@@ -12,8 +12,21 @@ namespace tavro::tinyvoca::detail {
 namespace {
 
 constexpr std::array<std::pair<View, int>, 15> kNumerals = {{
-    {u"II", 2}, {u"III", 3}, {u"IV", 4}, {u"VI", 6}, {u"VII", 7}, {u"VIII", 8}, {u"IX", 9}, {u"XI", 11},
-    {u"XII", 12}, {u"XIII", 13}, {u"XIV", 14}, {u"XV", 15}, {u"XVI", 16}, {u"XVIII", 18}, {u"XX", 20},
+    {u"II", 2},
+    {u"III", 3},
+    {u"IV", 4},
+    {u"VI", 6},
+    {u"VII", 7},
+    {u"VIII", 8},
+    {u"IX", 9},
+    {u"XI", 11},
+    {u"XII", 12},
+    {u"XIII", 13},
+    {u"XIV", 14},
+    {u"XV", 15},
+    {u"XVI", 16},
+    {u"XVIII", 18},
+    {u"XX", 20},
 }};
 
 const WordSet& initialisms() {
@@ -106,7 +119,8 @@ std::vector<Word> Rules::partWords(const std::vector<Text>& parts, bool camel) c
   std::vector<Word> out;
   for (const Text& x : parts) {
     const bool upper = isUpper(x);
-    const bool spell = cpLen(x) == 1 || (camel && upper && contains(initialisms(), x)) || (upper && !isWord_(pyLower(x)));
+    const bool spell =
+        cpLen(x) == 1 || (camel && upper && contains(initialisms(), x)) || (upper && !isWord_(pyLower(x)));
     if (camel && !out.empty() && out.back().spelled && (spell || x == u"'s")) {
       out.back().text += pyLower(x);
       out.back().written += x;
@@ -158,7 +172,8 @@ bool Rules::reply(const std::vector<Token>& tokens, std::size_t at) {
 
 std::vector<Text> Rules::unstretched(View w) {
   if (!rule(P::tripled).hasMatch(w)) return {};
-  bool doubleEnd = rule(P::likedRe).hasMatch(w) || (!w.empty() && std::all_of(w.begin(), w.end(), [](char16_t c) { return c == u'm'; }));
+  bool doubleEnd = rule(P::likedRe).hasMatch(w) ||
+                   (!w.empty() && std::all_of(w.begin(), w.end(), [](char16_t c) { return c == u'm'; }));
   if (!doubleEnd) doubleEnd = rule(P::stretchEnd).subTemplate(w, u"\\1") == u"to";
   const std::vector<PyMatch> stretches = rule(P::stretch).finditer(w);
   auto variant = [&](std::size_t inner, std::size_t last) {

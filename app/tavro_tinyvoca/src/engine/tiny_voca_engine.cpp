@@ -68,7 +68,8 @@ platform::Task<void> start(std::shared_ptr<TinyVocaVoiceEngine::Core> core, int 
         VoiceWorker::spawn(std::move(assets), core->config.threads, core->config.runtimeLibrary);
     started = co_await spawning;
   } catch (const std::exception& error) {
-    failure = std::make_exception_ptr(voices::VoiceEngineException("The basic voice could not start: " + textOf(error)));
+    failure =
+        std::make_exception_ptr(voices::VoiceEngineException("The basic voice could not start: " + textOf(error)));
   }
   if (generation != core->generation) {
     if (started) platform::detach(started->close());
@@ -103,9 +104,8 @@ TinyVocaVoiceEngine::TinyVocaVoiceEngine(TinyVocaEngineConfig config) : core_(st
 
 TinyVocaVoiceEngine::~TinyVocaVoiceEngine() { platform::detach(core_->close()); }
 
-platform::Task<voices::VoiceAudio> TinyVocaVoiceEngine::speak(std::string text, voices::VoiceReference reference,
-                                                              int, std::string,
-                                                              std::optional<voices::VoiceCancel> cancel) {
+platform::Task<voices::VoiceAudio> TinyVocaVoiceEngine::speak(std::string text, voices::VoiceReference reference, int,
+                                                              std::string, std::optional<voices::VoiceCancel> cancel) {
   std::string plain = voices::SpeechMarkup::plain(text);
   if (plain.empty()) co_return voices::VoiceAudio({}, sampleRate);
   platform::Task<TinyVocaVoice> resolving = voiceOf(reference);

@@ -94,15 +94,9 @@ platform::Task<void> deliver(std::shared_ptr<VoiceWorker::Core> core, int id, pl
   platform::Completer<std::vector<float>> completer = found->second;
   core->pending.erase(found);
   switch (reply->kind) {
-    case Reply::Kind::audio:
-      completer.complete(std::move(reply->samples));
-      break;
-    case Reply::Kind::cancelled:
-      completer.fail(std::make_exception_ptr(voices::VoiceEngineCancelled()));
-      break;
-    case Reply::Kind::error:
-      completer.fail(std::make_exception_ptr(voices::VoiceEngineException(reply->error)));
-      break;
+    case Reply::Kind::audio: completer.complete(std::move(reply->samples)); break;
+    case Reply::Kind::cancelled: completer.fail(std::make_exception_ptr(voices::VoiceEngineCancelled())); break;
+    case Reply::Kind::error: completer.fail(std::make_exception_ptr(voices::VoiceEngineException(reply->error))); break;
   }
 }
 
@@ -131,8 +125,8 @@ platform::Task<std::shared_ptr<VoiceWorker>> VoiceWorker::spawn(TinyVocaAssets a
   core->thread = std::make_unique<platform::Worker>("vezu-ruvu");
   core->state = std::make_shared<ThreadState>();
   auto given = std::make_shared<TinyVocaAssets>(std::move(assets));
-  platform::Task<StartAnswer> starting = core->thread->run(
-      [given, state = core->state, threads, library](const platform::CancellationToken&) {
+  platform::Task<StartAnswer> starting =
+      core->thread->run([given, state = core->state, threads, library](const platform::CancellationToken&) {
         const auto began = std::chrono::steady_clock::now();
         const TinyVocaAssets assets = std::move(*given);
         try {

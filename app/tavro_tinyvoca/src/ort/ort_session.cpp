@@ -70,12 +70,14 @@ OrtOutputs OrtSession::run(std::span<const OrtInput> inputs) {
     std::size_t bytes = 0;
     int type = kOrtFloat;
     if (input.int64Data) {
-      if (input.int64Data->size() != count) throw OrtException(std::string("the input ") + input.name + " does not fit its shape");
+      if (input.int64Data->size() != count)
+        throw OrtException(std::string("the input ") + input.name + " does not fit its shape");
       data = input.int64Data->data();
       bytes = count * sizeof(std::int64_t);
       type = kOrtInt64;
     } else if (input.floatData) {
-      if (input.floatData->size() != count) throw OrtException(std::string("the input ") + input.name + " does not fit its shape");
+      if (input.floatData->size() != count)
+        throw OrtException(std::string("the input ") + input.name + " does not fit its shape");
       data = input.floatData->data();
       bytes = count * sizeof(float);
     } else {
@@ -90,8 +92,8 @@ OrtOutputs OrtSession::run(std::span<const OrtInput> inputs) {
   }
 
   OrtOutputs outputs(shared_from_this());
-  ort_->check(api.run(handle_, nullptr, made.names.data(), made.values.data(), made.values.size(),
-                      kOutputNames.data(), kOutputNames.size(), outputs.values_.data()));
+  ort_->check(api.run(handle_, nullptr, made.names.data(), made.values.data(), made.values.size(), kOutputNames.data(),
+                      kOutputNames.size(), outputs.values_.data()));
   for (std::size_t at = 0; at < kOutputNames.size(); ++at) {
     void* info = nullptr;
     ort_->check(api.typeAndShape(outputs.values_[at], &info));

@@ -9,8 +9,8 @@ namespace tavro::voice {
 enum class TextUnit { word, sentence, paragraph };
 enum class RelativePosition { before, after };
 
-#define TAVRO_VOICE_PLAIN_COMMAND(Name) \
-  struct Name {                         \
+#define TAVRO_VOICE_PLAIN_COMMAND(Name)           \
+  struct Name {                                   \
     bool operator==(const Name&) const = default; \
   }
 

@@ -28,8 +28,7 @@ class ElevenLabsVoiceEngine final : public VoiceEngine {
   // this machine's loopback (which never leaves it).
   explicit ElevenLabsVoiceEngine(KeyReader readKey, std::string apiBase = defaultApiBase);
 
-  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text,
-                                    std::string language) override;
+  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text, std::string language) override;
   // Always refused: the voices made here are read by the other engines.
   platform::Task<VoiceAudio> speak(std::string text, VoiceReference reference, int seed, std::string language,
                                    std::optional<VoiceCancel> cancel) override;

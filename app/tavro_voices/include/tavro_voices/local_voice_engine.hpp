@@ -26,8 +26,7 @@ class LocalVoiceEngine final : public VoiceEngine {
 
   platform::Task<VoiceAudio> speak(std::string text, VoiceReference reference, int seed, std::string language,
                                    std::optional<VoiceCancel> cancel) override;
-  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text,
-                                    std::string language) override;
+  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text, std::string language) override;
   // Frees the design model; reading goes on. Starts no worker.
   platform::Task<void> releaseDesign() override;
   // Fails the requests still waiting with VoiceEngineCancelled, then frees

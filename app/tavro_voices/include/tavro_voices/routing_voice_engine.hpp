@@ -29,8 +29,7 @@ class RoutingVoiceEngine final : public StreamingVoiceEngine {
                                    std::optional<VoiceCancel> cancel) override;
   platform::Stream<VoiceAudio> speakParts(std::string text, VoiceReference reference, int seed, std::string language,
                                           std::optional<VoiceCancel> cancel) override;
-  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text,
-                                    std::string language) override;
+  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text, std::string language) override;
   // The base engine's.
   platform::Task<void> releaseDesign() override;
   // The base engine, then every routed engine in order.
@@ -55,8 +54,7 @@ class SplitVoiceEngine final : public StreamingVoiceEngine {
                                    std::optional<VoiceCancel> cancel) override;
   platform::Stream<VoiceAudio> speakParts(std::string text, VoiceReference reference, int seed, std::string language,
                                           std::optional<VoiceCancel> cancel) override;
-  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text,
-                                    std::string language) override;
+  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text, std::string language) override;
   platform::Task<void> releaseDesign() override;
   platform::Task<void> close() override;
 

@@ -53,8 +53,7 @@ class ZezuzVoiceEngine final : public StreamingVoiceEngine, public LoadStateVoic
   platform::Task<VoiceAudio> speak(std::string text, VoiceReference reference, int seed, std::string language,
                                    std::optional<VoiceCancel> cancel) override;
   // Always refused: this engine makes no voices from descriptions.
-  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text,
-                                    std::string language) override;
+  platform::Task<VoiceAudio> design(std::string description, int seed, std::string text, std::string language) override;
   platform::Task<void> releaseDesign() override;
   // Fails every request still waiting with VoiceEngineCancelled, stops the
   // running one at its next read, frees the native engine and ends the

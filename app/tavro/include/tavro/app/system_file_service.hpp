@@ -10,7 +10,7 @@ namespace tavro::app {
 class SystemFileService : public services::FileService {
  public:
   platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowedExtensions,
-                                                          std::uintmax_t maxBytes) override;
+                                                           std::uintmax_t maxBytes) override;
   platform::Task<std::optional<std::string>> saveAs(std::string suggestedName,
                                                     std::vector<std::uint8_t> bytes) override;
   platform::Task<std::optional<std::string>> chooseSavePath(std::string suggestedName) override;

@@ -19,9 +19,9 @@ enum class ShellStatus { starting, onboarding, noProject, ready, failed };
 
 struct AppShellState {
   ShellStatus status = ShellStatus::starting;
-  std::optional<data::OpenProject> project;   // with ready only
+  std::optional<data::OpenProject> project;     // with ready only
   std::optional<data::ProjectSummary> summary;  // the row that was opened; with ready only
-  std::optional<std::string> error;           // with failed only
+  std::optional<std::string> error;             // with failed only
 
   // The project counts by its id and revision, not by its contents.
   bool operator==(const AppShellState& other) const;

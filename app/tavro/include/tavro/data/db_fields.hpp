@@ -89,8 +89,10 @@ inline void writeValue(std::ostream& out, bool value) { out << (value ? "true" :
 inline void writeValue(std::ostream& out, DbTime value) { out << localDateTime(value); }
 template <typename T>
 void writeValue(std::ostream& out, const std::optional<T>& value) {
-  if (value) writeValue(out, *value);
-  else out << "null";
+  if (value)
+    writeValue(out, *value);
+  else
+    out << "null";
 }
 
 // ---- Rows ---------------------------------------------------------------------
@@ -124,9 +126,12 @@ std::string recordText(std::string_view typeName, const Record& record) {
 
 template <typename T>
 std::size_t hashOfValue(const T& value) {
-  if constexpr (std::is_same_v<T, DbTime>) return std::hash<std::int64_t>{}(value.time_since_epoch().count());
-  else if constexpr (requires { value.has_value(); }) return value ? hashOfValue(*value) * 31 + 1 : 0;
-  else return std::hash<T>{}(value);
+  if constexpr (std::is_same_v<T, DbTime>)
+    return std::hash<std::int64_t>{}(value.time_since_epoch().count());
+  else if constexpr (requires { value.has_value(); })
+    return value ? hashOfValue(*value) * 31 + 1 : 0;
+  else
+    return std::hash<T>{}(value);
 }
 
 template <typename Row>
@@ -170,8 +175,10 @@ std::string slotsText(std::string_view typeName, const Record& record) {
         (
             [&] {
               out << (first ? "" : ", ") << f.name << ": ";
-              if (record.*(f.member)) writeValue(out, *(record.*(f.member)));
-              else out << "absent";
+              if (record.*(f.member))
+                writeValue(out, *(record.*(f.member)));
+              else
+                out << "absent";
               first = false;
             }(),
             ...);

@@ -30,9 +30,8 @@ struct Project {
   std::optional<DbTime> deletedAt;
 
   static constexpr auto fields = std::make_tuple(
-      field("id", "id", &Project::id), field("title", "title", &Project::title),
-      field("type", "type", &Project::type), field("path", "path", &Project::path),
-      field("lastDocId", "last_doc_id", &Project::lastDocId),
+      field("id", "id", &Project::id), field("title", "title", &Project::title), field("type", "type", &Project::type),
+      field("path", "path", &Project::path), field("lastDocId", "last_doc_id", &Project::lastDocId),
       field("lastCursorPara", "last_cursor_para", &Project::lastCursorPara),
       field("lastCursorOffset", "last_cursor_offset", &Project::lastCursorOffset),
       field("lastScroll", "last_scroll", &Project::lastScroll),
@@ -62,19 +61,19 @@ struct ProjectsCompanion {
   Slot<std::optional<DbTime>> deletedAt;
 
   using Row = Project;
-  static constexpr auto fields = std::make_tuple(
-      field("id", "id", &ProjectsCompanion::id), field("title", "title", &ProjectsCompanion::title),
-      field("type", "type", &ProjectsCompanion::type), field("path", "path", &ProjectsCompanion::path),
-      field("lastDocId", "last_doc_id", &ProjectsCompanion::lastDocId),
-      field("lastCursorPara", "last_cursor_para", &ProjectsCompanion::lastCursorPara),
-      field("lastCursorOffset", "last_cursor_offset", &ProjectsCompanion::lastCursorOffset),
-      field("lastScroll", "last_scroll", &ProjectsCompanion::lastScroll),
-      field("lastInputMode", "last_input_mode", &ProjectsCompanion::lastInputMode),
-      field("createdAt", "created_at", &ProjectsCompanion::createdAt),
-      field("lastOpenedAt", "last_opened_at", &ProjectsCompanion::lastOpenedAt),
-      field("lastBackupAt", "last_backup_at", &ProjectsCompanion::lastBackupAt),
-      field("lastChangeAt", "last_change_at", &ProjectsCompanion::lastChangeAt),
-      field("deletedAt", "deleted_at", &ProjectsCompanion::deletedAt));
+  static constexpr auto fields =
+      std::make_tuple(field("id", "id", &ProjectsCompanion::id), field("title", "title", &ProjectsCompanion::title),
+                      field("type", "type", &ProjectsCompanion::type), field("path", "path", &ProjectsCompanion::path),
+                      field("lastDocId", "last_doc_id", &ProjectsCompanion::lastDocId),
+                      field("lastCursorPara", "last_cursor_para", &ProjectsCompanion::lastCursorPara),
+                      field("lastCursorOffset", "last_cursor_offset", &ProjectsCompanion::lastCursorOffset),
+                      field("lastScroll", "last_scroll", &ProjectsCompanion::lastScroll),
+                      field("lastInputMode", "last_input_mode", &ProjectsCompanion::lastInputMode),
+                      field("createdAt", "created_at", &ProjectsCompanion::createdAt),
+                      field("lastOpenedAt", "last_opened_at", &ProjectsCompanion::lastOpenedAt),
+                      field("lastBackupAt", "last_backup_at", &ProjectsCompanion::lastBackupAt),
+                      field("lastChangeAt", "last_change_at", &ProjectsCompanion::lastChangeAt),
+                      field("deletedAt", "deleted_at", &ProjectsCompanion::deletedAt));
 
   // The record with the columns an insert must give; other slots absent.
   static ProjectsCompanion insert(std::string id, std::string title, std::string type, std::string path,
@@ -117,13 +116,12 @@ struct JournalEntriesCompanion {
   Slot<bool> flushed;
 
   using Row = JournalEntry;
-  static constexpr auto fields = std::make_tuple(
-      field("id", "id", &JournalEntriesCompanion::id),
-      field("projectId", "project_id", &JournalEntriesCompanion::projectId),
-      field("docPath", "doc_path", &JournalEntriesCompanion::docPath),
-      field("content", "content", &JournalEntriesCompanion::content),
-      field("createdAt", "created_at", &JournalEntriesCompanion::createdAt),
-      field("flushed", "flushed", &JournalEntriesCompanion::flushed));
+  static constexpr auto fields = std::make_tuple(field("id", "id", &JournalEntriesCompanion::id),
+                                                 field("projectId", "project_id", &JournalEntriesCompanion::projectId),
+                                                 field("docPath", "doc_path", &JournalEntriesCompanion::docPath),
+                                                 field("content", "content", &JournalEntriesCompanion::content),
+                                                 field("createdAt", "created_at", &JournalEntriesCompanion::createdAt),
+                                                 field("flushed", "flushed", &JournalEntriesCompanion::flushed));
 
   static JournalEntriesCompanion insert(std::string projectId, std::string docPath, std::string content,
                                         DbTime createdAt) {
@@ -144,9 +142,9 @@ struct WritingDay {
   std::string day;
   std::int64_t wordsAdded = 0;
 
-  static constexpr auto fields = std::make_tuple(field("projectId", "project_id", &WritingDay::projectId),
-                                                 field("day", "day", &WritingDay::day),
-                                                 field("wordsAdded", "words_added", &WritingDay::wordsAdded));
+  static constexpr auto fields =
+      std::make_tuple(field("projectId", "project_id", &WritingDay::projectId), field("day", "day", &WritingDay::day),
+                      field("wordsAdded", "words_added", &WritingDay::wordsAdded));
   bool operator==(const WritingDay&) const = default;
 };
 
@@ -223,8 +221,8 @@ struct ChangesetsCompanion {
   static constexpr auto fields = std::make_tuple(
       field("id", "id", &ChangesetsCompanion::id), field("projectId", "project_id", &ChangesetsCompanion::projectId),
       field("source", "source", &ChangesetsCompanion::source),
-      field("request", "request", &ChangesetsCompanion::request),
-      field("scope", "scope", &ChangesetsCompanion::scope), field("status", "status", &ChangesetsCompanion::status),
+      field("request", "request", &ChangesetsCompanion::request), field("scope", "scope", &ChangesetsCompanion::scope),
+      field("status", "status", &ChangesetsCompanion::status),
       field("snapshotId", "snapshot_id", &ChangesetsCompanion::snapshotId),
       field("itemsJson", "items_json", &ChangesetsCompanion::itemsJson),
       field("createdAt", "created_at", &ChangesetsCompanion::createdAt));

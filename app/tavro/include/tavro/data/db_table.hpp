@@ -20,12 +20,12 @@ using platform::Task;
 
 struct ColumnSchema {
   std::string name;
-  std::string sqlType;                  // "TEXT", "INTEGER", "REAL"
+  std::string sqlType;  // "TEXT", "INTEGER", "REAL"
   bool nullable = false;
   std::optional<std::string> defaultValue;  // an SQL literal
   std::optional<std::string> constraint;    // "PRIMARY KEY AUTOINCREMENT", "CHECK (...)"
   bool requiredOnInsert = false;
-  std::string fieldName;                // the row type's field, for messages
+  std::string fieldName;  // the row type's field, for messages
 };
 
 struct TableSchema {

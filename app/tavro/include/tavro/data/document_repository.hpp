@@ -56,8 +56,8 @@ class DocumentRepository {
   // The editor gives the document's paragraphs as it shares them as well:
   // the file's bytes are then encoded block by block, with the bytes of the
   // paragraphs journalled or saved before taken as they were.
-  Task<void> save(std::string id, format::DocumentText document,
-                  JournalAfterSave journal = JournalAfterSave::markSaved, format::SharedParagraphs shared = {});
+  Task<void> save(std::string id, format::DocumentText document, JournalAfterSave journal = JournalAfterSave::markSaved,
+                  format::SharedParagraphs shared = {});
   // Puts recovered journal text in place of the document: a snapshot first
   // keeps the project as it was, the journal then holds the text until the
   // file does, so a crash on the way still offers it.

@@ -42,7 +42,8 @@ class ImportService {
   // The file's documents by its extension; ImportFormatError for a file
   // that is not one of the four kinds, a text file past kMaxTextBytes, or
   // one that its reader refuses.
-  static std::vector<exporting::ImportedDocument> parse(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  static std::vector<exporting::ImportedDocument> parse(const std::string& name,
+                                                        const std::vector<std::uint8_t>& bytes);
   // The same documents handed to sink as they are read: a Markdown or
   // Fountain file's a block at a time, its bytes let go once decoded.
   static void read(const std::string& name, std::vector<std::uint8_t> bytes, exporting::ImportSink& sink);

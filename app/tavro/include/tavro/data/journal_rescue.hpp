@@ -58,8 +58,8 @@ FileLayer& systemFiles();
 class JournalRescue {
  public:
   struct Places {
-    std::optional<std::string> reserveFile;     // in the support folder
-    std::optional<std::string> crashCopyFolder;  // on another file system
+    std::optional<std::string> reserveFile;               // in the support folder
+    std::optional<std::string> crashCopyFolder;           // on another file system
     std::uint64_t reserveBytes = std::uint64_t{4} << 20;  // two halves of 2 MiB
   };
   struct Entry {

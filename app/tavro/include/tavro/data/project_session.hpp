@@ -105,9 +105,8 @@ class ProjectSession {
                                           std::optional<std::string> note = std::nullopt, bool snapshot = true);
   // The same within a turn already held.
   Task<format::ProjectMeta> updateMeta(const ChangeTurn& turn, MetaChange change, std::string note);
-  Task<format::Structure> mutateStructure(const ChangeTurn& turn, StructureChange change,
-                                          format::SnapshotReason reason, std::optional<std::string> note = std::nullopt,
-                                          bool snapshot = true);
+  Task<format::Structure> mutateStructure(const ChangeTurn& turn, StructureChange change, format::SnapshotReason reason,
+                                          std::optional<std::string> note = std::nullopt, bool snapshot = true);
   Task<void> refreshSummary();
 
   void planChanged() { planChanges_.add(platform::Unit{}); }

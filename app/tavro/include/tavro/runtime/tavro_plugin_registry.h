@@ -20,8 +20,7 @@ G_DECLARE_FINAL_TYPE(TavroPluginRegistrar, tavro_plugin_registrar, TAVRO, PLUGIN
 TavroPluginRegistry *tavro_plugin_registry_new(void);
 
 /* A new registrar (owned by the caller) for the plugin called name. */
-TavroPluginRegistrar *tavro_plugin_registry_get_registrar_for_plugin(TavroPluginRegistry *self,
-                                                                     const gchar *name);
+TavroPluginRegistrar *tavro_plugin_registry_get_registrar_for_plugin(TavroPluginRegistry *self, const gchar *name);
 
 /* The names of the plugins given a registrar, in that order; a
  * NULL-terminated vector owned by the registry. */
@@ -40,8 +39,7 @@ const gchar *tavro_plugin_registrar_get_plugin_name(TavroPluginRegistrar *self);
 
 /* Hand a service to the application; the registry copies the table. */
 void tavro_plugin_registrar_provide_secret_store(TavroPluginRegistrar *self, const TavroSecretStore *store);
-void tavro_plugin_registrar_provide_sqlite_library(TavroPluginRegistrar *self,
-                                                   const TavroSqliteLibrary *library);
+void tavro_plugin_registrar_provide_sqlite_library(TavroPluginRegistrar *self, const TavroSqliteLibrary *library);
 void tavro_plugin_registrar_provide_url_opener(TavroPluginRegistrar *self, const TavroUrlOpener *opener);
 
 G_END_DECLS

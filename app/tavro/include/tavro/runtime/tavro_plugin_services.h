@@ -37,7 +37,7 @@ enum { TAVRO_SECRET_STORE_ERROR_LOCKED = 1, TAVRO_SECRET_STORE_ERROR_NO_KEYRING 
 
 /* The SQLite library the program carries, as found at start-up. */
 typedef struct {
-  gint version_number; /* as sqlite3_libversion_number() */
+  gint version_number;  /* as sqlite3_libversion_number() */
   const gchar *version; /* as sqlite3_libversion(); static */
   gboolean thread_safe; /* connections may live on worker threads */
 } TavroSqliteLibrary;

@@ -39,8 +39,7 @@ class HomeShell : public Gtk::Box {
   enum Branch { manage = 0, plan = 1, contents = 2, write = 3 };
 
   // messenger may be null (no snack bars to clear).
-  HomeShell(platform::ui::NavigationShell& navigation, bloc::AppShellCubit& shell,
-            platform::ui::Messenger* messenger);
+  HomeShell(platform::ui::NavigationShell& navigation, bloc::AppShellCubit& shell, platform::ui::Messenger* messenger);
   ~HomeShell() override;
 
   // Fed by the settings ("planTabVisible") and the dictation state.

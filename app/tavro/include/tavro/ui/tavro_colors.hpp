@@ -42,20 +42,20 @@ constexpr TavroColors makeColors(std::uint32_t page, std::uint32_t raised, std::
                                  std::uint32_t rule, std::uint32_t red, std::uint32_t blue, std::uint32_t green,
                                  std::uint32_t amber, std::uint32_t tint) {
   // muted, inverseSurface and onInverseSurface repeat other roles.
-  return TavroColors{Rgb::hex(page),  Rgb::hex(raised), Rgb::hex(ink),      Rgb::hex(inkMuted), Rgb::hex(rule),
-                     Rgb::hex(red),   Rgb::hex(blue),   Rgb::hex(green),    Rgb::hex(amber),    Rgb::hex(inkMuted),
-                     Rgb::hex(ink),   Rgb::hex(page),   Rgb::hex(tint)};
+  return TavroColors{Rgb::hex(page), Rgb::hex(raised), Rgb::hex(ink),   Rgb::hex(inkMuted), Rgb::hex(rule),
+                     Rgb::hex(red),  Rgb::hex(blue),   Rgb::hex(green), Rgb::hex(amber),    Rgb::hex(inkMuted),
+                     Rgb::hex(ink),  Rgb::hex(page),   Rgb::hex(tint)};
 }
 }  // namespace detail
 
-inline constexpr TavroColors kPaperColors =
-    detail::makeColors(0xF7F4EE, 0xFFFDF8, 0x1E1B18, 0x6B6257, 0xE4DDD0, 0xA33B2B, 0x2B4C7E, 0x2F6B4F, 0xB7791F, 0xEFEAE0);
-inline constexpr TavroColors kLightColors =
-    detail::makeColors(0xFFFFFF, 0xF7F7F5, 0x1A1A1A, 0x5E5E5E, 0xE2E2E2, 0xA33B2B, 0x2B4C7E, 0x2F6B4F, 0x9A6412, 0xF0F0F0);
-inline constexpr TavroColors kDarkColors =
-    detail::makeColors(0x1A1816, 0x24211E, 0xECE6DA, 0xB0A797, 0x3A3530, 0xE07A66, 0x9AB4DD, 0x7FC4A0, 0xE0B060, 0x24211E);
-inline constexpr TavroColors kSepiaColors =
-    detail::makeColors(0xF1E7D0, 0xF8F0DC, 0x3B2F22, 0x6A5843, 0xDCCDAE, 0x9A3526, 0x2B4C7E, 0x2F6B4F, 0x8E5E12, 0xE8DCC0);
+inline constexpr TavroColors kPaperColors = detail::makeColors(0xF7F4EE, 0xFFFDF8, 0x1E1B18, 0x6B6257, 0xE4DDD0,
+                                                               0xA33B2B, 0x2B4C7E, 0x2F6B4F, 0xB7791F, 0xEFEAE0);
+inline constexpr TavroColors kLightColors = detail::makeColors(0xFFFFFF, 0xF7F7F5, 0x1A1A1A, 0x5E5E5E, 0xE2E2E2,
+                                                               0xA33B2B, 0x2B4C7E, 0x2F6B4F, 0x9A6412, 0xF0F0F0);
+inline constexpr TavroColors kDarkColors = detail::makeColors(0x1A1816, 0x24211E, 0xECE6DA, 0xB0A797, 0x3A3530,
+                                                              0xE07A66, 0x9AB4DD, 0x7FC4A0, 0xE0B060, 0x24211E);
+inline constexpr TavroColors kSepiaColors = detail::makeColors(0xF1E7D0, 0xF8F0DC, 0x3B2F22, 0x6A5843, 0xDCCDAE,
+                                                               0x9A3526, 0x2B4C7E, 0x2F6B4F, 0x8E5E12, 0xE8DCC0);
 
 inline const TavroColors& colorsFor(TavroThemeKind kind) {
   switch (kind) {

@@ -91,13 +91,12 @@ bool AiRequestState::operator==(const AiRequestState& other) const {
          loadingContext == other.loadingContext && scopeKind == other.scopeKind && includePlan == other.includePlan &&
          costs(estimate) == costs(other.estimate) && billedBy == other.billedBy && priceKnown == other.priceKnown &&
          warn == other.warn && overCap == other.overCap && progress == other.progress && attempts == other.attempts &&
-         selected == other.selected && changesets == other.changesets &&
-         selectedChangeset == other.selectedChangeset && incompleteMessage == other.incompleteMessage &&
-         answer == other.answer && references == other.references && skipped == other.skipped &&
-         error == other.error && insufficientCredits == other.insufficientCredits &&
+         selected == other.selected && changesets == other.changesets && selectedChangeset == other.selectedChangeset &&
+         incompleteMessage == other.incompleteMessage && answer == other.answer && references == other.references &&
+         skipped == other.skipped && error == other.error && insufficientCredits == other.insufficientCredits &&
          acceptBlocked == other.acceptBlocked && notice == other.notice && voice == other.voice &&
-         commandId(command) == commandId(other.command) &&
-         inlineTag == other.inlineTag && rejected == other.rejected && seq == other.seq;
+         commandId(command) == commandId(other.command) && inlineTag == other.inlineTag && rejected == other.rejected &&
+         seq == other.seq;
 }
 
 bool AiRequestState::sceneRuns() const {

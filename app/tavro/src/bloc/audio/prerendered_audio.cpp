@@ -45,7 +45,8 @@ platform::Task<std::optional<voices::VoiceAudio>> PrerenderedPlayback::rendering
   if (!resolved) co_return std::nullopt;
   platform::Completer<std::optional<voices::VoiceAudio>> answer;
   platform::detach(passOn(prerenderer->renderingNow(audio::keyOf(text, resolved->voiceKey)), answer));
-  const auto timer = prerenderer->clock().startTimer(kRenderingWait, [answer]() mutable { answer.complete(std::nullopt); });
+  const auto timer =
+      prerenderer->clock().startTimer(kRenderingWait, [answer]() mutable { answer.complete(std::nullopt); });
   platform::Task<std::optional<voices::VoiceAudio>> waiting = answer.task();
   co_return co_await waiting;
 }

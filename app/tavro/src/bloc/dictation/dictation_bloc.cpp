@@ -108,8 +108,7 @@ DictationState DictationBloc::initialState(const dictation::DictationEngineRegis
   return initial;
 }
 
-DictationBloc::DictationBloc(DictationLinks links)
-    : Bloc(initialState(links.registry)), links_(std::move(links)) {
+DictationBloc::DictationBloc(DictationLinks links) : Bloc(initialState(links.registry)), links_(std::move(links)) {
   on<DictationToggled>([this](const DictationToggled&) -> platform::Task<> {
     if (active()) {
       platform::Task<> stopping = stopListening();
@@ -182,9 +181,8 @@ void DictationBloc::attach(std::shared_ptr<DictationEngine> engine) {
   segments_ = engine_->segments().listen(
       [this](const dictation::DictationSegment& segment) { add(DictationSegmentArrived(segment)); },
       [](std::exception_ptr) {});
-  states_ = engine_->states().listen([this](const EngineState& engineState) {
-    add(DictationEngineStateChanged(engineState));
-  });
+  states_ = engine_->states().listen(
+      [this](const EngineState& engineState) { add(DictationEngineStateChanged(engineState)); });
 }
 
 platform::Task<> DictationBloc::startWith(std::shared_ptr<DictationEngine> given) {
@@ -512,14 +510,11 @@ void DictationBloc::flatEdit(const voice::Command& command, const std::string& u
       voice::applyCommand(dictating::flatDocOf(view), command, lastInserted_, ops->sceneSeparator());
   const std::string message = toUtf8(result.message);
   switch (result.status) {
-    case voice::EditStatus::notTextLocal:
-      chip(ChipRequest{.kind = ChipKind::info, .text = message});
-      return;
+    case voice::EditStatus::notTextLocal: chip(ChipRequest{.kind = ChipKind::info, .text = message}); return;
     case voice::EditStatus::notFound:
       chip(ChipRequest{.kind = ChipKind::info, .text = message, .utterance = utterance, .offerTypeIt = true});
       return;
-    case voice::EditStatus::applied:
-      break;
+    case voice::EditStatus::applied: break;
   }
   ops->applyFlat(view, result.doc.text, result.doc.caret, result.doc.selStart, result.doc.selEnd);
   if (std::holds_alternative<voice::ScratchThat>(command) || std::holds_alternative<voice::DeleteThat>(command)) {
@@ -543,15 +538,15 @@ void DictationBloc::element(const std::string& kind, const std::u16string& text,
 
 void DictationBloc::chip(ChipRequest request) {
   const int id = ++chipCounter_;
-  CommandChip shown{request.kind,
-                    std::move(request.text),
-                    request.utterance.value_or(""),
-                    request.suggestion ? std::optional<std::string>(voice::describe(*request.suggestion))
-                                       : std::nullopt,
-                    std::move(request.offerName),
-                    request.offerTypeIt || request.kind == ChipKind::destructive,
-                    request.offerCommands,
-                    id};
+  CommandChip shown{
+      request.kind,
+      std::move(request.text),
+      request.utterance.value_or(""),
+      request.suggestion ? std::optional<std::string>(voice::describe(*request.suggestion)) : std::nullopt,
+      std::move(request.offerName),
+      request.offerTypeIt || request.kind == ChipKind::destructive,
+      request.offerCommands,
+      id};
   suggestion_ = std::move(request.suggestion);
   update([&](DictationState& next) { next.chip = shown; });
   if (links_.feedback) links_.feedback(shown);

@@ -138,8 +138,8 @@ platform::Task<void> VoiceModelsCubit::download(std::string id) {
     std::filesystem::create_directories(models_.folder());
     // The state changes at most once per whole percent.
     std::optional<std::int64_t> lastPercent;
-    platform::Task<void> running = models_.download(
-        *model, cancel.token(), [this, id, &lastPercent](std::int64_t received, std::int64_t total) {
+    platform::Task<void> running =
+        models_.download(*model, cancel.token(), [this, id, &lastPercent](std::int64_t received, std::int64_t total) {
           const std::int64_t percent = total == 0 ? 0 : received * 100 / total;
           if (lastPercent == percent) return;
           lastPercent = percent;

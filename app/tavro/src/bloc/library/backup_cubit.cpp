@@ -45,7 +45,8 @@ platform::CancellationToken BackupCubit::startWorking() {
   return cancel_.token();
 }
 
-void BackupCubit::finish(BackupStatus status, std::optional<std::string> message, std::vector<ProjectSummary> restored) {
+void BackupCubit::finish(BackupStatus status, std::optional<std::string> message,
+                         std::vector<ProjectSummary> restored) {
   emit(BackupState{status, std::move(message), std::move(restored), 0.0});
 }
 

@@ -20,8 +20,8 @@ bool HistoryState::operator==(const HistoryState& other) const {
 }
 
 std::string historyPlainText(const std::string& path, const std::string& text) {
-  const format::DocumentText document =
-      path.starts_with("codex/") ? format::CodexEntry::decode(text).body : format::ProjectFolder::decodeText(path, text);
+  const format::DocumentText document = path.starts_with("codex/") ? format::CodexEntry::decode(text).body
+                                                                   : format::ProjectFolder::decodeText(path, text);
   std::string plain;
   for (std::size_t i = 0; i < document.paragraphs().size(); ++i) {
     if (i > 0) plain += "\n\n";
@@ -45,7 +45,9 @@ HistoryCubit::HistoryCubit(data::ProjectSession& session, std::optional<std::str
         initial.doc = doc;
         return initial;
       }()),
-      session_(session), doc_(std::move(doc)), editor_(editor) {}
+      session_(session),
+      doc_(std::move(doc)),
+      editor_(editor) {}
 
 std::optional<std::string> HistoryCubit::docPath() const {
   if (!doc_) return std::nullopt;

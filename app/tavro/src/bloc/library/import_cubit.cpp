@@ -87,8 +87,7 @@ Task<void> ImportCubit::importIntoCurrent() {
     Task<data::ImportResult> importing =
         imports_.importIntoCurrent(file.name, std::move(file.bytes), cancel_.token(), reportProgress());
     data::ImportResult result = co_await importing;
-    ImportState state =
-        finished("Imported " + std::to_string(result.nodeIds.size()) + " documents from " + file.name);
+    ImportState state = finished("Imported " + std::to_string(result.nodeIds.size()) + " documents from " + file.name);
     if (!result.nodeIds.empty()) state.openDocumentId = result.nodeIds.front();
     co_return state;
   });

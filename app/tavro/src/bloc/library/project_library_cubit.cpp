@@ -7,7 +7,10 @@ using platform::Task;
 
 ProjectLibraryCubit::ProjectLibraryCubit(data::ProjectRepository& projects, data::ProjectSession& session,
                                          AppShellCubit& shell, std::function<Task<void>()> flushEditor)
-    : Cubit(ProjectLibraryState{}), projects_(projects), session_(session), shell_(shell),
+    : Cubit(ProjectLibraryState{}),
+      projects_(projects),
+      session_(session),
+      shell_(shell),
       flushEditor_(std::move(flushEditor)) {}
 
 bool ProjectLibraryCubit::isOpen(const std::string& id) const {

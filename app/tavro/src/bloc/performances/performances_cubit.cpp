@@ -110,7 +110,8 @@ platform::Task<void> PerformancesCubit::makeHeld(std::size_t count) {
     std::optional<std::pair<int, voices::VoiceAudio>> take;
     std::optional<std::string> failure;
     try {
-      platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> performing = takes_->perform(segment_, *cancel_);
+      platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> performing =
+          takes_->perform(segment_, *cancel_);
       take = co_await performing;
     } catch (const voices::VoiceEngineException& error) {
       failure = takeFailureSentence(error.message());

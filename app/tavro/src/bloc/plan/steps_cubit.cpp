@@ -26,7 +26,9 @@ StepStatus StepsState::statusOf(StoryStep step) const {
 
 namespace {
 
-bool countsAsDone(StepProgress progress) { return progress == StepProgress::done || progress == StepProgress::outOfDate; }
+bool countsAsDone(StepProgress progress) {
+  return progress == StepProgress::done || progress == StepProgress::outOfDate;
+}
 
 // The label a step's out-of-date detail names; none for steps without the test.
 std::optional<std::string> outOfDateLabel(StoryStep step) {
@@ -151,8 +153,8 @@ platform::Task<StepsState> StepsCubit::compute() {
     if (!structure.isInDraft(node.id) || structure.isInTrash(node.id)) continue;
     platform::Task<format::DocumentText> reading = folder.readText(*node.file);
     const format::DocumentText text = co_await reading;
-    scenes.push_back(Scene{&node, !trimmedText(node.synopsis).empty(),
-                           !trimmedText(platform::toUtf8(text.plainText())).empty()});
+    scenes.push_back(
+        Scene{&node, !trimmedText(node.synopsis).empty(), !trimmedText(platform::toUtf8(text.plainText())).empty()});
   }
   const bool anyPlanned = std::any_of(scenes.begin(), scenes.end(), [](const Scene& s) { return s.planned; });
   std::size_t counted = 0, written = 0;

@@ -126,8 +126,8 @@ platform::Task<void> ApiKeysCubit::load() {
     account.keyLocked = read.locked;
     account.noKeyring = read.noKeyring;
     // Only the author's own server has an address; the others use their own.
-    if (auto base = value.find("base"); *provider == ApiProvider::custom && base != value.end() &&
-                                        base->is_string() && parseServerAddress(base->get<std::string>())) {
+    if (auto base = value.find("base"); *provider == ApiProvider::custom && base != value.end() && base->is_string() &&
+                                        parseServerAddress(base->get<std::string>())) {
       account.base = base->get<std::string>();
     }
     if (auto models = value.find("models"); models != value.end()) {
@@ -233,8 +233,9 @@ std::shared_ptr<ai::LlmClient> ApiKeysCubit::clientFor(const std::string& modelI
   if (account->keyLocked && !key) {
     std::weak_ptr<ApiKeysCubit*> self = self_;
     auto client = std::make_shared<UnlockingClient>(
-        ai::providerClient(provider, account->base, std::nullopt, reasoningEffort_,
-                           [](const std::string&) { return false; }, transports_()),
+        ai::providerClient(
+            provider, account->base, std::nullopt, reasoningEffort_, [](const std::string&) { return false; },
+            transports_()),
         [self, provider, modelId]() -> platform::Task<std::shared_ptr<ai::LlmClient>> {
           auto holder = self.lock();
           if (!holder || !*holder) throw ai::LlmException("Tavro is closing.");
@@ -246,16 +247,14 @@ std::shared_ptr<ai::LlmClient> ApiKeysCubit::clientFor(const std::string& modelI
   }
   auto supportsReasoning = [models = account->models, provider](const std::string& model) {
     const std::string id = ai::providerModelId(provider, model);
-    return std::any_of(models.begin(), models.end(),
-                       [&](const ai::ModelInfo& m) { return m.id == id && m.reasoning; });
+    return std::any_of(models.begin(), models.end(), [&](const ai::ModelInfo& m) { return m.id == id && m.reasoning; });
   };
   auto client = ai::providerClient(provider, account->base, key, reasoningEffort_, supportsReasoning, transports_());
   clients_[provider] = client;
   return client;
 }
 
-platform::Task<std::shared_ptr<ai::LlmClient>> ApiKeysCubit::unlockedClient(ApiProvider provider,
-                                                                            std::string modelId) {
+platform::Task<std::shared_ptr<ai::LlmClient>> ApiKeysCubit::unlockedClient(ApiProvider provider, std::string modelId) {
   std::optional<std::string> key;
   std::optional<std::string> failure;
   try {

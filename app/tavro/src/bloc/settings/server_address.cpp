@@ -34,9 +34,7 @@ std::string ServerAddress::authority() const {
   return shown;
 }
 
-bool ServerAddress::isThisComputer() const {
-  return platform::isLoopbackHost(host);
-}
+bool ServerAddress::isThisComputer() const { return platform::isLoopbackHost(host); }
 
 std::optional<ServerAddress> parseServerAddress(std::string_view typed) {
   const std::string_view text = trimmed(typed);

@@ -69,27 +69,63 @@ AppSettings changed(const AppSettings& current, Change change) {
 }  // namespace
 
 platform::Task<void> SettingsCubit::setVoice(bool value) { return assign(&AppSettings::voiceOn, std::move(value)); }
-platform::Task<void> SettingsCubit::setAiMode(services::AiMode value) { return assign(&AppSettings::aiMode, std::move(value)); }
-platform::Task<void> SettingsCubit::setTheme(ui::TavroThemeKind value) { return assign(&AppSettings::theme, std::move(value)); }
-platform::Task<void> SettingsCubit::setSpeakerColours(bool value) { return assign(&AppSettings::speakerColours, std::move(value)); }
-platform::Task<void> SettingsCubit::setSmartPunctuation(bool value) { return assign(&AppSettings::smartPunctuation, std::move(value)); }
-platform::Task<void> SettingsCubit::setPlanTabVisible(bool value) { return assign(&AppSettings::planTabVisible, std::move(value)); }
-platform::Task<void> SettingsCubit::setMindMapView(std::optional<services::MindMapView> value) { return assign(&AppSettings::mindMapView, std::move(value)); }
-platform::Task<void> SettingsCubit::setAiModel(std::optional<std::string> value) { return assign(&AppSettings::aiModelId, std::move(value)); }
-platform::Task<void> SettingsCubit::setAiFuzzerModel(std::optional<std::string> value) { return assign(&AppSettings::aiFuzzerModelId, std::move(value)); }
-platform::Task<void> SettingsCubit::setAiReasoning(ai::ReasoningEffort value) { return assign(&AppSettings::aiReasoning, std::move(value)); }
-platform::Task<void> SettingsCubit::setAiReplyLength(services::AiReplyLength value) { return assign(&AppSettings::aiReplyLength, std::move(value)); }
-platform::Task<void> SettingsCubit::setAiHumanising(bool value) { return assign(&AppSettings::aiHumanising, std::move(value)); }
+platform::Task<void> SettingsCubit::setAiMode(services::AiMode value) {
+  return assign(&AppSettings::aiMode, std::move(value));
+}
+platform::Task<void> SettingsCubit::setTheme(ui::TavroThemeKind value) {
+  return assign(&AppSettings::theme, std::move(value));
+}
+platform::Task<void> SettingsCubit::setSpeakerColours(bool value) {
+  return assign(&AppSettings::speakerColours, std::move(value));
+}
+platform::Task<void> SettingsCubit::setSmartPunctuation(bool value) {
+  return assign(&AppSettings::smartPunctuation, std::move(value));
+}
+platform::Task<void> SettingsCubit::setPlanTabVisible(bool value) {
+  return assign(&AppSettings::planTabVisible, std::move(value));
+}
+platform::Task<void> SettingsCubit::setMindMapView(std::optional<services::MindMapView> value) {
+  return assign(&AppSettings::mindMapView, std::move(value));
+}
+platform::Task<void> SettingsCubit::setAiModel(std::optional<std::string> value) {
+  return assign(&AppSettings::aiModelId, std::move(value));
+}
+platform::Task<void> SettingsCubit::setAiFuzzerModel(std::optional<std::string> value) {
+  return assign(&AppSettings::aiFuzzerModelId, std::move(value));
+}
+platform::Task<void> SettingsCubit::setAiReasoning(ai::ReasoningEffort value) {
+  return assign(&AppSettings::aiReasoning, std::move(value));
+}
+platform::Task<void> SettingsCubit::setAiReplyLength(services::AiReplyLength value) {
+  return assign(&AppSettings::aiReplyLength, std::move(value));
+}
+platform::Task<void> SettingsCubit::setAiHumanising(bool value) {
+  return assign(&AppSettings::aiHumanising, std::move(value));
+}
 platform::Task<void> SettingsCubit::setAiMarks(bool value) { return assign(&AppSettings::aiMarks, std::move(value)); }
-platform::Task<void> SettingsCubit::setGrammarConfigJson(std::optional<std::string> value) { return assign(&AppSettings::grammarConfigJson, std::move(value)); }
-platform::Task<void> SettingsCubit::setAutomaticPunctuation(bool value) { return assign(&AppSettings::automaticPunctuation, std::move(value)); }
+platform::Task<void> SettingsCubit::setGrammarConfigJson(std::optional<std::string> value) {
+  return assign(&AppSettings::grammarConfigJson, std::move(value));
+}
+platform::Task<void> SettingsCubit::setAutomaticPunctuation(bool value) {
+  return assign(&AppSettings::automaticPunctuation, std::move(value));
+}
 platform::Task<void> SettingsCubit::setEarcons(bool value) { return assign(&AppSettings::earcons, std::move(value)); }
-platform::Task<void> SettingsCubit::setSpokenConfirmation(bool value) { return assign(&AppSettings::spokenConfirmation, std::move(value)); }
-platform::Task<void> SettingsCubit::setPrerenderAudio(bool value) { return assign(&AppSettings::prerenderAudio, std::move(value)); }
-platform::Task<void> SettingsCubit::setMicDevice(std::optional<std::string> value) { return assign(&AppSettings::micDevice, std::move(value)); }
+platform::Task<void> SettingsCubit::setSpokenConfirmation(bool value) {
+  return assign(&AppSettings::spokenConfirmation, std::move(value));
+}
+platform::Task<void> SettingsCubit::setPrerenderAudio(bool value) {
+  return assign(&AppSettings::prerenderAudio, std::move(value));
+}
+platform::Task<void> SettingsCubit::setMicDevice(std::optional<std::string> value) {
+  return assign(&AppSettings::micDevice, std::move(value));
+}
 platform::Task<void> SettingsCubit::setMicGain(double value) { return assign(&AppSettings::micGain, std::move(value)); }
-platform::Task<void> SettingsCubit::setAutoBackupFolder(std::optional<std::string> value) { return assign(&AppSettings::autoBackupFolder, std::move(value)); }
-platform::Task<void> SettingsCubit::setPreferredInputMode(data::InputMode value) { return assign(&AppSettings::preferredInputMode, std::move(value)); }
+platform::Task<void> SettingsCubit::setAutoBackupFolder(std::optional<std::string> value) {
+  return assign(&AppSettings::autoBackupFolder, std::move(value));
+}
+platform::Task<void> SettingsCubit::setPreferredInputMode(data::InputMode value) {
+  return assign(&AppSettings::preferredInputMode, std::move(value));
+}
 
 platform::Task<void> SettingsCubit::setFontScale(double scale) {
   return update(changed(state(), [&](AppSettings& s) {
@@ -104,15 +140,13 @@ platform::Task<void> SettingsCubit::setPlaybackSpeed(double speed) {
 }
 
 platform::Task<void> SettingsCubit::setAiWarnUsd(double usd) {
-  return update(changed(state(), [&](AppSettings& s) {
-    s.aiWarnUsd = std::clamp(usd, services::kMinWarnUsd, services::kMaxWarnUsd);
-  }));
+  return update(changed(
+      state(), [&](AppSettings& s) { s.aiWarnUsd = std::clamp(usd, services::kMinWarnUsd, services::kMaxWarnUsd); }));
 }
 
 platform::Task<void> SettingsCubit::setAiCapUsd(double usd) {
-  return update(changed(state(), [&](AppSettings& s) {
-    s.aiCapUsd = std::clamp(usd, services::kMinCapUsd, services::kMaxCapUsd);
-  }));
+  return update(changed(
+      state(), [&](AppSettings& s) { s.aiCapUsd = std::clamp(usd, services::kMinCapUsd, services::kMaxCapUsd); }));
 }
 
 platform::Task<void> SettingsCubit::setAppVoice(std::optional<std::string> voiceId,

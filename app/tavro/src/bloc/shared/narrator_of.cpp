@@ -12,9 +12,8 @@ std::optional<std::string> narratorOf(const format::ProjectMeta& meta, const for
                        [&id](const format::CodexEntry& entry) { return entry.kind == "character" && entry.id == id; });
   };
   if (docId) {
-    const auto set = structure.narratedBy(*docId, [&](const std::string& value) {
-      return value == "outside" || isCharacter(value);
-    });
+    const auto set = structure.narratedBy(
+        *docId, [&](const std::string& value) { return value == "outside" || isCharacter(value); });
     if (set) return *set == "outside" ? std::nullopt : set;
   }
   if (meta.narratedBy && isCharacter(*meta.narratedBy)) return meta.narratedBy;

@@ -13,7 +13,8 @@ const ModelEntry* modelEntryOf(const VoiceModelsState& models, const std::string
   return nullptr;
 }
 
-std::optional<EngineDownloadStatus> engineDownloadStatusOf(const audio::EngineInfo& engine, const EngineRowInputs& inputs) {
+std::optional<EngineDownloadStatus> engineDownloadStatusOf(const audio::EngineInfo& engine,
+                                                           const EngineRowInputs& inputs) {
   if (engine.pack) {
     const bool busy = inputs.voices.downloading == engine.pack;
     return EngineDownloadStatus{busy, std::nullopt, false, inputs.voices.progress};
@@ -59,9 +60,9 @@ EngineRowView engineRowView(const audio::EngineInfo& engine, const EngineRowInpu
         view.actionLabel = "Cancel";
       } else {
         view.action = EngineAction::download;
-        view.actionLabel = view.status && view.status->error ? "Try again"
+        view.actionLabel = view.status && view.status->error       ? "Try again"
                            : view.status && view.status->resumable ? "Continue"
-                                                                     : "Download";
+                                                                   : "Download";
         view.actionEnabled = !otherPackDownloading;
       }
       break;

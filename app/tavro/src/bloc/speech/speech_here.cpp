@@ -33,8 +33,8 @@ std::vector<audio::EngineInfo> SpeechHere::ready(audio::EngineRole role) const {
   using audio::EngineState;
   std::vector<audio::EngineInfo> rows;
   for (const auto& row : engines) {
-    const bool runs = row.state == EngineState::builtIn || row.state == EngineState::installed ||
-                      row.state == EngineState::keyAdded;
+    const bool runs =
+        row.state == EngineState::builtIn || row.state == EngineState::installed || row.state == EngineState::keyAdded;
     if (runs && row.roles.count(role) > 0) rows.push_back(row);
   }
   return rows;

@@ -148,9 +148,7 @@ void VoiceTakesCubit::stop() {
   emit(std::move(next));
 }
 
-std::optional<std::string> VoiceTakesCubit::madeWith() const {
-  return parts_.preferences->getString(kMadeWithKey);
-}
+std::optional<std::string> VoiceTakesCubit::madeWith() const { return parts_.preferences->getString(kMadeWithKey); }
 
 platform::Task<void> VoiceTakesCubit::setMadeWith(std::string kind) {
   platform::Task<void> storing = parts_.preferences->setString(kMadeWithKey, std::move(kind));

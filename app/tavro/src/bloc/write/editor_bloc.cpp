@@ -42,8 +42,7 @@ std::string guessNotice(int tagged, const std::vector<std::string>& unknown, boo
 // The text cut at the offset in the paragraph with this id, in two parts
 // without the empty body paragraphs the cut leaves; none when the paragraph
 // is not in the text.
-std::optional<Halves> halvesAt(const format::DocumentText& text, const std::string& paragraphId,
-                               std::size_t offset) {
+std::optional<Halves> halvesAt(const format::DocumentText& text, const std::string& paragraphId, std::size_t offset) {
   const auto& paragraphs = text.paragraphs();
   const auto found = std::find_if(paragraphs.begin(), paragraphs.end(),
                                   [&](const format::Paragraph& p) { return p.id() == paragraphId; });
@@ -198,8 +197,8 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
         leftTracker.reset();
         leftText.reset();
         auto result = std::make_shared<Converted>();
-        result->document = editor::withSpoken(
-            editor::withSpeakers(mapping->toEditor(text), speakers, *mapping, colors), spoken, *mapping);
+        result->document = editor::withSpoken(editor::withSpeakers(mapping->toEditor(text), speakers, *mapping, colors),
+                                              spoken, *mapping);
         result->tracker = std::make_shared<editor::DocumentTracker>(
             *mapping, result->document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
         // The tracker counted the words as the editor counts them after edits.
@@ -323,16 +322,15 @@ platform::Task<> EditorBloc::onSplit() {
   const std::string paragraphId = live.mapping->paragraphIdFor(nodeId, {});
   // A novel's text and its two parts are built by the worker from the
   // paragraphs as they are now.
-  platform::Task<std::optional<Halves>> cutting = converter_.run(
-      [snapshot = live.tracker->snapshot(), paragraphId, at = static_cast<std::size_t>(offset)](
-          const platform::CancellationToken&) {
+  platform::Task<std::optional<Halves>> cutting =
+      converter_.run([snapshot = live.tracker->snapshot(), paragraphId,
+                      at = static_cast<std::size_t>(offset)](const platform::CancellationToken&) {
         return halvesAt(editor::DocumentTracker::textOf(snapshot), paragraphId, at);
       });
   std::optional<Halves> halves = co_await cutting;
   if (!halves) co_return;
   co_await save();
-  const std::string newId =
-      co_await binder_.split(live.docId, std::move(halves->first), std::move(halves->second));
+  const std::string newId = co_await binder_.split(live.docId, std::move(halves->first), std::move(halves->second));
   detach();
   update([](EditorState& s) {
     s.ops.reset();
@@ -348,7 +346,8 @@ platform::Task<> EditorBloc::onSpeakerTagged(std::optional<std::string> characte
     editor::SpeakerOps(*ops).clearSpeakerAtCaret();
   } else {
     const auto codex = co_await plan_.codex();
-    const auto entry = std::find_if(codex.begin(), codex.end(), [&](const CodexEntry& e) { return e.id == *characterId; });
+    const auto entry =
+        std::find_if(codex.begin(), codex.end(), [&](const CodexEntry& e) { return e.id == *characterId; });
     if (entry == codex.end() || !live_ || live_->ops != ops) co_return;
     editor::SpeakerOps(*ops).tagSpeakerAtCaret(entry->id, colorOf(*entry));
   }

@@ -117,7 +117,7 @@ void EditorBloc::onChanged() {
 }
 
 platform::Task<data::JournalSafety> EditorBloc::writeJournal(std::string docId,
-                                                            editor::DocumentTracker::TextSnapshot snapshot) {
+                                                             editor::DocumentTracker::TextSnapshot snapshot) {
   if (!recoveryPending()) {
     // Encoded block by block: only the paragraphs edited since the last
     // journal or save are encoded again.
@@ -125,8 +125,9 @@ platform::Task<data::JournalSafety> EditorBloc::writeJournal(std::string docId,
         documents_.journal(std::move(docId), editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
     co_return co_await writing;
   }
-  platform::Task<format::DocumentText> merging = converter_.run(
-      [snapshot = std::move(snapshot), opened = openedText_, recovery = state().recovery](const platform::CancellationToken&) {
+  platform::Task<format::DocumentText> merging =
+      converter_.run([snapshot = std::move(snapshot), opened = openedText_,
+                      recovery = state().recovery](const platform::CancellationToken&) {
         const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
         return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
@@ -184,8 +185,8 @@ platform::Task<void> EditorBloc::saveNow() {
       // the journal's, the file's and the tracker's are made by a worker.
       const std::uint64_t takenAt = tracker.revision();
       editor::DocumentTracker::TextSnapshot snapshot = tracker.snapshot();
-      platform::Task<format::DocumentText> building =
-          converter_.run([snapshot](const platform::CancellationToken&) { return editor::DocumentTracker::textOf(snapshot); });
+      platform::Task<format::DocumentText> building = converter_.run(
+          [snapshot](const platform::CancellationToken&) { return editor::DocumentTracker::textOf(snapshot); });
       format::DocumentText built = co_await building;
       auto text = std::make_shared<const format::DocumentText>(std::move(built));
       {
@@ -209,8 +210,8 @@ platform::Task<void> EditorBloc::saveNow() {
         std::set<std::string> ids;
       };
       const bool withIds = !state().aiMarks.empty();
-      platform::Task<Indexed> indexing = converter_.run(
-          [text = std::move(text), withIds](const platform::CancellationToken&) mutable {
+      platform::Task<Indexed> indexing =
+          converter_.run([text = std::move(text), withIds](const platform::CancellationToken&) mutable {
             Indexed indexed{*text, {}, {}};
             text.reset();
             indexed.places = editor::DocumentTracker::placesOf(indexed.text);
@@ -234,7 +235,9 @@ platform::Task<void> EditorBloc::saveNow() {
         } catch (...) {
           platform::reportUnhandledError(std::current_exception());
         }
-        update([&](EditorState& s) { std::erase_if(s.aiMarks, [&](const std::string& id) { return ids.count(id) == 0; }); });
+        update([&](EditorState& s) {
+          std::erase_if(s.aiMarks, [&](const std::string& id) { return ids.count(id) == 0; });
+        });
       }
     }
     if (marksTaken) {
@@ -354,9 +357,8 @@ platform::Task<> EditorBloc::close() {
     auto turn = co_await saveChain_.acquire();  // the last queued pass has ended
   }
   // Freeing a novel's tracker holds the main loop for a while: the worker does it.
-  platform::Task<void> freeing = converter_.run([tracker = std::move(tracker)](const platform::CancellationToken&) mutable {
-    tracker.reset();
-  });
+  platform::Task<void> freeing =
+      converter_.run([tracker = std::move(tracker)](const platform::CancellationToken&) mutable { tracker.reset(); });
   co_await freeing;
   co_await Bloc::close();
 }

@@ -65,8 +65,8 @@ platform::Task<void> InspectorCubit::load() {
     text += platform::toUtf8(notes.paragraphs()[i].plainText());
   }
   savedNotes_ = text;
-  emit(InspectorState{false, *node, node->title, node->synopsis, text, node->label, node->status,
-                      node->includeInExport, node->keepOutOfAi, node->narratedBy, false, false});
+  emit(InspectorState{false, *node, node->title, node->synopsis, text, node->label, node->status, node->includeInExport,
+                      node->keepOutOfAi, node->narratedBy, false, false});
 }
 
 void InspectorCubit::edit(InspectorState next) {

@@ -33,7 +33,8 @@ platform::Task<void> retryClosingSave(std::shared_ptr<InspectorCubit> cubit, Rep
     failure = std::current_exception();
   }
   if (failure) {
-    report(failedSentence(cubit->state(), failure), [cubit, report] { platform::detach(retryClosingSave(cubit, report)); });
+    report(failedSentence(cubit->state(), failure),
+           [cubit, report] { platform::detach(retryClosingSave(cubit, report)); });
     co_return;
   }
   platform::Task<> closing = cubit->close();

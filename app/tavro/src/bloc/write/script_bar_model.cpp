@@ -17,9 +17,15 @@ std::string upper(const std::string& text) { return platform::toUtf8(platform::t
 
 std::string scriptElementLabel(const std::string& element) {
   static const std::map<std::string, std::string> labels = {
-      {"sceneHeading", "Scene heading"}, {"action", "Action"},         {"character", "Character"},
-      {"parenthetical", "Parenthetical"}, {"dialogue", "Dialogue"},    {"transition", "Transition"},
-      {"shot", "Shot"},                   {"header1", "Act heading"},  {"heading1", "Act heading"},
+      {"sceneHeading", "Scene heading"},
+      {"action", "Action"},
+      {"character", "Character"},
+      {"parenthetical", "Parenthetical"},
+      {"dialogue", "Dialogue"},
+      {"transition", "Transition"},
+      {"shot", "Shot"},
+      {"header1", "Act heading"},
+      {"heading1", "Act heading"},
   };
   const auto found = labels.find(element);
   return found == labels.end() ? "Action" : found->second;
@@ -27,8 +33,12 @@ std::string scriptElementLabel(const std::string& element) {
 
 const std::vector<ScriptElementChoice>& pickableScriptElements() {
   static const std::vector<ScriptElementChoice> choices = {
-      {"sceneHeading", "Scene heading"}, {"action", "Action"},     {"character", "Character"},
-      {"parenthetical", "Parenthetical"}, {"dialogue", "Dialogue"}, {"transition", "Transition"},
+      {"sceneHeading", "Scene heading"},
+      {"action", "Action"},
+      {"character", "Character"},
+      {"parenthetical", "Parenthetical"},
+      {"dialogue", "Dialogue"},
+      {"transition", "Transition"},
       {"shot", "Shot"},
   };
   return choices;

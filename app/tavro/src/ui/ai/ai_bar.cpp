@@ -49,7 +49,8 @@ AiBar::AiBar() {
 void AiBar::show(std::optional<AiBarLook> look) {
   // A bar that stays away is left alone: nothing to lay out again.
   if (!look && !look_) return;
-  set_transition_duration(static_cast<guint>(platform::ui::Motion::of(*this, std::chrono::milliseconds(kAppearMs)).count()));
+  set_transition_duration(
+      static_cast<guint>(platform::ui::Motion::of(*this, std::chrono::milliseconds(kAppearMs)).count()));
   look_ = std::move(look);
   if (!look_) {
     // The last look stays while the bar shrinks away.

@@ -41,8 +41,7 @@ bool stillThere(const std::weak_ptr<bool>& alive) {
 
 }  // namespace
 
-AiHost::AiHost(AiHostLinks links)
-    : MaxWidthBin(kMaxWidth), links_(std::move(links)), last_(links_.requests.state()) {
+AiHost::AiHost(AiHostLinks links) : MaxWidthBin(kMaxWidth), links_(std::move(links)), last_(links_.requests.state()) {
   set_valign(Gtk::ALIGN_END);
   set_halign(Gtk::ALIGN_FILL);
   set_margin_start(kSideMargin);
@@ -66,8 +65,8 @@ AiHost::AiHost(AiHostLinks links)
   requestStates_ = links_.requests.stream().listen([this](const AiRequestState& state) { onState(state); });
   workflowStates_ = links_.workflows.stream().listen([this](const bloc::WorkflowState&) { redraw(); });
   if (links_.audiobook) {
-    audiobookStates_ = links_.audiobook->renderings().listen(
-        [this](const std::optional<AudiobookRendering>&) { redraw(); });
+    audiobookStates_ =
+        links_.audiobook->renderings().listen([this](const std::optional<AudiobookRendering>&) { redraw(); });
   }
   locationChanged_ = links_.router.signalLocationChanged().connect([this] { routeChanged(); });
   redraw();
@@ -96,9 +95,7 @@ void AiHost::onState(const AiRequestState& state) {
       if (reviewOpen_ && onPath("/changeset")) break;
       after([this] { platform::detach(openReview()); });
       break;
-    case AiPhase::proposal:
-      after([this] { toWrite(); });
-      break;
+    case AiPhase::proposal: after([this] { toWrite(); }); break;
     case AiPhase::failed:
       // A failure before any attempt shows in the sheet; later ones show
       // where the attempts are.
@@ -109,8 +106,7 @@ void AiHost::onState(const AiRequestState& state) {
     case AiPhase::answer:
       if (!answerOpen_) after([this] { platform::detach(openAnswer()); });
       break;
-    default:
-      break;
+    default: break;
   }
   redraw();
 }
@@ -257,12 +253,13 @@ std::optional<AiBarLook> AiHost::workflowBar() {
   const bloc::WorkflowState& state = links_.workflows.state();
   if (!state.running || onPath("/workflows")) return std::nullopt;
   AiHost* self = this;
-  return AiBarLook{"workflow.running",
-                   std::string(tavro::ai::workflowTitle(*state.running)),
-                   state.doing,
-                   true,
-                   {"workflow.running.show", "Show", [self] { platform::detach(self->links_.router.push("/workflows")); }},
-                   {"workflow.running.stop", "Stop", [self] { self->links_.workflows.stop(); }}};
+  return AiBarLook{
+      "workflow.running",
+      std::string(tavro::ai::workflowTitle(*state.running)),
+      state.doing,
+      true,
+      {"workflow.running.show", "Show", [self] { platform::detach(self->links_.router.push("/workflows")); }},
+      {"workflow.running.stop", "Stop", [self] { self->links_.workflows.stop(); }}};
 }
 
 std::optional<AiBarLook> AiHost::audiobookBar() {
@@ -270,12 +267,13 @@ std::optional<AiBarLook> AiHost::audiobookBar() {
   const std::optional<AudiobookRendering> rendering = links_.audiobook->rendering();
   if (!rendering) return std::nullopt;
   AiHost* self = this;
-  return AiBarLook{"audiobook.running",
-                   "Audiobook",
-                   audiobookDetail(rendering->stage, rendering->done, rendering->total),
-                   true,
-                   {"audiobook.running.show", "Show", [self] { platform::detach(self->links_.router.push("/audiobook")); }},
-                   {"audiobook.running.stop", "Stop", [self] { self->links_.audiobook->stop(); }}};
+  return AiBarLook{
+      "audiobook.running",
+      "Audiobook",
+      audiobookDetail(rendering->stage, rendering->done, rendering->total),
+      true,
+      {"audiobook.running.show", "Show", [self] { platform::detach(self->links_.router.push("/audiobook")); }},
+      {"audiobook.running.stop", "Stop", [self] { self->links_.audiobook->stop(); }}};
 }
 
 }  // namespace tavro::ui

@@ -70,14 +70,10 @@ bool dictationListening(const bloc::DictationHolder* dictation) {
 // What the heard line says for dictation's state; empty for nothing.
 std::string heardText(const bloc::DictationState& state) {
   switch (state.status) {
-    case bloc::DictationStatus::permissionDenied:
-      return "Tavro isn\u2019t allowed to use the microphone.";
-    case bloc::DictationStatus::unavailable:
-      return "No speech recogniser is available.";
-    case bloc::DictationStatus::error:
-      return "The microphone stopped. Tap it to try again.";
-    default:
-      return state.partial;
+    case bloc::DictationStatus::permissionDenied: return "Tavro isn\u2019t allowed to use the microphone.";
+    case bloc::DictationStatus::unavailable: return "No speech recogniser is available.";
+    case bloc::DictationStatus::error: return "The microphone stopped. Tap it to try again.";
+    default: return state.partial;
   }
 }
 
@@ -169,7 +165,8 @@ AiRequestSheet::AiRequestSheet(AiRequestSheetLinks links, std::function<void()> 
   states_ = links_.requests.stream().listen([this](const AiRequestState& state) { onState(state); });
   credits_ = links_.credits.stream().listen([this](const bloc::CreditsState& state) { showCredits(state); });
   if (links_.dictation) {
-    dictationStates_ = links_.dictation->dictationStates().listen([this](const bloc::DictationState&) { renderVoice(); });
+    dictationStates_ =
+        links_.dictation->dictationStates().listen([this](const bloc::DictationState&) { renderVoice(); });
   }
   pulse_ = Glib::signal_timeout().connect(
       [this] {
@@ -414,8 +411,8 @@ void AiRequestSheet::renderExamples(services::AiMode mode) {
   examples_.pack_start(*sheetCaption("Try"), Gtk::PACK_SHRINK);
   const std::vector<std::string> examples = exampleRequests(mode);
   for (std::size_t i = 0; i < examples.size(); ++i) {
-    auto* line = keyed(Gtk::make_managed<Gtk::Button>("\u201c" + examples[i] + "\u201d"),
-                       "ai.example." + std::to_string(i));
+    auto* line =
+        keyed(Gtk::make_managed<Gtk::Button>("\u201c" + examples[i] + "\u201d"), "ai.example." + std::to_string(i));
     line->set_relief(Gtk::RELIEF_NONE);
     line->set_halign(Gtk::ALIGN_START);
     line->signal_clicked().connect([this, text = examples[i]] { use(text); });
@@ -509,7 +506,8 @@ void AiRequestSheet::use(const std::string& text) {
 
 void AiRequestSheet::submit() {
   const AiRequestState& state = links_.requests.state();
-  if (state.phase == AiPhase::running || state.kind == tavro::ai::RequestKind::needsFullAi || blankRequest(state.text)) {
+  if (state.phase == AiPhase::running || state.kind == tavro::ai::RequestKind::needsFullAi ||
+      blankRequest(state.text)) {
     return;
   }
   platform::detach(links_.requests.send());
@@ -590,14 +588,9 @@ platform::Task<void> showAiRequestSheet(Gtk::Window& parent, AiRequestSheetLinks
   if (requests.state().seq != openedFor) co_return;
   switch (requests.state().phase) {
     case AiPhase::composing:
-    case AiPhase::failed:
-      requests.dismiss();
-      break;
-    case AiPhase::running:
-      requests.runningInBackground();
-      break;
-    default:
-      break;
+    case AiPhase::failed: requests.dismiss(); break;
+    case AiPhase::running: requests.runningInBackground(); break;
+    default: break;
   }
 }
 

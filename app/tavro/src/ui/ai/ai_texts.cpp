@@ -98,8 +98,7 @@ std::optional<RequestBarLook> requestBarLook(const bloc::AiRequestState& state, 
     case bloc::AiPhase::proposal:
       if (shows.sheetOpen || shows.onWrite) return std::nullopt;
       return RequestBarLook{Kind::suggestionReady, requestTitle(state), std::string("A suggestion is ready")};
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

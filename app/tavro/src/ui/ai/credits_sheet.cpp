@@ -11,9 +11,11 @@ CreditsSheet::CreditsSheet(bloc::CreditsCubit& credits, std::function<void(const
       credits_(credits),
       showMessage_(std::move(showMessage)),
       title_("AI credits"),
-      explanation_("A paragraph request usually costs 1 to 3 credits. Every request shows its estimate before you send it."),
-      store_("Credits can\u2019t be bought in Tavro yet. You can use your own key instead: Settings \u25b8 AI \u25b8 "
-             "Your own API keys.") {
+      explanation_(
+          "A paragraph request usually costs 1 to 3 credits. Every request shows its estimate before you send it."),
+      store_(
+          "Credits can\u2019t be bought in Tavro yet. You can use your own key instead: Settings \u25b8 AI \u25b8 "
+          "Your own API keys.") {
   platform::ui::setKey(*this, "credits.sheet");
   platform::ui::setKey(balance_, "credits.balance");
   set_border_width(24);
@@ -44,8 +46,8 @@ platform::Task<void> showCreditsSheet(Gtk::Window& parent, bloc::CreditsCubit& c
   SheetOptions options;
   options.key = "credits.sheet.window";
   options.dragHandle = true;
-  platform::Task<std::optional<bool>> shown = showModalSheet<bool>(
-      parent, options, [&credits, showMessage](SheetCloser<bool>) -> Gtk::Widget* {
+  platform::Task<std::optional<bool>> shown =
+      showModalSheet<bool>(parent, options, [&credits, showMessage](SheetCloser<bool>) -> Gtk::Widget* {
         return Gtk::make_managed<CreditsSheet>(credits, showMessage);
       });
   co_await shown;

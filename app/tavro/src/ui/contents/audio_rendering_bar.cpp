@@ -52,8 +52,8 @@ std::string renderingStatus(const bloc::PrerenderState& state) {
     return prefix + "voicing \u201C" + *state.scene + "\u201D, " + std::to_string(state.done) + " of " +
            std::to_string(state.total) + ".";
   }
-  const auto withWork = std::count_if(state.scenes.begin(), state.scenes.end(),
-                                      [](const auto& scene) { return scene.second.total > 0; });
+  const auto withWork =
+      std::count_if(state.scenes.begin(), state.scenes.end(), [](const auto& scene) { return scene.second.total > 0; });
   if (withWork == 0) return prefix + "starts once you stop writing.";
   const auto ready = std::count_if(state.scenes.begin(), state.scenes.end(), [](const auto& scene) {
     return scene.second.total > 0 && scene.second.done == scene.second.total;
@@ -132,13 +132,12 @@ platform::Task<void> AudioRenderingBar::renderAgain() {
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (!window) co_return;
   auto alive = alive_;
-  platform::Task<bool> asking = confirmDialog(
-      *window, ConfirmOptions{.key = "contents.audio.again.confirm",
-                              .title = kAgainTitle,
-                              .text = kAgainText,
-                              .confirmLabel = "Delete and render again",
-                              .confirmKey = "contents.audio.again.yes",
-                              .destructive = true});
+  platform::Task<bool> asking = confirmDialog(*window, ConfirmOptions{.key = "contents.audio.again.confirm",
+                                                                      .title = kAgainTitle,
+                                                                      .text = kAgainText,
+                                                                      .confirmLabel = "Delete and render again",
+                                                                      .confirmKey = "contents.audio.again.yes",
+                                                                      .destructive = true});
   const bool yes = co_await asking;
   if (!yes || !*alive) co_return;
   platform::Task<void> clearing = rendering_.clearAll();

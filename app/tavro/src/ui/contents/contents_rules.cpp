@@ -64,7 +64,8 @@ std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const 
   items.push_back(item(RowCommand::newHere, newHereLabel(node), "newHere", id));
   if (settings.voiceOn) items.push_back(item(RowCommand::readAloud, "Read aloud", "readAloud", id));
   if (settings.prerenderAudio) items.push_back(item(RowCommand::renderAudio, "Render audio now", "renderAudio", id));
-  if (node.kind == NodeKind::folder) items.push_back(item(RowCommand::templateChoice, templateLabel(node), "template", id));
+  if (node.kind == NodeKind::folder)
+    items.push_back(item(RowCommand::templateChoice, templateLabel(node), "template", id));
   items.push_back(item(RowCommand::move, "Move…", "move", id));
   items.push_back(item(RowCommand::trash, "Move to Trash", "trash", id));
   if (!aiApplies(structure, node, settings.aiMode)) return items;
@@ -113,7 +114,8 @@ std::vector<format::FlatNode> moveToCandidates(const format::Structure& structur
   std::vector<format::FlatNode> candidates;
   for (const format::FlatNode& row : structure.flatten()) {
     const format::BinderNode& node = *row.node;
-    const bool folderLike = node.kind == NodeKind::folder || (format::isRoot(node.kind) && node.kind != NodeKind::trashRoot);
+    const bool folderLike =
+        node.kind == NodeKind::folder || (format::isRoot(node.kind) && node.kind != NodeKind::trashRoot);
     if (!folderLike || structure.isInTrash(node.id)) continue;
     if (std::find(selected.begin(), selected.end(), node.id) != selected.end()) continue;
     candidates.push_back(row);

@@ -122,11 +122,13 @@ Gtk::Widget* InspectorContent::buildForm(const bloc::InspectorState& state) {
   // The sheet's keyboard starts in the title.
   title->input().signal_map().connect([field = &title->input()] { field->grab_focus(); });
 
-  form->pack_start(*safeTextFormField({"Synopsis", ""}, state.synopsis, "inspector.synopsis",
-                                      [&cubit](const std::string& text) { cubit.setSynopsis(text); }, 3, 1),
+  form->pack_start(*safeTextFormField(
+                       {"Synopsis", ""}, state.synopsis, "inspector.synopsis",
+                       [&cubit](const std::string& text) { cubit.setSynopsis(text); }, 3, 1),
                    Gtk::PACK_SHRINK);
-  form->pack_start(*safeTextFormField({"Notes", ""}, state.notes, "inspector.notes",
-                                      [&cubit](const std::string& text) { cubit.setNotes(text); }, 6, 2),
+  form->pack_start(*safeTextFormField(
+                       {"Notes", ""}, state.notes, "inspector.notes",
+                       [&cubit](const std::string& text) { cubit.setNotes(text); }, 6, 2),
                    Gtk::PACK_SHRINK);
 
   const auto& project = links_.session.current();
@@ -177,9 +179,9 @@ Gtk::Widget* InspectorContent::buildForm(const bloc::InspectorState& state) {
     keepOutOfAi_.property_active().signal_changed().connect([this] {
       if (!syncing_) links_.cubit.setKeepOutOfAi(keepOutOfAi_.get_active());
     });
-    form->pack_start(*switchRow(keepOutOfAi_, "inspector.keepOutOfAi", "Keep out of AI",
-                                "AI requests never read this document."),
-                     Gtk::PACK_SHRINK);
+    form->pack_start(
+        *switchRow(keepOutOfAi_, "inspector.keepOutOfAi", "Keep out of AI", "AI requests never read this document."),
+        Gtk::PACK_SHRINK);
   }
   return form;
 }
@@ -247,8 +249,8 @@ platform::Task<void> InspectorContent::pickNarrator() {
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (!links_.pickNarrator || !window) co_return;
   auto alive = alive_;
-  platform::Task<std::optional<std::string>> picking = links_.pickNarrator(
-      *window, characters_, bloc::pickerChoiceOf(links_.cubit.state().narratedBy), inheritedText());
+  platform::Task<std::optional<std::string>> picking =
+      links_.pickNarrator(*window, characters_, bloc::pickerChoiceOf(links_.cubit.state().narratedBy), inheritedText());
   const std::optional<std::string> choice = co_await picking;
   if (choice && *alive) links_.cubit.setNarratedBy(bloc::narratedByOf(*choice));
 }

@@ -25,7 +25,8 @@ platform::Task<std::optional<std::string>> showNarratorPicker(Gtk::Window& paren
   std::vector<Option> options;
   if (inherit) options.push_back({bloc::kUnsetChoice, *inherit, "narrator.unset"});
   options.push_back({bloc::kOutsideChoice, bloc::kOutsideNarrator, "narrator.outside"});
-  for (const auto& character : characters) options.push_back({character.id, character.name, "narrator." + character.id});
+  for (const auto& character : characters)
+    options.push_back({character.id, character.name, "narrator." + character.id});
 
   SheetOptions sheet;
   sheet.key = "narrator.picker";

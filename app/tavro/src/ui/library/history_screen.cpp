@@ -41,18 +41,22 @@ void runLogged(std::shared_ptr<bloc::HistoryCubit> cubit, Task<void> operation) 
 std::string historySubtitle(const bloc::HistoryEntry& entry, bool wholeProject) {
   const auto& snapshot = entry.snapshot;
   // A note that says "Before …" itself (a restore's) is not said twice.
-  std::string text = snapshot.note && snapshot.note->starts_with("Before ") ? *snapshot.note
-                     : "Before: " + (snapshot.note ? *snapshot.note
-                                                   : Glib::ustring(std::string(format::snapshotReasonLabel(snapshot.reason)))
-                                                         .lowercase()
-                                                         .raw());
+  std::string text =
+      snapshot.note && snapshot.note->starts_with("Before ")
+          ? *snapshot.note
+          : "Before: " +
+                (snapshot.note
+                     ? *snapshot.note
+                     : Glib::ustring(std::string(format::snapshotReasonLabel(snapshot.reason))).lowercase().raw());
   const std::size_t files = entry.changed.size();
   if (wholeProject) text += " · " + std::to_string(files) + (files == 1 ? " file" : " files");
   return text;
 }
 
 HistoryScreen::HistoryScreen(HistoryLinks links, std::optional<std::string> doc)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(links), doc_(std::move(doc)),
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      links_(links),
+      doc_(std::move(doc)),
       cubit_(std::make_shared<bloc::HistoryCubit>(links.session, doc_, links.editor)) {
   platform::ui::setKey(*this, "history.screen");
   get_style_context()->add_class("tavro-page");
@@ -131,9 +135,8 @@ void HistoryScreen::rebuild() {
     }
     for (std::size_t i = 0; i < state.entries.size(); ++i) {
       const auto& entry = state.entries[i];
-      auto* row = actionRow("history.entry." + std::to_string(i), "",
-                            bloc::snapshotTime(entry.snapshot.createdAt), historySubtitle(entry, wholeProject),
-                            [this, i] { platform::detach(openEntry(i)); });
+      auto* row = actionRow("history.entry." + std::to_string(i), "", bloc::snapshotTime(entry.snapshot.createdAt),
+                            historySubtitle(entry, wholeProject), [this, i] { platform::detach(openEntry(i)); });
       auto* reason = textLabel(std::string(format::snapshotReasonLabel(entry.snapshot.reason)), "muted");
       reason->set_valign(Gtk::ALIGN_CENTER);
       if (auto* line = dynamic_cast<Gtk::Box*>(row->get_child())) line->pack_end(*reason, Gtk::PACK_SHRINK);
@@ -229,9 +232,9 @@ Task<void> HistoryScreen::openEntry(std::size_t position) {
   options.tall = true;
   options.openFraction = 0.75;
   options.maxFraction = 0.95;
-  Task<std::optional<bool>> showing = showModalSheet<bool>(*window, options, [this, snapshot](SheetCloser<bool> closer) {
-    return sheetContent(snapshot, [closer] { closer.close(true); });
-  });
+  Task<std::optional<bool>> showing = showModalSheet<bool>(
+      *window, options,
+      [this, snapshot](SheetCloser<bool> closer) { return sheetContent(snapshot, [closer] { closer.close(true); }); });
   co_await showing;
   if (*alive) cubit->closeCompare();
 }

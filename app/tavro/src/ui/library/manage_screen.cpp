@@ -145,9 +145,8 @@ Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary, cons
   parts = {strip, dot, words};
   auto* backUp = keyed(Gtk::make_managed<Gtk::Button>("Back up"), "manage.backUp");
   backUp->get_style_context()->add_class("flat");
-  backUp->signal_clicked().connect([this, id = summary.id, title] {
-    platform::detach(links_.backup.backupProject(id, title));
-  });
+  backUp->signal_clicked().connect(
+      [this, id = summary.id, title] { platform::detach(links_.backup.backupProject(id, title)); });
   strip->pack_start(*dot, Gtk::PACK_SHRINK);
   strip->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
   strip->pack_start(*backUp, Gtk::PACK_SHRINK);
@@ -191,9 +190,8 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
   add(actionRow("manage.snapshots", "document-open-recent-symbolic", "Snapshots", "A snapshot before every change",
                 [this] { platform::detach(links_.router.push("/history")); }));
   add(actionRow("manage.author", "avatar-default-symbolic", "Author",
-                meta.author.value_or("Your name, for the title page and the audiobook"), [this] {
-                  runSetting([this](Gtk::Window& parent) { return setAuthor(parent, links_.session); });
-                }));
+                meta.author.value_or("Your name, for the title page and the audiobook"),
+                [this] { runSetting([this](Gtk::Window& parent) { return setAuthor(parent, links_.session); }); }));
   for (const std::string kind : {"character", "place"}) {
     add(actionRow("manage.sheet." + kind, "text-x-generic-symbolic",
                   kind == "character" ? "Character sheet" : "Place sheet", bloc::sheetSummary(&meta, kind),
@@ -262,17 +260,18 @@ void ManageScreen::addAllProjects(Gtk::Box& column) {
         Gtk::PACK_SHRINK);
   }
   if (links_.settings.state().aiMode != services::AiMode::off) {
-    rows->pack_start(*actionRow("manage.credits", "emblem-documents-symbolic",
-                                "AI credits \u00b7 " + links_.credits.state().balanceLabel(),
-                                "What requests through Tavro's AI service cost",
-                                [this] {
-                                  Gtk::Window* parent = window();
-                                  if (!parent) return;
-                                  platform::detach(showCreditsSheet(*parent, links_.credits, [this](const std::string& text) {
-                                    links_.messenger.show(platform::ui::SnackBar(text));
-                                  }));
-                                }),
-                     Gtk::PACK_SHRINK);
+    rows->pack_start(
+        *actionRow("manage.credits", "emblem-documents-symbolic",
+                   "AI credits \u00b7 " + links_.credits.state().balanceLabel(),
+                   "What requests through Tavro's AI service cost",
+                   [this] {
+                     Gtk::Window* parent = window();
+                     if (!parent) return;
+                     platform::detach(showCreditsSheet(*parent, links_.credits, [this](const std::string& text) {
+                       links_.messenger.show(platform::ui::SnackBar(text));
+                     }));
+                   }),
+        Gtk::PACK_SHRINK);
   }
   rows->pack_start(*actionRow("manage.about", "help-about-symbolic", "About & licences", "Tavro " + links_.version,
                               [this] { platform::detach(links_.router.push("/about")); }),
@@ -427,9 +426,9 @@ Task<void> ManageScreen::showBackupSheet() {
                                         "A zip with its history, saved where you choose", choose("project")),
                              Gtk::PACK_SHRINK);
         }
-        column->pack_start(*actionRow("backup.library", "drive-harddisk-symbolic", "Back up every project", "",
-                                      choose("library")),
-                           Gtk::PACK_SHRINK);
+        column->pack_start(
+            *actionRow("backup.library", "drive-harddisk-symbolic", "Back up every project", "", choose("library")),
+            Gtk::PACK_SHRINK);
         column->pack_start(*actionRow("backup.restore", "document-revert-symbolic", "Restore a backup",
                                       "Adds the projects in the zip to this device", choose("restore")),
                            Gtk::PACK_SHRINK);
@@ -438,9 +437,8 @@ Task<void> ManageScreen::showBackupSheet() {
         automatic->set_margin_top(8);
         auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
         words->pack_start(*textLabel("Automatic backup"), Gtk::PACK_SHRINK);
-        words->pack_start(
-            *textLabel(folder.value_or("Off. Saves a zip to a folder when you leave the app."), "muted"),
-            Gtk::PACK_SHRINK);
+        words->pack_start(*textLabel(folder.value_or("Off. Saves a zip to a folder when you leave the app."), "muted"),
+                          Gtk::PACK_SHRINK);
         auto* toggle = keyed(Gtk::make_managed<Gtk::Switch>(), "backup.auto");
         toggle->set_active(folder.has_value());
         toggle->set_valign(Gtk::ALIGN_CENTER);
@@ -455,9 +453,9 @@ Task<void> ManageScreen::showBackupSheet() {
   std::optional<std::string> choice = co_await showing;
   if (!choice || !*alive) co_return;
   Task<void> running = *choice == "project" && open ? links_.backup.backupProject(open->id, open->title)
-                       : *choice == "library"         ? links_.backup.backupLibrary()
-                       : *choice == "restore"         ? restore(false)
-                                                      : toggleAutoBackup();
+                       : *choice == "library"       ? links_.backup.backupLibrary()
+                       : *choice == "restore"       ? restore(false)
+                                                    : toggleAutoBackup();
   co_await running;
 }
 

@@ -98,9 +98,8 @@ Gtk::Widget* sheetContent(SheetCloser<NewProjectRequest> closer, const std::stri
 platform::Task<std::optional<NewProjectRequest>> showNewProjectSheet(Gtk::Window& parent, std::string initialTitle) {
   SheetOptions options;
   options.key = "newProject.sheet";
-  std::function<Gtk::Widget*(SheetCloser<NewProjectRequest>)> build = [initialTitle](SheetCloser<NewProjectRequest> closer) {
-    return sheetContent(closer, initialTitle);
-  };
+  std::function<Gtk::Widget*(SheetCloser<NewProjectRequest>)> build =
+      [initialTitle](SheetCloser<NewProjectRequest> closer) { return sheetContent(closer, initialTitle); };
   Task<std::optional<NewProjectRequest>> showing = showModalSheet<NewProjectRequest>(parent, options, build);
   std::optional<NewProjectRequest> request = co_await showing;
   co_return request;

@@ -128,9 +128,10 @@ Gtk::Widget* ProjectsScreen::projectRow(const ProjectSummary& project, bool open
   face->pack_start(*initialBadge(project.title, true), Gtk::PACK_SHRINK);
   auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   words->pack_start(*textLabel(project.title, "serif-title"), Gtk::PACK_SHRINK);
-  const std::string subtitle = std::string(format::projectTypeLabel(project.type)) + " · " +
-                               (open ? "open now" : "opened " + bloc::openedAgo(project.lastOpenedAt, links_.clock.wallNow())) +
-                               " · " + (project.backedUp() ? "backed up" : "not backed up");
+  const std::string subtitle =
+      std::string(format::projectTypeLabel(project.type)) + " · " +
+      (open ? "open now" : "opened " + bloc::openedAgo(project.lastOpenedAt, links_.clock.wallNow())) + " · " +
+      (project.backedUp() ? "backed up" : "not backed up");
   words->pack_start(*textLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   face->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
   row->add(*face);
@@ -177,7 +178,8 @@ void ProjectsScreen::run(Task<void> operation) {
     try {
       co_await running;
     } catch (const std::runtime_error&) {
-      messenger.show(platform::ui::SnackBar("That didn't work: " + bloc::failureReason(std::current_exception()) + "."));
+      messenger.show(
+          platform::ui::SnackBar("That didn't work: " + bloc::failureReason(std::current_exception()) + "."));
     }
   }(std::move(operation), links_.messenger));
 }

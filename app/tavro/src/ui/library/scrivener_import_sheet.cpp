@@ -52,8 +52,8 @@ class ImportSheetContent : public Gtk::Box {
   // the sheet as Cancel or Close would. True when the sheet closes.
   bool back() {
     const ScrivImportPhase phase = importer_.state().phase;
-    const bool answering = phase == ScrivImportPhase::confirm || phase == ScrivImportPhase::blocked ||
-                           phase == ScrivImportPhase::failed;
+    const bool answering =
+        phase == ScrivImportPhase::confirm || phase == ScrivImportPhase::blocked || phase == ScrivImportPhase::failed;
     if (closing_ || !answering) return false;
     closing_ = true;
     importer_.reset();
@@ -201,11 +201,10 @@ platform::Task<std::optional<ScrivImportState>> showScrivenerImportSheet(Gtk::Wi
   options.key = "scriv.sheet";
   options.dismissible = false;
   options.back = [content] { return *content != nullptr && (*content)->back(); };
-  return showModalSheet<ScrivImportState>(parent, options,
-                                          [&importer, content](SheetCloser<ScrivImportState> closer) {
-                                            *content = Gtk::make_managed<ImportSheetContent>(importer, std::move(closer));
-                                            return static_cast<Gtk::Widget*>(*content);
-                                          });
+  return showModalSheet<ScrivImportState>(parent, options, [&importer, content](SheetCloser<ScrivImportState> closer) {
+    *content = Gtk::make_managed<ImportSheetContent>(importer, std::move(closer));
+    return static_cast<Gtk::Widget*>(*content);
+  });
 }
 
 }  // namespace tavro::ui::library

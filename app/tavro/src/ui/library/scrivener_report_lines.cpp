@@ -80,7 +80,8 @@ std::vector<ScrivReportLine> scrivenerReportLines(const scriv::ScrivImportReport
             " (word counts, numbering) kept as written; Scrivener fills these in when it compiles",
         r.placeholders);
   }
-  if (!r.skipped.empty()) add("skipped", kSkippedIcon, countOf(sizeOf(r.skipped), "item") + " came in differently", r.skipped);
+  if (!r.skipped.empty())
+    add("skipped", kSkippedIcon, countOf(sizeOf(r.skipped), "item") + " came in differently", r.skipped);
   if (!r.oddParagraphs.empty()) {
     add("odd", kOddIcon,
         countOf(sizeOf(r.oddParagraphs), "paragraph") +

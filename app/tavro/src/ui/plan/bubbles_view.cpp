@@ -142,7 +142,8 @@ void BubblesView::relayout() {
 std::vector<std::pair<std::string, Bounds>> BubblesView::bubbleBoxes() const {
   std::vector<std::pair<std::string, Bounds>> boxes;
   for (const Bubble& bubble : bubbles_) {
-    boxes.emplace_back(bubble.id, Bounds{bubble.left, bubble.top, bubble.left + bubble.width, bubble.top + bubble.height});
+    boxes.emplace_back(bubble.id,
+                       Bounds{bubble.left, bubble.top, bubble.left + bubble.width, bubble.top + bubble.height});
   }
   return boxes;
 }

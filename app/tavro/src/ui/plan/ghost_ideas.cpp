@@ -45,8 +45,8 @@ std::vector<const editor::ChangesetItem*> GhostIdeas::childrenOf(const std::stri
   const editor::ChangesetItem* parent = itemOfNode(nodeId);
   for (const editor::ChangesetItem& item : items) {
     const editor::MindMapEditItem& idea = *addedIdea(item);
-    const bool under = parent ? idea.parentId == addedIdea(*parent)->ideaId
-                              : nodeId == branchId && !underAnotherIdea(idea);
+    const bool under =
+        parent ? idea.parentId == addedIdea(*parent)->ideaId : nodeId == branchId && !underAnotherIdea(idea);
     if (under) children.push_back(&item);
   }
   return children;
@@ -59,13 +59,15 @@ format::MindMapNode GhostIdeas::withGhosts(const format::MindMapNode& root) cons
   const auto ghostOf = [this](const auto& self, const editor::ChangesetItem& item, int depth) -> format::MindMapNode {
     format::MindMapNode node{kGhostPrefix + item.id, textOf(item), {}, {}};
     if (depth < static_cast<int>(items.size())) {
-      for (const editor::ChangesetItem* child : childrenOf(node.id)) node.children.push_back(self(self, *child, depth + 1));
+      for (const editor::ChangesetItem* child : childrenOf(node.id))
+        node.children.push_back(self(self, *child, depth + 1));
     }
     return node;
   };
   return root.update(branchId, [&](const format::MindMapNode& branch) {
     format::MindMapNode changed = branch;
-    for (const editor::ChangesetItem* item : childrenOf(branchId)) changed.children.push_back(ghostOf(ghostOf, *item, 0));
+    for (const editor::ChangesetItem* item : childrenOf(branchId))
+      changed.children.push_back(ghostOf(ghostOf, *item, 0));
     return changed;
   });
 }

@@ -14,7 +14,8 @@ std::string singularOf(const std::string& label) {
 }
 
 bool planIsEmpty(const bloc::PlanNotesState& notes, const bloc::MindMapState& map) {
-  return !notes.loading && !map.loading && notes.notes.empty() && notes.codex.empty() && !notes.skipped && !map.root && !map.error;
+  return !notes.loading && !map.loading && notes.notes.empty() && notes.codex.empty() && !notes.skipped && !map.root &&
+         !map.error;
 }
 
 bool showsBubbles(const std::optional<services::MindMapView>& chosen, int windowWidth) {
@@ -28,7 +29,8 @@ std::vector<PlanMenuItem> noteMenuItems(const format::PlanNoteRef& note, std::si
   std::vector<PlanMenuItem> items{{"rename", "Rename", "note.rename." + id}};
   if (index > 0) items.push_back({"up", "Move up", "note.up." + id});
   if (index + 1 < count) items.push_back({"down", "Move down", "note.down." + id});
-  items.push_back({"style", note.styleReference ? "Not a style reference" : "Use as style reference", "note.style." + id});
+  items.push_back(
+      {"style", note.styleReference ? "Not a style reference" : "Use as style reference", "note.style." + id});
   if (voiceOn) items.push_back({"dictate", "Dictate into this note", "note.dictate." + id});
   items.push_back({"delete", "Delete", "note.delete." + id});
   return items;

@@ -78,19 +78,19 @@ Gtk::DrawingArea* swatch(std::optional<format::Argb> argb, int size, bool checke
 PlanScreen::PlanScreen(PlanScreenLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       links_(std::move(links)),
-      actions_(links_.map, links_.messenger, [this](const std::string& docId) { openDocument(docId); },
-               MindMapPickerSources{[this] { return links_.notes.state().notes; },
-                                    [this] {
-                                      std::vector<LinkableDocument> documents;
-                                      const auto& open = links_.session.current();
-                                      if (!open) return documents;
-                                      const format::Structure& structure = open->structure;
-                                      for (const format::BinderNode* node :
-                                           structure.documentsUnder(structure.draft().id)) {
-                                        documents.push_back({node->id, node->title});
-                                      }
-                                      return documents;
-                                    }}),
+      actions_(
+          links_.map, links_.messenger, [this](const std::string& docId) { openDocument(docId); },
+          MindMapPickerSources{[this] { return links_.notes.state().notes; },
+                               [this] {
+                                 std::vector<LinkableDocument> documents;
+                                 const auto& open = links_.session.current();
+                                 if (!open) return documents;
+                                 const format::Structure& structure = open->structure;
+                                 for (const format::BinderNode* node : structure.documentsUnder(structure.draft().id)) {
+                                   documents.push_back({node->id, node->title});
+                                 }
+                                 return documents;
+                               }}),
       panel_(links_.map, actions_, links_.openHistory),
       segments_(Gtk::ORIENTATION_HORIZONTAL),
       main_(Gtk::ORIENTATION_VERTICAL) {
@@ -142,9 +142,7 @@ Task<void> PlanScreen::loadVoices() {
   if (*alive && area_ == Area::notes) showArea(Area::notes);
 }
 
-bool PlanScreen::aiOn() const {
-  return links_.later.ai && links_.settings.state().aiMode != services::AiMode::off;
-}
+bool PlanScreen::aiOn() const { return links_.later.ai && links_.settings.state().aiMode != services::AiMode::off; }
 
 bool PlanScreen::dictates() const {
   return links_.later.dictation && links_.later.voiceTarget && links_.binder && links_.settings.state().voiceOn;
@@ -406,9 +404,8 @@ Gtk::Widget* PlanScreen::buildNotesList() {
       button->set_tooltip_text(adds);
       platform::ui::setAccessibleName(*button, adds);
       button->get_style_context()->add_class("flat");
-      button->signal_clicked().connect([this, kind = add->first, heading = add->second] {
-        platform::detach(addCodexEntry(kind, heading));
-      });
+      button->signal_clicked().connect(
+          [this, kind = add->first, heading = add->second] { platform::detach(addCodexEntry(kind, heading)); });
       box->pack_start(*button, Gtk::PACK_SHRINK);
     }
     box->set_margin_start(16);
@@ -526,8 +523,9 @@ Task<void> PlanScreen::startMap() {
   Gtk::Window* parent = window();
   if (!parent) co_return;
   std::shared_ptr<bool> alive = alive_;
-  Task<std::optional<std::string>> asking = promptText(*parent, "Map your story", "Start with one sentence", "Start",
-                                                       PromptOptions{.hint = "A ferry, a forged letter, a sister who lies"});
+  Task<std::optional<std::string>> asking =
+      promptText(*parent, "Map your story", "Start with one sentence", "Start",
+                 PromptOptions{.hint = "A ferry, a forged letter, a sister who lies"});
   std::optional<std::string> sentence = co_await asking;
   if (!sentence || !*alive) co_return;
   Task<void> starting = links_.map.start(*sentence);
@@ -567,7 +565,8 @@ Task<void> PlanScreen::noteMenu(std::string id, Gtk::Widget* anchor) {
   if (value == "rename") {
     Gtk::Window* parent = window();
     if (!parent) co_return;
-    Task<std::optional<std::string>> asking = promptText(*parent, "Rename note", "Title", "Rename", PromptOptions{.initial = note.title});
+    Task<std::optional<std::string>> asking =
+        promptText(*parent, "Rename note", "Title", "Rename", PromptOptions{.initial = note.title});
     std::optional<std::string> title = co_await asking;
     if (!title || !*alive) co_return;
     Task<void> renaming = links_.notes.renameNote(id, *title);
@@ -579,11 +578,11 @@ Task<void> PlanScreen::noteMenu(std::string id, Gtk::Widget* anchor) {
     Task<void> marking = links_.notes.setStyleReference(id, !note.styleReference);
     co_await marking;
   } else if (value == "dictate" && dictates()) {
-    write::dictateInto(*this,
-                       write::DictationActionLinks{links_.editor, *links_.binder, *links_.later.dictation,
-                                                   *links_.later.voiceTarget,
-                                                   [open = links_.openWrite](const std::string&) { open(); }},
-                       "note:" + id);
+    write::dictateInto(
+        *this,
+        write::DictationActionLinks{links_.editor, *links_.binder, *links_.later.dictation, *links_.later.voiceTarget,
+                                    [open = links_.openWrite](const std::string&) { open(); }},
+        "note:" + id);
   } else if (value == "delete") {
     Task<void> deleting = links_.notes.deleteNote(id);
     co_await deleting;
@@ -617,7 +616,8 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
   if (value == "rename") {
     Gtk::Window* parent = window();
     if (!parent) co_return;
-    Task<std::optional<std::string>> asking = promptText(*parent, "Rename", "Name", "Rename", PromptOptions{.initial = entry->name});
+    Task<std::optional<std::string>> asking =
+        promptText(*parent, "Rename", "Name", "Rename", PromptOptions{.initial = entry->name});
     std::optional<std::string> name = co_await asking;
     if (!name || !*alive) co_return;
     Task<void> renaming = links_.notes.renameCodexEntry(id, *name);

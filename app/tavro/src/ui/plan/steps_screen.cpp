@@ -87,7 +87,8 @@ StepsSummary stepsSummary(const bloc::StepsState& state) {
 }
 
 std::optional<std::string> stepBlockNote(StoryStep step, services::AiMode aiMode) {
-  if (step == StoryStep::scenes && aiMode != services::AiMode::full) return "Writing scenes needs Full AI (Settings ▸ AI).";
+  if (step == StoryStep::scenes && aiMode != services::AiMode::full)
+    return "Writing scenes needs Full AI (Settings ▸ AI).";
   return std::nullopt;
 }
 
@@ -210,9 +211,8 @@ void StepsScreen::addActions(Gtk::Box& into, const bloc::StepStatus& status, con
     case StoryStep::scenes: {
       if (state.nextScene) {
         auto* write = action("Write “" + state.nextScene->title + "”", "steps.scenes.next", true);
-        write->signal_clicked().connect([this, id = state.nextScene->docId] {
-          platform::detach(links_.starters.writeSceneFromSynopsis(id));
-        });
+        write->signal_clicked().connect(
+            [this, id = state.nextScene->docId] { platform::detach(links_.starters.writeSceneFromSynopsis(id)); });
         add(write, enabled);
       } else {
         const bool chaptersTodo = state.statusOf(StoryStep::chapters).progress == StepProgress::todo;
@@ -297,9 +297,8 @@ Task<void> StepsScreen::showStyleSheet() {
     column->pack_start(*extra, Gtk::PACK_SHRINK);
     auto* save = action("Save the Style note", "steps.style.save", true);
     save->set_halign(Gtk::ALIGN_END);
-    save->signal_clicked().connect([closer, working, extra] {
-      closer.close(working->withExtra(extra->get_buffer()->get_text()));
-    });
+    save->signal_clicked().connect(
+        [closer, working, extra] { closer.close(working->withExtra(extra->get_buffer()->get_text())); });
     column->pack_start(*save, Gtk::PACK_SHRINK);
     return column;
   };

@@ -113,7 +113,8 @@ Gtk::Widget* WorkflowsScreen::progressCard(const bloc::WorkflowState& state) {
   row->pack_start(*button, Gtk::PACK_SHRINK);
   card->pack_start(*row, Gtk::PACK_SHRINK);
   if (state.doing) card->pack_start(*keyed(library::textLabel(*state.doing), "workflows.doing"), Gtk::PACK_SHRINK);
-  if (state.error) card->pack_start(*keyed(library::textLabel(*state.error, "red-accent"), "workflows.error"), Gtk::PACK_SHRINK);
+  if (state.error)
+    card->pack_start(*keyed(library::textLabel(*state.error, "red-accent"), "workflows.error"), Gtk::PACK_SHRINK);
   for (const std::string& line : shownLogLines(state.log)) {
     card->pack_start(*library::textLabel(line, "muted"), Gtk::PACK_SHRINK);
   }

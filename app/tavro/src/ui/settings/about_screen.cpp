@@ -25,9 +25,10 @@ Gtk::Label* wrapped(const std::string& text) {
 }  // namespace
 
 std::string AboutScreen::privacyStatement() {
-  return std::string("No account, ever. Your projects and audio stay on this device. The system recogniser may use "
-                     "the network where your device does not recognise speech by itself; Tavro shows when that is "
-                     "the case. ") +
+  return std::string(
+             "No account, ever. Your projects and audio stay on this device. The system recogniser may use "
+             "the network where your device does not recognise speech by itself; Tavro shows when that is "
+             "the case. ") +
          "AI, when you turn it on, sends the text you choose to Tavro's AI service and the model provider. " +
          "Full policy: " + kPrivacyPolicy;
 }

@@ -24,8 +24,8 @@ using platform::ui::keyed;
 namespace {
 
 constexpr std::array<ai::AiCommandGroup, 6> kGroups{ai::AiCommandGroup::write, ai::AiCommandGroup::contents,
-                                                   ai::AiCommandGroup::plan,  ai::AiCommandGroup::steps,
-                                                   ai::AiCommandGroup::model, ai::AiCommandGroup::tools};
+                                                    ai::AiCommandGroup::plan,  ai::AiCommandGroup::steps,
+                                                    ai::AiCommandGroup::model, ai::AiCommandGroup::tools};
 
 bool isReworded(const std::string& id) {
   const auto overrides = ai::Prompts::overrides();
@@ -76,7 +76,8 @@ void AiCommandsScreen::redraw() {
   const auto all = ai::allAiInstructions();
   for (ai::AiCommandGroup group : kGroups) {
     // A group whose commands the program no longer offers has no heading.
-    if (std::none_of(all.begin(), all.end(), [group](const ai::AiCommand& command) { return command.group == group; })) {
+    if (std::none_of(all.begin(), all.end(),
+                     [group](const ai::AiCommand& command) { return command.group == group; })) {
       continue;
     }
     list_.pack_start(*sectionHeading(ai::aiCommandGroupLabel(group)), Gtk::PACK_SHRINK);
@@ -133,7 +134,8 @@ AiCommandEditScreen::AiCommandEditScreen(ai::AiCommand command, data::AiCommands
   error_->set_no_show_all(true);
   column->pack_start(*error_, Gtk::PACK_SHRINK);
   scrolledPage(*this, *column);
-  guardUnsavedChanges(*this, router, [this] { return dirty_; }, [this] { dirty_ = false; });
+  guardUnsavedChanges(
+      *this, router, [this] { return dirty_; }, [this] { dirty_ = false; });
   onChanged();
   show_all();
 }

@@ -67,8 +67,9 @@ CommandWordsScreen::CommandWordsScreen(bloc::SettingsCubit& settings, platform::
 
 void CommandWordsScreen::redraw() {
   for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
-  auto prefix = buttonRow("commandWords.prefix", "Prefix", platform::toUtf8(config_.prefix()), false,
-                          [this] { platform::detach(editPrefix()); }, "");
+  auto prefix = buttonRow(
+      "commandWords.prefix", "Prefix", platform::toUtf8(config_.prefix()), false,
+      [this] { platform::detach(editPrefix()); }, "");
   static_cast<Gtk::Box*>(prefix.button->get_child())
       ->pack_end(*Gtk::make_managed<Gtk::Image>("document-edit-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   list_.pack_start(*prefix.button, Gtk::PACK_SHRINK);
@@ -133,8 +134,8 @@ platform::Task<void> CommandWordsScreen::editShortcut(ShortcutKind kind) {
   PromptOptions options;
   options.initial = joinedWords(config_.shortcutWords(kind));
   auto alive = alive_;
-  auto asking = promptText(*window, bloc::kindLabel(voice::shortcutKindName(kind)), "Words (whole utterance)", "Save",
-                           options);
+  auto asking =
+      promptText(*window, bloc::kindLabel(voice::shortcutKindName(kind)), "Words (whole utterance)", "Save", options);
   const std::optional<std::string> answer = co_await asking;
   if (!answer || !*alive) co_return;
   const auto words = bloc::commaSeparatedWords(*answer);

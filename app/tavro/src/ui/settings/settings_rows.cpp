@@ -62,7 +62,8 @@ ButtonRow buttonRow(const std::string& key, const std::string& title, const std:
     line->pack_start(*Gtk::make_managed<Gtk::Image>(iconName, Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   }
   line->pack_start(*titleColumn(key, title, subtitle, row.title, row.subtitle), Gtk::PACK_EXPAND_WIDGET);
-  if (chevron) line->pack_end(*Gtk::make_managed<Gtk::Image>("go-next-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
+  if (chevron)
+    line->pack_end(*Gtk::make_managed<Gtk::Image>("go-next-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   row.button->add(*line);
   row.button->get_accessible()->set_name(title);
   row.button->signal_clicked().connect(std::move(onClick));

@@ -97,7 +97,8 @@ WritingRulesScreen::WritingRulesScreen(data::WritingRulesRepository& rules, plat
   column->pack_start(content_, Gtk::PACK_SHRINK);
   scroller->add(*column);
   pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-  guardUnsavedChanges(*this, router, [this] { return dirty_; }, [this] { dirty_ = false; });
+  guardUnsavedChanges(
+      *this, router, [this] { return dirty_; }, [this] { dirty_ = false; });
   spinner_.start();
   show_all();
   platform::detach(load());

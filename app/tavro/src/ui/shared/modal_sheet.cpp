@@ -225,7 +225,8 @@ class SheetWindow : public Gtk::Window {
   void refit(Gtk::Widget& content) {
     if (options_.tall || closed_) return;
     // Measured at the width it was given: text wraps to that width.
-    const int width = content.get_allocated_width() > 1 ? content.get_allocated_width() : std::min(width_, kMaxSheetWidth);
+    const int width =
+        content.get_allocated_width() > 1 ? content.get_allocated_width() : std::min(width_, kMaxSheetWidth);
     int minimum = 0, natural = 0;
     content.get_preferred_height_for_width(width, minimum, natural);
     const SheetHeights heights = sheetHeights(options_, height_, natural);
@@ -254,8 +255,8 @@ class SheetWindow : public Gtk::Window {
     });
     handle_.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
       if (!dragStartY_) return false;
-      auto height = sheetHeightAfterDrag(heights_, dragStartHeight_, static_cast<int>(event->y_root - *dragStartY_),
-                                         false);
+      auto height =
+          sheetHeightAfterDrag(heights_, dragStartHeight_, static_cast<int>(event->y_root - *dragStartY_), false);
       setSheetHeight(*height);
       return true;
     });

@@ -28,9 +28,7 @@ std::string formatName(AudiobookFormat format) {
   return "";
 }
 
-std::string layoutName(AudiobookLayout layout) {
-  return layout == AudiobookLayout::single ? "single" : "perChapter";
-}
+std::string layoutName(AudiobookLayout layout) { return layout == AudiobookLayout::single ? "single" : "perChapter"; }
 
 std::string layoutExplanation(AudiobookLayout layout) {
   return layout == AudiobookLayout::single ? "Tidier; not every player shows the chapter marks"
@@ -52,8 +50,7 @@ Gtk::Label* wrapped(Gtk::Label& label) {
 
 }  // namespace
 
-AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(links) {
+AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(links) {
   platform::ui::setKey(*this, "audiobook.screen");
   get_style_context()->add_class("tavro-page");
   pack_start(*pageTitleBar("Audiobook", &links_.router), Gtk::PACK_SHRINK);
@@ -145,7 +142,7 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
   show_all();
   // What the run's state shows or hides stays so when the page is shown again.
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&progress_, &detail_, &outcome_, &outcomeText_,
-                                                              &outcomeFolder_, &error_, &why_, &engines_}) {
+                                                               &outcomeFolder_, &error_, &why_, &engines_}) {
     part->set_no_show_all(true);
   }
 

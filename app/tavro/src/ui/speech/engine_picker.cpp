@@ -38,8 +38,9 @@ Gtk::Label* pickerLineLabel(const std::string& key, int lines) {
 }
 
 // A row of the sheet that is no engine: "Automatic" or the unset label.
-Gtk::Button* pickerNothingChosenRow(const std::string& key, const std::string& title, const std::optional<std::string>& subtitle,
-                              bool checked, std::function<void()> onTap) {
+Gtk::Button* pickerNothingChosenRow(const std::string& key, const std::string& title,
+                                    const std::optional<std::string>& subtitle, bool checked,
+                                    std::function<void()> onTap) {
   auto* row = keyed(Gtk::make_managed<Gtk::Button>(), key);
   row->set_relief(Gtk::RELIEF_NONE);
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -132,12 +133,13 @@ Gtk::Widget* makeEnginePickerSheet(const EnginePickerOptions& options, std::func
   if (options.automatic) {
     std::string subtitle = options.automatic->oneLine();
     if (nothingChosen) subtitle += " \u00B7 in use";
-    list->pack_start(*pickerNothingChosenRow("engine.automatic", "Automatic", subtitle, nothingChosen, [choose] { choose(""); }),
-                     Gtk::PACK_SHRINK);
+    list->pack_start(
+        *pickerNothingChosenRow("engine.automatic", "Automatic", subtitle, nothingChosen, [choose] { choose(""); }),
+        Gtk::PACK_SHRINK);
   }
   if (options.unsetLabel) {
     list->pack_start(*pickerNothingChosenRow("engine.unset", *options.unsetLabel, std::nullopt, nothingChosen,
-                                       [choose] { choose(""); }),
+                                             [choose] { choose(""); }),
                      Gtk::PACK_SHRINK);
   }
   for (const auto& choice : options.choices) {

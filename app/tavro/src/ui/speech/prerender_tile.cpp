@@ -10,8 +10,7 @@
 
 namespace tavro::ui::speech {
 
-PrerenderTile::PrerenderTile(PrerenderTileLinks links)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)) {
+PrerenderTile::PrerenderTile(PrerenderTileLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)) {
   auto row = settings::switchRow("speech.prerender", "Pre-render audio", kOffText,
                                  [this](bool on) { platform::detach(links_.settings.setPrerenderAudio(on)); });
   auto* icon = Gtk::make_managed<Gtk::Image>("audio-x-generic-symbolic", Gtk::ICON_SIZE_BUTTON);

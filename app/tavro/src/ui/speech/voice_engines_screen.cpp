@@ -156,7 +156,8 @@ void VoiceEnginesScreen::redraw() {
   if (anyDictation) {
     rows_.pack_start(*keyed(settings::sectionHeading("Dictation"), "speech.engines.dictation"), Gtk::PACK_SHRINK);
     for (const auto& engine : here.engines) {
-      if (isDictationEngine(engine)) rows_.pack_start(*engineRow(engine, engine.id == listening, inputs), Gtk::PACK_SHRINK);
+      if (isDictationEngine(engine))
+        rows_.pack_start(*engineRow(engine, engine.id == listening, inputs), Gtk::PACK_SHRINK);
     }
   }
   rows_.show_all();
@@ -169,8 +170,8 @@ void VoiceEnginesScreen::refocus(const std::string& key) {
     return;
   }
   const std::string engine = key.substr(0, key.rfind('.') + 1);
-  for (EngineAction action : {EngineAction::download, EngineAction::cancel, EngineAction::remove,
-                              EngineAction::addKey, EngineAction::removeKey}) {
+  for (EngineAction action : {EngineAction::download, EngineAction::cancel, EngineAction::remove, EngineAction::addKey,
+                              EngineAction::removeKey}) {
     if (Gtk::Widget* other = platform::ui::findKeyed(rows_, engine + bloc::engineActionName(action))) {
       other->grab_focus();
       return;
@@ -188,8 +189,8 @@ Gtk::Widget* VoiceEnginesScreen::engineRow(const audio::EngineInfo& engine, bool
   tile.inUse = inUse;
   tile.note = view.note;
   if (view.action != EngineAction::none) {
-    auto* button = keyed(Gtk::make_managed<Gtk::Button>(view.actionLabel),
-                         key + "." + bloc::engineActionName(view.action));
+    auto* button =
+        keyed(Gtk::make_managed<Gtk::Button>(view.actionLabel), key + "." + bloc::engineActionName(view.action));
     const bool tonal = view.action == EngineAction::download || view.action == EngineAction::addKey;
     button->get_style_context()->add_class(tonal ? "tonal" : "flat");
     button->set_sensitive(view.actionEnabled);

@@ -185,7 +185,8 @@ void VoiceRecorder::stop() {
     message_.reset();
   }
   render();
-  if (!silent && !clip.empty() && links_.onRecorded) links_.onRecorded(voices::VoiceAudio(std::move(clip), kSampleRate));
+  if (!silent && !clip.empty() && links_.onRecorded)
+    links_.onRecorded(voices::VoiceAudio(std::move(clip), kSampleRate));
 }
 
 void VoiceRecorder::render() {
@@ -198,8 +199,8 @@ void VoiceRecorder::render() {
   meter_.set_visible(on);
   if (on) {
     // Figures of equal width, so the time does not wobble as it counts.
-    elapsed_.set_markup("<span font_features=\"tnum\">" + Glib::Markup::escape_text(recorder::elapsedText(count_, links_.maximum)) +
-                        "</span>");
+    elapsed_.set_markup("<span font_features=\"tnum\">" +
+                        Glib::Markup::escape_text(recorder::elapsedText(count_, links_.maximum)) + "</span>");
     meter_.setLevel(level_.meter());
   }
   messageText_.set_visible(message_.has_value());

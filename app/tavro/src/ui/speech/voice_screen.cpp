@@ -27,8 +27,8 @@ Gtk::Widget* voicesUnavailableScreen(platform::ui::Router* router) {
   platform::ui::setKey(*page, "voice.screen");
   page->get_style_context()->add_class("tavro-page");
   page->pack_start(*pageTitleBar("Voice", router), Gtk::PACK_SHRINK);
-  auto* text = keyed(Gtk::make_managed<Gtk::Label>("Voices aren\u2019t part of this version of Tavro."),
-                     "voice.unavailable");
+  auto* text =
+      keyed(Gtk::make_managed<Gtk::Label>("Voices aren\u2019t part of this version of Tavro."), "voice.unavailable");
   text->set_line_wrap(true);
   text->set_justify(Gtk::JUSTIFY_CENTER);
   page->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
@@ -96,7 +96,10 @@ VoiceScreen::VoiceScreen(VoiceScreenViewLinks links, audio::VoiceSubject subject
                  "The voice is made from the words and the sound together.", 2);
   if (links_.audioInput && links_.settings) {
     // The studio's sound stops before the microphone opens.
-    VoiceRecorderLinks recorder{*links_.audioInput, *links_.settings, links_.dictation, platform::systemClock(),
+    VoiceRecorderLinks recorder{*links_.audioInput,
+                                *links_.settings,
+                                links_.dictation,
+                                platform::systemClock(),
                                 std::chrono::seconds(20),
                                 [this](voices::VoiceAudio audio) { onRecorded(std::move(audio)); },
                                 [this]() -> platform::Task<void> {
@@ -239,15 +242,15 @@ void VoiceScreen::redraw() {
 
 void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   stageTop_.pack_start(*voiceNote("On stage"), Gtk::PACK_SHRINK);
-  auto* staged = keyed(Gtk::make_managed<Gtk::Label>(state.staged ? bloc::candidateName(*state.staged)
-                                                                   : cubit_->noVoice()),
-                       "voice.staged");
+  auto* staged =
+      keyed(Gtk::make_managed<Gtk::Label>(state.staged ? bloc::candidateName(*state.staged) : cubit_->noVoice()),
+            "voice.staged");
   staged->set_xalign(0);
   staged->set_line_wrap(true);
   if (!state.staged) staged->get_style_context()->add_class("muted");
   stageTop_.pack_start(*staged, Gtk::PACK_SHRINK);
-  const bool isCurrent = state.staged && state.current &&
-                         bloc::candidateKey(*state.staged) == bloc::candidateKey(*state.current);
+  const bool isCurrent =
+      state.staged && state.current && bloc::candidateKey(*state.staged) == bloc::candidateKey(*state.current);
   if (isCurrent && !state.changed()) {
     const bool shelf = std::holds_alternative<audio::ShelfVoice>(cubit_->subject());
     stageTop_.pack_start(*voiceNote(shelf ? "Saved in My voices" : "In use", "voice.inUse"), Gtk::PACK_SHRINK);
@@ -258,9 +261,7 @@ void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   hear->set_always_show_image(true);
   hear->set_halign(Gtk::ALIGN_END);
   hear->set_sensitive(cubit_->canHear() && state.hear != bloc::HearPhase::making);
-  hear->signal_clicked().connect([this, playing] {
-    platform::detach(playing ? cubit_->stop() : cubit_->hear());
-  });
+  hear->signal_clicked().connect([this, playing] { platform::detach(playing ? cubit_->stop() : cubit_->hear()); });
   stageTop_.pack_start(*hear, Gtk::PACK_SHRINK);
   if (state.hear == bloc::HearPhase::making) {
     auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
@@ -268,9 +269,9 @@ void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
     bar->pulse();
     stageTop_.pack_start(*bar, Gtk::PACK_SHRINK);
     stageTop_.pack_start(*voiceNote(state.hearSeconds ? "Reading the line: " + bloc::aboutTime(*state.hearSeconds)
-                                                   : std::string("Reading the line\u2026"),
-                                 "voice.hear.wait"),
-                      Gtk::PACK_SHRINK);
+                                                      : std::string("Reading the line\u2026"),
+                                    "voice.hear.wait"),
+                         Gtk::PACK_SHRINK);
   }
   stageTop_.pack_start(*readByPicker(state), Gtk::PACK_SHRINK);
   // The line field sits between the two rebuilt parts.
@@ -288,7 +289,7 @@ void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   stageBottom_.pack_start(*buttons, Gtk::PACK_SHRINK);
   if (state.saved) {
     stageBottom_.pack_start(*voiceNote("\u201C" + *state.saved + "\u201D is in My voices.", "voice.saved"),
-                      Gtk::PACK_SHRINK);
+                            Gtk::PACK_SHRINK);
   }
   if (state.error) stageBottom_.pack_start(*errorNote(*state.error, "voice.error"), Gtk::PACK_SHRINK);
 }
@@ -360,9 +361,9 @@ void VoiceScreen::shelfTab(const bloc::VoiceScreenState& state) {
   }
   if (state.shelf.empty()) {
     partA_.pack_start(*voiceNote("Nothing in My voices yet. A voice you save there is offered here for every "
-                                   "speaker, in every book.",
-                                   "voice.shelf.empty"),
-                        Gtk::PACK_SHRINK);
+                                 "speaker, in every book.",
+                                 "voice.shelf.empty"),
+                      Gtk::PACK_SHRINK);
   }
   for (const auto& saved : state.shelf) {
     partA_.pack_start(*candidateRow(saved, "voice.shelf." + saved.voice.id), Gtk::PACK_SHRINK);
@@ -370,9 +371,9 @@ void VoiceScreen::shelfTab(const bloc::VoiceScreenState& state) {
   if (audio::BuiltinVoices::here()) {
     partA_.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
     partA_.pack_start(*candidateRow(bloc::BuiltinCandidate{audio::BuiltinVoices::male}, "voice.builtin.m2"),
-                        Gtk::PACK_SHRINK);
+                      Gtk::PACK_SHRINK);
     partA_.pack_start(*candidateRow(bloc::BuiltinCandidate{audio::BuiltinVoices::female}, "voice.builtin.f2"),
-                        Gtk::PACK_SHRINK);
+                      Gtk::PACK_SHRINK);
   }
 }
 
@@ -382,8 +383,8 @@ platform::Task<std::optional<std::string>> VoiceScreen::askVoiceName(std::string
   Gtk::Window* parent = window();
   if (!parent) co_return std::nullopt;
   auto alive = alive_;
-  platform::Task<std::optional<std::string>> asking = promptText(
-      *parent, title, "Name", "Save", PromptOptions{.initial = cubit_->shelfName(), .selectAll = true});
+  platform::Task<std::optional<std::string>> asking =
+      promptText(*parent, title, "Name", "Save", PromptOptions{.initial = cubit_->shelfName(), .selectAll = true});
   std::optional<std::string> answer = co_await asking;
   if (!*alive || !answer || trimText(*answer).empty()) co_return std::nullopt;
   co_return trimText(*answer);

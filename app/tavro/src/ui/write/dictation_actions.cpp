@@ -27,7 +27,8 @@ bloc::DictationStartLinks startLinks(Gtk::Widget& caller, const DictationActionL
 
 platform::Task<void> dictateNewScene(Gtk::Widget& caller, DictationActionLinks links,
                                      std::optional<std::string> afterId, std::optional<std::string> parentId) {
-  platform::Task<void> dictating = bloc::dictateNewScene(startLinks(caller, links), std::move(afterId), std::move(parentId));
+  platform::Task<void> dictating =
+      bloc::dictateNewScene(startLinks(caller, links), std::move(afterId), std::move(parentId));
   co_await dictating;
 }
 

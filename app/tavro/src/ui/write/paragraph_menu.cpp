@@ -107,8 +107,8 @@ void placeCaretFor(Gtk::TextView& text, const GdkEventButton& event) {
   auto buffer = text.get_buffer();
   Gtk::TextIter start;
   Gtk::TextIter end;
-  if (buffer->get_selection_bounds(start, end) && start.get_line() == end.get_line() && at.get_line() == start.get_line() &&
-      at.compare(start) >= 0 && at.compare(end) <= 0) {
+  if (buffer->get_selection_bounds(start, end) && start.get_line() == end.get_line() &&
+      at.get_line() == start.get_line() && at.compare(start) >= 0 && at.compare(end) <= 0) {
     return;
   }
   buffer->place_cursor(at);
@@ -168,11 +168,15 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links, AiMar
     row->pack_start(*button, Gtk::PACK_SHRINK);
   };
   if (selected) {
-    add("Cut", "write.toolbar.cut", [&text] { sendShortcut(text, GDK_KEY_x); }, true);
-    add("Copy", "write.toolbar.copy", [&text] { sendShortcut(text, GDK_KEY_c); }, true);
+    add(
+        "Cut", "write.toolbar.cut", [&text] { sendShortcut(text, GDK_KEY_x); }, true);
+    add(
+        "Copy", "write.toolbar.copy", [&text] { sendShortcut(text, GDK_KEY_c); }, true);
   }
-  add("Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
-  add("Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
+  add(
+      "Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
+  add(
+      "Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
   // An AI request about the selection, as the header's assistant button asks.
   if (links.ai && links.settings && links.settings->state().aiMode != services::AiMode::off) {
     add(
@@ -188,16 +192,15 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links, AiMar
   }
   if (selected) {
     // The menu of the selection's place; the selection stays as it is.
-    add("More…", "write.toolbar.more",
+    add(
+        "More…", "write.toolbar.more",
         [&text, links, aiMarks] {
           platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));
         },
         true);
   }
   popover->add(*row);
-  popover->signal_closed().connect([popover] {
-    platform::postToLoop([popover] { delete popover; });
-  });
+  popover->signal_closed().connect([popover] { platform::postToLoop([popover] { delete popover; }); });
   row->show_all();
   popover->popup();
 }
@@ -216,7 +219,8 @@ void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLink
       },
       false);
   auto longPress = Gtk::GestureLongPress::create(text);
-  longPress->signal_pressed().connect([&text, links, aiMarks](double, double) { showEditPopover(text, links, aiMarks); });
+  longPress->signal_pressed().connect(
+      [&text, links, aiMarks](double, double) { showEditPopover(text, links, aiMarks); });
   // The gesture lives as long as the text view.
   text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                 [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });

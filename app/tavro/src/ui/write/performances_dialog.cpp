@@ -80,7 +80,8 @@ class PerformancesDialog : public Gtk::Dialog {
     error_.set_xalign(0);
     error_.set_no_show_all(true);
     area->pack_start(error_, Gtk::PACK_SHRINK);
-    auto* keys = Gtk::make_managed<Gtk::Label>("Up and Down hop between them at the same point; Space plays or pauses.");
+    auto* keys =
+        Gtk::make_managed<Gtk::Label>("Up and Down hop between them at the same point; Space plays or pauses.");
     keys->get_style_context()->add_class("muted");
     keys->set_line_wrap(true);
     keys->set_xalign(0);
@@ -115,7 +116,8 @@ class PerformancesDialog : public Gtk::Dialog {
       takes_.pack_start(*none, Gtk::PACK_SHRINK);
     }
     if (state.loaded) {
-      for (std::size_t index = 0; index < state.audios.size(); ++index) takes_.pack_start(*takeRow(state, index), Gtk::PACK_SHRINK);
+      for (std::size_t index = 0; index < state.audios.size(); ++index)
+        takes_.pack_start(*takeRow(state, index), Gtk::PACK_SHRINK);
     }
     takes_.show_all();
     const auto duration = state.duration();
@@ -142,8 +144,9 @@ class PerformancesDialog : public Gtk::Dialog {
       row->pack_start(*spinner, Gtk::PACK_SHRINK);
     } else {
       const bool pausing = index == state.selected && state.playing;
-      auto* play = takeIconButton(key + ".play", pausing ? "media-playback-pause-symbolic" : "media-playback-start-symbolic",
-                              pausing ? "Pause" : "Play performance " + std::to_string(index + 1));
+      auto* play =
+          takeIconButton(key + ".play", pausing ? "media-playback-pause-symbolic" : "media-playback-start-symbolic",
+                         pausing ? "Pause" : "Play performance " + std::to_string(index + 1));
       play->signal_clicked().connect([this, index] { performances_->play(index); });
       row->pack_start(*play, Gtk::PACK_SHRINK);
     }

@@ -37,9 +37,10 @@ struct Sound {
   const char* label;
   const char16_t* tag;
 };
-constexpr Sound kSounds[] = {
-    {"laugh", "Laugh", u"[laugh]"}, {"sigh", "Sigh", u"[sigh]"}, {"breath", "Breath", u"[breath]"},
-    {"cough", "Cough", u"[cough]"}};
+constexpr Sound kSounds[] = {{"laugh", "Laugh", u"[laugh]"},
+                             {"sigh", "Sigh", u"[sigh]"},
+                             {"breath", "Breath", u"[breath]"},
+                             {"cough", "Cough", u"[cough]"}};
 
 constexpr std::pair<editor::SpeechEmotion, const char*> kEmotions[] = {
     {editor::SpeechEmotion::happy, "Happy"},           {editor::SpeechEmotion::excited, "Excited"},
@@ -66,7 +67,8 @@ Gtk::Window* windowOf(Gtk::Widget& widget) { return dynamic_cast<Gtk::Window*>(w
 // A modal dialog whose buttons answer with their response ids.
 class AnswerDialog : public Gtk::Dialog {
  public:
-  AnswerDialog(Gtk::Window& parent, const std::string& title, const std::string& key) : Gtk::Dialog(title, parent, true) {
+  AnswerDialog(Gtk::Window& parent, const std::string& title, const std::string& key)
+      : Gtk::Dialog(title, parent, true) {
     keyed(this, key);
     set_default_size(440, -1);
     get_content_area()->set_spacing(8);
@@ -200,9 +202,7 @@ void insertSoundInto(Gtk::Entry& entry, const std::u16string& tag) {
 
 bool canSayItAs(const bloc::EditorState& state) { return spokenTargetOf(state).has_value(); }
 
-bool canPronounceAs(const bloc::EditorState& state) {
-  return bloc::pronounceTarget(spokenTargetOf(state)).has_value();
-}
+bool canPronounceAs(const bloc::EditorState& state) { return bloc::pronounceTarget(spokenTargetOf(state)).has_value(); }
 
 platform::Task<void> showSayItAs(Gtk::Widget& from, PronunciationLinks links) {
   const std::optional<editor::SpokenTarget> target = spokenTargetOf(links.editor.state());
@@ -219,7 +219,8 @@ platform::Task<void> showSayItAs(Gtk::Widget& from, PronunciationLinks links) {
   auto* sounds = Gtk::make_managed<Gtk::FlowBox>();
   sounds->set_selection_mode(Gtk::SELECTION_NONE);
   for (const Sound& sound : kSounds) {
-    auto* chip = keyed(Gtk::make_managed<Gtk::Button>(std::string("+ ") + sound.label), std::string("sayAs.sound.") + sound.name);
+    auto* chip = keyed(Gtk::make_managed<Gtk::Button>(std::string("+ ") + sound.label),
+                       std::string("sayAs.sound.") + sound.name);
     chip->get_style_context()->add_class("chip");
     chip->signal_clicked().connect([field, tag = sound.tag] {
       if (auto* entry = dynamic_cast<Gtk::Entry*>(&field->input())) insertSoundInto(*entry, tag);
@@ -269,9 +270,8 @@ platform::Task<void> showSayItAs(Gtk::Widget& from, PronunciationLinks links) {
   // Kept as they change: the dialog frees its widgets once answered.
   auto typed = std::make_shared<std::u16string>(platform::toUtf16(field->text()));
   field->signalChanged().connect([typed](const std::string& text) { *typed = platform::toUtf16(text); });
-  emotion->signal_changed().connect([emotion, chosen] {
-    chosen->emotion = editor::speechEmotionByName(emotion->get_active_id().raw());
-  });
+  emotion->signal_changed().connect(
+      [emotion, chosen] { chosen->emotion = editor::speechEmotionByName(emotion->get_active_id().raw()); });
   platform::Task<int> answering = dialog->answer();
   const int answer = co_await answering;
   std::optional<std::u16string> result;
@@ -315,7 +315,8 @@ platform::Task<void> showPronounceAs(Gtk::Widget& from, PronunciationLinks links
   const std::string form = trimText(*typed);
   if (form.empty() || (answer != kHere && answer != kEverywhere)) co_return;
   if (answer == kHere) {
-    platform::Task<void> applying = applyChange(*target, bloc::pronounceHereChange(*target, platform::toUtf16(form)), links);
+    platform::Task<void> applying =
+        applyChange(*target, bloc::pronounceHereChange(*target, platform::toUtf16(form)), links);
     co_await applying;
     co_return;
   }

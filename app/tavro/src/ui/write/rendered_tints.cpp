@@ -53,7 +53,8 @@ void RenderedTints::refreshAfter(platform::Duration delay) {
 
 void RenderedTints::refresh() {
   std::vector<editor_kit::view::Wash> washes;
-  if (prerenderAudio_) washes = renderedWashes(links_.prerenderer.renderedSpans(*links_.ops, links_.docId), links_.green);
+  if (prerenderAudio_)
+    washes = renderedWashes(links_.prerenderer.renderedSpans(*links_.ops, links_.docId), links_.green);
   // The view drops the washes of a paragraph as its text changes, so what
   // it shows is compared, not what was last given.
   if (washes != links_.view.washes()) links_.view.setWashes(std::move(washes));

@@ -40,7 +40,10 @@ Gtk::Button* chip(const std::string& text, const std::string& key) {
 
 ScriptBar::ScriptBar(std::shared_ptr<editor::EditorOps> ops, bloc::PlanNotesCubit& planNotes, bloc::EditorBloc& editor,
                      Gtk::Widget& text)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6), ops_(std::move(ops)), planNotes_(planNotes), editor_(editor),
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6),
+      ops_(std::move(ops)),
+      planNotes_(planNotes),
+      editor_(editor),
       text_(text) {
   keyed(this, "write.scriptBar");
   get_style_context()->add_class("write-band");
@@ -169,8 +172,8 @@ KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_H
       button->add(*glyph);
     } else {
       const bool undo = std::string(key.name) == "undo";
-      button->set_image(*Gtk::make_managed<Gtk::Image>(undo ? "edit-undo-symbolic" : "edit-redo-symbolic",
-                                                       Gtk::ICON_SIZE_BUTTON));
+      button->set_image(
+          *Gtk::make_managed<Gtk::Image>(undo ? "edit-undo-symbolic" : "edit-redo-symbolic", Gtk::ICON_SIZE_BUTTON));
       (undo ? undo_ : redo_) = button;
     }
     pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
@@ -180,12 +183,15 @@ KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_H
       if (const auto& ops = editor_.state().ops) action(*ops);
     };
   };
-  static_cast<Gtk::Button*>(get_children()[0])->signal_clicked().connect(
-      withOps([](editor::EditorOps& ops) { ops.toggleStyle(editor_kit::styles::italics()); }));
-  static_cast<Gtk::Button*>(get_children()[1])->signal_clicked().connect(
-      withOps([](editor::EditorOps& ops) { ops.toggleStyle(editor_kit::styles::bold()); }));
-  static_cast<Gtk::Button*>(get_children()[2])->signal_clicked().connect(
-      withOps([](editor::EditorOps& ops) { ops.insertSceneBreak(); }));
+  static_cast<Gtk::Button*>(get_children()[0])->signal_clicked().connect(withOps([](editor::EditorOps& ops) {
+    ops.toggleStyle(editor_kit::styles::italics());
+  }));
+  static_cast<Gtk::Button*>(get_children()[1])->signal_clicked().connect(withOps([](editor::EditorOps& ops) {
+    ops.toggleStyle(editor_kit::styles::bold());
+  }));
+  static_cast<Gtk::Button*>(get_children()[2])->signal_clicked().connect(withOps([](editor::EditorOps& ops) {
+    ops.insertSceneBreak();
+  }));
   undo_->signal_clicked().connect([this] { editor_.add(bloc::EditorUndoRequested()); });
   redo_->signal_clicked().connect([this] { editor_.add(bloc::EditorRedoRequested()); });
   // The screen's controls line up at the row's end in the order added.

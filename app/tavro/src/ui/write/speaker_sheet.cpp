@@ -51,7 +51,8 @@ Gtk::Button* characterRow(const format::CodexEntry& entry, bool tagged) {
   name->set_xalign(0);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   row->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
-  if (tagged) row->pack_end(*Gtk::make_managed<Gtk::Image>("object-select-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
+  if (tagged)
+    row->pack_end(*Gtk::make_managed<Gtk::Image>("object-select-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   button->add(*row);
   return button;
 }

@@ -181,7 +181,8 @@ void VoiceControls::buildStrip() {
   for (const StripChip& chip : stripChips(config, stripQuoteOpen_)) {
     auto* button = keyed(Gtk::make_managed<Gtk::Button>(chip.label), "strip." + chip.key);
     button->get_style_context()->add_class("chip");
-    button->signal_clicked().connect([this, utterance = chip.utterance] { links_.dictation.injectUtterance(utterance); });
+    button->signal_clicked().connect(
+        [this, utterance = chip.utterance] { links_.dictation.injectUtterance(utterance); });
     strip_.pack_start(*button, Gtk::PACK_SHRINK);
   }
   strip_.show_all();

@@ -39,7 +39,7 @@ void WriteDocumentActions::run(const std::string& id) {
   const bloc::EditorState& state = links_.editor.state();
   auto& editor = links_.editor;
   if (id == "inspector" && state.docId) {
-    inspector::InspectorSheetLinks sheet{links_.session, links_.binder,      links_.settings,
+    inspector::InspectorSheetLinks sheet{links_.session,  links_.binder,           links_.settings,
                                          links_.later.ai, platform::systemClock(), links_.messenger};
     platform::detach(inspector::showInspectorSheet(from_, sheet, *state.docId));
   } else if (id == "readAloud") {

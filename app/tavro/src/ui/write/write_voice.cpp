@@ -121,9 +121,8 @@ void WriteVoice::refresh() {
   places_.showTypingBands(!voice);
   micSlot_.set_visible(voiceOn);
   if (voiceOn) {
-    micSlot_.set_visible_child(links_.dictation.dictationState().status == bloc::DictationStatus::permissionDenied
-                                   ? "allow"
-                                   : "mic");
+    micSlot_.set_visible_child(
+        links_.dictation.dictationState().status == bloc::DictationStatus::permissionDenied ? "allow" : "mic");
   }
   help_->set_visible(voiceOn);
   engine_.set_visible(ready && voice);

@@ -169,8 +169,8 @@ TEST_F(AiHostApp, ARequestBegunAsTheLastSheetClosesGetsItsOwnSheet) {
   ASSERT_NE(sheet, nullptr);
   sheet->close();
   click("write.suggest");  // before the closing sheet has had a loop turn
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.aiRequests().state().seq != first && shows("ai.sheet"); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.aiRequests().state().seq != first && shows("ai.sheet"); },
+                                           kLimit));
   platform::testing::runUntilIdle();
   EXPECT_TRUE(phaseIs(state, bloc::AiPhase::composing));
   EXPECT_TRUE(shows("ai.sheet"));
@@ -231,7 +231,8 @@ TEST_F(AiHostApp, AWrittenSceneIsReviewedReportedAndApplied) {
   // Closed without applying, the request waits under its bar.
   state.router().pop();
   waitFor("ai.ready");
-  EXPECT_TRUE(platform::testing::waitUntil([] { return barDetail("ai.ready") == "Ready to review: 3 changes"; }, kLimit))
+  EXPECT_TRUE(
+      platform::testing::waitUntil([] { return barDetail("ai.ready") == "Ready to review: 3 changes"; }, kLimit))
       << barDetail("ai.ready");
   savePngOf("ai.ready", "ai-bar-ready");
   click("ai.ready.review");
@@ -322,7 +323,8 @@ TEST_F(AiHostApp, FleshingOutAMindMapBranchProposesIdeasInPlaceThatAreAccepted) 
   services::testing::await(state.mindMap().start("The river"));
   const std::string rootId = state.mindMap().state().root->id;
   const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
-  relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("- The levee breaks\n- Boats on the square"));
+  relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                       chatReply("- The levee breaks\n- Boats on the square"));
   state.router().go("/plan");
   waitFor("plan.screen");
   ui::testing::settleAt(*window_, 600, 800);  // the outline, with a menu on every idea
@@ -360,7 +362,10 @@ TEST_F(AiHostApp, FleshingOutAMindMapBranchProposesIdeasInPlaceThatAreAccepted) 
     return texts;
   };
   EXPECT_TRUE(platform::testing::waitUntil(
-      [&] { return children() == std::vector<std::string>{"The levee breaks", "Boats on the square"}; }, kLimit));
+      [&] {
+        return children() == std::vector<std::string>{"The levee breaks", "Boats on the square"};
+      },
+      kLimit));
   EXPECT_TRUE(phaseIs(state, bloc::AiPhase::idle));
   int chats = 0;
   for (const auto& seen : relay.server().requests()) chats += seen.path == ai::testing::AiTestProject::kChatPath;
@@ -397,7 +402,8 @@ TEST_F(AiHostApp, ASuggestionBringsTheAuthorToWriteAndItsAcceptanceCanBeUndone) 
     return current ? platform::toUtf8(current->plainText()) : std::string();
   };
   services::testing::await(state.aiRequests().acceptProposal());
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return text() == "Mara waited by the dark water."; }, kLimit)) << text();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return text() == "Mara waited by the dark water."; }, kLimit))
+      << text();
   waitFor("ai.snack");
   click("ai.snack.undo");
   EXPECT_TRUE(platform::testing::waitUntil([&] { return text() == "Mara waited by the water."; }, kLimit)) << text();

@@ -43,9 +43,11 @@ TEST_F(AiRequestSheetApp, ARequestTypedWithTheKeyboardIsSentWithItsActionKey) {
 TEST_F(AiRequestSheetApp, WithAModelOnTheAuthorsOwnServerChosenTheSheetShowsNoRelayCredits) {
   nlohmann::json preferences;
   preferences[bloc::ApiKeysCubit::preferenceKey] =
-      nlohmann::json{{"custom", {{"base", "http://127.0.0.1:9"},
-                                 {"models", {{{"id", "custom:harbour-7b"}, {"name", "Harbour 7B"},
-                                              {"provider", "custom"}, {"priceKnown", false}}}}}}}
+      nlohmann::json{
+          {"custom",
+           {{"base", "http://127.0.0.1:9"},
+            {"models",
+             {{{"id", "custom:harbour-7b"}, {"name", "Harbour 7B"}, {"provider", "custom"}, {"priceKnown", false}}}}}}}
           .dump();
   preferences["aiModelId"] = "custom:harbour-7b";
   writePreferencesWithRelay(preferences, relay.base());
@@ -81,8 +83,8 @@ TEST_F(AiRequestSheetApp, EarlierInstructionsArePickedAndRemovedFromTheirList) {
   savePngsInEachLook(state, "ai.history.list", "ai-history-picker");
   click("ai.history.1");
   ASSERT_TRUE(platform::testing::waitUntil([] { return !shows("ai.history.list"); }, kLimit));
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [] { return requestField() == "fix the spelling in this paragraph"; }, kLimit))
+  ASSERT_TRUE(
+      platform::testing::waitUntil([] { return requestField() == "fix the spelling in this paragraph"; }, kLimit))
       << requestField();
   EXPECT_EQ(state.aiRequests().state().text, "fix the spelling in this paragraph");
   EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.example.0"); }, kLimit));
@@ -107,12 +109,12 @@ TEST_F(AiRequestSheetApp, EarlierInstructionsArePickedAndRemovedFromTheirList) {
 TEST_F(AiRequestSheetApp, TheFullRequestLeavesOutTheContextTheAuthorRemoved) {
   TavroAppState& state = startWithAi(services::AiMode::full);
   const std::string synopsis = "Mara meets the ferryman at dawn.";
-  services::testing::await(state.provider().read<data::BinderRepository>().update(
-      *state.editor().state().docId, [&](const format::BinderNode& node) {
-        format::BinderNode changed = node;
-        changed.synopsis = synopsis;
-        return changed;
-      }));
+  services::testing::await(state.provider().read<data::BinderRepository>().update(*state.editor().state().docId,
+                                                                                  [&](const format::BinderNode& node) {
+                                                                                    format::BinderNode changed = node;
+                                                                                    changed.synopsis = synopsis;
+                                                                                    return changed;
+                                                                                  }));
   click("write.suggest");
   typeRequest(state.aiRequests(), "tighten this paragraph");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !state.aiRequests().state().blocks.empty(); }, kLimit));

@@ -25,10 +25,12 @@ TEST(CreditsSheetTest, ShowsTheRelayBalanceInWholeCredits) {
   testing::settleAt(parent, 600, 800);
 
   auto shown = showCreditsSheet(parent, credits);
-  ASSERT_TRUE(platform::testing::waitUntil([] {
-    auto* balance = dynamic_cast<Gtk::Label*>(testing::findInAnyWindow("credits.balance"));
-    return balance && balance->get_text() == "2 credits left";
-  }, std::chrono::seconds(20)));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [] {
+        auto* balance = dynamic_cast<Gtk::Label*>(testing::findInAnyWindow("credits.balance"));
+        return balance && balance->get_text() == "2 credits left";
+      },
+      std::chrono::seconds(20)));
   Gtk::Widget* sheet = testing::findInAnyWindow("credits.sheet");
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(relay.registrations(), 1);

@@ -125,18 +125,19 @@ TEST_F(ChangesetScreenTest, BulkChoicesAndSwitchesFollowTheAcceptedSet) {
 }
 
 TEST_F(ChangesetScreenTest, KindsOtherThanTextEditsShowTheirSummary) {
-  Changeset set{.id = "abcdef0123",
-                .request = "Add a scene ending",
-                .items = {edit("i0", kOne, "One", "The cat sat.", u"The dog sat."),
-                          ChangesetItem{.id = "i1",
-                                        .title = "Two",
-                                        .detail = editor::InsertParagraphsItem{.docId = kTwo,
-                                                                               .path = std::string("text/") + kTwo + ".md",
-                                                                               .after = "b00000",
-                                                                               .paragraphs = {"It rained.", "Then sun."}}},
-                          ChangesetItem{.id = "i2",
-                                        .title = "Three",
-                                        .detail = editor::LabelStatusItem{.docIds = {kThree}, .status = "Done"}}}};
+  Changeset set{
+      .id = "abcdef0123",
+      .request = "Add a scene ending",
+      .items = {
+          edit("i0", kOne, "One", "The cat sat.", u"The dog sat."),
+          ChangesetItem{.id = "i1",
+                        .title = "Two",
+                        .detail = editor::InsertParagraphsItem{.docId = kTwo,
+                                                               .path = std::string("text/") + kTwo + ".md",
+                                                               .after = "b00000",
+                                                               .paragraphs = {"It rained.", "Then sun."}}},
+          ChangesetItem{
+              .id = "i2", .title = "Three", .detail = editor::LabelStatusItem{.docIds = {kThree}, .status = "Done"}}}};
   openAt("/changeset", set);
   EXPECT_FALSE(shows("changeset.summary.i0")) << "a text edit shows only its diff";
   EXPECT_TRUE(shows("changeset.text.i0"));

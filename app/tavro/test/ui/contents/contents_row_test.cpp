@@ -62,7 +62,9 @@ class ContentsRowInPlace : public ::testing::Test, public ui::testing::GtkStarte
   ContentsRowInPlace() {
     actions_.toggleExpanded = [this](const std::string& id) { asked_.push_back("expand " + id); };
     actions_.toggleSelected = [this](const std::string& id) { asked_.push_back("select " + id); };
-    actions_.openMenu = [this](const std::string& id, Gtk::Widget&, const GdkEvent*) { asked_.push_back("menu " + id); };
+    actions_.openMenu = [this](const std::string& id, Gtk::Widget&, const GdkEvent*) {
+      asked_.push_back("menu " + id);
+    };
     actions_.emptyTrash = [this] { asked_.push_back("empty"); };
     actions_.dropAt = [](const std::string&, double) {};
     actions_.dragOver = [](const std::string&, double) {};
@@ -77,17 +79,21 @@ TEST_F(ContentsRowInPlace, ARowShowsWhatAFreshRowForItsLastLookShows) {
   const RowLook open = chapter("c1", "Chapter 1", true);
   const std::vector<LookRun> runs{
       {"renamed", {one, with(one, [](RowLook& l) { l.title = "The night ferry"; })}},
-      {"synopsis and status come", {one, with(one, [](RowLook& l) {
-                                       l.synopsis = "She lies to her sister";
-                                       l.status = "First draft";
-                                       l.labelColour = 0xff3366cc;
-                                     })}},
-      {"synopsis and status go", {with(one, [](RowLook& l) {
-                                    l.synopsis = "She lies";
-                                    l.status = "Done";
-                                    l.labelColour = 0xff3366cc;
-                                  }),
-                                  one}},
+      {"synopsis and status come",
+       {one, with(one,
+                  [](RowLook& l) {
+                    l.synopsis = "She lies to her sister";
+                    l.status = "First draft";
+                    l.labelColour = 0xff3366cc;
+                  })}},
+      {"synopsis and status go",
+       {with(one,
+             [](RowLook& l) {
+               l.synopsis = "She lies";
+               l.status = "Done";
+               l.labelColour = 0xff3366cc;
+             }),
+        one}},
       {"opened in the editor", {one, with(one, [](RowLook& l) { l.open = true; })}},
       {"move mode on", {one, moving(one)}},
       {"move mode off", {moving(one, true), one}},
@@ -107,9 +113,20 @@ TEST_F(ContentsRowInPlace, ARowShowsWhatAFreshRowForItsLastLookShows) {
       {"the trash empties", {trash(3), trash(0)}},
       {"the trash empties and fills", {trash(3), trash(0), trash(2)}},
       {"a scene where the trash was", {trash(3), one}},
-      {"audio rendered", {one, with(one, [](RowLook& l) { l.audio = AudioMark{AudioMark::Kind::rendered, 1, 1}; })}},
-      {"audio follows another node", {with(one, [](RowLook& l) { l.audio = AudioMark{AudioMark::Kind::queued, 0, 1}; }),
-                                      with(two, [](RowLook& l) { l.audio = AudioMark{AudioMark::Kind::queued, 0, 1}; })}},
+      {"audio rendered",
+       {one, with(one,
+                  [](RowLook& l) {
+                    l.audio = AudioMark{AudioMark::Kind::rendered, 1, 1};
+                  })}},
+      {"audio follows another node",
+       {with(one,
+             [](RowLook& l) {
+               l.audio = AudioMark{AudioMark::Kind::queued, 0, 1};
+             }),
+        with(two,
+             [](RowLook& l) {
+               l.audio = AudioMark{AudioMark::Kind::queued, 0, 1};
+             })}},
   };
   for (const LookRun& run : runs) {
     SCOPED_TRACE(run.name);
@@ -123,7 +140,8 @@ TEST_F(ContentsRowInPlace, ARowShowsWhatAFreshRowForItsLastLookShows) {
     EXPECT_EQ(shown.shown, describe(fresh).shown);
     for (const RowLook& look : run.looks) {
       EXPECT_EQ(shown.hiddenKeys.find("." + look.id + "\n"), std::string::npos)
-          << "a hidden control answers to a row's key:\n" << shown.hiddenKeys;
+          << "a hidden control answers to a row's key:\n"
+          << shown.hiddenKeys;
     }
     EXPECT_TRUE(asked_.empty()) << "showing a look asks nothing of the screen: " << asked_.front();
     asked_.clear();

@@ -24,7 +24,8 @@ BinderNode node(const std::string& id, NodeKind kind, std::vector<BinderNode> ch
 format::Structure sample() {
   return format::Structure::withMatter({
       node("draft", NodeKind::draftRoot,
-           {node("ch1", NodeKind::folder, {node("s1", NodeKind::text), node("s2", NodeKind::text), node("s3", NodeKind::text)}),
+           {node("ch1", NodeKind::folder,
+                 {node("s1", NodeKind::text), node("s2", NodeKind::text), node("s3", NodeKind::text)}),
             node("ch2", NodeKind::folder, {node("s4", NodeKind::text)})}),
       node("research", NodeKind::researchRoot, {node("r1", NodeKind::text)}),
       node("trash", NodeKind::trashRoot, {node("old", NodeKind::folder, {node("gone", NodeKind::text)})}),
@@ -63,7 +64,8 @@ TEST(ContentsRowMenu, EntriesFollowTheNodeAndTheSettings) {
       {"draft", full, {"Rename", "Template for new pages…"}},
       {s.frontMatter().id.c_str(), off, {"Rename", "New page in here"}},
       {"ch1", off, {"Rename", "Info", "New scene in here", "Template for new pages…", "Move…", "Move to Trash"}},
-      {"s1", editing,
+      {"s1",
+       editing,
        {"Rename", "Info", "New scene after this", "Read aloud", "Render audio now", "Move…", "Move to Trash"}},
       // Writing from the synopsis needs one, and the full AI mode.
       {"s1", full, {"Rename", "Info", "New scene after this", "Move…", "Move to Trash"}},
@@ -210,8 +212,8 @@ TEST(ContentsAudioMarks, FollowTheRenderersStateInOrder) {
   bloc::PrerenderState state;
   state.sceneId = "now";
   state.queued = {"next", "now"};
-  state.scenes = {{"now", {1, 4}}, {"next", {0, 2}}, {"done", {3, 3}}, {"half", {1, 3}}, {"fresh", {0, 5}},
-                  {"empty", {0, 0}}};
+  state.scenes = {{"now", {1, 4}},  {"next", {0, 2}},  {"done", {3, 3}},
+                  {"half", {1, 3}}, {"fresh", {0, 5}}, {"empty", {0, 0}}};
   struct Case {
     const char* id;
     AudioMark mark;

@@ -20,9 +20,7 @@ class FindScreenTest : public testing::FindReviewFixture {
     settleUntil([&] { return shows("find.count") || shows("find.none") || shows("find.error"); });
   }
   // The diff drawn on the card of an item.
-  std::vector<DiffSegment> cardDiff(const std::string& id) {
-    return find<DiffText>("changeset.text." + id).segments();
-  }
+  std::vector<DiffSegment> cardDiff(const std::string& id) { return find<DiffText>("changeset.text." + id).segments(); }
 };
 
 // Find, review and apply replace "cat" by "dog" in three scenes; the snack
@@ -51,13 +49,12 @@ TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
   settleUntil([&] { return shows("changeset.screen"); });
   EXPECT_EQ(router->location(), "/changeset");
   EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 3 changes");
-  EXPECT_EQ(cardDiff("i0"), (std::vector<DiffSegment>{{DiffOp::same, "The "},
-                                                      {DiffOp::removed, "cat"},
-                                                      {DiffOp::added, "dog"},
-                                                      {DiffOp::same, " sat."}}));
-  EXPECT_EQ(cardDiff("i1"), (std::vector<DiffSegment>{{DiffOp::removed, "Cat"},
-                                                      {DiffOp::added, "Dog"},
-                                                      {DiffOp::same, " naps in the sun."}}));
+  EXPECT_EQ(cardDiff("i0"),
+            (std::vector<DiffSegment>{
+                {DiffOp::same, "The "}, {DiffOp::removed, "cat"}, {DiffOp::added, "dog"}, {DiffOp::same, " sat."}}));
+  EXPECT_EQ(cardDiff("i1"),
+            (std::vector<DiffSegment>{
+                {DiffOp::removed, "Cat"}, {DiffOp::added, "Dog"}, {DiffOp::same, " naps in the sun."}}));
   EXPECT_EQ(cardDiff("i2"), (std::vector<DiffSegment>{{DiffOp::same, "A black "},
                                                       {DiffOp::removed, "cat."},
                                                       {DiffOp::added, "dog."},
@@ -108,8 +105,8 @@ TEST_F(FindScreenTest, CountLineFollowsTheOptions) {
     find<Gtk::ToggleButton>("find.wholeWord").set_active(c.wholeWords);
     settleUntil([&] {
       const auto& state = find<FindScreen>("find.screen").cubit().state();
-      return !state.searching && state.options.caseSensitive == c.matchCase && state.options.wholeWords == c.wholeWords &&
-             shows("find.count") && textOf("find.count") == c.count;
+      return !state.searching && state.options.caseSensitive == c.matchCase &&
+             state.options.wholeWords == c.wholeWords && shows("find.count") && textOf("find.count") == c.count;
     });
     EXPECT_EQ(textOf("find.count"), c.count);
   }

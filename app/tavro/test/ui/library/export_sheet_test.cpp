@@ -38,12 +38,15 @@ class ExportSheetTest : public ::testing::Test {
   void open(const std::string& title, format::ProjectType type) {
     library.create(title, type);
     exports = std::make_unique<data::ExportService>(*library.session, data::PdfFontSource{});
-    sheet = showExportSheet(parent, {*library.session, *exports, files,
+    sheet = showExportSheet(parent, {*library.session,
+                                     *exports,
+                                     files,
                                      [this]() -> platform::Task<void> {
                                        ++flushes;
                                        co_return;
                                      },
-                                     std::nullopt, {}});
+                                     std::nullopt,
+                                     {}});
     runUntilIdle();
   }
 
@@ -58,8 +61,9 @@ class ExportSheetTest : public ::testing::Test {
   // Presses a button and waits for the export to finish.
   std::string press(const std::string& key) {
     find<Gtk::Button>(key).clicked();
-    platform::testing::waitUntil([&] { return find<Gtk::Button>("export.save").get_sensitive() || !shown("export.sheet"); },
-                                 std::chrono::seconds(30));
+    platform::testing::waitUntil(
+        [&] { return find<Gtk::Button>("export.save").get_sensitive() || !shown("export.sheet"); },
+        std::chrono::seconds(30));
     runUntilIdle();
     return shown("export.message") ? find<Gtk::Label>("export.message").get_text().raw() : "";
   }
@@ -114,7 +118,8 @@ TEST_F(ExportSheetTest, TheChosenFormatDrawsUnlikeTheOthers) {
   const fs::path png = ui::testing::savePng(sheet, "export-chosen-format");
   const auto ground = [&](const std::string& key) {
     const std::map<std::uint32_t, int> counts = ui::testing::pixelsIn(png, sheet, find<Gtk::Widget>(key));
-    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
         ->first;
   };
   EXPECT_NE(ground("export.format.docx"), ground("export.format.epub"));

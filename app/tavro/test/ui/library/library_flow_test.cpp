@@ -146,7 +146,8 @@ TEST_F(LibraryFlow, TheBackupStripAndTheTabDotFollowEditsAndBackUps) {
   typeIntoNewProject(app.state(), "Lighthouse", u"The keeper climbed. ");
   services::testing::await(app.state().editor().flushNow());
   const std::string id = app.state().shell().state().project->id();
-  waitUntil([&] { return services::testing::await(app.state().services().projects->get(id))->lastChangeAt.has_value(); });
+  waitUntil(
+      [&] { return services::testing::await(app.state().services().projects->get(id))->lastChangeAt.has_value(); });
   app.state().router().go("/write");
   waitUntil([] { return visibleNow("tab.manage.backupDot"); });
   app.state().router().go("/manage");
@@ -518,7 +519,8 @@ TEST_F(ImportExportFlow, ManageImportsAFileIntoTheOpenProjectAndExportsIt) {
   services::testing::writeFile(source.string(), "# Tide\n\nHigh water at six.\n\n# Wind\n\nFrom the west.\n");
   fake->pickedPath = source.string();
   fake->pickedBytes = {};
-  for (char c : std::string("# Tide\n\nHigh water at six.\n\n# Wind\n\nFrom the west.\n")) fake->pickedBytes.push_back(c);
+  for (char c : std::string("# Tide\n\nHigh water at six.\n\n# Wind\n\nFrom the west.\n"))
+    fake->pickedBytes.push_back(c);
   click("manage.import");
   waitFor("import.current");
   click("import.current");

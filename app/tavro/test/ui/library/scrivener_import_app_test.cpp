@@ -18,14 +18,12 @@ namespace {
 
 using scriv::test::item;
 
-
 // One document and two folders in the Draft.
 std::string novelBinder() {
-  return scriv::test::binderXml(
-      item("DraftFolder", "D", "Draft",
-           "<Children>" + item("Text", "A", "Chapter") + item("Folder", "F1", "Part One") +
-               item("Folder", "F2", "Part Two") + "</Children>") +
-      item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash"));
+  return scriv::test::binderXml(item("DraftFolder", "D", "Draft",
+                                     "<Children>" + item("Text", "A", "Chapter") + item("Folder", "F1", "Part One") +
+                                         item("Folder", "F2", "Part Two") + "</Children>") +
+                                item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash"));
 }
 
 std::string outputOf(const std::string& command) {
@@ -141,8 +139,9 @@ TEST_F(ScrivenerImportApp, AFolderWithoutAProjectIsBlocked) {
   clickOnceShown("onboarding.scrivener");
   clickOnceShown("scriv.source.folder");
   pictureOnceShown("scriv.sheet.blocked", "scrivener-blocked");
-  EXPECT_TRUE(labelShows("This folder isn’t a Scrivener project: it has no .scrivx file inside. Choose the folder "
-                         "whose name ends in .scriv."));
+  EXPECT_TRUE(
+      labelShows("This folder isn’t a Scrivener project: it has no .scrivx file inside. Choose the folder "
+                 "whose name ends in .scriv."));
   clickOnceShown("scriv.close");
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
   EXPECT_EQ(rootListing(), rootBefore);

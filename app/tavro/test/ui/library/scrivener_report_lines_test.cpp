@@ -53,8 +53,8 @@ TEST(ScrivenerReportLines, EveryLineAppearsUnderItsConditionInOrder) {
   report.preflightWarnings = {"Close Scrivener first."};
   const auto lines = scrivenerReportLines(report);
   EXPECT_EQ(keysOf(lines), (std::vector<std::string>{"documents", "words", "notes", "plan", "docNotes", "images",
-                                                     "files", "moved", "placeholders", "skipped", "odd",
-                                                     "unreadable", "objects", "snapshots", "warnings"}));
+                                                     "files", "moved", "placeholders", "skipped", "odd", "unreadable",
+                                                     "objects", "snapshots", "warnings"}));
   struct Case {
     const char* key;
     const char* text;

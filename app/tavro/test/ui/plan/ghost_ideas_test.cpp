@@ -13,9 +13,8 @@ editor::ChangesetItem idea(std::string id, std::string parentId, std::string tex
   return editor::ChangesetItem{.id = id,
                                .location = editor::ChangeLocation::mindMap,
                                .title = text,
-                               .detail = editor::MindMapEditItem{.parentId = std::move(parentId),
-                                                                 .ideaId = "new" + id,
-                                                                 .text = std::move(text)}};
+                               .detail = editor::MindMapEditItem{
+                                   .parentId = std::move(parentId), .ideaId = "new" + id, .text = std::move(text)}};
 }
 
 // A request that fleshed out "Floods" (m2) with three ideas, the third under
@@ -25,10 +24,11 @@ bloc::AiRequestState fleshedOut() {
   request.phase = bloc::AiPhase::changeset;
   request.inlineTag = ghostTag("m2");
   editor::Changeset changeset{.id = "ai-7", .source = editor::ChangesetSource::ai};
-  changeset.items = {idea("g0", "m2", "Spring melt"),
-                     editor::ChangesetItem{.id = "c0", .location = editor::ChangeLocation::codex,
-                                           .detail = editor::CodexUpdateItem{"e1", "Tall.", ""}},
-                     idea("g1", "m2", "Broken levee"), idea("g2", "newg1", "The mayor's promise")};
+  changeset.items = {
+      idea("g0", "m2", "Spring melt"),
+      editor::ChangesetItem{
+          .id = "c0", .location = editor::ChangeLocation::codex, .detail = editor::CodexUpdateItem{"e1", "Tall.", ""}},
+      idea("g1", "m2", "Broken levee"), idea("g2", "newg1", "The mayor's promise")};
   request.changesets = {changeset};
   return request;
 }
@@ -56,7 +56,10 @@ TEST(GhostIdeas, OnlyAChangeSetForABranchWithIdeasLeftGivesThem) {
       {"an answer", [](auto& r) { r.phase = bloc::AiPhase::answer; }},
       {"a paragraph proposal", [](auto& r) { r.phase = bloc::AiPhase::proposal; }},
       {"no change set", [](auto& r) { r.changesets.clear(); }},
-      {"every idea rejected", [](auto& r) { r.rejected = {0, 2, 3}; }},
+      {"every idea rejected",
+       [](auto& r) {
+         r.rejected = {0, 2, 3};
+       }},
   };
   for (const auto& c : none) {
     bloc::AiRequestState request = fleshedOut();

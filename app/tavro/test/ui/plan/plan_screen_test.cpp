@@ -54,11 +54,12 @@ std::vector<std::pair<std::string, std::string>> drawnChildren(Gtk::Widget& draw
 // assistive tool reads out without a name: "key (type)" of each.
 void collectUnnamed(Gtk::Widget& widget, std::vector<std::string>& unnamed) {
   if (!widget.get_visible()) return;
-  const bool control = dynamic_cast<Gtk::Button*>(&widget) || dynamic_cast<Gtk::Switch*>(&widget) ||
-                       dynamic_cast<Gtk::Range*>(&widget);
+  const bool control =
+      dynamic_cast<Gtk::Button*>(&widget) || dynamic_cast<Gtk::Switch*>(&widget) || dynamic_cast<Gtk::Range*>(&widget);
   if (control && widget.get_can_focus()) {
     const char* name = atk_object_get_name(gtk_widget_get_accessible(widget.gobj()));
-    if (!name || !*name) unnamed.push_back(platform::ui::keyOf(widget) + " (" + G_OBJECT_TYPE_NAME(widget.gobj()) + ")");
+    if (!name || !*name)
+      unnamed.push_back(platform::ui::keyOf(widget) + " (" + G_OBJECT_TYPE_NAME(widget.gobj()) + ")");
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
     for (Gtk::Widget* child : container->get_children()) collectUnnamed(*child, unnamed);
@@ -74,8 +75,8 @@ class PlanTab : public AppStart {
     services::testing::await(state.shell().createProject("Ferry Tales", type));
     EXPECT_TRUE(platform::testing::waitUntil([&] { return !state.planNotes().state().loading; }, kLimit));
     // The new project's first scene opens first.
-    EXPECT_TRUE(platform::testing::waitUntil(
-        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; },
+                                             kLimit));
     state.router().go("/plan");
     waitFor("plan.screen");
     settle();
@@ -87,10 +88,21 @@ class PlanTab : public AppStart {
   struct MapWithAi {
     MapWithAi(TavroAppState& state, bloc::testing::RecordingAiRequests& ai, int width)
         : screen(ui::plan::PlanScreenLinks{
-              state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
-              state.messenger(), [] {}, [] {},
-              ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}}, state.steps(),
-              [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()}) {
+              state.planNotes(),
+              state.mindMap(),
+              state.settings(),
+              state.editor(),
+              *state.services().session,
+              state.messenger(),
+              [] {},
+              [] {},
+              ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
+              state.steps(),
+              [] {},
+              nullptr,
+              {},
+              bloc::LaterHolders{.ai = &ai},
+              state.services().database.get()}) {
       window.add(screen);
       ui::testing::settleAt(window, width, 760);
       static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
@@ -108,7 +120,10 @@ class PlanTab : public AppStart {
     editor::Changeset changeset{.id = changesetId, .source = editor::ChangesetSource::ai, .request = "flesh out"};
     for (const auto& [id, text] : ideas) {
       changeset.items.push_back(editor::ChangesetItem{
-          .id = id, .location = editor::ChangeLocation::mindMap, .title = text, .ai = true,
+          .id = id,
+          .location = editor::ChangeLocation::mindMap,
+          .title = text,
+          .ai = true,
           .detail = editor::MindMapEditItem{.parentId = branch, .ideaId = "m0new" + id, .text = text}});
     }
     request.changesets = {changeset};
@@ -263,7 +278,7 @@ TEST_P(PlanViewByWidth, WithoutAChosenViewTheWindowsWidthPicksListOrBubbles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NarrowAndWide, PlanViewByWidth, ::testing::Values(699, 700),
-    [](const auto& info) { return std::to_string(info.param) + "px"; });
+                         [](const auto& info) { return std::to_string(info.param) + "px"; });
 
 TEST_F(PlanTab, TypingIntoTheOutlineAddsIdeasInOrderAndTabMovesNothingAtTheTop) {
   TavroAppState& state = openPlan(format::ProjectType::novel, 600);
@@ -370,12 +385,9 @@ TEST_F(PlanTab, ADraggedHandleMarksTheRowWhereTheIdeaWouldGo) {
     std::vector<std::string> marked;
   };
   const Case cases[] = {
-      {other, 0.5, {other + " drop-inside"}},
-      {other, 0.1, {other + " drop-before"}},
-      {other, 0.9, {other + " drop-after"}},
-      {parent, 0.5, {}},  // already its parent
-      {parent, 0.1, {parent + " drop-before"}},
-      {child, 0.5, {}},  // its own row
+      {other, 0.5, {other + " drop-inside"}},   {other, 0.1, {other + " drop-before"}},
+      {other, 0.9, {other + " drop-after"}},    {parent, 0.5, {}},  // already its parent
+      {parent, 0.1, {parent + " drop-before"}}, {child, 0.5, {}},   // its own row
       {rootId, 0.1, {rootId + " drop-inside"}},
   };
   // The drag leaves the handle within the idea's own row first, which marks
@@ -436,15 +448,15 @@ TEST_F(PlanTab, BubblesLieWholeInThePictureAndApartFromEachOther) {
           << id << " reaches beyond the picture";
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
         const ui::plan::Bounds& other = boxes[j].second;
-        const bool apart = box.right <= other.left || other.right <= box.left || box.bottom <= other.top ||
-                           other.bottom <= box.top;
+        const bool apart =
+            box.right <= other.left || other.right <= box.left || box.bottom <= other.top || other.bottom <= box.top;
         EXPECT_TRUE(apart) << id << " lies over " << boxes[j].first;
       }
     }
   };
   expectLaidOutWell(1);
-  for (const char* text : {"The keeper counts the oil left in the store", "The boat", "A storm from the north",
-                           "Letters"}) {
+  for (const char* text :
+       {"The keeper counts the oil left in the store", "The boat", "A storm from the north", "Letters"}) {
     services::testing::await(state.mindMap().addChild(rootId, text));
   }
   settle();
@@ -492,8 +504,7 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
     ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("mm.link.sheet"); }, kLimit));
   }
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.mindMap().state().root->links.size() == 2; }, kLimit));
-  EXPECT_EQ(state.mindMap().state().root->links,
-            (std::vector<format::MindMapLink>{{"binder", scene}, {"note", note}}));
+  EXPECT_EQ(state.mindMap().state().root->links, (std::vector<format::MindMapLink>{{"binder", scene}, {"note", note}}));
 
   chooseAction("mm.pin");
   waitFor("mm.pinNote." + note);
@@ -522,7 +533,8 @@ TEST_F(PlanTab, TheKeyboardAloneReachesEveryControl) {
     const std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("plan.screen"));
     EXPECT_GT(focusable.size(), 4u);
     const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow(segment));
-    for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+    for (const std::string& key : focusable)
+      EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
   }
 }
 
@@ -563,10 +575,10 @@ TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
   const std::string before = projectFile(state, "plan/mindmap.json");
 
   struct Opening {
-    std::string opener;     // pressed on the screen
-    std::string action;     // then chosen in the sheet or menu it opens, if any
-    std::string start;      // the control the walk starts from
-    std::string pictured;   // the name of its pictures, if taken here
+    std::string opener;                   // pressed on the screen
+    std::string action;                   // then chosen in the sheet or menu it opens, if any
+    std::string start;                    // the control the walk starts from
+    std::string pictured;                 // the name of its pictures, if taken here
     std::function<void()> check = [] {};  // what it shows, checked before the walk
   };
   const auto hereIsNoChoice = [&] {
@@ -644,8 +656,7 @@ TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
   EXPECT_EQ(ui::testing::focusableKeys(*picker()), (std::set<std::string>{"narrator.outside", "narrator." + nell}));
   ui::testing::pressKeyIn(*picker(), GDK_KEY_Down);
   ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.services().session->current()->meta.narratedBy == std::optional<std::string>(nell); },
-      kLimit))
+      [&] { return state.services().session->current()->meta.narratedBy == std::optional<std::string>(nell); }, kLimit))
       << "Down chooses the next narrator";
   EXPECT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("narrator.outside"); }, kLimit));
 }
@@ -699,8 +710,8 @@ TEST_F(PlanTab, BubblesDragIntoEachOtherMarkedWithUndoAndZoomOutToAThird) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return bubbles.markedDrop() == b; }, kLimit));
   ASSERT_EQ(xdotool(screenOf(b) + " mouseup 1"), 0);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !bubbles.markedDrop(); }, kLimit));
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Moved “X” under “Y”."; },
-                                           kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.messenger().showing() == "Moved “X” under “Y”."; }, kLimit));
   EXPECT_EQ(state.mindMap().state().root->parentOf(a), b);
   click("mm.moved.action");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return projectFile(state, "plan/mindmap.json") == before; }, kLimit));
@@ -739,15 +750,18 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   EXPECT_EQ(ai.started[0].scope, ai::ScopeKind::book);
   EXPECT_TRUE(ai.started[0].send);
 
-  ai.emit(proposing(floods, "ai-ghosts", {{"g0", "Spring melt"}, {"g1", "Broken levee"}, {"g2", "The mayor's promise"}}));
+  ai.emit(
+      proposing(floods, "ai-ghosts", {{"g0", "Spring melt"}, {"g1", "Broken levee"}, {"g2", "The mayor's promise"}}));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
   ui::testing::settleAt(window, 1000, 760);
   EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
             "3 proposed ideas for “Floods”");
   using Children = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(drawnChildren(*platform::ui::findKeyed(window, "mm.bubbles")),
-            (Children{{"mm.bubble." + rootId, "The river"}, {"mm.bubble." + floods, "Floods"},
-                      {"mm.ghost.g0", "Spring melt"}, {"mm.ghost.g1", "Broken levee"},
+            (Children{{"mm.bubble." + rootId, "The river"},
+                      {"mm.bubble." + floods, "Floods"},
+                      {"mm.ghost.g0", "Spring melt"},
+                      {"mm.ghost.g1", "Broken levee"},
                       {"mm.ghost.g2", "The mayor's promise"}}));
   ui::testing::savePngsInBothLooks(window, "plan-ghost-ideas-bubbles");
 
@@ -772,8 +786,8 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
 
   click("mm.ghost.undo");
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.messenger().showing() == "Removed the 3 new ideas."; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.messenger().showing() == "Removed the 3 new ideas."; }, kLimit));
   EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
 }
 
@@ -795,8 +809,8 @@ TEST_F(PlanTab, TheOutlineAndTheBarStayWhileNothingTheyShowChanges) {
   ui::testing::settleAt(window, 650, 760);
 
   // Marked by name: a new widget could take a freed one's address.
-  const std::vector<std::string> keys{"mm.ghost.bar", "mm.ghost.acceptAll", "mm.node." + floods, "mm.more." + floods,
-                                      "mm.ghostRow.g0", "mm.addRow"};
+  const std::vector<std::string> keys{"mm.ghost.bar",      "mm.ghost.acceptAll", "mm.node." + floods,
+                                      "mm.more." + floods, "mm.ghostRow.g0",     "mm.addRow"};
   for (const std::string& key : keys) platform::ui::findKeyed(window, key)->set_name("shown-before");
   const auto replaced = [&] {
     std::vector<std::string> keysOfNewWidgets;
@@ -846,9 +860,9 @@ TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
   ai.emit(misplaced);
   platform::testing::runUntilIdle();
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "mm.ghost.acceptAll"))->clicked();
-  ASSERT_TRUE(platform::testing::waitUntil([&] {
-    return state.messenger().showing() == "The idea it goes under is no longer there. Nothing was changed.";
-  }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.messenger().showing() == "The idea it goes under is no longer there. Nothing was changed."; },
+      kLimit));
   EXPECT_TRUE(ai.calls.empty());
   EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
 
@@ -884,16 +898,28 @@ class PlanFeatures : public PlanTab {
     starters_ = std::make_unique<bloc::AiStarters>(
         bloc::AiStarters{state.steps(), state.settings(), *state.services().session, &ai_});
     screen_ = std::make_unique<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
-        state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
-        state.messenger(), [this] { ++writes_; }, [] {},
-        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}}, state.steps(),
-        [] {}, nullptr, {},
+        state.planNotes(),
+        state.mindMap(),
+        state.settings(),
+        state.editor(),
+        *state.services().session,
+        state.messenger(),
+        [this] { ++writes_; },
+        [] {},
+        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
+        state.steps(),
+        [] {},
+        nullptr,
+        {},
         bloc::LaterHolders{.ai = &ai_,
                            .prerenderer = &prerenderer_,
                            .voices = &voices_,
                            .dictation = &dictation_,
                            .voiceTarget = &dictation_},
-        state.services().database.get(), {}, starters_.get(), &state.provider().read<data::BinderRepository>(),
+        state.services().database.get(),
+        {},
+        starters_.get(),
+        &state.provider().read<data::BinderRepository>(),
         [this] { ++narratorVoiceOpened_; }});
     own_.add(*screen_);
     settleOwn();
@@ -967,8 +993,8 @@ TEST_F(PlanFeatures, WithVoiceOnNotesAreDictatedIntoAndTheNarratorLeadsToItsVoic
       << "the empty plan names the narrator";
   const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
   const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
-  services::testing::await(state.provider().read<data::PlanRepository>().updateCodexEntry(
-      nell, [](const format::CodexEntry& entry) {
+  services::testing::await(
+      state.provider().read<data::PlanRepository>().updateCodexEntry(nell, [](const format::CodexEntry& entry) {
         format::CodexEntry voiced = entry;
         voiced.voice = "builtin:f2";
         return voiced;
@@ -999,8 +1025,8 @@ TEST_F(PlanFeatures, WithVoiceOnNotesAreDictatedIntoAndTheNarratorLeadsToItsVoic
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == "note:" + note; }, kLimit));
 }
 
-// With the AI and voice on, Tab and the arrows reach the narrator's rows too, and the arrows every entry of the note and codex
-// menus.
+// With the AI and voice on, Tab and the arrows reach the narrator's rows too, and the arrows every entry of the note
+// and codex menus.
 TEST_F(PlanFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
   TavroAppState& state = openScreen();
   const std::string note = services::testing::await(state.planNotes().createNote("Tides"));

@@ -26,8 +26,8 @@ class StepsPage : public AppStart {
     TavroApp& app = start(900, 900);
     TavroAppState& state = app.state();
     services::testing::await(state.shell().createProject("Ferry Tales", format::ProjectType::novel));
-    EXPECT_TRUE(platform::testing::waitUntil(
-        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; },
+                                             kLimit));
     platform::detach(state.router().push("/steps"));
     waitFor("steps.style");
     ui::testing::settleAt(*window_, 900, 900);
@@ -175,8 +175,8 @@ TEST_F(StepsWithTheAi, TheNextPlannedSceneIsWrittenAndTheBookWideStepsOfferNothi
   TavroApp& app = start(900, 900);
   TavroAppState& state = app.state();
   services::testing::await(state.shell().createProject("Ferry Tales", format::ProjectType::novel));
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
   const format::Structure& structure = state.services().session->current()->structure;
   const std::string scene = structure.draft().children.front().children.front().id;
   giveSynopsis(state, scene, "The ferry leaves without her.");
@@ -184,7 +184,8 @@ TEST_F(StepsWithTheAi, TheNextPlannedSceneIsWrittenAndTheBookWideStepsOfferNothi
   bloc::testing::RecordingAiRequests ai;
   bloc::AiStarters starters{state.steps(), state.settings(), *state.services().session, &ai};
   Gtk::Window own;
-  ui::plan::StepsScreen screen(ui::plan::StepsScreenLinks{state.steps(), state.settings(), state.editor(), starters, [] {}});
+  ui::plan::StepsScreen screen(
+      ui::plan::StepsScreenLinks{state.steps(), state.settings(), state.editor(), starters, [] {}});
   own.add(screen);
   ui::testing::settleAt(own, 900, 900);
   auto button = [&](const std::string& key) { return dynamic_cast<Gtk::Button*>(platform::ui::findKeyed(own, key)); };

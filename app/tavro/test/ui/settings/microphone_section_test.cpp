@@ -256,8 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, MicrophoneFailureTest,
     ::testing::Values(
         FailureCase{"NoDeviceList", true, true, false, "Could not list the microphones (no capture library)."},
-        FailureCase{"PermissionRefused", false, false, false,
-                    "Tavro isn\u2019t allowed to use the microphone. Allow it in your device\u2019s settings for Tavro."},
+        FailureCase{
+            "PermissionRefused", false, false, false,
+            "Tavro isn\u2019t allowed to use the microphone. Allow it in your device\u2019s settings for Tavro."},
         FailureCase{"DeviceWillNotOpen", false, true, true,
                     "This microphone could not be opened. Pick another, or check it is plugged in."}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

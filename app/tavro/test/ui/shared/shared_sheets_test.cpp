@@ -64,8 +64,7 @@ TEST(SheetGeometryTest, DraggingTheHandleResizesWithinBoundsOrCloses) {
       {600, 300, false, 600},          // unless the sheet may not be dismissed
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(sheetHeightAfterDrag(heights, c.start, c.dy, c.dismissible), c.expected)
-        << c.start << " by " << c.dy;
+    EXPECT_EQ(sheetHeightAfterDrag(heights, c.start, c.dy, c.dismissible), c.expected) << c.start << " by " << c.dy;
   }
 }
 
@@ -261,9 +260,7 @@ class MenuTest : public ::testing::Test {
     runUntilIdle();
     return task;
   }
-  Gtk::Menu& menu() {
-    return *static_cast<Gtk::Menu*>(testing::findInAnyWindow("menu.rename")->get_parent());
-  }
+  Gtk::Menu& menu() { return *static_cast<Gtk::Menu*>(testing::findInAnyWindow("menu.rename")->get_parent()); }
   Gtk::Window window;
   Gtk::Label anchor{"anchor"};
 };

@@ -100,7 +100,8 @@ class ViewsTest : public ::testing::Test {
 
   platform::testing::FakeClock clock;
   platform::testing::TempFolder prefsFolder;
-  std::unique_ptr<services::PreferencesStore> prefs = waitUntilDone(services::PreferencesStore::open(prefsFolder.path()));
+  std::unique_ptr<services::PreferencesStore> prefs =
+      waitUntilDone(services::PreferencesStore::open(prefsFolder.path()));
   services::SettingsRepository settingsRepository{*prefs, true};
   bloc::SettingsCubit settings{settingsRepository};
   Gtk::Window window;
@@ -116,14 +117,15 @@ class AudiobookScreenTest : public ViewsTest {
     platform::ui::ShellRoute shellRoute{
         {{"/write", [](const platform::ui::RouteState&) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>(); }}},
         [](platform::ui::NavigationShell&) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Box>(); }};
-    std::vector<platform::ui::Route> routes{{"/audiobook", [this](const platform::ui::RouteState& state) {
-                                               return Gtk::make_managed<sheets::AudiobookScreen>(sheets::AudiobookScreenLinks{
-                                                   audiobook, settings, files, *state.router, clock});
-                                             }},
-                                            {"/settings/speech/engines", [](const platform::ui::RouteState&) {
-                                               return platform::ui::keyed(Gtk::make_managed<Gtk::Label>(),
-                                                                          "engines.page");
-                                             }}};
+    std::vector<platform::ui::Route> routes{
+        {"/audiobook",
+         [this](const platform::ui::RouteState& state) {
+           return Gtk::make_managed<sheets::AudiobookScreen>(
+               sheets::AudiobookScreenLinks{audiobook, settings, files, *state.router, clock});
+         }},
+        {"/settings/speech/engines", [](const platform::ui::RouteState&) {
+           return platform::ui::keyed(Gtk::make_managed<Gtk::Label>(), "engines.page");
+         }}};
     router = std::make_unique<platform::ui::Router>(shellRoute, routes, "/audiobook");
     window.add(router->widget());
     settle();
@@ -164,18 +166,54 @@ TEST_F(AudiobookScreenTest, ShowsEachStateOfTheRunByItsKeys) {
     bool startEnabled;
     const char* inked;
   } cases[] = {
-      {"idle", {}, std::nullopt, {"audiobook.start", "audiobook.format.mp3", "audiobook.layout.single"},
-       {"audiobook.progress", "audiobook.outcome", "audiobook.why"}, {}, true, "audiobook.start"},
-      {"running", running("Chapter 2", 12, 40), std::nullopt, {"audiobook.progress", "audiobook.detail", "audiobook.stop"},
-       {"audiobook.outcome", "audiobook.why"}, {{"audiobook.detail", "12 of 40 lines"}}, false, "audiobook.stop"},
-      {"making audio", running("Making the audio: 1 line to go", 0, 0), std::nullopt, {"audiobook.progress"},
-       {"audiobook.detail", "audiobook.outcome"}, {}, false, "audiobook.progress"},
-      {"outcome", finished, std::nullopt, {"audiobook.outcome"}, {"audiobook.progress", "audiobook.error"}, {}, true,
+      {"idle",
+       {},
+       std::nullopt,
+       {"audiobook.start", "audiobook.format.mp3", "audiobook.layout.single"},
+       {"audiobook.progress", "audiobook.outcome", "audiobook.why"},
+       {},
+       true,
+       "audiobook.start"},
+      {"running",
+       running("Chapter 2", 12, 40),
+       std::nullopt,
+       {"audiobook.progress", "audiobook.detail", "audiobook.stop"},
+       {"audiobook.outcome", "audiobook.why"},
+       {{"audiobook.detail", "12 of 40 lines"}},
+       false,
+       "audiobook.stop"},
+      {"making audio",
+       running("Making the audio: 1 line to go", 0, 0),
+       std::nullopt,
+       {"audiobook.progress"},
+       {"audiobook.detail", "audiobook.outcome"},
+       {},
+       false,
+       "audiobook.progress"},
+      {"outcome",
+       finished,
+       std::nullopt,
+       {"audiobook.outcome"},
+       {"audiobook.progress", "audiobook.error"},
+       {},
+       true,
        "audiobook.outcome"},
-      {"stopped", stopped, std::nullopt, {"audiobook.outcome", "audiobook.error"}, {"audiobook.progress"},
-       {{"audiobook.error", "Stopped. The chapters already finished are kept."}}, true, "audiobook.error"},
-      {"why not", {}, "This version has no MP3 encoder; FLAC works.", {"audiobook.why"}, {"audiobook.progress"},
-       {{"audiobook.why", "This version has no MP3 encoder; FLAC works."}}, false, "audiobook.why"},
+      {"stopped",
+       stopped,
+       std::nullopt,
+       {"audiobook.outcome", "audiobook.error"},
+       {"audiobook.progress"},
+       {{"audiobook.error", "Stopped. The chapters already finished are kept."}},
+       true,
+       "audiobook.error"},
+      {"why not",
+       {},
+       "This version has no MP3 encoder; FLAC works.",
+       {"audiobook.why"},
+       {"audiobook.progress"},
+       {{"audiobook.why", "This version has no MP3 encoder; FLAC works."}},
+       false,
+       "audiobook.why"},
   };
   for (const auto& c : cases) {
     audiobook.reason = c.reason;
@@ -266,8 +304,9 @@ TEST_F(AudiobookScreenTest, TheChosenFolderStartsTheRunWithTheChoices) {
   files.folder = "/home/ann/Books";
   dynamic_cast<Gtk::Button&>(find("audiobook.start")).clicked();
   runUntilIdle();
-  EXPECT_EQ(audiobook.starts, (std::vector<ScriptedAudiobook::Start>{
-                                  {"/home/ann/Books", AudiobookFormat::flac, AudiobookLayout::single}}));
+  EXPECT_EQ(
+      audiobook.starts,
+      (std::vector<ScriptedAudiobook::Start>{{"/home/ann/Books", AudiobookFormat::flac, AudiobookLayout::single}}));
 
   // No choice is taken during a run.
   audiobook.show(running("Chapter 1", 1, 9));
@@ -283,7 +322,8 @@ TEST(AudiobookBar, FollowsTheRunOnlyWhileItIsInProgress) {
   audiobook.show(running("Chapter 2", 4, 10));
   EXPECT_EQ(bar.rendering(), (AudiobookRendering{"Chapter 2", 4, 10}));
   audiobook.show({});
-  EXPECT_EQ(heard, (std::vector<std::optional<AudiobookRendering>>{AudiobookRendering{"Chapter 2", 4, 10}, std::nullopt}));
+  EXPECT_EQ(heard,
+            (std::vector<std::optional<AudiobookRendering>>{AudiobookRendering{"Chapter 2", 4, 10}, std::nullopt}));
   bar.stop();
   EXPECT_EQ(audiobook.stops, 1);
 }

@@ -50,15 +50,14 @@ class VoiceRecorderTest : public ::testing::Test {
   }
 
   void show(platform::Duration maximum = std::chrono::seconds(20)) {
-    recorder = new VoiceRecorder(VoiceRecorderLinks{.input = *microphone,
-                                                    .settings = settings,
-                                                    .dictation = &dictation,
-                                                    .clock = *recorderClock,
-                                                    .maximum = maximum,
-                                                    .onRecorded = [this](voices::VoiceAudio clip) {
-                                                      clips.push_back(std::move(clip));
-                                                    },
-                                                    .beforeStart = beforeStart});
+    recorder = new VoiceRecorder(
+        VoiceRecorderLinks{.input = *microphone,
+                           .settings = settings,
+                           .dictation = &dictation,
+                           .clock = *recorderClock,
+                           .maximum = maximum,
+                           .onRecorded = [this](voices::VoiceAudio clip) { clips.push_back(std::move(clip)); },
+                           .beforeStart = beforeStart});
     window.add(*recorder);
     testing::settleAt(window, 560, 240);
   }
@@ -291,20 +290,50 @@ TEST_P(VoiceRecorderRefusalTest, SaysWhyAndKeepsNoClip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, VoiceRecorderRefusalTest,
-    ::testing::Values(
-        RefusalCase{"permission-refused", bloc::DictationStatus::idle, false, false, false, {0.1f},
-                    VoiceRecorder::kRefused, false},
-        RefusalCase{"device-wont-open", bloc::DictationStatus::idle, true, true, false, {0.1f},
-                    VoiceRecorder::kCannotOpen, true},
-        RefusalCase{"dictation-listening", bloc::DictationStatus::listening, true, false, false, {0.1f},
-                    VoiceRecorder::kDictating, false},
-        RefusalCase{"dictation-starting", bloc::DictationStatus::starting, true, false, false, {0.1f},
-                    VoiceRecorder::kDictating, false},
-        RefusalCase{"capture-at-another-rate", bloc::DictationStatus::idle, true, false, true, {0.1f},
-                    VoiceRecorder::kDictating, true},
-        RefusalCase{"silent", bloc::DictationStatus::idle, true, false, false, std::vector<float>(2400, 0.0f),
-                    VoiceRecorder::kSilent, true},
-        RefusalCase{"nothing-captured", bloc::DictationStatus::idle, true, false, false, {}, nullptr, true}),
+    ::testing::Values(RefusalCase{"permission-refused",
+                                  bloc::DictationStatus::idle,
+                                  false,
+                                  false,
+                                  false,
+                                  {0.1f},
+                                  VoiceRecorder::kRefused,
+                                  false},
+                      RefusalCase{"device-wont-open",
+                                  bloc::DictationStatus::idle,
+                                  true,
+                                  true,
+                                  false,
+                                  {0.1f},
+                                  VoiceRecorder::kCannotOpen,
+                                  true},
+                      RefusalCase{"dictation-listening",
+                                  bloc::DictationStatus::listening,
+                                  true,
+                                  false,
+                                  false,
+                                  {0.1f},
+                                  VoiceRecorder::kDictating,
+                                  false},
+                      RefusalCase{"dictation-starting",
+                                  bloc::DictationStatus::starting,
+                                  true,
+                                  false,
+                                  false,
+                                  {0.1f},
+                                  VoiceRecorder::kDictating,
+                                  false},
+                      RefusalCase{"capture-at-another-rate",
+                                  bloc::DictationStatus::idle,
+                                  true,
+                                  false,
+                                  true,
+                                  {0.1f},
+                                  VoiceRecorder::kDictating,
+                                  true},
+                      RefusalCase{"silent", bloc::DictationStatus::idle, true, false, false,
+                                  std::vector<float>(2400, 0.0f), VoiceRecorder::kSilent, true},
+                      RefusalCase{
+                          "nothing-captured", bloc::DictationStatus::idle, true, false, false, {}, nullptr, true}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) {
       std::string name = info.param.name;
       std::erase(name, '-');
@@ -321,8 +350,8 @@ class HeardRecordingTest : public VoiceRecorderTest {
     const std::string problem = server.start(serverLines());
     TAVRO_REQUIRE_TOOL(problem.empty(), "a private sound server: " + problem);
     capture = std::make_unique<dictation::MicCapture>(TAVRO_CAPTURE_LIBRARY);
-    native = std::make_unique<dictation::NativeAudioInput>(
-        [this]() -> dictation::MicCapture& { return *capture; }, []() -> platform::Task<bool> { co_return true; });
+    native = std::make_unique<dictation::NativeAudioInput>([this]() -> dictation::MicCapture& { return *capture; },
+                                                           []() -> platform::Task<bool> { co_return true; });
     microphone = native.get();
     recorderClock = &platform::systemClock();
   }

@@ -375,7 +375,8 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
 
   // The paragraph menu, opened from the keyboard, clears the caret's mark.
   state.editor().state().ops->placeCaret({nodes[1], 2});
-  auto& text = dynamic_cast<editor_kit::view::DocumentView*>(platform::ui::findKeyed(window, "write.editor"))->textView();
+  auto& text =
+      dynamic_cast<editor_kit::view::DocumentView*>(platform::ui::findKeyed(window, "write.editor"))->textView();
   GdkEvent* press = gdk_event_new(GDK_KEY_PRESS);
   press->key.window = GDK_WINDOW(g_object_ref(text.get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
   press->key.keyval = GDK_KEY_Menu;
@@ -487,7 +488,8 @@ TEST_F(WriteAi, PicturesOfTheProposalAndTheMarksInBothLooks) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return panelShows(window); }, kLimit));
   EXPECT_TRUE(showsIn(window, "ai.fixDashes"));
   EXPECT_EQ(labelText("ai.lint"), "Breaks your writing rules: \u201c\u2014\u201d");
-  for (const auto& [theme, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
+  for (const auto& [theme, look] :
+       {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
     services::testing::await(state.settings().setTheme(theme));
     ui::testing::settleAt(window, 1000, 720);
     const auto path = ui::testing::savePng(window, std::string("write-ai-proposal-") + look);

@@ -69,12 +69,12 @@ TEST_F(WriteMenus, At840TheHeaderHoldsReadAloudAndAskAt839TheMenuDoes) {
   ui::testing::settleAt(window, 840, 600);
   EXPECT_TRUE(showsIn(window, "write.readAloud"));
   EXPECT_TRUE(showsIn(window, "write.suggest"));
-  EXPECT_EQ(menuKeys(window),
-            "write.menu.inspector write.menu.speakers write.menu.split write.menu.target");
+  EXPECT_EQ(menuKeys(window), "write.menu.inspector write.menu.speakers write.menu.split write.menu.target");
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "write.readAloud"))->clicked();
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "write.suggest"))->clicked();
   const auto& editor = state.editor().state();
-  EXPECT_EQ(reading.calls, std::vector<std::string>{"playDocument " + *editor.docId + " " + editor.title + " fromCaret"});
+  EXPECT_EQ(reading.calls,
+            std::vector<std::string>{"playDocument " + *editor.docId + " " + editor.title + " fromCaret"});
   EXPECT_EQ(ai.started.size(), 1u);
 }
 
@@ -102,8 +102,8 @@ TEST_F(WriteMenus, TheReadAloudBarFollowsTheReadingAndItsSliderStoresTheSpeed) {
   static_cast<Gtk::Scale*>(platform::ui::findKeyed(window, "readAloud.speed.slider"))->set_value(3.0);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.settings().state().playbackSpeed == 3.0; }, kLimit));
   EXPECT_EQ(reading.state.rate, 3.0);
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return text("readAloud.speed.value") == "Reading speed: 3.0×"; },
-                                           kLimit));
+  EXPECT_TRUE(
+      platform::testing::waitUntil([&] { return text("readAloud.speed.value") == "Reading speed: 3.0×"; }, kLimit));
 
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "readAloud.stop"))->clicked();
   EXPECT_EQ(reading.calls.back(), "stop");
@@ -166,8 +166,8 @@ TEST_F(WriteMenus, SetTargetShowsTodaysWordsAgainstItAndZeroClearsIt) {
   };
   answer("1000");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().sessionTarget == 1000; }, kLimit));
-  EXPECT_TRUE(platform::testing::waitUntil(
-      [&] { return labelText("write.wordCount") == "250 of 1,000 words today"; }, kLimit))
+  EXPECT_TRUE(
+      platform::testing::waitUntil([&] { return labelText("write.wordCount") == "250 of 1,000 words today"; }, kLimit))
       << labelText("write.wordCount");
   answer("0");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !state.editor().state().sessionTarget; }, kLimit));

@@ -42,7 +42,8 @@ TEST_F(WritePngs, ProseAndScriptScreensMenusSheetsAndDialogsInBothLooks) {
   TavroAppState& state = app.state();
   auto& view = openNewProject(state);
   g_signal_emit_by_name(view.inputMethod(), "commit", "“Ahoy,” said Mara. The ferry was late again.");
-  for (const auto& [theme, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
+  for (const auto& [theme, look] :
+       {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
     services::testing::await(state.settings().setTheme(theme));
     platform::testing::runUntilIdle();
     const std::string suffix = std::string("-") + look;
@@ -105,7 +106,8 @@ TEST_F(WritePngs, AScriptWithItsBarInBothLooks) {
   waitFor("write.editor");
   auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
   g_signal_emit_by_name(view->inputMethod(), "commit", "INT. FERRY DECK - NIGHT");
-  for (const auto& [theme, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
+  for (const auto& [theme, look] :
+       {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
     services::testing::await(state.settings().setTheme(theme));
     const auto path = save(*window_, std::string("write-script-") + look, view->textView(), theme);
     EXPECT_TRUE(ui::testing::showsLook(path, *window_, *findInAnyWindow("write.scriptBar"), ui::colorsFor(theme)));

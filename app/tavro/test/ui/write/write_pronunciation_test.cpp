@@ -47,8 +47,7 @@ class WritePronunciation : public WriteTab {
   static bool selected(Gtk::TextView& text, int from, int to) {
     Gtk::TextIter start;
     Gtk::TextIter end;
-    return text.get_buffer()->get_selection_bounds(start, end) && start.get_offset() == from &&
-           end.get_offset() == to;
+    return text.get_buffer()->get_selection_bounds(start, end) && start.get_offset() == from && end.get_offset() == to;
   }
 };
 
@@ -67,10 +66,12 @@ TEST_F(WritePronunciation, ARightClickInASelectedWordKeepsItAndSayItAsMarksIt) {
   fill("sayAs.field", "Hoolio");
   click("sayAs.sound.sigh");
   click("sayAs.save");
-  ASSERT_TRUE(platform::testing::waitUntil([&] {
-    const auto target = editor::SpokenOps(*state.editor().state().ops).spokenTarget();
-    return target && target->say == u"Hoolio [sigh]";
-  }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        const auto target = editor::SpokenOps(*state.editor().state().ops).spokenTarget();
+        return target && target->say == u"Hoolio [sigh]";
+      },
+      kLimit));
 
   // Outside the selection, the caret moves to the click first.
   rightClickAt(view.textView(), 8);
@@ -105,8 +106,7 @@ TEST_F(WritePronunciation, PronounceAsEverywhereWritesTheSortedPronunciations) {
   buffer->select_range(buffer->get_iter_at_offset(0), buffer->get_iter_at_offset(4));
   platform::testing::runUntilIdle();
   pronounce(1, "Zah-ra");
-  EXPECT_EQ(stored(),
-            nlohmann::json::parse(R"({"entries": [{"word": "Aelith", "say": "Ay-lith"},
+  EXPECT_EQ(stored(), nlohmann::json::parse(R"({"entries": [{"word": "Aelith", "say": "Ay-lith"},
                                                   {"word": "Zara", "say": "Zah-ra"}]})"));
 }
 

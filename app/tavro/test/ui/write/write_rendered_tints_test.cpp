@@ -43,7 +43,9 @@ class WriteRenderedTints : public WriteTab {
     const ui::Rgb green = ui::buildTheme(ui::TavroThemeKind::light).colors.green;
     std::vector<Wash> washes;
     for (const auto& [start, end, parity] : stretches) {
-      washes.push_back({nodeId, start, end,
+      washes.push_back({nodeId,
+                        start,
+                        end,
                         {green.red / 255.0, green.green / 255.0, green.blue / 255.0, parity == 0 ? 0.04 : 0.08}});
     }
     return washes;

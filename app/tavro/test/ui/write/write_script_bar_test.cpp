@@ -40,8 +40,8 @@ TEST_F(WriteScriptBar, TheElementCyclesAndCuesCompleteFromTheCodex) {
   }
   // The project's new entries may open the document again.
   platform::testing::runUntilIdle();
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
   waitFor("write.editor");
   auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
   ASSERT_NE(view, nullptr);

@@ -7,8 +7,8 @@ namespace tavro::ui::write {
 namespace {
 
 TEST(WriteStatusText, NumbersAreGroupedInThreesFromTheRight) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}, {100000, "100,000"}};
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "0"},          {999, "999"},           {1000, "1,000"},
+                                                        {12345, "12,345"}, {1234567, "1,234,567"}, {100000, "100,000"}};
   for (const auto& [number, text] : cases) EXPECT_EQ(groupedNumber(number), text) << number;
 }
 

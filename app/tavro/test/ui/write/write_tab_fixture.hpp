@@ -21,8 +21,8 @@ class WriteTab : public AppStart {
   // A new project on the write tab, its first document ready in the view.
   editor_kit::view::DocumentView& openNewProject(TavroAppState& state) {
     enterShell(state, "Harbour Lights");
-    EXPECT_TRUE(platform::testing::waitUntil(
-        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; },
+                                             kLimit));
     waitFor("write.editor");
     return *dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
   }
@@ -37,9 +37,16 @@ class WriteTab : public AppStart {
   static ui::write::WriteScreenLinks linksWith(TavroAppState& state, bloc::LaterHolders later) {
     auto& provider = state.provider();
     return ui::write::WriteScreenLinks{
-        state.editor(), *state.services().session, state.settings(), state.planNotes(), state.messenger(), nullptr,
+        state.editor(),
+        *state.services().session,
+        state.settings(),
+        state.planNotes(),
+        state.messenger(),
+        nullptr,
         ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-        provider.read<data::BinderRepository>(), provider.read<bloc::AiStarters>(), later};
+        provider.read<data::BinderRepository>(),
+        provider.read<bloc::AiStarters>(),
+        later};
   }
 
   // A second write screen over those links, for a window of its own.
@@ -125,10 +132,12 @@ class WriteTab : public AppStart {
 
   // The opened document's text takes the focus once it shows.
   static void waitForTextFocus() {
-    ASSERT_TRUE(platform::testing::waitUntil([&] {
-      auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
-      return view && view->textView().is_focus();
-    }, kLimit));
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+          return view && view->textView().is_focus();
+        },
+        kLimit));
   }
 
   static bool opened(TavroAppState& state, const std::string& id) {

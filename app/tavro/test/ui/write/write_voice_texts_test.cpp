@@ -60,9 +60,10 @@ services::AppSettings withWords(const std::string& json, services::AiMode mode =
 }
 
 TEST(StripChips, ShortcutsShowTheirFirstWordAndTheQuoteChipClosesAnOpenQuote) {
-  const auto settings =
-      withWords(R"({"prefix":"  Computer ","shortcutWords":{"scratchThat":["strike that out"],"newParagraph":["next para"]}})");
-  const voice::GrammarConfig config = voice::GrammarConfig::fromJson(nlohmann::json::parse(*settings.grammarConfigJson));
+  const auto settings = withWords(
+      R"({"prefix":"  Computer ","shortcutWords":{"scratchThat":["strike that out"],"newParagraph":["next para"]}})");
+  const voice::GrammarConfig config =
+      voice::GrammarConfig::fromJson(nlohmann::json::parse(*settings.grammarConfigJson));
   EXPECT_EQ(shownPrefix(config), "computer");
   const std::vector<StripChip> closed = {{"scratch", "strike", "strike"},
                                          {"newPara", "next", "next"},
@@ -97,11 +98,13 @@ TEST(CheatSheetCards, TheAiCardFollowsTheModeWithExamplesAfterThePrefix) {
     services::AiMode mode;
     std::size_t examples;  // 0: no AI card
   };
-  for (const Case& c : {Case{services::AiMode::off, 0}, Case{services::AiMode::editing, 6}, Case{services::AiMode::full, 8}}) {
+  for (const Case& c :
+       {Case{services::AiMode::off, 0}, Case{services::AiMode::editing, 6}, Case{services::AiMode::full, 8}}) {
     SCOPED_TRACE(std::string(services::aiModeName(c.mode)));
     const auto settings = withWords(R"({"prefix":"Computer"})", c.mode);
     const auto aiCardOf = [](const std::vector<voice::CheatSheetEntry>& cards) {
-      return std::find_if(cards.begin(), cards.end(), [](const auto& card) { return card.kind == voice::CheatCard::ai; });
+      return std::find_if(cards.begin(), cards.end(),
+                          [](const auto& card) { return card.kind == voice::CheatCard::ai; });
     };
     const auto cards = cheatSheetCards(settings, false);
     const auto ai = aiCardOf(cards);
@@ -113,8 +116,9 @@ TEST(CheatSheetCards, TheAiCardFollowsTheModeWithExamplesAfterThePrefix) {
     ASSERT_NE(own, base.end());
     ASSERT_EQ(ai->lines.size(), c.examples + own->lines.size());
     EXPECT_EQ(ai->lines.front().say, u"computer split this chapter into two at the fountain scene");
-    EXPECT_EQ(ai->lines[c.examples - 1].say, c.examples == 8 ? u"computer revise this paragraph to active voice"
-                                                             : u"computer make a mind-map branch from my chapter 4 notes");
+    EXPECT_EQ(ai->lines[c.examples - 1].say, c.examples == 8
+                                                 ? u"computer revise this paragraph to active voice"
+                                                 : u"computer make a mind-map branch from my chapter 4 notes");
     EXPECT_TRUE(std::equal(own->lines.begin(), own->lines.end(), ai->lines.begin() + static_cast<long>(c.examples)));
   }
 }

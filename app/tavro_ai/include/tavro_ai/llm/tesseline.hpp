@@ -71,10 +71,12 @@ class TesselineAccount final : public TesselineAuth {
   using ApiKeyListener = std::function<void(const std::string& apiKey)>;
 
   // Fails with std::invalid_argument when the master key is not 32 bytes.
-  static platform::Task<std::shared_ptr<TesselineAccount>> restore(
-      std::vector<std::uint8_t> masterKey, std::optional<std::string> apiKey, std::shared_ptr<HttpTransport> transport,
-      std::string accountBase = kTesselineAccountBase, platform::Clock& clock = platform::systemClock(),
-      ApiKeyListener onApiKey = nullptr);
+  static platform::Task<std::shared_ptr<TesselineAccount>> restore(std::vector<std::uint8_t> masterKey,
+                                                                   std::optional<std::string> apiKey,
+                                                                   std::shared_ptr<HttpTransport> transport,
+                                                                   std::string accountBase = kTesselineAccountBase,
+                                                                   platform::Clock& clock = platform::systemClock(),
+                                                                   ApiKeyListener onApiKey = nullptr);
   // 32 bytes from the secure random source: a new identity.
   static std::vector<std::uint8_t> newMasterKey();
 

@@ -27,9 +27,9 @@ struct CodexEntryProposal {
 // New paragraphs in a document.
 struct InsertParagraphsProposal {
   std::string reason;
-  std::string uuid;                         // the document
-  std::optional<std::string> afterParaId;   // none inserts at the start
-  std::vector<std::string> paragraphs;      // plain text, in order
+  std::string uuid;                        // the document
+  std::optional<std::string> afterParaId;  // none inserts at the start
+  std::vector<std::string> paragraphs;     // plain text, in order
 
   bool operator==(const InsertParagraphsProposal&) const = default;
 };

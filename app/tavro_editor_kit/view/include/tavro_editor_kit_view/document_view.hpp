@@ -34,7 +34,7 @@ struct Wash {
 // source of truth: keys become edit requests, and the text shown follows the
 // editor's changes.
 class DocumentView : public Gtk::ScrolledWindow {
-public:
+ public:
   DocumentView(Editor& editor, StyleSheet styles, KeyRoutes routes = {});
   ~DocumentView() override;
 
@@ -68,7 +68,7 @@ public:
   // The input method the view reads typed text from.
   GtkIMContext* inputMethod();
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -17,8 +17,7 @@ namespace tavro::platform {
 // needs to know "this was cancelled" catches one type.
 class CancelledError : public std::runtime_error {
  public:
-  explicit CancelledError(const std::string& message = "The operation was cancelled.")
-      : std::runtime_error(message) {}
+  explicit CancelledError(const std::string& message = "The operation was cancelled.") : std::runtime_error(message) {}
 };
 
 namespace detail {

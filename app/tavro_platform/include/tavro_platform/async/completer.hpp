@@ -85,15 +85,10 @@ class Completer {
   Task<T> task() const { return wait(owner_->state); }
 
   template <typename U = T>
-    requires(!std::is_void_v<U>)
-  void complete(U value) const {
+  requires(!std::is_void_v<U>) void complete(U value) const {
     resumeLater(owner_->state->settle(Value(std::move(value)), nullptr));
   }
-  void complete() const
-    requires std::is_void_v<T>
-  {
-    resumeLater(owner_->state->settle(Value{}, nullptr));
-  }
+  void complete() const requires std::is_void_v<T> { resumeLater(owner_->state->settle(Value{}, nullptr)); }
   void fail(std::exception_ptr error) const { resumeLater(owner_->state->settle(std::nullopt, error)); }
 
   bool isSettled() const {

@@ -70,8 +70,7 @@ class Stream {
 
   explicit Stream(Listen listen) : listen_(std::move(listen)) {}
 
-  Subscription listen(std::function<void(const T&)> onData,
-                      std::function<void(std::exception_ptr)> onError = nullptr,
+  Subscription listen(std::function<void(const T&)> onData, std::function<void(std::exception_ptr)> onError = nullptr,
                       std::function<void()> onDone = nullptr) const {
     StreamHandlers<T> handlers{std::move(onData), std::move(onError), std::move(onDone)};
     if (!handlers.onData) handlers.onData = [](const T&) {};
@@ -148,9 +147,7 @@ class Stream {
           }
           if (matches) settleOnce([&event](const Completer<T>& c) { c.complete(event); });
         },
-        [settleOnce](std::exception_ptr error) {
-          settleOnce([error](const Completer<T>& c) { c.fail(error); });
-        },
+        [settleOnce](std::exception_ptr error) { settleOnce([error](const Completer<T>& c) { c.fail(error); }); },
         [settleOnce] {
           settleOnce([](const Completer<T>& c) { c.fail(std::make_exception_ptr(NoElementError())); });
         }});

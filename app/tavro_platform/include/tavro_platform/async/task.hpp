@@ -121,9 +121,7 @@ class [[nodiscard]] Task {
     struct Awaiter {
       Handle handle;
       bool await_ready() const noexcept { return handle.promise().done; }
-      void await_suspend(std::coroutine_handle<> waiting) noexcept {
-        handle.promise().continuation = waiting;
-      }
+      void await_suspend(std::coroutine_handle<> waiting) noexcept { handle.promise().continuation = waiting; }
       T await_resume() {
         handle.promise().awaited = true;
         return handle.promise().take();

@@ -58,7 +58,7 @@ class SqlRow {
 };
 
 struct SqlChange {
-  std::int64_t changes = 0;       // rows changed by the statement
+  std::int64_t changes = 0;  // rows changed by the statement
   std::int64_t lastInsertRowid = 0;
 };
 

@@ -44,7 +44,7 @@ class Bloc : public StateHolder<State> {
   }
 
   template <typename E>
-    requires std::is_same_v<std::decay_t<E>, Event> || std::is_base_of_v<Event, std::decay_t<E>>
+  requires std::is_same_v<std::decay_t<E>, Event> || std::is_base_of_v<Event, std::decay_t<E>>
   void add(E&& event) {
     if (this->isClosed()) return;
     std::shared_ptr<const Event> queued = std::make_shared<const std::decay_t<E>>(std::forward<E>(event));
@@ -55,7 +55,7 @@ class Bloc : public StateHolder<State> {
 
  protected:
   template <typename E, typename Handler>
-    requires std::is_same_v<E, Event> || std::is_base_of_v<Event, E>
+  requires std::is_same_v<E, Event> || std::is_base_of_v<Event, E>
   void on(Handler handler) {
     // The handler lives on the heap so that a coroutine handler's captures
     // stay put while it waits, whatever happens to this list.
@@ -117,7 +117,8 @@ class Bloc : public StateHolder<State> {
       if (alive.expired()) return;  // a handler dropped this holder
     }
     if (!handled) {
-      reportUnhandledError(std::make_exception_ptr(std::logic_error("an event arrived that no handler is registered for")));
+      reportUnhandledError(
+          std::make_exception_ptr(std::logic_error("an event arrived that no handler is registered for")));
     }
   }
 

@@ -24,7 +24,7 @@ class LateReply {
 
   httplib::Server::Handler handler() const {
     return [body = body_, type = contentType_, longest = longest_, givenUp = givenUp_](const httplib::Request&,
-                                                                                     httplib::Response& res) {
+                                                                                       httplib::Response& res) {
       const auto until = std::chrono::steady_clock::now() + longest;
       while (!*givenUp && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -53,8 +53,9 @@ class RawRecorder {
       while (received.size() < wanted && readSome(connection, buffer, received)) {
       }
     }
-    const std::string reply = "HTTP/1.1 200 OK\r\n" + replyFields_ + "Content-Length: " +
-                              std::to_string(replyBody_.size()) + "\r\nConnection: close\r\n\r\n" + replyBody_;
+    const std::string reply = "HTTP/1.1 200 OK\r\n" + replyFields_ +
+                              "Content-Length: " + std::to_string(replyBody_.size()) + "\r\nConnection: close\r\n\r\n" +
+                              replyBody_;
     // A client may hang up partway: that ends the reply, with no SIGPIPE.
     for (std::size_t sent = 0; sent < reply.size();) {
       const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

@@ -21,7 +21,8 @@ namespace tavro::platform::testing {
 // one still at work.
 class SilentPeer {
  public:
-  explicit SilentPeer(std::string start = "", std::string rest = "") : start_(std::move(start)), rest_(std::move(rest)) {
+  explicit SilentPeer(std::string start = "", std::string rest = "")
+      : start_(std::move(start)), rest_(std::move(rest)) {
     listener_ = listenOnLoopback(port_);
     thread_ = std::thread([this] { serveOne(); });
   }

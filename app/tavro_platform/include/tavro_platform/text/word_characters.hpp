@@ -17,8 +17,8 @@ inline bool isWordCharacter(char32_t c) {
 // CommonMark counts punctuation next to emphasis.
 bool isPunctuationOrSymbolBeyondAscii(char32_t c);
 inline bool isPunctuationOrSymbol(char32_t c) {
-  if (c < 0x80) return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-                       (c >= 0x7B && c <= 0x7E);
+  if (c < 0x80)
+    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
   return isPunctuationOrSymbolBeyondAscii(c);
 }
 

@@ -25,12 +25,12 @@ namespace tavro::tinyvoca {
 
 // The asset set as the front end receives it.
 struct DizioneData {
-  std::u16string lexiconText;             // "lexicon.tsv.gz" unpacked
-  std::string alignText;                  // "align.json"
-  std::string homographsText;             // "homographs.json"
-  std::string g2pText;                    // "g2p.json"
-  std::vector<std::uint8_t> g2pArrays;    // "g2p.npz" as stored
-  TableTexts tableTexts;                  // the nine tables by file name
+  std::u16string lexiconText;           // "lexicon.tsv.gz" unpacked
+  std::string alignText;                // "align.json"
+  std::string homographsText;           // "homographs.json"
+  std::string g2pText;                  // "g2p.json"
+  std::vector<std::uint8_t> g2pArrays;  // "g2p.npz" as stored
+  TableTexts tableTexts;                // the nine tables by file name
 };
 
 class Dizione {

@@ -12,10 +12,10 @@
 namespace tavro::tinyvoca {
 
 struct Word {
-  std::u16string text;     // lower-case form to pronounce
-  bool joined = false;     // glued to the word before (a hyphen, a part of one written word)
-  std::u16string written;  // the form as written
-  bool spelled = false;    // read letter by letter
+  std::u16string text;           // lower-case form to pronounce
+  bool joined = false;           // glued to the word before (a hyphen, a part of one written word)
+  std::u16string written;        // the form as written
+  bool spelled = false;          // read letter by letter
   std::optional<Phones> phones;  // fixed by the normaliser; nothing is looked up
   bool operator==(const Word&) const = default;
 };

@@ -12,7 +12,7 @@
 namespace tavro::tinyvoca {
 
 struct TinyVocaAssets {
-  std::vector<std::uint8_t> modelBytes;                          // "vezu-ruvu.ort"
+  std::vector<std::uint8_t> modelBytes;                        // "vezu-ruvu.ort"
   std::map<std::string, std::vector<std::uint8_t>> dataFiles;  // the five model data files
   std::map<std::string, std::string> textTables;               // the nine tables, UTF-8
 

@@ -104,7 +104,8 @@ class DictationBloc final : public platform::Bloc<DictationEvent, DictationState
  public:
   static constexpr platform::Duration kShortChip = std::chrono::milliseconds(1800);
   static constexpr platform::Duration kLongChip = std::chrono::seconds(7);
-  static constexpr const char* kDownloadNotice = "Download a dictation engine in Settings \u25b8 Speech \u25b8 Voice engines";
+  static constexpr const char* kDownloadNotice =
+      "Download a dictation engine in Settings \u25b8 Speech \u25b8 Voice engines";
   static constexpr const char* kSwitchedNotice = "Switched to the system recogniser";
 
   explicit DictationBloc(DictationLinks links);

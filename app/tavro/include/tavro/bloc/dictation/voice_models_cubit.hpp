@@ -62,8 +62,7 @@ struct VoiceModelsState {
 class VoiceModelsCubit : public platform::Cubit<VoiceModelsState> {
  public:
   static constexpr const char* kSystemRecogniserId = "system-recogniser";
-  static constexpr const char* kConnectionMessage =
-      "The download didn't finish. Check your connection and try again.";
+  static constexpr const char* kConnectionMessage = "The download didn't finish. Check your connection and try again.";
   static constexpr const char* kStorageMessage = "The download couldn't be saved. Free some space and try again.";
   static constexpr const char* kOtherMessage = "The download didn't finish. Try again.";
 

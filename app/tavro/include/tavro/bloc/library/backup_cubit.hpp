@@ -31,7 +31,8 @@ struct BackupState {
 class BackupCubit : public platform::Cubit<BackupState> {
  public:
   // flushEditor returns once the open document is saved or its save failed.
-  BackupCubit(data::BackupService& backups, services::FileService& files, std::function<platform::Task<void>()> flushEditor);
+  BackupCubit(data::BackupService& backups, services::FileService& files,
+              std::function<platform::Task<void>()> flushEditor);
 
   platform::Task<void> backupProject(std::string id, std::string title);
   platform::Task<void> backupLibrary();

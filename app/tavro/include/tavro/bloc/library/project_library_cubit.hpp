@@ -17,7 +17,7 @@
 namespace tavro::bloc {
 
 struct ProjectLibraryState {
-  bool loading = true;  // no list loaded yet
+  bool loading = true;                         // no list loaded yet
   std::vector<data::ProjectSummary> projects;  // latest opened first
   std::vector<data::ProjectSummary> deleted;   // latest deleted first
   std::optional<std::string> message;

@@ -22,8 +22,8 @@ struct ScrivImportState {
   std::int64_t done = 0;           // items imported so far
   std::int64_t total = 0;          // items to import
   std::optional<std::string> packageName;
-  std::optional<std::string> message;    // failed only
-  std::optional<std::string> projectId;  // done only
+  std::optional<std::string> message;              // failed only
+  std::optional<std::string> projectId;            // done only
   std::optional<scriv::ScrivImportReport> report;  // done only
 
   bool operator==(const ScrivImportState&) const = default;

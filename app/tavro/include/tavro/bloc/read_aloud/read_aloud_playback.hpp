@@ -17,7 +17,8 @@ class ReadAloudPlayback {
  public:
   virtual ~ReadAloudPlayback() = default;
   // The stored audio of the text in the voice (none: the narrator's).
-  virtual platform::Task<std::optional<voices::VoiceAudio>> find(std::string text, std::optional<std::string> voice) = 0;
+  virtual platform::Task<std::optional<voices::VoiceAudio>> find(std::string text,
+                                                                 std::optional<std::string> voice) = 0;
   // The audio of the text when it is being made right now (a short wait).
   virtual platform::Task<std::optional<voices::VoiceAudio>> rendering(std::string text,
                                                                       std::optional<std::string> voice) = 0;

@@ -55,7 +55,7 @@ class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
   // account. None on success, else a sentence for the author (nothing is
   // changed then). A key of none keeps the one held.
   platform::Task<std::optional<std::string>> save(ai::ApiProvider provider, std::optional<std::string> base,
-                                                 std::optional<std::string> key, std::string modelName);
+                                                  std::optional<std::string> key, std::string modelName);
   // None once the key is deleted and the account gone; when the secret store
   // fails the account stays and the sentence says why.
   platform::Task<std::optional<std::string>> remove(ai::ApiProvider provider);

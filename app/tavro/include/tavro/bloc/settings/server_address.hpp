@@ -8,7 +8,7 @@
 namespace tavro::bloc {
 
 struct ServerAddress {
-  std::string text;  // as typed, trimmed
+  std::string text;    // as typed, trimmed
   std::string scheme;  // "http" or "https", lower case
   std::string host;    // without the brackets of an IPv6 address
   std::optional<int> port;

@@ -50,9 +50,8 @@ class AudioPrerendererHolder {
   // Names each document whose rendered stretches may have changed since
   // they were last asked for.
   virtual platform::Stream<std::string> refreshed() const = 0;
-  virtual platform::Task<std::optional<SegmentAt>> segmentAt(std::shared_ptr<editor::EditorOps> ops,
-                                                             std::string nodeId, std::size_t offset,
-                                                             std::string docId) = 0;
+  virtual platform::Task<std::optional<SegmentAt>> segmentAt(std::shared_ptr<editor::EditorOps> ops, std::string nodeId,
+                                                             std::size_t offset, std::string docId) = 0;
   // Waits (at most 180 s) until the segment there has a take.
   virtual platform::Task<std::optional<SegmentAt>> whenMade(std::shared_ptr<editor::EditorOps> ops, std::string nodeId,
                                                             std::size_t offset, std::string docId) = 0;

@@ -25,12 +25,11 @@ struct VoiceTake {
   std::string description;
   int seed = 0;
   std::string line;
-  std::string engine;  // the engine kind that made it
+  std::string engine;                                      // the engine kind that made it
   voices::VoiceAudio audio{std::vector<float>{}, 24'000};  // loudness-normalised
 
   bool operator==(const VoiceTake& other) const {
-    return number == other.number && description == other.description && seed == other.seed &&
-           engine == other.engine;
+    return number == other.number && description == other.description && seed == other.seed && engine == other.engine;
   }
 };
 
@@ -88,7 +87,6 @@ class VoiceTakesCubit : public platform::Cubit<VoiceTakesState> {
   platform::Task<void> setMadeWith(std::string kind);
   // Whole seconds the last take with that engine took here.
   std::optional<int> secondsPerTake(const std::string& kind) const;
-
 
  private:
   VoiceTakesState freshFor(std::optional<std::string> key) const;

@@ -48,8 +48,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   static constexpr platform::Duration kSaveCeiling = std::chrono::seconds(5);
 
   EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& binder, data::DocumentRepository& documents,
-             EditorPlanPort& plan, data::ProjectSession& session,
-             platform::Clock& clock = platform::systemClock());
+             EditorPlanPort& plan, data::ProjectSession& session, platform::Clock& clock = platform::systemClock());
   ~EditorBloc() override;
 
   // Saves now unless everything is saved, and returns when that pass ended.

@@ -13,8 +13,8 @@ struct EditorEvent {
 };
 
 struct EditorOpenRequested : EditorEvent {
-  EditorOpenRequested(std::string docId, bool restore = false, std::optional<data::CursorPosition> cursor = std::nullopt,
-                      double scroll = 0.0)
+  EditorOpenRequested(std::string docId, bool restore = false,
+                      std::optional<data::CursorPosition> cursor = std::nullopt, double scroll = 0.0)
       : docId(std::move(docId)), restore(restore), cursor(std::move(cursor)), scroll(scroll) {}
   std::string docId;
   bool restore = false;

@@ -29,10 +29,10 @@ void clearBox(Gtk::Box& box);
 struct CandidateRowLook {
   std::string key;  // the row's; its play button adds ".play"
   std::string title;
-  std::string subtitle;   // at most two lines; none when empty
-  bool onStage = false;   // selected, bold, "On stage" at its end
-  bool playing = false;   // the play button shows Stop
-  std::string icon;       // a leading icon instead of the play button
+  std::string subtitle;  // at most two lines; none when empty
+  bool onStage = false;  // selected, bold, "On stage" at its end
+  bool playing = false;  // the play button shows Stop
+  std::string icon;      // a leading icon instead of the play button
   std::function<void()> onPlay;
   std::function<void()> onTap;
 };

@@ -217,10 +217,11 @@ TEST_F(ApiKeysTest, GeminiDeepSeekAndOpenRouterKeysListModelsAndAnswerRequests) 
     server.reply(base + info.modelListPath, 200, c.modelList);
     server.reply(base + info.chatPath, 200, c.reply);
     keyStore = std::make_unique<services::SecureApiKeyStore>(store);
-    ApiKeysCubit keys(*keyStore, *preferences, [] { return ai::ReasoningEffort::medium; },
-                      [&]() -> std::shared_ptr<ai::HttpTransport> {
-                        return std::make_shared<RedirectingTransport>(info.defaultBaseUrl, server.url(base));
-                      });
+    ApiKeysCubit keys(
+        *keyStore, *preferences, [] { return ai::ReasoningEffort::medium; },
+        [&]() -> std::shared_ptr<ai::HttpTransport> {
+          return std::make_shared<RedirectingTransport>(info.defaultBaseUrl, server.url(base));
+        });
     await(keys.load());
     const std::string key = "sk-" + std::string(info.name) + "-secret";
     ASSERT_EQ(await(keys.save(c.provider, std::nullopt, key, "")), std::nullopt);
@@ -312,10 +313,11 @@ TEST_F(ApiKeysTest, ALockedKeyringIsAskedToOpenOnlyByARequestThatNeedsTheKey) {
   await(preferences->setString(ApiKeysCubit::preferenceKey,
                                R"({"deepseek":{"models":[{"id":"deepseek:deepseek-chat"}]}})"));
   keyStore = std::make_unique<services::SecureApiKeyStore>(&LockedKeyring::table);
-  ApiKeysCubit keys(*keyStore, *preferences, [] { return ai::ReasoningEffort::medium; },
-                    [&]() -> std::shared_ptr<ai::HttpTransport> {
-                      return std::make_shared<RedirectingTransport>(info.defaultBaseUrl, server.url(base));
-                    });
+  ApiKeysCubit keys(
+      *keyStore, *preferences, [] { return ai::ReasoningEffort::medium; },
+      [&]() -> std::shared_ptr<ai::HttpTransport> {
+        return std::make_shared<RedirectingTransport>(info.defaultBaseUrl, server.url(base));
+      });
   await(keys.load());
   const ProviderAccount* account = keys.state().account(ApiProvider::deepseek);
   ASSERT_NE(account, nullptr);
@@ -377,8 +379,9 @@ TEST_F(ApiKeysTest, ModelsSurviveTheirJsonForm) {
   EXPECT_EQ(modelFromJson(nlohmann::json::parse(modelToJson(model).dump())), model);
   ai::ModelInfo bare;
   bare.id = "custom:m";
-  EXPECT_EQ(modelToJson(bare).dump(),
-            R"({"id":"custom:m","ctx":0,"out":0,"pmi":0.0,"pmo":0.0,"reasoning":false,"provider":null,"priceKnown":false})");
+  EXPECT_EQ(
+      modelToJson(bare).dump(),
+      R"({"id":"custom:m","ctx":0,"out":0,"pmi":0.0,"pmo":0.0,"reasoning":false,"provider":null,"priceKnown":false})");
 }
 
 TEST_F(ApiKeysTest, RemovingForgetsTheAccountAndItsKey) {

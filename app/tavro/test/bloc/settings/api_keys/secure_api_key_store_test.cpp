@@ -61,12 +61,10 @@ struct HeldKeyring {
     std::promise<void> cancelled;
     const gulong handler = cancellable == nullptr
                                ? 0
-                               : g_cancellable_connect(
-                                     cancellable,
-                                     G_CALLBACK(+[](GCancellable*, gpointer promise) {
-                                       static_cast<std::promise<void>*>(promise)->set_value();
-                                     }),
-                                     &cancelled, nullptr);
+                               : g_cancellable_connect(cancellable, G_CALLBACK(+[](GCancellable*, gpointer promise) {
+                                                         static_cast<std::promise<void>*>(promise)->set_value();
+                                                       }),
+                                                       &cancelled, nullptr);
     // Only a store that was never cancelled lets go on its own, late.
     released = cancelled.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     if (cancellable != nullptr) g_cancellable_disconnect(cancellable, handler);

@@ -41,9 +41,7 @@ struct RouteState {
   std::any extra;
   Router* router = nullptr;  // the router that builds the page, for its navigation
 
-  std::optional<std::string> queryParameter(const std::string& name) const {
-    return parsed.queryParameter(name);
-  }
+  std::optional<std::string> queryParameter(const std::string& name) const { return parsed.queryParameter(name); }
 
   // The object a route cannot do without; opening that route without it, or
   // with an object of another type, is a programming error.
