@@ -1,8 +1,8 @@
+#include "blanks.hpp"
 #include "regex_cache.hpp"
 #include "tavro_ai/context.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "blanks.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,12 +1,12 @@
 #include "tavro_ai/paragraph_request.hpp"
 
+#include "blanks.hpp"
 #include "llm/json_read.hpp"
 #include "regex_cache.hpp"
 #include "tavro_ai/llm/llm_exception.hpp"
 #include "tavro_ai/prompts.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "blanks.hpp"
 
 namespace tavro::ai {
 namespace {
@@ -56,7 +56,8 @@ std::string userText(const std::vector<ContextBlock>& blocks, const std::string&
   if (auto synopses = section(blocks, ContextKind::synopses)) part("Synopses", *synopses);
   titled(ContextKind::planNotes, "Plan note: ");
   if (auto mindMap = section(blocks, ContextKind::mindMap)) part("Mind map", *mindMap);
-  if (auto outline = section(blocks, ContextKind::outline)) part("Outline of the book (\u2192 marks this scene)", *outline);
+  if (auto outline = section(blocks, ContextKind::outline))
+    part("Outline of the book (\u2192 marks this scene)", *outline);
   titled(ContextKind::codex, "Character or place: ");
   const auto recent = section(blocks, ContextKind::recentParagraphs);
   const auto target = section(blocks, ContextKind::target);

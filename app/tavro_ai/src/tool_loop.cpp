@@ -1,7 +1,7 @@
 #include "tavro_ai/tool_loop.hpp"
 
-#include "tavro_ai/prompts.hpp"
 #include "blanks.hpp"
+#include "tavro_ai/prompts.hpp"
 
 namespace tavro::ai {
 namespace {

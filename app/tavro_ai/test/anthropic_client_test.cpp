@@ -1,8 +1,8 @@
 #include "tavro_ai/llm/anthropic_client.hpp"
 #include "tavro_ai/llm/anthropic_messages_format.hpp"
 #include "tavro_ai/para_id.hpp"
-#include "test_support.hpp"
 #include "tavro_platform/testing/late_reply.hpp"
+#include "test_support.hpp"
 
 #include <thread>
 
@@ -35,12 +35,13 @@ TEST(AnthropicMessagesFormat, JoinsSystemTextsAndMergesConsecutiveRoles) {
                       toolResult("t1", "text"),
                       ChatMessage::of(ChatRole::user, "More"),
                       ChatMessage::of(ChatRole::assistant, "")};
-  EXPECT_EQ(jsonText(AnthropicMessagesFormat::encodeRequest(request)),
-            R"({"model":"claude-x","system":"One.\n\nTwo.","messages":[)"
-            R"({"role":"user","content":[{"type":"text","text":"Hi"}]},)"
-            R"({"role":"assistant","content":[{"type":"tool_use","id":"t1","name":"read_document","input":{"uuid":"d1"}}]},)"
-            R"({"role":"user","content":[{"type":"tool_result","tool_use_id":"t1","content":"text"},{"type":"text","text":"More"}]},)"
-            R"({"role":"assistant","content":[{"type":"text","text":""}]}],"max_tokens":300})");
+  EXPECT_EQ(
+      jsonText(AnthropicMessagesFormat::encodeRequest(request)),
+      R"({"model":"claude-x","system":"One.\n\nTwo.","messages":[)"
+      R"({"role":"user","content":[{"type":"text","text":"Hi"}]},)"
+      R"({"role":"assistant","content":[{"type":"tool_use","id":"t1","name":"read_document","input":{"uuid":"d1"}}]},)"
+      R"({"role":"user","content":[{"type":"tool_result","tool_use_id":"t1","content":"text"},{"type":"text","text":"More"}]},)"
+      R"({"role":"assistant","content":[{"type":"text","text":""}]}],"max_tokens":300})");
 
   request.messages = {ChatMessage::of(ChatRole::user, "Only")};
   EXPECT_FALSE(AnthropicMessagesFormat::encodeRequest(request).contains("system"));
@@ -59,8 +60,7 @@ TEST(AnthropicMessagesFormat, ReplaysProviderBlocksVerbatimInPlaceOfTextAndCalls
   EXPECT_EQ(response.stopReason, StopReason::toolUse);
   EXPECT_EQ(response.usage, (Usage{150, 7, 40}));
   ASSERT_EQ(response.toolCalls.size(), 2u);
-  EXPECT_EQ(response.toolCalls[0].id,
-            "call_0_" + fnv1a32Hex(std::string("read_document") + '\0' + R"({"uuid":"d1"})"));
+  EXPECT_EQ(response.toolCalls[0].id, "call_0_" + fnv1a32Hex(std::string("read_document") + '\0' + R"({"uuid":"d1"})"));
   EXPECT_EQ(response.toolCalls[1].id.rfind("call_1_", 0), 0u);
   EXPECT_EQ(response.toolCalls[0].input, Json::parse(R"({"uuid":"d1"})"));
   ASSERT_TRUE(response.providerBlocks.has_value());
@@ -71,9 +71,10 @@ TEST(AnthropicMessagesFormat, ReplaysProviderBlocksVerbatimInPlaceOfTextAndCalls
   next.maxTokens = 10;
   next.messages = {response.asMessage(), toolResult(response.toolCalls[0].id, "body")};
   const Json body = AnthropicMessagesFormat::encodeRequest(next);
-  EXPECT_EQ(jsonText(body["messages"][0]["content"]),
-            R"([{"type":"thinking","thinking":"hmm","signature":"s1"},{"type":"text","text":"Let me read."},)"
-            R"({"type":"tool_use","name":"read_document","input":{"uuid":"d1"}},{"type":"tool_use","name":"list_binder","input":{}}])");
+  EXPECT_EQ(
+      jsonText(body["messages"][0]["content"]),
+      R"([{"type":"thinking","thinking":"hmm","signature":"s1"},{"type":"text","text":"Let me read."},)"
+      R"({"type":"tool_use","name":"read_document","input":{"uuid":"d1"}},{"type":"tool_use","name":"list_binder","input":{}}])");
 }
 
 TEST(AnthropicMessagesFormat, MapsStopReasons) {
@@ -121,14 +122,16 @@ TEST_F(AnthropicClientTest, PostsToMessagesWithKeyVersionAndThinkingEffort) {
   EXPECT_EQ(seen.header("anthropic-version"), "2026-10-21");
   EXPECT_EQ(seen.header("Content-Type"), "application/json; charset=UTF-8");
   // The effort "none" still sends "low", without extra tokens.
-  EXPECT_EQ(seen.body,
-            R"({"model":"claude-think","system":"S","messages":[{"role":"user","content":[{"type":"text","text":"U"}]}],)"
-            R"("max_tokens":1000,"output_config":{"effort":"low"}})");
+  EXPECT_EQ(
+      seen.body,
+      R"({"model":"claude-think","system":"S","messages":[{"role":"user","content":[{"type":"text","text":"U"}]}],)"
+      R"("max_tokens":1000,"output_config":{"effort":"low"}})");
 
   AnthropicClient medium = makeClient(ReasoningEffort::medium);
   EXPECT_EQ(jsonText(medium.requestBody(request("anthropic:claude-think"))["max_tokens"]), "9192");
-  EXPECT_EQ(jsonText(medium.requestBody(request("anthropic:claude-plain"))),
-            R"({"model":"claude-plain","system":"S","messages":[{"role":"user","content":[{"type":"text","text":"U"}]}],"max_tokens":1000})");
+  EXPECT_EQ(
+      jsonText(medium.requestBody(request("anthropic:claude-plain"))),
+      R"({"model":"claude-plain","system":"S","messages":[{"role":"user","content":[{"type":"text","text":"U"}]}],"max_tokens":1000})");
 }
 
 // A reply cut short names the limit the model was sent: a thinking model's

@@ -25,7 +25,7 @@ namespace patterns = detail::patterns;
 // code builds them.
 std::vector<detail::FixedPattern> patternsInUse() {
   static const std::u16string names[] = {detail::wholeWordsPattern(u"\u00c9lodie"), detail::wholeWordsPattern(u"Anna"),
-                                          detail::wholeWordsPattern(u"it['\u2019]s worth noting")};
+                                         detail::wholeWordsPattern(u"it['\u2019]s worth noting")};
   std::vector<detail::FixedPattern> all(std::begin(patterns::kAll), std::end(patterns::kAll));
   all.push_back({names[0], true});
   all.push_back({names[1], false});
@@ -40,7 +40,8 @@ const char16_t* const kCorpus[] = {
     u"Here's the new paragraph:\n\nSure: nothing.\nOKAY then:\n",
     u"One.\n \t\n\nTwo.\u2028Three.\u2029\n\n",
     u"\u00c9lodie met \u00e9lodie and \u00c9LODIE; X\u00c9lodie, \u00c9lodie2, Anna, Annabel, Anna\u2019s, Anna's.",
-    u"\u201cQuill went,\u201d said Maud. Maud\u2019s hat? \"Bob came.\" Then Bob\u2026 Bob and Zo\u00eb and \u00d8ystein.",
+    u"\u201cQuill went,\u201d said Maud. Maud\u2019s hat? \"Bob came.\" Then Bob\u2026 Bob and Zo\u00eb and "
+    u"\u00d8ystein.",
     u"She ran \u2014 fast -- then\u2013slowly. 1914\u20131918 and 1914 \u2013 1918.\u00a0\u2014\u00a0end",
     u"It\u2019s worth noting; IT'S WORTH NOTING; it's worth notings.",
     u"It was not anger, it was fear. It wasn\u2019t a cat; but was a dog. Not just a house but a home.",
@@ -97,9 +98,25 @@ TEST(EcmaScriptRegex, OurEngineFindsTheSameSpansAsNode) {
 // this expression matches.
 TEST(EcmaScriptRegex, ParagraphIdsAreReadAsTheirExpressionMatches) {
   const detail::FixedPattern paraId{u"^\\s*p?(\\d+)(?:#([0-9a-fA-F]{6}))?\\s*$"};
-  const std::vector<std::u16string> ids = {
-      u"p12", u"  p12#A1B2C3 ", u"12", u"p7#abcdef", u"\u00a0p3\u2028", u"\ufeffp4\t", u"p", u"", u"P3", u"pp1",
-      u"p1 2", u"p3#", u"p3#abc", u"p3#abcdefa", u"p3#GGGGGG", u"p12 #abcdef", u"#abcdef", u"p\u0663", u"p-1"};
+  const std::vector<std::u16string> ids = {u"p12",
+                                           u"  p12#A1B2C3 ",
+                                           u"12",
+                                           u"p7#abcdef",
+                                           u"\u00a0p3\u2028",
+                                           u"\ufeffp4\t",
+                                           u"p",
+                                           u"",
+                                           u"P3",
+                                           u"pp1",
+                                           u"p1 2",
+                                           u"p3#",
+                                           u"p3#abc",
+                                           u"p3#abcdefa",
+                                           u"p3#GGGGGG",
+                                           u"p12 #abcdef",
+                                           u"#abcdef",
+                                           u"p\u0663",
+                                           u"p-1"};
   const nlohmann::json expected = nodeSpans({paraId}, ids);
   ASSERT_TRUE(expected.is_array()) << "node gave no spans";
   ASSERT_EQ(expected.size(), 1u);

@@ -1,5 +1,5 @@
-#include "tavro_platform/testing/raw_http_recorder.hpp"
 #include "tavro_ai/llm/provider_models.hpp"
+#include "tavro_platform/testing/raw_http_recorder.hpp"
 #include "test_support.hpp"
 
 #include <algorithm>
@@ -46,10 +46,9 @@ enum class Call { chat, modelList };
 // Sends one chat request or model-list query to the recorder and returns the headers it saw.
 std::map<std::string, std::string> headersSent(ApiProvider provider, const std::optional<std::string>& key, Call call) {
   const bool anthropic = provider == ApiProvider::anthropic;
-  const std::string reply =
-      call == Call::modelList ? R"({"data":[]})"
-      : anthropic             ? R"({"content":[{"type":"text","text":"ok"}],"stop_reason":"end_turn"})"
-                              : R"({"choices":[{"message":{"content":"ok"},"finish_reason":"stop"}]})";
+  const std::string reply = call == Call::modelList ? R"({"data":[]})"
+                            : anthropic ? R"({"content":[{"type":"text","text":"ok"}],"stop_reason":"end_turn"})"
+                                        : R"({"choices":[{"message":{"content":"ok"},"finish_reason":"stop"}]})";
   RawRecorder recorder(reply);
   if (call == Call::modelList) {
     waitUntilDone(listProviderModels(provider, recorder.url(), key, testTransport()));
@@ -78,14 +77,30 @@ TEST(EmptyKeyHeaders, GoOnTheWireWhereTheProviderExpectsThem) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"anthropic chat without a stored key", ApiProvider::anthropic, std::nullopt, Call::chat,
-       {{"x-api-key", ""}, {"anthropic-version", "2026-10-21"}}, {"authorization"}},
-      {"anthropic model list with an empty key", ApiProvider::anthropic, "", Call::modelList,
-       {{"x-api-key", ""}, {"anthropic-version", "2026-10-21"}}, {"authorization"}},
-      {"openrouter chat with an empty key", ApiProvider::openrouter, "", Call::chat,
-       {{"authorization", "Bearer"}, {"x-title", "Tavro"}}, {}},
-      {"openrouter model list with an empty key", ApiProvider::openrouter, "", Call::modelList,
-       {{"authorization", "Bearer"}, {"x-title", "Tavro"}}, {}},
+      {"anthropic chat without a stored key",
+       ApiProvider::anthropic,
+       std::nullopt,
+       Call::chat,
+       {{"x-api-key", ""}, {"anthropic-version", "2026-10-21"}},
+       {"authorization"}},
+      {"anthropic model list with an empty key",
+       ApiProvider::anthropic,
+       "",
+       Call::modelList,
+       {{"x-api-key", ""}, {"anthropic-version", "2026-10-21"}},
+       {"authorization"}},
+      {"openrouter chat with an empty key",
+       ApiProvider::openrouter,
+       "",
+       Call::chat,
+       {{"authorization", "Bearer"}, {"x-title", "Tavro"}},
+       {}},
+      {"openrouter model list with an empty key",
+       ApiProvider::openrouter,
+       "",
+       Call::modelList,
+       {{"authorization", "Bearer"}, {"x-title", "Tavro"}},
+       {}},
       {"openai chat with an empty key", ApiProvider::openai, "", Call::chat, {}, {"authorization"}},
       {"custom server chat with an empty key", ApiProvider::custom, "", Call::chat, {}, {"authorization"}},
   };

@@ -1,7 +1,7 @@
 #include "tavro_ai/llm/provider_models.hpp"
 #include "tavro_platform/http/http_client.hpp"
-#include "test_support.hpp"
 #include "tavro_platform/testing/late_reply.hpp"
+#include "test_support.hpp"
 
 #include <atomic>
 #include <thread>
@@ -161,11 +161,11 @@ TEST_F(HttpTransportTest, AReplyCutMidBodySaysItBrokeOff) {
   const std::string part = R"({"choices":[{"message":{"content":"Mara wa)";
   const auto brokenOff = [part](const httplib::Request&, httplib::Response& response) {
     response.status = 200;
-    response.set_content_provider(
-        part.size() + 200, "application/json", [part](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-          if (offset == 0) sink.write(part.data(), part.size());
-          return false;  // the connection closes 200 bytes short
-        });
+    response.set_content_provider(part.size() + 200, "application/json",
+                                  [part](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset == 0) sink.write(part.data(), part.size());
+                                    return false;  // the connection closes 200 bytes short
+                                  });
   };
   expectEveryRequestSays(brokenOff, "The reply broke off before it was complete. Try again?");
 }

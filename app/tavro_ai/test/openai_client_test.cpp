@@ -1,11 +1,11 @@
 #include "tavro_ai/llm/openai_chat_format.hpp"
 #include "tavro_ai/llm/openai_compatible_client.hpp"
 #include "tavro_ai/para_id.hpp"
-#include "test_support.hpp"
 #include "tavro_platform/http/http_client.hpp"
 #include "tavro_platform/testing/fake_clock.hpp"
 #include "tavro_platform/testing/late_reply.hpp"
 #include "tavro_platform/testing/silent_peer.hpp"
+#include "test_support.hpp"
 
 #include <thread>
 
@@ -162,9 +162,10 @@ TEST(OpenAiCompatibleClient, SendsEffortAndBudgetUnderTheProvidersTokenKey) {
   deepSeek.modelSupportsReasoning = [](const std::string&) { return true; };
   deepSeek.providerLabel = "DeepSeek";
   OpenAiCompatibleClient client(deepSeek, testTransport());
-  EXPECT_EQ(jsonText(client.requestBody(simpleRequest("deepseek:deepseek-chat"))),
-            R"({"model":"deepseek-chat","messages":[{"role":"system","content":"Be brief."},{"role":"user","content":"Hi"}],)"
-            R"("max_tokens":1000})");
+  EXPECT_EQ(
+      jsonText(client.requestBody(simpleRequest("deepseek:deepseek-chat"))),
+      R"({"model":"deepseek-chat","messages":[{"role":"system","content":"Be brief."},{"role":"user","content":"Hi"}],)"
+      R"("max_tokens":1000})");
 }
 
 TEST(OpenAiCompatibleClient, JoinsBaseAndChatPathWithOneSlashKeepingTheQuery) {
@@ -218,7 +219,8 @@ TEST_F(OpenAiClientServerTest, MapsStatusesToTheProvidersMessages) {
       {402, R"({"error":{"message":"  Add a card.  "}})",
        "Your OpenAI account is out of credit or has no billing set up. (Add a card.)"},
       {404, R"({"error":"no such model"})",
-       "OpenAI does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model. (no such model)"},
+       "OpenAI does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model. (no such "
+       "model)"},
       {413, R"({"error":{"message":"big"}})", "That request is too large for the model. Try a smaller scope."},
       {429, R"({"error":{"type":"insufficient_quota","message":"Quota."}})",
        "Your OpenAI account is out of credit or over its spending limit. (Quota.)"},
@@ -242,8 +244,8 @@ TEST_F(OpenAiClientServerTest, ALongProviderMessageIsCutTo240Characters) {
   const std::string longMessage(300, 'x');
   fake.reply("/v1/chat/completions", 402, Json{{"error", {{"message", longMessage}}}}.dump());
   LlmException error = failureOf(client.send(simpleRequest("openai:gpt-4o")));
-  EXPECT_EQ(error.message(), "Your OpenAI account is out of credit or has no billing set up. (" +
-                                 std::string(240, 'x') + "\u2026)");
+  EXPECT_EQ(error.message(),
+            "Your OpenAI account is out of credit or has no billing set up. (" + std::string(240, 'x') + "\u2026)");
 }
 
 TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {

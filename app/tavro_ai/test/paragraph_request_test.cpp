@@ -1,5 +1,5 @@
-#include "tavro_ai/llm/llm_exception.hpp"
 #include "tavro_ai/paragraph_request.hpp"
+#include "tavro_ai/llm/llm_exception.hpp"
 #include "tavro_ai/prompts.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@ const std::string kParagraph = Prompts::paragraph().builtIn;
 const std::string kPlaceholders = Prompts::placeholders().builtIn;
 
 ChatRequest build(const std::vector<ContextBlock>& blocks, const Humaniser* rules = nullptr,
-                  AiModePolicy mode = AiModePolicy::full, bool writeScene = false, std::string request = " tighten it ") {
+                  AiModePolicy mode = AiModePolicy::full, bool writeScene = false,
+                  std::string request = " tighten it ") {
   return ParagraphRequest::build(blocks, ModelFamily::claude, rules, request, 900, mode, "m", writeScene);
 }
 
@@ -42,8 +43,8 @@ TEST(ParagraphRequestBuild, WritesEverySectionInItsPlace) {
       {ContextKind::mindMap, "Mind map", "- root"},
   };
   const ChatRequest request = build(blocks, &rules);
-  EXPECT_EQ(request.messages[0].content, kParagraph + "\n" + kPlaceholders +
-                                             "\n\nWriting rules:\n- Plain words.\n\nStyle (follow it):\nShort.");
+  EXPECT_EQ(request.messages[0].content,
+            kParagraph + "\n" + kPlaceholders + "\n\nWriting rules:\n- Plain words.\n\nStyle (follow it):\nShort.");
   EXPECT_EQ(request.messages[1].content,
             "Premise:\nA heist.\n\nIn Lyon.\n\nSynopses:\nS1\n\nPlan note: Ideas:\n\n\nMind map:\n- root\n\n"
             "Character or place: \u00c9lodie:\nA thief.\n\nRecent paragraphs:\nBefore.\n\n"
@@ -66,7 +67,8 @@ TEST(ParagraphRequestBuild, SceneWritingAndModes) {
   EXPECT_THROW(build({}, nullptr, AiModePolicy::off), LlmException);
   EXPECT_THROW(build({}, nullptr, AiModePolicy::editing, false, "rewrite this paragraph"), NeedsFullAiException);
   const ChatRequest editing = build({}, nullptr, AiModePolicy::editing, false, "fix the spelling");
-  EXPECT_EQ(editing.messages[0].content, kParagraph + "\n" + Prompts::paragraphEditing().builtIn + "\n" + kPlaceholders);
+  EXPECT_EQ(editing.messages[0].content,
+            kParagraph + "\n" + Prompts::paragraphEditing().builtIn + "\n" + kPlaceholders);
 }
 
 TEST(ParagraphRequestBuild, BlankOverridesAreIgnored) {
@@ -110,8 +112,7 @@ TEST(ParagraphReplyParsing, RefusesRewritesInEditingModeAndLints) {
   EXPECT_EQ(rewritten.refusal, ParagraphRequest::kEditingRefusal);
   ASSERT_EQ(rewritten.issues.size(), 1u);
   EXPECT_EQ(rewritten.issues[0].kind, LintKind::emDash);
-  EXPECT_FALSE(
-      ParagraphRequest::parseReply("Anything new.", nullptr, AiModePolicy::full, "Old.").refusal.has_value());
+  EXPECT_FALSE(ParagraphRequest::parseReply("Anything new.", nullptr, AiModePolicy::full, "Old.").refusal.has_value());
 }
 
 TEST(SceneNotes, SplitsProseFromNotesAndDropsBadOnes) {
@@ -124,8 +125,8 @@ TEST(SceneNotes, SplitsProseFromNotesAndDropsBadOnes) {
       "\"description\": \"Old.\"}, {\"new\": true, \"name\": \"Ann\", \"details\": \"Tall.\"}, {\"name\": \"Bob\", "
       "\"details\": 42}, {\"name\": \"\", \"details\": \"x\"}, {\"name\": \"Cy\"}, 7] trailing");
   EXPECT_EQ(prose, "Prose here.\n");
-  EXPECT_EQ(notes, (std::vector<SceneNote>{{"The Mill", "place", "Old."}, {"Ann", "character", "Tall."},
-                                           {"Bob", "character", "42"}}));
+  EXPECT_EQ(notes, (std::vector<SceneNote>{
+                       {"The Mill", "place", "Old."}, {"Ann", "character", "Tall."}, {"Bob", "character", "42"}}));
   for (const char* bad : {"P---NOTES--- no brackets", "P---NOTES---] [", "P---NOTES---[oops]", "P---NOTES---[{}"}) {
     auto [kept, dropped] = ParagraphRequest::splitSceneNotes(bad);
     EXPECT_EQ(kept, "P");

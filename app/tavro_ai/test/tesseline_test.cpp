@@ -1,9 +1,9 @@
-#include "tavro_ai/llm/base58.hpp"
 #include "tavro_ai/llm/tesseline.hpp"
-#include "tavro_platform/testing/fake_clock.hpp"
 #include "fake_relay.hpp"
-#include "test_support.hpp"
+#include "tavro_ai/llm/base58.hpp"
+#include "tavro_platform/testing/fake_clock.hpp"
 #include "tavro_platform/testing/late_reply.hpp"
+#include "test_support.hpp"
 
 #include <atomic>
 #include <thread>
@@ -11,8 +11,8 @@
 namespace tavro::ai {
 namespace {
 
-using testing::failureOf;
 using testing::base58Decode;
+using testing::failureOf;
 using testing::FakeRelay;
 using testing::FakeServer;
 using testing::testTransport;
@@ -82,8 +82,7 @@ TEST_F(RelayTest, RegistersWithASignedRequestAndSendsTheChat) {
   EXPECT_FALSE(client.supportsTools());
 
   EXPECT_TRUE(relay_.lastSignatureValid());
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count();
   EXPECT_EQ(relay_.lastSignedText(), R"({"operation":"getKey","timestamp":)" + std::to_string(seconds) + "}");
   EXPECT_EQ(relay->apiKey(), "relay-key-1");
   EXPECT_EQ(storedKeys, std::vector<std::string>{"relay-key-1"});
@@ -91,7 +90,9 @@ TEST_F(RelayTest, RegistersWithASignedRequestAndSendsTheChat) {
   const auto chat = fake.lastRequest();
   EXPECT_EQ(chat.header("user"), relay->publicKeyBase58());
   EXPECT_EQ(chat.header("key"), "relay-key-1");
-  EXPECT_EQ(chat.body, R"({"model":"relay-fast","messages":[{"role":"user","content":"Hi"}],"max_tokens":500,"funding_source":2})");
+  EXPECT_EQ(
+      chat.body,
+      R"({"model":"relay-fast","messages":[{"role":"user","content":"Hi"}],"max_tokens":500,"funding_source":2})");
   const auto registration = fake.requests().front();
   EXPECT_FALSE(registration.hasHeader("key"));
   // The signature was verified above; the rest of the body is known in advance, member order included.

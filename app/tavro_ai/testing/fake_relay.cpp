@@ -1,7 +1,7 @@
 #include "fake_relay.hpp"
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <nlohmann/json.hpp>
 
 namespace tavro::ai::testing {
 

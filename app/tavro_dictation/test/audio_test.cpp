@@ -16,8 +16,8 @@ namespace tavro::dictation {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeCapture;
 using ::testing::ElementsAre;
+using testing::FakeCapture;
 using ::testing::HasSubstr;
 
 TEST(SpeechGate, ClosesWhileAnyoneSpeaksAndForTheHoldOffAfter) {
@@ -32,8 +32,8 @@ TEST(SpeechGate, ClosesWhileAnyoneSpeaksAndForTheHoldOffAfter) {
   const Case cases[] = {
       {"open at first", {{"wait 0", false}}},
       {"one speaker", {{"begin", true}, {"end", true}, {"wait 699", true}, {"wait 1", false}}},
-      {"two speakers", {{"begin", true}, {"begin", true}, {"end", true}, {"wait 5000", true}, {"end", true},
-                        {"wait 700", false}}},
+      {"two speakers",
+       {{"begin", true}, {"begin", true}, {"end", true}, {"wait 5000", true}, {"end", true}, {"wait 700", false}}},
       {"end without a speaker", {{"end", true}, {"wait 699", true}, {"wait 1", false}}},
   };
   for (const auto& c : cases) {
@@ -162,8 +162,10 @@ TEST_F(MicCaptureTest, ConfiguredMicUsesTheChosenDeviceAndClampedGainBehindTheGa
     float expectedSample;  // of a captured 0.05
   };
   const Case cases[] = {
-      {std::nullopt, 1.0, -1, 0.05f}, {"USB Microphone", 20.0, 1, 0.4f},
-      {"Unplugged", 0.1, -1, 0.025f}, {"Built-in Audio", 2.0, 0, 0.1f},
+      {std::nullopt, 1.0, -1, 0.05f},
+      {"USB Microphone", 20.0, 1, 0.4f},
+      {"Unplugged", 0.1, -1, 0.025f},
+      {"Built-in Audio", 2.0, 0, 0.1f},
   };
   for (const auto& c : cases) {
     preferences = {c.device, c.gain};
@@ -186,9 +188,8 @@ TEST_F(MicCaptureTest, ConfiguredMicUsesTheChosenDeviceAndClampedGainBehindTheGa
 TEST_F(MicCaptureTest, TheAudioInputOpensSourcesForNamedDevices) {
   fake.addDevice("Built-in Audio");
   fake.addDevice("USB Microphone");
-  NativeAudioInput input([&]() -> MicCapture& { return capture; }, [] { return []() -> platform::Task<bool> {
-                           co_return true;
-                         }(); });
+  NativeAudioInput input([&]() -> MicCapture& { return capture; },
+                         [] { return []() -> platform::Task<bool> { co_return true; }(); });
   EXPECT_THAT(input.devices(), ElementsAre("Built-in Audio", "USB Microphone"));
   auto source = input.open("USB Microphone");
   source->start(16000);

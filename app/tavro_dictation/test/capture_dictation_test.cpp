@@ -24,8 +24,8 @@ namespace {
 using moonshine::testing::FakeMoonshine;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntilDone;
-using testing::RecordedEngine;
 using ::testing::ElementsAre;
+using testing::RecordedEngine;
 
 bool hasTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -55,13 +55,19 @@ class CaptureDictationTest : public ::testing::Test {
 
 TEST_F(CaptureDictationTest, SpeechReachesTheRecogniserOnlyWhileTheApplicationIsSilent) {
   MicCapture capture(TAVRO_CAPTURE_LIBRARY);
-  MoonshineModel model{"small", "small-streaming-en", moonshine::MoonshineArch::smallStreaming, {{"encoder.ort", 16}},
+  MoonshineModel model{"small",
+                       "small-streaming-en",
+                       moonshine::MoonshineArch::smallStreaming,
+                       {{"encoder.ort", 16}},
                        "Moonshine Small"};
   MoonshineDictationEngine engine(
       model, folder.path().string(),
       [&] {
         return std::make_unique<ConfiguredMic>([&]() -> MicCapture& { return capture; },
-                                               [] { return MicPreferences{std::nullopt, 1.0}; }, gate);
+                                               [] {
+                                                 return MicPreferences{std::nullopt, 1.0};
+                                               },
+                                               gate);
       },
       platform::systemClock());
   RecordedEngine recorded(engine);

@@ -22,10 +22,10 @@ using moonshine::testing::speech;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
 using platform::testing::waitUntilDone;
-using testing::dictationFailure;
-using testing::RecordedEngine;
 using ::testing::Contains;
+using testing::dictationFailure;
 using ::testing::ElementsAre;
+using testing::RecordedEngine;
 
 // A microphone whose chunks the test queues; each read takes one.
 class QueuedMic final : public PcmSource {
@@ -55,7 +55,10 @@ class QueuedMic final : public PcmSource {
 };
 
 MoonshineModel testModel() {
-  return {"small", "small-streaming-en", moonshine::MoonshineArch::smallStreaming, {{"encoder.ort", 16}},
+  return {"small",
+          "small-streaming-en",
+          moonshine::MoonshineArch::smallStreaming,
+          {{"encoder.ort", 16}},
           "Moonshine Small"};
 }
 
@@ -127,9 +130,10 @@ TEST_F(MoonshineEngineTest, ListensAndTurnsTranscriptLinesIntoJoinedSegments) {
   waitUntilDone(engine.stop());
   runUntilIdle();
 
-  EXPECT_THAT(recorded.segments,
-              ElementsAre(DictationSegment{"m1000", "Hello", false}, DictationSegment{"m1000", "Hello world comma", true},
-                          DictationSegment{"m1001", "the", false}, DictationSegment{"m1001", "the", true}));
+  EXPECT_THAT(
+      recorded.segments,
+      ElementsAre(DictationSegment{"m1000", "Hello", false}, DictationSegment{"m1000", "Hello world comma", true},
+                  DictationSegment{"m1001", "the", false}, DictationSegment{"m1001", "the", true}));
   EXPECT_THAT(recorded.states,
               ElementsAre(EngineState::preparing, EngineState::ready, EngineState::listening, EngineState::ready));
   EXPECT_FALSE(mic->running);

@@ -17,8 +17,8 @@ namespace {
 using platform::testing::runUntilDone;
 using platform::testing::runUntilIdle;
 using testing::dictationFailure;
-using testing::RecordedEngine;
 using ::testing::ElementsAre;
+using testing::RecordedEngine;
 
 // What the recogniser stand-in was asked, and what it is to fail with.
 struct InnerLog {
@@ -139,7 +139,8 @@ TEST_F(OnDeviceEngineTest, LabelsComeFromTheEngineCatalogue) {
 TEST_F(OnDeviceEngineTest, PrepareChecksTheModelAndTheMicrophoneBeforeLoading) {
   install(false);
   bool needsModel = false;
-  EXPECT_EQ(run(engine.prepare(), nullptr, &needsModel), "Download Balanced · Moonshine Small to dictate on this device");
+  EXPECT_EQ(run(engine.prepare(), nullptr, &needsModel),
+            "Download Balanced · Moonshine Small to dictate on this device");
   EXPECT_TRUE(needsModel);
   install(true);
   host.permitted = false;
@@ -171,8 +172,8 @@ TEST_F(OnDeviceEngineTest, AListeningStartTheHostRefusesFailsWithItsMessage) {
     bool permissionDenied;
   };
   const Case cases[] = {
-      {HostError("permission", "Dictation is not allowed."), EngineState::permissionDenied,
-       "Dictation is not allowed.", true},
+      {HostError("permission", "Dictation is not allowed."), EngineState::permissionDenied, "Dictation is not allowed.",
+       true},
       {HostError("busy", ""), EngineState::error, "Could not start", false},
   };
   for (const auto& c : cases) {
@@ -200,8 +201,8 @@ TEST_F(OnDeviceEngineTest, ForwardsSegmentsAndTakesOverFailuresWhileListening) {
   inner->report(EngineState::error);
   runUntilIdle();
   EXPECT_THAT(recorded.segments, ElementsAre(DictationSegment{"m1", "Hello", false}));
-  EXPECT_THAT(recorded.states, ElementsAre(EngineState::preparing, EngineState::ready, EngineState::listening,
-                                           EngineState::error));
+  EXPECT_THAT(recorded.states,
+              ElementsAre(EngineState::preparing, EngineState::ready, EngineState::listening, EngineState::error));
   EXPECT_THAT(host.notices, ElementsAre("started", "ended"));
 }
 

@@ -4,10 +4,10 @@
 #include "tavro_export/docx.hpp"
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
+#include "tavro_export/zip_writer.hpp"
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "tavro_export/zip_writer.hpp"
 
 namespace tavro::exporting {
 
@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* kStandaloneXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
-const std::string kContentTypes = std::string(kStandaloneXmlDeclaration) +
+const std::string kContentTypes =
+    std::string(kStandaloneXmlDeclaration) +
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
@@ -29,16 +30,26 @@ const std::string kContentTypes = std::string(kStandaloneXmlDeclaration) +
     "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
     "</Types>";
 
-const std::string kPackageRels = std::string(kStandaloneXmlDeclaration) +
+const std::string kPackageRels =
+    std::string(kStandaloneXmlDeclaration) +
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"" + docx::kOfficeDocumentRel + "\" Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"" + docx::kCorePropertiesRel + "\" Target=\"docProps/core.xml\"/>"
+    "<Relationship Id=\"rId1\" Type=\"" +
+    docx::kOfficeDocumentRel +
+    "\" Target=\"word/document.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"" +
+    docx::kCorePropertiesRel +
+    "\" Target=\"docProps/core.xml\"/>"
     "</Relationships>";
 
-const std::string kDocumentRels = std::string(kStandaloneXmlDeclaration) +
+const std::string kDocumentRels =
+    std::string(kStandaloneXmlDeclaration) +
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"" + docx::kStylesRel + "\" Target=\"styles.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"" + docx::kHeaderRel + "\" Target=\"header1.xml\"/>"
+    "<Relationship Id=\"rId1\" Type=\"" +
+    docx::kStylesRel +
+    "\" Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"" +
+    docx::kHeaderRel +
+    "\" Target=\"header1.xml\"/>"
     "</Relationships>";
 
 const std::string kWordNamespaces =
@@ -112,11 +123,12 @@ std::string documentXml(const ExportManuscript& manuscript) {
       pendingBreak = false;
     }
   }
-  out += "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId2\"/>"
-         "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-         "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"" +
-         std::string(manuscript.isScript() ? "2160" : "1440") +
-         "\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/><w:titlePg/></w:sectPr>";
+  out +=
+      "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId2\"/>"
+      "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+      "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"" +
+      std::string(manuscript.isScript() ? "2160" : "1440") +
+      "\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/><w:titlePg/></w:sectPr>";
   return out + "</w:body></w:document>";
 }
 
@@ -151,8 +163,7 @@ std::string scriptStyleDefs() {
 
 std::string stylesXml(bool script) {
   const std::string font = script ? "Courier New" : "Times New Roman";
-  const std::string fontElement =
-      "<w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\" w:cs=\"" + font + "\"/>";
+  const std::string fontElement = "<w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\" w:cs=\"" + font + "\"/>";
   const std::string size = "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>";
   const std::string noIndent = "<w:ind w:firstLine=\"0\"/>";
   const std::string centre = "<w:jc w:val=\"center\"/>";
@@ -160,18 +171,18 @@ std::string stylesXml(bool script) {
                     "<w:docDefaults><w:rPrDefault><w:rPr>" + fontElement + size +
                     "<w:lang w:val=\"en-US\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>";
   out += style("Normal", "Normal",
-                script ? "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"
-                       : "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"480\" w:lineRule=\"auto\"/>"
-                         "<w:ind w:firstLine=\"720\"/>",
-                true, fontElement + size);
-  out += style("Heading1", "heading 1",
-               "<w:keepNext/><w:spacing w:before=\"2880\" w:after=\"480\"/>" + noIndent + centre +
-                   "<w:outlineLvl w:val=\"0\"/>",
-               false, "");
-  out += style("Heading2", "heading 2",
-               "<w:keepNext/><w:spacing w:before=\"480\" w:after=\"240\"/>" + noIndent + centre +
-                   "<w:outlineLvl w:val=\"1\"/>",
-               false, "");
+               script ? "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"
+                      : "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"480\" w:lineRule=\"auto\"/>"
+                        "<w:ind w:firstLine=\"720\"/>",
+               true, fontElement + size);
+  out += style(
+      "Heading1", "heading 1",
+      "<w:keepNext/><w:spacing w:before=\"2880\" w:after=\"480\"/>" + noIndent + centre + "<w:outlineLvl w:val=\"0\"/>",
+      false, "");
+  out += style(
+      "Heading2", "heading 2",
+      "<w:keepNext/><w:spacing w:before=\"480\" w:after=\"240\"/>" + noIndent + centre + "<w:outlineLvl w:val=\"1\"/>",
+      false, "");
   for (int level = 3; level <= 6; ++level) {
     out += style("Heading" + std::to_string(level), "heading " + std::to_string(level),
                  "<w:keepNext/><w:spacing w:before=\"240\"/>" + noIndent + "<w:outlineLvl w:val=\"" +
@@ -207,11 +218,12 @@ std::string headerXml(const ExportManuscript& manuscript) {
 
 std::string coreXml(const ExportManuscript& manuscript, const std::string& stamp) {
   std::string out = std::string(kStandaloneXmlDeclaration) +
-      "<cp:coreProperties "
-      "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-      "<dc:title>" + xmlEscape(manuscript.title) + "</dc:title>";
+                    "<cp:coreProperties "
+                    "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                    "<dc:title>" +
+                    xmlEscape(manuscript.title) + "</dc:title>";
   if (manuscript.author) out += "<dc:creator>" + xmlEscape(*manuscript.author) + "</dc:creator>";
   out += "<dc:language>" + xmlEscape(platform::toUtf16(manuscript.language)) + "</dc:language>";
   out += "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + stamp + "</dcterms:created>";

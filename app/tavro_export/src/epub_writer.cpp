@@ -7,8 +7,8 @@
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/epub.hpp"
 #include "tavro_export/text_utils.hpp"
-#include "tavro_platform/text/utf16.hpp"
 #include "tavro_export/zip_writer.hpp"
+#include "tavro_platform/text/utf16.hpp"
 
 namespace tavro::exporting {
 
@@ -82,7 +82,8 @@ std::string xhtml(const ExportManuscript& manuscript, std::u16string_view title,
 }
 
 std::string documentSection(const ExportManuscript& manuscript, std::size_t position, const ExportDocument& document) {
-  std::string out = "<section id=\"" + docId(position) + "\"" + (document.depth == 0 ? " epub:type=\"chapter\"" : "") + ">";
+  std::string out =
+      "<section id=\"" + docId(position) + "\"" + (document.depth == 0 ? " epub:type=\"chapter\"" : "") + ">";
   for (const ExportBlock& block : document.blocks) {
     if (const auto* p = std::get_if<ParagraphBlock>(&block)) {
       out += "<p>" + runsHtml(p->runs) + "</p>";
@@ -129,7 +130,8 @@ std::string nav(const ExportManuscript& manuscript, const std::vector<Chapter>& 
   }
   if (nestedOpen) entries += "</ol>";
   if (outerOpen) entries += "</li>";
-  if (manuscript.documents.empty()) entries = "<li><a href=\"title.xhtml\">" + xmlEscape(manuscript.title) + "</a></li>";
+  if (manuscript.documents.empty())
+    entries = "<li><a href=\"title.xhtml\">" + xmlEscape(manuscript.title) + "</a></li>";
   std::string body = "<nav epub:type=\"toc\" id=\"toc\"><h1>Contents</h1><ol>" + entries + "</ol></nav>" +
                      "<nav epub:type=\"landmarks\" hidden=\"\"><ol><li><a epub:type=\"titlepage\" "
                      "href=\"title.xhtml\">Title Page</a></li>";
@@ -139,10 +141,11 @@ std::string nav(const ExportManuscript& manuscript, const std::vector<Chapter>& 
 
 std::string opf(const ExportManuscript& manuscript, std::size_t chapterCount, const std::string& identifier,
                 const std::string& modified) {
-  std::string out = std::string(kXmlDeclaration) +
+  std::string out =
+      std::string(kXmlDeclaration) +
       "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"bookid\" xml:lang=\"en\">"
-      "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:identifier id=\"bookid\">" + identifier +
-      "</dc:identifier><dc:title>" + xmlEscape(manuscript.title) + "</dc:title>";
+      "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:identifier id=\"bookid\">" +
+      identifier + "</dc:identifier><dc:title>" + xmlEscape(manuscript.title) + "</dc:title>";
   if (manuscript.author) out += "<dc:creator>" + xmlEscape(*manuscript.author) + "</dc:creator>";
   out += "<dc:language>" + xmlEscape(platform::toUtf16(manuscript.language)) + "</dc:language>" +
          "<meta property=\"dcterms:modified\">" + modified + "</meta></metadata><manifest>" +

@@ -5,11 +5,11 @@
 #include <map>
 #include <sstream>
 
-#include "sample_manuscripts.hpp"
 #include "docx_numbering.hpp"
+#include "sample_manuscripts.hpp"
 #include "tavro_export/docx.hpp"
-#include "zip_reader.hpp"
 #include "tavro_export/zip_writer.hpp"
+#include "zip_reader.hpp"
 
 namespace tavro::exporting {
 namespace {
@@ -65,8 +65,8 @@ TEST(ImportDocx, ReadsWhatTheWriterWrites) {
                                        {ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}}, kSceneBreak,
                                         ParagraphBlock{{bold(u"Morning"), plain(u" came.")}}},
                                        2}));
-  EXPECT_EQ(docs[2], (ImportedDocument{u"Chapter Two",
-                                       {para(u"The end."), ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}}}, 1}));
+  EXPECT_EQ(docs[2], (ImportedDocument{
+                         u"Chapter Two", {para(u"The end."), ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}}}, 1}));
 }
 
 TEST(ImportDocx, ReadsScriptParagraphsByStyle) {
@@ -74,10 +74,11 @@ TEST(ImportDocx, ReadsScriptParagraphsByStyle) {
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0].title, u"file");
   const std::vector<ExportBlock> expected{
-      script(K::actHeading, u"Act One"), script(K::sceneHeading, u"int. kitchen - night"),
-      script(K::action, u"Rain on the window."), script(K::character, u"Anna"), script(K::parenthetical, u"quietly"),
-      script(K::dialogue, u"Is anyone there?"), script(K::transition, u"cut to:"),
-      script(K::sceneHeading, u"EXT. YARD - DAY"), script(K::shot, u"CLOSE ON THE DOOR"), script(K::character, u"TOM"),
+      script(K::actHeading, u"Act One"),         script(K::sceneHeading, u"int. kitchen - night"),
+      script(K::action, u"Rain on the window."), script(K::character, u"Anna"),
+      script(K::parenthetical, u"quietly"),      script(K::dialogue, u"Is anyone there?"),
+      script(K::transition, u"cut to:"),         script(K::sceneHeading, u"EXT. YARD - DAY"),
+      script(K::shot, u"CLOSE ON THE DOOR"),     script(K::character, u"TOM"),
       script(K::dialogue, u"Only me.")};
   EXPECT_EQ(docs[0].blocks, expected);
 }
@@ -93,17 +94,17 @@ TEST(ImportDocx, HeadingLevelsFromStylesChainsAndOutlineLevels) {
       "<w:pPr><w:outlineLvl w:val=\"3\"/></w:pPr></w:style>";
   std::string body = p("Before") + p("The Title", "Title") + p("One", "Heading1") + p("Two", "Heading2") +
                      p("Custom", "Custom") + p("Own outline", "", "<w:outlineLvl w:val=\"0\"/>") +
-                     p("Body text", "Heading1", "<w:outlineLvl w:val=\"9\"/>") + p("  ", "Heading2") +
-                     p(" ", "") + p("Deep", "Deep");
+                     p("Body text", "Heading1", "<w:outlineLvl w:val=\"9\"/>") + p("  ", "Heading2") + p(" ", "") +
+                     p("Deep", "Deep");
   for (int level = 3; level <= 9; ++level) body += p("H" + std::to_string(level), "Heading" + std::to_string(level));
   const std::vector<ImportedDocument> docs = importDocx(docxOf(body, styles), u"file");
   const std::vector<std::pair<std::u16string, int>> expected{{u"file", 1}, {u"The Title", 1}, {u"One", 1},
-                                                              {u"Two", 2},  {u"Custom", 1},    {u"Own outline", 1}};
+                                                             {u"Two", 2},  {u"Custom", 1},    {u"Own outline", 1}};
   EXPECT_EQ(titles(docs), expected);
   EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{para(u"Before")});
-  const std::vector<ExportBlock> last{para(u"Body text"),        HeadingBlock{2, u"Deep"},  HeadingBlock{1, u"H3"},
-                                      HeadingBlock{2, u"H4"},    HeadingBlock{3, u"H5"},    HeadingBlock{3, u"H6"},
-                                      HeadingBlock{3, u"H7"},    HeadingBlock{3, u"H8"},    HeadingBlock{3, u"H9"}};
+  const std::vector<ExportBlock> last{para(u"Body text"),     HeadingBlock{2, u"Deep"}, HeadingBlock{1, u"H3"},
+                                      HeadingBlock{2, u"H4"}, HeadingBlock{3, u"H5"},   HeadingBlock{3, u"H6"},
+                                      HeadingBlock{3, u"H7"}, HeadingBlock{3, u"H8"},   HeadingBlock{3, u"H9"}};
   EXPECT_EQ(docs.back().blocks, last);
 }
 
@@ -124,12 +125,10 @@ TEST(ImportDocx, HeadingsThatStartAtLevelZero) {
 }
 
 TEST(ImportDocx, SceneBreakParagraphs) {
-  const std::vector<ImportedDocument> docs =
-      importDocx(docxOf(p("* * *") + p("a") + p("\u2042") + p("b") + p("x", "TavroSceneBreak") + p("c") + p("***")),
-                 u"file");
+  const std::vector<ImportedDocument> docs = importDocx(
+      docxOf(p("* * *") + p("a") + p("\u2042") + p("b") + p("x", "TavroSceneBreak") + p("c") + p("***")), u"file");
   ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(docs[0].blocks,
-            (std::vector<ExportBlock>{para(u"a"), kSceneBreak, para(u"b"), kSceneBreak, para(u"c")}));
+  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"a"), kSceneBreak, para(u"b"), kSceneBreak, para(u"c")}));
 }
 
 TEST(ImportDocx, RunFormattingFromStylesAndToggles) {
@@ -192,9 +191,10 @@ TEST(ImportDocx, MainPartFromThePackageRelationships) {
                            "><Relationship Id=\"rId1\" Type=\"http://x/officeDocument\" Target=\"/doc/main.xml\"/>"
                            "</Relationships>";
   const std::string styles = "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:name w:val=\"heading 1\"/></w:style>";
-  const std::vector<ImportedDocument> docs = importDocx(
-      zipOf({{"_rels/.rels", rels}, {"doc/main.xml", documentXml(p("Head", "H"))}, {"doc/styles.xml", stylesXml(styles)}}),
-      u"file");
+  const std::vector<ImportedDocument> docs = importDocx(zipOf({{"_rels/.rels", rels},
+                                                               {"doc/main.xml", documentXml(p("Head", "H"))},
+                                                               {"doc/styles.xml", stylesXml(styles)}}),
+                                                        u"file");
   EXPECT_EQ(titles(docs), (std::vector<std::pair<std::u16string, int>>{{u"Head", 1}}));
 }
 
@@ -205,8 +205,8 @@ TEST(ImportDocx, MalformedStylesAndRelationshipsAreNoError) {
 }
 
 TEST(ImportDocx, DocumentTypeDeclarationsAndEntitiesAreNotExpanded) {
-  const std::string document = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY boom \"BOOM\">]><w:document " + kW +
-                               "><w:body>" + p("a &boom; &amp; &#65;") + "</w:body></w:document>";
+  const std::string document = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY boom \"BOOM\">]><w:document " +
+                               kW + "><w:body>" + p("a &boom; &amp; &#65;") + "</w:body></w:document>";
   const std::vector<ImportedDocument> docs = importDocx(zipOf({{"word/document.xml", document}}), u"f");
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(plainText(docs[0].blocks[0]).find(u"BOOM"), std::u16string::npos);
@@ -251,7 +251,8 @@ TEST(ZipReader, ChecksDeclaredSizesAsEachEntryIsRead) {
   EXPECT_EQ(again.read("a"), std::string(10, 'a'));
   EXPECT_EQ(again.read("b"), std::string(10, 'b'));
   EXPECT_THROW(again.read("a"), ZipTooLargeError);
-  EXPECT_EQ(ZipReader(archive, {.maxEntries = 2, .maxEntrySize = 10, .maxTotalSize = 20}).read("b"), std::string(10, 'b'));
+  EXPECT_EQ(ZipReader(archive, {.maxEntries = 2, .maxEntrySize = 10, .maxTotalSize = 20}).read("b"),
+            std::string(10, 'b'));
 }
 
 // A 348 KB file of 120 MB of document.xml once took 21 s and 2 GB to read.
@@ -334,9 +335,7 @@ TEST(ImportDocx, ArchiveWithDataDescriptorsAndItsOwnMainPath) {
 
 const std::string kMc = "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
 
-std::string textBox(const std::string& paragraphs) {
-  return "<w:txbxContent>" + paragraphs + "</w:txbxContent>";
-}
+std::string textBox(const std::string& paragraphs) { return "<w:txbxContent>" + paragraphs + "</w:txbxContent>"; }
 
 TEST(ImportDocx, TextInShapesAndTextBoxesFollowsItsParagraph) {
   // A drawing shape offers its text twice: the drawing, and a fallback
@@ -350,8 +349,8 @@ TEST(ImportDocx, TextInShapesAndTextBoxesFollowsItsParagraph) {
                             "</mc:Fallback></mc:AlternateContent></w:r>";
   const std::string oldBox = "<w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox>" +
                              textBox(p("Old box.")) + "</v:textbox></v:shape></w:pict></w:r>";
-  const std::string body = "<w:p><w:r><w:t>Before.</w:t></w:r>" + shape + "</w:p>" + "<w:p>" + oldBox + "</w:p>" +
-                           p("After.");
+  const std::string body =
+      "<w:p><w:r><w:t>Before.</w:t></w:r>" + shape + "</w:p>" + "<w:p>" + oldBox + "</w:p>" + p("After.");
   const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"f");
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"Before."), para(u"In the shape."), para(u"Second line."),
@@ -577,7 +576,8 @@ TEST(ImportDocx, SymbolFontCharactersReadAsWhatTheyShow) {
   const std::string body =
       "<w:p><w:r><w:t xml:space=\"preserve\">Angle </w:t></w:r><w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/></w:r>"
       "<w:r><w:t xml:space=\"preserve\"> and </w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" "
-      "w:hAnsi=\"Symbol\"/></w:rPr><w:t>p\xef\x82\xa3" "D</w:t></w:r><w:r><w:t xml:space=\"preserve\"> and </w:t>"
+      "w:hAnsi=\"Symbol\"/></w:rPr><w:t>p\xef\x82\xa3"
+      "D</w:t></w:r><w:r><w:t xml:space=\"preserve\"> and </w:t>"
       "<w:sym w:font=\"Wingdings\" w:char=\"F04A\"/></w:r></w:p>";
   const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"f");
   ASSERT_EQ(docs.size(), 1u);
@@ -623,8 +623,7 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
     std::vector<std::u16string> texts;
   };
   const Case cases[] = {
-      {"lists/numbered-and-bulleted",
-       {u"Shopping:", u"1. A", u"2. B", u"\u2022 C", u"o C one", u"\u2022 D"}},
+      {"lists/numbered-and-bulleted", {u"Shopping:", u"1. A", u"2. B", u"\u2022 C", u"o C one", u"\u2022 D"}},
       {"lists/multilevel", {u"1. One", u"1.1 One one", u"1.2 One two", u"(i) deep", u"2. Two", u"2.1 Two one"}},
       {"lists/starts-and-restarts",
        {u"c) c", u"d) d", u"a) again a", u"b) again b", u"IV. IV", u"1. one", u"V. V", u"2. two"}},
@@ -688,8 +687,10 @@ TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
       {"faults/deleted-paragraph-mark",
        {{u"f", {para(u"One sentence runs on."), para(u"Another."), para(u"Kept."), kSceneBreak, para(u"After.")}, 1}}},
       {"faults/bold-list-items",
-       {{u"f", {ParagraphBlock{{plain(u"1. "), bold(u"Bold item")}},
-                ParagraphBlock{{plain(u"2. Plain item, "), bold(u"bold end")}}}, 1},
+       {{u"f",
+         {ParagraphBlock{{plain(u"1. "), bold(u"Bold item")}},
+          ParagraphBlock{{plain(u"2. Plain item, "), bold(u"bold end")}}},
+         1},
         {u"A heading", {}, 1}}},
   };
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;

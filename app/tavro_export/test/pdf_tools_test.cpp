@@ -45,7 +45,8 @@ struct Pdf {
   std::string path;
   std::string run(const std::string& tool, const std::string& options = "") const {
     int status = 0;
-    std::string out = testing::run(tool + " " + options + " '" + path + "'" + (tool == "pdftotext" ? " -" : ""), &status);
+    std::string out =
+        testing::run(tool + " " + options + " '" + path + "'" + (tool == "pdftotext" ? " -" : ""), &status);
     EXPECT_EQ(status, 0) << tool << ": " << out;
     return out;
   }
@@ -127,7 +128,8 @@ TEST_F(PdfTools, PageGroupsAndLongParagraphs) {
 
 TEST_F(PdfTools, ExportRunsOnTheWorkerAndGivesTheSameBytes) {
   platform::Worker worker("pdf");
-  const std::string bytes = platform::testing::waitUntilDone(exportPdf(worker, novel(), std::nullopt, standardFonts(), kPdfNow));
+  const std::string bytes =
+      platform::testing::waitUntilDone(exportPdf(worker, novel(), std::nullopt, standardFonts(), kPdfNow));
   EXPECT_EQ(bytes, renderPdf(novel(), std::nullopt, standardFonts(), kPdfNow));
   EXPECT_TRUE(bytes.starts_with("%PDF-"));
 }
@@ -174,8 +176,8 @@ std::vector<WordBox> wordBoxes(const std::string& bbox) {
     if (bbox.compare(at, 6, "<word ") != 0) continue;
     const std::size_t close = bbox.find('>', at);
     const std::size_t end = bbox.find("</word>", close);
-    words.push_back({page, number(at, "xMin"), number(at, "yMin"), number(at, "yMax"),
-                     bbox.substr(close + 1, end - close - 1)});
+    words.push_back(
+        {page, number(at, "xMin"), number(at, "yMin"), number(at, "yMax"), bbox.substr(close + 1, end - close - 1)});
   }
   return words;
 }
@@ -299,10 +301,18 @@ const ScriptLine kScriptLines[] = {
     {"Chinese", u"\u6211\u4eec\u4eca\u5929\u53bb\u516c\u56ed\u6563\u6b65\u3002", false},
     {"Japanese", u"\u4eca\u65e5\u306f\u516c\u5712\u3092\u6563\u6b69\u3057\u307e\u3057\u305f\u3002", false},
     {"Korean", u"\uc624\ub298 \uacf5\uc6d0\uc5d0\uc11c \uc0b0\ucc45\ud588\uc2b5\ub2c8\ub2e4.", false},
-    {"Arabic", u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645 \u0641\u064a \u0627\u0644\u0645\u062f\u064a\u0646\u0629", true},
+    {"Arabic",
+     u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645 \u0641\u064a \u0627\u0644\u0645\u062f\u064a\u0646\u0629",
+     true},
     {"Hebrew", u"\u05d4\u05dc\u05db\u05e0\u05d5 \u05d4\u05d9\u05d5\u05dd \u05dc\u05e4\u05d0\u05e8\u05e7", true},
-    {"Devanagari", u"\u0939\u092e \u0906\u091c \u092a\u093e\u0930\u094d\u0915 \u092e\u0947\u0902 \u091f\u0939\u0932\u0928\u0947 \u0917\u090f\u0964", false},
-    {"Thai", u"\u0e27\u0e31\u0e19\u0e19\u0e35\u0e49\u0e40\u0e23\u0e32\u0e44\u0e1b\u0e40\u0e14\u0e34\u0e19\u0e40\u0e25\u0e48\u0e19", false},
+    {"Devanagari",
+     u"\u0939\u092e \u0906\u091c \u092a\u093e\u0930\u094d\u0915 \u092e\u0947\u0902 \u091f\u0939\u0932\u0928\u0947 "
+     u"\u0917\u090f\u0964",
+     false},
+    {"Thai",
+     u"\u0e27\u0e31\u0e19\u0e19\u0e35\u0e49\u0e40\u0e23\u0e32\u0e44\u0e1b\u0e40\u0e14\u0e34\u0e19\u0e40\u0e25\u0e48"
+     u"\u0e19",
+     false},
 };
 
 std::vector<std::string> wordsOf(const std::u16string& line) {
@@ -341,7 +351,8 @@ TEST_F(PdfTools, HanCharactersTakeTheFaceOfTheirLanguage) {
       ExportManuscript m = isScript ? screenplay() : novel();
       m.language = c.language;
       m.documents = {{u"D", false, 0, {isScript ? ExportBlock(script(K::action, c.text)) : ExportBlock(para(c.text))}}};
-      const std::string fonts = write(std::string(c.name) + (isScript ? "-script" : ""), m, std::nullopt).run("pdffonts");
+      const std::string fonts =
+          write(std::string(c.name) + (isScript ? "-script" : ""), m, std::nullopt).run("pdffonts");
       EXPECT_TRUE(contains(fonts, c.face)) << c.name << (isScript ? " script" : "") << "\n" << fonts;
       for (const char* other : {"CJKjp", "CJKkr", "CJKsc", "CJKtc"}) {
         if (std::string_view(other) != c.face) {

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "sample_manuscripts.hpp"
-#include "tool_support.hpp"
 #include "tavro_export/fountain.hpp"
 #include "tavro_export/markdown.hpp"
 #include "tavro_platform/testing/temp_folder.hpp"
+#include "tool_support.hpp"
 
 namespace tavro::exporting {
 namespace {
@@ -20,13 +20,13 @@ using platform::testing::TempFolder;
 
 ExportManuscript hostileNovel() {
   ExportManuscript m = manuscript(
-      {{u"One", false, 0,
+      {{u"One",
+        false,
+        0,
         {HeadingBlock{1, u"Chapter *One*"},
-         ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" and "), bold(u"dark"), plain(u".")}},
-         kSceneBreak,
+         ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" and "), bold(u"dark"), plain(u".")}}, kSceneBreak,
          ParagraphBlock{{plain(u"1. a_b <c> & [d](e) `f` ~g~ |h| \\i * 2 # 3")}},
-         ParagraphBlock{{plain(u"- not a list"), italic(u" spaced "), plain(u"end")}},
-         para(u"+ still not")}}},
+         ParagraphBlock{{plain(u"- not a list"), italic(u" spaced "), plain(u"end")}}, para(u"+ still not")}}},
       u"Book: \"Two\"", u"Lee");
   return m;
 }
@@ -86,13 +86,15 @@ TEST(FountainJsReadsOurFountain, EveryElementKind) {
                                script(K::dialogue, u"Numbers."), script(K::transition, u"fade out.")});
   TempFolder temp;
   writeFile(temp / "script.fountain", toUtf8(exportFountain(m)));
-  writeFile(temp / "read.js",
-            "const { Fountain } = require(process.argv[2]);\n"
-            "const text = require('fs').readFileSync(process.argv[3], 'utf8');\n"
-            "const out = new Fountain().parse(text, true);\n"
-            "console.log('title:' + out.title);\n"
-            "for (const t of out.tokens) if (!/^(dialogue_|title$|credit$|author$)/.test(t.type)) console.log(t.type);\n");
-  const std::string tokens = run("node '" + temp / "read.js" + "' '" + fountainJs() + "' '" + temp / "script.fountain" + "'");
+  writeFile(
+      temp / "read.js",
+      "const { Fountain } = require(process.argv[2]);\n"
+      "const text = require('fs').readFileSync(process.argv[3], 'utf8');\n"
+      "const out = new Fountain().parse(text, true);\n"
+      "console.log('title:' + out.title);\n"
+      "for (const t of out.tokens) if (!/^(dialogue_|title$|credit$|author$)/.test(t.type)) console.log(t.type);\n");
+  const std::string tokens =
+      run("node '" + temp / "read.js" + "' '" + fountainJs() + "' '" + temp / "script.fountain" + "'");
   EXPECT_EQ(tokens,
             "title:The Road\ncentered\nscene_heading\naction\ncharacter\nparenthetical\ndialogue\ntransition\n"
             "scene_heading\naction\ncharacter\ndialogue\naction\ncharacter\ndialogue\ntransition\n");

@@ -3,10 +3,10 @@
 // its file back; encoding one again block by block after a paragraph
 // changed, beside encoding it whole, as the journal does while the author
 // types; and the UTF-8 to UTF-16 conversion under both decoders.
+#include "codec_text.hpp"
 #include "tavro_format/block_encoder.hpp"
 #include "tavro_format/fountain_codec.hpp"
 #include "tavro_format/markdown_codec.hpp"
-#include "codec_text.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
 
@@ -24,8 +24,8 @@ using Kind = ParagraphKind;
 constexpr int paragraphCount = 2000;
 constexpr int wordsPerParagraph = 100;  // 200,000 words
 
-const char16_t* const vocabulary[] = {u"river", u"stone", u"lantern", u"quiet", u"harbour", u"window", u"morning",
-                                      u"salt",  u"letter", u"orchard", u"bridge", u"ember", u"café",    u"don’t"};
+const char16_t* const vocabulary[] = {u"river", u"stone",  u"lantern", u"quiet",  u"harbour", u"window", u"morning",
+                                      u"salt",  u"letter", u"orchard", u"bridge", u"ember",   u"café",   u"don’t"};
 
 // A deterministic sequence of words, a few of them accented or curly.
 class Words {
@@ -141,7 +141,8 @@ BENCHMARK(FountainEncode)->Unit(benchmark::kMillisecond);
 // as the editor makes), the others' bytes kept from the encoding before.
 void encodeAfterEachEdit(benchmark::State& state, const DocumentText& document, const std::string& path) {
   SharedParagraphs shared;
-  for (const Paragraph& paragraph : document.paragraphs()) shared.push_back(std::make_shared<const Paragraph>(paragraph));
+  for (const Paragraph& paragraph : document.paragraphs())
+    shared.push_back(std::make_shared<const Paragraph>(paragraph));
   BlockEncoder encoder;
   benchmark::DoNotOptimize(encoder.encode(path, shared));
   const std::size_t middle = shared.size() / 2 + 1;
@@ -149,8 +150,8 @@ void encodeAfterEachEdit(benchmark::State& state, const DocumentText& document, 
   bool typed = false;
   for (auto _ : state) {
     typed = !typed;
-    shared[middle] = std::make_shared<const Paragraph>(
-        typed ? original.withRuns({Run{original.plainText() + u"x"}}) : original);
+    shared[middle] =
+        std::make_shared<const Paragraph>(typed ? original.withRuns({Run{original.plainText() + u"x"}}) : original);
     benchmark::DoNotOptimize(encoder.encode(path, shared));
   }
 }

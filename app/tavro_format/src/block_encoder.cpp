@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 
 namespace tavro::format {
 

@@ -1,8 +1,8 @@
 #include "tavro_format/codex_entry.hpp"
 
+#include "codec_text.hpp"
 #include "tavro_format/errors.hpp"
 #include "tavro_format/markdown_codec.hpp"
-#include "codec_text.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
 
@@ -76,7 +76,8 @@ std::string unquote(const std::string& raw) {
         }
         break;
       }
-      case '"': case '\\': out += next; break;
+      case '"':
+      case '\\': out += next; break;
       default: out += '\\', out += next;
     }
   }
@@ -122,9 +123,8 @@ std::string withUnixLineEnds(const std::string& text) {
 
 }  // namespace
 
-const std::array<Argb, 12> characterPalette = {0xFFA33B2B, 0xFF2B4C7E, 0xFF2F6B4F, 0xFF6B3F8E,
-                                               0xFF8E5E12, 0xFF1F6F78, 0xFF9A4A6A, 0xFF4F5B2A,
-                                               0xFFB35A00, 0xFF00699E, 0xFF5B3A29, 0xFF7A1E48};
+const std::array<Argb, 12> characterPalette = {0xFFA33B2B, 0xFF2B4C7E, 0xFF2F6B4F, 0xFF6B3F8E, 0xFF8E5E12, 0xFF1F6F78,
+                                               0xFF9A4A6A, 0xFF4F5B2A, 0xFFB35A00, 0xFF00699E, 0xFF5B3A29, 0xFF7A1E48};
 
 std::string CodexEntry::encode() const {
   std::string text = "---\nid: " + id + "\nkind: " + kind + "\nname: " + quote(name) + "\naliases: [";

@@ -1,7 +1,7 @@
 #include "tavro_format/deterministic_json.hpp"
 
-#include "tavro_format/errors.hpp"
 #include "codec_text.hpp"
+#include "tavro_format/errors.hpp"
 
 #include <tavro_platform/json/bounded_json.hpp>
 #include <tavro_text/utf.hpp>

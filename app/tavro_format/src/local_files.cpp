@@ -1,10 +1,10 @@
 #include "local_files.hpp"
 
-#include "tavro_format/errors.hpp"
-#include "tavro_format/storage_backend.hpp"
 #include "codec_text.hpp"
 #include "tavro_format/beneath.hpp"
+#include "tavro_format/errors.hpp"
 #include "tavro_format/sha256.hpp"
+#include "tavro_format/storage_backend.hpp"
 
 #include <tavro_text/utf.hpp>
 
@@ -253,7 +253,8 @@ std::optional<std::string> DigestMemo::find(const struct stat& status) const {
   const auto found = seen_.find({status.st_dev, status.st_ino});
   if (found == seen_.end()) return std::nullopt;
   const Seen& seen = found->second;
-  if (seen.size != status.st_size || !sameStamp(seen.modified, status.st_mtim) || !sameStamp(seen.changed, status.st_ctim)) {
+  if (seen.size != status.st_size || !sameStamp(seen.modified, status.st_mtim) ||
+      !sameStamp(seen.changed, status.st_ctim)) {
     return std::nullopt;
   }
   return seen.sha256;
@@ -331,8 +332,7 @@ void replace(const std::string& root, const std::string& staged, const std::stri
 bool isRegularFile(const std::string& root, const std::string& path) {
   FileDescriptor folder = openParent(root, path, false);
   struct stat info {};
-  return folder.valid() &&
-         ::fstatat(folder.get(), splitLast(path).second.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return folder.valid() && ::fstatat(folder.get(), splitLast(path).second.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
          S_ISREG(info.st_mode);
 }
 

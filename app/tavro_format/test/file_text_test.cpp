@@ -1,10 +1,10 @@
 // What both document codecs make of a file's bytes before reading its
 // blocks: strict UTF-8, surrogate pairs for characters above U+FFFF, and
 // "\r\n" line ends read as "\n".
+#include "codec_support.hpp"
 #include "tavro_format/errors.hpp"
 #include "tavro_format/fountain_codec.hpp"
 #include "tavro_format/markdown_codec.hpp"
-#include "codec_support.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,19 @@ std::vector<std::u16string> paragraphTexts(const DocumentText& document) {
 
 TEST(DocumentFileText, MalformedUtf8AnywhereIsAnError) {
   const std::string malformed[] = {
-      "\x80",             // a continuation byte alone
-      "\xC0\x80",         // overlong NUL
-      "\xC1\xBF",         // overlong
-      "\xE0\x9F\xBF",     // overlong three bytes
-      "\xED\xA0\x80",     // an encoded high surrogate
-      "\xED\xBF\xBF",     // an encoded low surrogate
-      "\xF0\x8F\xBF\xBF", // overlong four bytes
-      "\xF4\x90\x80\x80", // above U+10FFFF
+      "\x80",              // a continuation byte alone
+      "\xC0\x80",          // overlong NUL
+      "\xC1\xBF",          // overlong
+      "\xE0\x9F\xBF",      // overlong three bytes
+      "\xED\xA0\x80",      // an encoded high surrogate
+      "\xED\xBF\xBF",      // an encoded low surrogate
+      "\xF0\x8F\xBF\xBF",  // overlong four bytes
+      "\xF4\x90\x80\x80",  // above U+10FFFF
       "\xF5\x80\x80\x80",
       "\xFF",
-      "\xE2\x82",         // cut short
-      "\xE2\x28\xA1",     // second byte not a continuation
-      "\xF0\x9F\x98",     // cut short before the end of the file
+      "\xE2\x82",      // cut short
+      "\xE2\x28\xA1",  // second byte not a continuation
+      "\xF0\x9F\x98",  // cut short before the end of the file
   };
   // At the start, after a long ASCII stretch, and at the end of a line.
   const std::string before[] = {"", "The harbour lights were low. ", "word"};
@@ -82,9 +82,9 @@ TEST(DocumentFileText, CrLfLineEndsReadAsLf) {
       {"a\r\nb", {u"a b"}},
       {"a\r\n\r\nb\r\n", {u"a", u"b"}},
       {"\r\n\r\na\r\n\r\n\r\nb\r\n\r\nc", {u"a", u"b", u"c"}},
-      {"a\rb", {u"a\rb"}},               // a lone "\r" is text
-      {"a\r\r\nb", {u"a\r b"}},          // only the "\r" just before "\n" goes
-      {"a\r\n\r\r\nb", {u"a", u"b"}},    // "\n\r\n" once the pairs are read: a blank line
+      {"a\rb", {u"a\rb"}},             // a lone "\r" is text
+      {"a\r\r\nb", {u"a\r b"}},        // only the "\r" just before "\n" goes
+      {"a\r\n\r\r\nb", {u"a", u"b"}},  // "\n\r\n" once the pairs are read: a blank line
       {"one two\r\nthree\r", {u"one two three"}},
   };
   for (const Case& c : cases) {
@@ -119,10 +119,14 @@ TEST(DocumentFileText, ReadInPiecesTheBlocksAreThoseOfTheWholeText) {
     const std::u16string whole = codec::fileText(file);
     for (std::size_t piece = 1; piece <= file.size() + 1; ++piece) {
       std::vector<std::u16string> read;
-      codec::forEachBlock(file, [&](std::u16string_view block) {
-        if (!block.empty()) read.emplace_back(block);
-      }, piece);
-      EXPECT_EQ(read, nonEmpty(codec::splitBlocks(whole))) << ::testing::PrintToString(file) << " in pieces of " << piece;
+      codec::forEachBlock(
+          file,
+          [&](std::u16string_view block) {
+            if (!block.empty()) read.emplace_back(block);
+          },
+          piece);
+      EXPECT_EQ(read, nonEmpty(codec::splitBlocks(whole)))
+          << ::testing::PrintToString(file) << " in pieces of " << piece;
     }
   }
 }

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
-#include <fstream>
 
 // Files far larger than any text, as a shared folder or a mistake could
 // leave them in a project. Sparse files cost the test no disk.

@@ -1,5 +1,5 @@
-#include "tavro_format/errors.hpp"
 #include "tavro_format/mind_map.hpp"
+#include "tavro_format/errors.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,7 +10,9 @@ namespace {
 using nlohmann::json;
 using Ids = std::vector<std::string>;
 
-MindMapNode idea(std::string id, std::vector<MindMapNode> children = {}) { return {id, "text " + id, std::move(children), {}}; }
+MindMapNode idea(std::string id, std::vector<MindMapNode> children = {}) {
+  return {id, "text " + id, std::move(children), {}};
+}
 
 // root: a (a1, a2), b, c
 MindMapNode sampleMap() { return idea("root", {idea("a", {idea("a1"), idea("a2")}), idea("b"), idea("c")}); }

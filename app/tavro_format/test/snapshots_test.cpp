@@ -1,9 +1,9 @@
+#include "tavro_format/snapshots.hpp"
 #include "tavro_format/deterministic_json.hpp"
 #include "tavro_format/errors.hpp"
 #include "tavro_format/local_fs_backend.hpp"
 #include "tavro_format/memory_backend.hpp"
 #include "tavro_format/sha256.hpp"
-#include "tavro_format/snapshots.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -185,8 +185,11 @@ TEST_F(SnapshotStoreTest, SnapshotIdIsBase36MicrosecondsAndFourHexDigits) {
 }
 
 TEST_F(SnapshotStoreTest, UnknownReasonsReadAsManual) {
-  nlohmann::json manifest = {{"id", "x"}, {"parent", nullptr}, {"createdAt", "2024-01-01T00:00:00Z"},
-                             {"reason", "poem"}, {"files", nlohmann::json::object()}};
+  nlohmann::json manifest = {{"id", "x"},
+                             {"parent", nullptr},
+                             {"createdAt", "2024-01-01T00:00:00Z"},
+                             {"reason", "poem"},
+                             {"files", nlohmann::json::object()}};
   EXPECT_EQ(SnapshotManifest::fromJson(manifest).reason, SnapshotReason::manual);
   EXPECT_EQ(snapshotReasonFromWire("import_"), SnapshotReason::import_);
   EXPECT_EQ(snapshotReasonLabel(SnapshotReason::emptyTrash), "Empty trash");
@@ -194,7 +197,9 @@ TEST_F(SnapshotStoreTest, UnknownReasonsReadAsManual) {
 
 TEST_F(SnapshotStoreTest, ManifestsNamingUntrackedOrOutsidePathsAreRefused) {
   for (std::string path : {"../etc/passwd", ".tavro/local/written.json", "audio/a.wav", "text//a.md", "/abs"}) {
-    nlohmann::json manifest = {{"id", "x"}, {"createdAt", "2024-01-01T00:00:00Z"}, {"reason", "session"},
+    nlohmann::json manifest = {{"id", "x"},
+                               {"createdAt", "2024-01-01T00:00:00Z"},
+                               {"reason", "session"},
                                {"files", {{path, std::string(64, 'a')}}}};
     EXPECT_THROW(SnapshotManifest::fromJson(manifest), FormatException) << path;
   }

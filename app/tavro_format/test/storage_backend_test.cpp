@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -29,8 +29,8 @@ namespace tavro::format {
 namespace {
 
 using testing::runUntilIdle;
-using testing::waitUntilDone;
 using testing::TempFolder;
+using testing::waitUntilDone;
 using Paths = std::vector<std::string>;
 
 // Both backends must behave alike wherever the system cannot tell them apart.
@@ -187,9 +187,9 @@ TEST_F(LocalFsBackendTest, FilesWithTheLongestNamesAreWrittenAndRestored) {
 // their bytes and gain no neighbours.
 struct LinkCase {
   const char* name;
-  const char* link;    // the path inside the project that is a link
-  bool toFolder;       // to the outside folder, else to the outside file
-  const char* asked;   // the path operations are asked for
+  const char* link;   // the path inside the project that is a link
+  bool toFolder;      // to the outside folder, else to the outside file
+  const char* asked;  // the path operations are asked for
 };
 
 class LocalFsLinkTest : public ::testing::TestWithParam<LinkCase> {
@@ -238,18 +238,18 @@ TEST_P(LocalFsLinkTest, operationsThroughALinkFailAndLeaveTheOutsideAlone) {
   EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the author's link was replaced";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LocalFsLinkTest,
-    ::testing::Values(LinkCase{"textFolder", "text/sub", true, "text/sub/doc.md"},
-                      LinkCase{"nestedFolder", "text/sub", true, "text/sub/new/doc.md"},
-                      LinkCase{"document", "text/doc.md", false, "text/doc.md"},
-                      LinkCase{"topFolder", "meta", true, "meta/doc.md"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, LocalFsLinkTest,
+                         ::testing::Values(LinkCase{"textFolder", "text/sub", true, "text/sub/doc.md"},
+                                           LinkCase{"nestedFolder", "text/sub", true, "text/sub/new/doc.md"},
+                                           LinkCase{"document", "text/doc.md", false, "text/doc.md"},
+                                           LinkCase{"topFolder", "meta", true, "meta/doc.md"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalFsBackendTest, WritesLeaveNoTemporaryFileBehind) {
   waitUntilDone(backend.write("plan/notes.json", bytesOf("{}")));
   std::size_t files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) files += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 1u);
   EXPECT_EQ(testing::readFile(folder.file("plan/notes.json")), "{}");
 }
@@ -273,8 +273,8 @@ TEST_F(LocalFsBackendTest, ARunKeepsEachFilesFailureWithIt) {
   waitUntilDone(backend.write("text/a.md", bytesOf("first")));
   waitUntilDone(backend.write("text/b.md", bytesOf("last")));
   std::filesystem::create_directories(folder.file("text/folder.md"));
-  const FileRun run =
-      waitUntilDone(backend.readRun({"text/a.md", "../x", "text/folder.md", "text/missing.md", "text/b.md"}, FileRun()));
+  const FileRun run = waitUntilDone(
+      backend.readRun({"text/a.md", "../x", "text/folder.md", "text/missing.md", "text/b.md"}, FileRun()));
   ASSERT_EQ(run.size(), 5u);
   EXPECT_EQ(run.bytes(0), "first");
   EXPECT_THROW(run.bytes(1), std::invalid_argument);

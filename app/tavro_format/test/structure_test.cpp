@@ -1,5 +1,5 @@
-#include "tavro_format/errors.hpp"
 #include "tavro_format/structure.hpp"
+#include "tavro_format/errors.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +21,8 @@ BinderNode node(std::string id, NodeKind kind, std::vector<BinderNode> children 
 Structure sampleStructure() {
   return Structure::withMatter({
       node("draft", NodeKind::draftRoot,
-           {node("c1", NodeKind::folder, {node("s1", NodeKind::text), node("s2", NodeKind::text), node("s3", NodeKind::text)}),
+           {node("c1", NodeKind::folder,
+                 {node("s1", NodeKind::text), node("s2", NodeKind::text), node("s3", NodeKind::text)}),
             node("c2", NodeKind::folder, {node("s4", NodeKind::text)})}),
       node("research", NodeKind::researchRoot),
       node("trash", NodeKind::trashRoot),
@@ -58,7 +59,10 @@ TEST(Structure, ReadsUnknownKindsAsTextAndDefaultsFlags) {
   EXPECT_EQ(x->kind, NodeKind::text);
   EXPECT_TRUE(x->includeInExport);
   EXPECT_FALSE(x->keepOutOfAi);
-  EXPECT_EQ(x->toJson(), (json{{"id", "x"}, {"kind", "text"}, {"title", ""}, {"synopsis", ""},
+  EXPECT_EQ(x->toJson(), (json{{"id", "x"},
+                               {"kind", "text"},
+                               {"title", ""},
+                               {"synopsis", ""},
                                {"flags", {{"includeInExport", true}, {"keepOutOfAi", false}}}}));
   EXPECT_THROW(Structure::fromJson({{"roots", {{{"id", 5}, {"kind", "draft"}}}}}), FormatException);
   EXPECT_THROW(Structure::fromJson({{"roots", {{{"id", "d"}, {"kind", "draft"}, {"children", "x"}}}}}),

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <stdexcept>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,6 @@
 #include <fake_server.hpp>
-#include <tavro_ming/ming_pack.hpp>
 #include <ranged_download.hpp>
+#include <tavro_ming/ming_pack.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/raw_http_recorder.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -44,9 +44,8 @@ class Hub {
     headerText = header.dump();
     dataStart = static_cast<std::int64_t>(8 + headerText.size());
     publish(1);
-    server.server().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      answer(request, response);
-    });
+    server.server().Get(
+        ".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
   }
 
   // Only between requests, or from the serving thread itself.
@@ -80,12 +79,12 @@ class Hub {
   std::atomic<int> redirects{0};
   std::atomic<int> tokenizerGets{0};
   std::function<void()> halfway;
-  std::int64_t hookAfter = 5 * 1024 * 1024;  // data bytes sent before halfway runs
-  std::string etag = "\"v1\"";                     // "" sends none
+  std::int64_t hookAfter = 5 * 1024 * 1024;                    // data bytes sent before halfway runs
+  std::string etag = "\"v1\"";                                 // "" sends none
   std::string lastModified = "Tue, 01 Dec 2026 10:00:00 GMT";  // "" sends none
-  bool publishOnDrop = false;  // a new version goes out as a connection drops
+  bool publishOnDrop = false;                                  // a new version goes out as a connection drops
   bool ignoresIfRange = false;  // ranges of whatever version is out, whatever If-Range names
-  std::string redirectBase;    // where redirects lead, "" for this hub
+  std::string redirectBase;     // where redirects lead, "" for this hub
 
  private:
   void answer(const httplib::Request& request, httplib::Response& response) {
@@ -220,8 +219,7 @@ TEST_F(MingInstallerTest, InstallsThePackAndReportsProgressOnTheWay) {
   ASSERT_GE(progress.size(), 3U);
   const std::int64_t total = 2'970'486'893;
   EXPECT_EQ(progress.front(), std::make_pair(hub.dataStart + MingPackFiles::tokenizerBytes, total));
-  EXPECT_EQ(progress.back(),
-            std::make_pair(hub.dataStart + dataBytes + MingPackFiles::tokenizerBytes, total));
+  EXPECT_EQ(progress.back(), std::make_pair(hub.dataStart + dataBytes + MingPackFiles::tokenizerBytes, total));
   EXPECT_EQ(hub.ranges(), (std::vector<std::string>{"bytes=0-7", "bytes=8-" + std::to_string(hub.dataStart - 1),
                                                     "bytes=" + std::to_string(hub.dataStart) + "-" +
                                                         std::to_string(hub.dataStart + dataBytes - 1)}));
@@ -342,8 +340,9 @@ TEST_F(MingInstallerTest, ARangeOfAnotherVersionIsNeverJoinedToTheFirst) {
 TEST_F(MingInstallerTest, ATokenizerThatIsNoJsonIsRemovedAndCalledDamaged) {
   Hub hub;
   hub.tokenizer = std::string(MingPackFiles::tokenizerBytes, '\0');
-  EXPECT_EQ(install(hub), "The downloaded file tokenizer.json is damaged, so Tavro removed it and installed nothing. "
-                          "Try again later.");
+  EXPECT_EQ(install(hub),
+            "The downloaded file tokenizer.json is damaged, so Tavro removed it and installed nothing. "
+            "Try again later.");
   EXPECT_FALSE(fs::exists(files.tokenizerPath()));
   EXPECT_FALSE(fs::exists(files.tokenizerPath() + ".part"));
   EXPECT_TRUE(hub.ranges().empty()) << "the checkpoint was not fetched";

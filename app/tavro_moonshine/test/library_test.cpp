@@ -5,15 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace tavro::moonshine {
 namespace {
 
-using testing::FakeMoonshine;
 using ::testing::ElementsAre;
+using testing::FakeMoonshine;
 using ::testing::HasSubstr;
 
 class MoonshineBindingsTest : public ::testing::Test {
@@ -77,8 +77,7 @@ struct HandMadeTranscript {
     lines[1] = line(nullptr, 1.5f, 0.25f, 2, false);
     lines[2] = line("and then", 1.75f, 0.5f, 0xffffffff01ULL, false);
   }
-  static MoonshineTranscriptLine line(const char* text, float start, float duration, std::uint64_t id,
-                                      bool complete) {
+  static MoonshineTranscriptLine line(const char* text, float start, float duration, std::uint64_t id, bool complete) {
     MoonshineTranscriptLine l;
     std::memset(&l, 0xAB, sizeof l);  // bytes the binding must not read stay garbage
     l.text = text;
@@ -93,9 +92,8 @@ struct HandMadeTranscript {
 
 TEST(MoonshineReadTranscript, CopiesLinesAndSkipsUnchangedOnesWhenAsked) {
   HandMadeTranscript hand;
-  const std::vector<MoonshineLine> all{{1, "It was late.", 0.0, 1.5, true},
-                                       {2, "", 1.5, 0.25, false},
-                                       {0xffffffff01LL, "and then", 1.75, 0.5, false}};
+  const std::vector<MoonshineLine> all{
+      {1, "It was late.", 0.0, 1.5, true}, {2, "", 1.5, 0.25, false}, {0xffffffff01LL, "and then", 1.75, 0.5, false}};
   EXPECT_EQ(MoonshineBindings::readTranscript(&hand.transcript, false), all);
   EXPECT_TRUE(MoonshineBindings::readTranscript(&hand.transcript, true).empty());
 

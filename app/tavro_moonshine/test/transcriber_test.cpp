@@ -15,11 +15,11 @@ namespace {
 using namespace std::chrono_literals;
 using platform::testing::waitUntil;
 using platform::testing::waitUntilDone;
-using testing::FakeMoonshine;
-using testing::speech;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using testing::FakeMoonshine;
 using ::testing::HasSubstr;
+using testing::speech;
 
 TEST(SanitizeKeyterms, CleansJoinsAndDeduplicates) {
   struct Case {
@@ -73,9 +73,9 @@ class TranscriberTest : public ::testing::Test {
 TEST_F(TranscriberTest, LoadGivesTheOptionsAndTheSingleThreadSetting) {
   load({"Mara,  Quint", "X", "X"});
   EXPECT_TRUE(transcriber.isLoaded());
-  EXPECT_THAT(fake.takeLog(),
-              ElementsAre("load /models/moonshine-small arch=4 constant=30000 single_thread=1",
-                          "option return_audio_data=false", "option keyterms=Mara Quint,X", "option keyterm_boost=4.0"));
+  EXPECT_THAT(fake.takeLog(), ElementsAre("load /models/moonshine-small arch=4 constant=30000 single_thread=1",
+                                          "option return_audio_data=false", "option keyterms=Mara Quint,X",
+                                          "option keyterm_boost=4.0"));
 }
 
 TEST_F(TranscriberTest, AFailedLoadReportsTheLibraryErrorAndLeavesNothingLoaded) {
@@ -107,11 +107,11 @@ TEST_F(TranscriberTest, ASessionSendsPartialUpdatesAndEndsWithEveryLine) {
   auto subscription = transcriber.updates().listen([&](const MoonshineUpdate& u) { updates.push_back(u); });
 
   waitUntilDone(transcriber.startSession());
-  waitUntilDone(transcriber.startSession());  // already active: no second stream
-  transcriber.addAudio(speech(1600));         // half of the first line
+  waitUntilDone(transcriber.startSession());             // already active: no second stream
+  transcriber.addAudio(speech(1600));                    // half of the first line
   transcriber.addAudio(std::vector<float>(1600, 0.0f));  // silence moves nothing
-  transcriber.addAudio(speech(1600));         // the first line completes
-  transcriber.addAudio(speech(800));          // half of the second
+  transcriber.addAudio(speech(1600));                    // the first line completes
+  transcriber.addAudio(speech(800));                     // half of the second
   ASSERT_TRUE(waitUntil([&] { return updates.size() == 3; }, 30s));
   ASSERT_EQ(updates[0].lines.size(), 1u);
   EXPECT_EQ(updates[0].lines[0].id, 0x1000);

@@ -59,7 +59,8 @@ const OfficeCase kCases[] = {
      "<text:p>Plain <text:span text:style-name=\"B\">bold</text:span> and "
      "<text:span text:style-name=\"I\">italic</text:span> words.</text:p><text:p>Second paragraph.</text:p>"},
     {"footnotes",
-     "<text:p>Main text<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
+     "<text:p>Main text<text:note text:id=\"n1\" "
+     "text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
      "<text:note-body><text:p>The note.</text:p></text:note-body></text:note> goes on.</text:p>",
      "1"},
     {"table",
@@ -67,8 +68,7 @@ const OfficeCase kCases[] = {
      "<table:table-row><table:table-cell><text:p>a1</text:p></table:table-cell><table:table-cell><text:p>b1</text:p>"
      "</table:table-cell></table:table-row><table:table-row><table:table-cell><text:p>a2</text:p></table:table-cell>"
      "<table:table-cell><text:p>b2</text:p></table:table-cell></table:table-row></table:table><text:p>After.</text:p>"},
-    {"nonlatin",
-     "<text:p>Ελληνικά, русский, 日本語, עברית, café, “quotes” – dash € and 😀.</text:p>"},
+    {"nonlatin", "<text:p>Ελληνικά, русский, 日本語, עברית, café, “quotes” – dash € and 😀.</text:p>"},
     {"picture",
      "<text:p>Before<draw:frame draw:name=\"img\" text:anchor-type=\"as-char\" svg:width=\"1cm\" svg:height=\"1cm\">"
      "<draw:image xlink:href=\"Pictures/p.png\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>"

@@ -2,12 +2,12 @@
 
 #include "tavro_rtf/utf.hpp"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // LibreOffice as the reference reader: its text conversion of a file is

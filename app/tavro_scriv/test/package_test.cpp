@@ -12,11 +12,11 @@ namespace tavro::scriv {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::runUntilDone;
 using test::binderXml;
 using test::item;
 using test::PackageFolder;
 using test::standardItems;
-using platform::testing::runUntilDone;
 using Codes = std::vector<PreflightCode>;
 using C = PreflightCode;
 
@@ -70,49 +70,64 @@ const std::string kMobileItems = standardItems();
 INSTANTIATE_TEST_SUITE_P(
     Codes, PreflightFixtures,
     ::testing::Values(
-        FixtureCase{"scrivxMissing", [](PackageFolder& f) { f.write("Files/Data/A/content.rtf", "{\\rtf1}"); },
-                    {C::scrivxMissing}, false},
-        FixtureCase{"zippedProject", [](PackageFolder& f) { f.write("Novel Backup.ZIP", "PK"); }, {C::zippedProject},
+        FixtureCase{"scrivxMissing",
+                    [](PackageFolder& f) { f.write("Files/Data/A/content.rtf", "{\\rtf1}"); },
+                    {C::scrivxMissing},
                     false},
-        FixtureCase{"preScrivxProject", [](PackageFolder& f) { f.write("binder.scrivproj", "x"); },
-                    {C::preScrivxProject}, false},
+        FixtureCase{
+            "zippedProject", [](PackageFolder& f) { f.write("Novel Backup.ZIP", "PK"); }, {C::zippedProject}, false},
+        FixtureCase{"preScrivxProject",
+                    [](PackageFolder& f) { f.write("binder.scrivproj", "x"); },
+                    {C::preScrivxProject},
+                    false},
         FixtureCase{"multipleScrivx",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Novel 2.scrivx", binderXml(standardItems()));
                     },
-                    {C::multipleScrivx}, false},
-        FixtureCase{"scrivxUnreadable", [](PackageFolder& f) { f.write("Novel.scrivx", "<ScrivenerProject>"); },
-                    {C::scrivxUnreadable}, false},
-        FixtureCase{"notAScrivenerProject", [](PackageFolder& f) { f.write("Novel.scrivx", "<plist/>"); },
-                    {C::notAScrivenerProject}, false},
+                    {C::multipleScrivx},
+                    false},
+        FixtureCase{"scrivxUnreadable",
+                    [](PackageFolder& f) { f.write("Novel.scrivx", "<ScrivenerProject>"); },
+                    {C::scrivxUnreadable},
+                    false},
+        FixtureCase{"notAScrivenerProject",
+                    [](PackageFolder& f) { f.write("Novel.scrivx", "<plist/>"); },
+                    {C::notAScrivenerProject},
+                    false},
         FixtureCase{"binderMissing",
                     [](PackageFolder& f) { f.write("Novel.scrivx", "<ScrivenerProject Version=\"2.0\"/>"); },
-                    {C::binderMissing}, false},
+                    {C::binderMissing},
+                    false},
         FixtureCase{"mobileBinderMissing",
                     [](PackageFolder& f) { f.write("Novel.scrivx", "<ScrivenerProject MobileStub=\"Yes\"/>"); },
-                    {C::mobileBinderMissing}, false},
+                    {C::mobileBinderMissing},
+                    false},
         FixtureCase{"unsupportedFormatVersion",
                     [](PackageFolder& f) { f.write("Novel.scrivx", binderXml(standardItems(), "Version=\"3.0\"")); },
-                    {C::unsupportedFormatVersion}, false},
+                    {C::unsupportedFormatVersion},
+                    false},
         FixtureCase{"userLock",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Files/user.lock", "host=Mac\nproject_path=/Users/a/Novel.scriv\n");
                     },
-                    {C::userLock}, true},
+                    {C::userLock},
+                    true},
         FixtureCase{"syncConflicts",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Files/Data/A/content (Ann's conflicted copy).rtf", "{\\rtf1}");
                     },
-                    {C::syncConflicts}, true},
+                    {C::syncConflicts},
+                    true},
         FixtureCase{"cloudPlaceholders",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Files/Data/A/.notes.rtf.icloud", "");
                     },
-                    {C::cloudPlaceholders}, true},
+                    {C::cloudPlaceholders},
+                    true},
         FixtureCase{"legacyFormat",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx",
@@ -122,44 +137,51 @@ INSTANTIATE_TEST_SUITE_P(
                                         "Version=\"1.0\""));
                       f.write("Files/Docs/3.rtf", "{\\rtf1 old}");
                     },
-                    {C::legacyFormat}, true},
+                    {C::legacyFormat},
+                    true},
         FixtureCase{"layoutMismatch",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx", binderXml(standardItems()));
                       f.write("Files/Docs/3.rtf", "{\\rtf1}");
                     },
-                    {C::layoutMismatch}, true},
+                    {C::layoutMismatch},
+                    true},
         FixtureCase{"mobileStub",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx", "<ScrivenerProject MobileStub=\"Yes\"/>");
                       f.write("Mobile/binder.mob", binderXml(standardItems()));
                       f.write("Mobile/Data/A/content.rtf", "{\\rtf1}");
                     },
-                    {C::mobileStub}, true},
+                    {C::mobileStub},
+                    true},
         FixtureCase{"pendingMobileChanges",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Mobile/pending.plist", "x");
                     },
-                    {C::pendingMobileChanges}, true},
+                    {C::pendingMobileChanges},
+                    true},
         FixtureCase{"encodingFallback",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx", binderXml(standardItems("", item("Folder", "F", "Caf\xe9"))));
                       f.write("Files/Data/A/content.rtf", "{\\rtf1}");
                     },
-                    {C::encodingFallback}, true},
+                    {C::encodingFallback},
+                    true},
         FixtureCase{"duplicateIds",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx", binderXml(standardItems(item("Text", "a", "Again"))));
                       f.write("Files/Data/A/content.rtf", "{\\rtf1}");
                     },
-                    {C::duplicateIds}, true},
+                    {C::duplicateIds},
+                    true},
         FixtureCase{"missingRootFolder",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx",
                               binderXml(item("DraftFolder", "D", "Draft") + item("ResearchFolder", "R", "Research")));
                     },
-                    {C::missingRootFolder}, true},
+                    {C::missingRootFolder},
+                    true},
         FixtureCase{"missingContent",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
@@ -168,48 +190,56 @@ INSTANTIATE_TEST_SUITE_P(
                               "<SearchIndexes><Documents><Document ID=\"a\"><Text>Once</Text></Document>"
                               "</Documents></SearchIndexes>");
                     },
-                    {C::missingContent}, true},
+                    {C::missingContent},
+                    true},
         FixtureCase{"missingMedia",
                     [](PackageFolder& f) {
-                      f.write("Novel.scrivx",
-                              binderXml(standardItems(
-                                  "", item("PDF", "P", "Map", "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
+                      f.write(
+                          "Novel.scrivx",
+                          binderXml(standardItems(
+                              "", item("PDF", "P", "Map", "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
                       f.write("Files/Data/A/content.rtf", "{\\rtf1}");
                     },
-                    {C::attachments, C::missingMedia}, true},
+                    {C::attachments, C::missingMedia},
+                    true},
         FixtureCase{"unreadableContent",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Files/Data/A/notes.rtf", "");
                     },
-                    {C::unreadableContent}, true},
-        FixtureCase{"unknownItemTypes",
-                    [](PackageFolder& f) {
-                      f.write("Novel.scrivx", binderXml(standardItems(item("Sketch", "S", "Odd"))));
-                    },
-                    {C::unknownItemTypes}, true},
+                    {C::unreadableContent},
+                    true},
+        FixtureCase{
+            "unknownItemTypes",
+            [](PackageFolder& f) { f.write("Novel.scrivx", binderXml(standardItems(item("Sketch", "S", "Odd")))); },
+            {C::unknownItemTypes},
+            true},
         FixtureCase{"largeProject",
                     [](PackageFolder& f) { f.write("Novel.scrivx", binderXml(standardItems(manyItems(4998)))); },
-                    {C::largeProject}, true},
+                    {C::largeProject},
+                    true},
         FixtureCase{"attachments",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx", binderXml(standardItems("", item("Image", "P", "Photo"))));
                       f.write("Files/Data/P/content.png", "png");
                     },
-                    {C::attachments}, true},
+                    {C::attachments},
+                    true},
         FixtureCase{"orphanDataFolders",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Files/Data/GONE/content.rtf", "{\\rtf1}");
                     },
-                    {C::orphanDataFolders}, true},
+                    {C::orphanDataFolders},
+                    true},
         FixtureCase{"searchIndexStale",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
                       f.write("Files/search.indexes", "<SearchIndexes><Documents/></SearchIndexes>");
                       f.age("Files/search.indexes", -3600);
                     },
-                    {C::searchIndexStale}, true},
+                    {C::searchIndexStale},
+                    true},
         FixtureCase{"linksLeftOut",
                     [](PackageFolder& f) {
                       test::writeCleanPackage(f);
@@ -217,12 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
                       f.link("Research", f.root().parent_path());
                       f.link("Files/Data/A/gone.rtf", f.root().parent_path() / "gone.rtf");
                     },
-                    {C::linksLeftOut}, true},
+                    {C::linksLeftOut},
+                    true},
         FixtureCase{"unknownXml",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx", binderXml(standardItems(), "Version=\"2.0\"", "<Mystery/>"));
                     },
-                    {C::unknownXml}, true}),
+                    {C::unknownXml},
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The import leaves such files where they are (a note stands in each one's
@@ -230,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PackageOpening, AttachmentsAreSaidToStayInScrivener) {
   PackageFolder folder;
   folder.write("Novel.scrivx",
-               binderXml(standardItems("", item("Image", "P", "Photo") +
-                                               item("PDF", "Q", "Map", "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
+               binderXml(standardItems(
+                   "", item("Image", "P", "Photo") +
+                           item("PDF", "Q", "Map", "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
   folder.write("Files/Data/P/content.png", "png").write("Files/Data/Q/content.pdf", "%PDF");
   const ScrivOpenResult result = folder.open();
   const auto* issue = test::issueOf(result.report, C::attachments);
@@ -270,9 +303,8 @@ TEST(PackageOpening, UnknownTypesAreNamedWithTheirControlCharactersEscaped) {
 
 TEST(PackageOpening, LegacyBinderReadsTheDocsLayout) {
   PackageFolder folder;
-  folder.write("Novel.scrivx",
-               binderXml("<BinderItem ID=\"12\" Type=\"Image\"/><BinderItem ID=\"3\" Type=\"Text\"/>",
-                         "Version=\"1.5\""));
+  folder.write("Novel.scrivx", binderXml("<BinderItem ID=\"12\" Type=\"Image\"/><BinderItem ID=\"3\" Type=\"Text\"/>",
+                                         "Version=\"1.5\""));
   folder.write("Files/Docs/12.jpg", "jpg").write("Files/Docs/12_notes.rtf", "{\\rtf1}");
   folder.write("Files/Docs/120.rtf", "{\\rtf1}").write("Files/Docs/3.rtfd/TXT.rtf", "{\\rtf1}");
   const ScrivOpenResult result = folder.open();
@@ -292,8 +324,9 @@ TEST(PackageOpening, LegacyBinderReadsTheDocsLayout) {
 
 TEST(PackageOpening, FolderSpelledInLowerCaseIsFound) {
   PackageFolder folder;
-  folder.write("Novel.scrivx", binderXml(standardItems("", item("PDF", "ABCD", "Map",
-                                                                "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
+  folder.write("Novel.scrivx",
+               binderXml(standardItems(
+                   "", item("PDF", "ABCD", "Map", "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
   folder.write("Files/Data/A/content.rtf", "{\\rtf1}").write("files/data/abcd/content.rtf", "{\\rtf1}");
   folder.write("Snapshots/ABCD.snapshots/1.rtf", "{\\rtf1}");
   const ScrivOpenResult result = folder.open();
@@ -483,7 +516,6 @@ TEST(PackageOpening, MobileProjectIsNeverCheckedForPendingChanges) {
   EXPECT_EQ(result.package->project().binderPath(), "Mobile/binder.mob");
 }
 
-
 // ---- a package a Mac copied to a drive without its file metadata ----
 
 // Everything the opening found: codes, then per item its files, synopsis and
@@ -550,9 +582,8 @@ TEST(PackageIndexing, MacCopyLeftoversAtAnyDepth) {
   const PackageIndex index({"._Novel.scrivx", "Novel.scrivx", "Files/._binder.autosave", "Files/.DS_Store",
                             "__MACOSX/Novel.scrivx", "Files/Data/A/content.rtf", "Files/Data/._A/content.rtf",
                             "Files/Data/A/.content.rtf.icloud", "Files/Data/A/_content.rtf"});
-  EXPECT_EQ(index.paths(),
-            (std::vector<std::string>{"Novel.scrivx", "Files/Data/A/content.rtf", "Files/Data/A/.content.rtf.icloud",
-                                      "Files/Data/A/_content.rtf"}));
+  EXPECT_EQ(index.paths(), (std::vector<std::string>{"Novel.scrivx", "Files/Data/A/content.rtf",
+                                                     "Files/Data/A/.content.rtf.icloud", "Files/Data/A/_content.rtf"}));
 }
 
 }  // namespace

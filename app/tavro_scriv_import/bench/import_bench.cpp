@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -21,14 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kWords[] = {"river", "the",  "light", "she",   "walked", "over",   "bridge", "and",
-                                  "never", "said", "a",     "word",  "about",  "winter", "boats",  "morning"};
+constexpr const char* kWords[] = {"river", "the",  "light", "she",  "walked", "over",   "bridge", "and",
+                                  "never", "said", "a",     "word", "about",  "winter", "boats",  "morning"};
 
 // RTF as Scrivener writes it: a header, then paragraphs of generated words
 // with some italic and bold.
 std::string contentRtf(std::size_t words, std::mt19937& random) {
-  std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\froman\\fcharset0 Palatino;}\n"
-                    "\\pard\\fi720\\sl360\\slmult1\\pardirnatural\n\\f0\\fs26 \\cf0 ";
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\froman\\fcharset0 Palatino;}\n"
+      "\\pard\\fi720\\sl360\\slmult1\\pardirnatural\n\\f0\\fs26 \\cf0 ";
   for (std::size_t i = 0; i < words; ++i) {
     const char* word = kWords[random() % std::size(kWords)];
     if (i % 97 == 5) {
@@ -60,15 +61,15 @@ struct GeneratedPackage {
         package.write(file.string(), contentRtf(totalWords / documents, random));
         contentFiles.push_back(package.root() / file);
       }
-      draft += scriv::test::item("Folder", "F" + std::to_string(folderIndex), "Chapter " + std::to_string(folderIndex + 1),
-                                 "<Children>" + children + "</Children>");
+      draft += scriv::test::item("Folder", "F" + std::to_string(folderIndex),
+                                 "Chapter " + std::to_string(folderIndex + 1), "<Children>" + children + "</Children>");
     }
     package.write("Novel.scrivx",
-                  scriv::test::binderXml(scriv::test::item("DraftFolder", "D", "Draft", "<Children>" + draft + "</Children>") +
-                                         scriv::test::item("ResearchFolder", "R", "Research",
-                                                           "<Children>" + scriv::test::item("Text", "TPL", "Template") +
-                                                               "</Children>") +
-                                         scriv::test::item("TrashFolder", "X", "Trash")));
+                  scriv::test::binderXml(
+                      scriv::test::item("DraftFolder", "D", "Draft", "<Children>" + draft + "</Children>") +
+                      scriv::test::item("ResearchFolder", "R", "Research",
+                                        "<Children>" + scriv::test::item("Text", "TPL", "Template") + "</Children>") +
+                      scriv::test::item("TrashFolder", "X", "Trash")));
     opened = package.open();
     if (!opened.package) std::abort();
   }
@@ -82,8 +83,8 @@ scriv::ScrivImportResult importInto(const GeneratedPackage& generated, const fs:
                                     std::function<void(std::int64_t, std::int64_t)> progress = {}) {
   fs::remove_all(destination);
   fs::create_directories(destination);
-  scriv::ScrivImportRequest request{"Novel.scriv", generated.package.root().string(), "Novel", generated.opened.report,
-                                    std::move(progress), {}};
+  scriv::ScrivImportRequest request{
+      "Novel.scriv", generated.package.root().string(), "Novel", generated.opened.report, std::move(progress), {}};
   return platform::testing::waitUntilDone(
       scriv::ScrivImporter::importPackage(generated.opened.package,
                                           std::make_shared<scriv::FreshFolderBackend>(destination.string()),
@@ -113,7 +114,8 @@ void BM_LibreOfficeTextOfTheSameFiles(benchmark::State& state) {
   const fs::path folder = generated.package.root().parent_path() / "office";
   fs::create_directories(folder);
   std::string command = "soffice -env:UserInstallation=file://" + (folder / "profile").string() +
-                        " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + (folder / "out").string() + "'";
+                        " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + (folder / "out").string() +
+                        "'";
   for (std::size_t i = 0; i < generated.contentFiles.size(); ++i) {
     const fs::path named = folder / ("scene" + std::to_string(i) + ".rtf");
     fs::copy_file(generated.contentFiles[i], named, fs::copy_options::overwrite_existing);
@@ -147,7 +149,11 @@ void BM_ImportManyItemsWithTemplates(benchmark::State& state) {
 BENCHMARK(BM_ImportManyItemsWithTemplates)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // In folders of twenty, and all in one folder.
-BENCHMARK(BM_ImportManyItems)->ArgsProduct({{2000, 8000, 32000}, {20, 1'000'000}})->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+BENCHMARK(BM_ImportManyItems)
+    ->ArgsProduct({{2000, 8000, 32000}, {20, 1'000'000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
 
 // The main thread's processor time so far. On a loaded machine a wait is
 // longer than the work the loop did in it; this tells the two apart.

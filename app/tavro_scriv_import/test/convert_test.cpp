@@ -42,17 +42,24 @@ TEST(RtfConversion, ProseParagraphsAndSceneBreaks) {
     const char* body;
     Lines paragraphs;
   } cases[] = {
-      {"styles and trimming", "  Hello {\\b bold} and {\\i soft}.  \\par\\par   \\par Next", {"body:Hello **bold** and *soft*.", "body:Next"}},
-      {"scene break marks", "One\\par * * *\\par #\\par \\u8258?\\par Chapter * * *", {"body:One", "sceneBreak:", "sceneBreak:", "sceneBreak:", "body:Chapter * * *"}},
+      {"styles and trimming",
+       "  Hello {\\b bold} and {\\i soft}.  \\par\\par   \\par Next",
+       {"body:Hello **bold** and *soft*.", "body:Next"}},
+      {"scene break marks",
+       "One\\par * * *\\par #\\par \\u8258?\\par Chapter * * *",
+       {"body:One", "sceneBreak:", "sceneBreak:", "sceneBreak:", "body:Chapter * * *"}},
       {"line breaks and controls", "a\\line b\\u1?\\tab c", {"body:a\u2028b\tc"}},
       {"image", "see {\\pict\\pngblip 89504e} here", {"body:see [image] here"}},
       {"list markers stay as text",
        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0{\\*\\levelmarker \\{decimal\\}.}}}}"
        "\\pard\\ls1\\ilvl0 {\\listtext\t1.\t}A\\\n{\\listtext\t2.\t}A\\\n{\\listtext\t\\'95\t}B\\par Done",
        {"body:1. A", "body:2. A", "body:\u2022 B", "body:Done"}},
-      {"links keep their text", "go {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt there}} now", {"body:go there now"}},
+      {"links keep their text",
+       "go {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt there}} now",
+       {"body:go there now"}},
       {"style tags in a link's text",
-       "<$Scr_Ps::0>go {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt <$Scr_Cs::2>there<!$Scr_Cs::2>}} now<!$Scr_Ps::0>",
+       "<$Scr_Ps::0>go {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt "
+       "<$Scr_Cs::2>there<!$Scr_Cs::2>}} now<!$Scr_Ps::0>",
        {"body:go there now"}},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(convert(c.body)), c.paragraphs) << c.what;
@@ -98,8 +105,7 @@ TEST(RtfConversion, InlineFootnotesTakeTheWordsBeforeThem) {
 }
 
 TEST(RtfConversion, AFootnoteOverAParagraphBreakJoinsThem) {
-  const ConvertedText converted =
-      convert("First.\\par a \\{\\\\Scrv_fn=one\\par two\\\\end_Scrv_fn\\} b\\par Last.");
+  const ConvertedText converted = convert("First.\\par a \\{\\\\Scrv_fn=one\\par two\\\\end_Scrv_fn\\} b\\par Last.");
   EXPECT_EQ(shown(converted), (Lines{"body:First.", "body:a b", "body:Last."}));
   ASSERT_EQ(converted.notes.size(), 1u);
   EXPECT_EQ(converted.notes[0].text, u"one two");
@@ -134,10 +140,10 @@ TEST(RtfConversion, ScriptParagraphsByLayout) {
 
   ConvertOptions stagePlay;
   stagePlay.script = ScriptStyle::stagePlay;
-  EXPECT_EQ(shown(convert("ACT ONE\\par JOHN:\\tab I never knew.\\par MARY:\\par (aside) Yes.\\par (He sits.)",
-                          stagePlay)),
-            (Lines{"sceneHeading:ACT ONE", "character:JOHN", "dialogue:I never knew.", "character:MARY",
-                   "dialogue:(aside) Yes.", "action:He sits."}));
+  EXPECT_EQ(
+      shown(convert("ACT ONE\\par JOHN:\\tab I never knew.\\par MARY:\\par (aside) Yes.\\par (He sits.)", stagePlay)),
+      (Lines{"sceneHeading:ACT ONE", "character:JOHN", "dialogue:I never knew.", "character:MARY",
+             "dialogue:(aside) Yes.", "action:He sits."}));
 }
 
 TEST(RtfConversion, DocumentsGetDistinctParagraphIds) {

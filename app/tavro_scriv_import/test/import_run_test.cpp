@@ -37,13 +37,14 @@ TEST(ImportRunNodes, DraftItemsBecomeNodesWithTextsNotesAndReportLines) {
   folder.write("Novel.scrivx",
                test::binderXml(item("DraftFolder", "D", "Draft",
                                     "<Children>" + item("Text", "A", "  Chapter  ") + item("Text", "E", "") +
-                                        item("PDF", "P", "Map", kPdfMeta + "<Children>" + item("Text", "C", "Inside") +
-                                                                    "</Children>") +
+                                        item("PDF", "P", "Map",
+                                             kPdfMeta + "<Children>" + item("Text", "C", "Inside") + "</Children>") +
                                         item("Gadget", "G", "Odd") + item("Gadget", "H", "Empty") + "</Children>") +
                                item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash")));
   folder.write("Files/Data/D/content.rtf", "{\\rtf1 Opening words}")
       .write("Files/Data/A/content.rtf",
-             "{\\rtf1 Swim {\\field{\\*\\fldinst HYPERLINK \"scrivcmt://c1\"}{\\fldrslt the river}}. {\\pict\\pngblip 00}}")
+             "{\\rtf1 Swim {\\field{\\*\\fldinst HYPERLINK \"scrivcmt://c1\"}{\\fldrslt the river}}. {\\pict\\pngblip "
+             "00}}")
       .write("Files/Data/A/content.comments", "<Comments><Comment ID=\"C1\">check this</Comment></Comments>")
       .write("Files/Data/A/notes.rtf", "{\\rtf1 Research more}")
       .write("Files/Data/E/content.rtf", "{\\rtf1 The first line names it\\par and more}")
@@ -75,19 +76,20 @@ TEST(ImportRunNodes, DraftItemsBecomeNodesWithTextsNotesAndReportLines) {
   EXPECT_EQ(texts.at(*nodes[1].file), "Swim the river. [image]");
   EXPECT_EQ(texts.at("notes/" + nodes[1].id + ".md"),
             "Research more\nNotes from Scrivener\nComment on “the river”: check this");
-  EXPECT_EQ(texts.at(*nodes[3].file),
-            "This was a PDF in your Scrivener project. Tavro can’t hold files like this yet, so it stayed in Scrivener, "
-            "unchanged.\nIts file (Files/Data/P/content.pdf) was missing from the Scrivener project too.");
+  EXPECT_EQ(
+      texts.at(*nodes[3].file),
+      "This was a PDF in your Scrivener project. Tavro can’t hold files like this yet, so it stayed in Scrivener, "
+      "unchanged.\nIts file (Files/Data/P/content.pdf) was missing from the Scrivener project too.");
   EXPECT_EQ(texts.at(*nodes[4].file), "Gadget text");
   EXPECT_NE(texts.at(*nodes[5].file).find("an item of a type Tavro doesn’t know (Gadget)"), std::string::npos);
 
   using Notes = std::vector<ImportNote>;
   EXPECT_EQ(run.report.moved,
             (Notes{{"Draft", "text in the draft folder itself; kept as its first document", std::nullopt}}));
-  EXPECT_EQ(run.report.images,
-            (Notes{{"Chapter", "1 picture, now \"[image]\" in the text", std::nullopt}}));
-  EXPECT_EQ(run.report.skipped,
-            (Notes{{"Odd", "Scrivener type \"Gadget\" is unknown to Tavro; imported as a plain document", std::nullopt}}));
+  EXPECT_EQ(run.report.images, (Notes{{"Chapter", "1 picture, now \"[image]\" in the text", std::nullopt}}));
+  EXPECT_EQ(
+      run.report.skipped,
+      (Notes{{"Odd", "Scrivener type \"Gadget\" is unknown to Tavro; imported as a plain document", std::nullopt}}));
   ASSERT_EQ(run.report.researchFiles.size(), 2u);
   EXPECT_EQ(run.report.researchFiles[0],
             (ImportNote{"Map", "a PDF, left in the Scrivener project", "Files/Data/P/content.pdf"}));
@@ -129,8 +131,7 @@ TEST(ImportRunRoles, CharactersBecomeCodexEntriesAndNotesPlanNotes) {
   const format::CodexEntry& mary = run.codexEntries[0];
   EXPECT_EQ(mary.name, "MARY");  // the first line repeats the name, so it replaces it
   EXPECT_EQ(mary.kind, "character");
-  EXPECT_EQ(platform::toUtf8(mary.body.plainText()),
-            "The heroine.\nAge: 40\nKind.\nMet in chapter one");
+  EXPECT_EQ(platform::toUtf8(mary.body.plainText()), "The heroine.\nAge: 40\nKind.\nMet in chapter one");
   EXPECT_FALSE(mary.body.paragraphs()[1].runs()[0].bold);
   EXPECT_EQ(run.codexEntries[1].name, "Tom the baker");
   EXPECT_TRUE(mary.color.has_value());

@@ -1,5 +1,5 @@
-#include "phone_text.hpp"
 #include "tavro_tinyvoca/dizione/align.hpp"
+#include "phone_text.hpp"
 
 #include <gtest/gtest.h>
 

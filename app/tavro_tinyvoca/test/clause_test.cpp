@@ -1,5 +1,5 @@
-#include "phone_text.hpp"
 #include "tavro_tinyvoca/dizione/clause.hpp"
+#include "phone_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +42,25 @@ TEST(ClauseStress, FunctionWordsAnswerToTheStressAfterThem) {
   } cases[] = {
       {"a lone u word is promoted so the clause has a stress", units({{"the", "ð ə", "u"}}), {"ð ˈə"}},
       {"u words always lose their stress", units({{"a", "ˈə", "u"}, {"cat", "k ˈæ t"}}), {"ə", "k ˈæ t"}},
-      {"ur at the end takes its final form", units({{"look", "l ˈʊ k"}, {"up", "ʌ p", "ur", "ˈʌ p"}}),
+      {"ur at the end takes its final form",
+       units({{"look", "l ˈʊ k"}, {"up", "ʌ p", "ur", "ˈʌ p"}}),
        {"l ˈʊ k", "ˈʌ p"}},
-      {"ur before a stressed word loses its stress", units({{"up", "ˈʌ p", "ur"}, {"here", "h ˈɪɹ"}}),
+      {"ur before a stressed word loses its stress",
+       units({{"up", "ˈʌ p", "ur"}, {"here", "h ˈɪɹ"}}),
        {"ʌ p", "h ˈɪɹ"}},
-      {"si opening a clause keeps its stress", units({{"some", "s ˌʌ m", "si"}, {"men", "m ˈɛ n"}}),
+      {"si opening a clause keeps its stress",
+       units({{"some", "s ˌʌ m", "si"}, {"men", "m ˈɛ n"}}),
        {"s ˌʌ m", "m ˈɛ n"}},
       {"si later before a stress loses it",
        units({{"take", "t ˈeɪ k"}, {"some", "s ˌʌ m", "si"}, {"men", "m ˈɛ n"}}),
        {"t ˈeɪ k", "s ʌ m", "m ˈɛ n"}},
-      {"si with no stress after is promoted", units({{"take", "t ˈeɪ k"}, {"some", "s ˌʌ m", "si"}}),
+      {"si with no stress after is promoted",
+       units({{"take", "t ˈeɪ k"}, {"some", "s ˌʌ m", "si"}}),
        {"t ˈeɪ k", "s ˈʌ m"}},
-      {"s keeps its stress before a primary", units({{"his", "h ˌɪ z", "s"}, {"cat", "k ˈæ t"}}),
-       {"h ˌɪ z", "k ˈæ t"}},
+      {"s keeps its stress before a primary", units({{"his", "h ˌɪ z", "s"}, {"cat", "k ˈæ t"}}), {"h ˌɪ z", "k ˈæ t"}},
       // A secondary after it is no primary: the s word is promoted.
-      {"s with only a secondary after is promoted", units({{"his", "h ˌɪ z", "s"}, {"own", "ˌoʊ n"}}),
+      {"s with only a secondary after is promoted",
+       units({{"his", "h ˌɪ z", "s"}, {"own", "ˌoʊ n"}}),
        {"h ˈɪ z", "ˌoʊ n"}},
       {"uf is promoted only at the end",
        units({{"of", "ˈʌ v", "uf", "ˈɑː v"}, {"them", "ð ɛ m"}, {"of", "ə v", "uf", "ˈʌ v"}}),
@@ -64,10 +68,10 @@ TEST(ClauseStress, FunctionWordsAnswerToTheStressAfterThem) {
       {"pf keeps its form inside and is promoted at the end",
        units({{"hello", "h ə l ˌoʊ", "pf"}, {"there", "ð ɛɹ", "pf", "ð ˈɛɹ"}}),
        {"h ə l ˌoʊ", "ð ˈɛɹ"}},
-      {"ss, p and c are left alone", units({{"oh", "ˌoʊ", "ss"}, {"x", "ˈɛ k s", "p"}, {"no", "n oʊ"}}),
+      {"ss, p and c are left alone",
+       units({{"oh", "ˌoʊ", "ss"}, {"x", "ˈɛ k s", "p"}, {"no", "n oʊ"}}),
        {"ˌoʊ", "ˈɛ k s", "n oʊ"}},
-      {"the last vowel-bearing unit takes the stress", units({{"in", "ɪ n", "u"}, {"sh", "ʃ", "u"}}),
-       {"ˈɪ n", "ʃ"}},
+      {"the last vowel-bearing unit takes the stress", units({{"in", "ɪ n", "u"}, {"sh", "ʃ", "u"}}), {"ˈɪ n", "ʃ"}},
       {"a clause without vowels stays unstressed", units({{"sh", "ʃ", "u"}}), {"ʃ"}},
   };
   for (auto c : cases) {
@@ -81,9 +85,9 @@ TEST(ClauseStress, PromoteRaisesOneVowel) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"k ˈæ t ˌɪ", "k ˈæ t ˌɪ"},     // already has a primary
-      {"ˌæ n ˌɪ", "ˌæ n ˈɪ"},          // the last secondary
-      {"k æ t ɪ", "k ˈæ t ɪ"},          // else the first vowel
+      {"k ˈæ t ˌɪ", "k ˈæ t ˌɪ"},  // already has a primary
+      {"ˌæ n ˌɪ", "ˌæ n ˈɪ"},      // the last secondary
+      {"k æ t ɪ", "k ˈæ t ɪ"},     // else the first vowel
       {"s t", "s t"},
       {"", ""},
   };
@@ -96,7 +100,7 @@ TEST(ClauseJoining, SoundChangesAtTheSeams) {
     const char* expected;
   } cases[] = {
       {{"the", "ð ə"}, {"apple", "ˈæ p əl"}, "ð ɪ"},
-      {{"the", "ð ə"}, {"and", "æ n d"}, "ð ɪ"},       // still changes before "and"
+      {{"the", "ð ə"}, {"and", "æ n d"}, "ð ɪ"},  // still changes before "and"
       {{"to", "t ə"}, {"eat", "ˈiː t"}, "t ʊ"},
       {{"out of the", "aʊ t ə v ð ə"}, {"end", "ˈɛ n d"}, "aʊ t ə v ð ɪ"},
       {{"car", "k ˈɑːɹ"}, {"is", "ɪ z"}, "k ˈɑː ɹ"},
@@ -107,9 +111,9 @@ TEST(ClauseJoining, SoundChangesAtTheSeams) {
       {{"fire", "f ˈaɪɚ"}, {"escape", "ɪ s k ˈeɪ p"}, "f ˈaɪɚ ɹ"},
       {{"it", "ˈɪ t"}, {"is", "ɪ z"}, "ˈɪ ɾ"},
       {{"at", "æ t"}, {"all", "ˈɔː l"}, "æ ɾ"},
-      {{"it", "ɪ t"}, {"was", "w ʌ z"}, "ɪ t"},         // a consonant follows
-      {{"sit", "s ˈɪ t"}, {"on", "ɑː n"}, "s ˈɪ t"},     // only it and at flap
-      {{"it", "t"}, {"is", "ɪ z"}, "t"},                // no vowel before its t
+      {{"it", "ɪ t"}, {"was", "w ʌ z"}, "ɪ t"},       // a consonant follows
+      {{"sit", "s ˈɪ t"}, {"on", "ɑː n"}, "s ˈɪ t"},  // only it and at flap
+      {{"it", "t"}, {"is", "ɪ z"}, "t"},              // no vowel before its t
       {{"the", ""}, {"apple", "ˈæ p əl"}, ""},
   };
   for (const auto& c : cases) {
@@ -129,10 +133,12 @@ TEST(ClauseJoining, GroupsMergeJoinedUnits) {
   } cases[] = {
       {"one group per word", units({{"a", "ˈeɪ"}, {"b", "b ˈiː"}}), {"ˈeɪ", "b ˈiː"}},
       {"a joined word goes into the group before",
-       units({{"well", "w ˈɛ l"}, {"known", "n ˈoʊ n", "c", nullptr, true}}), {"w ˈɛ l n ˈoʊ n"}},
+       units({{"well", "w ˈɛ l"}, {"known", "n ˈoʊ n", "c", nullptr, true}}),
+       {"w ˈɛ l n ˈoʊ n"}},
       {"a silent word's group is dropped", units({{"#", ""}, {"b", "b ˈiː"}}), {"b ˈiː"}},
       {"a joined word after a silent one keeps that group",
-       units({{"#", ""}, {"b", "b ˈiː", "c", nullptr, true}}), {"b ˈiː"}},
+       units({{"#", ""}, {"b", "b ˈiː", "c", nullptr, true}}),
+       {"b ˈiː"}},
       {"a first word marked joined starts a group", units({{"b", "b ˈiː", "c", nullptr, true}}), {"b ˈiː"}},
   };
   for (const auto& c : cases) {

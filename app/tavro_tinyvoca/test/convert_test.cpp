@@ -1,5 +1,5 @@
-#include "phone_text.hpp"
 #include "tavro_tinyvoca/dizione/convert.hpp"
+#include "phone_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,8 +120,8 @@ TEST(Convert, TellsArpabetFromPhoneText) {
     const char* symbols;
     bool arpabet;
   } cases[] = {
-      {"B AH1 T", true}, {"ZH ER0", true}, {"AH", false}, {"AH3", false}, {"AH12", false},
-      {"b ʌ", false},    {"", false},     {"XX1", false}, {"NG", true},
+      {"B AH1 T", true}, {"ZH ER0", true}, {"AH", false},  {"AH3", false}, {"AH12", false},
+      {"b ʌ", false},    {"", false},      {"XX1", false}, {"NG", true},
   };
   for (const auto& c : cases) EXPECT_EQ(isArpabet(words(c.symbols)), c.arpabet) << c.symbols;
   EXPECT_EQ(platform::toUtf8(vowelLetters(u"rhythmic queue")), "yiueue");

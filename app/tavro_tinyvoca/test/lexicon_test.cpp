@@ -1,6 +1,6 @@
+#include "tavro_tinyvoca/dizione/lexicon.hpp"
 #include "phone_text.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
-#include "tavro_tinyvoca/dizione/lexicon.hpp"
 #include "tavro_tinyvoca/dizione/pronunciation_tables.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "phone_text.hpp"
 #include "tavro_tinyvoca/dizione/morphology.hpp"
+#include "phone_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +21,22 @@ PhoneLookup lookupOf(std::map<std::u16string, std::string> entries) {
 
 const PhoneLookup& stems() {
   static const PhoneLookup lookup = lookupOf({
-      {u"wolf", "w ˈʊ l f"},       {u"hope", "h ˈoʊ p"},     {u"hop", "h ˈɑː p"},     {u"stop", "s t ˈɑː p"},
-      {u"happy", "h ˈæ p i"},      {u"kind", "k ˈaɪ n d"},   {u"able", "ˈeɪ b əl"},   {u"color", "k ˈʌ l ɚ"},
-      {u"cat", "k ˈæ t"},          {u"box", "b ˈɑː k s"},    {u"roof", "ɹ ˈuː f"},    {u"fire", "f ˈaɪɚ"},
-      {u"want", "w ˈɑː n t"},      {u"carry", "k ˈæ ɹ i"},   {u"quick", "k w ˈɪ k"},  {u"simple", "s ˈɪ m p əl"},
-      {u"star", "s t ˈɑːɹ"},       {u"wait", "w ˈeɪ t"},     {u"centre", "s ˈɛ n t ɚ"},
+      {u"wolf", "w ˈʊ l f"},  {u"hope", "h ˈoʊ p"},   {u"hop", "h ˈɑː p"},       {u"stop", "s t ˈɑː p"},
+      {u"happy", "h ˈæ p i"}, {u"kind", "k ˈaɪ n d"}, {u"able", "ˈeɪ b əl"},     {u"color", "k ˈʌ l ɚ"},
+      {u"cat", "k ˈæ t"},     {u"box", "b ˈɑː k s"},  {u"roof", "ɹ ˈuː f"},      {u"fire", "f ˈaɪɚ"},
+      {u"want", "w ˈɑː n t"}, {u"carry", "k ˈæ ɹ i"}, {u"quick", "k w ˈɪ k"},    {u"simple", "s ˈɪ m p əl"},
+      {u"star", "s t ˈɑːɹ"},  {u"wait", "w ˈeɪ t"},   {u"centre", "s ˈɛ n t ɚ"},
   });
   return lookup;
 }
 
 const PhoneLookup& everyday() {
-  static const PhoneLookup lookup = lookupOf({{u"fire", "f ˈaɪɚ"}, {u"work", "w ˈɜː k"}, {u"sand", "s ˈæ n d"},
-                                              {u"stone", "s t ˈoʊ n"}, {u"sands", "s ˈæ n d z"}, {u"tone", "t ˈoʊ n"}});
+  static const PhoneLookup lookup = lookupOf({{u"fire", "f ˈaɪɚ"},
+                                              {u"work", "w ˈɜː k"},
+                                              {u"sand", "s ˈæ n d"},
+                                              {u"stone", "s t ˈoʊ n"},
+                                              {u"sands", "s ˈæ n d z"},
+                                              {u"tone", "t ˈoʊ n"}});
   return lookup;
 }
 

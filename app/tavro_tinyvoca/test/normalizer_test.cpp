@@ -1,6 +1,6 @@
+#include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "rules.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
-#include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/tables.hpp"
 #include "tavro_tinyvoca/dizione/visible_marks.hpp"
 
@@ -67,11 +67,17 @@ const Case kRewrites[] = {
     {"5 km\xc2\xb2 of land", "five square kilometres of land"},
     {"x\xc2\xb2 and y\xc2\xb3", "x squared and y cubed"},
     {"\xc2\xbd and 2\xc2\xbd and 1\xe2\x85\x9b", "one half and two and a half and one and an eighth"},
-    {"Caf\xc3\xa9, Stra\xc3\x9f" "e, \xc5\x92uvre, \xce\xb1", "Cafe, Strasse, Oeuvre, \xce\xb1"},
-    {"10\xe2\x80\x93" "20 and Paris\xe2\x80\x93Rome", "ten to twenty and Paris\xe2\x80\x94Rome"},
+    {"Caf\xc3\xa9, Stra\xc3\x9f"
+     "e, \xc5\x92uvre, \xce\xb1",
+     "Cafe, Strasse, Oeuvre, \xce\xb1"},
+    {"10\xe2\x80\x93"
+     "20 and Paris\xe2\x80\x93Rome",
+     "ten to twenty and Paris\xe2\x80\x94Rome"},
     {"It was [really] wrong {x}", "It was (really) wrong (x)"},
     {"\xe2\x80\x9cQuoted\xe2\x80\x9d and \xe2\x80\x98single\xe2\x80\x99", "\"Quoted\" and 'single'"},
-    {"Wait... a -- b, a - b", "Wait\xe2\x80\xa6 a \xe2\x80\x94 b, a\xe2\x80\x94" "b"},
+    {"Wait... a -- b, a - b",
+     "Wait\xe2\x80\xa6 a \xe2\x80\x94 b, a\xe2\x80\x94"
+     "b"},
     {"5 - 3 = 2", "five minus three equals two"},
     {"5-3=2", "five minus three equals two"},
     {"w/o sugar, w/ milk, N/A", "without sugar, with milk, not applicable"},
@@ -94,7 +100,9 @@ const Case kRewrites[] = {
     {"#1 and #AB-12 and #summer", "number one and number [AB] twelve and hashtag summer"},
     {"VUV 3080 Ti and Ref. No. 12", "VUV thirty eighty [TI] and Reference number twelve"},
     {"and/or but 1/2", "and or but one half"},
-    {"50% \xc2\xa9 \xe2\x88\x9a" "2", "fifty percent copyright square root of two"},
+    {"50% \xc2\xa9 \xe2\x88\x9a"
+     "2",
+     "fifty percent copyright square root of two"},
     // Abbreviations, initialisms and glued words.
     {"U.S. The end", "[US] . The end"},
     {"U.S. and more", "[US] and more"},
@@ -111,24 +119,33 @@ const Case kRewrites[] = {
     {"max. 5 and max. speed", "maximum five and maximum speed"},
     {"the max. The end", "the max. The end"},
     {"est. 1990 and est. cost", "established nineteen ninety and estimated cost"},
-    {"MP3 4K B2B COVID19 Agent007 8GB", "[MP] three four [K] [B] two [B] COVID nineteen Agent zero zero seven eight [GB]"},
+    {"MP3 4K B2B COVID19 Agent007 8GB",
+     "[MP] three four [K] [B] two [B] COVID nineteen Agent zero zero seven eight [GB]"},
     // A three-letter run is a word only when the dictionary knows it and an
     // inflection ("dog", "dogs"; "cat" alone).
     {"DOG5 and CAT5", "DOG five and [CAT] five"},
     // Money.
-    {"$3.50 and \xc2\xa3" "3.50 and \xe2\x82\xac" "3,50",
+    {"$3.50 and \xc2\xa3"
+     "3.50 and \xe2\x82\xac"
+     "3,50",
      "three dollars and fifty cents and three pounds and fifty pence and three euros and fifty cents"},
     {"$1.01, $1, $1.5, $0.99, $0, $0.00",
-     "one dollar and one cent , one dollar , one dollar and fifty cents , ninety nine cents , zero dollars , zero dollars"},
-    {"$1,000,000 and $2bn and \xc2\xa3" "1m and $1 million",
+     "one dollar and one cent , one dollar , one dollar and fifty cents , ninety nine cents , zero dollars , zero "
+     "dollars"},
+    {"$1,000,000 and $2bn and \xc2\xa3"
+     "1m and $1 million",
      "one million dollars and two billion dollars and one million pounds and one million dollars"},
-    {"\xc2\xa5" "500, CHF 20, 5 USD, \xe2\x82\xb9" "2.01",
+    {"\xc2\xa5"
+     "500, CHF 20, 5 USD, \xe2\x82\xb9"
+     "2.01",
      "five hundred yen , twenty Swiss francs , five dollars , two rupees and one paisa"},
     {"1 000 \xe2\x82\xac and 3,50 \xe2\x82\xac and 1.234,56 \xe2\x82\xac",
      "one thousand euros and three euros and fifty cents and one thousand two hundred thirty four euros and fifty six "
      "cents"},
-    {"-$5 and $-5 and 99\xc2\xa2 and 1\xc2\xa2", "minus five dollars and minus five dollars and ninety nine cents and one cent"},
-    {"$1k and $3.5m and $1.234 and \xc2\xa5" "3.50",
+    {"-$5 and $-5 and 99\xc2\xa2 and 1\xc2\xa2",
+     "minus five dollars and minus five dollars and ninety nine cents and one cent"},
+    {"$1k and $3.5m and $1.234 and \xc2\xa5"
+     "3.50",
      "one thousand dollars and three point five million dollars and one point two three four dollars and three point "
      "five zero yen"},
     {"10-20 \xe2\x82\xac", "ten to twenty euros"},
@@ -138,7 +155,8 @@ const Case kRewrites[] = {
     {"$x^2$ costs", "$x^ two $ costs"},
     // Clock times, durations and ratios.
     {"10:30, 10:05, 10:00, 0:00, 13:00, 24:00 and 25:00",
-     "ten thirty , ten oh five , ten o'clock , midnight , thirteen hundred , twenty four hundred and twenty five oh zero"},
+     "ten thirty , ten oh five , ten o'clock , midnight , thirteen hundred , twenty four hundred and twenty five oh "
+     "zero"},
     {"10:30pm, 10:30 pm and 10:30 p.m.", "ten thirty [PM] , ten thirty [PM] and ten thirty [PM] ."},
     {"5pm and 12:00 pm", "five [PM] and twelve [PM]"},
     {"The show starts at 5 p.m. Then we eat.", "The show starts at five [PM] . Then we eat."},
@@ -154,15 +172,17 @@ const Case kRewrites[] = {
     {"3pm EST", "three [PM] [EST]"},
     // Dates.
     {"2024-03-15 and 2024/3/5", "March fifteenth twenty twenty four and March fifth twenty twenty four"},
-    {"24.12.2023 and 12.24.2023", "December twenty fourth twenty twenty three and December twenty fourth twenty twenty three"},
-    {"12/25/2024 and 25/12/2024", "December twenty fifth twenty twenty four and December twenty fifth twenty twenty four"},
+    {"24.12.2023 and 12.24.2023",
+     "December twenty fourth twenty twenty three and December twenty fourth twenty twenty three"},
+    {"12/25/2024 and 25/12/2024",
+     "December twenty fifth twenty twenty four and December twenty fifth twenty twenty four"},
     {"3/4/24 and 1/2/05", "March fourth twenty four and January second oh five"},
-    {"March 3-5 and 3-5 March 2024",
-     "March third to fifth and the third to the fifth of March twenty twenty four"},
+    {"March 3-5 and 3-5 March 2024", "March third to fifth and the third to the fifth of March twenty twenty four"},
     {"March 3-35", "March third minus thirty five"},
     {"March 5 and Mar. 5th, 2024 and Sept 3 and February 31",
      "March fifth and March fifth twenty twenty four and September third and February thirty first"},
-    {"5 March 2024 and 5th Mar 2024", "the fifth of March twenty twenty four and the fifth of March twenty twenty four"},
+    {"5 March 2024 and 5th Mar 2024",
+     "the fifth of March twenty twenty four and the fifth of March twenty twenty four"},
     {"5 March. then", "the fifth of March . then"},
     {"5 Mar. then", "the fifth of March then"},
     {"1/2 and on 1/2 and due 1/2", "one half and on January second and due one half"},
@@ -171,7 +191,9 @@ const Case kRewrites[] = {
     {"card expires 09/27", "card expires September twenty twenty seven"},
     {"24/7", "twenty four seven"},
     {"Mon-Fri", "Monday to Friday"},
-    {"Mon.\xe2\x80\x93" "Fri. The shop", "Monday to Friday . The shop"},
+    {"Mon.\xe2\x80\x93"
+     "Fri. The shop",
+     "Monday to Friday . The shop"},
     {"Jan-Mar", "Jan to Mar"},
     // Telephone numbers, versions, codes and digit groups.
     {"(555) 123-4567 and +1 800 555 0199 and 555-0100",
@@ -189,8 +211,7 @@ const Case kRewrites[] = {
      "number twelve , thirty four and one two three , four five , six seven eight nine and one two three four , five "
      "six seven eight and zero eight zero zero , one two three four"},
     {"10-20 and account 10-20", "ten to twenty and account ten , twenty"},
-    {"2024-25 and 1990-1995",
-     "two thousand twenty four to twenty five and nineteen ninety to nineteen ninety five"},
+    {"2024-25 and 1990-1995", "two thousand twenty four to twenty five and nineteen ninety to nineteen ninety five"},
     {"A-10 and B-52 and XJ-220 and A4-B2", "[A] ten and [B] fifty two and [XJ] , two two zero and [A] four , [B] two"},
     {"1/2/3/4", "one , two , three , four"},
     // A short number too long for 64 bits is read whole, and from 10^21 on
@@ -250,7 +271,8 @@ const Case kRewrites[] = {
     // Feet and inches, with apostrophes or primes, together or alone; the
     // unit singular between "a" and a noun.
     {"He is 6'2\" and she is 5' 10\".", "He is six foot two and she is five foot ten ."},
-    {"He is 5\u20329\u2033, she 6\u2032 1\u2033; a 12\u2032 boat, 4\u2032 deep, 1\u2032 wide, a 3' wall, 8\u2033 long, 1\u2033",
+    {"He is 5\u20329\u2033, she 6\u2032 1\u2033; a 12\u2032 boat, 4\u2032 deep, 1\u2032 wide, a 3' wall, 8\u2033 long, "
+     "1\u2033",
      "He is five foot nine , she six foot one ; a twelve foot boat, four feet deep, one foot wide, a three foot "
      "wall, eight inches long, one inch"},
     // Inches alone with a straight quote before a word, or as "in." with its
@@ -305,9 +327,16 @@ TEST(Rewrite, ReadsTheWrittenForms) {
 TEST(Rewrite, ShippedUnitsReadTemperatures) {
   Normalizer normalizer(fixtureWords(), tablesIn(std::filesystem::path(TINYVOCA_SOURCE_ASSETS) / "dizione"));
   const Case cases[] = {
-      {"It is 25\xc2\xb0" "C today", "It is twenty five degrees Celsius today"},
-      {"It is -5 \xc2\xb0" "C and 1 \xc2\xb0" "C", "It is minus five degrees Celsius and one degree Celsius"},
-      {"Water boils at 212\xc2\xb0" "F", "Water boils at two hundred twelve degrees Fahrenheit"},
+      {"It is 25\xc2\xb0"
+       "C today",
+       "It is twenty five degrees Celsius today"},
+      {"It is -5 \xc2\xb0"
+       "C and 1 \xc2\xb0"
+       "C",
+       "It is minus five degrees Celsius and one degree Celsius"},
+      {"Water boils at 212\xc2\xb0"
+       "F",
+       "Water boils at two hundred twelve degrees Fahrenheit"},
       {"It is 25\xe2\x84\x83", "It is twenty five degrees Celsius"},
       {"5 km and 3 ft", "five kilometres and three feet"},
       // Hours, minutes and seconds, with a full stop kept where it ends the
@@ -372,7 +401,8 @@ TEST(NormalizerTables, RefuseMalformedRows) {
       {"chat.txt", "lol\tlaughing\n# a comment\n\nbrb\tbe right back\tsometimes\n",
        "chat.txt line 4: after the words to say there can only be \"alone\""},
       {"chat.txt", "k\tokay\talone\textra\n", "chat.txt line 1: after the words to say there can only be \"alone\""},
-      {"abbreviations.txt", "\n\nmr  title\n", "abbreviations.txt line 3: expected an abbreviation, its kind and its expansion"},
+      {"abbreviations.txt", "\n\nmr  title\n",
+       "abbreviations.txt line 3: expected an abbreviation, its kind and its expansion"},
       {"units.txt", "km\tkilometre\n", "units.txt line 1: expected a unit, its singular and its plural"},
   };
   for (const Bad& bad : cases) {

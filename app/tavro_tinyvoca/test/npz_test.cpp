@@ -1,7 +1,7 @@
+#include "tavro_tinyvoca/dizione/npz.hpp"
 #include "npz_bytes.hpp"
 #include "python_oracle.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
-#include "tavro_tinyvoca/dizione/npz.hpp"
 
 #include <gtest/gtest.h>
 

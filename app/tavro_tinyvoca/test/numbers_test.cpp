@@ -1,6 +1,6 @@
+#include "tavro_tinyvoca/dizione/numbers.hpp"
 #include "python_oracle.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
-#include "tavro_tinyvoca/dizione/numbers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -24,17 +24,20 @@ inline const std::vector<std::u16string>& patternCorpus() {
       u"#12-34, 123-45-6789, 1234-5678, A-10, B-52, XJ-220, A4-B2, 3-D, 2-in-1 and 1/2/3/4.",
       u"1 000 000, 123 456 789 people, 020 7946 0958, +44 20 7946 0958, AB 12 34 CD, AT 12 34.",
       u"5 km\u00b2 of land, 3m2, 2 in\u00b3, 5-10 km, 5 km. later, 3 x 4 m, 1920\u00d71080 px and 3 x 4.",
-      u"2\u00bd, \u00bd, 1\u215b, 3/4, 150/200, 0/5, 2 1/2 and 3 3/4; 1990s, '80s, 21st, 1080p, 50%, 12,5% and 2^10, 3x.",
+      u"2\u00bd, \u00bd, 1\u215b, 3/4, 150/200, 0/5, 2 1/2 and 3 3/4; 1990s, '80s, 21st, 1080p, 50%, 12,5% and 2^10, "
+      u"3x.",
       u"Hi :-) there <3 and ;P :D (: ^_^ -_- o_O >_< T_T \\o/ :'( :))) x=(a+b) ok =) love<3 x<3 score<3.5",
       u"if x > y then x >= 3; a \u2265 b; f(x) >= y; x<y; the cost x<y; <b>bold</b> <name> List<int> a != b.",
       u"x = a + b; f(a, b) and g(b, a); a) first; w/o sugar, w/ milk, N/A, and/or, rock 'n' roll.",
       u"See https://www.example.com/path?q=1 or mail first.last@mail.example.org; report_final.xq and notes.txt.",
-      u"quinoa{K IY1 N W AA2} and {h \u02c8\u025b l o\u028a} or {x}; r\u00e9sum\u00e9s, Caf\u00e9, Stra\u00dfe, \u0152uvre, \u03b1.",
+      u"quinoa{K IY1 N W AA2} and {h \u02c8\u025b l o\u028a} or {x}; r\u00e9sum\u00e9s, Caf\u00e9, Stra\u00dfe, "
+      u"\u0152uvre, \u03b1.",
       u"Wait... a -- b, a - b, 5 - 3 = 2, 5-3=2, 10\u201320, Paris\u2013Rome, It was [really] wrong.",
       u"U.S. The end; e.g. this, i.e. that; St. Paul and Baker St. is; No. 5 and the room no. is; Say no.",
       u"MP3, 4K, B2B, COVID19, Agent007, 8GB, VUV 3080 Ti, Ref. No. 12, ~5 km, #summer, #AB-12, S-XL.",
       u"\u212a and k and K; \u0130 and i and I and \u0131; \u017f and s; \u00b5 and \u03bc; \u1e9e and \u00df.",
-      u"\u041c\u043e\u0441\u043a\u0432\u0430 \u0661\u0662\u0663 \u0968\u0966\u0968\u096a \u6771\u4eac 2024 \ud55c\uad6d\uc5b4 \u0e01\u0e02 \u05e9\u05dc\u05d5\u05dd",
+      u"\u041c\u043e\u0441\u043a\u0432\u0430 \u0661\u0662\u0663 \u0968\u0966\u0968\u096a \u6771\u4eac 2024 "
+      u"\ud55c\uad6d\uc5b4 \u0e01\u0e02 \u05e9\u05dc\u05d5\u05dd",
       u"Emoji \U0001F600\U0001F44D\U0001F3FD and \u2764\ufe0f and \U0001F1EC\U0001F1E7 and 1\ufe0f\u20e3 \u2192 next.",
       u"\uE000AB\uE001 < 3 and \uE006 x > y \uE003\uE100\uE003 and a\uE001>b",
       u"Line one.\nLine two\r\nLine three\u2028four\u0085five\n",

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -80,7 +80,7 @@ TEST(Phonemize, NamesAndPhrasesAndWhatBreaksThem) {
     const char* kinds;
   } cases[] = {
       {"New York", "p p"},
-      {"New-York", "c c"},          // the second word joined: no name
+      {"New-York", "c c"},  // the second word joined: no name
       {"a kind of dog", "u p p c"},
       {"a kind-of dog", "u c uf c"},
       {"kind{K AY1 N D} of", "p uf"},  // preset phones start no phrase
@@ -110,7 +110,8 @@ TEST(Phonemize, NamesAndPhrasesAndWhatBreaksThem) {
 TEST(Phonemize, TokensAndTheirFailures) {
   const auto dizione = fixtureDizione();
   const Phonemized tokens = dizione->phonemize(u"Cat, dog!!");
-  const std::vector<std::u16string> symbols = {u"<bos>", u"k", u"\u00e6", u"t", u",", u"d", u"\u0254", u"\u0261", u"!", u"<eos>"};
+  const std::vector<std::u16string> symbols = {u"<bos>", u"k",      u"\u00e6", u"t", u",",
+                                               u"d",     u"\u0254", u"\u0261", u"!", u"<eos>"};
   EXPECT_EQ(tokens.symbols, symbols);
   EXPECT_EQ(tokens.ids, (std::vector<int>{1, 21, 51, 19, 5, 20, 54, 22, 8, 2}));
   EXPECT_EQ(tokens.stress, (std::vector<int>{0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
@@ -153,11 +154,8 @@ TEST(Phonemize, WordLookupOrder) {
     const char16_t* word;
     Source source;
   } cases[] = {
-      {u"cat", Source::dictionary},
-      {u"quinoa", Source::dictionary},  // the exceptions table
-      {u"wolves", Source::ending},
-      {u"catvirus", Source::ending},
-      {u"zqx", Source::model},
+      {u"cat", Source::dictionary}, {u"quinoa", Source::dictionary},  // the exceptions table
+      {u"wolves", Source::ending},  {u"catvirus", Source::ending},   {u"zqx", Source::model},
   };
   for (const auto& c : cases) EXPECT_EQ(dizione->word(c.word).source, c.source) << text::utf16ToUtf8(c.word);
   // A word the network guesses is cached; the cache answers alike.
@@ -188,7 +186,7 @@ TEST(Phonemize, TheWordCacheEmptiesPastItsLimit) {
 
 const std::filesystem::path kShipped = TINYVOCA_SHIPPED_ASSETS;
 
-#define REQUIRE_SHIPPED_LEXICON()                                                   \
+#define REQUIRE_SHIPPED_LEXICON()                                                    \
   TAVRO_REQUIRE_TOOL(std::filesystem::exists(kShipped / "model" / "lexicon.tsv.gz"), \
                      "scripts/setup-deps prepares the dictionary the build makes the lexicon from")
 

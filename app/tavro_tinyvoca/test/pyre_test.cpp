@@ -1,8 +1,8 @@
+#include "tavro_tinyvoca/dizione/pyre.hpp"
 #include "pattern_corpus.hpp"
 #include "python_oracle.hpp"
 #include "rule_patterns.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
-#include "tavro_tinyvoca/dizione/pyre.hpp"
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 
 #include "tavro_testing/required_tool.hpp"
 
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -57,9 +57,16 @@ std::vector<OraclePattern> oraclePatterns() {
   out.push_back({"unit", units.unit, {false, true}});
   out.push_back({"dotTimesFollowing", units.dotTimesFollowing, {false, true}});
   out.push_back({"unitAhead", units.unitAhead, {false, true}});
-  for (const auto& [pattern, ascii] : std::vector<std::pair<std::u16string, bool>>{
-           {u"k", false}, {u"k", true}, {u"i", false}, {u"[i-k]+", false}, {u"[a-c]", false}, {u"[^k]+", false},
-           {u"ss|\u00df", false}, {u"\u00b5", false}, {u"(?-i:k)K", false}, {u"\\bw/o\\b", false}}) {
+  for (const auto& [pattern, ascii] : std::vector<std::pair<std::u16string, bool>>{{u"k", false},
+                                                                                   {u"k", true},
+                                                                                   {u"i", false},
+                                                                                   {u"[i-k]+", false},
+                                                                                   {u"[a-c]", false},
+                                                                                   {u"[^k]+", false},
+                                                                                   {u"ss|\u00df", false},
+                                                                                   {u"\u00b5", false},
+                                                                                   {u"(?-i:k)K", false},
+                                                                                   {u"\\bw/o\\b", false}}) {
     out.push_back({"case-blind " + hexUnits(pattern), pattern, {ascii, true}});
   }
   return out;
@@ -81,7 +88,8 @@ TEST(PyReOracle, RulePatternsMatchAsPythonDoes) {
     std::ofstream textFile(folder / "texts.txt");
     for (const auto& t : texts) textFile << hexUnits(t) << '\n';
   }
-  const auto dump = pythonDump("pattern_spans.py", {(folder / "patterns.txt").string(), (folder / "texts.txt").string()});
+  const auto dump =
+      pythonDump("pattern_spans.py", {(folder / "patterns.txt").string(), (folder / "texts.txt").string()});
   ASSERT_FALSE(dump.empty()) << "python3 could not run the patterns";
   const auto lines = splitLines(readWholeFile(dump));
   ASSERT_EQ(lines.size(), patterns.size() * texts.size());
@@ -164,7 +172,8 @@ TEST(PyRe, ClassesAgreeWithPythonForEveryCodePoint) {
     const bool w = word.fullmatch(one).has_value(), d = decimal.fullmatch(one).has_value();
     const bool s = space.fullmatch(one).has_value();
     if ((w != (cpIsAlnum(cp) || cp == U'_') || d != cpIsDecimal(cp) || s != cpIsSpace(cp)) && ++differences <= 10) {
-      ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(cp) << ": \\w " << w << " \\d " << d << " \\s " << s;
+      ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(cp) << ": \\w " << w << " \\d " << d << " \\s "
+                    << s;
     }
   }
   EXPECT_EQ(differences, 0);

@@ -1,10 +1,10 @@
 #include "python_oracle.hpp"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace tavro::tinyvoca::test {
 namespace {
@@ -47,7 +47,8 @@ std::string interpreter() { return std::filesystem::exists("/usr/bin/python3") ?
 }  // namespace
 
 bool pythonAvailable(const std::string& module) {
-  const std::string command = interpreter() + " -c " + quoted(module.empty() ? "pass" : "import " + module) + " >/dev/null 2>&1";
+  const std::string command =
+      interpreter() + " -c " + quoted(module.empty() ? "pass" : "import " + module) + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -59,7 +60,8 @@ std::filesystem::path pythonDump(const std::string& script, const std::vector<st
   const std::scoped_lock guard(lock);
   if (const auto it = done.find(key); it != done.end()) return it->second;
   const auto output = scratchFolder() / (script + "-" + std::to_string(done.size()) + ".out");
-  std::string command = interpreter() + " " + quoted(std::string(TINYVOCA_ORACLE_DIR) + "/" + script) + " " + quoted(output.string());
+  std::string command =
+      interpreter() + " " + quoted(std::string(TINYVOCA_ORACLE_DIR) + "/" + script) + " " + quoted(output.string());
   for (const auto& argument : arguments) command += " " + quoted(argument);
   const bool ran = std::system(command.c_str()) == 0 && std::filesystem::exists(output);
   return done[key] = ran ? output : std::filesystem::path();

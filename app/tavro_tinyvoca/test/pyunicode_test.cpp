@@ -1,5 +1,5 @@
-#include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
+#include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "unicode_tables.hpp"
 
 #include <gtest/gtest.h>

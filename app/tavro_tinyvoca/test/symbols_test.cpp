@@ -1,5 +1,5 @@
-#include "phone_text.hpp"
 #include "tavro_tinyvoca/dizione/symbols.hpp"
+#include "phone_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ TEST(PhoneSymbols, TokenIdsFollowTheVocabularyOrder) {
     const char* symbol;
     int id;
   } cases[] = {
-      {"<pad>", 0}, {"<bos>", 1}, {"<eos>", 2}, {"<sp>", 3}, {"<unk>", 4}, {",", 5}, {"\"", 11}, {"…", 16},
-      {"p", 17},    {"ɡ", 22},    {"ʔ", 42},    {"ə", 43},   {"əl", 74},   {"n̩", 75},
+      {"<pad>", 0}, {"<bos>", 1}, {"<eos>", 2}, {"<sp>", 3}, {"<unk>", 4}, {",", 5},   {"\"", 11},
+      {"…", 16},    {"p", 17},    {"ɡ", 22},    {"ʔ", 42},   {"ə", 43},    {"əl", 74}, {"n̩", 75},
   };
   for (const auto& c : cases) EXPECT_EQ(symbolId(toUtf16(c.symbol)), c.id) << c.symbol;
   for (const char* outside : {"g", "r", "", "<s>", "ː"}) EXPECT_FALSE(symbolId(toUtf16(outside))) << outside;
@@ -37,11 +37,7 @@ TEST(PhoneSymbols, ReadsPhoneText) {
     const char* text;
     const char* phones;
   } cases[] = {
-      {"ˈaɪ", "ˈaɪ"},
-      {"h ˌɛ l ˈoʊ", "h ˌɛ l ˈoʊ"},
-      {"  b\tʌ\u3000ʔ  n̩ ", "b ʌ ʔ n̩"},
-      {"", ""},
-      {" \t ", ""},
+      {"ˈaɪ", "ˈaɪ"}, {"h ˌɛ l ˈoʊ", "h ˌɛ l ˈoʊ"}, {"  b\tʌ\u3000ʔ  n̩ ", "b ʌ ʔ n̩"}, {"", ""}, {" \t ", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(show(fromText(toUtf16(c.text))), c.phones) << c.text;
 
@@ -69,10 +65,9 @@ TEST(PhoneSymbols, MapsForeignPhonesOntoTheInventory) {
     const char* symbol;
     const char* canonical;  // "" when nothing fits
   } cases[] = {
-      {"ə", "ə"},       {"aʊɚ", "aʊ ɚ"},  {"ɲ", "n j"},  {"r", "ɹ"},  {"m̩", "ə m"},
-      {"ẽ", "eɪ"},      // decomposes to e and a tilde
-      {"æː", "æ"},      // loses its length mark
-      {"ʊ̈", "ʊ"},      {"ɜ", "ɜː"},      {"q", ""},     {"ʕ", ""},
+      {"ə", "ə"},  {"aʊɚ", "aʊ ɚ"}, {"ɲ", "n j"}, {"r", "ɹ"}, {"m̩", "ə m"}, {"ẽ", "eɪ"},  // decomposes to e and a tilde
+      {"æː", "æ"},                                                                        // loses its length mark
+      {"ʊ̈", "ʊ"},  {"ɜ", "ɜː"},     {"q", ""},    {"ʕ", ""},
   };
   for (const auto& c : cases) {
     const auto mapped = canonical(toUtf16(c.symbol));

@@ -5,10 +5,10 @@
 
 #include "tavro_testing/required_tool.hpp"
 
+#include <unistd.h>
 #include <charconv>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 #include <sstream>
 
 // Every code point against python3's own answers (its unicodedata is
@@ -98,7 +98,8 @@ TEST(UnicodeOracle, EveryCodePointAgreesWithPython) {
     if (decimalText != f[kDecimal]) found[kDecimal].note(cp, decimalText, std::string(f[kDecimal]));
     // A digit value exists exactly for isdigit; its value is the decimal
     // one or the digit's own, which python3 gives and we do not keep.
-    if (cpIsDigit(cp) != (f[kDigit] != "-")) found[kDigit].note(cp, cpIsDigit(cp) ? "digit" : "-", std::string(f[kDigit]));
+    if (cpIsDigit(cp) != (f[kDigit] != "-"))
+      found[kDigit].note(cp, cpIsDigit(cp) ? "digit" : "-", std::string(f[kDigit]));
     const int flags = isUpper(one) * 1 | isLower(one) * 2 | isAlpha(one) * 4 | isDigit(one) * 8 | isAlnum(one) * 16 |
                       isSpace(one) * 32;
     if (std::to_string(flags) != f[kFlags]) found[kFlags].note(cp, std::to_string(flags), std::string(f[kFlags]));
@@ -131,10 +132,11 @@ std::string hexUnits(std::u16string_view text) {
 // compatibility forms meet composites: what a single code point never shows.
 TEST(UnicodeOracle, SequencesNormaliseAsInPython) {
   TAVRO_REQUIRE_TOOL(pythonAvailable("unicodedata"), "python3 is needed as the reference for Unicode 14.0");
-  const char32_t pool[] = {U'a', U'e', U'o', U'A', U'K', U's', 0xE9, 0xC5, 0x212B, 0x1E9B, 0x17F, 0x300, 0x301,
-                           0x302, 0x308, 0x323, 0x327, 0x345, 0x3B1, 0x3B9, 0x1F00, 0x1100, 0x1161, 0x11A8, 0xAC00,
-                           0xD55C, 0x0915, 0x093C, 0x0958, 0x0CC6, 0x0CC2, 0x0CD5, 0xFB01, 0xFF21, 0x2460, 0xBD,
-                           0x2044, 0x1D15E, 0x1D165, 0x1D16E, 0x0F73, 0x0F71, 0x0F72, 0x3099, 0x304B, 0x20, 0xA0};
+  const char32_t pool[] = {U'a',   U'e',   U'o',   U'A',   U'K',   U's',   0xE9,   0xC5,    0x212B,  0x1E9B,
+                           0x17F,  0x300,  0x301,  0x302,  0x308,  0x323,  0x327,  0x345,   0x3B1,   0x3B9,
+                           0x1F00, 0x1100, 0x1161, 0x11A8, 0xAC00, 0xD55C, 0x0915, 0x093C,  0x0958,  0x0CC6,
+                           0x0CC2, 0x0CD5, 0xFB01, 0xFF21, 0x2460, 0xBD,   0x2044, 0x1D15E, 0x1D165, 0x1D16E,
+                           0x0F73, 0x0F71, 0x0F72, 0x3099, 0x304B, 0x20,   0xA0};
   std::mt19937 random(5);
   std::vector<std::u16string> texts;
   for (int i = 0; i < 3000; ++i) {

@@ -2,10 +2,10 @@
 // the first part and the time per part of a whole job, through the engine
 // (worker thread, posting to the main loop) against a plain loop of tz_read
 // on the same library, here the build over scripted models.
-#include <tavro_voices/zezuz_voice_engine.hpp>
+#include <tavro_zezuz/tavro_zezuz.h>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
-#include <tavro_zezuz/tavro_zezuz.h>
+#include <tavro_voices/zezuz_voice_engine.hpp>
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -99,13 +99,13 @@ std::pair<double, int> workerJob(voices::ZezuzVoiceEngine& engine) {
   double first = 0;
   int parts = 0;
   bool done = false;
-  auto listening = engine.speakParts("A sentence long enough to speak in several parts.", reference, 1, "English",
-                                     std::nullopt)
-                       .listen(
-                           [&](const voices::VoiceAudio&) {
-                             if (parts++ == 0) first = std::chrono::duration<double>(Clock::now() - began).count();
-                           },
-                           nullptr, [&] { done = true; });
+  auto listening =
+      engine.speakParts("A sentence long enough to speak in several parts.", reference, 1, "English", std::nullopt)
+          .listen(
+              [&](const voices::VoiceAudio&) {
+                if (parts++ == 0) first = std::chrono::duration<double>(Clock::now() - began).count();
+              },
+              nullptr, [&] { done = true; });
   platform::testing::waitUntil([&] { return done; }, std::chrono::minutes(1));
   return {first, parts};
 }

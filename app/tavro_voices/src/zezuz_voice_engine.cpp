@@ -1,9 +1,9 @@
 #include "tavro_voices/zezuz_voice_engine.hpp"
 
+#include "engine_worker.hpp"
 #include "tavro_voices/npy_file.hpp"
 #include "tavro_voices/speakable_text.hpp"
 #include "tavro_voices/zezuz_machine.hpp"
-#include "engine_worker.hpp"
 #include "zezuz_native.hpp"
 
 #include <tavro_platform/async/completer.hpp>
@@ -59,8 +59,8 @@ using Core = std::shared_ptr<ZezuzVoiceEngine::Core>;
 platform::Task<Samples> embeddingOf(Core core, VoiceReference reference) {
   if (reference.embedding) co_return *reference.embedding;
   if (auto known = core->embeddings.find(reference.id); known != core->embeddings.end()) co_return known->second;
-  platform::Task<Samples> computed = core->worker->call<Samples>(
-      [recording = reference.samples](ZezuzNative& native, const std::function<bool()>&) {
+  platform::Task<Samples> computed =
+      core->worker->call<Samples>([recording = reference.samples](ZezuzNative& native, const std::function<bool()>&) {
         return native.embed(recording, ZezuzVoiceEngine::sampleRate);
       });
   Samples embedding = co_await computed;
@@ -90,16 +90,15 @@ platform::Task<void> speakInto(Core core, std::string text, VoiceReference refer
       std::int64_t cancelAddress = cancel ? cancel->address() : 0;
       platform::Task<ZezuzStats> spoken = core->worker->call<ZezuzStats>(
           [words, code = zezuzLanguage(language), speaker = std::move(speaker), seed, cancelAddress, onPart,
-                 flag = cancel](ZezuzNative& native, const std::function<bool()>& stop) {
+           flag = cancel](ZezuzNative& native, const std::function<bool()>& stop) {
             // The flag's copy keeps the native integer alive while the job reads it.
             (void)flag;
-            return native.speak(words, code, speaker, seed, cancelAddress,
-                                [&onPart](Samples part) {
-                                  platform::postToLoop([onPart, part = std::move(part)]() mutable {
-                                    onPart(std::move(part));
-                                  });
-                                },
-                                stop);
+            return native.speak(
+                words, code, speaker, seed, cancelAddress,
+                [&onPart](Samples part) {
+                  platform::postToLoop([onPart, part = std::move(part)]() mutable { onPart(std::move(part)); });
+                },
+                stop);
           });
       co_await spoken;
     }
@@ -134,15 +133,14 @@ platform::Task<VoiceAudio> ZezuzVoiceEngine::speak(std::string text, VoiceRefere
                                                    std::string language, std::optional<VoiceCancel> cancel) {
   platform::Completer<Samples> joined;
   auto samples = std::make_shared<Samples>();
-  platform::Subscription parts = speakParts(std::move(text), std::move(reference), seed, std::move(language),
-                                            std::move(cancel))
-                                     .listen(
-                                         [samples](const VoiceAudio& part) {
-                                           samples->insert(samples->end(), part.samples().begin(),
-                                                           part.samples().end());
-                                         },
-                                         [joined](std::exception_ptr error) { joined.fail(error); },
-                                         [joined, samples] { joined.complete(std::move(*samples)); });
+  platform::Subscription parts =
+      speakParts(std::move(text), std::move(reference), seed, std::move(language), std::move(cancel))
+          .listen(
+              [samples](const VoiceAudio& part) {
+                samples->insert(samples->end(), part.samples().begin(), part.samples().end());
+              },
+              [joined](std::exception_ptr error) { joined.fail(error); },
+              [joined, samples] { joined.complete(std::move(*samples)); });
   platform::Task<Samples> all = joined.task();
   Samples audio = co_await all;
   co_return VoiceAudio(std::move(audio), sampleRate);

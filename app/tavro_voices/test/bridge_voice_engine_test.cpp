@@ -1,8 +1,8 @@
-#include <tavro_testing/required_tool.hpp>
-#include <tavro_voices/bridge_voice_engine.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
+#include <tavro_testing/required_tool.hpp>
+#include <tavro_voices/bridge_voice_engine.hpp>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -156,8 +156,9 @@ TEST_F(BridgeTest, AChildThatDiesBeforeItIsReadyQuotesItsMemoryLine) {
     waitUntilDone(spoken, std::chrono::seconds(60));
     ADD_FAILURE() << "the bridge never started";
   } catch (const BridgeStartFailed& failure) {
-    EXPECT_EQ(failure.message(),
-              "VoxCPM2 couldn\u2019t start (1): torch.OutOfMemoryError: CUDA out of memory. Tried to allocate 2.00 GiB");
+    EXPECT_EQ(
+        failure.message(),
+        "VoxCPM2 couldn\u2019t start (1): torch.OutOfMemoryError: CUDA out of memory. Tried to allocate 2.00 GiB");
   }
   EXPECT_FALSE(bridge.loaded());
   EXPECT_TRUE(requestFolders().empty()) << "a failed start deletes its request folder";

@@ -1,6 +1,6 @@
 #include <fake_server.hpp>
-#include <tavro_voices/elevenlabs_voice_engine.hpp>
 #include <tavro_platform/testing/loop.hpp>
+#include <tavro_voices/elevenlabs_voice_engine.hpp>
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -117,8 +117,10 @@ TEST_F(DesignerTest, ServiceFailuresGiveTheirMessages) {
     std::string failure;
   };
   for (const auto& [status, body, failure] : std::vector<Case>{
-           {401, R"({"detail":{"message":"invalid key"}})", "ElevenLabs refused the key: check it in Voices \u25b8 Engines."},
-           {422, R"({"detail":[{"msg":"text too short","loc":["body"]},{"msg":"second"}]})", "ElevenLabs: text too short"},
+           {401, R"({"detail":{"message":"invalid key"}})",
+            "ElevenLabs refused the key: check it in Voices \u25b8 Engines."},
+           {422, R"({"detail":[{"msg":"text too short","loc":["body"]},{"msg":"second"}]})",
+            "ElevenLabs: text too short"},
            {500, "<html><body>Oops</body></html>", "ElevenLabs: it answered 500."},
            {429, R"({"detail":{"message":"Too many requests."}})", "ElevenLabs: Too many requests."},
            {400, R"({"detail":"Bad description."})", "ElevenLabs: Bad description."},

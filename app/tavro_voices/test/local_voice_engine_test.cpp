@@ -1,6 +1,6 @@
-#include <tavro_voices/local_voice_engine.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
+#include <tavro_voices/local_voice_engine.hpp>
 
 #include <gtest/gtest.h>
 
@@ -123,8 +123,8 @@ TEST_F(LocalVoiceTest, FailuresCarryTheirMessages) {
     EXPECT_EQ(failureOf(task), failure);
   }
 
-  LocalVoiceEngine uninstalled({(dir / "lib").string(), (dir / "codec.bin").string(), std::nullopt,
-                                (dir / "missing.bin").string()});
+  LocalVoiceEngine uninstalled(
+      {(dir / "lib").string(), (dir / "codec.bin").string(), std::nullopt, (dir / "missing.bin").string()});
   auto speak = uninstalled.speak("Hi.", anna(), 1, "English", std::nullopt);
   EXPECT_EQ(failureOf(speak), "The voice model is not installed.");
   auto design = uninstalled.design("Voice.", 1, "Hi.", "English");

@@ -1,8 +1,8 @@
 #include "scripted_engines.hpp"
 
+#include <tavro_platform/testing/loop.hpp>
 #include <tavro_voices/routing_voice_engine.hpp>
 #include <tavro_voices/voice_engine_kind.hpp>
-#include <tavro_platform/testing/loop.hpp>
 
 #include <gtest/gtest.h>
 
@@ -90,8 +90,8 @@ TEST_F(RoutingTest, OutOfMemoryClosesTheOtherLoadedEnginesAndRetriesOnce) {
                            Outcome::fails(VoiceEngineException("failed to allocate again"))};
   auto spoken = speak(engine, "Words.");
   EXPECT_EQ(routedFailureOf(spoken), "failed to allocate again") << "the second failure is the result";
-  EXPECT_EQ(*journal, (Strings{"base speak Words. English", "ming close", "elevenlabs close",
-                               "base speak Words. English"}))
+  EXPECT_EQ(*journal,
+            (Strings{"base speak Words. English", "ming close", "elevenlabs close", "base speak Words. English"}))
       << "the unloaded engine is left alone; the base keeps its design model when it is the target";
 }
 
@@ -183,8 +183,8 @@ TEST(SplitVoiceEngineTest, DesignsWithTheLiveEngineAndReadsWithTheOther) {
   runUntilDone(split.speak("Hi.", VoiceReference{}, 1, "French", std::nullopt));
   runUntilDone(split.releaseDesign());
   runUntilDone(split.close());
-  EXPECT_EQ(*journal, (Strings{"live design Warm.", "reading speak Hi. English", "live release", "live close",
-                               "reading close"}));
+  EXPECT_EQ(*journal,
+            (Strings{"live design Warm.", "reading speak Hi. English", "live release", "live close", "reading close"}));
 
   SplitVoiceEngine readingOnly(nullptr, reading);
   auto design = readingOnly.design("Warm.", 1, "Hi.", "English");

@@ -2,13 +2,13 @@
 
 #include "tavro_voices/wav_file.hpp"
 
+#include <sys/wait.h>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <utility>
 
 namespace tavro::voices::testing {
@@ -53,8 +53,8 @@ std::vector<float> speechAt24k(const std::string& folder, double seconds) {
   while (samples.size() < static_cast<std::size_t>(seconds * 24000)) {
     text += sentence;
     // As a non-const string, text would find std::quoted through its type, a closer match.
-    const auto made = run("espeak-ng -w " + quoted(raw) + " " + quoted(std::as_const(text)) + " && sox " +
-                          quoted(raw) + " -r 24000 -b 16 -c 1 " + quoted(resampled));
+    const auto made = run("espeak-ng -w " + quoted(raw) + " " + quoted(std::as_const(text)) + " && sox " + quoted(raw) +
+                          " -r 24000 -b 16 -c 1 " + quoted(resampled));
     if (made.status != 0) throw std::runtime_error("speech fixture failed: " + made.output);
     samples = decodeWav16(readFile(resampled)).samples;
   }

@@ -1,5 +1,5 @@
-#include "sound_tools.hpp"
 #include "tavro_voices/time_stretch.hpp"
+#include "sound_tools.hpp"
 #include "tavro_voices/wav_file.hpp"
 
 #include <tavro_platform/testing/temp_folder.hpp>

@@ -1,10 +1,10 @@
 #include "sound_tools.hpp"
 
-#include <tavro_voices/npy_file.hpp>
-#include <tavro_voices/zezuz_voice_engine.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
+#include <tavro_voices/npy_file.hpp>
+#include <tavro_voices/zezuz_voice_engine.hpp>
 
 #include <ggml.h>
 #include <gguf.h>
@@ -122,10 +122,9 @@ TEST_F(ZezuzEngineTest, StreamsTheLibrarysBlocksAs24kHzParts) {
   EXPECT_FALSE(engine.loaded());
   std::vector<VoiceAudio> parts;
   bool done = false;
-  auto listening = engine.speakParts("[laugh] Some text that is long enough.", voice(embedding), 42, "English",
-                                     std::nullopt)
-                       .listen([&](const VoiceAudio& part) { parts.push_back(part); }, nullptr,
-                               [&] { done = true; });
+  auto listening =
+      engine.speakParts("[laugh] Some text that is long enough.", voice(embedding), 42, "English", std::nullopt)
+          .listen([&](const VoiceAudio& part) { parts.push_back(part); }, nullptr, [&] { done = true; });
   ASSERT_TRUE(waitUntil([&] { return done; }, std::chrono::seconds(60)));
   ASSERT_FALSE(parts.empty());
   std::size_t total = 0;
@@ -223,9 +222,10 @@ TEST_F(ZezuzEngineTest, EmbeddingsAreComputedOnceAndKeptThroughATemporaryFile) {
   EXPECT_FALSE(fs::exists(dir / "anna.npy.tmp"));
   auto stored = testing::readFile((dir / "anna.npy").string());
   EXPECT_EQ(decodeNpyF32(stored), embedded);
-  auto numpy = testing::run("/usr/bin/python3 -c " +
-                            testing::quoted("import numpy as np, sys; a = np.load(sys.argv[1]); print(a.dtype, a.shape)") +
-                            " " + testing::quoted((dir / "anna.npy").string()));
+  auto numpy =
+      testing::run("/usr/bin/python3 -c " +
+                   testing::quoted("import numpy as np, sys; a = np.load(sys.argv[1]); print(a.dtype, a.shape)") + " " +
+                   testing::quoted((dir / "anna.npy").string()));
   EXPECT_EQ(numpy.output, "float32 (8,)\n");
 
   // The same voice again, with another recording: the kept embedding answers.
@@ -287,9 +287,9 @@ TEST_F(ZezuzEngineTest, QuantizeDecoderReportsProgressToTheEndAndWritesAReadable
   writeDecoder(dir / "decoder.gguf");
   platform::testing::FakeClock clock;
   std::vector<double> progress;
-  auto converted = ZezuzVoiceEngine::quantizeDecoder(
-      (dir / "decoder.gguf").string(), (dir / "lib").string(), [&](double share) { progress.push_back(share); },
-      (dir / "decoder-q8.gguf").string(), clock);
+  auto converted = ZezuzVoiceEngine::quantizeDecoder((dir / "decoder.gguf").string(), (dir / "lib").string(),
+                                                     [&](double share) { progress.push_back(share); },
+                                                     (dir / "decoder-q8.gguf").string(), clock);
   ASSERT_TRUE(waitUntil(
       [&] {
         clock.advance(std::chrono::milliseconds(250));
@@ -312,8 +312,8 @@ TEST_F(ZezuzEngineTest, QuantizeDecoderReportsProgressToTheEndAndWritesAReadable
   gguf_free(read);
 
   std::ofstream(dir / "text.gguf") << "just some text";
-  auto refused = ZezuzVoiceEngine::quantizeDecoder((dir / "text.gguf").string(), (dir / "lib").string(),
-                                                   [](double) {}, (dir / "out.gguf").string(), clock);
+  auto refused = ZezuzVoiceEngine::quantizeDecoder((dir / "text.gguf").string(), (dir / "lib").string(), [](double) {},
+                                                   (dir / "out.gguf").string(), clock);
   try {
     waitUntilDone(refused, std::chrono::seconds(60));
     ADD_FAILURE() << "a text file is no decoder";

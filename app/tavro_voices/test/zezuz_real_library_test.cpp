@@ -5,9 +5,9 @@
 #include "backbone_generator.h"
 #include "decoder_generator.h"
 
-#include <tavro_voices/zezuz_voice_engine.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
+#include <tavro_voices/zezuz_voice_engine.hpp>
 
 #include <gtest/gtest.h>
 

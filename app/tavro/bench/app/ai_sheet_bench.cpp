@@ -21,11 +21,11 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
-#include <numeric>
 #include <fstream>
-#include <unistd.h>
+#include <numeric>
 
 namespace tavro::app {
 namespace {
@@ -52,9 +52,8 @@ struct RunningSheet {
   RunningSheet() {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home / ".local/share" / kAppId);
-    std::ofstream(home / ".local/share" / kAppId / "preferences.json")
-        << nlohmann::json{{"onboardingDone", true}, {ai::kRelayChatBaseKey, relay.base()},
-                          {ai::kRelayAccountBaseKey, relay.base()}};
+    std::ofstream(home / ".local/share" / kAppId / "preferences.json") << nlohmann::json{
+        {"onboardingDone", true}, {ai::kRelayChatBaseKey, relay.base()}, {ai::kRelayAccountBaseKey, relay.base()}};
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
     TavroProject* project = tavro_project_new_for_folder(TAVRO_BENCH_PROGRAM_DIR);
@@ -79,7 +78,9 @@ struct RunningSheet {
     const std::string scene = manuscript.sceneIds[manuscript.sceneIds.size() / 2];
     state.editor().add(bloc::EditorOpenRequested(scene));
     platform::testing::waitUntil(
-        [&] { return state.editor().state().docId == scene && state.editor().state().status == bloc::EditorStatus::ready; },
+        [&] {
+          return state.editor().state().docId == scene && state.editor().state().status == bloc::EditorStatus::ready;
+        },
         kLimit);
     state.router().go("/write");
     state.aiRequests().start({});

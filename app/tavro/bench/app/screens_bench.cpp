@@ -24,11 +24,11 @@
 #include <tavro_platform/ui/messenger.hpp>
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtkmm/application.h>
 #include <gtkmm/window.h>
+#include <chrono>
 
 namespace tavro::ui {
 namespace {
@@ -52,8 +52,7 @@ void settle(Gtk::Window& window) {
 // expanded, in move mode unless asked not to be; the screen is made and
 // shown unless asked not to be.
 struct ContentsAtScale {
-  explicit ContentsAtScale(std::size_t chapters = 20, std::size_t scenes = 20, bool moving = true,
-                           bool shown = true) {
+  explicit ContentsAtScale(std::size_t chapters = 20, std::size_t scenes = 20, bool moving = true, bool shown = true) {
     library.create("Bench", format::ProjectType::novel);
     manuscript = tavro::testing::generateManuscript(*library.session, {chapters, scenes, 0, false});
     binder.add(bloc::BinderStarted());
@@ -167,9 +166,8 @@ void BM_ContentsFirstVisit(benchmark::State& state) {
     state.ResumeTiming();
     const auto started = ContentsAtScale::Clock::now();
     contents->screen = Gtk::make_managed<contents::ContentsScreen>(contents::ContentsScreenLinks{
-        contents->binder, contents->editor, contents->settings, contents->binderRepository, contents->messenger,
-        [] {}, [] {}, write::ProjectTitleLinks{contents->shell, nullptr, nullptr, [](const std::string&) {}},
-        nullptr});
+        contents->binder, contents->editor, contents->settings, contents->binderRepository, contents->messenger, [] {},
+        [] {}, write::ProjectTitleLinks{contents->shell, nullptr, nullptr, [](const std::string&) {}}, nullptr});
     contents->window.add(*contents->screen);
     contents->screen->show();
     contents->window.check_resize();
@@ -181,7 +179,8 @@ void BM_ContentsFirstVisit(benchmark::State& state) {
     while (!contents->screen->allRowsMade()) {
       const auto before = ContentsAtScale::Clock::now();
       gtk_main_iteration_do(false);
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - before).count());
+      longest =
+          std::max(longest, std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - before).count());
     }
     contents->window.get_window()->process_updates(true);
     allRows = std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - started).count();
@@ -193,7 +192,12 @@ void BM_ContentsFirstVisit(benchmark::State& state) {
   state.counters["allRows_ms"] = allRows;
   state.counters["longestPass_ms"] = longest;
 }
-BENCHMARK(BM_ContentsFirstVisit)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(3)
+BENCHMARK(BM_ContentsFirstVisit)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->UseManualTime();
 
 // After the first visit to a 400, 800 or 1,600-scene draft in chapters of
@@ -215,8 +219,10 @@ void BM_ContentsLaterChange(benchmark::State& state) {
     for (const bool there : {true, false}) {
       const auto started = ContentsAtScale::Clock::now();
       if (moveMode) {
-        if (there) contents.binder.add(bloc::BinderMoveModeEntered(contents.manuscript.sceneIds[0]));
-        else contents.binder.add(bloc::BinderMoveModeExited());
+        if (there)
+          contents.binder.add(bloc::BinderMoveModeEntered(contents.manuscript.sceneIds[0]));
+        else
+          contents.binder.add(bloc::BinderMoveModeExited());
       } else {
         contents.binder.add(bloc::BinderToggleExpanded(chapter));
       }
@@ -228,7 +234,8 @@ void BM_ContentsLaterChange(benchmark::State& state) {
       while (!arrived() || gtk_events_pending() || !contents.screen->allRowsMade()) {
         const auto before = ContentsAtScale::Clock::now();
         gtk_main_iteration_do(false);
-        wait = std::max(wait, std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - before).count());
+        wait =
+            std::max(wait, std::chrono::duration<double, std::milli>(ContentsAtScale::Clock::now() - before).count());
       }
       contents.window.get_window()->process_updates(true);
       taken += std::chrono::duration<double>(ContentsAtScale::Clock::now() - started).count();
@@ -240,8 +247,12 @@ void BM_ContentsLaterChange(benchmark::State& state) {
   state.counters["back_ms"] = longest[1];
   state.counters["rows"] = static_cast<double>(contents.binder.state().visibleRows().size());
 }
-BENCHMARK(BM_ContentsLaterChange)->ArgNames({"scenes", "moveMode"})->ArgsProduct({{400, 800, 1600}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ContentsLaterChange)
+    ->ArgNames({"scenes", "moveMode"})
+    ->ArgsProduct({{400, 800, 1600}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // A root with 20 branches of 24 ideas each: 501 ideas.
 format::MindMapNode bigMap() {

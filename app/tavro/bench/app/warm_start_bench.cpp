@@ -15,10 +15,10 @@
 
 #include <gtk/gtk.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace tavro::app {
 namespace {

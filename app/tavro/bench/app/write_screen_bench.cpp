@@ -23,10 +23,10 @@
 #include <gtk/gtk.h>
 #include <gtkmm/window.h>
 
-#include <filesystem>
-#include <ctime>
-#include <fstream>
 #include <unistd.h>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 
 namespace tavro::app {
 namespace {
@@ -62,7 +62,8 @@ struct RunningWrite {
     };
     app = platform::testing::waitUntilDone(main(view, std::move(options)), kLimit);
     TavroAppState& state = app->state();
-    benchId = platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit).id;
+    benchId =
+        platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit).id;
     platform::testing::waitUntil([&] { return editor().state().status == bloc::EditorStatus::ready; }, kLimit);
     manuscript = tavro::testing::generateManuscript(*state.services().session, shape);
     state.router().go("/write");
@@ -200,9 +201,10 @@ void BM_WriteKeyInLongScene(benchmark::State& state) {
     const bool dispatched = g_main_context_iteration(nullptr, FALSE);
     if (dispatched) {
       openCpu += threadCpuMilliseconds() - cpu;
-      longestStep = std::max(longestStep,
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    } else if (running.editor().state().docId == scene && running.editor().state().status == bloc::EditorStatus::ready) {
+      longestStep = std::max(
+          longestStep, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    } else if (running.editor().state().docId == scene &&
+               running.editor().state().status == bloc::EditorStatus::ready) {
       break;
     }
   }

@@ -131,10 +131,9 @@ CostEstimate AiService::estimateProject(const std::string& instruction, Scope sc
   const std::string system = ToolLoop::systemPrompt(current.family(), hasFuzzer, rulesIfHumanising(), mode(), scope);
   const std::vector<ChatMessage> messages = {ChatMessage::of(ChatRole::system, system),
                                              ChatMessage::of(ChatRole::user, instruction)};
-  const std::int64_t promptTokens =
-      estimateMessagesTokens(messages, toolsFor(mode(), hasFuzzer, scope.includePlan));
-  return withinCap(estimateCost(briefTokens + promptTokens, std::min<std::int64_t>(replyTokens(), 16000), current, 400,
-                                scope.kind));
+  const std::int64_t promptTokens = estimateMessagesTokens(messages, toolsFor(mode(), hasFuzzer, scope.includePlan));
+  return withinCap(
+      estimateCost(briefTokens + promptTokens, std::min<std::int64_t>(replyTokens(), 16000), current, 400, scope.kind));
 }
 
 Task<ProjectOutcome> AiService::runProjectRequest(std::string instruction, Scope scope, CancelToken cancel,
@@ -158,7 +157,8 @@ bool AiService::supportsProjectRequests() const { return client_->clientFor(mode
 
 std::optional<std::string> AiService::projectRequestsUnavailable() const {
   if (supportsProjectRequests()) return std::nullopt;
-  return "Project-wide requests need an update to Tavro\u2019s AI service, which hasn\u2019t shipped yet. Requests about "
+  return "Project-wide requests need an update to Tavro\u2019s AI service, which hasn\u2019t shipped yet. Requests "
+         "about "
          "one paragraph work now.";
 }
 
@@ -172,8 +172,8 @@ Task<VoiceDescription> AiService::voiceForCharacter(std::string name, std::strin
   request.messages = {
       ChatMessage::of(ChatRole::system, trimmed(aiCommand("voiceDescription").text()) +
                                             "\n\nReply with JSON only: {\"description\": \"...\", \"line\": \"...\"}."),
-      ChatMessage::of(ChatRole::user,
-                      "Character: " + name + "\n\n" + (isBlank(description) ? "(no description yet)" : trimmed(description)))};
+      ChatMessage::of(ChatRole::user, "Character: " + name + "\n\n" +
+                                          (isBlank(description) ? "(no description yet)" : trimmed(description)))};
   const ChatRequest fitted = fitToCap(request);
   Task<ChatResponse> sending = client_->send(fitted, cancel);
   const ChatResponse response = co_await sending;

@@ -1,9 +1,9 @@
 #include "tavro/editor/ai_marks_repository.hpp"
 
 #include <nlohmann/json.hpp>
-#include <tavro_platform/json/bounded_json.hpp>
 #include <tavro_format/deterministic_json.hpp>
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 namespace tavro::editor {
 namespace {

@@ -1,7 +1,7 @@
 #include "tavro/editor/speaker_marks.hpp"
 
-#include "tavro/editor/mark_json.hpp"
 #include "mark_spans.hpp"
+#include "tavro/editor/mark_json.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -89,8 +89,10 @@ void KeepSpeakerReaction::react(kit::Editor& editor, const std::vector<kit::Edit
     bool otherSpeaker = false;
     for (int i = o; i < e; ++i) {
       const auto inside = speakerAt(text, i);
-      if (!inside) someUnmarked = true;
-      else if (!inside->equals(*speaker)) otherSpeaker = true;
+      if (!inside)
+        someUnmarked = true;
+      else if (!inside->equals(*speaker))
+        otherSpeaker = true;
     }
     if (!someUnmarked || otherSpeaker) continue;
     auto hasSpeaker = [&](int offset) {

@@ -1,9 +1,9 @@
 #include "tavro/editor/spoken_marks.hpp"
 
+#include "mark_spans.hpp"
 #include "tavro/editor/editor_text.hpp"
 #include "tavro/editor/mark_json.hpp"
 #include "tavro/editor/node_ids.hpp"
-#include "mark_spans.hpp"
 
 #include <nlohmann/json.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -68,9 +68,12 @@ bool SpokenAttribution::equals(const kit::Attribution& other) const {
 }
 
 SpokenSpan SpokenSpan::fromJson(const nlohmann::json& json) {
-  SpokenSpan span{mark_json::requiredString(json, "para"), mark_json::requiredInteger(json, "start"),
+  SpokenSpan span{mark_json::requiredString(json, "para"),
+                  mark_json::requiredInteger(json, "start"),
                   mark_json::requiredInteger(json, "end"),
-                  platform::toUtf16(mark_json::requiredString(json, "say")), std::nullopt, std::nullopt};
+                  platform::toUtf16(mark_json::requiredString(json, "say")),
+                  std::nullopt,
+                  std::nullopt};
   auto optionalString = [&](const char* key) -> std::optional<std::string> {
     const auto found = json.find(key);
     if (found == json.end() || found->is_null()) return std::nullopt;
@@ -117,8 +120,12 @@ std::optional<SpokenTarget> SpokenOps::spokenTarget() const {
   if (node == nullptr || node->text.empty()) return std::nullopt;
   const int length = node->text.length();
   auto targetOf = [&](int start, int end, const SpokenAttributionPtr& mark) {
-    return SpokenTarget{node->id, start, end, node->text.text().substr(start, end - start),
-                        mark ? std::optional(mark->say()) : std::nullopt, mark ? mark->style() : SpeechStyle{}};
+    return SpokenTarget{node->id,
+                        start,
+                        end,
+                        node->text.text().substr(start, end - start),
+                        mark ? std::optional(mark->say()) : std::nullopt,
+                        mark ? mark->style() : SpeechStyle{}};
   };
   if (selection && !selection->isCollapsed() && selection->base.nodeId == selection->extent.nodeId) {
     const int b = std::clamp(selection->base.offset, 0, length);
@@ -168,7 +175,8 @@ std::vector<SpokenSpan> spokenSpansOf(const kit::Node& node) {
 }
 
 std::u16string speakable(const std::u16string& text, int from, int to, std::vector<SpokenText> marks) {
-  std::stable_sort(marks.begin(), marks.end(), [](const SpokenText& a, const SpokenText& b) { return a.start < b.start; });
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const SpokenText& a, const SpokenText& b) { return a.start < b.start; });
   const int length = static_cast<int>(text.size());
   from = std::clamp(from, 0, length);
   to = std::clamp(to, from, length);

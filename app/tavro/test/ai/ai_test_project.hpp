@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,17 +103,17 @@ class AiTestProject {
     settings.aiCapUsd = 1.0;
     settings.aiReplyLength = services::AiReplyLength::longReply;
     writeProject();
-    auto account = waitUntilDone(TesselineAccount::restore(std::vector<std::uint8_t>(32, 7), std::nullopt,
-                                                           aiTestTransport(), relay.base()));
+    auto account = waitUntilDone(
+        TesselineAccount::restore(std::vector<std::uint8_t>(32, 7), std::nullopt, aiTestTransport(), relay.base()));
     auto relayClient = std::make_shared<TesselineClient>(account, aiTestTransport(), relay.base());
     OpenAiCompatibleClient::Settings ownSettings;
     ownSettings.baseUri = provider.url();
     auto own = std::make_shared<OpenAiCompatibleClient>(ownSettings, aiTestTransport());
-    client = std::make_shared<RoutingLlmClient>(relayClient, [own](const std::string& id) -> std::shared_ptr<LlmClient> {
-      return id == "custom:m" ? own : nullptr;
-    });
-    service = std::make_unique<AiService>(client, *project.session, [this] { return settings; },
-                                          [] { return testModels(); });
+    client = std::make_shared<RoutingLlmClient>(
+        relayClient,
+        [own](const std::string& id) -> std::shared_ptr<LlmClient> { return id == "custom:m" ? own : nullptr; });
+    service = std::make_unique<AiService>(
+        client, *project.session, [this] { return settings; }, [] { return testModels(); });
   }
 
   // The chat requests that reached the relay.

@@ -1,5 +1,5 @@
-#include "tavro/ai/all_ai_instructions.hpp"
 #include "tavro/ai/app_roster.hpp"
+#include "tavro/ai/all_ai_instructions.hpp"
 
 #include <tavro_ai/tools/tool_definitions.hpp>
 
@@ -77,10 +77,10 @@ TEST(AllAiInstructionsTest, ListsCommandsThenPromptsThenToolsWithUniqueIds) {
 TEST(AllAiInstructionsTest, ListsOnlyCommandsTheProgramOffers) {
   std::set<std::string> listed;
   for (const AiCommand& entry : allAiInstructions()) listed.insert(entry.id);
-  for (const char* gone : {"tagSpeakers", "fuzz", "summariseScene", "summariseChapter", "continuity", "continuityFix",
-                           "fleshOutEntry", "stepSynopsis", "stepOutline", "stepCast", "stepChapters",
-                           "stepChaptersRedo", "autoSynopsis", "checkContinuity", "checkStyle", "checkPlan",
-                           "checkThreads"}) {
+  for (const char* gone :
+       {"tagSpeakers", "fuzz", "summariseScene", "summariseChapter", "continuity", "continuityFix", "fleshOutEntry",
+        "stepSynopsis", "stepOutline", "stepCast", "stepChapters", "stepChaptersRedo", "autoSynopsis",
+        "checkContinuity", "checkStyle", "checkPlan", "checkThreads"}) {
     EXPECT_FALSE(listed.contains(gone)) << gone;
     EXPECT_FALSE(aiCommand(gone).builtIn.empty()) << gone;
   }

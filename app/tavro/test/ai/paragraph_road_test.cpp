@@ -8,10 +8,10 @@
 namespace tavro::ai {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::AiTestProject;
 using testing::chatReply;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::waitUntilDone;
 
 template <typename T>
@@ -27,7 +27,9 @@ LlmException failureOf(platform::Task<T> task) {
 
 class ParagraphRoadTest : public ::testing::Test {
  protected:
-  std::vector<ContextBlock> context() { return waitUntilDone(ai.service->paragraphContext(ai.sceneId, testing::paraIdAt(8))); }
+  std::vector<ContextBlock> context() {
+    return waitUntilDone(ai.service->paragraphContext(ai.sceneId, testing::paraIdAt(8)));
+  }
 
   AiTestProject ai;
 };
@@ -43,10 +45,11 @@ TEST_F(ParagraphRoadTest, TheRequestCarriesTheProjectButNothingKeptOut) {
   const nlohmann::json body = nlohmann::json::parse(chats[0].body);
   std::string sent;
   for (const auto& message : body["messages"]) sent += message["content"].get<std::string>() + "\n";
-  for (const char* expected : {"A ferryman's daughter searches the river for her brother.", "Part One: The search begins.",
-                               "Chapter 1: Mara reaches the ferry.", "The Ferry: Mara meets the ferryman at dawn.",
-                               "A ferryman's daughter with a scar.", "Write in the past tense.",
-                               "The river remembers everyone.", "  - Floods", "Mara asked Silas about the ferry."}) {
+  for (const char* expected :
+       {"A ferryman's daughter searches the river for her brother.", "Part One: The search begins.",
+        "Chapter 1: Mara reaches the ferry.", "The Ferry: Mara meets the ferryman at dawn.",
+        "A ferryman's daughter with a scar.", "Write in the past tense.", "The river remembers everyone.", "  - Floods",
+        "Mara asked Silas about the ferry."}) {
     EXPECT_THAT(sent, HasSubstr(expected));
   }
   for (int i = 2; i < 8; ++i) EXPECT_THAT(sent, HasSubstr("Recent paragraph " + std::to_string(i)));
@@ -90,8 +93,10 @@ TEST_F(ParagraphRoadTest, ACapOfNothingStopsTheRequestBeforeTheRelaySeesIt) {
 TEST_F(ParagraphRoadTest, AKeptOutSceneOrEntrySendsNothing) {
   for (const std::string& id : {ai.hiddenId, "codex:" + ai.silasId}) {
     EXPECT_EQ(failureOf(ai.service->paragraphContext(id, testing::paraIdAt(0))).message(), AiService::kKeptOut);
-    EXPECT_EQ(failureOf(ai.service->runParagraph({}, "fix the typos", std::nullopt, id)).message(), AiService::kKeptOut);
-    EXPECT_EQ(failureOf(ai.service->fuzzRequest("fuzz", ScopeKind::scene, id, testing::paraIdAt(0))).message(), AiService::kKeptOut);
+    EXPECT_EQ(failureOf(ai.service->runParagraph({}, "fix the typos", std::nullopt, id)).message(),
+              AiService::kKeptOut);
+    EXPECT_EQ(failureOf(ai.service->fuzzRequest("fuzz", ScopeKind::scene, id, testing::paraIdAt(0))).message(),
+              AiService::kKeptOut);
   }
   EXPECT_EQ(failureOf(ai.service->runSceneWrite("Write this scene from its synopsis.", ai.hiddenId)).message(),
             AiService::kKeptOut);
@@ -124,8 +129,9 @@ TEST_F(ParagraphRoadTest, EstimatesStayWithinTheCap) {
 // With none chosen or the chosen one gone, the first model of a key the
 // author added, else the first.
 TEST_F(ParagraphRoadTest, AnUnknownModelFallsBackToTheFirst) {
-  AiService relayOnly(ai.client, *ai.project.session, [this] { return ai.settings; },
-                      [] { return std::vector<ModelInfo>{testing::testModels().front()}; });
+  AiService relayOnly(
+      ai.client, *ai.project.session, [this] { return ai.settings; },
+      [] { return std::vector<ModelInfo>{testing::testModels().front()}; });
   for (std::optional<std::string> id : {std::optional<std::string>(), std::optional<std::string>("gone-1")}) {
     ai.settings.aiModelId = id;
     EXPECT_EQ(ai.service->model().id, "custom:m");
@@ -136,7 +142,8 @@ TEST_F(ParagraphRoadTest, AnUnknownModelFallsBackToTheFirst) {
 }
 
 TEST_F(ParagraphRoadTest, FuzzRequestsNameTheParagraphOrFallBack) {
-  const std::string withParagraph = waitUntilDone(ai.service->fuzzRequest("fuzz it", ScopeKind::scene, ai.sceneId, testing::paraIdAt(8)));
+  const std::string withParagraph =
+      waitUntilDone(ai.service->fuzzRequest("fuzz it", ScopeKind::scene, ai.sceneId, testing::paraIdAt(8)));
   const std::string address = formatParaId(8, "Mara asked Silas about the ferry.");
   EXPECT_EQ(withParagraph, "fuzz it\n\nFuzz only paragraph " + address + " of document " + ai.sceneId +
                                ": call fuzz once with uuid \"" + ai.sceneId + "\" and para_ids [\"" + address +
@@ -148,16 +155,17 @@ TEST_F(ParagraphRoadTest, FuzzRequestsNameTheParagraphOrFallBack) {
 }
 
 TEST_F(ParagraphRoadTest, AProjectRequestFailsWithTheLoopsTextAndSendsNothing) {
-  const LlmException error =
-      failureOf(ai.service->runProjectRequest("check continuity", ai.service->scopeFor(ScopeKind::book, std::nullopt), {}));
+  const LlmException error = failureOf(
+      ai.service->runProjectRequest("check continuity", ai.service->scopeFor(ScopeKind::book, std::nullopt), {}));
   EXPECT_THAT(error.message(), HasSubstr("Project-wide requests are not available yet"));
   EXPECT_EQ(ai.relay.server().requestCount(), 0u);
   EXPECT_THAT(ai.service->projectRequestsUnavailable().value_or(""), HasSubstr("need an update"));
 }
 
 TEST_F(ParagraphRoadTest, VoiceDescriptionsAreReadFromTheJsonOrRefused) {
-  ai.relay.server().reply(AiTestProject::kChatPath, 200,
-                          chatReply("Here: {\"description\": \" A low, slow voice. \", \"line\": \" Mind the rope. \"}"));
+  ai.relay.server().reply(
+      AiTestProject::kChatPath, 200,
+      chatReply("Here: {\"description\": \" A low, slow voice. \", \"line\": \" Mind the rope. \"}"));
   const VoiceDescription voice = waitUntilDone(ai.service->voiceForCharacter("Mara", ""));
   EXPECT_EQ(voice.description, "A low, slow voice.");
   EXPECT_EQ(voice.line, "Mind the rope.");

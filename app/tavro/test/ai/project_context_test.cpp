@@ -9,10 +9,10 @@
 namespace tavro::ai {
 namespace {
 
+using testing::AiTestProject;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::AiTestProject;
 using testing::paraIdAt;
 using testing::waitUntilDone;
 
@@ -20,8 +20,8 @@ class ProjectContextTest : public ::testing::Test {
  protected:
   format::ProjectFolder& folder() { return ai.project.session->folder(); }
   AppContextSource source() {
-    return AppContextSource(*ai.project.session, [this](std::string id) { return ai.service->readSaved(id); }, nullptr,
-                            true);
+    return AppContextSource(
+        *ai.project.session, [this](std::string id) { return ai.service->readSaved(id); }, nullptr, true);
   }
   void changeStructure(const std::function<format::Structure(const format::Structure&)>& change) {
     waitUntilDone(folder().writeStructure(change(waitUntilDone(folder().readStructure()))));
@@ -102,7 +102,8 @@ TEST_F(ProjectContextTest, TheBriefLeavesKeptOutThingsOutAndIsCutToFit) {
   changeStructure([&](const format::Structure& s) {
     format::Structure changed = s;
     for (int i = 0; i < 300; ++i) {
-      format::BinderNode scene = format::BinderNode::make("long" + std::to_string(1000 + i), format::NodeKind::text, "S");
+      format::BinderNode scene =
+          format::BinderNode::make("long" + std::to_string(1000 + i), format::NodeKind::text, "S");
       scene.synopsis = synopsis;
       changed = changed.insert(scene, "chap0001");
     }
@@ -142,11 +143,10 @@ class ProposalMapperTest : public ProjectContextTest {
 
 TEST_F(ProposalMapperTest, AddressesFollowMovedParagraphsAndStaleProposalsAreSetAside) {
   const std::string moved = formatParaId(3, "Recent paragraph 5 on the water.");  // the text now sits at index 5
-  const MappedProposals mapped = map({insert(ai.sceneId, moved), insert(ai.sceneId, "p3#000000"),
-                                      codex(CodexOp::update, "gone0000", std::nullopt),
-                                      insert("codex:" + ai.maraId, std::nullopt), insert(ai.sceneId, "p99"),
-                                      codex(CodexOp::update, ai.maraId, std::nullopt),
-                                      codex(CodexOp::create, "gone0000", "Jon")});
+  const MappedProposals mapped =
+      map({insert(ai.sceneId, moved), insert(ai.sceneId, "p3#000000"), codex(CodexOp::update, "gone0000", std::nullopt),
+           insert("codex:" + ai.maraId, std::nullopt), insert(ai.sceneId, "p99"),
+           codex(CodexOp::update, ai.maraId, std::nullopt), codex(CodexOp::create, "gone0000", "Jon")});
   ASSERT_EQ(mapped.items.size(), 3u);
   EXPECT_EQ(mapped.items[0].id, "a0");
   EXPECT_EQ(mapped.items[0].as<editor::InsertParagraphsItem>()->after, paraIdAt(5));
@@ -155,11 +155,10 @@ TEST_F(ProposalMapperTest, AddressesFollowMovedParagraphsAndStaleProposalsAreSet
   EXPECT_FALSE(mapped.items[1].ai);  // the same description is a mechanical edit
   EXPECT_EQ(mapped.items[2].id, "a2");
   EXPECT_NE(mapped.items[2].as<editor::CodexEntryItem>()->entryId, "gone0000");
-  EXPECT_THAT(mapped.skipped,
-              ElementsAre("New paragraphs for The Ferry (the place to put them changed)",
-                          "A change to a character or place that is no longer there",
-                          "New paragraphs for a document (the place to put them changed)",
-                          "New paragraphs for The Ferry (the place to put them changed)"));
+  EXPECT_THAT(mapped.skipped, ElementsAre("New paragraphs for The Ferry (the place to put them changed)",
+                                          "A change to a character or place that is no longer there",
+                                          "New paragraphs for a document (the place to put them changed)",
+                                          "New paragraphs for The Ferry (the place to put them changed)"));
 }
 
 TEST_F(ProposalMapperTest, EditingModeMarksNothingAsWrittenByTheAi) {

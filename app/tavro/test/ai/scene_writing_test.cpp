@@ -6,15 +6,14 @@
 
 #include <gmock/gmock.h>
 
-
 namespace tavro::ai {
 namespace {
 
+using testing::AiTestProject;
+using testing::chatReply;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::AiTestProject;
-using testing::chatReply;
 using testing::waitUntilDone;
 
 constexpr const char* kWriteScene = "Write this scene from its synopsis.";
@@ -123,10 +122,11 @@ TEST_F(SceneWritingTest, ALengthStopKeepsWhatWasWrittenAndSaysSo) {
   EXPECT_FALSE(outcome.changeset->incomplete);
   EXPECT_THAT(outcome.changeset->items[0].as<editor::InsertParagraphsItem>()->paragraphs,
               ElementsAre("One.", "Two.", "Three."));
-  const std::string budget = std::to_string(nlohmann::json::parse(ai.relayChats().back().body)["max_tokens"].get<long long>());
+  const std::string budget =
+      std::to_string(nlohmann::json::parse(ai.relayChats().back().body)["max_tokens"].get<long long>());
   ASSERT_TRUE(outcome.result.error);
-  EXPECT_EQ(outcome.result.error->message(),
-            "the reply was cut off at its length limit (" + budget + " tokens); raise Longest reply in Settings \u25b8 AI");
+  EXPECT_EQ(outcome.result.error->message(), "the reply was cut off at its length limit (" + budget +
+                                                 " tokens); raise Longest reply in Settings \u25b8 AI");
 
   const ProjectOutcome nothing = write("Mara asked Silas about the ferry.", "length");
   EXPECT_THAT(nothing.result.error->message(), HasSubstr("before writing anything"));

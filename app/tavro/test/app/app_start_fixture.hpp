@@ -8,10 +8,10 @@
 #include "../ui/keyboard_walk.hpp"
 #include "../ui/view_test_support.hpp"
 
-#include <tavro/ai/ai_root.hpp>
-#include <tavro/app/tavro_app.hpp>
 #include <tavro/runtime/tavro_plugin_registry.h>
 #include <tavro/runtime/tavro_view.h>
+#include <tavro/ai/ai_root.hpp>
+#include <tavro/app/tavro_app.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -116,7 +116,8 @@ inline void expectKeyboardWalkThenEscapeCloses(const std::string& start) {
     }
   }
   ui::testing::pressKeyIn(window, GDK_KEY_Escape);
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows(start); }, kLimit)) << "Escape left " << start << " open";
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows(start); }, kLimit))
+      << "Escape left " << start << " open";
 }
 
 // A user with an empty home folder starting the application in a window of
@@ -137,10 +138,8 @@ class AppStart : public ::testing::Test {
     view_ = tavro_view_new(project);
     g_object_unref(project);
     gtk_container_add(GTK_CONTAINER(window_->gobj()), GTK_WIDGET(view_));
-    g_signal_connect(window_->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer gone) {
-                       *static_cast<bool*>(gone) = true;
-                     }),
-                     &windowGone_);
+    g_signal_connect(window_->gobj(), "destroy",
+                     G_CALLBACK(+[](GtkWidget*, gpointer gone) { *static_cast<bool*>(gone) = true; }), &windowGone_);
   }
 
   void TearDown() override {
@@ -228,8 +227,8 @@ class AppStart : public ::testing::Test {
   void typeIntoNewProject(TavroAppState& state, const std::string& title, const std::u16string& text) {
     services::testing::await(state.shell().createProject(title, format::ProjectType::novel));
     auto& editor = state.editor();
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; },
-                                             kLimit));
+    ASSERT_TRUE(
+        platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; }, kLimit));
     auto& ops = *editor.state().ops;
     ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), text));
   }

@@ -1,9 +1,9 @@
 #include "app_start_fixture.hpp"
 
-#include <tavro/ui/settings/about_screen.hpp>
 #include <tavro/app/app_version.hpp>
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/settings/about_screen.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
 
 #include "../ui/key_events.hpp"
@@ -122,7 +122,8 @@ std::string failToCreate(TavroApp& app, const std::string& title) {
 // from the title.
 void expectOnboardingBackWithTitle(TavroApp& app, const std::string& title) {
   EXPECT_EQ(app.state().router().location(), "/onboarding");
-  for (const char* key : {"onboarding.promise", "onboarding.newProject", "onboarding.restore", "onboarding.scrivener"}) {
+  for (const char* key :
+       {"onboarding.promise", "onboarding.newProject", "onboarding.restore", "onboarding.scrivener"}) {
     EXPECT_TRUE(shows(key)) << key << "; showing: " << shownKeys();
   }
   EXPECT_TRUE(findInAnyWindow("onboarding.newProject")->is_sensitive());
@@ -219,7 +220,6 @@ TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
   EXPECT_EQ(TavroApp::of(view_), nullptr);
 }
 
-
 TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
   TavroApp& app = start();
   auto& state = app.state();
@@ -253,15 +253,17 @@ TEST_F(AppStart, PausingBacksUpTheChangedProjectIntoTheFolder) {
   backUpInto(state);
   std::filesystem::create_directories(folder_ / "backups");
   ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(state, "Backed up", u"Before the backup"));
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.editor().state().saveStatus != bloc::SaveStatus::saved; }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().saveStatus != bloc::SaveStatus::saved; },
+                                           kLimit));
 
   services::testing::await(state.lifecycleChanged(AppLifecycle::paused));
   std::vector<std::filesystem::path> archives;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "backups")) archives.push_back(entry.path());
   ASSERT_EQ(archives.size(), 1u);
   EXPECT_TRUE(archives[0].filename().string().starts_with("Backed up "));
-  EXPECT_EQ(std::system(("unzip -p '" + archives[0].string() + "' 'project/text/*' | grep -q 'Before the backup'").c_str()), 0);
+  EXPECT_EQ(
+      std::system(("unzip -p '" + archives[0].string() + "' 'project/text/*' | grep -q 'Before the backup'").c_str()),
+      0);
   EXPECT_TRUE(state.shell().state().summary->backedUp());
 }
 
@@ -325,7 +327,6 @@ TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
   EXPECT_EQ(state.router().location(), "/write");
 }
 
-
 TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
   TavroApp& app = start();
   enterShell(app.state());
@@ -346,7 +347,6 @@ TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
   closeWindow();
   EXPECT_EQ(findInAnyWindow("licences.page"), nullptr) << "the licences outlive the window they were opened over";
 }
-
 
 TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
   TavroApp& app = start();
@@ -384,8 +384,8 @@ TEST_F(AppStart, TheProjectHoldersFollowTheOpenedProject) {
   TavroAppState& state = app.state();
   enterShell(state, "Harbour");
   const auto& binder = state.binder();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder.state().meta && binder.state().meta->title == "Harbour"; },
-                                           kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return binder.state().meta && binder.state().meta->title == "Harbour"; }, kLimit));
   EXPECT_TRUE(binder.state().expanded.count(binder.state().structure->draft().id));
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] { return !state.planNotes().state().loading && !state.mindMap().state().loading; }, kLimit));
@@ -431,8 +431,8 @@ TEST_P(AppUnopenable, theShellShowsWhyAndWhatCanBeDone) {
   auto& state = app.state();
   auto summary = services::testing::await(state.shell().createProject("Damaged", format::ProjectType::novel));
   state.router().go("/write");
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
   const std::string docId = *state.editor().state().docId;
   const std::string docFile = *state.services().session->current()->structure.find(docId)->file;
   EXPECT_FALSE(shows("shell.problem"));
@@ -454,28 +454,27 @@ TEST_P(AppUnopenable, theShellShowsWhyAndWhatCanBeDone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppUnopenable,
-    ::testing::Values(
-        Unopenable{"projectFileNotJson", false,
-                   [](const fs::path& project, const std::string&) {
-                     services::testing::writeFile(project / "project.json", "this is not JSON");
-                   },
-                   "project.json"},
-        Unopenable{"projectFolderMissing", false,
-                   [](const fs::path& project, const std::string&) { fs::remove_all(project); },
-                   "its folder is missing"},
-        Unopenable{"documentNotUtf8", true,
-                   [](const fs::path& project, const std::string& docFile) {
-                     services::testing::writeFile(project / docFile, "Caf\xe9 \xff\n");
-                   },
-                   "is not valid UTF-8"},
-        Unopenable{"documentIsALink", true,
-                   [](const fs::path& project, const std::string& docFile) {
-                     const fs::path outside = project.parent_path().parent_path() / "outside.md";
-                     services::testing::writeFile(outside, "Elsewhere\n");
-                     fs::remove(project / docFile);
-                     fs::create_symlink(outside, project / docFile);
-                   },
-                   "is a symbolic link"}),
+    ::testing::Values(Unopenable{"projectFileNotJson", false,
+                                 [](const fs::path& project, const std::string&) {
+                                   services::testing::writeFile(project / "project.json", "this is not JSON");
+                                 },
+                                 "project.json"},
+                      Unopenable{"projectFolderMissing", false,
+                                 [](const fs::path& project, const std::string&) { fs::remove_all(project); },
+                                 "its folder is missing"},
+                      Unopenable{"documentNotUtf8", true,
+                                 [](const fs::path& project, const std::string& docFile) {
+                                   services::testing::writeFile(project / docFile, "Caf\xe9 \xff\n");
+                                 },
+                                 "is not valid UTF-8"},
+                      Unopenable{"documentIsALink", true,
+                                 [](const fs::path& project, const std::string& docFile) {
+                                   const fs::path outside = project.parent_path().parent_path() / "outside.md";
+                                   services::testing::writeFile(outside, "Elsewhere\n");
+                                   fs::remove(project / docFile);
+                                   fs::create_symlink(outside, project / docFile);
+                                 },
+                                 "is a symbolic link"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

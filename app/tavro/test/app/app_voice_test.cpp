@@ -1,5 +1,5 @@
-#include "app_start_fixture.hpp"
 #include "../ui/keyboard_walk.hpp"
+#include "app_start_fixture.hpp"
 
 #include "pulse_server.h"
 #include "sink_recording.h"
@@ -31,9 +31,14 @@ class AppVoice : public AppStart {
     fs::create_directories(bin());
     std::ofstream script(bin() / "spd-say");
     script << "#!/bin/sh\n"
-              "printf '%s\\n' \"$*\" >> \"" << (bin() / "spoken.log").string() << "\"\n"
-              "n=$(wc -l < \"" << (bin() / "spoken.log").string() << "\")\n"
-              "while [ -e \"" << hold().string() << "\" ] && [ ! -e \"" << bin().string() << "/go$n\" ]; do sleep 0.02; done\n";
+              "printf '%s\\n' \"$*\" >> \""
+           << (bin() / "spoken.log").string()
+           << "\"\n"
+              "n=$(wc -l < \""
+           << (bin() / "spoken.log").string()
+           << "\")\n"
+              "while [ -e \""
+           << hold().string() << "\" ] && [ ! -e \"" << bin().string() << "/go$n\" ]; do sleep 0.02; done\n";
     script.close();
     fs::permissions(bin() / "spd-say", fs::perms::owner_all);
     std::ofstream(hold()).close();
@@ -140,8 +145,8 @@ TEST_F(AppVoice, ReadAloudInWriteMovesTheMarkSentenceBySentenceAndStopClearsIt) 
   EXPECT_EQ(readingMarkOf(ops), "");
   EXPECT_FALSE(state.reader().state().playing);
   // The queued sound is dropped, so nothing more plays.
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return player.position() == player.written(); },
-                                           std::chrono::seconds(60)));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return player.position() == player.written(); }, std::chrono::seconds(60)));
   platform::testing::runUntilIdle();
   ops.editor().removeDocumentListener(listening);
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -23,7 +24,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 // The editor's state holder over a real project folder and database in a
 // temporary folder, on a fake clock.
@@ -144,9 +144,9 @@ class EditorBlocTest : public ::testing::Test, protected TemporaryLibraryFolder,
     for (int i = 0; i < paragraphs; ++i) {
       char id[16];
       std::snprintf(id, sizeof id, "p%07d", i);
-      all.emplace_back(id, std::vector<format::Run>{format::Run{
-                               which + u" paragraph " + platform::toUtf16(std::to_string(i)) + u" of a long text.",
-                               i % 7 == 0}});
+      all.emplace_back(
+          id, std::vector<format::Run>{format::Run{
+                  which + u" paragraph " + platform::toUtf16(std::to_string(i)) + u" of a long text.", i % 7 == 0}});
     }
     return format::DocumentText(std::move(all));
   }
@@ -167,9 +167,7 @@ class EditorBlocTest : public ::testing::Test, protected TemporaryLibraryFolder,
     platform::testing::runUntilIdle();
   }
   void settle() {
-    ASSERT_TRUE(eventually([&] {
-      return bloc.state().saveStatus != SaveStatus::saving;
-    }));
+    ASSERT_TRUE(eventually([&] { return bloc.state().saveStatus != SaveStatus::saving; }));
   }
 
   std::string path(const std::string& doc) { return *session.current()->structure.find(doc)->file; }

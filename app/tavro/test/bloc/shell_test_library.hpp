@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 // A real project library (SQLite file and project folders) in a fresh
 // folder per test, for the state holders that pick projects.

@@ -16,10 +16,10 @@ namespace {
 using platform::SqlDatabase;
 using platform::SqlError;
 using platform::SqlRow;
-using testing::await;
 using testing::at;
-using testing::TempFolder;
+using testing::await;
 using ::testing::HasSubstr;
+using testing::TempFolder;
 
 ProjectsCompanion novel(std::string id, std::int64_t seconds = 1000) {
   return ProjectsCompanion::insert(std::move(id), "Novel", "novel", "/p/Novel.tavro", at(seconds), at(seconds));
@@ -45,13 +45,19 @@ TEST_F(AppDatabaseTest, ANewFileGetsTheFiveTablesAndVersionOneBeforeItsFirstStat
     await(database.close());
   }
   EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 1);
-  EXPECT_EQ(inspect(path, "PRAGMA page_size").at(0).integer("page_size"), 65536) << "a long journal entry takes few pages";
+  EXPECT_EQ(inspect(path, "PRAGMA page_size").at(0).integer("page_size"), 65536)
+      << "a long journal entry takes few pages";
   std::vector<std::string> tables;
-  for (const SqlRow& row : inspect(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")) {
+  for (const SqlRow& row : inspect(
+           path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")) {
     tables.push_back(row.text("name"));
   }
-  EXPECT_THAT(tables, ::testing::ElementsAre("projects", "journal_entries", "writing_days", "name_terms", "changesets"));
-  EXPECT_TRUE(inspect(path, "SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') AND name NOT LIKE 'sqlite_autoindex%'").empty());
+  EXPECT_THAT(tables,
+              ::testing::ElementsAre("projects", "journal_entries", "writing_days", "name_terms", "changesets"));
+  EXPECT_TRUE(inspect(path,
+                      "SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') AND name NOT LIKE "
+                      "'sqlite_autoindex%'")
+                  .empty());
 }
 
 TEST_F(AppDatabaseTest, ColumnsCarryTheirTypesNullabilityAndDefaults) {
@@ -85,7 +91,8 @@ TEST_F(AppDatabaseTest, ColumnsCarryTheirTypesNullabilityAndDefaults) {
   await(database.close());
   for (const Expected& e : expected) {
     SCOPED_TRACE(std::string(e.table) + "." + e.column);
-    auto rows = inspect(path, std::string("SELECT * FROM pragma_table_info('") + e.table + "') WHERE name = '" + e.column + "'");
+    auto rows = inspect(
+        path, std::string("SELECT * FROM pragma_table_info('") + e.table + "') WHERE name = '" + e.column + "'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text("type"), e.type);
     EXPECT_EQ(rows[0].integer("notnull") != 0, e.notNull);
@@ -208,7 +215,8 @@ TEST_F(AppDatabaseTest, SelectsFilterOrderLimitAndRefuseSeveralRowsWhereOneIsAsk
   deleted.deletedAt = std::optional<DbTime>(at(5));
   await(database.projects().update(deleted, {equals("id", "p2")}));
 
-  auto live = await(database.projects().select({{isNull("deleted_at")}, OrderBy{"last_opened_at", true}, std::nullopt}));
+  auto live =
+      await(database.projects().select({{isNull("deleted_at")}, OrderBy{"last_opened_at", true}, std::nullopt}));
   ASSERT_EQ(live.size(), 2u);
   EXPECT_EQ(live[0].id, "p3");
   EXPECT_EQ(live[1].id, "p1");
@@ -254,8 +262,7 @@ TEST_F(AppDatabaseTest, ATransactionStandsOrFallsWhole) {
 
   auto broken = entry;
   broken.flushed = true;
-  std::vector<SqlStatement> failing{journal.remove({equals("project_id", "p1")}),
-                                    journal.insert(presentSlots(broken)),
+  std::vector<SqlStatement> failing{journal.remove({equals("project_id", "p1")}), journal.insert(presentSlots(broken)),
                                     SqlStatement{"INSERT INTO journal_entries (project_id) VALUES (NULL)", {}}};
   EXPECT_THROW(await(database.transaction(failing)), SqlError);
   auto rows = await(database.journalEntries().select());

@@ -21,8 +21,8 @@ using format::SnapshotReason;
 using format::Structure;
 using format::StructureException;
 using testing::await;
-using testing::TempFolder;
 using ::testing::ElementsAre;
+using testing::TempFolder;
 namespace fs = std::filesystem;
 
 DocumentText document(std::vector<std::pair<std::string, std::u16string>> paragraphs) {
@@ -50,7 +50,8 @@ class BinderRepositoryTest : public ::testing::Test {
   // Snapshot notes, oldest first.
   std::vector<std::string> snapshotNotes() {
     std::vector<std::string> notes;
-    for (const auto& manifest : await(session.folder().snapshots().list())) notes.insert(notes.begin(), manifest.note.value_or("-"));
+    for (const auto& manifest : await(session.folder().snapshots().list()))
+      notes.insert(notes.begin(), manifest.note.value_or("-"));
     return notes;
   }
   bool exists(const std::string& path) { return fs::exists(summary.path + "/" + path); }
@@ -246,23 +247,29 @@ TEST_F(BinderRepositoryTest, MergeJoinsDocumentsWithSceneBreaksAndFreshIdsForRep
   EXPECT_EQ(notes.size(), snapshotsBefore + 1) << "one snapshot, before the write";
   EXPECT_EQ(notes.back(), "Merge 3 documents");
 
-  EXPECT_THAT([&] { await(binder.merge({first, chapter()})); },
-              ::testing::ThrowsMessage<StructureException>(
-                  ::testing::HasSubstr("Select two or more documents to merge")));
+  EXPECT_THAT(
+      [&] {
+        await(binder.merge({first, chapter()}));
+      },
+      ::testing::ThrowsMessage<StructureException>(::testing::HasSubstr("Select two or more documents to merge")));
   EXPECT_EQ(snapshotNotes().size(), snapshotsBefore + 1);
 }
 
 TEST_F(BinderRepositoryTest, SplitKeepsTheFirstPartAndAddsTheRestAfterIt) {
   open();
   const std::string scene = firstScene();
-  await(binder.update(scene, [](const BinderNode& n) {
-    BinderNode changed = n;
-    changed.status = "draft";
-    return changed;
-  }, "Status", false));
+  await(binder.update(
+      scene,
+      [](const BinderNode& n) {
+        BinderNode changed = n;
+        changed.status = "draft";
+        return changed;
+      },
+      "Status", false));
   EXPECT_TRUE(snapshotNotes().empty()) << "update told not to snapshot";
 
-  const std::string added = await(binder.split(scene, document({{"aaaaaa", u"Before"}}), document({{"bbbbbb", u"After"}})));
+  const std::string added =
+      await(binder.split(scene, document({{"aaaaaa", u"Before"}}), document({{"bbbbbb", u"After"}})));
   EXPECT_THAT(childTitles(structure(), chapter()), ElementsAre("Scene 1", "Scene 2"));
   EXPECT_EQ(structure().find(added)->status, "draft");
   EXPECT_EQ(text(scene).plainText(), u"Before");
@@ -276,10 +283,31 @@ TEST_F(BinderRepositoryTest, AChangeWithoutANoteIsNamedByWhatItChanged) {
   const std::string scene = firstScene();
   using Change = std::function<BinderNode(const BinderNode&)>;
   const std::pair<Change, std::string> cases[] = {
-      {[](const BinderNode& n) { BinderNode c = n; c.title = "Harbour at night"; return c; }, "Rename"},
-      {[](const BinderNode& n) { BinderNode c = n; c.synopsis = "The ferry leaves."; return c; }, "Synopsis"},
-      {[](const BinderNode& n) { BinderNode c = n; c.status = "Draft"; return c; }, "Status"},
-      {[](const BinderNode& n) { BinderNode c = n; c.label = "red"; c.keepOutOfAi = true; return c; }, "Info"},
+      {[](const BinderNode& n) {
+         BinderNode c = n;
+         c.title = "Harbour at night";
+         return c;
+       },
+       "Rename"},
+      {[](const BinderNode& n) {
+         BinderNode c = n;
+         c.synopsis = "The ferry leaves.";
+         return c;
+       },
+       "Synopsis"},
+      {[](const BinderNode& n) {
+         BinderNode c = n;
+         c.status = "Draft";
+         return c;
+       },
+       "Status"},
+      {[](const BinderNode& n) {
+         BinderNode c = n;
+         c.label = "red";
+         c.keepOutOfAi = true;
+         return c;
+       },
+       "Info"},
   };
   std::vector<std::string> expected = snapshotNotes();
   for (const auto& [change, note] : cases) {

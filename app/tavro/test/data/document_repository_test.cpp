@@ -11,13 +11,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <random>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tavro::data {
 namespace {
@@ -27,8 +27,8 @@ using format::Paragraph;
 using format::Run;
 using format::SnapshotReason;
 using testing::await;
-using testing::TempFolder;
 using ::testing::HasSubstr;
+using testing::TempFolder;
 namespace fs = std::filesystem;
 
 // A document of the given number of words, one paragraph.

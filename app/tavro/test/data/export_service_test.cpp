@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 namespace tavro::data {
 namespace {
@@ -105,8 +105,7 @@ TEST_F(ExportServiceTest, ProseCompilesChaptersScenesAndMatter) {
   cut.includeInExport = false;
   BinderNode inFrontFolder = text("Deep", {paragraph(u"deep text")});
   lay({folder("Chapter 1", {text("Arrival", {paragraph(u"They came."), paragraph(u"Sub", ParagraphKind::heading2)}),
-                            text("Missing", {}),
-                            text("Night", {paragraph(u"one\u2028two")})}),
+                            text("Missing", {}), text("Night", {paragraph(u"one\u2028two")})}),
        cut},
       {text("Dedication", {paragraph(u"For A.")}), folder("Extras", {inFrontFolder})});
 
@@ -177,7 +176,8 @@ TEST_F(ExportServiceTest, FormatsFollowTheProjectType) {
             (std::vector<ExportFormat>{docx, epub, pdf, markdown, text, scrivener}));
   EXPECT_EQ(exportFormatsFor(format::ProjectType::nonfiction),
             (std::vector<ExportFormat>{docx, pdf, epub, markdown, text, scrivener}));
-  EXPECT_EQ(exportFormatsFor(format::ProjectType::stagePlay), (std::vector<ExportFormat>{fountain, pdf, text, scrivener}));
+  EXPECT_EQ(exportFormatsFor(format::ProjectType::stagePlay),
+            (std::vector<ExportFormat>{fountain, pdf, text, scrivener}));
   // Manage's row says what the sheet offers.
   EXPECT_EQ(exportFormatsSummary(format::ProjectType::novel), "Word, PDF, EPUB, Markdown, text");
   EXPECT_EQ(exportFormatsSummary(format::ProjectType::screenplay), "Fountain, PDF, text, Scrivener");
@@ -260,7 +260,8 @@ TEST_F(ExportServiceTest, HeadingsKeepTheirEmphasis) {
 TEST_F(ExportServiceTest, TextFormatsAreUtf8) {
   open("Book", format::ProjectType::novel);
   lay({text("Scene", {paragraph(u"Caf\u00e9")})});
-  std::string markdown = awaitTask(service().exportFile(ExportFormat::markdown, false, {library.structure().draft().id}));
+  std::string markdown =
+      awaitTask(service().exportFile(ExportFormat::markdown, false, {library.structure().draft().id}));
   EXPECT_NE(markdown.find("Caf\xC3\xA9"), std::string::npos);
   std::string docx = awaitTask(service().exportFile(ExportFormat::docx, false, {library.structure().draft().id}));
   EXPECT_TRUE(docx.starts_with("PK"));

@@ -1,8 +1,8 @@
 // Unsaved text while the disk of the database is full: the journal goes to
 // the reserve or the crash copy, says which, and is offered again by a later
 // process; once there is room again the database takes over.
-#include "tavro/data/document_repository.hpp"
 #include "tavro/data/journal_rescue.hpp"
+#include "tavro/data/document_repository.hpp"
 
 #include "data_test_support.hpp"
 #include "full_disk.hpp"

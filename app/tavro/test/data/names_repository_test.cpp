@@ -14,9 +14,9 @@ using format::BinderNode;
 using format::NodeKind;
 using format::Structure;
 using testing::await;
-using testing::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::TempFolder;
 
 TEST(NamesTitleWordsTest, CapitalisedWordsEndAtUnicodeWordBoundaries) {
   struct Case {

@@ -16,8 +16,8 @@ using format::DocumentText;
 using format::PlanNoteRef;
 using format::SnapshotReason;
 using testing::await;
-using testing::TempFolder;
 using ::testing::ElementsAre;
+using testing::TempFolder;
 namespace fs = std::filesystem;
 
 std::vector<std::u16string> texts(const DocumentText& document) {
@@ -197,9 +197,10 @@ TEST(PlanFindByNameTest, AWholeNameOrAliasWinsOverAWordOfAnEarlierName) {
     std::string query;
     std::optional<std::string> id;
   };
-  const Case cases[] = {{"  quell ", "3"},      {"MARA", "1"},        {"the captain", "3"}, {"harbour", "2"},
-                        {"ZOË", "4"},           {"Mara Quell", "1"},  {"old  harbour", std::nullopt},
-                        {"captain", std::nullopt}, {"", std::nullopt}};
+  const Case cases[] = {
+      {"  quell ", "3"}, {"MARA", "1"},       {"the captain", "3"},           {"harbour", "2"},
+      {"ZOË", "4"},      {"Mara Quell", "1"}, {"old  harbour", std::nullopt}, {"captain", std::nullopt},
+      {"", std::nullopt}};
   for (const Case& c : cases) {
     auto found = PlanRepository::entryNamed(entries, c.query);
     EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, c.id) << c.query;

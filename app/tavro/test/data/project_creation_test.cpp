@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <csignal>
+#include <random>
 
 namespace tavro::data {
 namespace {

@@ -22,8 +22,8 @@ using format::NodeKind;
 using format::SnapshotReason;
 using format::Structure;
 using testing::await;
-using testing::TempFolder;
 using ::testing::HasSubstr;
+using testing::TempFolder;
 namespace fs = std::filesystem;
 
 class ProjectSessionTest : public ::testing::Test {
@@ -136,8 +136,18 @@ TEST_F(ProjectSessionTest, ChangesIssuedTogetherEachStartFromThePreviousResult) 
   await(session.open(summary));
   auto first = session.mutateStructure(appendScene("aaaa0001"), SnapshotReason::structure, "one");
   auto second = session.mutateStructure(appendScene("aaaa0002"), SnapshotReason::structure, "two");
-  auto author = session.updateMeta([](format::ProjectMeta m) { m.author = "Ann"; return m; }, "Author");
-  auto target = session.updateMeta([](format::ProjectMeta m) { m.sessionTarget = 500; return m; }, "Session target");
+  auto author = session.updateMeta(
+      [](format::ProjectMeta m) {
+        m.author = "Ann";
+        return m;
+      },
+      "Author");
+  auto target = session.updateMeta(
+      [](format::ProjectMeta m) {
+        m.sessionTarget = 500;
+        return m;
+      },
+      "Session target");
   await(std::move(first));
   await(std::move(second));
   await(std::move(author));
@@ -155,12 +165,21 @@ TEST_F(ProjectSessionTest, ChangesIssuedTogetherEachStartFromThePreviousResult) 
 
 TEST_F(ProjectSessionTest, UpdateMetaRenamesTheRowOnlyWhenTheTitleChanges) {
   await(session.open(summary));
-  await(session.updateMeta([](format::ProjectMeta m) { m.author = "Ann"; return m; }, "Author"));
+  await(session.updateMeta(
+      [](format::ProjectMeta m) {
+        m.author = "Ann";
+        return m;
+      },
+      "Author"));
   EXPECT_EQ(snapshots().size(), 1u);
   EXPECT_EQ(await(repository.get(summary.id))->title, "Novel");
 
-  format::ProjectMeta renamed =
-      await(session.updateMeta([](format::ProjectMeta m) { m.title = "Saga"; return m; }, "Rename project"));
+  format::ProjectMeta renamed = await(session.updateMeta(
+      [](format::ProjectMeta m) {
+        m.title = "Saga";
+        return m;
+      },
+      "Rename project"));
   EXPECT_EQ(renamed.title, "Saga");
   EXPECT_EQ(snapshots().size(), 3u) << "the library's rename takes its own snapshot";
   EXPECT_EQ(await(repository.get(summary.id))->title, "Saga");
@@ -219,9 +238,8 @@ TEST_F(ProjectSessionTest, ADamagedProjectFileNamesItAndKeepsTheOpenProject) {
     ProjectSummary other = await(repository.create("Other", format::ProjectType::novel));
     std::ofstream(other.path + "/" + c.file) << c.content;
     clock.advance(std::chrono::seconds(5));
-    EXPECT_THAT([&] { await(session.open(other)); },
-                ::testing::ThrowsMessage<format::FormatException>(
-                    ::testing::AllOf(HasSubstr(other.path), HasSubstr(c.problem))));
+    EXPECT_THAT([&] { await(session.open(other)); }, ::testing::ThrowsMessage<format::FormatException>(::testing::AllOf(
+                                                         HasSubstr(other.path), HasSubstr(c.problem))));
     EXPECT_EQ(session.current()->id(), summary.id);
     EXPECT_EQ(await(repository.get(other.id))->lastOpenedAt, other.lastOpenedAt) << "not marked opened";
   }
@@ -233,7 +251,7 @@ TEST_F(ProjectSessionTest, ADamagedProjectFileNamesItAndKeepsTheOpenProject) {
 TEST_F(ProjectSessionTest, APipeOrAHugeFileIsNamedAndHoldsNothingUp) {
   struct Case {
     std::string file;
-    bool pipe;  // else a sparse 1 GiB file
+    bool pipe;            // else a sparse 1 GiB file
     std::string problem;  // empty: the project opens
   };
   const Case cases[] = {

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
 namespace tavro::data {
 namespace {

@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace tavro::data {
 namespace {
@@ -182,9 +182,8 @@ TEST_F(ScrivenerImport, APackageBecomesAProjectOfTheLibraryAndTheSourceStaysAsIt
   writeNovel(package, "Story.scrivx");
   const auto before = hashesOf(package.root());
   std::vector<std::int64_t> reported;
-  const ScrivImported imported = importFolder(package.root(), [&](std::int64_t done, std::int64_t) {
-    reported.push_back(done);
-  });
+  const ScrivImported imported =
+      importFolder(package.root(), [&](std::int64_t done, std::int64_t) { reported.push_back(done); });
   EXPECT_EQ(hashesOf(package.root()), before);
   EXPECT_FALSE(reported.empty());
 
@@ -208,8 +207,8 @@ TEST_F(ScrivenerImport, APackageBecomesAProjectOfTheLibraryAndTheSourceStaysAsIt
   EXPECT_EQ(snapshots[0].reason, format::SnapshotReason::import_);
 
   // The written record agrees with sha256sum of every file it names.
-  const auto record = nlohmann::json::parse(
-      scriv::test::readFile(fs::path(imported.project.path) / ".tavro/local/written.json"));
+  const auto record =
+      nlohmann::json::parse(scriv::test::readFile(fs::path(imported.project.path) / ".tavro/local/written.json"));
   ASSERT_FALSE(record.empty());
   for (const auto& [path, hash] : record.items()) {
     EXPECT_EQ(sha256sum(fs::path(imported.project.path) / path), hash.get<std::string>()) << path;
@@ -244,11 +243,11 @@ TEST_F(ScrivenerImport, AnOlderPackageWithItsDocsLayoutImports) {
            (children.empty() ? "" : "<Children>" + children + "</Children>") + "</BinderItem>\n";
   };
   scriv::test::PackageFolder package;
-  package.write("Novel.scrivx",
-                scriv::test::binderXml(legacy("0", "DraftFolder", "Draft", legacy("3", "Text", "Chapter")) +
-                                           legacy("1", "ResearchFolder", "Research") +
-                                           legacy("2", "TrashFolder", "Trash"),
-                                       "Version=\"1.5\""))
+  package
+      .write("Novel.scrivx",
+             scriv::test::binderXml(legacy("0", "DraftFolder", "Draft", legacy("3", "Text", "Chapter")) +
+                                        legacy("1", "ResearchFolder", "Research") + legacy("2", "TrashFolder", "Trash"),
+                                    "Version=\"1.5\""))
       .write("Files/Docs/3.rtf", "{\\rtf1 Old words.}");
   const auto before = hashesOf(package.root());
   const ScrivImported imported = importFolder(package.root());
@@ -276,8 +275,8 @@ TEST_F(ScrivenerImport, AZippedProjectImportsAndTheZipStaysAsItWas) {
   const ScrivImported imported = await(service.importAsNewProject(source, await(service.check(source)), {}));
   EXPECT_EQ(sha256sum(zipFile), zipHash);
   EXPECT_EQ(imported.project.title, "Novel");
-  const auto scrivener = await(format::ProjectFolder(std::make_shared<format::LocalFsBackend>(imported.project.path))
-                                   .readMetaJson("scrivener"));
+  const auto scrivener = await(
+      format::ProjectFolder(std::make_shared<format::LocalFsBackend>(imported.project.path)).readMetaJson("scrivener"));
   ASSERT_TRUE(scrivener.has_value());
   EXPECT_EQ((*scrivener)["source"]["path"], "Novel.zip");
 }
@@ -339,11 +338,12 @@ TEST_F(ScrivenerImport, ACancelledImportLeavesNeitherFolderNorProject) {
   // Cancelled at the first item, and at the last one (the copy stops at its first file).
   for (const std::int64_t at : {1, 5}) {
     platform::CancellationSource cancel;
-    EXPECT_THROW(importFolder(package.root(),
-                              [&](std::int64_t done, std::int64_t) {
-                                if (done == at) cancel.cancel();
-                              },
-                              cancel.token()),
+    EXPECT_THROW(importFolder(
+                     package.root(),
+                     [&](std::int64_t done, std::int64_t) {
+                       if (done == at) cancel.cancel();
+                     },
+                     cancel.token()),
                  scriv::ScrivImportCancelled)
         << at;
     EXPECT_EQ(entriesOf(root), std::vector<std::string>{}) << at;

@@ -9,13 +9,14 @@
 namespace tavro::editor {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::TestProject;
 using testing::textEdit;
 using testing::waitUntilDone;
-using ::testing::ElementsAre;
 
 ChangesetItem codexEntry(std::string id, CodexEntryItem entry, std::string title) {
-  return ChangesetItem{.id = std::move(id), .location = ChangeLocation::codex, .title = std::move(title), .detail = std::move(entry)};
+  return ChangesetItem{
+      .id = std::move(id), .location = ChangeLocation::codex, .title = std::move(title), .detail = std::move(entry)};
 }
 
 ChangesetItem insertItem(std::string id, const std::string& sceneId, std::optional<std::string> after,
@@ -61,7 +62,9 @@ class ChangesetApplierTest : public ::testing::Test {
                                textEdit("i2", c, "Gamma", "a00000", "No cat here?", u"No dog here?")}};
   }
 
-  AppliedChangeset apply(const Changeset& changeset) { return waitUntilDone(applier.apply(changeset, idsOf(changeset))); }
+  AppliedChangeset apply(const Changeset& changeset) {
+    return waitUntilDone(applier.apply(changeset, idsOf(changeset)));
+  }
 
   // The failure of applying, with the check that nothing was written.
   ChangesetApplyException failure(const Changeset& changeset) {
@@ -87,10 +90,13 @@ class ChangesetApplierTest : public ::testing::Test {
 TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   const auto before = project.files();
   Changeset changeset = threeEdits();
-  changeset.items.push_back(codexEntry("d0", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob"));
   changeset.items.push_back(
-      codexEntry("n0", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e3aaaaaa", .name = " Cleo ", .text = "Sharp.\n\n  \nKind."},
-                 "Cleo"));
+      codexEntry("d0", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob"));
+  changeset.items.push_back(codexEntry(
+      "n0",
+      CodexEntryItem{
+          .op = CodexEntryOp::create, .entryId = "e3aaaaaa", .name = " Cleo ", .text = "Sharp.\n\n  \nKind."},
+      "Cleo"));
 
   const AppliedChangeset applied = apply(changeset);
   EXPECT_EQ(applied.count, 5);
@@ -129,7 +135,8 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_EQ(project.planChanges, 1);
   EXPECT_EQ(project.changeMarks, 1);
   EXPECT_EQ(project.reloads, 0);
-  EXPECT_THAT(project.appliedRequests, ElementsAre("Replace 'cat' with 'dog'")) << "the request text, which the story steps match";
+  EXPECT_THAT(project.appliedRequests, ElementsAre("Replace 'cat' with 'dog'"))
+      << "the request text, which the story steps match";
 
   EXPECT_TRUE(waitUntilDone(applier.canUndo("0123456789")));
   EXPECT_TRUE(waitUntilDone(applier.undo("0123456789")));
@@ -165,9 +172,12 @@ TEST_F(ChangesetApplierTest, UndoIsRefusedWhenATouchedFileWasDeletedOrRecreatedB
     std::function<void(TestProject&, const std::string& written, const std::string& deleted)> byHand;
   };
   const std::vector<Case> cases = {
-      {"a written file deleted", [](TestProject& p, const std::string& written, const std::string&) { p.removeByHand(written); }},
+      {"a written file deleted",
+       [](TestProject& p, const std::string& written, const std::string&) { p.removeByHand(written); }},
       {"a deleted file re-created",
-       [](TestProject& p, const std::string&, const std::string& deleted) { p.editByHand(deleted, "# Bob\n\nBack again.\n"); }},
+       [](TestProject& p, const std::string&, const std::string& deleted) {
+         p.editByHand(deleted, "# Bob\n\nBack again.\n");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,7 +255,10 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
   };
   const std::vector<Case> cases = {
       {"GoneParagraph", {textEdit("x", a, "Alpha", "a00009", "", u"y")}, "x", "the paragraph is gone"},
-      {"ChangedText", {textEdit("x", a, "Alpha", "a00000", "The cat sat", u"y")}, "x", "the text changed since the search"},
+      {"ChangedText",
+       {textEdit("x", a, "Alpha", "a00000", "The cat sat", u"y")},
+       "x",
+       "the text changed since the search"},
       {"SameParagraphTwice",
        {textEdit("x", a, "Alpha", "a00000", "The cat sat.", u"The dog sat."),
         textEdit("y", a, "Alpha", "a00000", "The cat sat.", u"The cow sat.")},
@@ -320,7 +333,8 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
 TEST_F(ChangesetApplierTest, BinderChangesStageAfterContentAndResolveNames) {
   const std::string firstStatusName = project.meta().statuses.back().name;
   Changeset changeset{.id = "c",
-                      .items = {labelStatus("s", {a, b}, firstStatusName), textEdit("t", a, "Alpha", "a00000", "The cat sat.", u"Hi.")}};
+                      .items = {labelStatus("s", {a, b}, firstStatusName),
+                                textEdit("t", a, "Alpha", "a00000", "The cat sat.", u"Hi.")}};
   EXPECT_THAT(ChangesetApplier::applyOrder(changeset.items),
               ElementsAre(::testing::Field(&ChangesetItem::id, "t"), ::testing::Field(&ChangesetItem::id, "s")));
   const AppliedChangeset applied = apply(changeset);
@@ -342,13 +356,15 @@ TEST_F(ChangesetApplierTest, InsertsParagraphsAndMarksOnlyAiWrittenOnes) {
   node.file = fresh;
   waitUntilDone(project.folder().writeStructure(structure.insert(node, structure.draft().id)));
 
-  Changeset changeset{.id = "ai-1",
-                      .source = ChangesetSource::ai,
-                      .items = {insertItem("a0", a, std::nullopt, {"First.\nSecond.  "}, true),
-                                insertItem("a1", a, "a00000", {"After the cat."}, false),
-                                insertItem("a2", "fresh000", std::nullopt, {"Only line."}, true),
-                                codexEntry("a3", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob"),
-                                codexEntry("a4", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e4aaaaaa", .name = "BOB"}, "BOB")}};
+  Changeset changeset{
+      .id = "ai-1",
+      .source = ChangesetSource::ai,
+      .items = {
+          insertItem("a0", a, std::nullopt, {"First.\nSecond.  "}, true),
+          insertItem("a1", a, "a00000", {"After the cat."}, false),
+          insertItem("a2", "fresh000", std::nullopt, {"Only line."}, true),
+          codexEntry("a3", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob"),
+          codexEntry("a4", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e4aaaaaa", .name = "BOB"}, "BOB")}};
   changeset.items[4].ai = true;
   const AppliedChangeset applied = apply(changeset);
 
@@ -377,12 +393,12 @@ namespace tavro::editor {
 namespace {
 
 ChangesetItem newIdea(std::string id, std::string parentId, std::string ideaId, std::string text) {
-  return ChangesetItem{.id = std::move(id),
-                       .location = ChangeLocation::mindMap,
-                       .title = text,
-                       .ai = true,
-                       .detail = MindMapEditItem{.parentId = std::move(parentId), .ideaId = std::move(ideaId),
-                                                 .text = std::move(text)}};
+  return ChangesetItem{
+      .id = std::move(id),
+      .location = ChangeLocation::mindMap,
+      .title = text,
+      .ai = true,
+      .detail = MindMapEditItem{.parentId = std::move(parentId), .ideaId = std::move(ideaId), .text = std::move(text)}};
 }
 
 class MindMapChangesetTest : public ::testing::Test {
@@ -430,9 +446,11 @@ TEST_F(MindMapChangesetTest, IdeasThatDoNotFitChangeNothing) {
     std::vector<ChangesetItem> items;
     std::string message;
   } cases[] = {
-      {"a parent that is gone", {newIdea("g0", "m0000009", "m00000a0", "Drought")},
+      {"a parent that is gone",
+       {newIdea("g0", "m0000009", "m00000a0", "Drought")},
        "the idea it goes under is no longer there"},
-      {"an id already in the map", {newIdea("g0", "m0000001", "m0000002", "Floods again")},
+      {"an id already in the map",
+       {newIdea("g0", "m0000001", "m0000002", "Floods again")},
        "the idea is already in the mind map"},
       {"a blank text", {newIdea("g0", "m0000001", "m00000a0", "  ")}, "the idea has no text"},
       {"a later idea that fails",

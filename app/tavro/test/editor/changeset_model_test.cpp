@@ -1,5 +1,5 @@
-#include "tavro/editor/changeset_describe.hpp"
 #include "tavro/editor/changeset_model.hpp"
+#include "tavro/editor/changeset_describe.hpp"
 
 #include <tavro_format/project_meta.hpp>
 #include <tavro_format/structure.hpp>
@@ -14,7 +14,8 @@ using format::Run;
 
 ChangesetItem item(std::string id, ChangeDetail detail, std::string title = "Chapter One",
                    ChangeLocation location = ChangeLocation::manuscript) {
-  return ChangesetItem{.id = std::move(id), .location = location, .title = std::move(title), .detail = std::move(detail)};
+  return ChangesetItem{
+      .id = std::move(id), .location = location, .title = std::move(title), .detail = std::move(detail)};
 }
 
 ChangesetItem textEdit() {
@@ -30,7 +31,8 @@ TEST(ChangesetJson, ItemsWriteTheirKeysInOrderAndLeaveOutUnsetOptionalOnes) {
     ChangesetItem item;
     const char* json;
   };
-  ChangesetItem aiInsert = item("a0", InsertParagraphsItem{.docId = "d1", .path = "text/d1.md", .paragraphs = {"One", "Two"}});
+  ChangesetItem aiInsert =
+      item("a0", InsertParagraphsItem{.docId = "d1", .path = "text/d1.md", .paragraphs = {"One", "Two"}});
   aiInsert.ai = true;
   aiInsert.reason = "asked for";
   const Case cases[] = {
@@ -44,14 +46,17 @@ TEST(ChangesetJson, ItemsWriteTheirKeysInOrderAndLeaveOutUnsetOptionalOnes) {
        R"({"kind":"codexUpdate","id":"a1","location":"codex","title":"Ann","reason":"","entryId":"e1","text":"Tall.","expected":"Short."})"},
       {item("a2", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2"}, "Bob", ChangeLocation::codex),
        R"({"kind":"codexEntry","id":"a2","location":"codex","title":"Bob","reason":"","op":"delete","entryId":"e2"})"},
-      {item("a3", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e3", .entryKind = "place", .name = "Rome", .text = "Old."},
+      {item("a3",
+            CodexEntryItem{
+                .op = CodexEntryOp::create, .entryId = "e3", .entryKind = "place", .name = "Rome", .text = "Old."},
             "Rome", ChangeLocation::codex),
        R"({"kind":"codexEntry","id":"a3","location":"codex","title":"Rome","reason":"","op":"create","entryId":"e3",)"
        R"("entryKind":"place","name":"Rome","text":"Old."})"},
       {item("drafted", LabelStatusItem{.docIds = {"d1"}, .status = "draft"}),
        R"({"kind":"labelStatus","id":"drafted","location":"manuscript","title":"Chapter One","reason":"","docIds":["d1"],)"
        R"("label":null,"status":"draft"})"},
-      {item("g0", MindMapEditItem{.parentId = "m1", .ideaId = "m9", .text = "Floods"}, "Floods", ChangeLocation::mindMap),
+      {item("g0", MindMapEditItem{.parentId = "m1", .ideaId = "m9", .text = "Floods"}, "Floods",
+            ChangeLocation::mindMap),
        R"({"kind":"mindMapEdit","id":"g0","location":"mindMap","title":"Floods","reason":"","op":"add","parentId":"m1",)"
        R"("ideaId":"m9","text":"Floods"})"},
   };
@@ -59,18 +64,26 @@ TEST(ChangesetJson, ItemsWriteTheirKeysInOrderAndLeaveOutUnsetOptionalOnes) {
 }
 
 TEST(ChangesetJson, ChangesetWritesFlagsOnlyWhenSetAndCreditsAlways) {
-  Changeset findReplace{.id = "0123456789", .request = "Replace 'cat' with 'dog'", .scope = "draft", .items = {textEdit()}};
+  Changeset findReplace{
+      .id = "0123456789", .request = "Replace 'cat' with 'dog'", .scope = "draft", .items = {textEdit()}};
   const nlohmann::ordered_json plain = findReplace.toJson();
   std::vector<std::string> keys;
   for (const auto& [key, value] : plain.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "source", "request", "scope", "items", "creditsEstimated", "creditsUsed"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"id", "source", "request", "scope", "items", "creditsEstimated", "creditsUsed"}));
   EXPECT_EQ(plain["source"], "findReplace");
   EXPECT_EQ(plain["items"][0], textEdit().toJson());
   EXPECT_TRUE(plain["creditsEstimated"].is_null());
   EXPECT_TRUE(plain["creditsUsed"].is_null());
 
-  Changeset ai{.id = "ai-1", .source = ChangesetSource::ai, .request = "More", .scope = "this scene",
-               .incomplete = true, .cutOff = true, .creditsEstimated = 12, .creditsUsed = 9};
+  Changeset ai{.id = "ai-1",
+               .source = ChangesetSource::ai,
+               .request = "More",
+               .scope = "this scene",
+               .incomplete = true,
+               .cutOff = true,
+               .creditsEstimated = 12,
+               .creditsUsed = 9};
   EXPECT_EQ(ai.toJson().dump(),
             R"({"id":"ai-1","source":"ai","request":"More","scope":"this scene","items":[],"incomplete":true,)"
             R"("cutOff":true,"creditsEstimated":12,"creditsUsed":9})");
@@ -100,9 +113,9 @@ TEST(ChangesetModel, PrintedEnumerationsAndGroups) {
   EXPECT_EQ(toString(CodexEntryOp::delete_), "CodexEntryOp.delete");
   EXPECT_EQ(groupHeading(ChangeLocation::codex), "CHARACTERS AND PLACES");
 
-  const std::vector<ChangesetItem> items = {item("c1", CodexUpdateItem{}, "Ann", ChangeLocation::codex), item("m1", TextEditItem{}),
-                                            item("n1", TextEditItem{}, "Note", ChangeLocation::notes),
-                                            item("m2", LabelStatusItem{})};
+  const std::vector<ChangesetItem> items = {
+      item("c1", CodexUpdateItem{}, "Ann", ChangeLocation::codex), item("m1", TextEditItem{}),
+      item("n1", TextEditItem{}, "Note", ChangeLocation::notes), item("m2", LabelStatusItem{})};
   const ItemGroups groups = groupByLocation(items);
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[0].first, ChangeLocation::manuscript);
@@ -115,7 +128,8 @@ TEST(ChangesetModel, PrintedEnumerationsAndGroups) {
 
 format::Structure binderWith(std::vector<std::pair<std::string, std::string>> documents) {
   format::BinderNode draft = format::BinderNode::make("draft", format::NodeKind::draftRoot, "Draft");
-  for (auto& [id, title] : documents) draft.children.push_back(format::BinderNode::make(id, format::NodeKind::text, title));
+  for (auto& [id, title] : documents)
+    draft.children.push_back(format::BinderNode::make(id, format::NodeKind::text, title));
   return format::Structure::withMatter({draft});
 }
 
@@ -135,11 +149,14 @@ TEST(ChangesetDescribe, OneLineSummaries) {
   };
   const Case cases[] = {
       {textEdit(), none, "Edit \u201CChapter One\u201D"},
-      {item("a", InsertParagraphsItem{.paragraphs = {"one\ntwo\nthree"}}), none, "Add 1 paragraph to \u201CChapter One\u201D"},
-      {item("a", InsertParagraphsItem{.paragraphs = {"one", "two"}}), none, "Add 2 paragraphs to \u201CChapter One\u201D"},
+      {item("a", InsertParagraphsItem{.paragraphs = {"one\ntwo\nthree"}}), none,
+       "Add 1 paragraph to \u201CChapter One\u201D"},
+      {item("a", InsertParagraphsItem{.paragraphs = {"one", "two"}}), none,
+       "Add 2 paragraphs to \u201CChapter One\u201D"},
       {item("a", CodexUpdateItem{}, "Ann"), none, "Rewrite the description of \u201CAnn\u201D"},
       {item("a", CodexEntryItem{.op = CodexEntryOp::create, .name = "Ann"}, "x"), none, "New entry \u201CAnn\u201D"},
-      {item("a", CodexEntryItem{.op = CodexEntryOp::create, .entryKind = "place"}, "Rome"), none, "New place \u201CRome\u201D"},
+      {item("a", CodexEntryItem{.op = CodexEntryOp::create, .entryKind = "place"}, "Rome"), none,
+       "New place \u201CRome\u201D"},
       {item("a", CodexEntryItem{.op = CodexEntryOp::delete_, .entryKind = "character"}, "Bob"), none,
        "Delete the character \u201CBob\u201D"},
       {item("a", CodexEntryItem{.op = CodexEntryOp::update}, "Ann"), none, "\u201CAnn\u201D: "},
@@ -149,17 +166,20 @@ TEST(ChangesetDescribe, OneLineSummaries) {
        "\u201CAnn\u201D: rename to \u201CAnna\u201D; a new description"},
       {item("a", LabelStatusItem{.docIds = {"d1", "d2"}, .status = firstStatus}), project,
        "Status \u2192 " + firstStatusName + " on 2 sections"},
-      {item("a", LabelStatusItem{.docIds = {"d2"}, .status = "unknown"}), project, "Status \u2192 unknown on \u201CMiddle\u201D"},
+      {item("a", LabelStatusItem{.docIds = {"d2"}, .status = "unknown"}), project,
+       "Status \u2192 unknown on \u201CMiddle\u201D"},
       {item("a", LabelStatusItem{.docIds = {"gone"}, .status = firstStatus}, "Old title"), project,
        "Status \u2192 " + firstStatusName + " on \u201COld title\u201D"},
-      {item("a", LabelStatusItem{.docIds = {"d1", "d2", "d3"}, .status = "draft"}), none, "Status \u2192 draft on 3 documents"},
+      {item("a", LabelStatusItem{.docIds = {"d1", "d2", "d3"}, .status = "draft"}), none,
+       "Status \u2192 draft on 3 documents"},
       {item("g", MindMapEditItem{.text = "Broken levee"}, "x"), none, "New idea \u201CBroken levee\u201D"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.item.describe(c.context), c.text) << c.item.toJson().dump();
 }
 
 TEST(ChangesetDescribe, ContextOfANovelCountsScenes) {
-  const format::ProjectMeta novel = format::ProjectMeta::createNew("p", "Book", format::ProjectType::novel, format::UtcTime{});
+  const format::ProjectMeta novel =
+      format::ProjectMeta::createNew("p", "Book", format::ProjectType::novel, format::UtcTime{});
   const DescribeContext context = DescribeContext::of(binderWith({{"d1", "Opening"}}), novel);
   EXPECT_EQ(context.leaves(1), "scene");
   EXPECT_EQ(context.leaves(2), "scenes");

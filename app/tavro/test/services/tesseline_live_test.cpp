@@ -15,8 +15,8 @@ namespace tavro::services {
 namespace {
 
 using ai::testing::FakeRelay;
-using testing::MemorySecrets;
 using platform::testing::waitUntilDone;
+using testing::MemorySecrets;
 using testing::readFile;
 using testing::TempFolder;
 
@@ -32,9 +32,9 @@ class TesselineLiveTest : public ::testing::Test {
 
   TesselineLive& live() {
     if (!live_) {
-      live_ = std::make_unique<TesselineLive>(secrets, RelayAddresses{relay.base(), relay.base()},
-                                              std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(20)),
-                                              &log);
+      live_ =
+          std::make_unique<TesselineLive>(secrets, RelayAddresses{relay.base(), relay.base()},
+                                          std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(20)), &log);
     }
     return *live_;
   }
@@ -151,7 +151,8 @@ TEST_F(TesselineLiveTest, ReportsCarryTheRequestAfterTheNote) {
   EXPECT_TRUE(waitUntilDone(live().reporter()->report("", "Rude.", ai::ReportType::feedback)));
   EXPECT_THAT(relay.server().lastRequest().body, ::testing::HasSubstr(R"("report_content":"Rude.")"));
   EXPECT_TRUE(waitUntilDone(live().reporter()->report("fix it", "Rude.", ai::ReportType::feedback)));
-  EXPECT_THAT(relay.server().lastRequest().body, ::testing::HasSubstr(R"("report_content":"Rude.\n\nRequest: fix it")"));
+  EXPECT_THAT(relay.server().lastRequest().body,
+              ::testing::HasSubstr(R"("report_content":"Rude.\n\nRequest: fix it")"));
   relay.server().reply("/api/tesseline/submitUserReport", 500, "{}");
   EXPECT_FALSE(waitUntilDone(live().reporter()->report("", "Rude.", ai::ReportType::feedback)));
 }

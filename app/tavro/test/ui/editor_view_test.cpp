@@ -10,9 +10,9 @@
 #include <tavro_editor_kit_view/document_view.hpp>
 
 #include <gdkmm/pixbuf.h>
+#include <gtest/gtest.h>
 #include <gtkmm/application.h>
 #include <gtkmm/offscreenwindow.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -85,8 +85,8 @@ TEST_F(EditorViewTest, typedStraightQuotesAndTwoHyphensComeOutCurlyAndAsADash) {
   show(kit::Document::ofNodes({kit::Node::paragraph("p00001")}));
   ops->placeCaret({"p00001", 0});
   // One character at a time through the view's input method, as typed.
-  for (const char* piece : {"\"", "H", "i", ",", "\"", " ", "s", "h", "e", " ", "s", "a", "i", "d", " ", "-", "-", " ",
-                            "d", "o", "n", "'", "t", "."}) {
+  for (const char* piece : {"\"", "H", "i", ",", "\"", " ", "s", "h", "e", " ", "s", "a",
+                            "i",  "d", " ", "-", "-",  " ", "d", "o", "n", "'", "t", "."}) {
     g_signal_emit_by_name(view->inputMethod(), "commit", piece);
   }
   drainEvents();
@@ -105,9 +105,8 @@ TEST_F(EditorViewTest, speakerAndSpokenMarksAreDrawnWithTheirLines) {
   show(kit::Document::ofNodes({kit::Node::paragraph("p00001", quote), kit::Node::paragraph("p00002", spoken)}));
   const auto pixbuf = picture("tavro-editor-marks.png");
   // The speaker's red at 75% over white; the body blue of the spoken line.
-  const int speakerPixels = countPixels(pixbuf, [](const guint8* p) {
-    return p[0] > 200 && p[1] > 30 && p[1] < 120 && p[2] > 30 && p[2] < 120;
-  });
+  const int speakerPixels = countPixels(
+      pixbuf, [](const guint8* p) { return p[0] > 200 && p[1] > 30 && p[1] < 120 && p[2] > 30 && p[2] < 120; });
   const int spokenPixels = countPixels(pixbuf, [](const guint8* p) { return p[2] > 200 && p[0] < 80 && p[1] < 80; });
   EXPECT_GT(speakerPixels, 20);
   EXPECT_GT(spokenPixels, 4);
@@ -135,9 +134,9 @@ TEST_F(EditorViewTest, eachKindOfBlockHasItsSpaceAboveAndBelow) {
     int below;
   };
   const std::vector<Block> blocks{
-      {"paragraph", 14, 0},    {"header1", 28, 6}, {"header2", 24, 4},      {"header3", 20, 0},
+      {"paragraph", 14, 0},    {"header1", 28, 6},   {"header2", 24, 4},      {"header3", 20, 0},
       {"sceneBreak", 22, 8},   {"paragraph", 14, 0}, {"sceneHeading", 24, 0}, {"action", 12, 0},
-      {"character", 16, 0},    {"dialogue", 0, 0}, {"transition", 16, 0},   {"shot", 16, 0},
+      {"character", 16, 0},    {"dialogue", 0, 0},   {"transition", 16, 0},   {"shot", 16, 0},
       {"parenthetical", 0, 0},
   };
   std::vector<kit::Node> nodes;

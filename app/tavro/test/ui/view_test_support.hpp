@@ -1,8 +1,8 @@
 #pragma once
 
+#include <tavro/ui/tavro_colors.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
-#include <tavro/ui/tavro_colors.hpp>
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,8 @@ inline std::filesystem::path savePng(Gtk::Widget& widget, const std::string& nam
 // how many pixels have it (cairo's premultiplied ARGB, alpha on top).
 inline std::map<std::uint32_t, int> pixelsIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget& part) {
   int left = 0, upper = 0;
-  if (!part.translate_coordinates(top, 0, 0, left, upper)) throw std::runtime_error("the part is not inside the picture");
+  if (!part.translate_coordinates(top, 0, 0, left, upper))
+    throw std::runtime_error("the part is not inside the picture");
   auto picture = Cairo::ImageSurface::create_from_png(png.string());
   const int right = std::min(left + part.get_allocated_width(), picture->get_width());
   const int lower = std::min(upper + part.get_allocated_height(), picture->get_height());
@@ -178,8 +179,9 @@ inline std::map<std::uint32_t, int> pixelsIn(const std::filesystem::path& png, G
 inline int inkIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget& part) {
   const std::map<std::uint32_t, int> counts = pixelsIn(png, top, part);
   if (counts.empty()) return 0;
-  const std::uint32_t ground =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  const std::uint32_t ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                               })->first;
   int ink = 0;
   for (const auto& [pixel, count] : counts) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -200,7 +202,8 @@ inline int pixelsOf(const std::map<std::uint32_t, int>& counts, Rgb colour, int 
     const auto near = [&](int shift, std::uint8_t channel) {
       return std::abs(static_cast<int>((pixel >> shift) & 0xff) - static_cast<int>(channel)) <= tolerance;
     };
-    if ((pixel >> 24) == 0xff && near(16, colour.red) && near(8, colour.green) && near(0, colour.blue)) matching += count;
+    if ((pixel >> 24) == 0xff && near(16, colour.red) && near(8, colour.green) && near(0, colour.blue))
+      matching += count;
   }
   return matching;
 }

@@ -1,7 +1,7 @@
 #include "tavro_ai/llm/http_errors.hpp"
 
-#include "llm/json_read.hpp"
 #include "blanks.hpp"
+#include "llm/json_read.hpp"
 
 #include <tavro_text/offsets.hpp>
 
@@ -50,7 +50,8 @@ LlmException providerHttpError(const HttpResponse& response, const std::string& 
   } else if (s == 429 && quota) {
     text = withMessage("Your " + label + " account is out of credit or over its spending limit.", m);
   } else if (s == 404) {
-    text = withMessage(label + " does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model.", m);
+    text = withMessage(
+        label + " does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model.", m);
   } else if (s == 413) {
     text = "That request is too large for the model. Try a smaller scope.";
   } else if (s == 429) {

@@ -1,8 +1,8 @@
 #include "tavro_ai/llm/openai_chat_format.hpp"
 
+#include "blanks.hpp"
 #include "llm/json_read.hpp"
 #include "tavro_ai/para_id.hpp"
-#include "blanks.hpp"
 
 #include <tavro_platform/json/bounded_json.hpp>
 
@@ -146,7 +146,8 @@ ChatResponse OpenAiChatFormat::decodeResponse(const Json& json) {
   const Json& usage = detail::member(json, "usage");
   response.usage.inputTokens = countOf(detail::member(usage, "prompt_tokens"));
   response.usage.outputTokens = countOf(detail::member(usage, "completion_tokens"));
-  response.usage.cachedInputTokens = countOf(detail::member(detail::member(usage, "prompt_tokens_details"), "cached_tokens"));
+  response.usage.cachedInputTokens =
+      countOf(detail::member(detail::member(usage, "prompt_tokens_details"), "cached_tokens"));
   response.stopReason = stopReasonOf(detail::member(choice, "finish_reason"), !response.toolCalls.empty());
   const Json& relay = detail::member(json, "tesseline");
   if (relay.is_object()) response.balance = detail::integerOf(detail::member(relay, "balance"));

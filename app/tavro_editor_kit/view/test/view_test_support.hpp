@@ -6,18 +6,18 @@
 #include "tavro_editor_kit_view/document_view.hpp"
 
 #include <gdkmm/pixbuf.h>
+#include <gtest/gtest.h>
 #include <gtkmm/application.h>
 #include <gtkmm/offscreenwindow.h>
 #include <gtkmm/window.h>
-#include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tavro::editor_kit::view::testing {
@@ -46,7 +46,8 @@ struct PixelArea {
   int bottom = -1;
 };
 
-inline PixelArea findPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::function<bool(const guint8*)>& matches) {
+inline PixelArea findPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf,
+                            const std::function<bool(const guint8*)>& matches) {
   PixelArea found;
   const int channels = pixbuf->get_n_channels();
   for (int y = 0; y < pixbuf->get_height(); ++y) {
@@ -69,7 +70,9 @@ inline int countPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::funct
 
 // What an off-screen window shows once its pending redraws are done, saved
 // as a PNG beside the test's build files for a person to look at.
-inline std::string picturePath(const std::string& name) { return std::string(TAVRO_VIEW_TEST_OUTPUT) + "/" + name + ".png"; }
+inline std::string picturePath(const std::string& name) {
+  return std::string(TAVRO_VIEW_TEST_OUTPUT) + "/" + name + ".png";
+}
 
 inline Glib::RefPtr<Gdk::Pixbuf> savedPicture(Gtk::OffscreenWindow& window, const std::string& name) {
   EXPECT_TRUE(paintOnce(window));
@@ -97,7 +100,7 @@ inline TextStyle markStyles(const std::string& blockType, const AttributionSet& 
 // A toplevel window with a view of an editor, holding the keyboard focus so
 // that xdotool types into it.
 class FocusedViewTest : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.viewtest"); }
 
   void open(Document document, KeyRoutes routes = {}, StyleSheet styles = standardStyle) {

@@ -1,5 +1,5 @@
-#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/async/in_order.hpp"
+#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/testing/collected_errors.hpp"
 #include "tavro_platform/testing/loop.hpp"
 
@@ -87,7 +87,8 @@ TEST_F(ForEachInOrderTest, AFailingTakeStopsTheRestAndTasksWithoutResultsWork) {
   for (Completer<>& gate : gates) gate.complete();
   EXPECT_THROW(waitUntilDone(all), std::invalid_argument);
   EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1}));
-  Task<void> none = forEachInOrder(0, 4, [&](std::size_t i) { return gates[i].task(); }, [](std::size_t) {});
+  Task<void> none = forEachInOrder(
+      0, 4, [&](std::size_t i) { return gates[i].task(); }, [](std::size_t) {});
   EXPECT_NO_THROW(waitUntilDone(none));
 }
 

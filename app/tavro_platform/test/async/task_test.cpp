@@ -1,5 +1,5 @@
-#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/async/task.hpp"
+#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/testing/loop.hpp"
 
 #include <gtest/gtest.h>
@@ -96,7 +96,10 @@ TEST_F(TaskTest, UnawaitedFailureReachesTheObserverAndTheProcessGoesOn) {
     throw std::runtime_error("nobody listens");
   };
   detach(failing());  // dropped while still running
-  auto failsAtOnce = []() -> Task<> { throw std::runtime_error("failed at once"); co_return; };
+  auto failsAtOnce = []() -> Task<> {
+    throw std::runtime_error("failed at once");
+    co_return;
+  };
   { Task<> dropped = failsAtOnce(); }  // dropped after finishing, never awaited
   EXPECT_EQ(observed, std::vector<std::string>{"failed at once"});
   gate.complete();

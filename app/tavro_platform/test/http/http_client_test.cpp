@@ -1,10 +1,10 @@
-#include "live_allocations.hpp"
 #include "tavro_platform/http/http_client.hpp"
+#include "live_allocations.hpp"
 #include "tavro_platform/http/redirects.hpp"
+#include "tavro_platform/testing/fake_clock.hpp"
 #include "tavro_platform/testing/gzip_zeros.hpp"
 #include "tavro_platform/testing/late_reply.hpp"
 #include "tavro_platform/testing/loop.hpp"
-#include "tavro_platform/testing/fake_clock.hpp"
 #include "tavro_platform/testing/raw_http_recorder.hpp"
 #include "tavro_platform/testing/silent_peer.hpp"
 
@@ -23,8 +23,8 @@ namespace tavro::platform {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::waitUntil;
 using testing::RawRecorder;
+using testing::waitUntil;
 using testing::waitUntilDone;
 
 // A real HTTP server on 127.0.0.1 that records what reaches it.
@@ -210,7 +210,8 @@ TEST_F(HttpClientTest, AbortedBeforeSendingSendsNothing) {
   EXPECT_THROW(waitUntilDone(client.send(request, cancel.token())), HttpCancelled);
   EXPECT_EQ(client.activeRequests(), 0u);
   // A request that does reach the server proves it was listening all along.
-  fake.server().Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("p", "text/plain"); });
+  fake.server().Get("/ping",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("p", "text/plain"); });
   HttpRequest ping;
   ping.url = fake.url("/ping");
   EXPECT_EQ(waitUntilDone(client.send(ping)).body, "p");
@@ -307,12 +308,10 @@ TEST_F(HttpClientTest, FollowedRedirectsStayWhereTheDownloadBelongs) {
   });
   // "localhost" is another host name than the 127.0.0.1 the request used.
   const std::string otherHost = "http://localhost:" + elsewhere.url("").substr(elsewhere.url("").rfind(':') + 1);
-  fake.server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect(otherHost + "/file", 302);
-  });
-  fake.server().Get("/near", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect(elsewhere.url("/file"), 302);
-  });
+  fake.server().Get(
+      "/away", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(otherHost + "/file", 302); });
+  fake.server().Get(
+      "/near", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere.url("/file"), 302); });
   fake.server().Get(R"(/loop/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
     res.set_redirect("/loop/" + std::to_string(std::stoi(req.matches[1].str()) + 1), 302);
   });
@@ -376,7 +375,8 @@ TEST(RedirectRulesTest, ARedirectIsFollowedOnlyOverHttpsToTheOriginOrANamedDomai
       {"http://127.0.0.1:9/a", "https://hub.example/b", {"hub.example"}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(!refusedRedirect(c.origin, c.target, c.domains).has_value(), c.followed) << c.origin << " -> " << c.target;
+    EXPECT_EQ(!refusedRedirect(c.origin, c.target, c.domains).has_value(), c.followed)
+        << c.origin << " -> " << c.target;
   }
   EXPECT_EQ(resolvedLocation("https://hub.example/a/b?x=1", "../c"), "https://hub.example/c");
   EXPECT_EQ(resolvedLocation("https://hub.example/a", "//cdn.test/f"), "https://cdn.test/f");
@@ -418,11 +418,9 @@ TEST_F(HttpClientTest, TheBodyLimitHoldsForEveryStatusAndNotForStreamedBodies) {
     bool fits;
   };
   const std::vector<Case> cases = {
-      {200, 4096, 4096, false, true},
-      {200, 4097, 4096, false, false},
-      {500, 4097, 4096, false, false},  // an error body is held like any other
-      {404, 0, 0, false, true},
-      {200, 3 << 20, 1 << 20, true, true},  // a download goes to its sink whole
+      {200, 4096, 4096, false, true},  {200, 4097, 4096, false, false},
+      {500, 4097, 4096, false, false},                                       // an error body is held like any other
+      {404, 0, 0, false, true},        {200, 3 << 20, 1 << 20, true, true},  // a download goes to its sink whole
   };
   for (const Case& c : cases) {
     const std::string path = "/sized/" + std::to_string(&c - cases.data());
@@ -547,7 +545,8 @@ TEST(HttpClientDeadline, AServerThatHasNotAnsweredIsWaitedOnUntilTheDeadlineAndN
   const Case cases[] = {
       {"accepts and never answers", ""},
       {"dribbles its headers", "HTTP/1.1 200 OK\r\nContent-Ty"},
-      {"sends its headers and no body yet", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 10\r\n\r\n"},
+      {"sends its headers and no body yet",
+       "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 10\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -676,7 +675,7 @@ TEST(HttpClientSilence, ABodyThatKeepsComingIsWholeAndOneThatStopsForTheLimitEnd
 // A limit is said as the author reads it.
 TEST(HttpClientDeadline, LimitsAreSpokenInTheirLargestWholeUnit) {
   const std::pair<std::chrono::milliseconds, const char*> cases[] = {
-      {15min, "15 minutes"}, {1min, "1 minute"},       {180s, "3 minutes"}, {90s, "90 seconds"},
+      {15min, "15 minutes"}, {1min, "1 minute"},      {180s, "3 minutes"}, {90s, "90 seconds"},
       {1s, "1 second"},      {1800ms, "1.8 seconds"}, {200ms, "200 ms"},   {1250ms, "1250 ms"},
   };
   for (const auto& [limit, said] : cases) EXPECT_EQ(spokenDuration(limit), said) << limit.count();

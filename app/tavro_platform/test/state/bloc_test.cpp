@@ -1,5 +1,5 @@
-#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/state/bloc.hpp"
+#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/testing/collected_errors.hpp"
 #include "tavro_platform/testing/loop.hpp"
 

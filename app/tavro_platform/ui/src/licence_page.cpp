@@ -2,10 +2,10 @@
 
 #include "tavro_platform/ui/keyed.hpp"
 
+#include <glibmm/markup.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <glibmm/markup.h>
 
 namespace tavro::platform::ui {
 

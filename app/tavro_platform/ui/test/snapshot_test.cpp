@@ -1,5 +1,5 @@
-#include "gtk_test_init.hpp"
 #include "tavro_platform/ui/snapshot.hpp"
+#include "gtk_test_init.hpp"
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>

@@ -1,5 +1,5 @@
-#include "gtk_test_init.hpp"
 #include "tavro_platform/ui/viewport.hpp"
+#include "gtk_test_init.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>

@@ -13,7 +13,7 @@ namespace tavro::rtf {
 inline std::string toUtf8(std::u16string_view text) { return text::utf16ToUtf8(text); }
 // Invalid sequences become U+FFFD, one per maximal subpart.
 inline std::u16string fromUtf8(std::string_view text) { return text::utf8ToUtf16(text); }
-using text::isValidUtf8;
 using text::appendUtf8;
+using text::isValidUtf8;
 
 }  // namespace tavro::rtf

@@ -1,10 +1,9 @@
+#include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "rules.hpp"
 #include "tavro_tinyvoca/dizione/convert.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
-#include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
 #include "tavro_tinyvoca/dizione/tables.hpp"
-
 
 #include <algorithm>
 #include <array>
@@ -38,15 +37,32 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 8> kAc
 }};
 
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 16> kQuotes = {{
-    {u"\u2018", u"'"}, {u"\u2019", u"'"}, {u"\u201a", u"'"}, {u"\u201b", u"'"},
-    {u"`", u"'"},      {u"\u00b4", u"'"}, {u"\u201c", u"\""}, {u"\u201d", u"\""},
-    {u"\u201e", u"\""}, {u"\u201f", u"\""}, {u"\u00ab", u"\""}, {u"\u00bb", u"\""},
-    {u"\u2013", u"\u2014"}, {u"\u2015", u"\u2014"}, {u"[", u"("}, {u"]", u")"},
+    {u"\u2018", u"'"},
+    {u"\u2019", u"'"},
+    {u"\u201a", u"'"},
+    {u"\u201b", u"'"},
+    {u"`", u"'"},
+    {u"\u00b4", u"'"},
+    {u"\u201c", u"\""},
+    {u"\u201d", u"\""},
+    {u"\u201e", u"\""},
+    {u"\u201f", u"\""},
+    {u"\u00ab", u"\""},
+    {u"\u00bb", u"\""},
+    {u"\u2013", u"\u2014"},
+    {u"\u2015", u"\u2014"},
+    {u"[", u"("},
+    {u"]", u")"},
 }};
 
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 7> kWeekdays = {{
-    {u"mon", u"Monday"}, {u"tue", u"Tuesday"}, {u"wed", u"Wednesday"}, {u"thu", u"Thursday"},
-    {u"fri", u"Friday"}, {u"sat", u"Saturday"}, {u"sun", u"Sunday"},
+    {u"mon", u"Monday"},
+    {u"tue", u"Tuesday"},
+    {u"wed", u"Wednesday"},
+    {u"thu", u"Thursday"},
+    {u"fri", u"Friday"},
+    {u"sat", u"Saturday"},
+    {u"sun", u"Sunday"},
 }};
 
 }  // namespace
@@ -54,7 +70,8 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 7> kWe
 Rules::Rules(WordTest isWord, const TableTexts& tables) : isWord_(std::move(isWord)) {
   endings_ = mapping(table(tables, "endings.txt"));
   for (const auto& row : rows(table(tables, "abbreviations.txt"))) {
-    if (row.columns.size() < 3) rowError("abbreviations.txt", row, "expected an abbreviation, its kind and its expansion");
+    if (row.columns.size() < 3)
+      rowError("abbreviations.txt", row, "expected an abbreviation, its kind and its expansion");
     abbreviations_[row.columns[0]] = {row.columns[1], row.columns[2]};
   }
   for (const auto& row : rows(table(tables, "units.txt"))) {
@@ -207,9 +224,8 @@ Text Rules::rewrite(View input) {
 // pronunciation stay as they are.
 Text Rules::inlineItem(const PyMatch& m) {
   const std::vector<Text> pieces = pySplit(m.text(2));
-  const bool letters = std::all_of(pieces.begin(), pieces.end(), [](const Text& piece) {
-    return piece.size() == 1 && piece[0] < 0x80;
-  });
+  const bool letters =
+      std::all_of(pieces.begin(), pieces.end(), [](const Text& piece) { return piece.size() == 1 && piece[0] < 0x80; });
   // Past the private-use area the placeholder would be an ordinary letter.
   if (pieces.empty() || letters || inlined_.size() > static_cast<std::size_t>(kInlineLast - kInlineBase)) {
     return Text(m.text());

@@ -25,7 +25,6 @@
 #include <tavro/bloc/dictation/app_voice_target.hpp>
 #include <tavro/bloc/dictation/dictation_bloc.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/library/project_library_cubit.hpp>
@@ -43,6 +42,7 @@
 #include <tavro/bloc/speech/ming_install_cubit.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/ai_commands_repository.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/data/backup_service.hpp>

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "tavro/runtime/tavro_plugin_services.h"
 #include "tavro/services/app_folders.hpp"
 #include "tavro/services/app_settings.hpp"
 #include "tavro/services/desktop_dictation_host.hpp"
 #include "tavro/services/dictation_engine.hpp"
 #include "tavro/services/file_service.hpp"
 #include "tavro/services/preferences_store.hpp"
-#include "tavro/runtime/tavro_plugin_services.h"
 #include "tavro/services/speech_gate.hpp"
 #include "tavro/services/tts_service.hpp"
 #include "tavro/services/voice_models_repository.hpp"
-#include "tavro/runtime/tavro_plugin_services.h"
 
 #include <tavro/audio/speech_services.hpp>
 #include <tavro/data/app_database.hpp>

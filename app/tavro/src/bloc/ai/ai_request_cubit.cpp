@@ -138,7 +138,7 @@ Task<void> AiRequestCubit::begin(AiStart request) {
   ai::RequestKind kind;
   if (request.command) {
     kind = request.command->needsFullAi && settings.aiMode != services::AiMode::full ? ai::RequestKind::needsFullAi
-                                                                                      : ai::RequestKind::projectWide;
+                                                                                     : ai::RequestKind::projectWide;
   } else if (request.projectWide) {
     kind = ai::RequestKind::projectWide;
   } else {
@@ -190,8 +190,7 @@ void AiRequestCubit::setText(const std::string& text) {
     s.text = cleaned;
     s.kind = kind;
     // The scene is offered only while the request can run over it.
-    if (s.kind == ai::RequestKind::projectWide && s.scopeKind == ai::ScopeKind::scene && !s.sceneRuns() &&
-        s.paraId) {
+    if (s.kind == ai::RequestKind::projectWide && s.scopeKind == ai::ScopeKind::scene && !s.sceneRuns() && s.paraId) {
       s.kind = ai::RequestKind::paragraph;
     }
     s.phase = AiPhase::composing;
@@ -330,9 +329,8 @@ void AiRequestCubit::estimate() {
       if (current.kind == ai::RequestKind::paragraph) {
         cost = service_.estimateParagraph(current.keptBlocks(), current.text);
       } else {
-        cost = service_.estimateProject(current.text,
-                                        service_.scopeFor(current.scopeKind, current.docId, current.includePlan),
-                                        briefTokens_);
+        cost = service_.estimateProject(
+            current.text, service_.scopeFor(current.scopeKind, current.docId, current.includePlan), briefTokens_);
       }
     }
   } catch (const ai::CostCapException& refusal) {
@@ -343,8 +341,7 @@ void AiRequestCubit::estimate() {
   }
   try {
     const ai::ModelInfo model = service_.model();
-    const std::optional<ai::ApiProvider> provider =
-        model.provider ? ai::providerByName(*model.provider) : std::nullopt;
+    const std::optional<ai::ApiProvider> provider = model.provider ? ai::providerByName(*model.provider) : std::nullopt;
     if (provider) {
       billedBy = *provider == ai::ApiProvider::custom ? std::string("your own server")
                                                       : std::string(ai::providerInfo(*provider).label);
@@ -429,7 +426,9 @@ Task<void> AiRequestCubit::send() {
   const std::optional<long long> balance = credits_.state().balance;
   if (balance && *balance < needed) {
     fail("This request needs about " + std::to_string(needed) + (needed == 1 ? " credit" : " credits") +
-             " and you have " + std::to_string(*balance) + ". Tavro can\u2019t sell credits yet: to send it, add your own key in Settings \u25b8 AI \u25b8 Your own API keys.",
+             " and you have " + std::to_string(*balance) +
+             ". Tavro can\u2019t sell credits yet: to send it, add your own key in Settings \u25b8 AI \u25b8 Your own "
+             "API keys.",
          true);
     co_return;
   }
@@ -483,8 +482,9 @@ Task<void> AiRequestCubit::runParagraph() {
       update([&](AiRequestState& s) {
         std::optional<std::string> cutShort;
         if (outcome.cutOffLimit) {
-          cutShort = "The reply was cut short at its limit of " + std::to_string(*outcome.cutOffLimit) +
-                     " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.";
+          cutShort =
+              "The reply was cut short at its limit of " + std::to_string(*outcome.cutOffLimit) +
+              " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.";
         }
         s.attempts.push_back(ParagraphAttempt{reply.text, reply.issues, outcome.credits, cutShort});
         s.phase = AiPhase::proposal;
@@ -541,7 +541,8 @@ std::string AiRequestCubit::progressLine(int step, const std::string& status, pl
     if (found == std::string::npos) break;
     const std::size_t idStart = found + kReading.size();
     std::size_t idEnd = idStart;
-    while (idEnd < status.size() && !isBlankByte(status[idEnd]) && status.compare(idEnd, kEllipsis.size(), kEllipsis) != 0) {
+    while (idEnd < status.size() && !isBlankByte(status[idEnd]) &&
+           status.compare(idEnd, kEllipsis.size(), kEllipsis) != 0) {
       ++idEnd;
     }
     named += status.substr(at, idStart - at);
@@ -596,9 +597,9 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
                {"model", model},
                {"scope", scopeName(current.scopeKind)},
                {"sceneWrite", sceneWrite}});
-  progress_ = Progress{clock_.now(), 0, sceneWrite ? "Writing the scene\u2026" : "Starting\u2026", 0,
-                       current.estimate ? std::optional<long long>(ai::startedCents(current.estimate->high))
-                                        : std::nullopt};
+  progress_ =
+      Progress{clock_.now(), 0, sceneWrite ? "Writing the scene\u2026" : "Starting\u2026", 0,
+               current.estimate ? std::optional<long long>(ai::startedCents(current.estimate->high)) : std::nullopt};
   update([this](AiRequestState& s) {
     s.phase = AiPhase::running;
     s.progress = line();
@@ -611,8 +612,8 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
     co_await saving;
     ai::ProjectOutcome outcome;
     if (sceneWrite) {
-      Task<ai::ProjectOutcome> running = service_.runSceneWrite(current.text, *current.docId, token,
-                                                                progress_.creditsEstimated, current.includePlan);
+      Task<ai::ProjectOutcome> running =
+          service_.runSceneWrite(current.text, *current.docId, token, progress_.creditsEstimated, current.includePlan);
       outcome = co_await running;
     } else if (const std::optional<std::string> branch = branchOf(current); branch && !fuzz) {
       Task<ai::ProjectOutcome> running =
@@ -621,9 +622,9 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
     } else {
       std::string request = current.text;
       if (fuzz) {
-        Task<std::string> making = service_.fuzzRequest(
-            current.text, current.scopeKind, current.docId,
-            current.kind != ai::RequestKind::projectWide ? current.paraId : std::nullopt);
+        Task<std::string> making =
+            service_.fuzzRequest(current.text, current.scopeKind, current.docId,
+                                 current.kind != ai::RequestKind::projectWide ? current.paraId : std::nullopt);
         request = co_await making;
       }
       const ai::ScopeKind scopeKind =
@@ -635,7 +636,8 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
             progress_.step = loop.step;
             progress_.status = loop.activity;
             progress_.spent = loop.spent;
-            if (!isClosed() && state().phase == AiPhase::running) update([this](AiRequestState& s) { s.progress = line(); });
+            if (!isClosed() && state().phase == AiPhase::running)
+              update([this](AiRequestState& s) { s.progress = line(); });
           });
       outcome = co_await running;
     }
@@ -663,8 +665,8 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
       cancelled();
     } else if (result.error && items == 0) {
       failed(*result.error, token);
-    } else if (const std::optional<std::string> unshowable = items > 0 ? unshowableChangeset(*outcome.changeset)
-                                                                       : std::nullopt) {
+    } else if (const std::optional<std::string> unshowable =
+                   items > 0 ? unshowableChangeset(*outcome.changeset) : std::nullopt) {
       failed(ai::LlmException(*unshowable), token);
     } else if (items > 0) {
       const std::optional<std::string> incomplete = result.incompleteMessage();
@@ -708,9 +710,8 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
 }
 
 void AiRequestCubit::failed(const ai::LlmException& error, const ai::CancelToken& token) {
-  log("failed", {{"request", head(state().text)},
-                 {"error", error.message()},
-                 {"detail", head(error.detail().value_or(""))}});
+  log("failed",
+      {{"request", head(state().text)}, {"error", error.message()}, {"detail", head(error.detail().value_or(""))}});
   if (isClosed() || token.isCancelled()) return;
   const bool credits = dynamic_cast<const ai::InsufficientCreditsException*>(&error) != nullptr;
   update([&](AiRequestState& s) {

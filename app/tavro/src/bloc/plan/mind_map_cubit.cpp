@@ -10,8 +10,8 @@
 // Every Task is bound to a named local before co_await (g++ 12).
 namespace tavro::bloc {
 
-using format::MindMapNode;
 using data::TurnQueue;
+using format::MindMapNode;
 
 namespace {
 
@@ -178,8 +178,8 @@ platform::Task<std::string> MindMapCubit::addChild(std::string parentId, std::st
   const std::string childId = child.id;
   std::optional<std::size_t> index;
   if (first) index = 0;
-  platform::Task<void> saving = save(
-      [&](const MindMapNode& root) { return root.addChild(parentId, child, index); }, "Add node", childId);
+  platform::Task<void> saving =
+      save([&](const MindMapNode& root) { return root.addChild(parentId, child, index); }, "Add node", childId);
   co_await saving;
   expand(parentId);
   co_return childId;

@@ -4,8 +4,8 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/library/library_texts.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/plan_repository.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>

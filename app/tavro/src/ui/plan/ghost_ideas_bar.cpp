@@ -1,9 +1,9 @@
 #include "tavro/ui/plan/ghost_ideas_bar.hpp"
 
-#include "tavro/ui/shared/sparkle.hpp"
 #include <tavro/ai/ai_command.hpp>
 #include <tavro/editor/changeset_session_port.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include "tavro/ui/shared/sparkle.hpp"
 
 #include <gtkmm/label.h>
 

@@ -1,11 +1,11 @@
 #include "tavro/ui/plan/mind_map_actions.hpp"
 
-#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/sheet_entry.hpp"
+#include "tavro/ui/shared/sparkle.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -98,8 +98,7 @@ Gtk::Label* pickerHeading(const std::string& text) {
 }  // namespace
 
 MindMapActions::MindMapActions(bloc::MindMapCubit& map, platform::ui::Messenger& messenger,
-                               std::function<void(const std::string& docId)> openDocument,
-                               MindMapPickerSources sources)
+                               std::function<void(const std::string& docId)> openDocument, MindMapPickerSources sources)
     : map_(map), messenger_(messenger), openDocument_(std::move(openDocument)), sources_(std::move(sources)) {}
 
 std::vector<format::PlanNoteRef> MindMapActions::notes() const {
@@ -114,7 +113,8 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
   const bool root = id == state.root->id;
   const std::string text = idea->text;
   const bool flesh = fleshOut_ && fleshOutOffered_ && fleshOutOffered_();
-  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text, flesh](SheetCloser<std::string> closer) {
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text,
+                                                                       flesh](SheetCloser<std::string> closer) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* heading = Gtk::make_managed<Gtk::Label>(text);
     heading->set_xalign(0);
@@ -142,7 +142,8 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
     column->pack_start(*remove, Gtk::PACK_SHRINK);
     return column;
   };
-  Task<std::optional<std::string>> showing = showModalSheet<std::string>(parent, SheetOptions{.key = "mm.actions"}, build);
+  Task<std::optional<std::string>> showing =
+      showModalSheet<std::string>(parent, SheetOptions{.key = "mm.actions"}, build);
   std::optional<std::string> chosen = co_await showing;
   if (!chosen) co_return;
   std::exception_ptr failure;
@@ -225,7 +226,8 @@ Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::stri
 Task<void> MindMapActions::editInPrompt(Gtk::Window& parent, std::string id) {
   const format::MindMapNode* idea = map_.state().root ? map_.state().root->find(id) : nullptr;
   if (!idea) co_return;
-  Task<std::optional<std::string>> asking = promptText(parent, "Edit", "Text", "Save", PromptOptions{.initial = idea->text});
+  Task<std::optional<std::string>> asking =
+      promptText(parent, "Edit", "Text", "Save", PromptOptions{.initial = idea->text});
   std::optional<std::string> answer = co_await asking;
   if (!answer) co_return;
   Task<void> editing = map_.editText(id, *answer);
@@ -250,7 +252,8 @@ Task<std::optional<std::string>> MindMapActions::pickNewParent(Gtk::Window& pare
   }
   const format::MindMapNode* moving = root.find(id);
   const std::string title = "Move “" + (moving ? moving->text : std::string("the idea")) + "” under…";
-  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [choices, title](SheetCloser<std::string> closer) {
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [choices,
+                                                                       title](SheetCloser<std::string> closer) {
     auto* column = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2), "mm.moveUnder.list");
     auto* heading = Gtk::make_managed<Gtk::Label>(title);
     heading->set_xalign(0);
@@ -258,7 +261,8 @@ Task<std::optional<std::string>> MindMapActions::pickNewParent(Gtk::Window& pare
     heading->get_style_context()->add_class("card-title");
     column->pack_start(*heading, Gtk::PACK_SHRINK);
     for (const Choice& choice : choices) {
-      auto* button = sheetButton(choice.here ? choice.text + " · Already here" : choice.text, "mm.moveUnder." + choice.id);
+      auto* button =
+          sheetButton(choice.here ? choice.text + " · Already here" : choice.text, "mm.moveUnder." + choice.id);
       button->set_margin_start(16 + 20 * static_cast<int>(choice.depth));
       button->set_sensitive(!choice.here);
       button->signal_clicked().connect([closer, id = choice.id] { closer.close(id); });
@@ -266,7 +270,8 @@ Task<std::optional<std::string>> MindMapActions::pickNewParent(Gtk::Window& pare
     }
     return column;
   };
-  Task<std::optional<std::string>> showing = showModalSheet<std::string>(parent, SheetOptions{.key = "mm.moveUnder"}, build);
+  Task<std::optional<std::string>> showing =
+      showModalSheet<std::string>(parent, SheetOptions{.key = "mm.moveUnder"}, build);
   std::optional<std::string> chosen = co_await showing;
   co_return chosen;
 }

@@ -1,12 +1,12 @@
 #include "tavro/ui/settings/settings_screen.hpp"
 
-#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/ai/credits_sheet.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/settings/model_picker.hpp"
 #include "tavro/ui/settings/settings_rows.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/licences_window.hpp"
+#include "tavro/ui/shared/sparkle.hpp"
 
 #include <tavro/bloc/settings/ai_settings_texts.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -234,9 +234,9 @@ Gtk::Widget* SettingsScreen::buildWriting() {
                            [this](bool on) { platform::detach(links_.settings.setSpeakerColours(on)); });
   speakerColours_ = colours.control;
   box->pack_start(*colours.box, Gtk::PACK_SHRINK);
-  auto punctuation = switchRow("settings.smartPunctuation", "Smart punctuation",
-                               "Curly quotes and -- to a dash as you type",
-                               [this](bool on) { platform::detach(links_.settings.setSmartPunctuation(on)); });
+  auto punctuation =
+      switchRow("settings.smartPunctuation", "Smart punctuation", "Curly quotes and -- to a dash as you type",
+                [this](bool on) { platform::detach(links_.settings.setSmartPunctuation(on)); });
   smartPunctuation_ = punctuation.control;
   box->pack_start(*punctuation.box, Gtk::PACK_SHRINK);
   return box;
@@ -307,8 +307,9 @@ void SettingsScreen::rebuildAiSection() {
   const ai::ModelInfo* fuzzer = s.aiFuzzerModelId ? ai::findModel(models, *s.aiFuzzerModelId) : nullptr;
 
   aiSection_.pack_start(*sectionHeading("AI"), Gtk::PACK_SHRINK);
-  const ButtonRow credits = buttonRow("settings.ai.credits", "", "1 credit is US$0.01. Every request shows its estimate first.",
-                                      false, [this] { openCredits(); });
+  const ButtonRow credits =
+      buttonRow("settings.ai.credits", "", "1 credit is US$0.01. Every request shows its estimate first.", false,
+                [this] { openCredits(); });
   ai_.creditsTitle = credits.title;
   ai_.credits = credits.button;
   aiSection_.pack_start(*credits.button, Gtk::PACK_SHRINK);
@@ -330,10 +331,14 @@ void SettingsScreen::rebuildAiSection() {
   auto* lengthTitle = keyed(Gtk::make_managed<Gtk::Label>("Longest reply"), "settings.ai.replyLength.title");
   lengthTitle->set_xalign(0);
   lengthText->pack_start(*lengthTitle, Gtk::PACK_SHRINK);
-  if (model) lengthText->pack_start(*keyed(mutedText(bloc::replyLengthSubtitle(s, *model)), "settings.ai.replyLength"), Gtk::PACK_SHRINK);
+  if (model)
+    lengthText->pack_start(*keyed(mutedText(bloc::replyLengthSubtitle(s, *model)), "settings.ai.replyLength"),
+                           Gtk::PACK_SHRINK);
   length->pack_start(*lengthText, Gtk::PACK_EXPAND_WIDGET);
   auto* lengths = keyed(Gtk::make_managed<Gtk::ComboBoxText>(), "settings.ai.replyLength.menu");
-  for (auto option : kReplyLengths) lengths->append(std::string(services::aiReplyLengthName(option)), std::string(services::aiReplyLengthLabel(option)));
+  for (auto option : kReplyLengths)
+    lengths->append(std::string(services::aiReplyLengthName(option)),
+                    std::string(services::aiReplyLengthLabel(option)));
   lengths->set_active_id(std::string(services::aiReplyLengthName(s.aiReplyLength)));
   lengths->get_accessible()->set_name("Longest reply");
   lengths->set_valign(Gtk::ALIGN_CENTER);
@@ -372,8 +377,8 @@ void SettingsScreen::rebuildAiSection() {
   setQuietly(*humanising.control, s.aiHumanising);
   aiSection_.pack_start(*humanising.box, Gtk::PACK_SHRINK);
   if (s.aiHumanising) {
-    auto editRules = buttonRow("settings.ai.editRules", "Edit writing rules", "", true,
-                               [this] { open("/settings/writing-rules"); });
+    auto editRules =
+        buttonRow("settings.ai.editRules", "Edit writing rules", "", true, [this] { open("/settings/writing-rules"); });
     editRules.button->set_margin_start(24);
     aiSection_.pack_start(*editRules.button, Gtk::PACK_SHRINK);
   }

@@ -1,9 +1,9 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 
-#include "tavro/ui/shared/sparkle.hpp"
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include "tavro/ui/shared/sparkle.hpp"
 
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
@@ -92,9 +92,7 @@ platform::Task<std::optional<std::string>> showKeyedMenu(Gtk::Widget& anchor, st
     case MenuPlacement::Kind::widget:
       menu->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
       break;
-    case MenuPlacement::Kind::pointer:
-      menu->popup_at_pointer(trigger);
-      break;
+    case MenuPlacement::Kind::pointer: menu->popup_at_pointer(trigger); break;
     case MenuPlacement::Kind::rect:
       menu->popup_at_rect(anchor.get_window(), inAnchorWindow(anchor, placement.rect()), Gdk::GRAVITY_SOUTH_WEST,
                           Gdk::GRAVITY_NORTH_WEST, trigger);

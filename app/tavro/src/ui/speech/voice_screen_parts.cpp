@@ -5,8 +5,8 @@
 #include <glibmm/markup.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/image.h>
 #include <gtkmm/frame.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 

@@ -1,8 +1,8 @@
 #include "tavro/ui/speech/voice_screen.hpp"
 
-#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/services/file_service.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/speech/engine_picker.hpp"
 #include "tavro/ui/speech/voice_recorder.hpp"
 #include "tavro/ui/speech/voice_screen_parts.hpp"
@@ -101,13 +101,12 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
       }
       redrawSoon_();
     };
-    partB_.pack_start(*keyed(Gtk::make_managed<EnginePicker>(std::move(options)), "voice.madeWith"),
-                        Gtk::PACK_SHRINK);
+    partB_.pack_start(*keyed(Gtk::make_managed<EnginePicker>(std::move(options)), "voice.madeWith"), Gtk::PACK_SHRINK);
   } else {
     partB_.pack_start(*voiceNote("Nothing on this device makes voices from a description yet. Voice engines lists "
-                                   "what can be added.",
-                                   "voice.describe.noEngine"),
-                        Gtk::PACK_SHRINK);
+                                 "what can be added.",
+                                 "voice.describe.noEngine"),
+                      Gtk::PACK_SHRINK);
     auto* engines = keyed(Gtk::make_managed<Gtk::Button>("Voice engines\u2026"), "voice.describe.engines");
     engines->set_relief(Gtk::RELIEF_NONE);
     engines->set_halign(Gtk::ALIGN_START);
@@ -118,7 +117,7 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
   }
   if (timed && !running) {
     partB_.pack_start(*voiceNote(capitalisedAbout(seconds) + " for each take on this device.", "voice.make.time"),
-                        Gtk::PACK_SHRINK);
+                      Gtk::PACK_SHRINK);
   }
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* make = keyed(Gtk::make_managed<Gtk::Button>("Make 3"), "voice.make");
@@ -129,9 +128,9 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
   });
   row->pack_start(*make, Gtk::PACK_SHRINK);
   if (running && shown) {
-    std::string status = takes.stopping ? std::string("Stopping after this take\u2026")
-                                        : "Making take " + std::to_string(takes.made + 1) + " of " +
-                                              std::to_string(takes.making);
+    std::string status = takes.stopping
+                             ? std::string("Stopping after this take\u2026")
+                             : "Making take " + std::to_string(takes.made + 1) + " of " + std::to_string(takes.making);
     if (!takes.stopping && timed) status += " \u00B7 " + bloc::aboutTime(seconds) + " each";
     auto* making = voiceNote(status, "voice.making");
     row->pack_start(*making, Gtk::PACK_EXPAND_WIDGET);
@@ -150,21 +149,21 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
   }
   if (!shown) {
     partB_.pack_start(*voiceNote("Takes are still being made for another voice. They will be on that voice\u2019s "
-                                   "screen; then you can make some here.",
-                                   "voice.takes.elsewhere"),
-                        Gtk::PACK_SHRINK);
+                                 "screen; then you can make some here.",
+                                 "voice.takes.elsewhere"),
+                      Gtk::PACK_SHRINK);
     return;
   }
   if (takes.error) partB_.pack_start(*errorNote(*takes.error, "voice.takes.error"), Gtk::PACK_SHRINK);
   for (const auto& take : takes.takes) {
     const std::string number = std::to_string(take.number);
     partB_.pack_start(*candidateRow(bloc::FreshCandidate::take(take), "voice.take." + number, "Take " + number),
-                        Gtk::PACK_SHRINK);
+                      Gtk::PACK_SHRINK);
   }
   if (!takes.takes.empty()) {
     partB_.pack_start(*voiceNote("Each take says the same sentence, so they compare like for like. They stay until "
-                                   "you leave."),
-                        Gtk::PACK_SHRINK);
+                                 "you leave."),
+                      Gtk::PACK_SHRINK);
   }
 }
 
@@ -208,8 +207,8 @@ platform::Task<void> VoiceScreen::fromNotes() {
 void VoiceScreen::recordingTab(const bloc::VoiceScreenState& state) {
   partA_.pack_start(*voiceStep(1, "Record, or choose a recording"), Gtk::PACK_SHRINK);
   partA_.pack_start(*voiceNote("One person speaking for 5 to 20 seconds, with no music or other voices. The voice "
-                                 "copies how they sound, accent and all."),
-                      Gtk::PACK_SHRINK);
+                               "copies how they sound, accent and all."),
+                    Gtk::PACK_SHRINK);
   if (!state.clip) {
     partA_.pack_start(*voiceNote("Something to read aloud:"), Gtk::PACK_SHRINK);
     auto* prompt = keyed(Gtk::make_managed<Gtk::Label>(), "voice.recording.prompt");
@@ -286,15 +285,16 @@ void VoiceScreen::recordingTab(const bloc::VoiceScreenState& state) {
   buttons->pack_start(*confirm, Gtk::PACK_SHRINK);
   partC_.pack_start(*buttons, Gtk::PACK_SHRINK);
   std::string next;
-  const bool recordingStaged = state.recording && state.staged &&
-                               bloc::candidateKey(*state.staged) == state.recording->key;
+  const bool recordingStaged =
+      state.recording && state.staged && bloc::candidateKey(*state.staged) == state.recording->key;
   if (noWords) {
     next = "Write what is said in the recording to go on.";
   } else if (recordingStaged) {
     next = "It is at the top of this screen now: Hear reads the line in this voice, and " + useLabel + " keeps it.";
   } else {
-    next = useLabel + " makes this recording their voice. To hear it read a line before deciding, it goes to the top "
-                      "of this screen.";
+    next = useLabel +
+           " makes this recording their voice. To hear it read a line before deciding, it goes to the top "
+           "of this screen.";
   }
   partC_.pack_start(*voiceNote(next, "voice.recording.next"), Gtk::PACK_SHRINK);
 }

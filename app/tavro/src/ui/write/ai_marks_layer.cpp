@@ -3,8 +3,8 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/adjustment.h>
-#include <algorithm>
 #include <pangomm/fontdescription.h>
+#include <algorithm>
 
 namespace tavro::ui::write {
 

@@ -1,9 +1,9 @@
 #include "tavro/ui/write/ai_proposal_panel.hpp"
 
-#include "tavro/ui/shared/sparkle.hpp"
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include "tavro/ui/shared/sparkle.hpp"
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -134,7 +134,8 @@ void AiProposalPanel::build(const bloc::AiRequestState& request) {
   if (request.attempts.size() > 1) {
     const std::size_t shown = std::min<std::size_t>(std::max(request.selected, 0), request.attempts.size() - 1);
     for (std::size_t i = 0; i < request.attempts.size(); ++i) {
-      auto* chip = keyed(Gtk::make_managed<Gtk::ToggleButton>(std::to_string(i + 1)), "ai.attempt." + std::to_string(i));
+      auto* chip =
+          keyed(Gtk::make_managed<Gtk::ToggleButton>(std::to_string(i + 1)), "ai.attempt." + std::to_string(i));
       chip->get_style_context()->add_class("ai-attempt");
       chip->set_active(i == shown);
       chip->set_sensitive(!running);
@@ -152,9 +153,9 @@ void AiProposalPanel::build(const bloc::AiRequestState& request) {
   card_.pack_start(*header, Gtk::PACK_SHRINK);
 
   if (same) {
-    card_.pack_start(*wrappedLabel("No change suggested: this paragraph already reads that way.", "ai.proposal.same",
-                                   "muted"),
-                     Gtk::PACK_SHRINK);
+    card_.pack_start(
+        *wrappedLabel("No change suggested: this paragraph already reads that way.", "ai.proposal.same", "muted"),
+        Gtk::PACK_SHRINK);
   } else {
     card_.pack_start(*wrappedLabel(request.paraText, "ai.proposal.original", "ai-proposal-original"), Gtk::PACK_SHRINK);
     card_.pack_start(*wrappedLabel(attempt.text, "ai.proposal.text", "ai-proposal-text"), Gtk::PACK_SHRINK);
@@ -204,8 +205,9 @@ Gtk::Widget* AiProposalPanel::buttonRow(const bloc::AiRequestState& request, boo
       });
     });
   };
-  const bool dashes = std::any_of(attempt.issues.begin(), attempt.issues.end(),
-                                  [](const tavro::ai::LintIssue& issue) { return issue.kind == tavro::ai::LintKind::emDash; });
+  const bool dashes = std::any_of(attempt.issues.begin(), attempt.issues.end(), [](const tavro::ai::LintIssue& issue) {
+    return issue.kind == tavro::ai::LintKind::emDash;
+  });
   if (dashes && !running) {
     auto* fix = panelButton("Fix dashes", "ai.fixDashes", "flat", true);
     act(fix, [](bloc::AiRequestHolder& holder) { holder.fixDashes(); });
@@ -216,7 +218,8 @@ Gtk::Widget* AiProposalPanel::buttonRow(const bloc::AiRequestState& request, boo
     act(cancel, [](bloc::AiRequestHolder& holder) { holder.cancel(); });
     row->pack_start(*cancel, Gtk::PACK_SHRINK);
   } else {
-    auto* reject = same ? panelButton("Dismiss", "ai.dismiss", "flat", true) : panelButton("Reject", "ai.reject", "flat", true);
+    auto* reject =
+        same ? panelButton("Dismiss", "ai.dismiss", "flat", true) : panelButton("Reject", "ai.reject", "flat", true);
     act(reject, [](bloc::AiRequestHolder& holder) { holder.rejectProposal(); });
     row->pack_start(*reject, Gtk::PACK_SHRINK);
   }

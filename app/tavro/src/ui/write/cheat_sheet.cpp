@@ -1,7 +1,7 @@
 #include "tavro/ui/write/cheat_sheet.hpp"
 
-#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/write/voice_texts.hpp"
 
 #include <tavro_platform/text/utf16.hpp>

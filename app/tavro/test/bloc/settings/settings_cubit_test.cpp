@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tavro::bloc {
 namespace {
@@ -125,9 +125,9 @@ TEST(SettingsCubitLocalTime, TheLocalCalendarOfAWallClockTime) {
   const std::time_t stamp = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&stamp, &local);
-  EXPECT_EQ(SettingsCubit::dayText(SettingsCubit::localTimeOf(now)),
-            std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
-                std::to_string(local.tm_mday));
+  EXPECT_EQ(SettingsCubit::dayText(SettingsCubit::localTimeOf(now)), std::to_string(local.tm_year + 1900) + "-" +
+                                                                         std::to_string(local.tm_mon + 1) + "-" +
+                                                                         std::to_string(local.tm_mday));
 }
 
 // Fires count setters without awaiting them; returns the last one's task.
@@ -137,8 +137,8 @@ platform::Task<void> fireSetters(SettingsCubit& cubit, int count) {
       case 0: platform::detach(cubit.setMicGain(i)); break;
       case 1: platform::detach(cubit.setAiModel("model-" + std::to_string(i))); break;
       case 2: platform::detach(cubit.setFontScale(0.8 + (i % 10) * 0.1)); break;
-      default: platform::detach(cubit.setMindMapView(i % 8 == 3 ? std::nullopt
-                                                                  : std::optional(services::MindMapView::list)));
+      default:
+        platform::detach(cubit.setMindMapView(i % 8 == 3 ? std::nullopt : std::optional(services::MindMapView::list)));
     }
   }
   return cubit.setAiWarnUsd(0.5);

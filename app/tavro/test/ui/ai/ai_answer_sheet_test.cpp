@@ -2,13 +2,13 @@
 // back: the answer's text, the space it keeps while there is none, a
 // picture in the light and the dark look, and what closing it does to the
 // request.
+#include "tavro/ui/ai/ai_answer_sheet.hpp"
 #include "../../bloc/recording_ai_requests.hpp"
 #include "../keyboard_walk.hpp"
 #include "../pointer_input.hpp"
-#include "tavro/ui/ai/ai_answer_sheet.hpp"
+#include "../view_test_support.hpp"
 #include "tavro/ui/bundled_fonts.hpp"
 #include "tavro/ui/tavro_theme.hpp"
-#include "../view_test_support.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>

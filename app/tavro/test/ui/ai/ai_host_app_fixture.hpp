@@ -3,9 +3,9 @@
 // The application started with the AI on against the fake relay on
 // 127.0.0.1, a relay identity kept in memory, and the helpers the AI host's
 // and the request sheet's tests share.
+#include "../../app/app_start_fixture.hpp"
 #include "../../bloc/ai_request_fixture.hpp"
 #include "../pointer_input.hpp"
-#include "../../app/app_start_fixture.hpp"
 
 #include <tavro/services/tesseline_live.hpp>
 
@@ -82,7 +82,8 @@ class AiHostApp : public AppStart {
   // chosen as the author does, in the settings; the look before comes back.
   void savePngsInEachLook(TavroAppState& state, const std::string& key, const std::string& name) {
     const services::AppSettings before = state.settings().state();
-    for (const auto& [kind, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
+    for (const auto& [kind, look] :
+         {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
       services::AppSettings settings = before;
       settings.theme = kind;
       services::testing::await(state.settings().update(settings));

@@ -2,11 +2,11 @@
 // chapters, move mode by long press, drags of a handle through the X server,
 // trashing with undo, emptying the trash and the row menus; and the screen
 // over the doubles of the AI, reading, rendering and dictation holders.
+#include "../../app/app_start_fixture.hpp"
 #include "../../bloc/recording_ai_requests.hpp"
 #include "../../bloc/recording_holders.hpp"
 #include "../keyboard_walk.hpp"
 #include "../pointer_input.hpp"
-#include "../../app/app_start_fixture.hpp"
 
 #include "../both_looks.hpp"
 #include "../row_description.hpp"

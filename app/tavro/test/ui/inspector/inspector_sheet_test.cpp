@@ -21,8 +21,8 @@
 namespace tavro::ui::inspector {
 namespace {
 
-using platform::testing::waitUntilDone;
 using platform::testing::runUntilIdle;
+using platform::testing::waitUntilDone;
 using tavro::testing::awaitTask;
 using testing::findInAnyWindow;
 
@@ -218,8 +218,8 @@ TEST_F(InspectorSheetTest, AFailedClosingSaveShowsRetryAndRetrySaves) {
 
   std::filesystem::remove_all(notes);
   static_cast<Gtk::Button*>(findInAnyWindow("inspector.saveFailed.action"))->clicked();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return std::filesystem::is_regular_file(notes); },
-                                           std::chrono::seconds(5)));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return std::filesystem::is_regular_file(notes); }, std::chrono::seconds(5)));
   EXPECT_EQ(stored(scene).title, "Harbour");
 }
 

@@ -9,10 +9,10 @@
 #include <gtkmm/menuitem.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
 extern char** environ;
 
@@ -102,7 +102,8 @@ TEST_F(InspectorKill, ASynopsisTypedBeforeAKillIsInAWholeStructureFile) {
   // what the kill must not lose is the saved synopsis.
   std::string reported;
   char buffer[512];
-  for (ssize_t got = 0; reported.find('\n') == std::string::npos && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+  for (ssize_t got = 0;
+       reported.find('\n') == std::string::npos && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
     reported.append(buffer, static_cast<std::size_t>(got));
   }
   close(pipeEnds[0]);

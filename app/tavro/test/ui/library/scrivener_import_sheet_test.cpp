@@ -3,10 +3,10 @@
 #include "../../../src/ui/library/scrivener_sheet_parts.hpp"
 #include "../../bloc/fake_file_service.hpp"
 #include "../../bloc/shell_test_library.hpp"
-#include "tavro/ui/bundled_fonts.hpp"
-#include "tavro/ui/tavro_theme.hpp"
 #include "../pointer_input.hpp"
 #include "../view_test_support.hpp"
+#include "tavro/ui/bundled_fonts.hpp"
+#include "tavro/ui/tavro_theme.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>

@@ -1,6 +1,6 @@
 // The plan screen's decisions and the bubbles' geometry.
-#include "tavro/ui/plan/bubble_layout.hpp"
 #include "tavro/ui/plan/plan_rules.hpp"
+#include "tavro/ui/plan/bubble_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,11 @@ TEST(BubbleLayoutTest, SlicesFollowTheLeavesUnderEachIdea) {
   const Case cases[] = {
       {"LoneRoot", idea("r"), {{"r", polar(0, 0)}}},
       {"OneChildGoesLeft", idea("r", {idea("a")}), {{"a", polar(kPi, 150)}}},
-      {"ThreeLeaves", idea("r", {idea("a"), idea("b"), idea("c")}),
+      {"ThreeLeaves",
+       idea("r", {idea("a"), idea("b"), idea("c")}),
        {{"a", polar(kPi / 3, 150)}, {"b", polar(kPi, 150)}, {"c", polar(5 * kPi / 3, 150)}}},
-      {"TwoLeavesUnderAOneUnderB", idea("r", {idea("A", {idea("a1"), idea("a2")}), idea("B")}),
+      {"TwoLeavesUnderAOneUnderB",
+       idea("r", {idea("A", {idea("a1"), idea("a2")}), idea("B")}),
        {{"A", polar(2 * kPi / 3, 150)},
         {"B", polar(5 * kPi / 3, 150)},
         {"a1", polar(kPi / 3, 300)},

@@ -14,9 +14,9 @@
 namespace tavro::ui::plan {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::testing::runUntilIdle;
 using platform::ui::findKeyed;
+using ::testing::ElementsAre;
 
 // The screen over the workflows, settled in the window.
 WorkflowsScreen* showScreen(Gtk::Window& window, bloc::WorkflowCubit& workflows) {
@@ -65,7 +65,8 @@ TEST(WorkflowsScreenTest, AWorkflowWithAReasonCannotRunAndAConfirmedRunEndsInThe
   ASSERT_NE(confirm, nullptr);
   testing::savePngsInBothLooks(*confirm->get_toplevel(), "workflows-confirm");
   confirm->clicked();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return workflows.state().finished.has_value(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return workflows.state().finished.has_value(); }, std::chrono::seconds(10)));
   runUntilIdle();
   EXPECT_THAT(tasks.calls, ElementsAre("writeScene s1"));
   ASSERT_NE(findKeyed(*screen, "workflows.progress"), nullptr);
@@ -106,7 +107,8 @@ TEST(WorkflowsScreenTest, StopGoesOffOncePressedAndTheRunEndsStopped) {
   dynamic_cast<Gtk::Button*>(findKeyed(*screen, "workflows.voices.run"))->clicked();
   runUntilIdle();
   dynamic_cast<Gtk::Button*>(testing::findInAnyWindow("workflows.confirm.run"))->clicked();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return workflows.state().finished.has_value(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return workflows.state().finished.has_value(); }, std::chrono::seconds(10)));
   runUntilIdle();
   EXPECT_TRUE(stopWasOn);
   EXPECT_TRUE(stopWentOff);
@@ -130,7 +132,8 @@ TEST(WorkflowsScreenTest, TheKeyboardAloneReachesEveryControl) {
   EXPECT_TRUE(focusable.count("workflows.dismiss"));
   EXPECT_NE(findKeyed(*screen, "workflows.voices.run"), nullptr);
   EXPECT_NE(findKeyed(*screen, "workflows.draftScenes.run"), nullptr);
-  const std::set<std::string> reached = testing::keysReachedByKeyboard(window, *findKeyed(*screen, "workflows.dismiss"));
+  const std::set<std::string> reached =
+      testing::keysReachedByKeyboard(window, *findKeyed(*screen, "workflows.dismiss"));
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
   platform::testing::runUntilDone(workflows.close());
 }

@@ -7,8 +7,8 @@
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro_ai/prompts.hpp>
 
-#include <nlohmann/json.hpp>
 #include <pango/pangocairo.h>
+#include <nlohmann/json.hpp>
 
 #include <gtkmm/entry.h>
 #include <gtkmm/image.h>
@@ -241,7 +241,8 @@ TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSh
   EXPECT_EQ(labelOnceShown("settings.ai.credits.title"), "AI credits \u00b7 \u2013");
   EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(findInAnyWindow("settings.ai.credits")->gobj())),
                "AI credits \u00b7 \u2013");
-  EXPECT_EQ(labelOnceShown("settings.ai.credits.subtitle"), "1 credit is US$0.01. Every request shows its estimate first.");
+  EXPECT_EQ(labelOnceShown("settings.ai.credits.subtitle"),
+            "1 credit is US$0.01. Every request shows its estimate first.");
   click("settings.ai.credits");
   waitFor("credits.sheet");
   EXPECT_EQ(labelOnceShown("credits.balance"), "\u2013 credits left");
@@ -262,8 +263,8 @@ TEST_F(SettingsScreens, TheDictationSwitchSaysWhetherItIsOn) {
     waitForPreference("voiceOn", on);
     const std::string title = on ? "Dictation \u00b7 on" : "Dictation \u00b7 off";
     EXPECT_EQ(labelOnceShown("settings.voice.title"), title);
-    ASSERT_TRUE(platform::testing::waitUntil(
-        [&] { return std::string(control.get_accessible()->get_name()) == title; }, kLimit))
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return std::string(control.get_accessible()->get_name()) == title; },
+                                             kLimit))
         << "named " << control.get_accessible()->get_name().raw() << " while " << (on ? "on" : "off");
   }
 }
@@ -385,8 +386,8 @@ TEST_F(SettingsScreens, ThePickerSearchesOnlyAboveFifteenModels) {
     keys.accounts.push_back(account);
     Gtk::Window window;
     std::string chosen;
-    window.add(*ui::settings::makeModelPickerView({"model", "haiku-5.5", keys, false},
-                                                   [&](std::string id) { chosen = id; }));
+    window.add(
+        *ui::settings::makeModelPickerView({"model", "haiku-5.5", keys, false}, [&](std::string id) { chosen = id; }));
     ui::testing::settleAt(window, 500, 700);
     const bool searchable = platform::ui::findKeyed(window, "settings.ai.modelSearch") != nullptr;
     EXPECT_EQ(searchable, ownModels + 8 > 15) << ownModels;
@@ -495,7 +496,8 @@ TEST_F(SettingsScreens, AnAiCommandKeepsItsSlotsAndLeavingUnsavedAsks) {
   EXPECT_EQ(state.router().location(), "/settings/ai-commands/edit");
   platform::detach(state.router().maybePop());
   click("leave.discard");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/settings/ai-commands"; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.router().location() == "/settings/ai-commands"; }, kLimit));
   waitFor("commands.fleshOutBranch");
   EXPECT_EQ(findInAnyWindow("commands.fleshOutBranch.edited"), nullptr);
 }
@@ -547,8 +549,8 @@ class SettingsScreensUnreadKey : public SettingsScreens, public ::testing::WithP
 
 TEST_P(SettingsScreensUnreadKey, IsSaidToWaitForTheKeyringOrToBeMissing) {
   const UnreadKey& c = GetParam();
-  writePreferencesWithRelay({{"aiMode", "full"},
-                             {bloc::ApiKeysCubit::preferenceKey, R"({"openai":{"models":[{"id":"openai:gpt-x"}]}})"}});
+  writePreferencesWithRelay(
+      {{"aiMode", "full"}, {bloc::ApiKeysCubit::preferenceKey, R"({"openai":{"models":[{"id":"openai:gpt-x"}]}})"}});
   keepSecretsInMemory();
   if (c.stored) services::testing::MemorySecretStore::store("tavro.apikey.openai", "sk-held", nullptr, nullptr);
   services::testing::MemorySecretStore::locked = c.locked;

@@ -11,9 +11,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/textview.h>
@@ -24,9 +24,9 @@
 namespace tavro::ui {
 namespace {
 
-using platform::ui::LicenceNotice;
 using platform::testing::runUntilDone;
 using platform::testing::runUntilIdle;
+using platform::ui::LicenceNotice;
 
 TEST(NoticesTest, CombinedNoticeFileSplitsIntoHeadedSections) {
   struct Case {
@@ -66,8 +66,7 @@ TEST(NoticesTest, FontNoticesComeFromTheDataFolderWhenAsked) {
   using Names = std::vector<std::string>;
   EXPECT_THAT(names, ::testing::ElementsAre(
                          Names{"Literata"}, Names{"Inter"}, Names{"antislop-sampler (phrase list)"},
-                         Names{"llama.cpp", "ggml"},
-                         Names{"English first names (the speech normaliser's name lists)"},
+                         Names{"llama.cpp", "ggml"}, Names{"English first names (the speech normaliser's name lists)"},
                          Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"},
                          Names{"vezu-ruvu (the Vuzirivovu voices)"},
                          Names{"dizione (the Vuzirivovu voices’ phonemizer, ported to C++ for Tavro)"}));
@@ -89,7 +88,8 @@ TEST(NoticesTest, BasicVoiceNoticesListTheVoicesPartsAndTheRuntimeWhenThere) {
     platform::ui::LicenceRegistry registry;
     registerBasicVoiceLicences(registry, data);
     std::vector<std::string> out;
-    for (const auto& notice : registry.collect()) out.push_back(notice.packages.front() + ": " + notice.text.substr(0, 24));
+    for (const auto& notice : registry.collect())
+      out.push_back(notice.packages.front() + ": " + notice.text.substr(0, 24));
     return out;
   };
   std::filesystem::create_directories(assets / "licences");

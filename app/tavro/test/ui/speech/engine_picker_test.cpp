@@ -16,13 +16,13 @@
 namespace tavro::ui::speech {
 namespace {
 
-using testing::GtkStarted;
-using testing::shown;
 using audio::EngineInfo;
 using audio::EngineRole;
 using audio::EngineState;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
+using testing::GtkStarted;
+using testing::shown;
 
 constexpr auto kSheetLimit = std::chrono::seconds(20);
 
@@ -38,8 +38,8 @@ EngineInfo engine(const std::string& id, const std::string& label, const std::st
   return row;
 }
 
-const EngineInfo kQwen = engine("qwen", "Heavy \u00B7 quality speech", "Qwen3-TTS 1.7B", EngineState::installed,
-                                2'079'448'256);
+const EngineInfo kQwen =
+    engine("qwen", "Heavy \u00B7 quality speech", "Qwen3-TTS 1.7B", EngineState::installed, 2'079'448'256);
 const EngineInfo kSystem = engine("system", "System voice", "this device\u2019s own", EngineState::builtIn);
 const EngineInfo kMing = [] {
   EngineInfo row = engine("ming", "Medium \u00B7 expressive", "Ming-3.0", EngineState::cantRun);
@@ -154,13 +154,13 @@ TEST_F(EnginePickerViewTest, AChoiceThatIsNotOfferedChecksNoRow) {
     unset.automatic.reset();
     unset.unsetLabel = "As the words around it";
     return std::vector<std::pair<const char*, EnginePickerOptions>>{{"with automatic", readBy("voxcpm")},
-                                                                     {"with the unset label", unset}};
+                                                                    {"with the unset label", unset}};
   }();
   for (const auto& [name, options] : cases) {
     SCOPED_TRACE(name);
     Gtk::Widget& sheet = showSheet(options);
-    for (const char* key : {"engine.automatic.mark", "engine.unset.mark", "engine.qwen.mark", "engine.system.mark",
-                            "engine.ming.mark"}) {
+    for (const char* key :
+         {"engine.automatic.mark", "engine.unset.mark", "engine.qwen.mark", "engine.system.mark", "engine.ming.mark"}) {
       EXPECT_NE(iconOf(sheet, key), "radio-checked-symbolic") << key;
     }
   }

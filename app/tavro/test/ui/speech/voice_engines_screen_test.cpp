@@ -21,14 +21,14 @@
 namespace tavro::ui::speech {
 namespace {
 
-using testing::GtkStarted;
-using testing::shown;
 using audio::VoicePack;
 using bloc::testing::kLimit;
 using bloc::testing::SpeechRig;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
+using testing::GtkStarted;
 using ::testing::HasSubstr;
+using testing::shown;
 
 class VoiceEnginesScreenTest : public ::testing::Test, private GtkStarted {
  protected:
@@ -86,9 +86,8 @@ TEST_F(VoiceEnginesScreenTest, EachEngineOffersTheOneActionThatFitsIt) {
   EXPECT_EQ(shown("speech.engines.error"), nullptr);
 
   rig.installTalker(VoicePack::light);
-  rig.mingInstall([](platform::CancellationToken, bloc::MingInstallCubit::Progress) -> platform::Task<void> {
-    co_return;
-  });
+  rig.mingInstall(
+      [](platform::CancellationToken, bloc::MingInstallCubit::Progress) -> platform::Task<void> { co_return; });
   platform::testing::waitUntilDone(rig.voices->load(), kLimit);
   window.remove();
   show();
@@ -101,10 +100,14 @@ TEST_F(VoiceEnginesScreenTest, EachEngineOffersTheOneActionThatFitsIt) {
     const char* label;
   };
   const Row rows[] = {
-      {"qwen", "download", "Download"},         {"qwen-design", "download", "Download"},
-      {"qwen-light", "remove", "Remove"},       {"elevenlabs", "addKey", "Add key"},
-      {"moonshine-small", "download", "Download"}, {"system", nullptr, nullptr},
-      {"ming", nullptr, nullptr},               {"zezuz", nullptr, nullptr},
+      {"qwen", "download", "Download"},
+      {"qwen-design", "download", "Download"},
+      {"qwen-light", "remove", "Remove"},
+      {"elevenlabs", "addKey", "Add key"},
+      {"moonshine-small", "download", "Download"},
+      {"system", nullptr, nullptr},
+      {"ming", nullptr, nullptr},
+      {"zezuz", nullptr, nullptr},
   };
   const char* actions[] = {"download", "cancel", "remove", "addKey", "removeKey"};
   for (const Row& row : rows) {
@@ -140,8 +143,8 @@ TEST_F(VoiceEnginesScreenTest, APackDownloadShowsItsPercentHoldsTheOtherPacksBac
   ASSERT_TRUE(showsButton("speech.engine.qwen.download"));
   button("speech.engine.qwen.download")->grab_focus();
   press("speech.engine.qwen.download");
-  ASSERT_TRUE(waitUntil([&] { return shown("speech.engine.qwen.progress") && rig.voices->state().progress > 0.5; },
-                        kLimit));
+  ASSERT_TRUE(
+      waitUntil([&] { return shown("speech.engine.qwen.progress") && rig.voices->state().progress > 0.5; }, kLimit));
   settle();
   // A screen reader says whose download the bar measures.
   const std::string label = text("engine.qwen.title");
@@ -190,10 +193,10 @@ TEST_F(VoiceEnginesScreenTest, RemovingTheChosenReadingEngineResetsTheChoiceBefo
   EXPECT_TRUE(rig.packs.isInstalled(VoicePack::natural));
 
   press("speech.engine.qwen.remove");
-  auto* dialog = dynamic_cast<Gtk::Window*>(
-      waitUntil([&] { return shown("speech.engine.removeDialog") != nullptr; }, kLimit)
-          ? shown("speech.engine.removeDialog")
-          : nullptr);
+  auto* dialog =
+      dynamic_cast<Gtk::Window*>(waitUntil([&] { return shown("speech.engine.removeDialog") != nullptr; }, kLimit)
+                                     ? shown("speech.engine.removeDialog")
+                                     : nullptr);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->get_title(), "Remove Qwen3-TTS 1.7B?");
   press("speech.engine.removeConfirm");

@@ -26,18 +26,18 @@
 namespace tavro::ui::speech {
 namespace {
 
-using testing::GtkStarted;
-using testing::shown;
 using audio::EngineRole;
 using audio::EngineState;
 using bloc::testing::engineRow;
 using bloc::testing::HeldDesigner;
+using bloc::testing::kLimit;
 using bloc::testing::quietSpeech;
 using bloc::testing::ScriptedStudio;
-using bloc::testing::kLimit;
 using bloc::testing::SpeechRig;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
+using testing::GtkStarted;
+using testing::shown;
 using voices::VoiceEngineKindId;
 
 std::string textOf(const std::string& key) {
@@ -55,14 +55,14 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
     rig.projects.create("Voices", format::ProjectType::novel);
     anna = tavro::testing::awaitTask(plan.createCodexEntry("character", "Anna"));
     audio::BuiltinVoices::setHere([] { return true; });
-    takes = std::make_unique<bloc::VoiceTakesCubit>(bloc::VoiceTakesParts{
-        .engineGraph = [this]() -> std::shared_ptr<voices::VoiceEngine> { return graph; },
-        .hold = [] {},
-        .release = [] {},
-        .ready = [](int) {},
-        .preferences = rig.prefs.get(),
-        .clock = &rig.clock,
-        .random = [](std::size_t bound) -> std::size_t { return 7 % bound; }});
+    takes = std::make_unique<bloc::VoiceTakesCubit>(
+        bloc::VoiceTakesParts{.engineGraph = [this]() -> std::shared_ptr<voices::VoiceEngine> { return graph; },
+                              .hold = [] {},
+                              .release = [] {},
+                              .ready = [](int) {},
+                              .preferences = rig.prefs.get(),
+                              .clock = &rig.clock,
+                              .random = [](std::size_t bound) -> std::size_t { return 7 % bound; }});
     // One engine here makes voices.
     studio.design = audio::VoicePack::design;
     studio.engines = {engineRow("qwen-design", VoiceEngineKindId::qwen, {EngineRole::makesVoices},
@@ -82,8 +82,7 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
   VoiceScreen& open(audio::VoiceSubject subject) {
     window.remove();
     VoiceScreenViewLinks links{bloc::VoiceScreenLinks{[] {}, [] {}, rig.projects.session.get(), &speakers,
-                                                      &rig.libraries, &studio,
-                                                      [this] { return rig.voices->load(); }},
+                                                      &rig.libraries, &studio, [this] { return rig.voices->load(); }},
                                *takes};
     links.aiOn = [this] { return aiOn; };
     links.voiceForCharacter = [this](std::string name, std::string notes) -> platform::Task<ai::VoiceDescription> {
@@ -137,7 +136,8 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
   std::vector<std::string> takeRows() {
     std::vector<std::string> rows;
     for (int number = 1; number <= 9; ++number) {
-      if (shown("voice.take." + std::to_string(number))) rows.push_back(textOf("voice.take." + std::to_string(number) + ".title"));
+      if (shown("voice.take." + std::to_string(number)))
+        rows.push_back(textOf("voice.take." + std::to_string(number) + ".title"));
     }
     return rows;
   }
@@ -163,7 +163,8 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
 };
 
 TEST_F(VoiceScreenViewTest, ANewShelfVoiceOpensWithNothingOnStageAndEachTabShows) {
-  studio.engines.push_back(engineRow("tinyvoca", VoiceEngineKindId::tinyvoca, {EngineRole::reads}, EngineState::builtIn));
+  studio.engines.push_back(
+      engineRow("tinyvoca", VoiceEngineKindId::tinyvoca, {EngineRole::reads}, EngineState::builtIn));
   studio.builtin = std::make_shared<bloc::testing::NotingVoiceEngine>();
   open(audio::ShelfVoice{});
   EXPECT_EQ(textOf("voice.title"), "New voice");
@@ -183,7 +184,8 @@ TEST_F(VoiceScreenViewTest, ANewShelfVoiceOpensWithNothingOnStageAndEachTabShows
   EXPECT_EQ(textOf("voice.staged"), "Vuzirivovu male");
   EXPECT_EQ(textOf("voice.builtin.m2.onStage"), "On stage");
   EXPECT_FALSE(buttonOf("voice.saveToShelf")->is_sensitive());
-  EXPECT_EQ(textOf("voice.readBy.note"), "The built-in voices are always read by Vuzirivovu, the same on every device.");
+  EXPECT_EQ(textOf("voice.readBy.note"),
+            "The built-in voices are always read by Vuzirivovu, the same on every device.");
   EXPECT_FALSE(buttonOf("voice.readBy")->is_sensitive());
   auto* line = dynamic_cast<Gtk::Entry*>(shown("voice.line"));
   ASSERT_NE(line, nullptr);
@@ -209,7 +211,8 @@ TEST_F(VoiceScreenViewTest, ANewShelfVoiceOpensWithNothingOnStageAndEachTabShows
 // Hear shows its wait while the line is made, then turns into Stop while
 // the line plays; both held until the test lets them go.
 TEST_F(VoiceScreenViewTest, HearWaitsWhileTheLineIsMadeAndBecomesStopWhileItPlays) {
-  studio.engines.push_back(engineRow("tinyvoca", VoiceEngineKindId::tinyvoca, {EngineRole::reads}, EngineState::builtIn));
+  studio.engines.push_back(
+      engineRow("tinyvoca", VoiceEngineKindId::tinyvoca, {EngineRole::reads}, EngineState::builtIn));
   studio.builtin = std::make_shared<bloc::testing::NotingVoiceEngine>();
   platform::Completer<void> making;
   platform::Completer<void> playing;
@@ -350,8 +353,8 @@ TEST_F(VoiceScreenViewTest, AStagedTakeSavedGoesToMyVoicesWhereItIsRenamedAndDel
   type("voice.describe.text", "A gravelly man");
   press("voice.make");
   for (int take = 0; take < 3; ++take) {
-    ASSERT_TRUE(waitUntil([&] { return !designer->calls.empty() && !designer->calls.back().reply.isSettled(); },
-                          kLimit));
+    ASSERT_TRUE(
+        waitUntil([&] { return !designer->calls.empty() && !designer->calls.back().reply.isSettled(); }, kLimit));
     finishTake();
   }
   press("voice.take.2");
@@ -396,8 +399,7 @@ TEST_F(VoiceScreenViewTest, AStagedTakeSavedGoesToMyVoicesWhereItIsRenamedAndDel
   choose(row + ".delete");
   ASSERT_TRUE(waitUntil([] { return shown("myVoices.delete.dialog") != nullptr; }, kLimit));
   settle();
-  testing::savePng(*dynamic_cast<Gtk::Window*>(shown("myVoices.delete.dialog")->get_toplevel()),
-                   "my-voices-delete");
+  testing::savePng(*dynamic_cast<Gtk::Window*>(shown("myVoices.delete.dialog")->get_toplevel()), "my-voices-delete");
   press("myVoices.delete.confirm");
   ASSERT_TRUE(waitUntil([] { return shown("myVoices.empty") != nullptr; }, kLimit));
   EXPECT_TRUE(rig.voices->state().shelf.empty());
@@ -429,8 +431,9 @@ TEST_F(VoiceScreenViewTest, APickedRecordingNeedsItsWordsBeforeItGoesOnStage) {
   EXPECT_TRUE(buttonOf("voice.recording.confirm")->is_sensitive());
   press("voice.recording.confirm");
   ASSERT_TRUE(waitUntil([] { return textOf("voice.recording.next").rfind("It is at the top", 0) == 0; }, kLimit));
-  EXPECT_EQ(textOf("voice.recording.next"), "It is at the top of this screen now: Hear reads the line in this voice, and " +
-                                                textOf("voice.recording.use.label") + " keeps it.");
+  EXPECT_EQ(textOf("voice.recording.next"),
+            "It is at the top of this screen now: Hear reads the line in this voice, and " +
+                textOf("voice.recording.use.label") + " keeps it.");
   EXPECT_EQ(textOf("voice.staged"), "anna");
   press("voice.hear");
   ASSERT_TRUE(waitUntil([&] { return !studio.graph->calls.empty(); }, kLimit));

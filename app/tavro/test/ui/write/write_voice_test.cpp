@@ -2,9 +2,9 @@
 // dictation state holder: voice mode and the switch back to typing, the
 // microphone, the strip, the command chip, the cheat sheet, the speaker
 // sheet and the performances dialog, and pictures of each in both looks.
-#include "write_tab_fixture.hpp"
 #include "../keyboard_walk.hpp"
 #include "../pointer_input.hpp"
+#include "write_tab_fixture.hpp"
 
 #include "../../bloc/recording_holders.hpp"
 
@@ -104,7 +104,6 @@ class WriteVoiceTest : public WriteTab {
     button->clicked();
     platform::testing::runUntilIdle();
   }
-
 
   void dictate(bloc::DictationState next) {
     dictation.state = std::move(next);
@@ -323,8 +322,8 @@ TEST_F(WriteVoiceTest, TheStripMicrophoneAndChipDriveTheHolder) {
 
   EXPECT_FALSE(showsHere("voice.chip"));
   bloc::DictationState offered = listening;
-  offered.chip = bloc::CommandChip{bloc::ChipKind::offer, "Add “Mara” as a character?", "add mara", std::nullopt,
-                                   std::string("Mara"), true, false};
+  offered.chip = bloc::CommandChip{
+      bloc::ChipKind::offer, "Add “Mara” as a character?", "add mara", std::nullopt, std::string("Mara"), true, false};
   dictate(offered);
   ASSERT_TRUE(showsHere("voice.chip"));
   EXPECT_EQ(std::string(static_cast<Gtk::Label*>(here("chip.text"))->get_text()), "Add “Mara” as a character?");
@@ -365,8 +364,8 @@ TEST_F(WriteVoiceTest, TheSpeakerSheetTagsTheQuoteAndCancellingANewNameChangesNo
   const std::string mara = services::testing::await(state.planNotes().createCodexEntry("character", "Mara"));
   // The project's new entry may open the document again.
   platform::testing::runUntilIdle();
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
   waitFor("write.editor");
   type(*dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor")), "\"Ahoy,\" she said.");
   auto& ops = *state.editor().state().ops;
@@ -447,17 +446,19 @@ TEST_F(WriteVoiceTest, TagObviousSpeakersWithOneUnknownOffersToAddHerAndTagsAgai
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(std::string(action->get_label()), "Add Mara");
   action->clicked();
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.planNotes().state().codexOf("character").size() == 1; }, kLimit));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return state.planNotes().state().codexOf("character").size() == 1; }, kLimit));
   const std::string mara = state.planNotes().state().codexOf("character").front().id;
   EXPECT_EQ(state.planNotes().state().codexOf("character").front().name, "Mara");
   // Tagged again: the quote now carries her.
-  EXPECT_TRUE(platform::testing::waitUntil([&] {
-    const auto& ops = state.editor().state().ops;
-    if (!ops || ops->document().size() == 0) return false;
-    const auto speaker = editor::speakerAt(ops->document().nodeAt(0).text, 1);
-    return speaker && speaker->speakerId() == mara;
-  }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] {
+        const auto& ops = state.editor().state().ops;
+        if (!ops || ops->document().size() == 0) return false;
+        const auto speaker = editor::speakerAt(ops->document().nodeAt(0).text, 1);
+        return speaker && speaker->speakerId() == mara;
+      },
+      kLimit));
 }
 
 TEST_F(WriteVoiceTest, ThePerformancesDialogListsTakesMakesMoreAndHopsWithTheKeys) {

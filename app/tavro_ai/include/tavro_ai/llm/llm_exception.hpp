@@ -35,7 +35,8 @@ class LlmRefusedException : public LlmException {
       "The model\u2019s safety filter stopped the reply partway, so nothing from it was kept. With fiction this is "
       "often a false alarm (weapons, drugs, disease, violence). Try again, reword what it was asked (a synopsis, "
       "say), or pick another model for this in Settings \u25b8 AI.";
-  explicit LlmRefusedException(std::string partialText) : LlmException(kMessage, std::nullopt, std::move(partialText)) {}
+  explicit LlmRefusedException(std::string partialText)
+      : LlmException(kMessage, std::nullopt, std::move(partialText)) {}
 };
 
 class LlmCancelledException : public LlmException {
@@ -45,7 +46,9 @@ class LlmCancelledException : public LlmException {
 
 class InsufficientCreditsException : public LlmException {
  public:
-  static constexpr const char* kMessage = "You are out of AI credits, and Tavro can\u2019t sell more yet. To go on, add your own key in Settings \u25b8 AI \u25b8 Your own API keys.";
+  static constexpr const char* kMessage =
+      "You are out of AI credits, and Tavro can\u2019t sell more yet. To go on, add your own key in Settings \u25b8 AI "
+      "\u25b8 Your own API keys.";
   explicit InsufficientCreditsException(std::string body) : LlmException(kMessage, 402, std::move(body)) {}
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tavro/bloc/shared/editor_document_port.hpp"
 #include "tavro/bloc/write/editor_bloc.hpp"
 #include "tavro/bloc/write/editor_events.hpp"
-#include "tavro/bloc/shared/editor_document_port.hpp"
 
 // The editor document port over the editor's state holder.
 namespace tavro::bloc {

@@ -10,11 +10,11 @@
 #include "tavro/ui/write/project_title_button.hpp"
 
 #include <tavro/bloc/contents/binder_bloc.hpp>
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>

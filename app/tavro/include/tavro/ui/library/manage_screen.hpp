@@ -2,11 +2,11 @@
 
 #include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/data/plan_repository.hpp>
 #include <tavro/services/file_service.hpp>
@@ -92,7 +92,7 @@ class ManageScreen : public Gtk::Box {
 
   ManageLinks links_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 4};
-  std::string shownLook_;  // what body_'s rows show (platform::ui::lookOf)
+  std::string shownLook_;   // what body_'s rows show (platform::ui::lookOf)
   BackupStrip shownStrip_;  // in body_'s rows, while a project is open
   std::optional<std::string> lastBackupMessage_;
   platform::Subscription shellStates_;

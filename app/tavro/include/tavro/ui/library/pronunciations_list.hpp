@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/data/pronunciation_repository.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
+#include <tavro/data/pronunciation_repository.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <gtkmm/box.h>

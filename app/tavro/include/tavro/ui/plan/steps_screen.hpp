@@ -1,9 +1,9 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/steps_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>

@@ -10,7 +10,7 @@
 namespace Gtk {
 class Widget;
 class Window;
-}
+}  // namespace Gtk
 
 // The sheet in which the author chooses the model of a setting: the relay's
 // models, then those of each own-key account; a search field above more
@@ -21,7 +21,7 @@ struct ModelPickerOptions {
   std::string settingName;  // "model" or "fuzzerModel", in the keys
   std::string currentId;    // empty: none
   bloc::ApiKeysState keys;
-  bool optional = false;    // offers "None" (the empty id)
+  bool optional = false;  // offers "None" (the empty id)
 };
 
 // The chosen id (empty for "None"), or nothing when dismissed.

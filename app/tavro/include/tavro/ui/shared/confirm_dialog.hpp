@@ -7,7 +7,7 @@
 namespace Gtk {
 class Widget;
 class Window;
-}
+}  // namespace Gtk
 
 // The yes-or-no question asked before something that cannot be taken back
 // lightly. Closing it any other way than with the confirming button is a no.
@@ -20,7 +20,7 @@ struct ConfirmOptions {
   std::string cancelLabel = "Cancel";
   std::string confirmLabel;
   std::string confirmKey;
-  bool destructive = false;  // the confirming button in the warning colour
+  bool destructive = false;        // the confirming button in the warning colour
   Gtk::Widget* content = nullptr;  // managed; shown above the text
 };
 

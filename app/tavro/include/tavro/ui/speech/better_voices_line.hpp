@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <tavro/bloc/settings/settings_cubit.hpp>
-#include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
+#include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/ui/speech/engine_picker.hpp>
 #include <tavro/ui/speech/prerender_tile.hpp>
 #include <tavro/ui/speech/speech_section.hpp>

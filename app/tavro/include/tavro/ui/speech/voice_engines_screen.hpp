@@ -1,8 +1,8 @@
 #pragma once
 
-#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/bloc/speech/engine_row.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/async/task.hpp>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/ai/ai_service.hpp>
-#include <tavro/bloc/shared/dictation_holder.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
+#include <tavro/bloc/shared/dictation_holder.hpp>
 #include <tavro/bloc/voices/voice_screen_cubit.hpp>
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro_dictation/mic_capture.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/async/task.hpp>
@@ -25,7 +25,7 @@
 namespace Gtk {
 class Label;
 class Window;
-}
+}  // namespace Gtk
 
 namespace tavro::platform::ui {
 class Messenger;
@@ -61,8 +61,7 @@ struct VoiceScreenViewLinks {
   // The Describe tab asks the AI for a character's description from their
   // codex entry; none where there is no AI.
   std::function<bool()> aiOn = nullptr;
-  std::function<platform::Task<ai::VoiceDescription>(std::string name, std::string notes)> voiceForCharacter =
-      nullptr;
+  std::function<platform::Task<ai::VoiceDescription>(std::string name, std::string notes)> voiceForCharacter = nullptr;
   std::function<void(long long)> creditsSpent = nullptr;
   data::PlanRepository* plan = nullptr;  // the characters' codex entries
   // The Recording tab: the microphone and a picked WAV file.

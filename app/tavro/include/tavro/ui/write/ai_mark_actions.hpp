@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/write/dictation_start.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/binder_repository.hpp>
 
 #include <functional>

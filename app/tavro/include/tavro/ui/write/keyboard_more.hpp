@@ -1,9 +1,9 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/ui/shared/keyed_menu.hpp>
 
 #include <gtkmm/button.h>

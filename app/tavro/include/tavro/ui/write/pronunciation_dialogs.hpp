@@ -3,11 +3,11 @@
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/bloc/shared/voices_holder.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 

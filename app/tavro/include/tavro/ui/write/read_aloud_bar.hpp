@@ -1,10 +1,10 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/ui/tavro_colors.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/async/clock.hpp>

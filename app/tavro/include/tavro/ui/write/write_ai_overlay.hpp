@@ -6,9 +6,9 @@
 
 #include "tavro/ui/shared/keyed_menu.hpp"
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/ai_request_holder.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/overlay.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro/ui/write/character_voice_section.hpp>

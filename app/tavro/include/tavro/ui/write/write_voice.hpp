@@ -1,8 +1,8 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
+#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro/ui/write/voice_controls.hpp>
 #include <tavro_platform/async/subscription.hpp>

@@ -2,8 +2,8 @@
 
 #include "tavro/bloc/settings/api_keys_cubit.hpp"
 
-#include <fake_server.hpp>
 #include <keyring_fixture.h>
+#include <fake_server.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
 

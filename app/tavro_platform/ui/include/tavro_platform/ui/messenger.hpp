@@ -12,7 +12,7 @@
 namespace Gtk {
 class Overlay;
 class Widget;
-}
+}  // namespace Gtk
 
 // Snack bars: short messages at the bottom of the window, one at a time,
 // each shown for its duration and then the next. The application holds one

@@ -5,7 +5,7 @@
 namespace Gtk {
 class Spinner;
 class Widget;
-}
+}  // namespace Gtk
 
 // Every animation of the application's own views takes its duration from
 // here, so that the desktop's "reduce animations" setting turns them all off.

@@ -3,7 +3,7 @@
 namespace Gtk {
 class ScrolledWindow;
 class Widget;
-}
+}  // namespace Gtk
 
 // A viewport for a scrolled list that assistive tools can follow however far
 // it is scrolled. GTK judges whether a viewport is on screen against its own
