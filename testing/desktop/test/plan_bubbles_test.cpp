@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ using namespace tavro::desktop;
 class PlanBubbles : public ::testing::Test {
  protected:
   void SetUp() override {
-    makeLibraryWithProject(home.path(), "Harbour Lights");
+    mapFile = makeLibraryWithProject(home.path(), "Harbour Lights").projectFolder + "/plan/mindmap.json";
     program = std::make_unique<Program>(home);
     program->activate();
     input::press("alt+2");
@@ -34,6 +35,7 @@ class PlanBubbles : public ::testing::Test {
 
   static constexpr const char* kRoot = "A keeper's last winter";
   ScratchHome home;
+  std::string mapFile;
   std::unique_ptr<Program> program;
 };
 
@@ -94,6 +96,42 @@ TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
   input::type("Lantern\n");
   input::press("Escape");
   EXPECT_EQ(program->waitFor(Query::byIdPrefix("mm.drag.")).name(), "Drag to move Lantern");
+  EXPECT_EQ(program->close(), 0);
+}
+
+// Keys typed the instant a prompting action is clicked in the idea's
+// actions sheet, as the sheet closes, land in full in the prompt it opens.
+TEST_F(PlanBubbles, KeysTypedAtOnceAfterAnActionLandInItsPrompt) {
+  program->waitFor(Query::byIdPrefix("mm.bubble."));
+  program->waitUntilGone(Query::byId("prompt.ok"));
+  input::click(
+      program->waitUntilSettled(program->waitFor(Query::byId("plan.toggleView")), "the view's switch").centre());
+  // The root's row, found again in each round: the list is remade as the map changes.
+  const std::string root = program->waitFor(Query::byIdPrefix("mm.node.").withRole("list item")).id();
+  const struct {
+    const char* action;
+    const char* typed;
+    const char* kept;
+  } rounds[] = {
+      {"mm.addChild", "Lantern room\n", "\"Lantern room\""},
+      {"mm.wrap", "Storm season\n", "\"Storm season\""},
+      {"mm.edit", " ends\n", "\"A keeper's last winter ends\""},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.action);
+    const Box place = program->waitUntilSettled(
+        [&] {
+          const std::optional<Element> row = program->application().find(Query::byId(root));
+          return row ? row->box() : Box{};
+        },
+        "the root's row");
+    input::rightClick(Point{place.x + 40, place.y + place.height / 2});
+    input::click(program->waitFor(Query::byId(round.action)));
+    input::type(round.typed);
+    program->waitUntilGone(Query::byId("prompt.ok"));
+    program->waitUntil([&] { return readFile(mapFile).value_or("").find(round.kept) != std::string::npos; },
+                       std::string("the map's file holding ") + round.kept);
+  }
   EXPECT_EQ(program->close(), 0);
 }
 

@@ -95,6 +95,17 @@ Gtk::Label* pickerHeading(const std::string& text) {
   return heading;
 }
 
+// The prompt an action asks its text through, if it asks one.
+std::optional<Task<std::optional<std::string>>> promptFor(Gtk::Window& parent, const std::string& value,
+                                                          const std::string& text) {
+  if (value == "child" || value == "sibling") {
+    return promptText(parent, value == "child" ? "Add child" : "Add sibling", "Text", "Add");
+  }
+  if (value == "wrap") return promptText(parent, "Put inside a new idea", "The new idea", "Create");
+  if (value == "edit") return promptText(parent, "Edit", "Text", "Save", PromptOptions{.initial = text});
+  return std::nullopt;
+}
+
 }  // namespace
 
 MindMapActions::MindMapActions(bloc::MindMapCubit& map, platform::ui::Messenger& messenger,
@@ -113,8 +124,15 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
   const bool root = id == state.root->id;
   const std::string text = idea->text;
   const bool flesh = fleshOut_ && fleshOutOffered_ && fleshOutOffered_();
-  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text,
-                                                                       flesh](SheetCloser<std::string> closer) {
+  // Opened by the click itself, over the sheet as it closes, so that keys
+  // typed straight after the click land in its field.
+  std::optional<Task<std::optional<std::string>>> asking;
+  const auto choose = [&parent, &asking, text](const SheetCloser<std::string>& closer, const std::string& value) {
+    if (!asking) asking = promptFor(parent, value, text);
+    closer.close(value);
+  };
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text, flesh,
+                                                                       choose](SheetCloser<std::string> closer) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* heading = Gtk::make_managed<Gtk::Label>(text);
     heading->set_xalign(0);
@@ -133,7 +151,7 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
     for (const SheetRow& row : kRows) {
       if (root && !row.forRoot) continue;
       auto* button = row.subtitle ? sheetButton(row.label, row.key, row.subtitle) : sheetButton(row.label, row.key);
-      button->signal_clicked().connect([closer, value = std::string(row.value)] { closer.close(value); });
+      button->signal_clicked().connect([closer, choose, value = std::string(row.value)] { choose(closer, value); });
       column->pack_start(*button, Gtk::PACK_SHRINK);
     }
     auto* remove = sheetButton(root ? "Clear the mind map" : "Delete", "mm.delete");
@@ -148,7 +166,7 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
   if (!chosen) co_return;
   std::exception_ptr failure;
   try {
-    Task<void> running = run(parent, *chosen, id);
+    Task<void> running = run(parent, *chosen, id, std::move(asking));
     co_await running;
   } catch (...) {
     failure = std::current_exception();
@@ -161,7 +179,8 @@ void MindMapActions::offerFleshOut(std::function<bool()> offered, std::function<
   fleshOut_ = std::move(fleshOut);
 }
 
-Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::string id) {
+Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::string id,
+                               std::optional<Task<std::optional<std::string>>> asking) {
   const format::MindMapNode* idea = map_.state().root ? map_.state().root->find(id) : nullptr;
   if (!idea) co_return;
   if (value == "flesh" && fleshOut_) {
@@ -170,9 +189,8 @@ Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::stri
   }
   const std::string text = idea->text;
   if (value == "child" || value == "sibling") {
-    const std::string title = value == "child" ? "Add child" : "Add sibling";
-    Task<std::optional<std::string>> asking = promptText(parent, title, "Text", "Add");
-    std::optional<std::string> answer = co_await asking;
+    if (!asking) co_return;
+    std::optional<std::string> answer = co_await *asking;
     if (!answer) co_return;
     if (value == "child") {
       Task<std::string> adding = map_.addChild(id, *answer, true);
@@ -182,7 +200,10 @@ Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::stri
       co_await adding;
     }
   } else if (value == "edit") {
-    Task<void> editing = editInPrompt(parent, id);
+    if (!asking) co_return;
+    std::optional<std::string> answer = co_await *asking;
+    if (!answer) co_return;
+    Task<void> editing = map_.editText(id, *answer);
     co_await editing;
   } else if (value == "moveUnder") {
     Task<std::optional<std::string>> picking = pickNewParent(parent, id);
@@ -191,8 +212,8 @@ Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::stri
     Task<void> moving = moveIdea(id, *target);
     co_await moving;
   } else if (value == "wrap") {
-    Task<std::optional<std::string>> asking = promptText(parent, "Put inside a new idea", "The new idea", "Create");
-    std::optional<std::string> answer = co_await asking;
+    if (!asking) co_return;
+    std::optional<std::string> answer = co_await *asking;
     if (!answer) co_return;
     Task<std::optional<std::string>> wrapping = map_.wrap(id, *answer);
     co_await wrapping;
@@ -226,9 +247,8 @@ Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::stri
 Task<void> MindMapActions::editInPrompt(Gtk::Window& parent, std::string id) {
   const format::MindMapNode* idea = map_.state().root ? map_.state().root->find(id) : nullptr;
   if (!idea) co_return;
-  Task<std::optional<std::string>> asking =
-      promptText(parent, "Edit", "Text", "Save", PromptOptions{.initial = idea->text});
-  std::optional<std::string> answer = co_await asking;
+  std::optional<Task<std::optional<std::string>>> asking = promptFor(parent, "edit", idea->text);
+  std::optional<std::string> answer = co_await *asking;
   if (!answer) co_return;
   Task<void> editing = map_.editText(id, *answer);
   co_await editing;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,10 @@ class MindMapActions {
   void offerFleshOut(std::function<bool()> offered, std::function<void(const std::string& id)> fleshOut);
 
  private:
-  platform::Task<void> run(Gtk::Window& parent, std::string value, std::string id);
+  // Carries out the chosen action; one that asks for text takes it from
+  // the prompt its click opened.
+  platform::Task<void> run(Gtk::Window& parent, std::string value, std::string id,
+                           std::optional<platform::Task<std::optional<std::string>>> asking);
   platform::Task<std::optional<std::string>> pickNewParent(Gtk::Window& parent, std::string id);
   platform::Task<void> pickLink(Gtk::Window& parent, std::string id);
   platform::Task<void> pickPinnedNote(Gtk::Window& parent, std::string id);
