@@ -2,24 +2,35 @@
 // against zip -r -q and unzip -q over the same folder. Peak memory is the
 // process's maximum resident size after each run ("peak_rss_mib").
 // BM_RestoreAgainstUnzip times a restore and an unzip of the same archive
-// one after the other in each iteration, so that both meet the same load,
-// and prints their ratio ("ratio"), and the ratio of the processor time
-// each took ("cpu_ratio": every thread of this process against unzip's),
-// which a busy machine disturbs less, with each one's processor time
-// ("restore_cpu_ms", "unzip_cpu_ms"). BM_BackupAgainstZipR does the same for
-// a backup and zip -r of the project's folder.
+// in each round, taking turns at going first, each after the file system's
+// earlier writes have reached the disk (untimed), both warmed by one untimed
+// run first. It prints the median of the rounds' ratios ("ratio", restore
+// over unzip) with the lowest and highest ("ratio_min", "ratio_max"), the
+// medians of the rounds where the restore went first and where unzip did
+// ("ratio_restore_first", "ratio_unzip_first"), each side's median time
+// ("restore_ms", "unzip_ms"), and the ratio of the processor time each took
+// ("cpu_ratio": every thread of this process against unzip's), which a busy
+// machine disturbs less, with each one's processor time ("restore_cpu_ms",
+// "unzip_cpu_ms"). BM_BackupAgainstZipR times a backup and zip -r of the
+// project's folder one after the other and prints their ratio.
 #include "../test/generated_project.hpp"
 
 #include "tavro/data/backup_service.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 using namespace tavro;
 namespace fs = std::filesystem;
@@ -92,8 +103,26 @@ struct EmptyLibrary {
   data::BackupService backups{projects};
 };
 
+extern "C" char** environ;
+
+// unzip started straight, with no shell before it, as its own time.
 void unzipInto(const fs::path& archive, const fs::path& folder) {
-  shell("unzip -q '" + archive.string() + "' -d '" + folder.string() + "'");
+  std::vector<std::string> words{"unzip", "-q", archive.string(), "-d", folder.string()};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (::posix_spawnp(&child, "unzip", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
+// The writes of the file system under folder reach the disk, so that the
+// next timed run meets none left over from the one before.
+void settle(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) std::abort();
+  ::close(fd);
 }
 
 void BM_Restore(benchmark::State& state) {
@@ -135,37 +164,87 @@ double cpuMs(int who) {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Timed {
+  double ms = 0;
+  double cpuMs = 0;
+};
+
 void BM_RestoreAgainstUnzip(benchmark::State& state) {
   Fixture& f = fixture();
   awaitTask(f.backups.backupProject(f.project.id, f.archive.string()));
   using Clock = std::chrono::steady_clock;
-  Clock::duration restoring{};
-  Clock::duration unzipping{};
-  double restoringCpu = 0;
-  double unzippingCpu = 0;
+  const auto restoreOnce = [&](EmptyLibrary& library) {
+    settle(library.folder.path());
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    const auto start = Clock::now();
+    awaitTask(library.backups.restore(f.archive.string(), "bench.tavro.zip"));
+    const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+    return Timed{took.count(), cpuMs(RUSAGE_SELF) - cpuBefore};
+  };
+  const auto unzipOnce = [&](const platform::testing::TempFolder& plain) {
+    settle(plain.path());
+    const double cpuBefore = cpuMs(RUSAGE_CHILDREN);
+    const auto start = Clock::now();
+    unzipInto(f.archive, plain.path());
+    const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+    return Timed{took.count(), cpuMs(RUSAGE_CHILDREN) - cpuBefore};
+  };
+  // The first run of each pays for what a process does once.
+  {
+    EmptyLibrary library;
+    platform::testing::TempFolder plain;
+    restoreOnce(library);
+    unzipOnce(plain);
+  }
+  std::vector<double> restoreMs;
+  std::vector<double> unzipMs;
+  std::vector<double> ratios;
+  std::vector<double> restoreFirst;
+  std::vector<double> unzipFirst;
+  double restoreCpu = 0;
+  double unzipCpu = 0;
   for (auto _ : state) {
     auto library = std::make_unique<EmptyLibrary>();
     auto plain = std::make_unique<platform::testing::TempFolder>();
-    const double cpuBefore = cpuMs(RUSAGE_SELF);
-    const auto start = Clock::now();
-    awaitTask(library->backups.restore(f.archive.string(), "bench.tavro.zip"));
-    const auto restored = Clock::now();
-    restoringCpu += cpuMs(RUSAGE_SELF) - cpuBefore;
-    const double childrenBefore = cpuMs(RUSAGE_CHILDREN);
-    unzipInto(f.archive, plain->path());
-    unzipping += Clock::now() - restored;
-    unzippingCpu += cpuMs(RUSAGE_CHILDREN) - childrenBefore;
-    restoring += restored - start;
+    const bool restoringFirst = ratios.size() % 2 == 0;
+    Timed restored;
+    Timed unzipped;
+    if (restoringFirst) {
+      restored = restoreOnce(*library);
+      unzipped = unzipOnce(*plain);
+    } else {
+      unzipped = unzipOnce(*plain);
+      restored = restoreOnce(*library);
+    }
+    restoreMs.push_back(restored.ms);
+    unzipMs.push_back(unzipped.ms);
+    ratios.push_back(restored.ms / unzipped.ms);
+    (restoringFirst ? restoreFirst : unzipFirst).push_back(ratios.back());
+    restoreCpu += restored.cpuMs;
+    unzipCpu += unzipped.cpuMs;
+    // The folders go outside the timing; the next round settles their removal.
+    state.PauseTiming();
+    library.reset();
+    plain.reset();
+    state.ResumeTiming();
   }
-  const auto ms = [&](Clock::duration total) {
-    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
-  };
-  state.counters["restore_ms"] = ms(restoring);
-  state.counters["unzip_ms"] = ms(unzipping);
-  state.counters["ratio"] = ms(restoring) / ms(unzipping);
-  state.counters["cpu_ratio"] = restoringCpu / unzippingCpu;
-  state.counters["restore_cpu_ms"] = restoringCpu / static_cast<double>(state.iterations());
-  state.counters["unzip_cpu_ms"] = unzippingCpu / static_cast<double>(state.iterations());
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["ratio"] = median(ratios);
+  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+  state.counters["ratio_restore_first"] = median(restoreFirst);
+  if (!unzipFirst.empty()) state.counters["ratio_unzip_first"] = median(unzipFirst);
+  state.counters["restore_ms"] = median(restoreMs);
+  state.counters["unzip_ms"] = median(unzipMs);
+  state.counters["cpu_ratio"] = restoreCpu / unzipCpu;
+  state.counters["restore_cpu_ms"] = restoreCpu / rounds;
+  state.counters["unzip_cpu_ms"] = unzipCpu / rounds;
 }
 
 // The same for a backup and zip -r of the project's folder.
@@ -206,4 +285,5 @@ BENCHMARK(BM_ZipR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BackupAgainstZipR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RestoreAgainstUnzip)->Unit(benchmark::kMillisecond)->UseRealTime();
+// An even number of rounds, as many with either side first.
+BENCHMARK(BM_RestoreAgainstUnzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
