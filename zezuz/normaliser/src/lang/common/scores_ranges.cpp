@@ -110,7 +110,9 @@ bool result_context(std::span<const char32_t> chars, std::size_t start, std::siz
     if (time_context(chars, start, end, words))
         return false;
     bool found = false;
-    const auto check = [&](Word w) { return found = any_word(chars, w, words.score_words, false); };
+    const auto check = [&](Word w) {
+        return found = any_word(chars, w, words.score_words, false) && !any_word(chars, w, words.not_score_words, false);
+    };
     each_word_before(chars, start, words_before, check);
     if (!found)
         each_word_after(chars, end, words_after, check);
@@ -129,7 +131,10 @@ bool range_context(std::span<const char32_t> chars, std::size_t start, std::size
         return true;
     bool found = false;
     each_word_before(chars, start, 1, [&](Word w) {
-        return found = any_word(chars, w, words.range_words, true) || any_word(chars, w, words.counted_before, false);
+        found = any_word(chars, w, words.range_words, true) || any_word(chars, w, words.counted_before, false);
+        for (const RangeOpener& opener : words.range_openers)
+            found = found || begins_with_lowered(chars, w, opener.word, true);
+        return found;
     });
     return found;
 }
@@ -283,6 +288,75 @@ void put_joiner(std::span<const char32_t> chars, std::size_t i, std::u32string_v
     copied = i + 1;
 }
 
+char32_t ascii_capital(char32_t c)
+{
+    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+}
+
+void copy_span(std::span<const char32_t> chars, std::size_t from, std::size_t to, CodePoints& out)
+{
+    out.insert(out.end(), chars.begin() + static_cast<std::ptrdiff_t>(from), chars.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+// The range whose first number starts at a and whose sign stands at i,
+// joined as the word before it wants: the between word's joiner, an
+// opener's joiner (and its spoken word in its place), or the range joiner
+// with the language's opening word said before the first number.
+void put_range(std::span<const char32_t> chars, std::size_t a, std::size_t i, const ScoreAndRangeWords& words,
+               std::size_t& copied, std::optional<CodePoints>& out)
+{
+    std::optional<Word> before;
+    each_word_before(chars, a, 1, [&](Word w) {
+        before = w;
+        return true;
+    });
+    if (before && !words.between_word.empty() && begins_with_lowered(chars, *before, words.between_word, true)) {
+        put_joiner(chars, i, words.between_joiner, copied, out);
+        return;
+    }
+    // Only blanks between the word and the number, or punctuation that
+    // ends a sentence before it.
+    bool adjacent = before.has_value();
+    bool sentence_start = !before;
+    for (std::size_t k = before ? before->end : 0; k < a; ++k) {
+        adjacent = adjacent && (chars[k] == U' ' || chars[k] == U'\u00A0');
+        sentence_start = sentence_start || chars[k] == U'.' || chars[k] == U'!' || chars[k] == U'?';
+    }
+    if (adjacent)
+        for (const RangeOpener& opener : words.range_openers) {
+            if (!begins_with_lowered(chars, *before, opener.word, true))
+                continue;
+            if (opener.said.empty() || before->start < copied) {
+                put_joiner(chars, i, opener.joiner, copied, out);
+                return;
+            }
+            if (!out)
+                out.emplace();
+            copy_span(chars, copied, before->start, *out);
+            // A capitalised word's stand-in keeps its capital ("Nel" is "Dal").
+            const char32_t initial = chars[before->start];
+            out->push_back(lowercase_of(initial).value_or(initial) != initial ? ascii_capital(opener.said.front())
+                                                                               : opener.said.front());
+            out->insert(out->end(), opener.said.begin() + 1, opener.said.end());
+            copy_span(chars, before->end, i, *out);
+            out->insert(out->end(), opener.joiner.begin(), opener.joiner.end());
+            copied = i + 1;
+            return;
+        }
+    if (!out)
+        out.emplace();
+    copy_span(chars, copied, a, *out);
+    if (!words.range_opener.empty()) {
+        // An ASCII opening word takes a capital where a sentence begins.
+        const char32_t first = words.range_opener.front();
+        out->push_back(sentence_start ? ascii_capital(first) : first);
+        out->insert(out->end(), words.range_opener.begin() + 1, words.range_opener.end());
+    }
+    copy_span(chars, a, i, *out);
+    out->insert(out->end(), words.range_joiner.begin(), words.range_joiner.end());
+    copied = i + 1;
+}
+
 // A number with at most one or two decimals after a point or comma, from
 // start: its end and its value in hundredths; none for anything else.
 struct DecimalEnd {
@@ -350,17 +424,10 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
         if (sign != U'-' && sign != U'\u2013' && sign != U':')
             continue;
         if (decimal_range_at(chars, i, words)) {
-            std::u32string_view joiner = words.range_joiner;
             std::size_t a = i;
             while (a > 0 && (ascii_digit(chars[a - 1]) || chars[a - 1] == U'.' || chars[a - 1] == U','))
                 --a;
-            if (!words.between_word.empty())
-                each_word_before(chars, a, 1, [&](Word w) {
-                    if (begins_with_lowered(chars, w, words.between_word, true))
-                        joiner = words.between_joiner;
-                    return true;
-                });
-            put_joiner(chars, i, joiner, copied, out);
+            put_range(chars, a, i, words, copied, out);
             continue;
         }
         // A run of digits on each side, alone: no digit, letter, point or
@@ -391,30 +458,25 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
             sign == U':' && b - i - 1 == 1 && !words.colon_score_needs_word && !time_context(chars, a, b, words);
         // Right after a noun of counted things ("Seiten 12-15") a hyphen
         // joins a range even where the sentence speaks of a result.
+        // So it does after a word that opens a range ("tra 50-60 persone").
         bool after_counted = false;
         if (sign != U':')
             each_word_before(chars, a, 1, [&](Word w) {
-                return after_counted = any_word(chars, w, words.counted_before, false);
-            });
-        std::u32string_view joiner;
-        if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1))
-            joiner = words.range_joiner;
-        else if (!unit_glued && !words.score_joiner.empty() && (sign == U':' || !words.colon_scores_only) &&
-                 i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
-            (single_after_colon || result_context(chars, a, b, words)))
-            joiner = words.score_joiner;
-        else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&
-                 (unit_glued || range_context(chars, a, b, words)))
-            joiner = words.range_joiner;
-        if (joiner.empty())
-            continue;
-        if (joiner == words.range_joiner && !words.between_word.empty())
-            each_word_before(chars, a, 1, [&](Word w) {
-                if (begins_with_lowered(chars, w, words.between_word, true))
-                    joiner = words.between_joiner;
+                after_counted = any_word(chars, w, words.counted_before, false) ||
+                                (!words.between_word.empty() && begins_with_lowered(chars, w, words.between_word, true));
+                for (const RangeOpener& opener : words.range_openers)
+                    after_counted = after_counted || begins_with_lowered(chars, w, opener.word, true);
                 return true;
             });
-        put_joiner(chars, i, joiner, copied, out);
+        if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1))
+            put_range(chars, a, i, words, copied, out);
+        else if (!unit_glued && !words.score_joiner.empty() && (sign == U':' || !words.colon_scores_only) &&
+                 i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
+                 (single_after_colon || result_context(chars, a, b, words)))
+            put_joiner(chars, i, words.score_joiner, copied, out);
+        else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&
+                 (unit_glued || range_context(chars, a, b, words)))
+            put_range(chars, a, i, words, copied, out);
     }
     if (out)
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());

@@ -15,6 +15,16 @@
 
 namespace tavro::normaliser {
 
+// A word before a range that joins its ends with a word of its own ("dalle
+// 9-11" is "dalle nove alle undici"); where said is given, it is said in the
+// word's place ("una pausa di 10-15 minuti" is "una pausa da dieci a
+// quindici minuti").
+struct RangeOpener {
+    std::u32string_view word;
+    std::u32string_view joiner;
+    std::u32string_view said = {};
+};
+
 struct ScoreAndRangeWords {
     // Lower-case beginnings of the words that speak of a result.
     std::span<const std::u32string_view> score_words;
@@ -51,6 +61,15 @@ struct ScoreAndRangeWords {
     // Whether only "2:0" is a score, where a hyphen keeps its own reading
     // ("won 3-1") and joins a range before what it counts.
     bool colon_scores_only = false;
+    // Lower-case words that open a range with a joiner of their own; after
+    // one, a hyphen joins a range as after a word of range_words.
+    std::span<const RangeOpener> range_openers = {};
+    // Said before a range that follows no word of range_openers ("3-5
+    // giorni" is "da tre a cinque giorni"); empty: nothing is said.
+    std::u32string_view range_opener = {};
+    // Lower-case beginnings of words that begin like a word of score_words
+    // but speak of no result ("persone" beside "perso").
+    std::span<const std::u32string_view> not_score_words = {};
 };
 
 // The text with each such pair's sign replaced by its joiner and each such

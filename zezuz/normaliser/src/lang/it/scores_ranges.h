@@ -1,5 +1,5 @@
 #pragma once
-// Italian scores and ranges read with "a" ("tre a uno", "dieci a venti").
+// Italian scores and ranges read with "a" ("tre a uno", "da dieci a venti").
 
 #include "text/utf8.h"
 
