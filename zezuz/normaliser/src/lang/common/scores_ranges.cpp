@@ -14,6 +14,7 @@ constexpr std::size_t words_after = 2;
 // Longer numbers are telephone numbers or codes, but for a range of years.
 constexpr std::size_t longest_range_number = 3;
 constexpr std::size_t longest_score_number = 2;
+constexpr std::size_t longest_counted_number = 7;
 constexpr unsigned first_year = 1000;
 constexpr unsigned last_year = 2100;
 
@@ -536,7 +537,8 @@ std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
 
 std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, std::u32string_view joiner,
                                                std::span<const std::u32string_view> counted_before,
-                                               std::u32string_view (*repeat)(std::u32string_view after))
+                                               std::u32string_view (*repeat)(std::u32string_view after),
+                                               bool (*counts)(std::u32string_view after))
 {
     const std::u32string_view text(chars.data(), chars.size());
     std::optional<CodePoints> out;
@@ -556,7 +558,13 @@ std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, 
             noun_before = noun_before || text.substr(0, a).ends_with(noun);
         // Years of four digits before 年 or 년 ("1990-1995年").
         const bool years = i - a == 4 && b - i - 1 == 4 && b < chars.size() && (chars[b] == U'年' || chars[b] == U'년');
-        if (a == i || b == i + 1 || ((i - a > longest_range_number || b - i - 1 > longest_range_number) && !years) ||
+        // Thousands before what counts them ("1500-1600명"), none led by a
+        // zero.
+        const bool thousands = counts && i - a <= longest_counted_number && b - i - 1 <= longest_counted_number &&
+                               a < i && chars[a] != U'0' && b > i + 1 && chars[i + 1] != U'0' && b < chars.size() &&
+                               counts(text.substr(b));
+        if (a == i || b == i + 1 ||
+            ((i - a > longest_range_number || b - i - 1 > longest_range_number) && !years && !thousands) ||
             (!noun_before && a > 0 && std::u32string_view(U".,:-/+\u2013~\uFF5E").find(chars[a - 1]) != std::u32string_view::npos) ||
             (b < chars.size() && std::u32string_view(U".,:-/\u2013~\uFF5E").find(chars[b]) != std::u32string_view::npos))
             continue;

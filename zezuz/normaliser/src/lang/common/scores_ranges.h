@@ -93,9 +93,12 @@ std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,
 // counted_before ("ページ12-15"), with joiner in place of the sign; none
 // when there is none. repeat, where given, returns the counter that follows
 // the second number as the first must say it too ("명" for "10명에서
-// 20명"), or an empty text.
+// 20명"), or an empty text. counts, where given, says whether what follows
+// the second number counts it, so that numbers of four to seven digits
+// join there too ("1500-1600명", where "1588-1234로" is a telephone number).
 std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, std::u32string_view joiner,
                                                std::span<const std::u32string_view> counted_before = {},
-                                               std::u32string_view (*repeat)(std::u32string_view after) = nullptr);
+                                               std::u32string_view (*repeat)(std::u32string_view after) = nullptr,
+                                               bool (*counts)(std::u32string_view after) = nullptr);
 
 } // namespace tavro::normaliser

@@ -127,6 +127,13 @@ std::u32string_view ko_range_counter(std::u32string_view text)
     return {};
 }
 
+bool ko_range_counts(std::u32string_view text)
+{
+    static constexpr std::u32string_view not_counters = U"로으에이가은는을를와과도의까부만번";
+    return !text.empty() && text.front() >= U'\uAC00' && text.front() <= U'\uD7A3' &&
+           not_counters.find(text.front()) == std::u32string_view::npos;
+}
+
 std::optional<std::string> ko_counted_form(std::string_view number, const CountedNounPlace& place)
 {
     const std::string_view noun = place.noun;

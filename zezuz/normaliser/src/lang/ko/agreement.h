@@ -16,6 +16,11 @@ namespace tavro::normaliser::ko {
 // which a range of years says twice; else an empty text.
 std::u32string_view ko_range_counter(std::u32string_view text);
 
+// Whether text starts with a counter or a unit, which counts a range of
+// thousands before it ("1500-1600명"), and not with a particle or "번",
+// which a telephone number may take ("1588-1234로").
+bool ko_range_counts(std::u32string_view text);
+
 std::optional<std::string> ko_counted_form(std::string_view number, const CountedNounPlace& place);
 
 } // namespace tavro::normaliser::ko

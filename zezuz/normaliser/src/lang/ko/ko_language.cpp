@@ -68,7 +68,7 @@ std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
             join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ko_score_words, U" 대 ", ko_result_particles))
         joined = std::move(scored);
     std::optional<CodePoints> ranged =
-        join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"에서 ", {}, ko_range_counter);
+        join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"에서 ", {}, ko_range_counter, ko_range_counts);
     return ranged ? ranged : joined;
 }
 

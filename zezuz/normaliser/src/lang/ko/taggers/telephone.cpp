@@ -10,7 +10,7 @@ namespace {
 bool is_phone_separator(char32_t c) { return c == U'-' || c == U'.'; }
 
 // The national number at a: a three-digit area code or Seoul's "02"
-// (plain or in parentheses), a middle block of three or four digits and a
+// (each plain or in parentheses), a middle block of three or four digits and a
 // last block of four, read digit by digit. After a country code the area
 // code drops its leading zero ("+82 10-1234-5678", "+82 2-123-4567").
 KoList national_number(Chars text, std::size_t a, bool after_country = false)
@@ -28,10 +28,14 @@ KoList national_number(Chars text, std::size_t a, bool after_country = false)
             areas.emplace_back(a + 4, *area);
     if (at(a) == U'0' && at(a + 1) == U'2' && is_phone_separator(at(a + 2)))
         areas.emplace_back(a + 3, *ko_read_phone_digits(text, a, 2));
-    if (at(a) == U'(' && at(a + 4) == U')') {
-        if (const auto area = ko_read_phone_digits(text, a + 1, 3)) {
-            for (std::size_t q : {a + 5, a + 6}) {
-                if (q == a + 6 && at(a + 5) != U' ')
+    // In parentheses: three digits, or Seoul's "02" ("(02) 123-4567").
+    for (const std::size_t length : {2u, 3u}) {
+        const std::size_t close = a + length + 1;
+        if (at(a) != U'(' || at(close) != U')' || (length == 2 && (at(a + 1) != U'0' || at(a + 2) != U'2')))
+            continue;
+        if (const auto area = ko_read_phone_digits(text, a + 1, length)) {
+            for (std::size_t q : {close + 1, close + 2}) {
+                if (q == close + 2 && at(close + 1) != U' ')
                     break;
                 areas.emplace_back(q, *area);
                 if (is_phone_separator(at(q)))
