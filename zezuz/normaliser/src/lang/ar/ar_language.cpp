@@ -175,13 +175,14 @@ std::optional<CodePoints> ascii_digits(std::span<const char32_t> chars)
 // separator where the point is the decimal one.
 namespace {
 
-// Prepositions before "القرن", which put what follows in the genitive.
+// Prepositions before "القرن" or a counted noun, which put what follows in
+// the genitive.
 constexpr std::array<std::u32string_view, 12> prepositions = {U"في", U"من", U"إلى", U"منذ", U"حتى", U"خلال",
                                                               U"عن", U"على", U"بعد", U"قبل", U"مع", U"مطلع"};
 constexpr std::array<std::u32string_view, 10> unit_ordinals = {
     U"", U"الحادي", U"الثاني", U"الثالث", U"الرابع", U"الخامس", U"السادس", U"السابع", U"الثامن", U"التاسع"};
 
-// Whether "القرن" at `at` follows a preposition, as a word before it or as
+// Whether the word at `at` follows a preposition, as a word before it or as
 // "ب" written onto it ("بالقرن").
 bool after_preposition(std::u32string_view text, std::size_t at)
 {
@@ -250,6 +251,61 @@ std::optional<CodePoints> century_numbers(std::span<const char32_t> chars)
     return out;
 }
 
+// Masculine nouns commonly counted whose dual is the singular and "ان"
+// ("كتابان"); feminine ones in "ة" need no list.
+constexpr std::array<std::u32string_view, 53> masculine_duals = {
+    U"دولار", U"دينار", U"درهم", U"ريال", U"جنيه",
+    U"كتاب", U"قلم",  U"يوم",  U"شهر",  U"أسبوع", U"عام",   U"رجل",  U"ولد",   U"طفل",  U"طالب", U"بيت",   U"باب",
+    U"درس",  U"فصل",  U"سؤال", U"مكتب", U"هاتف",  U"جهاز",  U"مشروع", U"فريق", U"لاعب", U"هدف",  U"قميص",  U"صديق",
+    U"ابن",  U"موظف", U"مدير", U"مهندس", U"طبيب", U"شخص",   U"فندق", U"مطعم",  U"شارع", U"مقعد", U"كيس",   U"كوب",
+    U"صحن",  U"سطر",  U"حرف",  U"مثال", U"قرن",   U"جيل",   U"دور",  U"مكان",  U"بلد",  U"قرار", U"طابق",  U"نوع"};
+
+bool arabic_letter(char32_t c)
+{
+    return c >= U'\u0621' && c <= U'\u064A';
+}
+
+// "2 سيارة" is "سيارتان" and "2 كتاب" "كتابان": two counts a singular noun
+// by its dual, in the genitive after a preposition ("في سيارتين"). A noun
+// with the article, or one that is neither feminine in "ة" nor listed,
+// keeps its number.
+std::optional<CodePoints> dual_nouns(std::span<const char32_t> chars)
+{
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(U"2 "); at != std::u32string_view::npos; at = text.find(U"2 ", at + 1)) {
+        if (at > 0 && !(text[at - 1] == U' ' || text[at - 1] == U'(' || text[at - 1] == U'\u00A0'))
+            continue;
+        const std::size_t start = at + 2;
+        std::size_t end = start;
+        while (end < text.size() && arabic_letter(text[end]))
+            ++end;
+        if (end - start < 2 || (end < text.size() && (is_alphabetic(text[end]) || (text[end] >= U'0' && text[end] <= U'9'))))
+            continue;
+        const std::u32string_view noun = text.substr(start, end - start);
+        if (noun.starts_with(U"ال"))
+            continue;
+        const bool feminine = noun.back() == U'ة';
+        if (!feminine && std::find(masculine_duals.begin(), masculine_duals.end(), noun) == masculine_duals.end())
+            continue;
+        const std::u32string_view ending = after_preposition(text, at) ? U"ين" : U"ان";
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(at));
+        out->insert(out->end(), noun.begin(), feminine ? noun.end() - 1 : noun.end());
+        if (feminine)
+            out->push_back(U'ت');
+        out->insert(out->end(), ending.begin(), ending.end());
+        copied = end;
+        at = end - 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -276,11 +332,16 @@ std::optional<CodePoints> ar_preprocess(std::span<const char32_t> input)
     if (std::optional<CodePoints> scored = join_scores(ascii ? std::span<const char32_t>(*ascii) : input))
         ascii = std::move(scored);
     const std::optional<CodePoints> centuries = century_numbers(ascii ? std::span<const char32_t>(*ascii) : input);
-    const std::span<const char32_t> chars =
+    std::span<const char32_t> chars =
         centuries ? std::span<const char32_t>(*centuries) : ascii ? std::span<const char32_t>(*ascii) : input;
+    std::optional<CodePoints> duals = dual_nouns(chars);
+    if (duals)
+        chars = *duals;
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
     if (joined)
         return joined;
+    if (duals)
+        return duals;
     return centuries ? centuries : ascii;
 }
 
