@@ -469,9 +469,17 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
                     after_counted = after_counted || begins_with_lowered(chars, w, opener.word, true);
                 return true;
             });
+        // Right before a noun of counted things ("2-3 αγώνες") it is no score.
+        bool before_counted = false;
+        if (sign != U':' && !words.counted_after.empty() && range_ends(*first, *second, i - a, b - i - 1))
+            each_word_after(chars, b, 1, [&](Word w) {
+                return before_counted = any_word(chars, w, words.counted_after, false);
+            });
+        const bool clock_minutes = sign == U':' && words.colon_two_digits_clock && b - i - 1 == 2;
         if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1))
             put_range(chars, a, i, words, copied, out);
-        else if (!unit_glued && !words.score_joiner.empty() && (sign == U':' || !words.colon_scores_only) &&
+        else if (!unit_glued && !before_counted && !clock_minutes && !words.score_joiner.empty() &&
+                 (sign == U':' || !words.colon_scores_only) &&
                  i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
                  (single_after_colon || result_context(chars, a, b, words)))
             put_joiner(chars, i, words.score_joiner, copied, out);

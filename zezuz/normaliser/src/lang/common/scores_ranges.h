@@ -70,6 +70,13 @@ struct ScoreAndRangeWords {
     // Lower-case beginnings of words that begin like a word of score_words
     // but speak of no result ("persone" beside "perso").
     std::span<const std::u32string_view> not_score_words = {};
+    // Lower-case beginnings of the nouns of counted things right after a
+    // hyphen's pair ("κέρδισε 2-3 αγώνες"): before one, the pair is never a
+    // score, whatever the sentence speaks of.
+    std::span<const std::u32string_view> counted_after = {};
+    // Whether two digits after a colon are always a clock's minutes ("το
+    // ματς αρχίζει 21:45"), never a score.
+    bool colon_two_digits_clock = false;
 };
 
 // The text with each such pair's sign replaced by its joiner and each such

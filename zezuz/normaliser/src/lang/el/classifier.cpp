@@ -36,7 +36,8 @@ bool is_currency_sign(char32_t c)
 }
 bool is_range_char(char32_t c)
 {
-    return is_ascii_digit(c) || std::u32string_view(U" ,-~±–—\u2212εμ").find(c) != std::u32string_view::npos;
+    return is_ascii_digit(c) || std::u32string_view(U" ,-~±–—\u2212εμ").find(c) != std::u32string_view::npos ||
+           c == score_mark;
 }
 bool is_ordinal_end(char32_t c) { return std::u32string_view(U"αηινοςυ").find(c) != std::u32string_view::npos; }
 

@@ -164,6 +164,14 @@ Words el_recognize_cardinal(std::string_view span)
             return std::nullopt;
         return accepted([&] { return join(sign->spoken, "", *number); });
     }
+    // A score, marked so by the sentence's preparation: "δύο-ένα".
+    if (const std::size_t at = span.find(score_mark_utf8); at != std::string_view::npos) {
+        const Words left = el_number_words(span.substr(0, at));
+        const Words right = el_number_words(span.substr(at + score_mark_utf8.size()));
+        if (!left || !right)
+            return std::nullopt;
+        return accepted([&] { return join(*left, "-", *right); });
+    }
     if (const auto range = el_range_split(span, false)) {
         // Ten digits from 2 or 6 about a dash ("210-1234567", "694-1234567")
         // are a telephone number, no range.

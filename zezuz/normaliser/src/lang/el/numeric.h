@@ -55,6 +55,11 @@ inline std::string joined(std::string_view a, std::string_view b, std::string_vi
     return joined(a, b).append(" ").append(c);
 }
 
+// The sign the sentence's preparation puts between the two numbers of a
+// score ("νίκησε 2-1" is "νίκησε δύο-ένα"), where a dash would join a range.
+inline constexpr char32_t score_mark = U'\u2010';
+inline constexpr std::string_view score_mark_utf8 = "\u2010";
+
 // The dashes that join the two ends of a range, spaced ones first.
 inline constexpr std::array<std::string_view, 6> range_separators{" - ", " – ", " — ", "-", "–", "—"};
 
