@@ -125,8 +125,71 @@ std::optional<CodePoints> spread_called_numbers(std::span<const char32_t> chars)
     return out;
 }
 
+// Words of a sentence about Japan, where "¥" is the yen.
+constexpr std::array<std::u32string_view, 7> japan_words = {U"日本", U"日元", U"日圆", U"东京", U"大阪", U"京都", U"円"};
+
+// "¥200" is "200元": a yuan sign before an amount is said after it as 元, as
+// 日元 after "JP" or in a sentence about Japan ("在东京花了¥3000"), and
+// only once where the amount says its unit itself ("¥200元").
+std::optional<CodePoints> yen_amounts(std::span<const char32_t> chars)
+{
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    std::optional<bool> japan;
+    for (std::size_t at = text.find_first_of(U"¥￥"); at != std::u32string_view::npos;
+         at = text.find_first_of(U"¥￥", at + 1)) {
+        // One space may stand between the sign and its amount ("¥ 200").
+        const std::size_t digits = at + 1 < text.size() && text[at + 1] == U' ' ? at + 2 : at + 1;
+        std::size_t end = digits;
+        while (end < text.size() && zh_ascii_digit(text[end]))
+            ++end;
+        if (end == digits)
+            continue;
+        if (end + 1 < text.size() && text[end] == U'.' && zh_ascii_digit(text[end + 1]))
+            for (++end; end < text.size() && zh_ascii_digit(text[end]);)
+                ++end;
+        if (end < text.size() && (text[end] == U'万' || text[end] == U'亿'))
+            ++end;
+        std::size_t start = at;
+        bool japanese = false;
+        if (at >= 2 && (text.substr(at - 2, 2) == U"JP" || text.substr(at - 2, 2) == U"CN")) {
+            japanese = text[at - 2] == U'J';
+            start = at - 2;
+        }
+        if (start < copied)
+            continue;
+        const std::u32string_view rest = text.substr(end);
+        const bool unit_written = rest.starts_with(U"元") || rest.starts_with(U"日元") || rest.starts_with(U"块") ||
+                                  rest.starts_with(U"圆");
+        if (!japanese && start == at && !unit_written) {
+            if (!japan) {
+                japan = false;
+                for (std::u32string_view word : japan_words)
+                    japan = *japan || text.find(word) != std::u32string_view::npos;
+            }
+            japanese = *japan;
+        }
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(start));
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(digits),
+                    chars.begin() + static_cast<std::ptrdiff_t>(end));
+        if (!unit_written) {
+            const std::u32string_view unit = japanese ? U"日元" : U"元";
+            out->insert(out->end(), unit.begin(), unit.end());
+        }
+        copied = end;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 // Numbers to call spread digit by digit; "1,500" one number before any
-// reader sees its comma; then scores and ranges.
+// reader sees its comma; yuan signs after their amounts; then scores and
+// ranges.
 std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
 {
     const std::optional<CodePoints> spread = spread_called_numbers(input);
@@ -134,6 +197,8 @@ std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
     if (!joined && spread)
         joined = spread;
+    if (std::optional<CodePoints> yen = yen_amounts(joined ? std::span<const char32_t>(*joined) : chars))
+        joined = std::move(yen);
     if (std::optional<CodePoints> scored =
             join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, zh_score_words, U"比"))
         joined = std::move(scored);
