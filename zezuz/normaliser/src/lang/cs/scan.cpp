@@ -473,6 +473,10 @@ private:
                 return false;
             }
         if (cs_may_be_measure(token)) {
+            if (const auto genitive = cs_genitive_amount(chars_, pos_, token)) {
+                cs_push_words_candidate(out_, end, *genitive, 7, 2.06);
+                return false;
+            }
             const std::vector<ScoredReading> readings = cs_measure_alternatives(token);
             push_readings(out_, end, readings, 7, 2.06);
             return readings.empty();
@@ -486,7 +490,9 @@ private:
         if (flags_.point || flags_.slash || flags_.vulgar_fraction || percent) {
             // Without a percent sign that reader reads a decimal, or a
             // fraction, which needs a slash or a non-ASCII character.
-            if (percent)
+            if (const auto genitive = percent ? cs_genitive_amount(chars_, pos_, token) : std::nullopt)
+                cs_push_words_candidate(out_, end, *genitive, 8, 2.07);
+            else if (percent)
                 push_readings(out_, end, cs_percent_token_readings(token), 8, 2.07);
             else if (may_be_decimal() || flags_.slash || non_ascii_)
                 if (const auto reading = cs_fraction_or_percent_reading(token))

@@ -6,8 +6,10 @@
 #include "lang/cs/tables.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavro::normaliser::cs {
@@ -35,6 +37,10 @@ void cs_push_words_candidate(std::vector<SpanCandidate>& out, std::size_t end, c
 void cs_unit_cache_push(std::size_t start, std::size_t end, const CsCurrency* currency, const CsUnit* unit,
                         std::uint32_t count);
 void cs_unit_cache_clear();
+// A measure or percentage after a preposition of the genitive, in the
+// genitive ("do 50 km/h" is "do padesáti kilometrů za hodinu", "kolem 20
+// °C" "kolem dvaceti stupňů Celsia"), or none.
+std::optional<std::string> cs_genitive_amount(std::span<const char32_t> chars, std::size_t start, std::string_view token);
 void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
 
 } // namespace tavro::normaliser::cs

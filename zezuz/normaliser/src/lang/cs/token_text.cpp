@@ -123,7 +123,7 @@ std::optional<std::string_view> one_before(std::u32string_view noun, std::u32str
     return std::nullopt;
 }
 
-// A number of 1 to 100 in the genitive ("od dvou do pěti let", "kolem
+// A number of 1 to 999 in the genitive ("od dvou do pěti let", "kolem
 // dvaceti pěti lidí"), or none.
 std::optional<std::string> genitive_words(std::string_view digits)
 {
@@ -141,7 +141,15 @@ std::optional<std::string> genitive_words(std::string_view digits)
     const unsigned value = static_cast<unsigned>(std::stoul(std::string(digits)));
     if (value == 100)
         return "sta";
-    if (value == 0 || value > 99)
+    // "do sto třiceti", "do pěti set", "do dvou set padesáti".
+    if (value > 100) {
+        const unsigned hundreds = value / 100;
+        std::string out = hundreds == 1 ? "sto" : std::string(units[hundreds]) + " set";
+        if (value % 100 != 0)
+            out += " " + *genitive_words(std::to_string(value % 100));
+        return out;
+    }
+    if (value == 0)
         return std::nullopt;
     if (value < 10)
         return std::string(units[value]);
@@ -219,6 +227,38 @@ std::optional<std::string> whole_hours(std::string_view clock)
 
 } // namespace
 
+std::optional<std::string> cs_genitive_amount(std::span<const char32_t> chars, std::size_t start, std::string_view token)
+{
+    if (!after_genitive_preposition(chars, start))
+        return std::nullopt;
+    std::string minus;
+    for (std::string_view sign : {"-", "\u2212"})
+        if (token.starts_with(sign)) {
+            token.remove_prefix(sign.size());
+            minus = "mínus ";
+        }
+    const std::size_t digits_end = std::min(token.find_first_not_of("0123456789"), token.size());
+    const std::string_view digits = token.substr(0, digits_end);
+    std::string_view unit = token.substr(digits_end);
+    if (unit.starts_with(' '))
+        unit.remove_prefix(1);
+    const std::optional<std::string> number = genitive_words(digits);
+    if (!number || unit.empty())
+        return std::nullopt;
+    const bool one = digits == "1";
+    if (unit == "%")
+        return minus + (one ? "jednoho procenta" : *number + " procent");
+    const bool celsius = unit == "°C" || unit == "℃" || unit == "st. C";
+    if (celsius || unit == "°")
+        return minus + (one ? std::string("jednoho stupně") : *number + " stupňů") + (celsius ? " Celsia" : "");
+    if (one)
+        return std::nullopt;
+    for (const CsCompoundUnit& row : cs_compound_units())
+        if (std::find(row.written.begin(), row.written.end(), unit) != row.written.end())
+            return minus + *number + " " + row.phrase;
+    return std::nullopt;
+}
+
 void cs_push_words_candidate(std::vector<SpanCandidate>& out, std::size_t end, const std::string& words,
                              std::int32_t rank, double cost)
 {
@@ -261,6 +301,9 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
                     if (entry->count >= 2 && after_genitive_preposition(chars, start))
                         if (const auto genitive = genitive_words(std::to_string(entry->count)))
                             words = *genitive + " " + (entry->unit != nullptr ? entry->unit->many : entry->currency->many);
+                    // "do 1 km" is "do jednoho kilometru", "do 1 hodiny" "do jedné hodiny".
+                    if (entry->count == 1 && entry->unit != nullptr && after_genitive_preposition(chars, start))
+                        words = entry->unit->feminine ? "jedné " + entry->unit->few : "jednoho " + entry->unit->one + "u";
                     break;
                 }
         }
@@ -291,9 +334,12 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
             candidate.text = name_field(*hours).value_or("");
             return;
         }
-    // "od 2 do 5 let" is "od dvou do pěti let".
+    // "od 2 do 5 let" is "od dvou do pěti let"; "do 1 hodiny" "do jedné
+    // hodiny", a feminine noun's genitive ending in "-y".
     if (words && candidate.rank != clock_rank && after_genitive_preposition(chars, start))
         if (auto genitive = genitive_words(written)) {
+            if (written == "1" && word_after(chars, candidate.end).ends_with(U"y"))
+                *genitive = "jedné";
             candidate.text = name_field(*genitive).value_or("");
             return;
         }
