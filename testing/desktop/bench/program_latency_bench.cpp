@@ -28,7 +28,8 @@
 // holding the scene's text as one string, as a plain text editor shows a
 // file, typed into and timed the same way; the keys' figures also beside
 // the same view given our typeface, size, spacing and measure, and beside
-// Mousepad opened on the scene's file where it is installed.
+// Mousepad opened on the scene's file where it is installed, each start of
+// it as its first in a home of its own, in a window of the plain view's size.
 // Run by hand under a display of its own (the driver starts its window
 // manager there): xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench
 #include "tavro_desktop/desktop_driver.hpp"
@@ -505,6 +506,8 @@ TypingCost typeInto(pid_t pid, unsigned long window, Box screenBox, int keys) {
 // typeface, size, spacing and measure; ends when the returned process is
 // killed.
 constexpr const char* kPeerTitle = "Plain text view";
+constexpr int kPeerWidth = 1100;
+constexpr int kPeerHeight = 760;
 constexpr const char* kPlainLook = "--plain-text-view";
 constexpr const char* kSameLook = "--plain-text-view-in-our-look";
 
@@ -536,14 +539,13 @@ void takeOurLook(GtkWidget* view, int windowWidth) {
 
 int runPlainTextView(const char* file, bool ourLook) {
   gtk_init(nullptr, nullptr);
-  constexpr int kWidth = 1100;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), kPeerTitle);
-  gtk_window_set_default_size(GTK_WINDOW(window), kWidth, 760);
+  gtk_window_set_default_size(GTK_WINDOW(window), kPeerWidth, kPeerHeight);
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   GtkWidget* view = gtk_text_view_new();
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
-  if (ourLook) takeOurLook(view, kWidth);
+  if (ourLook) takeOurLook(view, kPeerWidth);
   const std::string text = readFile(file).value_or("");
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(), static_cast<int>(text.size()));
   gtk_container_add(GTK_CONTAINER(scrolled), view);
@@ -605,6 +607,25 @@ void readAsAssistiveToolsDo(const std::string& title) {
   }
 }
 
+// Whether the keyboard's focus is on the window or inside it: a GTK window
+// takes it on a small window of its own within the top-level one.
+bool focusIsIn(Display* display, unsigned long window) {
+  Window focused = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focused, &revert);
+  while (focused != None && focused != PointerRoot) {
+    if (focused == window) return true;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, focused, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return false;
+    focused = parent;
+  }
+  return false;
+}
+
 // Gives the window the keyboard and clicks near its top left corner, or
 // half way down its left side, into its text, then, when asked, waits until its program has nothing left to
 // do; where the window lies on the screen. (The driver's own waits take
@@ -631,11 +652,11 @@ Box clickInto(unsigned long window, bool settle = true, bool belowBars = false) 
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSync(display, False);
   const auto until = Clock::now() + std::chrono::seconds(20);
-  for (;;) {
-    Window focused = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focused, &revert);
-    if (focused == window || Clock::now() > until) break;
+  while (!focusIsIn(display, window)) {
+    if (Clock::now() > until) {
+      XCloseDisplay(display);
+      throw std::runtime_error("the window never had the keyboard");
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   XCloseDisplay(display);
@@ -656,6 +677,33 @@ std::vector<Peer> peers() {
   return all;
 }
 
+// How many times Mousepad was started, so that each start has a home of
+// its own.
+int mousepadStarts = 0;
+
+// Starts Mousepad on the file as on its first start in a home of its own
+// below that folder, every setting its default but its window's size, the
+// plain view's: nothing left from an earlier start (a session it offers to
+// restore in a dialog, a size it remembered) changes what it shows.
+pid_t startMousepad(const std::string& file, const std::string& folder) {
+  const std::string home = folder + "/mousepad-" + std::to_string(++mousepadStarts);
+  std::filesystem::create_directories(home + "/config/glib-2.0/settings");
+  std::ofstream(home + "/config/glib-2.0/settings/keyfile")
+      << "[org/xfce/mousepad/state/window]\nwidth=" << kPeerWidth << "\nheight=" << kPeerHeight << "\n";
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "keyfile", 1);
+    execlp("mousepad", "mousepad", "--disable-server", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
 // Starts the peer on the file and gives it the keyboard; its process and
 // window, and where the window lies.
 struct StartedPeer {
@@ -664,19 +712,20 @@ struct StartedPeer {
   Box box;
 };
 
-StartedPeer startPeer(const Peer& peer, const std::string& file, bool settled) {
+StartedPeer startPeer(const Peer& peer, const std::string& file, const std::string& folder, bool settled) {
   StartedPeer started;
   std::pair<unsigned long, std::string> window;
   if (peer.look) {
     started.pid = startPlainTextView(file, peer.look);
     window = windowWhose([](const std::string& name) { return name == kPeerTitle; }, "the plain text view");
   } else {
-    started.pid = fork();
-    if (started.pid == 0) {
-      execlp("mousepad", "mousepad", "--disable-server", file.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    window = windowWhose([](const std::string& name) { return name.ends_with("Mousepad"); }, "Mousepad");
+    started.pid = startMousepad(file, folder);
+    // The editor's window, titled with the file's name; any other window
+    // of it (a dialog) is not where the keys go.
+    const std::string named = std::filesystem::path(file).filename().string();
+    window = windowWhose(
+        [&](const std::string& name) { return name.ends_with(" - Mousepad") && name.find(named) != std::string::npos; },
+        "Mousepad's window on the file");
   }
   started.window = window.first;
   readAsAssistiveToolsDo(window.second);
@@ -731,7 +780,7 @@ void keysAgainstPeers(benchmark::State& state, bool settled, int keys) {
       StartedPeer started;
       TypingCost plain;
       try {
-        started = startPeer(peer, *sceneFile, settled);
+        started = startPeer(peer, *sceneFile, scene.home.path(), settled);
         plain = typeInto(started.pid, started.window, started.box, keys);
       } catch (const std::runtime_error& failure) {
         // The other peers' figures still count.
