@@ -89,6 +89,31 @@ std::string written(std::span<const char32_t> chars, std::size_t from, std::size
 }
 
 char32_t hu_lower(char32_t c) { return with_case(c, false); }
+char32_t hu_upper(char32_t c) { return with_case(c, true); }
+
+bool opens_sentence_capitalised(std::span<const char32_t> chars, std::size_t pos)
+{
+    if (pos >= chars.size() || hu_lower(chars[pos]) == chars[pos])
+        return false;
+    static constexpr std::u32string_view openers = U"\"'(\u201E\u201C\u00AB\u00BB";
+    std::size_t at = pos;
+    while (at > 0 && (chars[at - 1] == U' ' || chars[at - 1] == U'\u00A0' || chars[at - 1] == U'\n' ||
+                      chars[at - 1] == U'\t' || openers.find(chars[at - 1]) != std::u32string_view::npos))
+        --at;
+    return at == 0 || std::u32string_view(U".!?\u2026").find(chars[at - 1]) != std::u32string_view::npos;
+}
+
+std::string with_capital(std::string_view text)
+{
+    std::size_t length = 0;
+    const char32_t first = text.empty() ? 0 : decode_at(text, 0, length);
+    std::string out;
+    if (length == 0)
+        return std::string(text);
+    append_utf8(out, hu_upper(first));
+    out.append(text.substr(length));
+    return out;
+}
 
 std::string map_first_letter(std::string_view word)
 {

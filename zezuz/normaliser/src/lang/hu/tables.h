@@ -61,6 +61,17 @@ std::string map_first_letter(std::string_view word);
 // The lower-case form of an ASCII or Hungarian accented letter; any other
 // character as it is.
 char32_t hu_lower(char32_t c);
+// The capital of an ASCII or Hungarian accented letter; any other character
+// as it is.
+char32_t hu_upper(char32_t c);
+
+// Whether the text at pos opens its sentence with a capital ("Kb. 5 km",
+// "Március 15-én"): nothing but blanks and opening quotes or brackets after
+// the text's start or a "." "!" "?" or "…".
+bool opens_sentence_capitalised(std::span<const char32_t> chars, std::size_t pos);
+
+// The text with its first letter a capital ("körülbelül" → "Körülbelül").
+std::string with_capital(std::string_view text);
 
 // The characters from..to of a text as UTF-8, as written.
 std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to);

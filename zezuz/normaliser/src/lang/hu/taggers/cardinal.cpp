@@ -3,6 +3,7 @@
 // ("3-as"), and ranges ("5-10").
 
 #include "lang/common/cardinal_token.h"
+#include "lang/hu/agreement.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
@@ -59,6 +60,16 @@ bool next_word_is(std::span<const char32_t> chars, std::size_t at, std::u32strin
     return at + 1 + word.size() == chars.size() || !is_hu_letter(chars[at + 1 + word.size()]);
 }
 
+// Whether the word after the space at `at` is one a number may count: not
+// a verb or a particle that follows it without being counted ("2-1 lett").
+bool counts_next_word(std::span<const char32_t> chars, std::size_t at)
+{
+    std::size_t end = at + 1;
+    while (end < chars.size() && is_hu_letter(chars[end]))
+        ++end;
+    return end == at + 1 || hu_counted_form("kettő", written(chars, at + 1, end)).has_value();
+}
+
 // "két" for a number that ends in "kettő", before a noun ("két-három napig").
 std::string before_noun(std::string words)
 {
@@ -91,16 +102,30 @@ void score_with_suffix(std::span<const char32_t> chars, const NumberReading& r, 
 }
 
 // Lower-case beginnings of the words that speak of a match's result.
-constexpr std::array<std::u32string_view, 14> result_words = {
-    U"eredmény", U"végeredmény", U"félidő", U"állás", U"meccs", U"mérkőzés", U"győz",
-    U"nyer",     U"kikap",       U"döntetlen", U"vesztett", U"gól", U"játszma", U"döntő"};
+constexpr std::array<std::u32string_view, 26> result_words = {
+    U"eredmény", U"végeredmény", U"félid",    U"állás",     U"meccs",   U"mérkőzés", U"győz",
+    U"nyer",     U"kikap",       U"döntetlen", U"vesztett", U"gól",     U"játszma",  U"döntő",
+    U"legyőz",   U"megnyer",     U"vereség",  U"veszít",    U"véget",   U"végződ",   U"összesít",
+    U"szünet",   U"idegenben",   U"forduló",  U"bajnok",    U"alulmarad"};
 
 // Whether a word of result stands in the sentence before `at`
 // ("Végeredmény: 4-2").
 bool after_result_word(std::span<const char32_t> chars, std::size_t at)
 {
+    // The sentence begins after a "!", a "?" or a full stop before a
+    // capital; an abbreviation's full stop ("kb. 2-1") ends none.
+    const auto ends_sentence = [&](std::size_t i) {
+        if (chars[i] == '!' || chars[i] == '?')
+            return true;
+        if (chars[i] != '.')
+            return false;
+        std::size_t next = i + 1;
+        while (next < at && chars[next] == ' ')
+            ++next;
+        return next < at && hu_lower(chars[next]) != chars[next];
+    };
     std::size_t start = at;
-    while (start > 0 && chars[start - 1] != '.' && chars[start - 1] != '!' && chars[start - 1] != '?')
+    while (start > 0 && !ends_sentence(start - 1))
         --start;
     for (std::size_t i = start; i < at; ++i) {
         if (!is_hu_letter(chars[i]) || (i > start && is_hu_letter(chars[i - 1])))
@@ -111,7 +136,7 @@ bool after_result_word(std::span<const char32_t> chars, std::size_t at)
             bool same = true;
             for (std::size_t k = 0; k < word.size() && same; ++k) {
                 const char32_t c = chars[i + k];
-                same = (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == word[k];
+                same = hu_lower(c) == word[k];
             }
             if (same)
                 return true;
@@ -134,8 +159,11 @@ void plain_score(std::span<const char32_t> chars, const NumberReading& r, bool n
                                                                  is_hu_letter(chars[second.end]) ||
                                                                  chars[second.end] == '-' || chars[second.end] == ':')))
             continue;
-        // Before the noun it counts a dash joins a range ("3-4 napig").
-        const bool counts = before_counted_word(chars, second.end) || before_until_noun(chars, second.end);
+        // Before the noun it counts a dash joins a range ("3-4 napig"); two
+        // numbers whose second is no greater, or before a word that counts
+        // nothing ("2-1 lett"), count nothing.
+        const bool counts = (before_counted_word(chars, second.end) || before_until_noun(chars, second.end)) &&
+                            r.value < second.value && counts_next_word(chars, second.end);
         const bool one_digit = second.end == r.end + 2;
         if (!(colon && one_digit) && (colon || counts || !after_result_word(chars, r.end)))
             continue;

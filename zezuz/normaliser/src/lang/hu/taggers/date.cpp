@@ -42,7 +42,8 @@ DateTables build_date_tables()
         const std::string& name = row.at(1);
         t.months.at(m) = name;
         for (const std::string& key :
-             {name, map_first_letter(name), row.at(2) + ".", lower_roman(m) + ".", roman_standard_form(m) + "."})
+             {name, map_first_letter(name), row.at(2) + ".", map_first_letter(row.at(2)) + ".", lower_roman(m) + ".",
+              roman_standard_form(m) + "."})
             keys.emplace_back(key, name);
     }
     t.month_keys = first_wins_table(keys);
@@ -290,8 +291,11 @@ void date_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     }
     if (e < chars.size() && !is_ascii_digit(chars[e])) {
         PrefixWalk walk = word_table_prefix_walk(date_tables().month_keys, chars, e);
+        // A month opening a sentence says its name with a capital.
+        const bool capital = e == p && opens_sentence_capitalised(chars, p);
         while (auto match = word_table_prefix_next(walk))
-            day_step(chars, e + match->consumed, year, match->entry->spoken, sink);
+            day_step(chars, e + match->consumed, year,
+                     capital ? with_capital(match->entry->spoken) : match->entry->spoken, sink);
     } else if (e < chars.size()) {
         const std::size_t month_digits = digit_run(chars, e);
         if (month_digits >= 1 && month_digits <= 2) {

@@ -42,6 +42,10 @@ UnitTables build_units()
     for (const bool lowered : {false, true})
         for (const TsvRow& row : unit_rows()) {
             const std::string written = lowered ? lower_case(row.at(0)) : row.at(0);
+            // "a" after a number is the article ("van 5 a kosárban"), never
+            // the ampere.
+            if (lowered && written == "a")
+                continue;
             const std::string& spoken = row.at(1);
             main.emplace_back(written, spoken);
             units.emplace_back(written, spoken);

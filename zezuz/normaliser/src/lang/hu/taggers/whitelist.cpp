@@ -34,6 +34,17 @@ WordTable build_whitelist()
     return first_wins_table(pairs);
 }
 
+// The text with its first letter small ("Kb." → "kb."), the rest as it is.
+std::string map_lower_first(std::string_view text)
+{
+    std::size_t length = 0;
+    const char32_t first = text.empty() ? 0 : decode_at(text, 0, length);
+    std::string out;
+    append_utf8(out, hu_lower(first));
+    out.append(text.substr(length));
+    return out;
+}
+
 bool ends_in_letter(const std::string& written)
 {
     const CodePoints chars = to_code_points(written);
@@ -62,7 +73,15 @@ void whitelist_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink
         const std::size_t end = pos + matches[i].consumed;
         if (end < chars.size() && is_hu_letter(chars[end]) && ends_in_letter(matches[i].entry->written))
             continue;
-        sink.emit(end, whitelist_weight, 0, [&] { return *name_field(matches[i].entry->spoken); });
+        sink.emit(end, whitelist_weight, 0, [&] {
+            // "Kb." opening a sentence, where "kb." is its form inside one,
+            // says "Körülbelül".
+            const std::string& written = matches[i].entry->written;
+            if (opens_sentence_capitalised(chars, pos) &&
+                word_table_get(whitelist_table(), map_lower_first(written)).next() != nullptr)
+                return *name_field(with_capital(matches[i].entry->spoken));
+            return *name_field(matches[i].entry->spoken);
+        });
     }
 }
 
