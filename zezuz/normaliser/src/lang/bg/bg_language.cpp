@@ -9,6 +9,7 @@
 #include "lang/bg/money.h"
 #include "lang/bg/numeric.h"
 #include "lang/bg/ordinal.h"
+#include "lang/common/last_code_point.h"
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/number_signs.h"
@@ -60,6 +61,14 @@ struct SpanState {
     bool has_vulgar = false;
     bool has_point = false;
     bool digits_and_spaces = true; // every character a digit or " "
+    // The word before the span says a year may follow ("през", "от"): two
+    // or three digits with it (one or two after "през", "в", "във") and
+    // "г." are a year, without it grams.
+    bool year_cue = false;
+    bool short_year_cue = false;
+    // The span ends in a full stop the sentence goes on after ("5 г.
+    // захар", "2 кг., после"): a unit's abbreviation may take it.
+    bool inner_stop = false;
 
     void add(char32_t c)
     {
@@ -183,6 +192,70 @@ void plain_word(std::uint32_t end, std::vector<SpanCandidate>& out)
 
 // The readers for the span that ends at end, cheapest kinds first; each
 // stage runs only while nothing lighter than its bound was found.
+// Whether the span is a number of one to three digits, or a range of such,
+// and "г." or "г": grams or a year.
+bool short_number_and_g(std::string_view span)
+{
+    if (span.ends_with('.'))
+        span.remove_suffix(1);
+    if (!span.ends_with("г"))
+        return false;
+    span.remove_suffix(std::string_view("г").size());
+    if (span.ends_with(' '))
+        span.remove_suffix(1);
+    std::size_t digits = 0;
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < span.size();) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(span, i, length);
+        i += length;
+        if (is_ascii_digit(c)) {
+            longest = std::max(longest, ++digits);
+        } else if ((c == U'-' || c == U'\u2013') && digits > 0) {
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && longest <= 3;
+}
+
+// The word before pos, if any, lowered: one of the words after which a
+// number and "г." are a year.
+void find_year_cue(std::span<const char32_t> chars, std::size_t pos, SpanState& state)
+{
+    std::size_t end = pos;
+    while (end > 0 && is_span_white(chars[end - 1]))
+        --end;
+    std::size_t start = end;
+    while (start > 0 && is_letter_any_script(chars[start - 1]))
+        --start;
+    if (start == end || end == pos)
+        return;
+    std::u32string word;
+    for (std::size_t i = start; i < end; ++i)
+        word.push_back(chars[i] >= U'А' && chars[i] <= U'Я' ? chars[i] + 0x20 : chars[i]);
+    static constexpr std::array<std::u32string_view, 3> short_cues = {U"през", U"в", U"във"};
+    static constexpr std::array<std::u32string_view, 11> cues = {
+        U"от", U"до", U"около", U"след", U"преди", U"края", U"началото", U"средата", U"между", U"година", U"годината"};
+    state.short_year_cue = std::find(short_cues.begin(), short_cues.end(), word) != short_cues.end();
+    state.year_cue = state.short_year_cue || std::find(cues.begin(), cues.end(), word) != cues.end();
+}
+
+// Whether the sentence goes on after the full stop before at: a small
+// letter after a blank, or a comma or semicolon.
+bool sentence_goes_on(std::span<const char32_t> chars, std::size_t at)
+{
+    if (at >= chars.size())
+        return false;
+    if (chars[at] == U',' || chars[at] == U';')
+        return true;
+    if (at + 1 >= chars.size() || chars[at] != U' ')
+        return false;
+    const char32_t next = chars[at + 1];
+    return (next >= U'а' && next <= U'я') || (next >= U'a' && next <= U'z');
+}
+
 void run_readers(const std::string& span, const SpanState& state, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     const std::size_t from = out.size();
@@ -195,6 +268,14 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     // Every date has a mark, a dash, a month or a year word besides its digits and spaces.
     if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars && !state.digits_and_spaces)
         bg_add_readings(bg_date_readers(span), 1.03, bg_kind::date, end, out);
+    // "5 г. захар", "200 г. брашно": grams, where "през 200 г." is a year.
+    if (out.size() > from && short_number_and_g(span)) {
+        const std::size_t digits = static_cast<std::size_t>(std::count_if(span.begin(), span.end(), [](char c) { return c >= '0' && c <= '9'; }));
+        if (!(digits == 3 ? state.year_cue : state.short_year_cue))
+            out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                                     [](const SpanCandidate& c) { return c.rank == bg_kind::date; }),
+                      out.end());
+    }
     if (lightest(out, from) < 1050000)
         return;
     if (state.has_digit && state.time_chars && digit_first && state.has_colon)
@@ -220,6 +301,11 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     if (state.has_digit && !state.has_colon &&
         (state.last == U'"' || state.last == U'%' || state.last == U'‰' || bg_is_unit_end(state.last)))
         bg_measure_reader(span, end, out);
+    // A unit's abbreviation with a full stop inside the sentence ("2 кг.
+    // ябълки") takes the stop.
+    if (state.inner_stop && state.has_digit && !state.has_colon && span.size() > 1 &&
+        bg_is_unit_end(last_code_point(std::string_view(span).substr(0, span.size() - 1))))
+        bg_measure_reader(std::string_view(span).substr(0, span.size() - 1), end, out);
     const bool number_first = bg_is_number_start(state.first);
     if (!state.has_colon && state.fraction_chars && (state.has_vulgar || (state.has_digit && state.has_fraction_sign)) &&
         (number_first || is_vulgar_fraction(state.first)))
@@ -375,6 +461,7 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     auto buffer = call_scratch<BgSpanBuffer>();
     std::string& span = buffer->text;
     SpanState state;
+    find_year_cue(chars, pos, state);
     MarkRun marks(default_span_matcher().members());
     const bool bounded = !(chars[pos] < 0x80 && std::isalnum(static_cast<int>(chars[pos])) != 0);
     for (std::size_t end = pos; end < chars.size();) {
@@ -403,6 +490,7 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         if (end == chars.size() || bg_is_boundary(chars[end])) {
             const std::size_t from = out.size();
+            state.inner_stop = c == U'.' && sentence_goes_on(chars, end);
             run_readers(span, state, static_cast<std::uint32_t>(end), out);
             agree_ranges(chars, pos, from, out);
             // The full stop of a unit, currency, year or era that ends the
@@ -442,8 +530,12 @@ void BgTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     }
     else if (candidate.rank == bg_kind::money)
         words = bg_money_render(buffer->text);
-    else if (candidate.rank == bg_kind::measure)
+    else if (candidate.rank == bg_kind::measure) {
         words = bg_measure_render(buffer->text);
+        // The full stop a unit's abbreviation took.
+        if (!words && buffer->text.ends_with('.'))
+            words = bg_measure_render(std::string_view(buffer->text).substr(0, buffer->text.size() - 1));
+    }
     else if (candidate.rank == bg_kind::time)
         words = bg_time_render(buffer->text, candidate.weight);
     if (words)
