@@ -10,6 +10,8 @@
 #include "make_language.h"
 #include "text/ascii_chars.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace tavro::normaliser::fr {
@@ -255,11 +257,53 @@ std::optional<CodePoints> space_glued_hours(std::span<const char32_t> chars)
     return out;
 }
 
+// "le 1/2 litre" is "le demi-litre", "une 1/2 heure" "une demi-heure": a
+// half after an article is said "demi" joined to its noun; a third or a
+// quarter there is "tiers" or "quart" ("le quart de tasse").
+std::optional<CodePoints> half_after_articles(std::span<const char32_t> chars)
+{
+    static constexpr std::array<std::u32string_view, 8> articles = {U"le", U"la", U"un", U"une",
+                                                                    U"Le", U"La", U"Un", U"Une"};
+    static constexpr std::array<std::u32string_view, 5> not_nouns = {U"de", U"du", U"des", U"et", U"ou"};
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(U" 1/"); at != std::u32string_view::npos; at = text.find(U" 1/", at + 1)) {
+        if (at + 4 >= text.size() || text[at + 4] != U' ' || text[at + 3] < U'2' || text[at + 3] > U'4')
+            continue;
+        const char32_t denominator = text[at + 3];
+        std::size_t start = at;
+        while (start > 0 && text[start - 1] != U' ')
+            --start;
+        const std::u32string_view before = text.substr(start, at - start);
+        std::size_t end = at + 5;
+        while (end < text.size() && is_letter_any_script(text[end]))
+            ++end;
+        const std::u32string_view noun = text.substr(at + 5, end - at - 5);
+        if (std::find(articles.begin(), articles.end(), before) == articles.end() || noun.empty() ||
+            (denominator == U'2' && (std::find(not_nouns.begin(), not_nouns.end(), noun) != not_nouns.end() ||
+                                     (end < text.size() && (text[end] == U'\'' || text[end] == U'\u2019')))))
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        const std::u32string_view word = denominator == U'2' ? U"demi-" : denominator == U'3' ? U"tiers " : U"quart ";
+        out->insert(out->end(), word.begin(), word.end());
+        copied = at + 5;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 } // namespace
 
 std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> input) const
 {
-    const std::optional<CodePoints> spaced = space_glued_hours(input);
+    std::optional<CodePoints> spaced = space_glued_hours(input);
+    if (std::optional<CodePoints> halves = half_after_articles(spaced ? std::span<const char32_t>(*spaced) : input))
+        spaced = std::move(halves);
     const std::span<const char32_t> chars = spaced ? std::span<const char32_t>(*spaced) : input;
     const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
     std::optional<CodePoints> scored = fr_join_scores_and_ranges(roman ? *roman : chars);

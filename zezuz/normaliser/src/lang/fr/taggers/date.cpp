@@ -6,6 +6,9 @@
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tavro::normaliser::fr {
 namespace {
 
@@ -17,6 +20,14 @@ struct DayForm {
     std::size_t digits_to;
     std::size_t end;
 };
+
+// Words after which a day and month apart by a slash are a fraction of a
+// quantity ("le 3/4 du temps", "le 1/4 de tasse", "2/3 litre").
+constexpr std::array<std::u32string_view, 36> quantity_words{
+    U"de",      U"du",      U"des",      U"d'",        U"d\u2019",    U"l",         U"L",       U"cl",      U"ml",
+    U"kg",      U"g",       U"litre",    U"litres",    U"kilo",       U"kilos",     U"gramme",  U"grammes", U"tasse",
+    U"tasses",  U"verre",   U"verres",   U"cuillère",  U"cuillères",  U"heure",     U"heures",  U"livre",   U"livres",
+    U"tonne",   U"mètre",   U"mètres",   U"bouteille", U"bouteilles", U"portion",   U"part",    U"pinte",   U"douzaine"};
 
 // "Le" begins a sentence.
 constexpr std::array<std::u32string_view, 4> day_prefixes{U"", U"le ", U"les ", U"Le "};
@@ -73,6 +84,22 @@ private:
 
     char32_t at(std::size_t i) const { return i < chars_.size() ? chars_[i] : 0; }
 
+    // Whether a word of quantity_words follows at, past one space ("d'"
+    // written onto the next word).
+    bool before_quantity(std::size_t at) const
+    {
+        if (this->at(at) != U' ')
+            return false;
+        const std::size_t start = at + 1;
+        std::size_t end = start;
+        while (end < chars_.size() && is_word_char(chars_[end]))
+            ++end;
+        if (end < chars_.size() && (chars_[end] == U'\'' || chars_[end] == U'\u2019'))
+            ++end;
+        const std::u32string_view word(chars_.data() + start, end - start);
+        return std::find(quantity_words.begin(), quantity_words.end(), word) != quantity_words.end();
+    }
+
     // Appends a reading; its text is built only when it is the wanted one.
     template <class Build>
     void add(std::size_t end, Build&& build)
@@ -101,7 +128,10 @@ private:
 
     // A day and month, then the same with a year of two to four digits
     // after separator (the first "1" to "9").
-    void with_years(const Days& days, std::string_view month, std::size_t month_end, char32_t separator)
+    // A day and month that may be a fraction before a quantity are read
+    // only with their year.
+    void with_years(const Days& days, std::string_view month, std::size_t month_end, char32_t separator,
+                    bool fraction_like = false)
     {
         const auto day_month = [&](std::string& text) {
             add_day_text(days, text);
@@ -109,7 +139,8 @@ private:
             text += month;
             text += '"';
         };
-        add(month_end, day_month);
+        if (!fraction_like)
+            add(month_end, day_month);
         if (at(month_end) != separator || at(month_end + 1) < '1' || at(month_end + 1) > '9')
             return;
         const std::size_t year = month_end + 1;
@@ -133,13 +164,22 @@ private:
         const char32_t m2 = at(x + 2);
         // The month is the whole number after the separator ("3/13" is no
         // "3/1" and a "3").
+        // "3/4" before a quantity ("le 3/4 du temps", "le 1/4 de tasse") is
+        // a fraction: a day smaller than its month after a slash.
+        unsigned day_value = 0;
+        for (std::size_t i = day.digits_from; i < day.digits_to; ++i)
+            day_value = day_value * 10 + static_cast<unsigned>(chars_[i] - U'0');
+        const auto fraction_like = [&](unsigned month, std::size_t month_end) {
+            return separator == U'/' && day_value < month && before_quantity(month_end);
+        };
         if (m1 >= '1' && m1 <= '9' && months[m1 - '0'] && !is_ascii_digit(m2))
-            with_years({day}, *months[m1 - '0'], x + 2, separator);
+            with_years({day}, *months[m1 - '0'], x + 2, separator, fraction_like(static_cast<unsigned>(m1 - '0'), x + 2));
         const bool two_digit_month = (m1 == '0' && m2 >= '1' && m2 <= '9') || (m1 == '1' && m2 >= '0' && m2 <= '2');
         if (two_digit_month && !is_ascii_digit(at(x + 3))) {
-            const auto& name = months[(m1 - '0') * 10 + (m2 - '0')];
+            const unsigned number = static_cast<unsigned>((m1 - '0') * 10 + (m2 - '0'));
+            const auto& name = months[number];
             if (name)
-                with_years({day}, *name, x + 3, separator);
+                with_years({day}, *name, x + 3, separator, fraction_like(number, x + 3));
         }
     }
 
