@@ -1,6 +1,8 @@
 // The number helpers languages share: weights from costs, saturating ranks,
-// digit values, grouped digits and Roman numerals.
+// digit values, grouped digits and Roman numerals, and the search for the
+// next digit.
 
+#include "lang/common/char_scan.h"
 #include "lang/common/numbers.h"
 #include "text/utf8.h"
 
@@ -11,6 +13,30 @@
 
 namespace tavro::normaliser {
 namespace {
+
+// Every place of a digit, in texts shorter and longer than the blocks the
+// search tests at once, from every start: the first digit at or after the
+// start, as a walk over each character finds it.
+TEST(NextAsciiDigit, FindsTheFirstDigitFromEveryStartAcrossBlockEdges)
+{
+    for (std::size_t length = 0; length <= 40; ++length)
+        for (std::size_t digit = 0; digit <= length; ++digit) {
+            // "/" and ":" stand either side of the digits in ASCII.
+            std::u32string text(length, U'/');
+            for (std::size_t k = 1; k < length; k += 2)
+                text[k] = U':';
+            if (digit < length)
+                text[digit] = U'7';
+            for (std::size_t from = 0; from <= length; ++from) {
+                const std::size_t expected = digit >= from ? digit : length;
+                EXPECT_EQ(next_ascii_digit(text, from), expected) << length << " " << digit << " " << from;
+            }
+        }
+    const std::u32string two = U"abcdefghijklmnopq1rstuvwxyz2";
+    EXPECT_EQ(next_ascii_digit(two, 0), 17u);
+    EXPECT_EQ(next_ascii_digit(two, 18), 27u);
+    EXPECT_EQ(next_char_of(two, 0, [](char32_t c) { return c == U'z'; }), 26u);
+}
 
 TEST(WeightFromCost, ScalesRoundsHalfAwayFromZeroAndSaturates)
 {

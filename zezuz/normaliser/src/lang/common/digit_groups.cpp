@@ -1,5 +1,6 @@
 #include "lang/common/digit_groups.h"
 
+#include "lang/common/char_scan.h"
 #include "text/unicode_classes.h"
 
 namespace tavro::normaliser {
@@ -79,9 +80,7 @@ std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std
 {
     std::optional<CodePoints> out;
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (!is_plain_digit(chars[i]))
-            continue;
+    for (std::size_t i = next_ascii_digit(chars, 0); i < chars.size(); i = next_ascii_digit(chars, i + 1)) {
         // A number starts after no digit, word or decimal mark of another;
         // digits after a plus sign dial a country ("+7 916 555-12-34").
         if (i > 0) {

@@ -1,5 +1,6 @@
 #include "lang/common/roman_context.h"
 
+#include "lang/common/char_scan.h"
 #include "lang/common/numbers.h"
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
@@ -65,11 +66,16 @@ std::optional<CodePoints> rewrite_roman_numerals(std::span<const char32_t> chars
 {
     std::optional<CodePoints> out;
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        // Inside a word: an ASCII letter before, asked first as most
+    // Numerals are read in capitals only: the search jumps from one capital
+    // I, V, X, L, C, D or M to the next.
+    const auto capital_numeral_letter = [](char32_t c) {
+        return (c == U'I') | (c == U'V') | (c == U'X') | (c == U'L') | (c == U'C') | (c == U'D') | (c == U'M');
+    };
+    for (std::size_t i = next_char_of(chars, 0, capital_numeral_letter); i < chars.size();
+         i = next_char_of(chars, i + 1, capital_numeral_letter)) {
+        // Inside a word: a letter before, an ASCII one asked first as most
         // characters follow one.
-        if ((i > 0 && is_ascii_letter(chars[i - 1])) || !is_roman_numeral_letter(chars[i]) ||
-            (i > 0 && is_alphabetic(chars[i - 1])))
+        if (i > 0 && (is_ascii_letter(chars[i - 1]) || is_alphabetic(chars[i - 1])))
             continue;
         const std::optional<RomanNumeral> numeral = read_roman(chars, i);
         if (!numeral) {

@@ -1,5 +1,6 @@
 #include "lang/common/scores_ranges.h"
 
+#include "lang/common/char_scan.h"
 #include "text/unicode_classes.h"
 
 #include <algorithm>
@@ -188,9 +189,9 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
     if (words.clock_separator.empty())
         return out;
     std::size_t copied = 0;
-    for (std::size_t a = 0; a < chars.size(); ++a) {
-        if (!ascii_digit(chars[a]) || (a > 0 && (ascii_digit(chars[a - 1]) || is_alphabetic(chars[a - 1]) ||
-                                                 std::u32string_view(U".,:-/").find(chars[a - 1]) != std::u32string_view::npos)))
+    for (std::size_t a = next_ascii_digit(chars, 0); a < chars.size(); a = next_ascii_digit(chars, a + 1)) {
+        if (a > 0 && (ascii_digit(chars[a - 1]) || is_alphabetic(chars[a - 1]) ||
+                      std::u32string_view(U".,:-/").find(chars[a - 1]) != std::u32string_view::npos))
             continue;
         std::size_t b = a;
         while (b < chars.size() && ascii_digit(chars[b]))
@@ -420,10 +421,11 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
 {
     std::optional<CodePoints> out;
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
+    // Only a hyphen, an en dash or a colon joins a pair.
+    const auto joining_sign = [](char32_t c) { return (c == U'-') | (c == U'\u2013') | (c == U':'); };
+    for (std::size_t i = next_char_of(chars, 0, joining_sign); i < chars.size();
+         i = next_char_of(chars, i + 1, joining_sign)) {
         const char32_t sign = chars[i];
-        if (sign != U'-' && sign != U'\u2013' && sign != U':')
-            continue;
         if (decimal_range_at(chars, i, words)) {
             std::size_t a = i;
             while (a > 0 && (ascii_digit(chars[a - 1]) || chars[a - 1] == U'.' || chars[a - 1] == U','))
