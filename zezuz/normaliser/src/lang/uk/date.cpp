@@ -4,6 +4,7 @@
 #include "lang/uk/number_words.h"
 #include "lang/common/one_space.h"
 #include "lang/uk/readers.h"
+#include "text/ascii_chars.h"
 #include "text/split.h"
 
 #include <algorithm>
@@ -24,12 +25,45 @@ std::optional<std::string> date_year(std::string_view year)
     return uk_ordinal_words(year, 3);
 }
 
-std::optional<std::string> era_reading(std::string_view text)
+// "200 р." before an era: a year of one to four digits and a year word, read
+// as an ordinal year, "у двохсотому році" after "у" or "в", "двохсотого
+// року" without.
+std::optional<std::string> year_before_era(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 4> prepositions{"в ", "у ", "В ", "У "};
+    static constexpr std::array<std::string_view, 4> year_words{" р.", " р", " році", " року"};
+    std::string_view preposition;
+    for (std::string_view p : prepositions)
+        if (text.starts_with(p))
+            preposition = p;
+    text.remove_prefix(preposition.size());
+    for (std::string_view word : year_words) {
+        if (!text.ends_with(word))
+            continue;
+        const std::string_view year = text.substr(0, text.size() - word.size());
+        if (year.empty() || year.size() > 4 || year[0] == '0' || !is_ascii_digits(year))
+            return std::nullopt;
+        const auto ordinal = uk_ordinal_words(year, preposition.empty() ? 3 : 4);
+        if (!ordinal)
+            return std::nullopt;
+        return std::string(preposition) + *ordinal + (preposition.empty() ? " року" : " році");
+    }
+    return std::nullopt;
+}
+
+// The era's reading, and whether its written form lacks the full stop its
+// abbreviation ends with ("до н. е" before the stop that ends the text).
+std::optional<std::pair<std::string, bool>> era_reading(std::string_view text)
 {
     for (const TsvRow& era : uk_era_rows())
-        if (era.size() == 2 && uk_ends_with(text, era[0]))
-            if (const auto words = uk_grouped_cardinal_words(drop_one_trailing_space(text.substr(0, text.size() - era[0].size()))))
-                return *words + " " + era[1];
+        if (era.size() == 2 && uk_ends_with(text, era[0])) {
+            const std::string_view before = drop_one_trailing_space(text.substr(0, text.size() - era[0].size()));
+            const bool without_stop = era[0].ends_with("е");
+            if (const auto words = uk_grouped_cardinal_words(before))
+                return std::make_pair(*words + " " + era[1], without_stop);
+            if (const auto year = year_before_era(before))
+                return std::make_pair(*year + " " + era[1], without_stop);
+        }
     return std::nullopt;
 }
 
@@ -131,8 +165,10 @@ std::optional<std::string> month_name_date(std::string_view text, bool suffixed,
 
 std::optional<WeightedText> uk_date_reading(std::string_view text)
 {
+    // Without its stop an era weighs more: where the stop follows, inside
+    // the text, the span that takes it wins ("до н. е., кажуть").
     if (auto era = era_reading(text))
-        return WeightedText{std::move(*era), 112};
+        return WeightedText{std::move(era->first), era->second ? 113 : 112};
     if (auto phrase = year_phrase(text)) {
         if (!*phrase)
             return std::nullopt;
