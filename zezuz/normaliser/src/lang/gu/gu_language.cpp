@@ -594,6 +594,39 @@ std::optional<std::string> gu_verbalize_sentence(const Language&, const TokenIte
     return out;
 }
 
+// "તા." before a number is the date's "તારીખ" ("તા. 15/08/2023", "તા.૧૫
+// ઓગસ્ટ"), where before a name it is "તાલુકો" ("તા. ધોળકા").
+std::optional<CodePoints> date_abbreviation(std::span<const char32_t> chars)
+{
+    static constexpr std::u32string_view abbreviation = U"\u0AA4\u0ABE.";
+    static constexpr std::u32string_view date_word = U"\u0AA4\u0abe\u0AB0\u0AC0\u0A96";
+    const auto is_digit = [](char32_t c) { return (c >= U'0' && c <= U'9') || (c >= 0x0AE6 && c <= 0x0AEF); };
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(abbreviation); at != std::u32string_view::npos;
+         at = text.find(abbreviation, at + abbreviation.size())) {
+        // A word of its own: no letter or sign of a word before it.
+        if (at > 0 && (is_alphabetic(chars[at - 1]) || (chars[at - 1] >= 0x0A81 && chars[at - 1] <= 0x0AFF)))
+            continue;
+        std::size_t next = at + abbreviation.size();
+        while (next < chars.size() && (chars[next] == U' ' || chars[next] == U'\u00A0'))
+            ++next;
+        if (next == chars.size() || !is_digit(chars[next]))
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(at));
+        out->insert(out->end(), date_word.begin(), date_word.end());
+        out->push_back(U' ');
+        copied = next;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 LanguageDescription describe_gu()
 {
     LanguageDescription gu("gu", {0, 0}, gu_verbalize_token);
@@ -601,6 +634,7 @@ LanguageDescription describe_gu()
     gu.taggers.push_back(std::make_unique<GujaratiTagger>(*matcher));
     gu.span_matcher = std::move(matcher);
     gu.verbalize_sentence = gu_verbalize_sentence;
+    gu.preprocess = date_abbreviation;
     return gu;
 }
 
