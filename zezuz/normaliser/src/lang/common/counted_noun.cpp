@@ -74,6 +74,24 @@ std::string_view written_name(const FieldList& item)
     return name.value;
 }
 
+// Whether word is only quotes and brackets that open what follows ("„", "(").
+bool only_opening_marks(std::string_view word)
+{
+    static constexpr std::array<std::string_view, 9> marks = {"\"", "'", "(", "[", "„", "“", "«", "»", "‚"};
+    while (!word.empty()) {
+        bool found = false;
+        for (std::string_view mark : marks)
+            if (word.starts_with(mark)) {
+                word.remove_prefix(mark.size());
+                found = true;
+                break;
+            }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 template <class Form>
 std::optional<TokenItems> agree_in_place(const TokenItems& items, Form&& form)
 {
@@ -90,7 +108,8 @@ std::optional<TokenItems> agree_in_place(const TokenItems& items, Form&& form)
                             !written_name(items[i - 2]).empty() && !written_name(items[i - 1]).empty();
         const CountedNounPlace place{i > 0 ? written_name(items[i - 1]) : std::string_view(), *noun,
                                      i + 2 < items.size() ? written_name(items[i + 2]) : std::string_view(),
-                                     joined && i >= 4 ? written_name(items[i - 4]) : std::string_view()};
+                                     joined && i >= 4 ? written_name(items[i - 4]) : std::string_view(),
+                                     i == 0 || (i == 1 && only_opening_marks(written_name(items[0])))};
         std::optional<std::string> agreed = form(integer->value, place);
         if (!agreed || *agreed == integer->value)
             continue;

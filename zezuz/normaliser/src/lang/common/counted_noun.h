@@ -30,6 +30,9 @@ struct CountedNounPlace {
     std::string_view noun;
     std::string_view after;
     std::string_view before_joined = {};
+    // Whether the cardinal is the first item of the sentence, past the
+    // quotes and brackets that open it.
+    bool opens = false;
 };
 
 // The cardinal's words as the counted word in its place wants them, or none

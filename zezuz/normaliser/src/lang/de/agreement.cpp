@@ -125,6 +125,31 @@ bool capitalised(std::string_view word)
     return (first >= 'A' && first <= 'Z') || word.starts_with("Ä") || word.starts_with("Ö") || word.starts_with("Ü");
 }
 
+// Abbreviations with a capital and a full stop after which a number names
+// a thing ("Nr. 1 Stift"), not a sentence's end.
+constexpr auto capitalised_abbreviations =
+    std::to_array<std::string_view>({"Nr.", "Kap.", "Abb.", "Bd.", "Tab.", "Fig.", "Art.", "Abs.", "Bsp.", "S.", "Str."});
+
+// Whether the word before a number ends the sentence before it ("Gut.").
+bool ends_sentence(std::string_view before)
+{
+    std::string_view word = before;
+    while (!word.empty() && std::string_view("\"')»“”’").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    if (word.ends_with("!") || word.ends_with("?"))
+        return true;
+    return word.size() > 2 && word.ends_with(".") && !is_listed(capitalised_abbreviations, word);
+}
+
+// The article with a capital where it opens a sentence.
+std::string capital_article(std::string_view article, bool opens)
+{
+    std::string out(article);
+    if (opens)
+        out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
 std::string lower_ascii(std::string_view word)
 {
     std::string out(word);
@@ -145,16 +170,18 @@ std::optional<std::string> de_counted_form(std::string_view number, const Counte
         before = lower_ascii(place.before_joined);
     const bool listed_before = is_listed(dative_prepositions, before) || is_listed(accusative_prepositions, before) ||
                                is_listed(accusative_verbs, before) || is_listed(capitalised_openers, before);
+    // The first word of a sentence keeps its capital ("Ein Stift liegt da.").
+    const bool opens = place.opens || ends_sentence(place.before);
     // After a noun the number names one ("Kapitel 1 Seite 3", "Gleis 1").
-    if (capitalised(place.before) && !listed_before)
+    if (capitalised(place.before) && !listed_before && !ends_sentence(place.before))
         return std::nullopt;
     const NounGender gender = gender_of(place.noun);
     if (is_listed(dative_prepositions, before))
-        return gender == NounGender::feminine ? "einer" : "einem";
+        return capital_article(gender == NounGender::feminine ? "einer" : "einem", opens);
     if ((is_listed(accusative_prepositions, before) || is_listed(accusative_verbs, before)) &&
         gender == NounGender::masculine)
-        return "einen";
-    return gender == NounGender::feminine ? "eine" : "ein";
+        return capital_article("einen", opens);
+    return capital_article(gender == NounGender::feminine ? "eine" : "ein", opens);
 }
 
 } // namespace tavro::normaliser::de
