@@ -106,17 +106,43 @@ const TokenField* measure_units(const FieldList& item)
     return nullptr;
 }
 
-// A measure between "a" and the noun it describes is an adjective, whose
-// unit stays singular: "a ninety degree angle", "a six foot fence".
+// Words before a measure that make it describe the noun after it.
+constexpr std::string_view attributive_determiners[] = {
+    "a",    "an",    "the",   "this", "that", "these", "those", "each", "every", "my",
+    "your", "his",   "her",   "its",  "our",  "their", "another", "any", "no"};
+// Words after a measure that it does not describe: "eight inches long",
+// "the ten miles to town", "the three feet of snow".
+constexpr std::string_view not_described[] = {
+    "long",   "wide",  "tall",   "high",  "deep",   "thick", "away",  "apart",  "ago",   "later", "earlier",
+    "of",     "in",    "on",     "at",    "from",   "to",    "and",   "or",     "more",  "less",  "too",
+    "per",    "off",   "down",   "up",    "behind", "ahead", "under", "over",   "below", "above", "across",
+    "that",   "which", "who",    "was",   "were",   "is",    "are",   "had",    "have",  "left",  "remain",
+    "he",     "she",   "it",     "they",  "we",     "you",   "between", "before", "after", "into", "with",
+    "by",     "for",   "than",   "as",    "or",     "square", "cubic"};
+
+bool listed(std::span<const std::string_view> list, std::string_view word)
+{
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// A measure between "a", "the" or another determiner and the noun it
+// describes is an adjective, whose unit stays singular: "a ninety degree
+// angle", "the eight inch blade".
 std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
 {
     std::optional<TokenItems> changed;
     for (std::size_t i = 1; i + 1 < items.size(); ++i) {
-        const std::string_view article = item_word(items[i - 1]);
-        if (article != "a" && article != "an" && article != "A" && article != "An")
+        std::string article(item_word(items[i - 1]));
+        if (!article.empty() && article.front() >= 'A' && article.front() <= 'Z')
+            article.front() = static_cast<char>(article.front() - 'A' + 'a');
+        if (!listed(attributive_determiners, article))
             continue;
-        const std::string_view noun = item_word(items[i + 1]);
+        std::string_view noun = item_word(items[i + 1]);
         if (noun.empty() || noun.front() < 'a' || noun.front() > 'z')
+            continue;
+        while (!noun.empty() && (noun.back() == '.' || noun.back() == ',' || noun.back() == '!' || noun.back() == '?'))
+            noun.remove_suffix(1);
+        if (listed(not_described, noun))
             continue;
         const TokenField* units = measure_units(items[i]);
         if (units == nullptr)
