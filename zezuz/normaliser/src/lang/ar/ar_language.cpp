@@ -265,10 +265,34 @@ bool arabic_letter(char32_t c)
     return c >= U'\u0621' && c <= U'\u064A';
 }
 
+// Words after which the counted noun is the subject, in the nominative
+// ("عندي سيارتان", "هناك كتابان").
+constexpr std::array<std::u32string_view, 17> nominative_before = {
+    U"عندي", U"عندك", U"عنده", U"عندها", U"عندنا", U"عندهم", U"لدي",  U"لديه", U"لديها",
+    U"لدينا", U"لديهم", U"لدى", U"هناك", U"هنالك", U"يوجد", U"توجد", U"فقط"};
+
+// The dual's ending: "ان" opening the sentence, after a word of
+// nominative_before or after a definite noun, whose subject or predicate it
+// is ("الثمن دولاران", "في البيت غرفتان"); "ين" after a preposition or a verb ("في ساعتين",
+// "اشتريت سيارتين") and anywhere else.
+std::u32string_view dual_ending(std::u32string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end > 0 && text[end - 1] == U' ')
+        --end;
+    std::size_t start = end;
+    while (start > 0 && text[start - 1] != U' ')
+        --start;
+    const std::u32string_view before = text.substr(start, end - start);
+    const bool nominative = before.empty() || before.starts_with(U"ال") ||
+                            std::find(nominative_before.begin(), nominative_before.end(), before) != nominative_before.end();
+    return nominative ? U"ان" : U"ين";
+}
+
 // "2 سيارة" is "سيارتان" and "2 كتاب" "كتابان": two counts a singular noun
-// by its dual, in the genitive after a preposition ("في سيارتين"). A noun
-// with the article, or one that is neither feminine in "ة" nor listed,
-// keeps its number.
+// by its dual, in the case its place wants (`dual_ending`). A noun with the
+// article, or one that is neither feminine in "ة" nor listed, keeps its
+// number.
 std::optional<CodePoints> dual_nouns(std::span<const char32_t> chars)
 {
     const std::u32string_view text(chars.data(), chars.size());
@@ -289,7 +313,7 @@ std::optional<CodePoints> dual_nouns(std::span<const char32_t> chars)
         const bool feminine = noun.back() == U'ة';
         if (!feminine && std::find(masculine_duals.begin(), masculine_duals.end(), noun) == masculine_duals.end())
             continue;
-        const std::u32string_view ending = after_preposition(text, at) ? U"ين" : U"ان";
+        const std::u32string_view ending = dual_ending(text, at);
         if (!out)
             out.emplace();
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
