@@ -172,8 +172,9 @@ std::optional<std::string> de_counted_form(std::string_view number, const Counte
                                is_listed(accusative_verbs, before) || is_listed(capitalised_openers, before);
     // The first word of a sentence keeps its capital ("Ein Stift liegt da.").
     const bool opens = place.opens || ends_sentence(place.before);
-    // After a noun the number names one ("Kapitel 1 Seite 3", "Gleis 1").
-    if (capitalised(place.before) && !listed_before && !ends_sentence(place.before))
+    // After a noun the number names one ("Kapitel 1 Seite 3", "Gleis 1"),
+    // not after its colon ("Achtung: 1 Zug fällt aus").
+    if (capitalised(place.before) && !listed_before && !ends_sentence(place.before) && !place.before.ends_with(":"))
         return std::nullopt;
     const NounGender gender = gender_of(place.noun);
     if (is_listed(dative_prepositions, before))
