@@ -121,7 +121,11 @@ private:
                 text += ' ';
             for (const char32_t c : days[i].prefix)
                 append_utf8(text, c);
-            fr_spell_cardinal(chars_.subspan(days[i].digits_from, days[i].digits_to - days[i].digits_from), text);
+            // The first of the month is "premier" ("le premier mai").
+            if (days[i].digits_to - days[i].digits_from == 1 && chars_[days[i].digits_from] == U'1')
+                text += "premier";
+            else
+                fr_spell_cardinal(chars_.subspan(days[i].digits_from, days[i].digits_to - days[i].digits_from), text);
         }
         text += '"';
     }
