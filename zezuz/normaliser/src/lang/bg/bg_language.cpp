@@ -72,7 +72,7 @@ struct SpanState {
 
     void add(char32_t c)
     {
-        static constexpr std::u32string_view time_signs = U" -.:ACEGMPSTUacmptu\u2013\u2014";
+        static constexpr std::u32string_view time_signs = U" -.:ACEGMPSTUacmptuч\u2013\u2014";
         static constexpr std::u32string_view date_signs = U" ,-./\u2013\u2014\u00A0";
         static constexpr std::u32string_view date_marks = U" -./ABгопс\u2013\u2014";
         if (length++ == 0) {
@@ -278,8 +278,12 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     }
     if (lightest(out, from) < 1050000)
         return;
-    if (state.has_digit && state.time_chars && digit_first && state.has_colon)
+    if (state.has_digit && state.time_chars && digit_first && state.has_colon) {
         bg_time_readers(span, end, out);
+        // "10:30 ч. започва": the hour's abbreviation takes its stop.
+        if (state.inner_stop && std::string_view(span).ends_with("ч."))
+            bg_time_readers(std::string_view(span).substr(0, span.size() - 1), end, out);
+    }
     const bool ascii_alnum = state.first < 0x80 && std::isalnum(static_cast<int>(state.first)) != 0;
     if (ascii_alnum && (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
         bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);

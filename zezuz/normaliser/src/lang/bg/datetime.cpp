@@ -283,6 +283,13 @@ void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanC
         if (auto words = time_without_seconds(rest))
             readings.push_back({*words + " " + row[1], 0.97});
     }
+    // "10:30 ч" is "десет и тридесет часа".
+    for (std::string_view hour : {" ч", "ч"})
+        if (span.ends_with(hour)) {
+            if (auto words = time_without_seconds(span.substr(0, span.size() - hour.size())))
+                readings.push_back({*words + " часа", 0.97});
+            break;
+        }
     for (std::string_view zone : {"UTC", "GMT", "EET", "EEST", "CET", "CEST"}) {
         const std::string spaced = " " + std::string(zone);
         if (!span.ends_with(spaced))
