@@ -236,6 +236,10 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
                 if (!negative && !second_negative && next_word_is(chars, second.end, U"óráig") && !few_hours)
                     return "cardinal { integer: \"" + from_form(number_words(r.value, true)) + " " +
                            number_words(second.value) + "\" }";
+                // Before a verb it counts nothing: "2-1 volt" is "kettő-egy".
+                if (!negative && !second_negative && counted && !counts_next_word(chars, second.end))
+                    return "cardinal { integer: \"" + number_words(r.value) + "-" + number_words(second.value) +
+                           "\" }";
                 if (!negative && !second_negative && counted)
                     return "cardinal { integer: \"" + before_noun(number_words(r.value)) + "-" +
                            number_words(second.value) + "\" }";
