@@ -1,5 +1,6 @@
 #include "lang/de/taggers/whitelist.h"
 
+#include "built_once.h"
 #include "lang/common/span_white.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
@@ -8,6 +9,7 @@
 #include "text/ascii_chars.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace tavro::normaliser::de {
 namespace {
@@ -29,6 +31,47 @@ bool reading_starts_at(Text text, std::size_t i, std::size_t run_end)
     const char32_t c = text[i];
     return is_ascii_digit(c) || c == '(' || c == '+' || c == '-' || de_currency_at(text, i) ||
            letter_code_at(text, i, run_end);
+}
+
+// The first two characters of the whitelist's written forms, so that a
+// word whose first two no form begins with ("und", "die") is sent away
+// before the table is walked.
+struct LeadingPairs {
+    static constexpr char32_t ascii_end = 128;
+    std::bitset<ascii_end * ascii_end> pairs;
+    // ASCII first characters after which any second may follow: a form of
+    // one character, or one whose second is beyond ASCII.
+    std::bitset<ascii_end> any_second;
+};
+
+LeadingPairs build_leading_pairs()
+{
+    LeadingPairs leading;
+    for (const WordTableEntry& entry : de_whitelist_table().entries) {
+        const CodePoints written = to_code_points(entry.written);
+        if (written.empty() || written[0] >= LeadingPairs::ascii_end)
+            continue;
+        if (written.size() == 1 || written[1] >= LeadingPairs::ascii_end)
+            leading.any_second.set(written[0]);
+        else
+            leading.pairs.set(written[0] * LeadingPairs::ascii_end + written[1]);
+    }
+    return leading;
+}
+
+// Whether a written form of the whitelist may begin at pos; forms beginning
+// beyond ASCII are always looked for.
+bool may_begin_form(Text text, std::size_t pos)
+{
+    const char32_t first = text[pos];
+    if (first >= LeadingPairs::ascii_end)
+        return true;
+    const LeadingPairs& leading = built_once<LeadingPairs, build_leading_pairs>();
+    if (leading.any_second.test(first))
+        return true;
+    if (pos + 1 >= text.size() || text[pos + 1] >= LeadingPairs::ascii_end)
+        return false;
+    return leading.pairs.test(first * LeadingPairs::ascii_end + text[pos + 1]);
 }
 
 } // namespace
@@ -55,6 +98,8 @@ bool DeWhitelistTagger::can_start(char32_t c) const
 
 void DeWhitelistTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
+    if (!may_begin_form(text, pos))
+        return;
     PrefixWalk walk = word_table_prefix_walk(de_whitelist_table(), text, pos);
     while (const auto match = word_table_prefix_next(walk)) {
         const WordTableEntry* entry = match->entry;
