@@ -26,6 +26,39 @@ Lead lead_of(std::uint8_t b) {
   return {0, 0, 0};
 }
 
+// The bytes of a code point, U+FFFD's for one that is not a scalar value.
+std::size_t encoded_length(char32_t cp) {
+  if (cp < 0x80) return 1;
+  if (cp < 0x800) return 2;
+  if (cp < 0x10000 || !is_scalar_value(cp)) return 3;
+  return 4;
+}
+
+// Writes the code point's bytes at at and returns the place after them.
+char* encode(char32_t cp, char* at) {
+  if (cp < 0x80) {
+    *at = static_cast<char>(cp);
+    return at + 1;
+  }
+  if (!is_scalar_value(cp)) cp = replacement;
+  if (cp < 0x800) {
+    at[0] = static_cast<char>(0xC0 | (cp >> 6));
+    at[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return at + 2;
+  }
+  if (cp < 0x10000) {
+    at[0] = static_cast<char>(0xE0 | (cp >> 12));
+    at[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    at[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return at + 3;
+  }
+  at[0] = static_cast<char>(0xF0 | (cp >> 18));
+  at[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  at[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  at[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return at + 4;
+}
+
 }  // namespace
 
 Read read_at(std::string_view text, std::size_t i) {
@@ -65,13 +98,21 @@ std::vector<DecodedChar> decode(std::string_view text, std::size_t begin, std::s
 }
 
 std::vector<char32_t> to_code_points(std::string_view text) {
-  std::vector<char32_t> out;
-  out.reserve(text.size());
+  // At most one code point a byte: written in place, then cut to the count.
+  std::vector<char32_t> out(text.size());
+  std::size_t count = 0;
   for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    if (b < 0x80) {  // ASCII, most of most texts, needs no decoding
+      out[count++] = b;
+      ++i;
+      continue;
+    }
     const Read read = read_at(text, i);
-    out.push_back(read.code_point);
+    out[count++] = read.code_point;
     i += read.length;
   }
+  out.resize(count);
   return out;
 }
 
@@ -112,9 +153,12 @@ void append(std::string& out, char32_t cp) {
 }
 
 std::string to_utf8(std::span<const char32_t> cps) {
-  std::string out;
-  out.reserve(cps.size());
-  for (char32_t cp : cps) append(out, cp);
+  // The length first, so that the bytes are written in place.
+  std::size_t size = 0;
+  for (char32_t cp : cps) size += encoded_length(cp);
+  std::string out(size, '\0');
+  char* at = out.data();
+  for (char32_t cp : cps) at = encode(cp, at);
   return out;
 }
 

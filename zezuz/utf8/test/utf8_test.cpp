@@ -75,6 +75,17 @@ TEST(Utf8, StepsBackOverWholeCharacters) {
   EXPECT_EQ(start_before("a\x80\x80", 3), 2u) << "a stray continuation byte is one character";
 }
 
+TEST(Utf8, EncodingWritesEachLengthAndReplacesWhatIsNoScalarValue) {
+  const std::vector<char32_t> cps = {U'a', 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xD800, 0xDFFF, 0xFFFF, 0x10000, 0x10FFFF, 0x110000, 0xFFFFFFFF, U'z'};
+  EXPECT_EQ(to_utf8(cps),
+            "a\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBF\xF0\x90\x80\x80"
+            "\xF4\x8F\xBF\xBF\xEF\xBF\xBD\xEF\xBF\xBDz");
+  std::string appended;
+  for (char32_t cp : cps) append(appended, cp);
+  EXPECT_EQ(to_utf8(cps), appended);
+  EXPECT_EQ(to_utf8({}), "");
+}
+
 TEST(Utf8, RandomScalarsRoundTripAndStepBackwardsAsForwards) {
   std::mt19937 random(5);
   const char32_t ranges[][2] = {{0, 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}, {0xE000, 0xFFFF}, {0x10000, 0x10FFFF}};

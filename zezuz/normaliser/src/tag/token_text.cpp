@@ -23,7 +23,8 @@ public:
 
     void advance()
     {
-        pos_ += zezuz::utf8::read_at(text_, pos_).length;
+        // Token text is mostly ASCII, which needs no decoding.
+        pos_ += static_cast<unsigned char>(text_[pos_]) < 0x80 ? 1 : zezuz::utf8::read_at(text_, pos_).length;
     }
     void move_to(std::size_t pos) { pos_ = pos; }
     void skip_spaces()
