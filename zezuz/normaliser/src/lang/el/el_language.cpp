@@ -52,8 +52,22 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
         }
         close.push_back(chars[i]);
     }
-    std::optional<CodePoints> joined = join_scores_and_ranges(spaced.empty() ? chars : close, words);
-    if (!joined || spaced.empty())
+    const std::span<const char32_t> source = spaced.empty() ? chars : std::span<const char32_t>(close);
+    std::optional<CodePoints> joined = join_scores_and_ranges(source, words);
+    if (!joined)
+        return joined;
+    // A sign or unit after the pair ("2-1€", "2-1%") makes it no score.
+    for (std::size_t i = 0; i < joined->size(); ++i) {
+        if ((*joined)[i] != U'\u2010')
+            continue;
+        std::size_t after = i + 1;
+        while (after < joined->size() && is_ascii_digit((*joined)[after]))
+            ++after;
+        static constexpr std::u32string_view ends = U" \u00A0.,;:!?)]»\"'\u2026\u0387";
+        if (after < joined->size() && ends.find((*joined)[after]) == std::u32string_view::npos)
+            (*joined)[i] = source[i];
+    }
+    if (spaced.empty())
         return joined;
     // Dashes left as they were keep their blanks.
     CodePoints out;
