@@ -16,10 +16,24 @@ constexpr std::array<std::u32string_view, 2> not_score_words = {U"person", U"par
 constexpr std::array<std::u32string_view, 4> range_words = {U"tra", U"fra", U"circa", U"da"};
 // Beginnings of the nouns of counted things a range may follow.
 constexpr std::array<std::u32string_view, 13> counted_before = {U"pagin", U"capitol", U"versett", U"vers", U"rig", U"giorn", U"settiman", U"paragraf", U"articol", U"scen", U"episodi", U"mes", U"ann"};
-// Words before a range that join its ends with their own words ("dalle
+// Lower-case words before a range that join its ends with their own words ("dalle
 // nove alle undici", "tra dieci e venti"), or are said otherwise before
-// one ("di 10-15 minuti" is "da dieci a quindici minuti").
-constexpr std::array<RangeOpener, 10> range_openers = {{
+// one ("di 10-15 minuti" is "da dieci a quindici minuti"); after an
+// article the range is a guess of "o" ("i tre o quattro giorni").
+constexpr std::array<RangeOpener, 23> range_openers = {{
+    {U"il", U" o "},
+    {U"i", U" o "},
+    {U"gli", U" o "},
+    {U"la", U" o "},
+    {U"le", U" o "},
+    {U"nei", U" o "},
+    {U"negli", U" o "},
+    {U"nelle", U" o "},
+    {U"dei", U" o "},
+    {U"degli", U" o "},
+    {U"delle", U" o "},
+    {U"ai", U" o "},
+    {U"agli", U" o "},
     {U"da", U" a "},
     {U"dal", U" al "},
     {U"dallo", U" allo "},
