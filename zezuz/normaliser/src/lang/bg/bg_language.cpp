@@ -232,14 +232,21 @@ void find_year_cue(std::span<const char32_t> chars, std::size_t pos, SpanState& 
         --start;
     if (start == end || end == pos)
         return;
-    std::u32string word;
-    for (std::size_t i = start; i < end; ++i)
-        word.push_back(chars[i] >= U'А' && chars[i] <= U'Я' ? chars[i] + 0x20 : chars[i]);
+    const auto is_word = [&](std::u32string_view cue) {
+        if (end - start != cue.size())
+            return false;
+        for (std::size_t i = 0; i < cue.size(); ++i) {
+            const char32_t c = chars[start + i];
+            if ((c >= U'А' && c <= U'Я' ? c + 0x20 : c) != cue[i])
+                return false;
+        }
+        return true;
+    };
     static constexpr std::array<std::u32string_view, 3> short_cues = {U"през", U"в", U"във"};
     static constexpr std::array<std::u32string_view, 11> cues = {
         U"от", U"до", U"около", U"след", U"преди", U"края", U"началото", U"средата", U"между", U"година", U"годината"};
-    state.short_year_cue = std::find(short_cues.begin(), short_cues.end(), word) != short_cues.end();
-    state.year_cue = state.short_year_cue || std::find(cues.begin(), cues.end(), word) != cues.end();
+    state.short_year_cue = std::any_of(short_cues.begin(), short_cues.end(), is_word);
+    state.year_cue = state.short_year_cue || std::any_of(cues.begin(), cues.end(), is_word);
 }
 
 // Whether the sentence goes on after the full stop before at: a small
@@ -465,7 +472,8 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     auto buffer = call_scratch<BgSpanBuffer>();
     std::string& span = buffer->text;
     SpanState state;
-    find_year_cue(chars, pos, state);
+    if (is_ascii_digit(chars[pos]))
+        find_year_cue(chars, pos, state);
     MarkRun marks(default_span_matcher().members());
     const bool bounded = !(chars[pos] < 0x80 && std::isalnum(static_cast<int>(chars[pos])) != 0);
     for (std::size_t end = pos; end < chars.size();) {
