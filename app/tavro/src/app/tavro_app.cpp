@@ -12,6 +12,7 @@
 #include <tavro/ui/open_source_notices.hpp>
 #include <tavro_platform/ui/licence_registry.hpp>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
 
@@ -42,6 +43,29 @@ void showStartupFailure(const std::string& message) {
   dialog->set_title("Tavro");
   dialog->signal_response().connect([](int) { std::exit(1); });
   dialog->show();
+}
+
+// The image loader the interface's symbolic icons are drawn with is a
+// library of its own, with many more under it, loaded and first run when
+// such an icon first shows: it draws one small image on a thread of its own
+// while the program starts, so that the first screen showing one (Write's
+// tool bar, opened from Contents) does not load it while it draws its first
+// frame.
+void loadIconLoaderAside() {
+  g_thread_unref(g_thread_new(
+      "icon-loader",
+      [](gpointer) -> gpointer {
+        static constexpr char kImage[] =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+            "<path d=\"M2 2h12v12H2z\" fill=\"#2e3436\"/></svg>";
+        if (GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("svg", nullptr)) {
+          gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(kImage), sizeof kImage - 1, nullptr);
+          gdk_pixbuf_loader_close(loader, nullptr);
+          g_object_unref(loader);
+        }
+        return nullptr;
+      },
+      nullptr));
 }
 
 void registerNotices(TavroView* view) {
@@ -129,6 +153,7 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
   TavroApp* app = nullptr;
   try {
     Gtk::Main::init_gtkmm_internals();
+    loadIconLoaderAside();
     registerNotices(view);
     if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
     TavroProject* project = tavro_view_get_project(view);
