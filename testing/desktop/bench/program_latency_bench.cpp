@@ -256,8 +256,15 @@ void BM_OpenLongSceneHold(benchmark::State& state) {
     input::click(row);
     scene.program->waitFor(Query::byIdPrefix("doc-"));
     const double shownMs = millisecondsSince(started);
-    keepLongest(state, "longest_hold_until_shown_ms", watcher.longestMs());
-    keepLongest(state, "longest_hold_3s_after_ms", longestHoldFor3s(watcher));
+    const double untilShown = watcher.longestMs();
+    const std::string holdsUntilShown = watcher.longHolds();
+    const double after = longestHoldFor3s(watcher);
+    std::fprintf(stderr,
+                 "[ open     ] %zu words: shown after %.0f ms, held %.1f ms until then (waits past a frame: %s), "
+                 "%.1f ms after\n",
+                 static_cast<std::size_t>(state.range(0)), shownMs, untilShown, holdsUntilShown.c_str(), after);
+    keepLongest(state, "longest_hold_until_shown_ms", untilShown);
+    keepLongest(state, "longest_hold_3s_after_ms", after);
     keepLongest(state, "scene_shown_ms", shownMs);
     holdsAgainstBound(state);
     state.SetIterationTime(shownMs / 1e3);
