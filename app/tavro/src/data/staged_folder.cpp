@@ -1,6 +1,7 @@
 #include "staged_folder.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +24,10 @@ void fsyncOrFail(int fd, const std::string& shown) {
 
 }  // namespace
 
-StagedFolder::StagedFolder(std::string root) : root_(std::move(root)), rootFd_(beneath::openRoot(root_)) {
+StagedFolder::StagedFolder(std::string root, std::size_t filesPerRound)
+    : root_(std::move(root)),
+      filesPerRound_(std::max<std::size_t>(filesPerRound, 1)),
+      rootFd_(beneath::openRoot(root_)) {
   if (!rootFd_.valid()) failErrno("Cannot open", root_);
   flusher_ = std::thread([this] { flushBeside(); });
 }
@@ -66,8 +70,8 @@ beneath::FileDescriptor StagedFolder::create(const std::string& path) {
 
 void StagedFolder::written(beneath::FileDescriptor file, const std::string& path) {
   std::unique_lock guard(lock_);
-  // As many files wait as a batch holds, so that few are open at once.
-  changed_.wait(guard, [this] { return queued_.size() < kHeldFiles || failure_; });
+  // Few files wait, so that not many more are open than a round holds.
+  changed_.wait(guard, [this] { return queued_.size() < kQueuedFiles || failure_; });
   if (failure_) std::rethrow_exception(failure_);
   queued_.emplace_back(std::move(file), path);
   const bool handOver = queued_.size() >= kHandedTogether;
@@ -80,7 +84,15 @@ void StagedFolder::hold(File file) {
   // for little; should the kernel refuse the hint, fsync still does it all.
   ::sync_file_range(file.first.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
   held_.push_back(std::move(file));
-  if (held_.size() == kHeldFiles) flushHeld();
+  if (held_.size() >= filesPerRound_) flushHeld();
+}
+
+std::size_t StagedFolder::defaultFilesPerRound() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMaxFilesPerRound;
+  const rlim_t half = limit.rlim_cur / 2;
+  const rlim_t room = half > kQueuedFiles ? half - kQueuedFiles : 0;
+  return std::clamp<std::size_t>(static_cast<std::size_t>(room), kMinFilesPerRound, kMaxFilesPerRound);
 }
 
 // The held files are flushed from several threads at once: each flush

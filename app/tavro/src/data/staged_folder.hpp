@@ -19,14 +19,17 @@ namespace tavro::data {
 // restore stages a project. Files are made beneath the folder through no
 // link; the folder of the last file stays open for the next, as archives
 // list a folder's files together. Written files go, a few at a time, to a
-// thread of their own that hands each one's data to the disk and flushes
-// them in batches while the next files are written, so that the writing
-// seldom waits for the disk, with one processor or more; flush() then makes
-// the files and every folder's entries durable, touching no other program's
-// writes as a flush of the whole file system would.
+// thread of their own that hands each one's data to the disk at once and
+// holds it open; held files are flushed together in rounds as large as the
+// process's limit of open files allows, while the next files are written.
+// Few rounds matter: a flush writes its folder's entries and its file's
+// record to the disk again whenever files made since have changed them.
+// flush() then makes the files and every folder's entries durable, touching
+// no other program's writes as a flush of the whole file system would.
 class StagedFolder {
  public:
-  explicit StagedFolder(std::string root);
+  // filesPerRound bounds the files held open until they are flushed.
+  explicit StagedFolder(std::string root, std::size_t filesPerRound = defaultFilesPerRound());
   // Stops the flushing thread, leaving what it had not flushed.
   ~StagedFolder();
   StagedFolder(const StagedFolder&) = delete;
@@ -40,10 +43,16 @@ class StagedFolder {
   // Every file taken and every folder made are on the disk when it returns.
   void flush();
 
+  // As many as half of what the process may have open leaves beside the
+  // files waiting to be taken, within bounds.
+  static std::size_t defaultFilesPerRound();
+
  private:
   using File = std::pair<format::beneath::FileDescriptor, std::string>;
-  // Written files held open until they are flushed, a batch at a time.
-  static constexpr std::size_t kHeldFiles = 128;
+  // Written files waiting for the flushing thread, which holds them.
+  static constexpr std::size_t kQueuedFiles = 128;
+  static constexpr std::size_t kMinFilesPerRound = 128;
+  static constexpr std::size_t kMaxFilesPerRound = 512;
   // Written files wait until this many can go to the flushing thread
   // together, which then has fewer wake-ups to take from the writing.
   static constexpr std::size_t kHandedTogether = 16;
@@ -60,6 +69,7 @@ class StagedFolder {
   std::string shown(const std::string& path) const { return root_ + "/" + path; }
 
   std::string root_;
+  std::size_t filesPerRound_;
   format::beneath::FileDescriptor rootFd_;
   std::string folder_;
   format::beneath::FileDescriptor folderFd_;

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -640,13 +641,15 @@ TEST(StagedFolderTest, FlushesEveryFileBesideTheWritingAndReportsAFailedFlush) {
     }
   };
   platform::testing::TempFolder folder;
-  // Fewer files than go to the flushing thread together, and more than two batches.
+  // Rounds of 128 held files: 300 files take three.
+  constexpr std::size_t kRound = 128;
+  // Fewer files than go to the flushing thread together, and more than two rounds.
   for (const int count : {5, 300}) {
     SCOPED_TRACE(std::to_string(count) + " files");
     const fs::path whole = folder.path() / ("whole" + std::to_string(count));
     fs::create_directories(whole);
     {
-      StagedFolder staged(whole.string());
+      StagedFolder staged(whole.string(), kRound);
       writeFiles(staged, count);
       staged.flush();
       EXPECT_NO_THROW(staged.flush());  // nothing left but the folders
@@ -668,7 +671,7 @@ TEST(StagedFolderTest, FlushesEveryFileBesideTheWritingAndReportsAFailedFlush) {
     format::beneath::FileDescriptor reading(pipe[0]);
     EXPECT_THROW(
         {
-          StagedFolder staged(failing.string());
+          StagedFolder staged(failing.string(), kRound);
           writeFiles(staged, before);
           staged.written(format::beneath::FileDescriptor(pipe[1]), "pipe");
           writeFiles(staged, 300 - before, before);
@@ -681,10 +684,42 @@ TEST(StagedFolderTest, FlushesEveryFileBesideTheWritingAndReportsAFailedFlush) {
   const fs::path left = folder.path() / "left";
   fs::create_directories(left);
   {
-    StagedFolder staged(left.string());
+    StagedFolder staged(left.string(), kRound);
     writeFiles(staged, 200);
   }
   EXPECT_EQ(filesUnder(left).size(), 200u);
+}
+
+// Files are held open until their round is flushed: under a low limit of
+// open files, as some sessions set, staging many files stays within it.
+TEST(StagedFolderTest, HoldsNoMoreFilesOpenThanTheProcessMayOpen) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  constexpr rlim_t kLimit = 400;
+  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < kLimit) GTEST_SKIP() << "the hard limit is lower";
+  struct Restored {
+    rlimit limit;
+    ~Restored() { ::setrlimit(RLIMIT_NOFILE, &limit); }
+  } restored{saved};
+  rlimit low = saved;
+  low.rlim_cur = kLimit;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  platform::testing::TempFolder folder;
+  // More files than the limit, in one folder as a project's stored texts are.
+  constexpr int kFiles = 600;
+  {
+    StagedFolder staged(folder.path().string());
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string path = "objects/" + std::to_string(i);
+      format::beneath::FileDescriptor fd = staged.create(path);
+      format::beneath::writeAll(fd.get(), path.data(), path.size(), path);
+      staged.written(std::move(fd), path);
+    }
+    staged.flush();
+  }
+  const std::map<std::string, std::string> files = filesUnder(folder.path());
+  EXPECT_EQ(files.size(), static_cast<std::size_t>(kFiles));
+  for (const auto& [path, content] : files) EXPECT_EQ(content, path);
 }
 
 // What is picked as the archive may be a pipe or a folder: refused as no
