@@ -21,7 +21,7 @@ std::vector<RenderedSpan> PrerendererForScreens::renderedSpans(const editor::Edi
                                                                const std::string& docId) const {
   Picture& picture = pictures_[docId];
   const editor_kit::Document& text = ops.document();
-  const bool sameText = picture.taken && picture.taken->text == text;
+  const bool sameText = picture.taken && picture.taken->text() == text;
   if (sameText && picture.taken->revision == revision_) return picture.taken->spans;
   picture.wanted = text;
   picture.sceneSeparator = ops.sceneSeparator();
@@ -52,13 +52,13 @@ platform::Task<void> PrerendererForScreens::take(std::string docId, std::shared_
   }
   if (alive.expired()) co_return;
   Picture& picture = pictures_[docId];
-  picture.taken = Taken{snapshot->document(), revision, std::move(spans)};
+  picture.taken = Taken{std::move(snapshot), revision, std::move(spans)};
   picture.taking = false;
-  if (picture.wanted && (*picture.wanted == picture.taken->text && revision == revision_)) picture.wanted.reset();
+  if (picture.wanted && (*picture.wanted == picture.taken->text() && revision == revision_)) picture.wanted.reset();
   if (picture.wanted) {
     takeNext(docId);
   } else if (revision != revision_) {
-    picture.wanted = picture.taken->text;
+    picture.wanted = picture.taken->text();
     takeNext(docId);
   }
   refreshed_.add(docId);
@@ -69,7 +69,7 @@ void PrerendererForScreens::onState(const PrerenderState& state) {
   revision_ = state.revision;
   for (auto& [docId, picture] : pictures_) {
     if (!picture.taken || picture.taking) continue;
-    picture.wanted = picture.taken->text;
+    picture.wanted = picture.taken->text();
     takeNext(docId);
   }
 }

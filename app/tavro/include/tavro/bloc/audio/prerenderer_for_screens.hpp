@@ -51,10 +51,13 @@ class PrerendererForScreens final : public AudioPrerendererHolder, public Backgr
   platform::Stream<std::string> refreshed() const override { return refreshed_.stream(); }
 
  private:
+  // The picture keeps the snapshot it was taken of, whose text no one
+  // changes any more, so that a long document is not copied once again.
   struct Taken {
-    editor_kit::Document text;
+    std::shared_ptr<const editor::EditorOps> snapshot;
     int revision = 0;
     std::vector<RenderedSpan> spans;
+    const editor_kit::Document& text() const { return snapshot->document(); }
   };
   struct Picture {
     std::optional<Taken> taken;
