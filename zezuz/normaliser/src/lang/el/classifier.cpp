@@ -3,6 +3,7 @@
 #include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
+#include "lang/el/counted.h"
 #include "lang/el/date.h"
 #include "lang/el/electronic.h"
 #include "lang/el/fraction.h"
@@ -333,6 +334,29 @@ Words split_fraction(std::string_view span, std::int32_t kind)
     return std::move(fraction->words);
 }
 
+// The cardinal's words in the form of the word it counts after a blank
+// ("τρεις ώρες", "δύο έως τρεις αγώνες"); a number read digit by digit or
+// as a score keeps its words.
+std::string counted_cardinal_words(std::span<const char32_t> chars, std::size_t end, std::string_view span,
+                                   std::string words)
+{
+    if (span.empty() || !is_ascii_digit(span[0]) || (span[0] == '0' && span.size() > 1) ||
+        span.find(score_mark_utf8) != std::string_view::npos)
+        return words;
+    std::size_t from = end;
+    while (from < chars.size() && (chars[from] == U' ' || chars[from] == U'\u00A0'))
+        ++from;
+    if (from == end)
+        return words;
+    std::size_t to = from;
+    while (to < chars.size() && chars[to] >= 0x370 && chars[to] <= 0x3FF && is_lowercase_letter(chars[to]))
+        ++to;
+    if (to == from || (to < chars.size() && is_word(chars[to])))
+        return words;
+    const std::u32string_view noun(chars.data() + from, to - from);
+    return el_counted_words(words, el_counted_gender(noun, span == "1"));
+}
+
 } // namespace
 
 void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
@@ -434,12 +458,25 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     case el_kind_plus_phone: words = el_plus_phone(span, false); break;
     case el_kind_date: words = el_recognize_date(span); break;
     case el_kind_measure: words = el_recognize_measure(span); break;
-    case el_kind_approx_decimal: words = el_recognize_approx_decimal(span); break;
-    case el_kind_decimal_or_ordinal:
-        words = candidate.weight == plain_decimal_weight ? el_plain_decimal_words(span)
-                                                          : el_recognize_ordinal_suffix(span);
+    case el_kind_approx_decimal:
+        words = el_recognize_approx_decimal(span);
+        if (words && el_grouped_number_words(span))
+            words = counted_cardinal_words(chars, candidate.end, span, std::move(*words));
         break;
-    case el_kind_cardinal: words = el_recognize_cardinal(span); break;
+    case el_kind_decimal_or_ordinal:
+        if (candidate.weight != plain_decimal_weight) {
+            words = el_recognize_ordinal_suffix(span);
+            break;
+        }
+        words = el_plain_decimal_words(span);
+        if (words && el_grouped_number_words(span))
+            words = counted_cardinal_words(chars, candidate.end, span, std::move(*words));
+        break;
+    case el_kind_cardinal:
+        words = el_recognize_cardinal(span);
+        if (words)
+            words = counted_cardinal_words(chars, candidate.end, span, std::move(*words));
+        break;
     case el_kind_midnight: words = std::string("μηδέν"); break;
     case el_kind_money_alt: words = el_recognize_money_alt(span); break;
     case el_kind_fraction:
