@@ -3,6 +3,7 @@
 #include "lang/common/digit_groups.h"
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
 #include "lang/de/crossing.h"
 #include "lang/de/scores_ranges.h"
 #include "lang/de/taggers/cardinal.h"
@@ -13,6 +14,7 @@
 #include "lang/de/taggers/whitelist.h"
 #include "lang/de/verbalizers/verbalizers.h"
 #include "make_language.h"
+#include "text/ascii_chars.h"
 
 #include <array>
 #include <string>
@@ -85,10 +87,33 @@ const RomanContexts roman_contexts{
     [](unsigned value, std::u32string_view) { return "der " + std::to_string(value) + "."; },
 };
 
+// "Nr.1" is "Nr. 1": the number after the abbreviation, no address.
+std::optional<CodePoints> space_after_number_sign(std::span<const char32_t> chars)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i + 3 < chars.size(); ++i) {
+        if (chars[i] != U'N' || chars[i + 1] != U'r' || chars[i + 2] != U'.' || !is_ascii_digit(chars[i + 3]) ||
+            (i > 0 && !is_span_white(chars[i - 1]) && chars[i - 1] != U'('))
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        out->push_back(U' ');
+        copied = i + 3;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 } // namespace
 
-std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> chars) const
+std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> source) const
 {
+    const std::optional<CodePoints> spaced = space_after_number_sign(source);
+    const std::span<const char32_t> chars = spaced ? std::span<const char32_t>(*spaced) : source;
     // "Ludwig XIV" is "Ludwig der 14." and "12.000" twelve thousand before
     // any reader sees them.
     const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
@@ -96,6 +121,8 @@ std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> c
     std::optional<CodePoints> joined = join_digit_groups(text, U".");
     if (!joined && roman)
         joined = roman;
+    if (!joined && spaced)
+        joined = spaced;
     std::optional<CodePoints> scored = de_join_scores_and_ranges(joined ? *joined : chars);
     return scored ? scored : joined;
 }
