@@ -149,11 +149,21 @@ void add_day_and_month(std::string_view text, bool suffix_removed, BgReadings& r
 void add_eras(std::string_view span, BgReadings& readings)
 {
     for (const TsvRow& row : era_rows()) {
-        if (!span.ends_with(row[0]))
+        // The era's full stop may be left to the sentence it ends.
+        std::string_view written = row[0];
+        if (!span.ends_with(written) && written.ends_with('.'))
+            written.remove_suffix(1);
+        if (!span.ends_with(written))
             continue;
-        const std::string_view year = drop_one_trailing_space(span.substr(0, span.size() - row[0].size()));
+        const std::string_view year = drop_one_trailing_space(span.substr(0, span.size() - written.size()));
         if (auto words = bg_grouped_number_words(year, BgGender::masculine))
             readings.push_back({*words + " " + row[1], 1.0});
+        // "300 г. пр.н.е." is the year's ordinal, "година" and the era.
+        bool suffix_removed = false;
+        const std::string_view digits = without_year_suffix(year, suffix_removed);
+        if (suffix_removed)
+            if (auto words = year_words(digits))
+                readings.push_back({*words + " година " + std::string(row[1]), 0.98});
     }
     for (std::string_view prefix : {"AD", "A.D."}) {
         if (!span.starts_with(prefix))
