@@ -604,3 +604,173 @@ std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, 
 }
 
 } // namespace tavro::normaliser
+
+namespace tavro::normaliser {
+namespace {
+
+struct ClockTime {
+    std::size_t end;
+    std::size_t hours_end;
+    bool zero_minutes;
+};
+
+// The clock time "H:MM", "HH:MM" (or with a letter of separators, "14h00"
+// or "14h") from at, or none.
+std::optional<ClockTime> clock_time_at(std::u32string_view text, std::size_t at, std::u32string_view separators)
+{
+    std::size_t hours_end = at;
+    while (hours_end < text.size() && ascii_digit(text[hours_end]) && hours_end - at <= 2)
+        ++hours_end;
+    if (hours_end == at || hours_end - at > 2 || hours_end >= text.size())
+        return std::nullopt;
+    const unsigned hours = hours_end - at == 1 ? text[at] - U'0' : (text[at] - U'0') * 10 + (text[at + 1] - U'0');
+    if (hours > 24)
+        return std::nullopt;
+    const char32_t sign = text[hours_end];
+    const bool letter = separators.find(sign) != std::u32string_view::npos;
+    if (sign != U':' && !letter)
+        return std::nullopt;
+    std::size_t end = hours_end + 1;
+    bool zero = true;
+    if (end + 1 < text.size() && ascii_digit(text[end]) && ascii_digit(text[end + 1])) {
+        if (text[end] > U'5')
+            return std::nullopt;
+        zero = text[end] == U'0' && text[end + 1] == U'0';
+        end += 2;
+    } else if (!letter) {
+        return std::nullopt;
+    }
+    if (end < text.size() && (ascii_digit(text[end]) || text[end] == U':' || (letter && word_char(text[end]))))
+        return std::nullopt;
+    return ClockTime{end, hours_end, zero};
+}
+
+// The word of the text that ends at end (after which a space or the end
+// follows), from the last space before it.
+std::size_t word_start(std::u32string_view text, std::size_t end)
+{
+    std::size_t start = end;
+    while (start > 0 && text[start - 1] != U' ')
+        --start;
+    return start;
+}
+
+bool same_lower(std::u32string_view written, std::u32string_view lower)
+{
+    if (written.size() != lower.size() || written.empty())
+        return false;
+    const char32_t first = written[0] >= U'A' && written[0] <= U'Z' ? written[0] + (U'a' - U'A') : written[0];
+    return first == lower[0] && written.substr(1) == lower.substr(1);
+}
+
+void append_text(CodePoints& out, std::u32string_view text, bool capital)
+{
+    const std::size_t from = out.size();
+    out.insert(out.end(), text.begin(), text.end());
+    if (capital && from < out.size() && out[from] >= U'a' && out[from] <= U'z')
+        out[from] -= U'a' - U'A';
+}
+
+void append_clock(CodePoints& out, std::u32string_view text, std::size_t start, const ClockTime& clock, bool hours_alone,
+                  std::u32string_view unit)
+{
+    const std::size_t end = hours_alone ? clock.hours_end : clock.end;
+    out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(end));
+    out.insert(out.end(), unit.begin(), unit.end());
+}
+
+} // namespace
+
+std::optional<CodePoints> join_clock_ranges(std::span<const char32_t> chars, const ClockRangeWords& words)
+{
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t sign = text.find_first_of(words.signs); sign != std::u32string_view::npos;
+         sign = text.find_first_of(words.signs, sign + 1)) {
+        const std::size_t first_end = sign > 0 && text[sign - 1] == U' ' ? sign - 1 : sign;
+        if (first_end < 3 ||
+            (!ascii_digit(text[first_end - 1]) && words.letter_separators.find(text[first_end - 1]) == std::u32string_view::npos))
+            continue;
+        std::optional<ClockTime> first;
+        std::size_t a = 0;
+        for (std::size_t length = std::min<std::size_t>(5, first_end); length >= 2 && !first; --length) {
+            a = first_end - length;
+            if (a > 0 && (ascii_digit(text[a - 1]) || text[a - 1] == U':'))
+                continue;
+            first = clock_time_at(text, a, words.letter_separators);
+            if (first && first->end != first_end)
+                first.reset();
+        }
+        if (!first || a < copied || (a > 0 && !words.unspaced && text[a - 1] != U' ' && text[a - 1] != U'('))
+            continue;
+        const std::size_t b = sign + 1 < text.size() && text[sign + 1] == U' ' ? sign + 2 : sign + 1;
+        const std::optional<ClockTime> second = clock_time_at(text, b, words.letter_separators);
+        if (!second)
+            continue;
+        // A word naming the hours after the second.
+        std::size_t unit_at = second->end;
+        while (unit_at < text.size() && text[unit_at] == U' ')
+            ++unit_at;
+        std::size_t unit_end = unit_at;
+        while (unit_end < text.size() && word_char(text[unit_end]))
+            ++unit_end;
+        const std::u32string_view after = text.substr(unit_at, unit_end - unit_at);
+        const bool unit_follows = std::any_of(words.unit_words.begin(), words.unit_words.end(),
+                                              [&](std::u32string_view w) { return same_lower(after, w); });
+        // The words before the first.
+        std::size_t start = a;
+        while (start > 0 && text[start - 1] == U' ')
+            --start;
+        const std::size_t word = word_start(text, start);
+        const std::u32string_view before = text.substr(word, start - word);
+        std::u32string_view two_words;
+        std::size_t earlier = word;
+        if (word > 1 && text[word - 1] == U' ') {
+            earlier = word_start(text, word - 1);
+            two_words = text.substr(earlier, start - earlier);
+        }
+        const RangeOpener* opener = nullptr;
+        std::size_t opener_start = word;
+        for (const RangeOpener& o : words.openers) {
+            const bool two = o.word.find(U' ') != std::u32string_view::npos;
+            if (two ? same_lower(two_words, o.word) : same_lower(before, o.word)) {
+                opener = &o;
+                opener_start = two ? earlier : word;
+                break;
+            }
+        }
+        if (!out)
+            out.emplace();
+        std::u32string_view joiner = words.joiner;
+        if (opener) {
+            joiner = opener->joiner;
+            if (!opener->said.empty() && opener_start >= copied) {
+                out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                            chars.begin() + static_cast<std::ptrdiff_t>(opener_start));
+                const char32_t initial = text[opener_start];
+                append_text(*out, opener->said, initial >= U'A' && initial <= U'Z');
+                out->push_back(U' ');
+            } else {
+                out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.begin() + static_cast<std::ptrdiff_t>(a));
+            }
+        } else {
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.begin() + static_cast<std::ptrdiff_t>(a));
+            append_text(*out, words.opener, start == 0);
+        }
+        const bool with_unit = !words.unit.empty();
+        const bool both_alone = !with_unit && unit_follows && first->zero_minutes && second->zero_minutes;
+        append_clock(*out, text, a, *first, with_unit ? first->zero_minutes : both_alone,
+                     with_unit && !first->zero_minutes ? words.unit : std::u32string_view{});
+        out->insert(out->end(), joiner.begin(), joiner.end());
+        append_clock(*out, text, b, *second, with_unit ? second->zero_minutes : both_alone,
+                     with_unit && !unit_follows ? words.unit : std::u32string_view{});
+        copied = second->end;
+        sign = second->end - 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+} // namespace tavro::normaliser

@@ -79,6 +79,42 @@ struct ScoreAndRangeWords {
     bool colon_two_digits_clock = false;
 };
 
+// Two clock times joined by a hyphen or an en dash, spaced or not
+// ("9:00-13:00", "14h00 – 16h00"), read as a range of hours: the words
+// before the first that open the range and the joiner of its ends.
+struct ClockRangeWords {
+    // Lower-case words right before the first clock time (one word, or two
+    // with a space between: "tra le") that open the range, with the joiner
+    // of its ends and, where given, the words said in their place ("de" is
+    // "de las" before "9:00").
+    std::span<const RangeOpener> openers;
+    // Said before a range that follows none of them, and its joiner
+    // ("von ", " bis "); capitalised at the start of the text.
+    std::u32string_view opener;
+    std::u32string_view joiner;
+    // Letters besides ":" between the hours and the minutes ("14h00"),
+    // after which the minutes may be left out ("14h").
+    std::u32string_view letter_separators = {};
+    // Written after a clock time the language reads as one only with it
+    // (" Uhr"): after the second unless one of unit_words follows it, and
+    // after the first where its minutes are not zero.
+    std::u32string_view unit = {};
+    // Lower-case words right after the second clock time that name the
+    // hours ("Uhr", "horas"); before one, and wherever unit is given, a
+    // clock time at zero minutes is written as its hours alone ("von 9 bis
+    // 11 Uhr", "das 9 às 13 horas").
+    std::span<const std::u32string_view> unit_words = {};
+    // The signs that join the two ("～" too in Japanese and Chinese), and
+    // whether the first may follow any character but a digit, as in the
+    // languages written without spaces ("営業時間は9:00-17:00").
+    std::u32string_view signs = U"-\u2013";
+    bool unspaced = false;
+};
+
+// The text with each such pair written as a range of hours ("Geöffnet
+// 9:00-11:00 Uhr" is "Geöffnet von 9 bis 11 Uhr"); none when there is none.
+std::optional<CodePoints> join_clock_ranges(std::span<const char32_t> chars, const ClockRangeWords& words);
+
 // The text with each such pair's sign replaced by its joiner and each such
 // clock written as a clock time; none when there is none.
 std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words);

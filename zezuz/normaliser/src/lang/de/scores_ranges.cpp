@@ -18,12 +18,20 @@ constexpr std::array<std::u32string_view, 17> counted_before = {U"seite", U"kapi
 constexpr std::array<std::u32string_view, 4> time_words_before = {U"um", U"ab", U"bis", U"gegen"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"uhr", U"h"};
 
+// Words before two clock times joined by a hyphen that open their range,
+// and the words after them that name the hours.
+constexpr std::array<RangeOpener, 2> clock_openers = {{{U"von", U" bis "}, {U"zwischen", U" und "}}};
+constexpr std::array<std::u32string_view, 2> hour_words = {U"uhr", U"h"};
+
 } // namespace
 
 std::optional<CodePoints> de_join_scores_and_ranges(std::span<const char32_t> chars)
 {
     static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" zu ", U" bis ", U"zwischen", U" und ", U":", U" Uhr", true, counted_before};
-    return join_scores_and_ranges(chars, words);
+    static const ClockRangeWords clock_words{clock_openers, U"von ", U" bis ", U"", U" Uhr", hour_words};
+    const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
+    return joined ? joined : clocks;
 }
 
 } // namespace tavro::normaliser::de

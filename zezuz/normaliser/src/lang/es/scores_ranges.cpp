@@ -18,12 +18,23 @@ constexpr std::array<std::u32string_view, 14> counted_before = {U"p√°gina", U"p√
 constexpr std::array<std::u32string_view, 5> time_words_before = {U"las", U"la", U"hacia", U"desde", U"hasta"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"};
 
+// Words before two clock times joined by a hyphen that open their range.
+constexpr std::array<RangeOpener, 6> clock_openers = {{{U"de las", U" a las "},
+                                                       {U"desde las", U" hasta las "},
+                                                       {U"entre las", U" y las "},
+                                                       {U"de", U" a las ", U"de las"},
+                                                       {U"desde", U" hasta las ", U"desde las"},
+                                                       {U"entre", U" y las ", U"entre las"}}};
+
 } // namespace
 
 std::optional<CodePoints> es_join_scores_and_ranges(std::span<const char32_t> chars)
 {
     static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" y ", U":", U"", true, counted_before};
-    return join_scores_and_ranges(chars, words);
+    static const ClockRangeWords clock_words{clock_openers, U"de las ", U" a las "};
+    const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
+    return joined ? joined : clocks;
 }
 
 } // namespace tavro::normaliser::es

@@ -299,9 +299,13 @@ std::optional<CodePoints> half_after_articles(std::span<const char32_t> chars)
 
 } // namespace
 
-std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> input) const
+std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> given) const
 {
+    const std::optional<CodePoints> clocks = fr_join_clock_ranges(given);
+    const std::span<const char32_t> input = clocks ? std::span<const char32_t>(*clocks) : given;
     std::optional<CodePoints> spaced = space_glued_hours(input);
+    if (!spaced && clocks)
+        spaced = clocks;
     if (std::optional<CodePoints> halves = half_after_articles(spaced ? std::span<const char32_t>(*spaced) : input))
         spaced = std::move(halves);
     const std::span<const char32_t> chars = spaced ? std::span<const char32_t>(*spaced) : input;

@@ -18,7 +18,16 @@ constexpr std::array<std::u32string_view, 15> counted_before = {U"page", U"chapi
 constexpr std::array<std::u32string_view, 3> time_words_before = {U"à", U"vers", U"dès"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"heures"};
 
+// Words before two clock times joined by a hyphen that open their range.
+constexpr std::array<RangeOpener, 2> clock_openers = {{{U"de", U" à "}, {U"entre", U" et "}}};
+
 } // namespace
+
+std::optional<CodePoints> fr_join_clock_ranges(std::span<const char32_t> chars)
+{
+    static const ClockRangeWords words{clock_openers, U"de ", U" à ", U"h"};
+    return join_clock_ranges(chars, words);
+}
 
 std::optional<CodePoints> fr_join_scores_and_ranges(std::span<const char32_t> chars)
 {

@@ -487,7 +487,12 @@ std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars
 {
     static const ScoreAndRangeWords words{score_words, range_words, {}, time_words_after, U" ", U" से ", U"", U"",
                                           U"",         U"",          true, counted_before};
-    return tavro::normaliser::join_scores_and_ranges(chars, words);
+    // "10:00-18:00" is "10:00 से 18:00", a range of hours.
+    static const ClockRangeWords clock_words{{}, U"", U" से "};
+    const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    std::optional<CodePoints> joined =
+        tavro::normaliser::join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
+    return joined ? joined : clocks;
 }
 
 LanguageDescription describe_hi()

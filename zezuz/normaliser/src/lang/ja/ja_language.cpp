@@ -84,8 +84,12 @@ std::optional<CodePoints> move_signs(std::span<const char32_t> chars)
     return out;
 }
 
-std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> given)
 {
+    // Two clock times joined by a hyphen or a tilde are a range of hours.
+    static const ClockRangeWords clock_words{{}, U"", U"から", U"", U"", {}, U"-\u2013~\uFF5E", true};
+    const std::optional<CodePoints> clocks = join_clock_ranges(given, clock_words);
+    const std::span<const char32_t> input = clocks ? std::span<const char32_t>(*clocks) : given;
     const std::optional<CodePoints> moved = move_signs(input);
     const std::span<const char32_t> chars = moved ? std::span<const char32_t>(*moved) : input;
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
@@ -97,7 +101,9 @@ std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
     // "3-5日" and "ページ12-15" are ranges, said with から.
     std::optional<CodePoints> ranged =
         join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"から", ja_counted_before);
-    return ranged ? ranged : joined;
+    if (ranged)
+        return ranged;
+    return joined ? joined : clocks;
 }
 
 LanguageDescription describe_ja()

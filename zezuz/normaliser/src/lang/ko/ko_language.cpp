@@ -61,15 +61,21 @@ constexpr std::array<std::u32string_view, 4> ko_result_particles = {U"로", U"�
 // "1,500" is one number before any reader sees its comma; "3-1" a score
 // in a sentence about a match or before a result particle, "2:1" wherever
 // it stands; "3-5일" a range, "10-20명" said "열 명에서 스무 명".
-std::optional<CodePoints> join_comma_groups(std::span<const char32_t> chars)
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
 {
+    // Two clock times joined by a hyphen or a tilde are a range of hours.
+    static const ClockRangeWords clock_words{{}, U"", U"에서 ", U"", U"", {}, U"-\u2013~\uFF5E", true};
+    const std::optional<CodePoints> clocks = join_clock_ranges(input, clock_words);
+    const std::span<const char32_t> chars = clocks ? std::span<const char32_t>(*clocks) : input;
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
     if (std::optional<CodePoints> scored =
             join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, ko_score_words, U" 대 ", ko_result_particles))
         joined = std::move(scored);
     std::optional<CodePoints> ranged =
         join_unspaced_ranges(joined ? std::span<const char32_t>(*joined) : chars, U"에서 ", {}, ko_range_counter, ko_range_counts);
-    return ranged ? ranged : joined;
+    if (ranged)
+        return ranged;
+    return joined ? joined : clocks;
 }
 
 constexpr std::size_t word_row = 6;

@@ -1,5 +1,6 @@
 #include "lang/pl/pl_language.h"
 
+#include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/common/verbalizers.h"
@@ -53,6 +54,16 @@ std::vector<GroupMember> members()
     return ungated_members(in_order);
 }
 
+// Two clock times joined by a hyphen are a range of hours ("9:00-17:00" is
+// "od 9:00 do 17:00").
+constexpr std::array<RangeOpener, 2> clock_openers = {{{U"od", U" do "}, {U"między", U" a "}}};
+
+std::optional<CodePoints> join_clock_ranges_pl(std::span<const char32_t> chars)
+{
+    static const ClockRangeWords words{clock_openers, U"od ", U" do "};
+    return join_clock_ranges(chars, words);
+}
+
 LanguageDescription describe_pl()
 {
     LanguageDescription pl("pl", {2, 0}, basic_verbalize_token);
@@ -61,6 +72,7 @@ LanguageDescription describe_pl()
     pl.taggers.push_back(std::make_unique<TaggerGroup>(members(), rules));
     pl.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(punctuation, pl_span_matcher_weight));
     pl.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
+    pl.preprocess = join_clock_ranges_pl;
     return pl;
 }
 

@@ -18,12 +18,24 @@ constexpr std::array<std::u32string_view, 14> counted_before = {U"página", U"p�
 constexpr std::array<std::u32string_view, 4> time_words_before = {U"às", U"as", U"das", U"até"};
 constexpr std::array<std::u32string_view, 2> time_words_after = {U"h", U"horas"};
 
+// Words before two clock times joined by a hyphen that open their range,
+// and the words after them that name the hours.
+constexpr std::array<RangeOpener, 5> clock_openers = {{{U"das", U" às "},
+                                                       {U"entre as", U" e as "},
+                                                       {U"entre", U" e as ", U"entre as"},
+                                                       {U"de", U" às ", U"das"},
+                                                       {U"desde as", U" até as "}}};
+constexpr std::array<std::u32string_view, 2> hour_words = {U"h", U"horas"};
+
 } // namespace
 
 std::optional<CodePoints> pt_join_scores_and_ranges(std::span<const char32_t> chars)
 {
     static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" e ", U":", U"", true, counted_before};
-    return join_scores_and_ranges(chars, words);
+    static const ClockRangeWords clock_words{clock_openers, U"das ", U" às ", U"h", U"", hour_words};
+    const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
+    return joined ? joined : clocks;
 }
 
 } // namespace tavro::normaliser::pt

@@ -190,8 +190,12 @@ std::optional<CodePoints> yen_amounts(std::span<const char32_t> chars)
 // Numbers to call spread digit by digit; "1,500" one number before any
 // reader sees its comma; yuan signs after their amounts; then scores and
 // ranges.
-std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
+std::optional<CodePoints> join_comma_groups(std::span<const char32_t> given)
 {
+    // Two clock times joined by a hyphen or a tilde are a range of hours.
+    static const ClockRangeWords clock_words{{}, U"", U"到", U"", U"", {}, U"-\u2013~\uFF5E", true};
+    const std::optional<CodePoints> clocks = join_clock_ranges(given, clock_words);
+    const std::span<const char32_t> input = clocks ? std::span<const char32_t>(*clocks) : given;
     const std::optional<CodePoints> spread = spread_called_numbers(input);
     const std::span<const char32_t> chars = spread ? std::span<const char32_t>(*spread) : input;
     std::optional<CodePoints> joined = join_digit_groups(chars, U",");
@@ -203,7 +207,9 @@ std::optional<CodePoints> join_comma_groups(std::span<const char32_t> input)
             join_unspaced_scores(joined ? std::span<const char32_t>(*joined) : chars, zh_score_words, U"比"))
         joined = std::move(scored);
     std::optional<CodePoints> ranged = join_counted_ranges(joined ? std::span<const char32_t>(*joined) : chars);
-    return ranged ? ranged : joined;
+    if (ranged)
+        return ranged;
+    return joined ? joined : clocks;
 }
 
 // Characters of a run besides Unicode punctuation.

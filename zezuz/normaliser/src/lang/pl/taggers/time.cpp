@@ -119,10 +119,11 @@ void PlTimeTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
     if (!candidate.text.empty())
         return;
     const std::string span = span_text(chars, start, candidate.end);
+    const bool governed = after_hour_case_preposition(chars, start);
     if (span == "00:00" && candidate.rank == 0)
-        write_spoken(candidate, std::string("północ"));
+        write_spoken(candidate, std::string(governed ? "północy" : "północ"));
     else
-        write_spoken(candidate, pl_clock_words(span, after_hour_case_preposition(chars, start)));
+        write_spoken(candidate, pl_clock_words(span, governed));
 }
 
 } // namespace tavro::normaliser::pl
