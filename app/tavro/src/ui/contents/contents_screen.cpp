@@ -90,12 +90,7 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
 
 ContentsScreen::~ContentsScreen() {
   *alive_ = false;
-  morePlaces_.disconnect();
-  frameLate_.disconnect();
-  if (frames_) {
-    g_signal_handler_disconnect(frames_, framePainted_);
-    g_object_unref(frames_);
-  }
+  cancelPass();
 }
 
 Gtk::Widget* ContentsScreen::buildTopBar() {
@@ -249,6 +244,7 @@ std::vector<RowLook> ContentsScreen::looksOf(const std::vector<format::FlatNode>
 // which in a long draft costs far more than the rows that moved.
 void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!state.structure) return;
+  const auto passStarted = std::chrono::steady_clock::now();
   const std::vector<format::FlatNode> visible = state.visibleRows();
   const std::vector<RowLook> looks = looksOf(visible, state);
   // The focus stays with the node, not the place.
@@ -263,10 +259,20 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   // moves, and wait there for the rows of a folder expanded later: taking a
   // row out of a long list costs GTK far more than hiding it, and a hidden
   // place takes a new look for less than a new row costs.
+  // What the next frame must show (the places that go, the rows in view,
+  // the focused one and a first visit's first rows) is done in steps of
+  // kUrgentPassBudget, each once the main loop has answered what came
+  // meanwhile and all of them before the frame, which shows the change whole.
+  std::size_t urgentDone = 0;
+  auto urgentOutOfTime = [&] {
+    return urgentDone > 0 && std::chrono::steady_clock::now() >= passStarted + kUrgentPassBudget;
+  };
   while (shown_ > visible.size()) {
+    if (urgentOutOfTime()) return passBeforeFrame();
     ContentsRow* place = places_[--shown_];
     if (dropMark_ == place) clearDropMark();
     place->retire();
+    ++urgentDone;
   }
   std::optional<std::size_t> draftPlace;
   for (std::size_t i = 0; i < visible.size() && !draftPlace; ++i) {
@@ -280,34 +286,40 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   // row added to a long list than to a short one. A row that takes a new
   // look costs the next frame several times the time again, to restyle and
   // measure it, so a pass that changes rows stops sooner.
-  const auto passStarted = std::chrono::steady_clock::now();
   std::size_t changedPlaces = 0;
   auto outOfTime = [&] {
     return changedPlaces >= kChangesPerPass ||
            std::chrono::steady_clock::now() >= passStarted + (changedPlaces > 0 ? kChangePassBudget : kPassBudget);
   };
   auto showAt = [&](std::size_t i) {
-    if (i >= shown_ || !places_[i]->show(looks[i])) return;
+    if (i >= shown_ || !places_[i]->show(looks[i])) return false;
     ++rowsBuilt_;
     ++changedPlaces;
+    return true;
   };
   // The rows in view and the focused node's take their looks first, so the
   // window's next frame shows the change where the author looks.
   const auto [firstInView, lastInView] = placesInView();
-  for (std::size_t i = firstInView; i <= lastInView && i < shown_; ++i) showAt(i);
+  for (std::size_t i = firstInView; i <= lastInView && i < shown_; ++i) {
+    if (places_[i]->look() == looks[i]) continue;
+    if (urgentOutOfTime()) return passBeforeFrame();
+    urgentDone += showAt(i) ? 1 : 0;
+  }
   showAt(focusedAt);
 
-  const bool firstPass = places_.empty();
-  const std::size_t reach = firstPass ? std::min(visible.size(), kFirstPassRows) : visible.size();
+  const bool opening = !opened_;
+  const std::size_t reach = opening ? std::min(visible.size(), kFirstPassRows) : visible.size();
   bool more = reach < visible.size();
   bool changedOne = changedPlaces > 0;  // a later pass changes one row at least
   for (std::size_t i = 0; i < reach; ++i) {
     if (i < shown_ && places_[i]->look() == looks[i]) continue;
-    if (!firstPass && changedOne && outOfTime()) {
+    if (opening && urgentOutOfTime()) return passBeforeFrame();
+    if (!opening && changedOne && outOfTime()) {
       more = true;
       break;
     }
     changedOne = true;
+    ++urgentDone;
     if (i < shown_) {
       showAt(i);
       continue;
@@ -328,6 +340,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     places_.push_back(place);
     ++shown_;
   }
+  opened_ = true;
   if (more) passLater(changedPlaces > 0);
   if (focusedAt < shown_ && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
@@ -391,7 +404,19 @@ void ContentsScreen::passLater(bool afterFrame) {
   gdk_frame_clock_request_phase(frames_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
 }
 
-void ContentsScreen::runPass() {
+void ContentsScreen::passBeforeFrame() {
+  cancelPass();
+  placesPending_ = true;
+  // Above the frame's own priority, below the window's events.
+  morePlaces_ = Glib::signal_idle().connect(
+      [this] {
+        runPass();
+        return false;
+      },
+      G_PRIORITY_HIGH_IDLE);
+}
+
+void ContentsScreen::cancelPass() {
   morePlaces_.disconnect();
   frameLate_.disconnect();
   if (frames_) {
@@ -399,6 +424,10 @@ void ContentsScreen::runPass() {
     g_object_unref(std::exchange(frames_, nullptr));
   }
   placesPending_ = false;
+}
+
+void ContentsScreen::runPass() {
+  cancelPass();
   showRows(links_.binder.state());
 }
 
@@ -563,10 +592,15 @@ ContentsRow* ContentsScreen::rowOf(const std::string& id) {
 }
 
 std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
+  // The list finds the row at a height by a binary search over its rows'
+  // places; a row's index in the list is its place, past the hint one more.
   const auto placeAt = [this](double y, std::size_t otherwise) {
-    const auto shown = places_.begin() + static_cast<std::ptrdiff_t>(shown_);
-    const auto found = std::find(places_.begin(), shown, list_.get_row_at_y(static_cast<int>(y)));
-    return found == shown ? otherwise : static_cast<std::size_t>(found - places_.begin());
+    Gtk::ListBoxRow* row = list_.get_row_at_y(static_cast<int>(y));
+    if (!row || row == emptyDraft_) return otherwise;
+    int index = row->get_index();
+    if (emptyDraft_ && index > emptyDraft_->get_index()) --index;
+    const auto place = static_cast<std::size_t>(index);
+    return index >= 0 && place < shown_ && places_[place] == row ? place : otherwise;
   };
   const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
   const std::size_t first = placeAt(scrolled->get_value(), 0);

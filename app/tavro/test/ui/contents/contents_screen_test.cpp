@@ -22,12 +22,14 @@
 #include <gtkmm/listbox.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
 #include <gtkmm/settings.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace tavro::app {
 namespace {
@@ -70,6 +72,44 @@ class ContentsTab : public AppStart {
       auto* row = dynamic_cast<ContentsRow*>(child);
       if (row && row->get_visible()) titles.push_back(row->look().title);
     }
+    return titles;
+  }
+  // The titles of the rows in view as the window draws its next frame, top
+  // down: what the author sees in it.
+  static std::vector<std::string> titlesInViewAtNextFrame() {
+    auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+    GdkFrameClock* clock = list ? gtk_widget_get_frame_clock(GTK_WIDGET(list->gobj())) : nullptr;
+    EXPECT_NE(clock, nullptr) << "the list is not on the screen";
+    if (!clock) return {};
+    struct Frame {
+      Gtk::ListBox* list;
+      std::optional<std::vector<std::string>> titles;
+    } frame{list, std::nullopt};
+    const gulong painted = g_signal_connect_swapped(
+        clock, "after-paint", G_CALLBACK(+[](Frame* frame) {
+          if (frame->titles) return;
+          auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(frame->list->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+          const double top = scroller ? scroller->get_vadjustment()->get_value() : 0;
+          const double bottom = top + (scroller ? scroller->get_vadjustment()->get_page_size() : 1e9);
+          std::vector<std::string> titles;
+          for (Gtk::Widget* child : frame->list->get_children()) {
+            auto* row = dynamic_cast<ContentsRow*>(child);
+            if (!row || !row->get_mapped() || row->get_allocated_height() <= 1) continue;
+            const Gtk::Allocation box = row->get_allocation();
+            if (box.get_y() + box.get_height() > top && box.get_y() < bottom) titles.push_back(row->look().title);
+          }
+          frame->titles = std::move(titles);
+        }),
+        &frame);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return frame.titles.has_value(); }, kLimit)) << "no frame drawn";
+    g_signal_handler_disconnect(clock, painted);
+    return frame.titles.value_or(std::vector<std::string>{});
+  }
+  // The titles the visible rows show, top down.
+  static std::vector<std::string> titlesOf(const bloc::BinderState& state) {
+    std::vector<std::string> titles;
+    for (const format::FlatNode& row : state.visibleRows()) titles.push_back(ui::contents::rowTitle(*row.node));
     return titles;
   }
   // The scenes of a folder in the file on disk.
@@ -182,8 +222,8 @@ TEST_F(ContentsTab, ANewNovelShowsItsRootsAndANewChapterOpensInWrite) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == first; }, kLimit));
 }
 
-// A long draft's first visit makes the rows at the top of the window before
-// it draws, and the rest in later passes, in the tree's order.
+// A long draft's first visit shows the rows at the top of the window in its
+// first frame, and the rest in later passes, in the tree's order.
 TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   TavroApp& app = start(900, 900);
   TavroAppState& state = app.state();
@@ -199,9 +239,12 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
 
   state.router().go("/contents");
   ASSERT_NE(findInAnyWindow("contents.list"), nullptr);
-  const std::size_t first = rowTitles().size();
-  EXPECT_GE(first, 10u) << "the first pass fills the window";
+  const std::vector<std::string> firstFrame = titlesInViewAtNextFrame();
+  const std::size_t first = firstFrame.size();
+  EXPECT_GE(first, 10u) << "the first frame shows the top of the tree";
   EXPECT_LE(first, ui::contents::ContentsScreen::kFirstPassRows);
+  const std::vector<std::string> top = titlesOf(binder(state));
+  EXPECT_EQ(firstFrame, std::vector<std::string>(top.begin(), top.begin() + static_cast<std::ptrdiff_t>(first)));
 
   ASSERT_TRUE(platform::testing::waitUntil([&] { return rowTitles().size() == rows; }, kLimit))
       << rowTitles().size() << " of " << rows << " rows";
@@ -210,6 +253,36 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   EXPECT_EQ(rowTitles(), titles);
   const std::string last = structure(state).find(chapter)->children.back().id;
   EXPECT_TRUE(shows("row.title." + last));
+}
+
+// A chapter collapsed or expanded in a long draft shows whole in the
+// window's next frame: every row in view shows the node of its place then.
+TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {
+  TavroAppState& state = openContents();
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string chapter = structure(state).draft().children.front().id;
+  for (int i = 0; i < 60; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 61; }, kLimit));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  for (const bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+    state.binder().add(bloc::BinderToggleExpanded(chapter));
+    // Once the screen has begun to show the change, from its top.
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          const ContentsRow* row = screen.rowOf(chapter);
+          return row && row->look().expanded == expanded;
+        },
+        kLimit));
+    const std::vector<std::string> shown = titlesInViewAtNextFrame();
+    const std::vector<std::string> all = titlesOf(binder(state));
+    ASSERT_GE(shown.size(), std::min<std::size_t>(all.size(), 10)) << "the rows that fit the window";
+    ASSERT_LE(shown.size(), all.size());
+    EXPECT_EQ(shown, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shown.size())));
+    settleRows(screen);
+  }
 }
 
 // A drag reorders within a chapter; dropped onto another chapter a scene
@@ -528,6 +601,7 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   auto selectThree = [&] {
     state.binder().add(bloc::BinderMoveModeEntered(scenes[0]));
     waitFor("row.check." + scenes[1]);
+    waitFor("row.check." + scenes[2]);
     dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[1]))->set_active(true);
     dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[2]))->set_active(true);
     ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).selected.size() == 3; }, kLimit));

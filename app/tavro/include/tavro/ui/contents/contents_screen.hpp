@@ -105,6 +105,9 @@ class ContentsScreen : public Gtk::Box {
   static constexpr auto kPassBudget = std::chrono::milliseconds(10);
   static constexpr auto kChangePassBudget = std::chrono::milliseconds(5);
   static constexpr std::size_t kChangesPerPass = 24;
+  // What the next frame must show is done in steps of this long, the window
+  // answering between them, all before the frame.
+  static constexpr auto kUrgentPassBudget = std::chrono::milliseconds(4);
 
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);
@@ -124,6 +127,10 @@ class ContentsScreen : public Gtk::Box {
   // rows, once the window has drawn them too.
   void passLater(bool afterFrame);
   void runPass();
+  // The rest of what the next frame must show, as soon as the window has
+  // answered the events that came meanwhile, before the frame.
+  void passBeforeFrame();
+  void cancelPass();
   std::vector<RowLook> looksOf(const std::vector<format::FlatNode>& visible, const bloc::BinderState& state) const;
   // The places of the topmost and the lowest row the window shows; without
   // rows there, the first places.
@@ -181,6 +188,7 @@ class ContentsScreen : public Gtk::Box {
   GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
   gulong framePainted_ = 0;
   bool placesPending_ = false;
+  bool opened_ = false;  // the first rows have been made
   // The list's own presses: a long press enters move mode, the right button
   // opens a row's menu. Rows have no window of their own to take them.
   Glib::RefPtr<Gtk::GestureLongPress> longPress_;
