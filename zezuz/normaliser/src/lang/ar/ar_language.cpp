@@ -271,10 +271,32 @@ constexpr std::array<std::u32string_view, 17> nominative_before = {
     U"عندي", U"عندك", U"عنده", U"عندها", U"عندنا", U"عندهم", U"لدي",  U"لديه", U"لديها",
     U"لدينا", U"لديهم", U"لدى", U"هناك", U"هنالك", U"يوجد", U"توجد", U"فقط"};
 
+// Verbs of passing, being, arriving, remaining and the like, which take no
+// object: the counted noun after one is their subject ("مرت دقيقتان", "وصل
+// طالبان"). Sorted.
+constexpr auto intransitive_before = std::to_array<std::u32string_view>({
+    U"انتهت", U"انتهى", U"بقي", U"بقيت", U"تأتي", U"تبقت", U"تبقى", U"تحضر", U"تصل", U"تكون",
+    U"تمر", U"تمضي", U"جاء", U"جاءت", U"جلس", U"جلست", U"حدث", U"حدثت", U"حضر", U"حضرت", U"خرج",
+    U"خرجت", U"دخل", U"دخلت", U"ذهب", U"ذهبت", U"سافر", U"سافرت", U"ظهر", U"ظهرت", U"عاش", U"عاشت",
+    U"غاب", U"غابت", U"فاز", U"فازت", U"قام", U"قامت", U"كان", U"كانت", U"مات", U"ماتت", U"مر",
+    U"مرت", U"مضت", U"مضى", U"نام", U"نامت", U"نجح", U"نجحت", U"وصل", U"وصلت", U"وقع", U"وقعت",
+    U"يأتي", U"يبقى", U"يحضر", U"يصل", U"يكون", U"يمر", U"يمضي",
+});
+
+// Whether word is one of those verbs, alone or after "و" or "ف" ("ومرت").
+bool intransitive_verb(std::u32string_view word)
+{
+    const auto listed = [](std::u32string_view w) {
+        return std::binary_search(intransitive_before.begin(), intransitive_before.end(), w);
+    };
+    return listed(word) || (word.size() > 2 && (word[0] == U'و' || word[0] == U'ف') && listed(word.substr(1)));
+}
+
 // The dual's ending: "ان" opening the sentence, after a word of
-// nominative_before or after a definite noun, whose subject or predicate it
-// is ("الثمن دولاران", "في البيت غرفتان"); "ين" after a preposition or a verb ("في ساعتين",
-// "اشتريت سيارتين") and anywhere else.
+// nominative_before, after a definite noun, whose subject or predicate it
+// is ("الثمن دولاران", "في البيت غرفتان"), or after a verb that takes no
+// object ("مرت دقيقتان"); "ين" after a preposition or another verb ("في
+// ساعتين", "اشتريت سيارتين") and anywhere else.
 std::u32string_view dual_ending(std::u32string_view text, std::size_t at)
 {
     std::size_t end = at;
@@ -285,7 +307,8 @@ std::u32string_view dual_ending(std::u32string_view text, std::size_t at)
         --start;
     const std::u32string_view before = text.substr(start, end - start);
     const bool nominative = before.empty() || before.starts_with(U"ال") ||
-                            std::find(nominative_before.begin(), nominative_before.end(), before) != nominative_before.end();
+                            std::find(nominative_before.begin(), nominative_before.end(), before) != nominative_before.end() ||
+                            intransitive_verb(before);
     return nominative ? U"ان" : U"ين";
 }
 
