@@ -44,6 +44,18 @@ std::optional<WeightedText> uk_roman_reading(std::string_view text)
         if (const auto value = roman_value(left))
             if (const auto words = uk_ordinal_words(std::to_string(*value), 2))
                 return WeightedText{*words + " століття", 107};
+    // A century with its era ("III ст. до н. е."); without the era's stop
+    // it weighs more, so that the span that takes the stop wins inside the text.
+    const std::size_t second_space = right.find(' ');
+    if (second_space == std::string_view::npos ||
+        uk_find_row(uk_century_word_rows(), right.substr(0, second_space)) == nullptr)
+        return std::nullopt;
+    const std::string_view era_text = right.substr(second_space + 1);
+    for (const TsvRow& era : uk_era_rows())
+        if (era.size() == 2 && era[0] == era_text)
+            if (const auto value = roman_value(left))
+                if (const auto words = uk_ordinal_words(std::to_string(*value), 2))
+                    return WeightedText{*words + " століття " + std::string(era[1]), era[0].ends_with("е") ? 108 : 107};
     return std::nullopt;
 }
 

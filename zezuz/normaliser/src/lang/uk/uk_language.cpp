@@ -369,6 +369,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     }
     const bool digit_led = chars[pos] >= '0' && chars[pos] <= '9';
     const bool letter_led = is_letter_any_script(chars[pos]);
+    const bool roman_led = std::u32string_view(U"IVXLCDM").find(chars[pos]) != std::u32string_view::npos;
     std::size_t whitespace = 0;
     std::string text;
     std::size_t last_space = std::string::npos; // byte offset after the last whitespace
@@ -419,9 +420,10 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         // An abbreviation's full stop ending the text ("грн.", "коп.",
-        // "тис.") ends its sentence too: the stop is left to the sentence,
-        // after the span that ends before it.
-        if (e == n && digit && e - pos >= 2 && added == U'.' && is_letter_any_script(chars[e - 2]))
+        // "тис.", a century's "XIX ст.") ends its sentence too: the stop is
+        // left to the sentence, after the span that ends before it.
+        if (e == n && (digit || (roman_led && spaced)) && e - pos >= 2 && added == U'.' &&
+            is_letter_any_script(chars[e - 2]))
             continue;
         const auto end = static_cast<std::uint32_t>(e);
         if (letters_only && !special_words().contains(text)) {
@@ -442,7 +444,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 continue;
         }
         // Without a digit only the whitelist and the Roman numerals read
-        // across a space, and none of their texts holds more than three.
+        // across a space, and none of their texts holds more than four.
         if ((!digit && spaces > uk_most_spaces_without_digits) || uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
         propose_readings(text, end, out);
