@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace tavro::normaliser {
 namespace {
 
@@ -64,6 +68,67 @@ TEST(WordTable, PrefixWalkGivesLongerMatchesInTurn)
     while (auto match = word_table_prefix_next(walk))
         seen.emplace_back(match->entry->spoken, match->consumed);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::size_t>>{{"a", 1}, {"ab", 2}, {"again", 2}}));
+}
+
+// Every entry whose written form the text continues with from start, as a
+// walk must give them: shorter forms first, equal forms in file order.
+std::vector<std::pair<std::size_t, std::size_t>> prefixes_by_hand(const WordTable& table, const CodePoints& text,
+                                                                  std::size_t start)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> found; // (code points, entry number)
+    for (std::size_t e = 0; e < table.entries.size(); ++e) {
+        const CodePoints written = to_code_points(table.entries[e].written);
+        if (written.size() <= text.size() - start && std::equal(written.begin(), written.end(), text.begin() + start))
+            found.emplace_back(written.size(), e);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> walked(const WordTable& table, const CodePoints& text, std::size_t start)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    PrefixWalk walk = word_table_prefix_walk(table, text, start);
+    while (auto match = word_table_prefix_next(walk))
+        found.emplace_back(match->consumed, static_cast<std::size_t>(match->entry - table.entries.data()));
+    return found;
+}
+
+TEST(WordTable, PrefixWalkFindsEveryWrittenFormTheTextStartsWith)
+{
+    // Nodes with one child, a few and many, ASCII and wider code points at
+    // the root and below it, repeated forms and an empty one.
+    const std::vector<std::string> alphabet = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                                               "A", "0", ".", "é", "€", "\xF0\x9D\x84\x9E"};
+    std::vector<WordTableEntry> entries;
+    for (std::size_t i = 0; i < alphabet.size(); ++i) {
+        entries.push_back({alphabet[i], "one", 0});
+        for (std::size_t j = 0; j < alphabet.size(); j += 1 + i % 3) {
+            entries.push_back({alphabet[i] + alphabet[j], "two", 0});
+            if ((i + j) % 4 == 0)
+                entries.push_back({alphabet[i] + alphabet[j] + alphabet[(i * j) % alphabet.size()], "three", 0});
+        }
+    }
+    entries.push_back({"ab", "again", 0});
+    entries.push_back({"", "nothing", 0});
+    entries.push_back({"é€é€", "long", 0});
+    entries.push_back({"a", "once more", 0});
+    const WordTable table = word_table_build(entries);
+
+    std::vector<std::string> texts = {"", "z", "ab", "abc", "é€é€é", "€€€", "A0.", "\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E"};
+    for (const WordTableEntry& entry : entries)
+        texts.push_back("x" + entry.written + "j");
+    std::size_t matches = 0;
+    for (const std::string& text : texts) {
+        const CodePoints points = to_code_points(text);
+        for (std::size_t start = 0; start <= points.size(); ++start) {
+            const auto expected = prefixes_by_hand(table, points, start);
+            EXPECT_EQ(walked(table, points, start), expected) << text << " from " << start;
+            matches += expected.size();
+        }
+    }
+    EXPECT_GT(matches, entries.size());
+    EXPECT_TRUE(walked(word_table_build({}), to_code_points("ab"), 0).empty());
 }
 
 TEST(LoadTsvPairs, ReadsQuotedFieldsAndLineEnds)

@@ -88,6 +88,61 @@ std::int64_t whole_part(std::string_view text)
     return value;
 }
 
+// Lays the trie out breadth first from the written forms sorted by their
+// code points: the entries below a node are a run of that order, so each
+// node is a run and the depth its children start at, and no node needs a
+// list of its own while the trie is built.
+void build_trie(WordTable& table)
+{
+    std::vector<char32_t> points;
+    std::vector<std::uint32_t> starts; // an entry's code points: starts[e] to starts[e + 1]
+    starts.reserve(table.entries.size() + 1);
+    for (const WordTableEntry& entry : table.entries) {
+        starts.push_back(static_cast<std::uint32_t>(points.size()));
+        for (std::size_t i = 0, length = 0; i < entry.written.size(); i += length)
+            points.push_back(decode_at(entry.written, i, length));
+    }
+    starts.push_back(static_cast<std::uint32_t>(points.size()));
+    const auto written = [&](std::uint32_t e) {
+        return std::u32string_view(points.data() + starts[e], starts[e + 1] - starts[e]);
+    };
+    // Equal forms keep file order, so a node's terminals come in file order.
+    std::vector<std::uint32_t> order(table.entries.size());
+    for (std::uint32_t e = 0; e < order.size(); ++e)
+        order[e] = e;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return written(a) < written(b); });
+
+    struct Run {
+        std::uint32_t begin, end, depth;
+    };
+    std::vector<Run> runs{{0, static_cast<std::uint32_t>(order.size()), 0}}; // by node
+    table.labels.assign(1, 0);
+    table.terminals.reserve(order.size());
+    for (std::size_t n = 0; n < runs.size(); ++n) {
+        const Run run = runs[n];
+        table.nodes.push_back(
+            {static_cast<std::uint32_t>(runs.size()), static_cast<std::uint32_t>(table.terminals.size())});
+        // The shortest forms of a run come first: those ending here.
+        std::uint32_t i = run.begin;
+        for (; i < run.end && written(order[i]).size() == run.depth; ++i)
+            table.terminals.push_back(order[i]);
+        while (i < run.end) {
+            const char32_t cp = written(order[i])[run.depth];
+            std::uint32_t j = i + 1;
+            while (j < run.end && written(order[j])[run.depth] == cp)
+                ++j;
+            if (n == 0 && cp < table.ascii_children.size())
+                table.ascii_children[cp] = static_cast<std::uint32_t>(runs.size());
+            runs.push_back({i, j, run.depth + 1});
+            table.labels.push_back(cp);
+            i = j;
+        }
+    }
+    table.nodes.push_back(
+        {static_cast<std::uint32_t>(runs.size()), static_cast<std::uint32_t>(table.terminals.size())});
+}
+
 } // namespace
 
 std::int64_t parse_weight(std::string_view text)
@@ -118,33 +173,7 @@ WordTable word_table_build(std::vector<WordTableEntry> entries)
     std::stable_sort(table.index.begin(), table.index.end(), [&](std::uint32_t a, std::uint32_t b) {
         return table.entries[a].written < table.entries[b].written;
     });
-    // At most one node a byte of the written forms; reserving that much once
-    // keeps the nodes from moving while the trie grows.
-    std::size_t bytes = 1;
-    for (const WordTableEntry& entry : table.entries)
-        bytes += entry.written.size();
-    table.nodes.reserve(bytes);
-    table.nodes.emplace_back();
-    for (std::uint32_t e = 0; e < table.entries.size(); ++e) {
-        std::uint32_t node = 0;
-        const std::string_view written = table.entries[e].written;
-        for (std::size_t i = 0, length = 0; i < written.size(); i += length) {
-            const char32_t cp = decode_at(written, i, length);
-            auto& children = table.nodes[node].children;
-            auto it = std::lower_bound(children.begin(), children.end(), cp,
-                                       [](const auto& child, char32_t c) { return child.first < c; });
-            if (it != children.end() && it->first == cp) {
-                node = it->second;
-                continue;
-            }
-            const auto created = static_cast<std::uint32_t>(table.nodes.size());
-            children.insert(it, {static_cast<std::uint32_t>(cp), created});
-            table.nodes.emplace_back();
-            node = created;
-        }
-        table.nodes[node].terminals.push_back(e);
-    }
-    table.nodes.shrink_to_fit();
+    build_trie(table);
     return table;
 }
 
@@ -221,32 +250,22 @@ WordLookup word_table_get(const WordTable& table, std::string_view text)
     return {static_cast<std::size_t>(it - table.index.begin()), table.index.size(), &table, text, false};
 }
 
-PrefixWalk word_table_prefix_walk(const WordTable& table, std::span<const char32_t> text, std::size_t start)
+bool word_table_step(const WordTable& table, PrefixWalk& walk, char32_t cp)
 {
-    return PrefixWalk{&table, text, start};
-}
-
-std::optional<PrefixMatch> word_table_prefix_next(PrefixWalk& walk)
-{
-    for (;;) {
-        const auto& terminals = walk.table->nodes[walk.node].terminals;
-        if (walk.terminal < terminals.size())
-            return PrefixMatch{&walk.table->entries[terminals[walk.terminal++]], walk.consumed};
-        if (walk.finished || walk.position >= walk.text.size())
-            return std::nullopt;
-        const auto& children = walk.table->nodes[walk.node].children;
-        const char32_t cp = walk.text[walk.position];
-        auto it = std::lower_bound(children.begin(), children.end(), cp,
-                                   [](const auto& child, char32_t c) { return child.first < c; });
-        if (it == children.end() || it->first != cp) {
-            walk.finished = true;
-            return std::nullopt;
-        }
-        walk.node = it->second;
-        ++walk.position;
-        ++walk.consumed;
-        walk.terminal = 0;
-    }
+    const TrieNode* node = &table.nodes[walk.node];
+    const char32_t* first = table.labels.data() + node[0].child_begin;
+    const char32_t* last = table.labels.data() + node[1].child_begin;
+    // Most nodes have a few children, read faster in turn than halved.
+    const char32_t* child = first;
+    if (last - first > 8)
+        child = std::lower_bound(first, last, cp);
+    else
+        while (child != last && *child < cp)
+            ++child;
+    if (child == last || *child != cp)
+        return false;
+    walk.node = static_cast<std::uint32_t>(child - table.labels.data());
+    return true;
 }
 
 std::vector<TsvRow> load_tsv_pairs(std::string_view raw)

@@ -3,6 +3,7 @@
 // word tables with exact and prefix look-up, quoted tab-separated rows,
 // hexadecimal code-point ranges and character lists.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,15 +20,27 @@ struct WordTableEntry {
     std::int64_t weight = 0; // millionths
 };
 
+// The trie of the written forms keeps its nodes in breadth-first order, so
+// that the children of a node are consecutive nodes and a walk reads a few
+// small arrays instead of a vector per node: node n's children are the nodes
+// nodes[n].child_begin to nodes[n + 1].child_begin, each reached by the code
+// point labels[child] (ascending among siblings), and the entries written as
+// node n's path are terminals[nodes[n].terminal_begin] to
+// terminals[nodes[n + 1].terminal_begin], in file order.
 struct TrieNode {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> children; // (code point, node), sorted
-    std::vector<std::uint32_t> terminals;                          // entry numbers, file order
+    std::uint32_t child_begin = 0;
+    std::uint32_t terminal_begin = 0;
 };
 
 struct WordTable {
     std::vector<WordTableEntry> entries;
-    std::vector<std::uint32_t> index; // entry numbers by (written, entry number)
-    std::vector<TrieNode> nodes;      // node 0 is the root
+    std::vector<std::uint32_t> index;     // entry numbers by (written, entry number)
+    std::vector<TrieNode> nodes;          // node 0 is the root; one more closes the last
+    std::vector<char32_t> labels;         // by node; the root's is 0
+    std::vector<std::uint32_t> terminals; // entry numbers
+    // The root's child by an ASCII code point, 0 for none: nearly every walk
+    // starts at the root, whose children are many.
+    std::array<std::uint32_t, 128> ascii_children{};
 };
 
 // Result of word_table_get: the lower bound of the text in the index.
@@ -49,7 +62,8 @@ struct PrefixWalk {
     std::size_t position; // next code point of text to match
     std::size_t consumed = 0;
     std::uint32_t node = 0;
-    std::size_t terminal = 0; // next terminal of the current node to return
+    std::uint32_t terminal = 0;     // next of the current node's terminals to return
+    std::uint32_t terminal_end = 0; // past the current node's terminals
     bool finished = false;
 };
 
@@ -90,8 +104,41 @@ WordTable word_table_from_map(std::span<const std::pair<std::string_view, std::s
 WordTable load_tsv_table(std::string_view text, const TsvOptions& options = {});
 WordLookup word_table_get(const WordTable& table, std::string_view text);
 // Starts a walk over text from start at the table's root.
-PrefixWalk word_table_prefix_walk(const WordTable& table, std::span<const char32_t> text, std::size_t start);
-std::optional<PrefixMatch> word_table_prefix_next(PrefixWalk& walk);
+inline PrefixWalk word_table_prefix_walk(const WordTable& table, std::span<const char32_t> text, std::size_t start)
+{
+    return PrefixWalk{&table, text, start, 0, 0, table.nodes[0].terminal_begin, table.nodes[1].terminal_begin};
+}
+
+// Moves the walk to its node's child by the code point; false when it has
+// none (no child is node 0).
+bool word_table_step(const WordTable& table, PrefixWalk& walk, char32_t cp);
+
+// The next entry whose written form the text continues with from the walk's
+// start: shorter forms first, equal ones in file order. Inline, as taggers
+// start a walk at nearly every position and most end at the root.
+inline std::optional<PrefixMatch> word_table_prefix_next(PrefixWalk& walk)
+{
+    const WordTable& table = *walk.table;
+    for (;;) {
+        if (walk.terminal < walk.terminal_end)
+            return PrefixMatch{&table.entries[table.terminals[walk.terminal++]], walk.consumed};
+        if (walk.finished || walk.position >= walk.text.size())
+            return std::nullopt;
+        const char32_t cp = walk.text[walk.position];
+        if (walk.node == 0 && cp < table.ascii_children.size())
+            walk.node = table.ascii_children[cp];
+        else if (!word_table_step(table, walk, cp))
+            walk.node = 0;
+        if (walk.node == 0) {
+            walk.finished = true;
+            return std::nullopt;
+        }
+        walk.terminal = table.nodes[walk.node].terminal_begin;
+        walk.terminal_end = table.nodes[walk.node + 1].terminal_begin;
+        ++walk.position;
+        ++walk.consumed;
+    }
+}
 
 // Reads a weight column ("-0.0001", "1", "0.5") as millionths.
 std::int64_t parse_weight(std::string_view text);
