@@ -166,8 +166,14 @@ void pieces_at(std::u32string_view chars, std::size_t s, bool words, std::vector
                 out.push_back({words ? t.text.substr(open.size(), t.text.size() - open.size() - 3) : std::string(),
                                    e, t.weight - 1100100, true});
         }
-        if (word_chars)
+        if (word_chars) {
+            // An abbreviation of a word of its own reads as that word
+            // ("તા. સાણંદ" is "તાલુકો સાણંદ").
+            if (last == U'.' && (s == 0 || is_separator(chars[s - 1])) && (e == n || is_separator(chars[e])))
+                if (const auto spoken = gu_abbreviations().find(gu_utf8(span)))
+                    out.push_back({words ? std::string(*spoken) : std::string(), e, word_cost - 1, true});
             out.push_back({written(), e, word_cost, true});
+        }
     }
 }
 
