@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace tavro::normaliser::fr {
 namespace {
@@ -257,6 +258,74 @@ std::optional<CodePoints> space_glued_hours(std::span<const char32_t> chars)
     return out;
 }
 
+// Whether "de", "du", "des" or "d'" stands at at: what a fraction before it
+// is a part of ("le 3/4 de la bouteille").
+bool of_what(std::u32string_view text, std::size_t at)
+{
+    const std::u32string_view rest = text.substr(std::min(at, text.size()));
+    if (rest.starts_with(U"d'") || rest.starts_with(U"d\u2019"))
+        return true;
+    for (std::u32string_view word : {U"de", U"du", U"des"})
+        if (rest.starts_with(word) && (rest.size() == word.size() || rest[word.size()] == U' '))
+            return true;
+    return false;
+}
+
+// "le 3/4 de la bouteille" is "les 3/4 de la bouteille" and "au 2/3 du
+// chemin" "aux 2/3 du chemin": a fraction of more than one part before what
+// it is a part of takes the plural article.
+std::optional<CodePoints> plural_fraction_articles(std::span<const char32_t> chars)
+{
+    static constexpr std::array<std::pair<std::u32string_view, std::u32string_view>, 8> plurals = {{
+        {U"le", U"les"},
+        {U"la", U"les"},
+        {U"Le", U"Les"},
+        {U"La", U"Les"},
+        {U"au", U"aux"},
+        {U"Au", U"Aux"},
+        {U"du", U"des"},
+        {U"Du", U"Des"},
+    }};
+    const std::u32string_view text(chars.data(), chars.size());
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t slash = text.find(U'/'); slash != std::u32string_view::npos; slash = text.find(U'/', slash + 1)) {
+        std::size_t a = slash;
+        while (a > 0 && fr_digit(text[a - 1]) && slash - a < 3)
+            --a;
+        std::size_t b = slash + 1;
+        while (b < text.size() && fr_digit(text[b]) && b - slash < 4)
+            ++b;
+        if (a == slash || slash - a > 2 || b == slash + 1 || b - slash > 3 || a < 2 || text[a - 1] != U' ' ||
+            b >= text.size() || text[b] != U' ' || !of_what(text, b + 1))
+            continue;
+        unsigned numerator = 0;
+        for (std::size_t k = a; k < slash; ++k)
+            numerator = numerator * 10 + static_cast<unsigned>(text[k] - U'0');
+        unsigned denominator = 0;
+        for (std::size_t k = slash + 1; k < b; ++k)
+            denominator = denominator * 10 + static_cast<unsigned>(text[k] - U'0');
+        if (numerator < 2 || denominator <= numerator)
+            continue;
+        const std::size_t end = a - 1;
+        std::size_t start = end;
+        while (start > 0 && text[start - 1] != U' ')
+            --start;
+        const std::u32string_view before = text.substr(start, end - start);
+        const auto plural = std::find_if(plurals.begin(), plurals.end(), [&](const auto& p) { return p.first == before; });
+        if (plural == plurals.end() || start < copied)
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.begin() + static_cast<std::ptrdiff_t>(start));
+        out->insert(out->end(), plural->second.begin(), plural->second.end());
+        copied = end;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 // "le 1/2 litre" is "le demi-litre", "une 1/2 heure" "une demi-heure": a
 // half after an article is said "demi" joined to its noun; a third or a
 // quarter there is "tiers" or "quart" ("le quart de tasse").
@@ -280,6 +349,18 @@ std::optional<CodePoints> half_after_articles(std::span<const char32_t> chars)
         while (end < text.size() && is_letter_any_script(text[end]))
             ++end;
         const std::u32string_view noun = text.substr(at + 5, end - at - 5);
+        if (denominator == U'2' && before.size() == 2 && (before[0] == U'l' || before[0] == U'L') &&
+            std::find(articles.begin(), articles.end(), before) != articles.end() && of_what(text, at + 5)) {
+            // "le 1/2 des gens" is "la moitié des gens".
+            if (!out)
+                out.emplace();
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                        chars.begin() + static_cast<std::ptrdiff_t>(start));
+            const std::u32string_view half = before[0] == U'L' ? U"La moitié" : U"la moitié";
+            out->insert(out->end(), half.begin(), half.end());
+            copied = at + 4;
+            continue;
+        }
         if (std::find(articles.begin(), articles.end(), before) == articles.end() || noun.empty() ||
             (denominator == U'2' && (std::find(not_nouns.begin(), not_nouns.end(), noun) != not_nouns.end() ||
                                      (end < text.size() && (text[end] == U'\'' || text[end] == U'\u2019')))))
@@ -308,6 +389,8 @@ std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> g
         spaced = clocks;
     if (std::optional<CodePoints> halves = half_after_articles(spaced ? std::span<const char32_t>(*spaced) : input))
         spaced = std::move(halves);
+    if (std::optional<CodePoints> parts = plural_fraction_articles(spaced ? std::span<const char32_t>(*spaced) : input))
+        spaced = std::move(parts);
     const std::span<const char32_t> chars = spaced ? std::span<const char32_t>(*spaced) : input;
     const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
     std::optional<CodePoints> scored = fr_join_scores_and_ranges(roman ? *roman : chars);
