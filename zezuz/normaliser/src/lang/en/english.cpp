@@ -193,6 +193,10 @@ constexpr std::array<std::u32string_view, 16> en_score_words = {
 constexpr std::array<std::u32string_view, 4> en_time_words_before = {U"at", U"by", U"until", U"from"};
 const ScoreAndRangeWords en_range_words{en_score_words, {}, en_time_words_before, {}, U" ", U" to ", U"between",
                                         U" and ", U"", U"", true, en_counted_before_range, true, true};
+// Two clock times joined by a hyphen or an en dash: "between 9:00-11:00" is
+// "between 9:00 and 11:00", "9:00–17:00" "9:00 to 17:00".
+constexpr std::array<RangeOpener, 1> en_clock_openers = {{{U"between", U" and "}}};
+const ClockRangeWords en_clock_words{en_clock_openers, U"", U" to "};
 
 } // namespace
 
@@ -201,7 +205,11 @@ const ScoreAndRangeWords en_range_words{en_score_words, {}, en_time_words_before
 // are read as the two measures they are, apart by a space.
 std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> input) const
 {
-    const std::optional<CodePoints> ranged = join_scores_and_ranges(input, en_range_words);
+    const std::optional<CodePoints> clocks = join_clock_ranges(input, en_clock_words);
+    const std::span<const char32_t> given = clocks ? std::span<const char32_t>(*clocks) : input;
+    std::optional<CodePoints> ranged = join_scores_and_ranges(given, en_range_words);
+    if (!ranged && clocks)
+        ranged = clocks;
     const std::span<const char32_t> chars = ranged ? std::span<const char32_t>(*ranged) : input;
     std::optional<CodePoints> out;
     std::size_t copied = 0;
