@@ -116,11 +116,13 @@ std::vector<std::u32string> build_native_counters()
 
 std::u32string_view ko_range_counter(std::u32string_view text)
 {
-    if (text.starts_with(U"개월"))
-        return {};
-    // Not native, but said after both years of a range ("2015년에서 2020년").
-    if (text.starts_with(U"년"))
-        return U"년";
+    // Sino-Korean counters, said after both numbers of a range as the native
+    // ones are ("2015년에서 2020년", "이천 원에서 삼천 원"); the longest first.
+    static constexpr std::array<std::u32string_view, 14> sino_counters = {
+        U"개월", U"페이지", U"퍼센트", U"달러", U"년", U"원", U"일", U"분", U"초", U"층", U"회", U"주", U"엔", U"점"};
+    for (const std::u32string_view counter : sino_counters)
+        if (text.starts_with(counter))
+            return counter;
     for (const std::u32string& counter : built_once<std::vector<std::u32string>, build_native_counters>())
         if (!counter.empty() && text.starts_with(counter))
             return counter;
