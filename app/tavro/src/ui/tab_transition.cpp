@@ -50,8 +50,19 @@ bool TabTransition::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
 void TabTransition::applyValue() {
   double curved = easeOutCubic(value_);
   child_.set_opacity(curved);
-  int rise = static_cast<int>(std::lround(kRise * (1.0 - curved) * child_.get_allocated_height()));
-  child_.set_margin_top(rise);
+  const int rise = static_cast<int>(std::lround(kRise * (1.0 - curved) * child_.get_allocated_height()));
+  if (rise == rise_) return;
+  rise_ = rise;
+  queue_draw();
+}
+
+bool TabTransition::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (rise_ == 0) return Gtk::Box::on_draw(cr);
+  cr->save();
+  cr->translate(0, rise_);
+  const bool done = Gtk::Box::on_draw(cr);
+  cr->restore();
+  return done;
 }
 
 void TabTransition::stop() {
