@@ -69,6 +69,8 @@ struct SpanState {
     // The span ends in a full stop the sentence goes on after ("5 г.
     // захар", "2 кг., после"): a unit's abbreviation may take it.
     bool inner_stop = false;
+    // The span ends right before the full stop that ends the text.
+    bool before_final_stop = false;
 
     void add(char32_t c)
     {
@@ -271,7 +273,7 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     if (state.lexical_prefix || (!digit_first && bg_starts_numbered(span)))
         bg_add_readings(bg_lexical_readers(span), 1.01, bg_kind::lexical, end, out);
     if (!state.has_digit && may_be_title(state.first))
-        bg_add_readings(bg_roman_readers(span), 1.02, bg_kind::roman, end, out);
+        bg_add_readings(bg_roman_readers(span, state.before_final_stop), 1.02, bg_kind::roman, end, out);
     // Every date has a mark, a dash, a month or a year word besides its digits and spaces.
     if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars && !state.digits_and_spaces)
         bg_add_readings(bg_date_readers(span), 1.03, bg_kind::date, end, out);
@@ -503,18 +505,18 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (end == chars.size() || bg_is_boundary(chars[end])) {
             const std::size_t from = out.size();
             state.inner_stop = c == U'.' && sentence_goes_on(chars, end);
+            state.before_final_stop = end + 1 == chars.size() && chars[end] == U'.';
             run_readers(span, state, static_cast<std::uint32_t>(end), out);
             agree_ranges(chars, pos, from, out);
             // The full stop of a unit, currency, year or era that ends the
-            // text ("лв.", "г.", "пр.н.е.") ends its sentence too: the stop
-            // is left to the sentence, after the span that ends before it.
-            // A word's abbreviation ("ул.", "т.е.") and a century ("XX в.")
-            // keep it.
+            // text ("лв.", "г.", "пр.н.е.", a century's "XX в.") ends its
+            // sentence too: the stop is left to the sentence, after the span
+            // that ends before it. A word's abbreviation ("ул.", "т.е.")
+            // keeps it.
             if (end == chars.size() && state.length >= 2 && c == U'.' && is_letter_any_script(chars[end - 2]))
                 out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
                                          [](const SpanCandidate& candidate) {
                                              return candidate.rank != bg_kind::lexical &&
-                                                    candidate.rank != bg_kind::roman &&
                                                     candidate.rank != bg_kind::plain_word;
                                          }),
                           out.end());

@@ -98,7 +98,33 @@ BgReadings bg_lexical_readers(std::string_view span)
     return readings;
 }
 
-BgReadings bg_roman_readers(std::string_view span)
+namespace {
+
+// A Roman century before "век" or "в." ("XX в." is "двадесети век"),
+// with era after it where given; "в" without its stop where the stop ends
+// the text.
+void add_century(std::string_view span, std::string_view era, bool before_final_stop, BgReadings& readings)
+{
+    const std::string after = era.empty() ? std::string(" век") : " век " + std::string(era);
+    constexpr std::string_view century = "век";
+    if (span.size() >= 6 && span.ends_with(century))
+        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - century.size())),
+                                                BgGender::masculine))
+            readings.push_back({*words + after, 0.0});
+    constexpr std::string_view short_century = "в.";
+    if (span.ends_with(short_century))
+        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - short_century.size())),
+                                                BgGender::masculine))
+            readings.push_back({*words + after, 0.0});
+    if (before_final_stop && span.ends_with(" в"))
+        if (auto words = bg_roman_ordinal_words(span.substr(0, span.size() - std::string_view(" в").size()),
+                                                BgGender::masculine))
+            readings.push_back({*words + after, 0.0});
+}
+
+} // namespace
+
+BgReadings bg_roman_readers(std::string_view span, bool before_final_stop)
 {
     BgReadings readings;
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> letters{
@@ -112,16 +138,16 @@ BgReadings bg_roman_readers(std::string_view span)
         if (auto words = bg_roman_ordinal_words(drop_one_leading_space(span.substr(context.word.size())), context.gender))
             readings.push_back({std::string(context.word) + " " + *words, 0.0});
     }
-    constexpr std::string_view century = "век";
-    if (span.size() >= 6 && span.ends_with(century))
-        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - century.size())),
-                                                BgGender::masculine))
-            readings.push_back({*words + " век", 0.0});
-    constexpr std::string_view short_century = "в.";
-    if (span.ends_with(short_century))
-        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - short_century.size())),
-                                                BgGender::masculine))
-            readings.push_back({*words + " в.", 0.0});
+    add_century(span, "", before_final_stop, readings);
+    // A century with its era ("III в. пр.н.е."), the era's full stop maybe
+    // left to the sentence it ends.
+    for (const TsvRow& row : embedded_rows<tables::eras_tsv>()) {
+        std::string_view written = row[0];
+        if (!span.ends_with(written) && written.ends_with('.'))
+            written.remove_suffix(1);
+        if (span.size() > written.size() && span.ends_with(written))
+            add_century(drop_one_trailing_space(span.substr(0, span.size() - written.size())), row[1], before_final_stop, readings);
+    }
     return readings;
 }
 

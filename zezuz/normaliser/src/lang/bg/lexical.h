@@ -19,7 +19,7 @@ bool bg_is_abbreviation_head(std::string_view text);
 BgReadings bg_lexical_readers(std::string_view span);
 // Roman-looking letters, titles and rulers with a numeral, centuries
 // (kind 1000).
-BgReadings bg_roman_readers(std::string_view span);
+BgReadings bg_roman_readers(std::string_view span, bool before_final_stop);
 // Digit groups apart by spaces, "-" or "." (kind 5000).
 BgReadings bg_telephone_reader(std::string_view span);
 
