@@ -51,14 +51,14 @@ class StagedFolder {
   using File = std::pair<format::beneath::FileDescriptor, std::string>;
   // Written files waiting for the flushing thread, which holds them.
   static constexpr std::size_t kQueuedFiles = 128;
-  static constexpr std::size_t kMinFilesPerRound = 128;
+  static constexpr std::size_t kMinFilesPerRound = 32;
   static constexpr std::size_t kMaxFilesPerRound = 512;
   // Written files wait until this many can go to the flushing thread
   // together, which then has fewer wake-ups to take from the writing.
   static constexpr std::size_t kHandedTogether = 16;
   static constexpr std::size_t kFlushThreads = 16;
   // Starts the file's data on its way to the disk and holds it for the
-  // next batch, flushing the batch when it is full.
+  // round, flushing the round when it is full.
   void hold(File file);
   void flushHeld();
   // Flushes held files of the round until none is left to take; notes the

@@ -695,7 +695,7 @@ TEST(StagedFolderTest, FlushesEveryFileBesideTheWritingAndReportsAFailedFlush) {
 TEST(StagedFolderTest, HoldsNoMoreFilesOpenThanTheProcessMayOpen) {
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  constexpr rlim_t kLimit = 400;
+  constexpr rlim_t kLimit = 256;
   if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < kLimit) GTEST_SKIP() << "the hard limit is lower";
   struct Restored {
     rlimit limit;
