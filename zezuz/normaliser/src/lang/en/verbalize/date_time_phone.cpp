@@ -73,6 +73,22 @@ std::string en_time_fix_o(std::string text)
     return text;
 }
 
+// A whole hour of the afternoon or night on a 24-hour clock is said
+// "seventeen hundred", never "seventeen o'clock"; 0:00 is midnight.
+std::string en_whole_hour(std::string hours)
+{
+    if (hours == "zero")
+        return "midnight";
+    static constexpr std::string_view late_hours[] = {
+        "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
+        "nineteen", "twenty", "twenty one", "twenty two", "twenty three", "twenty four"};
+    for (const std::string_view late : late_hours) {
+        if (hours == late)
+            return hours + " hundred";
+    }
+    return hours + " o'clock";
+}
+
 } // namespace
 
 std::optional<std::string> en_trim_end(std::string_view text)
@@ -145,7 +161,7 @@ std::optional<std::string> en_verbalize_time(const FieldList& fields)
         return std::nullopt;
     std::string text(*hours);
     if (at_end(c))
-        return text + " o'clock";
+        return en_whole_hour(std::move(text));
     bool fits = false;
     if (next_key_is(c, "suffix")) {
         const auto suffix = non_empty(c, "suffix");
@@ -170,7 +186,7 @@ std::optional<std::string> en_verbalize_time(const FieldList& fields)
         }
         fits = en_time_suffix_zone(c, text, true);
     } else {
-        text += " o'clock";
+        text = en_whole_hour(std::move(text));
         fits = en_time_suffix_zone(c, text, false);
     }
     if (!fits)
