@@ -6,28 +6,10 @@
 
 namespace tavro::normaliser::en {
 
-bool table_key_at(const WordTable& table, Chars chars, std::size_t pos)
-{
-    if (pos >= chars.size())
-        return false;
-    PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
-    return word_table_prefix_next(walk).has_value();
-}
-
 bool form_allowed(std::uint8_t form)
 {
     const std::uint8_t filter = reading_mode().form;
     return filter == 0 || filter == form;
-}
-
-bool text_at(Chars chars, std::size_t pos, std::string_view s)
-{
-    if (pos > chars.size() || chars.size() - pos < s.size())
-        return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (chars[pos + i] != static_cast<unsigned char>(s[i]))
-            return false;
-    return true;
 }
 
 std::size_t digit_run_end(Chars chars, std::size_t pos)

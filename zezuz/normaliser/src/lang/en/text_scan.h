@@ -31,13 +31,29 @@ inline std::uint32_t u32(std::size_t x)
 // any of them goes with any number there.
 inline constexpr std::array<std::string_view, 8> ordinal_endings{"rd", "th", "st", "nd", "RD", "TH", "ST", "ND"};
 
-// Whether some key of the table starts at pos.
-bool table_key_at(const WordTable& table, Chars chars, std::size_t pos);
+// Whether some key of the table starts at pos. Inline, as readers ask it at
+// nearly every position and most answers are read at the trie's root.
+inline bool table_key_at(const WordTable& table, Chars chars, std::size_t pos)
+{
+    if (pos >= chars.size())
+        return false;
+    PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
+    return word_table_prefix_next(walk).has_value();
+}
 // Whether the form filter lets the form run (0 lets every form run).
 bool form_allowed(std::uint8_t form);
 
-// Whether the ASCII text s stands at pos.
-bool text_at(Chars chars, std::size_t pos, std::string_view s);
+// Whether the ASCII text s stands at pos. Inline, so that the length of a
+// literal is known where it is asked.
+inline bool text_at(Chars chars, std::size_t pos, std::string_view s)
+{
+    if (pos > chars.size() || chars.size() - pos < s.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (chars[pos + i] != static_cast<unsigned char>(s[i]))
+            return false;
+    return true;
+}
 std::size_t digit_run_end(Chars chars, std::size_t pos);
 // The end of the run of ASCII digits and commas from pos, looked at for at
 // most max_number_run characters. No number reading is that long (at most 15
