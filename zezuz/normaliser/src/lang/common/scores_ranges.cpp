@@ -612,6 +612,7 @@ struct ClockTime {
     std::size_t end;
     std::size_t hours_end;
     bool zero_minutes;
+    bool one = false;
 };
 
 // The clock time "H:MM", "HH:MM" (or with a letter of separators, "14h00"
@@ -642,7 +643,7 @@ std::optional<ClockTime> clock_time_at(std::u32string_view text, std::size_t at,
     }
     if (end < text.size() && (ascii_digit(text[end]) || text[end] == U':' || (letter && word_char(text[end]))))
         return std::nullopt;
-    return ClockTime{end, hours_end, zero};
+    return ClockTime{end, hours_end, zero, hours == 1};
 }
 
 // The word of the text that ends at end (after which a space or the end
@@ -663,10 +664,26 @@ bool same_lower(std::u32string_view written, std::u32string_view lower)
     return first == lower[0] && written.substr(1) == lower.substr(1);
 }
 
-void append_text(CodePoints& out, std::u32string_view text, bool capital)
+// The words said before a clock time, with a plural article ending them
+// (before their last space, if any) made singular before one o'clock.
+void append_text(CodePoints& out, std::u32string_view text, bool capital, bool one = false,
+                 std::span<const std::pair<std::u32string_view, std::u32string_view>> before_one = {})
 {
     const std::size_t from = out.size();
-    out.insert(out.end(), text.begin(), text.end());
+    const std::size_t words_end = !text.empty() && text.back() == U' ' ? text.size() - 1 : text.size();
+    const std::u32string_view words = text.substr(0, words_end);
+    const auto swapped = std::find_if(before_one.begin(), before_one.end(), [&](const auto& pair) {
+        const std::size_t cut = words.size() - std::min(words.size(), pair.first.size());
+        return one && words.ends_with(pair.first) && (cut == 0 || words[cut - 1] == U' ');
+    });
+    if (swapped == before_one.end()) {
+        out.insert(out.end(), text.begin(), text.end());
+    } else {
+        const std::u32string_view kept = words.substr(0, words.size() - swapped->first.size());
+        out.insert(out.end(), kept.begin(), kept.end());
+        out.insert(out.end(), swapped->second.begin(), swapped->second.end());
+        out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(words_end), text.end());
+    }
     if (capital && from < out.size() && out[from] >= U'a' && out[from] <= U'z')
         out[from] -= U'a' - U'A';
 }
@@ -749,24 +766,33 @@ std::optional<CodePoints> join_clock_ranges(std::span<const char32_t> chars, con
                 out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
                             chars.begin() + static_cast<std::ptrdiff_t>(opener_start));
                 const char32_t initial = text[opener_start];
-                append_text(*out, opener->said, initial >= U'A' && initial <= U'Z');
+                append_text(*out, opener->said, initial >= U'A' && initial <= U'Z', first->one, words.before_one);
                 out->push_back(U' ');
             } else {
                 out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.begin() + static_cast<std::ptrdiff_t>(a));
             }
         } else {
             out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.begin() + static_cast<std::ptrdiff_t>(a));
-            append_text(*out, words.opener, start == 0);
+            append_text(*out, words.opener, start == 0, first->one, words.before_one);
         }
         const bool with_unit = !words.unit.empty();
-        const bool both_alone = !with_unit && unit_follows && first->zero_minutes && second->zero_minutes;
+        const bool both_alone =
+            !with_unit && unit_follows && first->zero_minutes && second->zero_minutes && !first->one && !second->one;
         append_clock(*out, text, a, *first, with_unit ? first->zero_minutes : both_alone,
                      with_unit && !first->zero_minutes ? words.unit : std::u32string_view{});
-        out->insert(out->end(), joiner.begin(), joiner.end());
+        append_text(*out, joiner, false, second->one, words.before_one);
         append_clock(*out, text, b, *second, with_unit ? second->zero_minutes : both_alone,
                      with_unit && !unit_follows ? words.unit : std::u32string_view{});
         copied = second->end;
-        sign = second->end - 1;
+        // "das 9:30-13:00 horas" is "das 9:30 às 13:00": the clocks name
+        // their hours.
+        if (!with_unit && unit_follows && !both_alone) {
+            copied = unit_end;
+            // Punctuation after the word stays apart from the clock time.
+            if (copied < text.size() && text[copied] != U' ')
+                out->push_back(U' ');
+        }
+        sign = copied - 1;
     }
     if (out)
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());

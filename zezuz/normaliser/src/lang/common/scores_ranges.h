@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace tavro::normaliser {
 
@@ -102,13 +103,19 @@ struct ClockRangeWords {
     // Lower-case words right after the second clock time that name the
     // hours ("Uhr", "horas"); before one, and wherever unit is given, a
     // clock time at zero minutes is written as its hours alone ("von 9 bis
-    // 11 Uhr", "das 9 às 13 horas").
+    // 11 Uhr", "das 9 às 13 horas"). Where unit is not given and the two
+    // cannot be (minutes, or one o'clock), the word is left out, as each
+    // clock time names its hours ("das 9:30 às 13:00").
     std::span<const std::u32string_view> unit_words = {};
     // The signs that join the two ("～" too in Japanese and Chinese), and
     // whether the first may follow any character but a digit, as in the
     // languages written without spaces ("営業時間は9:00-17:00").
     std::u32string_view signs = U"-\u2013";
     bool unspaced = false;
+    // Plural articles said before an hour and their singular before one
+    // o'clock ("las" and "la": "de la 1:00 a las 3:00"), where the opener or
+    // joiner ends in one.
+    std::span<const std::pair<std::u32string_view, std::u32string_view>> before_one = {};
 };
 
 // The text with each such pair written as a range of hours ("Geöffnet

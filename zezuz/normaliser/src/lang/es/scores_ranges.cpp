@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace tavro::normaliser::es {
 namespace {
@@ -25,13 +26,14 @@ constexpr std::array<RangeOpener, 6> clock_openers = {{{U"de las", U" a las "},
                                                        {U"de", U" a las ", U"de las"},
                                                        {U"desde", U" hasta las ", U"desde las"},
                                                        {U"entre", U" y las ", U"entre las"}}};
+constexpr std::array<std::pair<std::u32string_view, std::u32string_view>, 1> before_one = {{{U"las", U"la"}}};
 
 } // namespace
 
 std::optional<CodePoints> es_join_scores_and_ranges(std::span<const char32_t> chars)
 {
     static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" y ", U":", U"", true, counted_before};
-    static const ClockRangeWords clock_words{clock_openers, U"de las ", U" a las "};
+    static const ClockRangeWords clock_words{clock_openers, U"de las ", U" a las ", U"", U"", {}, U"-\u2013", false, before_one};
     const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
     std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
     return joined ? joined : clocks;

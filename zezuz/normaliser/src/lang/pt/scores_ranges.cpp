@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace tavro::normaliser::pt {
 namespace {
@@ -26,13 +27,14 @@ constexpr std::array<RangeOpener, 5> clock_openers = {{{U"das", U" às "},
                                                        {U"de", U" às ", U"das"},
                                                        {U"desde as", U" até as "}}};
 constexpr std::array<std::u32string_view, 2> hour_words = {U"h", U"horas"};
+constexpr std::array<std::pair<std::u32string_view, std::u32string_view>, 3> before_one = {{{U"das", U"da"}, {U"às", U"à"}, {U"as", U"a"}}};
 
 } // namespace
 
 std::optional<CodePoints> pt_join_scores_and_ranges(std::span<const char32_t> chars)
 {
     static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" e ", U":", U"", true, counted_before};
-    static const ClockRangeWords clock_words{clock_openers, U"das ", U" às ", U"h", U"", hour_words};
+    static const ClockRangeWords clock_words{clock_openers, U"das ", U" às ", U"h", U"", hour_words, U"-\u2013", false, before_one};
     const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
     std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
     return joined ? joined : clocks;
