@@ -132,6 +132,10 @@ std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
 {
     std::optional<TokenItems> changed;
     for (std::size_t i = 1; i + 1 < items.size(); ++i) {
+        // Few items are measures: asked first, it spares the words' tests.
+        const TokenField* units = measure_units(items[i]);
+        if (units == nullptr)
+            continue;
         std::string article(item_word(items[i - 1]));
         if (!article.empty() && article.front() >= 'A' && article.front() <= 'Z')
             article.front() = static_cast<char>(article.front() - 'A' + 'a');
@@ -143,9 +147,6 @@ std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
         while (!noun.empty() && (noun.back() == '.' || noun.back() == ',' || noun.back() == '!' || noun.back() == '?'))
             noun.remove_suffix(1);
         if (listed(not_described, noun))
-            continue;
-        const TokenField* units = measure_units(items[i]);
-        if (units == nullptr)
             continue;
         for (const auto& [singular, plural] : en_unit_forms_table()) {
             if (units->value != plural || singular == plural)
