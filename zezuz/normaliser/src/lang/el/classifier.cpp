@@ -334,6 +334,9 @@ Words split_fraction(std::string_view span, std::int32_t kind)
     return std::move(fraction->words);
 }
 
+// Words of a whole number, no decimal ("χίλια τετρακόσια", not "ένα κόμμα πέντε").
+bool whole_number_words(std::string_view words) { return words.find("κόμμα") == std::string_view::npos; }
+
 // The cardinal's words in the form of the word it counts after a blank
 // ("τρεις ώρες", "δύο έως τρεις αγώνες"); a number read digit by digit or
 // as a score keeps its words.
@@ -341,7 +344,7 @@ std::string counted_cardinal_words(std::span<const char32_t> chars, std::size_t 
                                    std::string words)
 {
     if (span.empty() || !is_ascii_digit(span[0]) || (span[0] == '0' && span.size() > 1) ||
-        span.find(score_mark_utf8) != std::string_view::npos)
+        span.find(score_mark_utf8) != std::string_view::npos || !el_may_agree(words))
         return words;
     std::size_t from = end;
     while (from < chars.size() && (chars[from] == U' ' || chars[from] == U'\u00A0'))
@@ -354,7 +357,10 @@ std::string counted_cardinal_words(std::span<const char32_t> chars, std::size_t 
     if (to == from || (to < chars.size() && is_word(chars[to])))
         return words;
     const std::u32string_view noun(chars.data() + from, to - from);
-    return el_counted_words(words, el_counted_gender(noun, span == "1"));
+    const ElCountedGender gender = el_counted_gender(noun, span == "1");
+    if (gender == ElCountedGender::neuter)
+        return words;
+    return el_counted_words(words, gender);
 }
 
 } // namespace
@@ -460,7 +466,7 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     case el_kind_measure: words = el_recognize_measure(span); break;
     case el_kind_approx_decimal:
         words = el_recognize_approx_decimal(span);
-        if (words && el_grouped_number_words(span))
+        if (words && whole_number_words(*words))
             words = counted_cardinal_words(chars, candidate.end, span, std::move(*words));
         break;
     case el_kind_decimal_or_ordinal:
@@ -469,7 +475,7 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
             break;
         }
         words = el_plain_decimal_words(span);
-        if (words && el_grouped_number_words(span))
+        if (words && whole_number_words(*words))
             words = counted_cardinal_words(chars, candidate.end, span, std::move(*words));
         break;
     case el_kind_cardinal:

@@ -89,6 +89,13 @@ ElCountedGender el_counted_gender(std::u32string_view word, bool one)
     return ElCountedGender::neuter;
 }
 
+bool el_may_agree(std::string_view words)
+{
+    return words.find("ένα") != std::string_view::npos || words.find("τρία") != std::string_view::npos ||
+           words.find("τέσσερα") != std::string_view::npos || words.find("χίλια") != std::string_view::npos ||
+           words.find("όσια") != std::string_view::npos;
+}
+
 std::string el_counted_words(std::string_view words, ElCountedGender gender)
 {
     if (gender == ElCountedGender::neuter)

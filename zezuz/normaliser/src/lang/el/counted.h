@@ -14,6 +14,10 @@ enum class ElCountedGender { neuter, feminine, masculine, masculine_object };
 // as a feminine or masculine noun, which keeps the number's own words.
 ElCountedGender el_counted_gender(std::u32string_view word, bool one);
 
+// Whether the cardinal's words hold one that changes with the noun's gender
+// ("ένα", "τρία", "τέσσερα", "χίλια", the hundreds from 200).
+bool el_may_agree(std::string_view words);
+
 // The cardinal's words, or a range of them joined by " έως ", each end in
 // the form of gender.
 std::string el_counted_words(std::string_view words, ElCountedGender gender);

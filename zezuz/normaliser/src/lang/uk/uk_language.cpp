@@ -444,8 +444,10 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 continue;
         }
         // Without a digit only the whitelist and the Roman numerals read
-        // across a space, and none of their texts holds more than four.
-        if ((!digit && spaces > uk_most_spaces_without_digits) || uk_unread_digit_groups(digits_and_spaces, spaces))
+        // across a space, and none of their texts holds more than three
+        // but a century's with its era.
+        if ((!digit && spaces > (roman_led ? uk_most_spaces_after_roman : uk_most_spaces_without_digits)) ||
+            uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
         propose_readings(text, end, out);
     }

@@ -25,8 +25,10 @@ inline constexpr std::size_t uk_longest_spaced_span = 64;
 // The most whitespace a reading that starts with a letter holds
 // ("близько 1 000 000 000 000 т").
 inline constexpr std::size_t uk_most_spaces_after_letter = 6;
-// The most spaces a reading without digits holds ("III ст. до н. е.").
-inline constexpr std::size_t uk_most_spaces_without_digits = 4;
+// The most spaces a reading without digits holds ("~ R & D"), and one led
+// by a Roman numeral ("III ст. до н. е.").
+inline constexpr std::size_t uk_most_spaces_without_digits = 3;
+inline constexpr std::size_t uk_most_spaces_after_roman = 4;
 
 class UkTagger final : public Tagger {
 public:
