@@ -60,6 +60,16 @@ bool is_word(std::span<const char32_t> chars, Span word, std::span<const std::u3
     return false;
 }
 
+// Whether one of marks begins at pos.
+bool begins_mark(std::span<const char32_t> chars, std::size_t pos, std::span<const std::u32string_view> marks)
+{
+    for (std::u32string_view mark : marks)
+        if (!mark.empty() && mark.size() <= chars.size() - pos &&
+            std::u32string_view(chars.data() + pos, mark.size()) == mark)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<CodePoints> rewrite_roman_numerals(std::span<const char32_t> chars, const RomanContexts& contexts)
@@ -77,6 +87,16 @@ std::optional<CodePoints> rewrite_roman_numerals(std::span<const char32_t> chars
         // characters follow one.
         if (i > 0 && (is_ascii_letter(chars[i - 1]) || is_alphabetic(chars[i - 1])))
             continue;
+        // Capitals run into a letter that begins no mark ("Der", "Mit",
+        // "Viele"): a word, not a numeral, found without reading one.
+        std::size_t run = i + 1;
+        while (run < chars.size() && capital_numeral_letter(chars[run]))
+            ++run;
+        if (run < chars.size() && is_alphabetic(chars[run]) && !begins_mark(chars, run, contexts.suffixes)) {
+            while (i + 1 < chars.size() && is_alphabetic(chars[i + 1]))
+                ++i;
+            continue;
+        }
         const std::optional<RomanNumeral> numeral = read_roman(chars, i);
         if (!numeral) {
             while (i + 1 < chars.size() && is_alphabetic(chars[i + 1]))
