@@ -33,13 +33,19 @@ std::string_view single_kind(const FieldList& children)
     return children[0].key;
 }
 
+// The word of a tokens item's children that are one name, or empty.
+std::string_view name_in(const FieldList& children)
+{
+    if (children.size() != 1 || children[0].key != field_key::name)
+        return {};
+    return children[0].value;
+}
+
 // The word of a tokens { name } item, or empty.
 std::string_view name_of(const FieldList& item)
 {
     const FieldList* children = tokens_children(item);
-    if (children == nullptr || children->size() != 1 || (*children)[0].key != field_key::name)
-        return {};
-    return (*children)[0].value;
+    return children == nullptr ? std::string_view() : name_in(*children);
 }
 
 bool starts_word(std::string_view name)
@@ -136,12 +142,12 @@ std::optional<std::string> de_verbalize_sentence(const TokenItems& items)
             *spoken = weak_nominative_day(*spoken);
         append_word(out, *spoken);
         // "3.." before a word is an ordinal with a full stop too many.
+        std::string_view name = name_in(*children);
         if (kind == "ordinal" && i + 2 < items.size() && name_of(items[i + 1]) == "." &&
             starts_word(name_of(items[i + 2])))
-            ++i;
+            name = name_of(items[++i]);
         // "vom 3. bis 8. Juni": the range's end keeps its start's case.
         dative_range = dative_range || (dative && (kind == "date" || kind == "ordinal"));
-        const std::string_view name = name_of(items[i]);
         dative = takes_dative(name) || (name == "bis" && dative_range);
         nominative = name == "der" || name == "Der";
     }
