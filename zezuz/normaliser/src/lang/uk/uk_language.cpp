@@ -425,6 +425,11 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (e == n && (digit || (roman_led && spaced)) && e - pos >= 2 && added == U'.' &&
             is_letter_any_script(chars[e - 2]))
             continue;
+        // Before a comma or semicolon the full stop is the abbreviation's
+        // ("5 грн., а", "у XX ст.; потім"): the span leaves it to no one.
+        if ((digit || (roman_led && spaced)) && e + 1 < n && chars[e] == U'.' &&
+            (chars[e + 1] == U',' || chars[e + 1] == U';') && is_letter_any_script(added))
+            continue;
         const auto end = static_cast<std::uint32_t>(e);
         if (letters_only && !special_words().contains(text)) {
             out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind});
