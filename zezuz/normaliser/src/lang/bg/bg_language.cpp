@@ -453,7 +453,12 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
     static constexpr std::array<std::u32string_view, 2> time_words_after = {U"часа", U"ч"};
     static const ScoreAndRangeWords words{score_words, {}, time_words_before, time_words_after, U" на ", U"", {}, {},
                                           {},          {}, true, {},           true};
-    return join_scores_and_ranges(chars, words);
+    // "от 9:00 - 17:00" is "от 9:00 до 17:00", a range of hours.
+    static constexpr std::array<RangeOpener, 2> clock_openers = {{{U"от", U" до "}, {U"между", U" и "}}};
+    static const ClockRangeWords clock_words{clock_openers, U"", U" до "};
+    const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
+    return joined ? joined : clocks;
 }
 
 LanguageDescription describe_bg()
