@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"year period", de_separate_year_period, "999. x", "999 . x"},
         StepCase{"year period", de_separate_year_period, "99. x", "99. x"},
         StepCase{"year period", de_separate_year_period, "2020.5", "2020.5"},
+        // Several places in one text, with letters beyond ASCII between them.
+        StepCase{"number marks", sentence_marks, "Größe 5, dann 6! Ende über 7.", "Größe 5 , dann 6 ! Ende über 7 ."},
+        StepCase{"final period", de_separate_final_period, "Straße 3. Größe 4.", "Straße 3. Größe 4 ."},
+        StepCase{"year period", de_separate_year_period, "Über 1999. Jahr 2020. Öl 12. Ende", "Über 1999 . Jahr 2020 . Öl 12. Ende"},
+        StepCase{"space before marks", marks_single, "fünf . Straße , x ! über", "fünf. Straße, x! über"},
+        StepCase{"space before marks", marks_runs, "Öl  .) und „ja“ ,", "Öl.) und „ja“,"},
         StepCase{"pt word marks", pt_space_before_word_punctuation, "Tenho 5.", "Tenho 5 ."},
         StepCase{"pt word marks", pt_space_before_word_punctuation, "(3º),", "(3º ),"},
         StepCase{"pt word marks", pt_space_before_word_punctuation, "casa. ...", "casa. ..."},

@@ -49,8 +49,12 @@ std::optional<std::string> name_field(std::span<const char32_t> words)
     std::string out;
     out.reserve(words.size() + 8);
     out += "name: \"";
-    for (const char32_t c : words)
-        append_utf8(out, c == ' ' ? char32_t{0xA0} : c);
+    // A word without spaces, most of them, is written in one piece.
+    if (std::find(words.begin(), words.end(), U' ') == words.end())
+        out += to_utf8(words);
+    else
+        for (const char32_t c : words)
+            append_utf8(out, c == ' ' ? char32_t{0xA0} : c);
     out.push_back('"');
     return out;
 }

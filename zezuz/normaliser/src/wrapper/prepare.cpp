@@ -20,10 +20,16 @@ bool is_cjk_text(char32_t c)
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// A decimal digit of any script, ASCII told without the Unicode tables.
+bool decimal_digit(char32_t c)
+{
+    return c < 0x80 ? c >= '0' && c <= '9' : is_decimal_digit(c);
+}
+
 bool digit_then_full_stop(const CodePoints& c)
 {
     for (std::size_t i = 0; i + 1 < c.size(); ++i)
-        if (c[i + 1] == '.' && is_decimal_digit(c[i]))
+        if (c[i + 1] == '.' && decimal_digit(c[i]))
             return true;
     return false;
 }
@@ -31,6 +37,13 @@ bool digit_then_full_stop(const CodePoints& c)
 bool ws_or_end(const CodePoints& c, std::size_t i)
 {
     return i >= c.size() || is_whitespace(c[i]);
+}
+
+// The code points from up to to appended in one piece, as a step copies the
+// text between the places it changes.
+void append_code_points(std::string& out, const CodePoints& c, std::size_t from, std::size_t to)
+{
+    out += to_utf8(std::span<const char32_t>(c).subspan(from, to - from));
 }
 
 } // namespace
@@ -63,15 +76,18 @@ StepResult separate_number_punctuation(std::string_view text, std::u32string_vie
 {
     const CodePoints c = to_code_points(text);
     std::string out;
-    bool changed = false;
-    for (std::size_t k = 0; k < c.size(); ++k) {
-        if (k > 0 && contains(marks, c[k]) && is_decimal_digit(c[k - 1]) && ws_or_end(c, k + 1)) {
+    std::size_t copied = 0;
+    for (std::size_t k = 1; k < c.size(); ++k) {
+        if (contains(marks, c[k]) && decimal_digit(c[k - 1]) && ws_or_end(c, k + 1)) {
+            append_code_points(out, c, copied, k);
             out.push_back(' ');
-            changed = true;
+            copied = k;
         }
-        append_utf8(out, c[k]);
     }
-    return changed ? StepResult(std::move(out)) : std::nullopt;
+    if (copied == 0)
+        return std::nullopt;
+    append_code_points(out, c, copied, c.size());
+    return out;
 }
 
 StepResult de_separate_final_period(std::string_view text)
@@ -82,9 +98,9 @@ StepResult de_separate_final_period(std::string_view text)
     constexpr std::u32string_view closing = U"\"')]\u201C\u201D\u00BB";
     std::string out;
     out.reserve(text.size() + 4);
+    std::size_t copied = 0;
     for (std::size_t i = 0; i < c.size(); ++i) {
-        append_utf8(out, c[i]);
-        if (!is_decimal_digit(c[i]) || i + 1 >= c.size() || c[i + 1] != '.')
+        if (i + 1 >= c.size() || c[i + 1] != '.' || !decimal_digit(c[i]))
             continue;
         std::size_t j = i + 2;
         while (j < c.size() && contains(closing, c[j]))
@@ -92,10 +108,13 @@ StepResult de_separate_final_period(std::string_view text)
         while (j < c.size() && is_whitespace(c[j]))
             ++j;
         if (j == c.size()) {
+            append_code_points(out, c, copied, i + 1);
             out += " .";
             ++i;
+            copied = i + 1;
         }
     }
+    append_code_points(out, c, copied, c.size());
     return out;
 }
 
@@ -106,19 +125,23 @@ StepResult de_separate_year_period(std::string_view text)
         return std::nullopt;
     std::string out;
     out.reserve(text.size() + 4);
+    std::size_t copied = 0;
     for (std::size_t i = 0; i < c.size();) {
-        if (!is_decimal_digit(c[i])) {
-            append_utf8(out, c[i++]);
+        if (!decimal_digit(c[i])) {
+            ++i;
             continue;
         }
         const std::size_t start = i;
-        while (i < c.size() && is_decimal_digit(c[i]))
-            append_utf8(out, c[i++]);
+        while (i < c.size() && decimal_digit(c[i]))
+            ++i;
         if (i - start >= 3 && i < c.size() && c[i] == '.' && ws_or_end(c, i + 1)) {
+            append_code_points(out, c, copied, i);
             out += " .";
             ++i;
+            copied = i;
         }
     }
+    append_code_points(out, c, copied, c.size());
     return out;
 }
 
@@ -226,9 +249,12 @@ StepResult remove_space_before_punctuation(std::string_view text, std::u32string
         return std::nullopt;
     std::string out;
     out.reserve(text.size());
+    // The spaces before marks that attach are left out; the rest is copied
+    // as it stands.
+    std::size_t copied = 0;
     for (std::size_t i = 0; i < c.size();) {
         if (c[i] != ' ') {
-            append_utf8(out, c[i++]);
+            ++i;
             continue;
         }
         std::size_t run_end = i;
@@ -237,12 +263,13 @@ StepResult remove_space_before_punctuation(std::string_view text, std::u32string
         std::size_t marks_end = run_end;
         while (marks_end < c.size() && contains(marks, c[marks_end]) && (runs_allowed || marks_end == run_end))
             ++marks_end;
-        const bool attach = marks_end > run_end && ws_or_end(c, marks_end);
-        const std::size_t from = attach ? run_end : i;
-        for (std::size_t k = from; k < marks_end; ++k)
-            append_utf8(out, c[k]);
+        if (marks_end > run_end && ws_or_end(c, marks_end)) {
+            append_code_points(out, c, copied, i);
+            copied = run_end;
+        }
         i = marks_end;
     }
+    append_code_points(out, c, copied, c.size());
     return out;
 }
 
