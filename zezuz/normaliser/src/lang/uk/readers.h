@@ -26,6 +26,10 @@ constexpr std::size_t uk_most_telephone_groups = 7;
 
 void uk_whitelist_readings(std::string_view text, WeightedTexts& out);
 std::optional<WeightedText> uk_roman_reading(std::string_view text);
+// A century's Roman numeral in the case the word before it or its written
+// noun asks ("у XIX ст." is "у дев'ятнадцятому столітті", "до XX ст." "до
+// двадцятого століття"), or none where it stays in the nominative.
+std::optional<std::string> uk_century_in_case(std::string_view text, std::u32string_view before);
 void uk_electronic_readings(std::string_view text, WeightedTexts& out);
 void uk_telephone_readings(std::string_view text, WeightedTexts& out);
 std::optional<WeightedText> uk_date_reading(std::string_view text);

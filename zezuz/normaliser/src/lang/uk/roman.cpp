@@ -6,6 +6,9 @@
 #include "lang/uk/readers.h"
 #include "text/utf8.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tavro::normaliser::uk {
 namespace {
 
@@ -25,6 +28,53 @@ std::optional<std::uint32_t> roman_value(std::string_view text)
     return numeral->value;
 }
 
+struct Century {
+    std::uint32_t value = 0;
+    std::string era; // " до нашої ери", or empty
+    std::int32_t era_weight = 107;
+};
+
+// A Roman numeral and the word for century after it, with an era after
+// that word or not ("XIX ст.", "III ст. до н. е.").
+std::optional<Century> century_of(std::string_view left, std::string_view right)
+{
+    const auto value = roman_value(left);
+    if (!value)
+        return std::nullopt;
+    if (uk_find_row(uk_century_word_rows(), right) != nullptr)
+        return Century{*value, std::string(), 107};
+    // Without the era's stop a century with its era weighs more, so that
+    // the span that takes the stop wins inside the text.
+    const std::size_t space = right.find(' ');
+    if (space == std::string_view::npos || uk_find_row(uk_century_word_rows(), right.substr(0, space)) == nullptr)
+        return std::nullopt;
+    const std::string_view era_text = right.substr(space + 1);
+    for (const TsvRow& era : uk_era_rows())
+        if (era.size() == 2 && era[0] == era_text)
+            return Century{*value, " " + era[1], era[0].ends_with("е") ? 108 : 107};
+    return std::nullopt;
+}
+
+enum class CenturyCase : std::uint8_t { genitive, locative };
+
+// The case a century takes after a preposition or a noun of time ("у",
+// "до", "на початку", "наприкінці"), or none for the nominative.
+std::optional<CenturyCase> century_case_after(std::u32string_view word)
+{
+    static constexpr std::array<std::u32string_view, 4> locative{U"у", U"У", U"в", U"В"};
+    static constexpr std::array<std::u32string_view, 34> genitive{
+        U"з",         U"З",         U"із",        U"Із",      U"зі",      U"Зі",      U"від",
+        U"Від",       U"до",        U"До",        U"після",   U"Після",   U"близько", U"Близько",
+        U"для",       U"Для",       U"без",       U"Без",     U"протягом", U"Протягом", U"впродовж",
+        U"Впродовж",  U"наприкінці", U"Наприкінці", U"початку", U"кінця",   U"кінці",   U"середини",
+        U"середині",  U"половини",  U"половині",  U"межі",    U"рубежі",  U"початок"};
+    if (std::find(locative.begin(), locative.end(), word) != locative.end())
+        return CenturyCase::locative;
+    if (std::find(genitive.begin(), genitive.end(), word) != genitive.end())
+        return CenturyCase::genitive;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<WeightedText> uk_roman_reading(std::string_view text)
@@ -40,23 +90,33 @@ std::optional<WeightedText> uk_roman_reading(std::string_view text)
         if (const auto form = uk_lookup(uk_roman_head_word_rows(), left))
             if (const auto words = uk_ordinal_words(std::to_string(*value), *form == "1" ? 1 : 0))
                 return WeightedText{std::string(left) + " " + *words, 107};
-    if (uk_find_row(uk_century_word_rows(), right) != nullptr)
-        if (const auto value = roman_value(left))
-            if (const auto words = uk_ordinal_words(std::to_string(*value), 2))
-                return WeightedText{*words + " століття", 107};
-    // A century with its era ("III ст. до н. е."); without the era's stop
-    // it weighs more, so that the span that takes the stop wins inside the text.
-    const std::size_t second_space = right.find(' ');
-    if (second_space == std::string_view::npos ||
-        uk_find_row(uk_century_word_rows(), right.substr(0, second_space)) == nullptr)
-        return std::nullopt;
-    const std::string_view era_text = right.substr(second_space + 1);
-    for (const TsvRow& era : uk_era_rows())
-        if (era.size() == 2 && era[0] == era_text)
-            if (const auto value = roman_value(left))
-                if (const auto words = uk_ordinal_words(std::to_string(*value), 2))
-                    return WeightedText{*words + " століття " + std::string(era[1]), era[0].ends_with("е") ? 108 : 107};
+    if (auto in_locative = uk_century_in_case(text, {}))
+        return WeightedText{std::move(*in_locative), century_of(left, right)->era_weight};
+    if (const auto century = century_of(left, right))
+        if (const auto words = uk_ordinal_words(std::to_string(century->value), 2))
+            return WeightedText{*words + " століття" + century->era, century->era_weight};
     return std::nullopt;
+}
+
+std::optional<std::string> uk_century_in_case(std::string_view text, std::u32string_view before)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    const auto century = century_of(text.substr(0, space), text.substr(space + 1));
+    if (!century)
+        return std::nullopt;
+    // The noun written out in the locative says the case itself; the
+    // abbreviation and "століття" take it from the word before.
+    const bool written_locative = text.substr(space + 1).starts_with("столітті");
+    const auto form = written_locative ? std::optional<CenturyCase>(CenturyCase::locative) : century_case_after(before);
+    if (!form)
+        return std::nullopt;
+    const bool locative = *form == CenturyCase::locative;
+    const auto words = uk_ordinal_words(std::to_string(century->value), locative ? 4 : 3);
+    if (!words)
+        return std::nullopt;
+    return *words + (locative ? " столітті" : " століття") + century->era;
 }
 
 } // namespace tavro::normaliser::uk

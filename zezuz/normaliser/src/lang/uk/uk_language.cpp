@@ -501,6 +501,11 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
             candidate.text = std::move(*field);
         return;
     }
+    if (auto century = uk_century_in_case(text, word_before(chars, start))) {
+        if (auto field = name_field(*century))
+            candidate.text = std::move(*field);
+        return;
+    }
     const std::vector<SpanReading> readings = uk_analyse_with_prefix(text);
     const auto index = static_cast<std::size_t>(kind % 1000);
     if (kind < 0 || index >= readings.size())
