@@ -3,6 +3,8 @@
 #include "lang/common/counted_noun.h"
 #include "lang/common/letters.h"
 #include "lang/pl/frame.h"
+#include "lang/pl/number_words.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -108,6 +110,94 @@ bool pl_after_genitive_preposition(std::span<const char32_t> chars, std::size_t 
 {
     return pl_is_one_of(pl_word_before(chars, pos), {U"do", U"od", U"bez", U"dla", U"około", U"koło", U"u", U"wśród",
                                                      U"spośród", U"powyżej", U"poniżej", U"blisko", U"obok"});
+}
+
+namespace {
+
+// Feminine nouns in the locative whose "-e" a masculine one has too
+// ("w 5. klasie", against "w 2. rozdziale").
+bool feminine_locative(std::u32string_view noun)
+{
+    // "-wie" and "-bie" after a feminine "-wa", "-ba" ("przerwie", "próbie").
+    if (noun.ends_with(U"y") || noun.ends_with(U"i") || noun.ends_with(U"ce") || noun.ends_with(U"dze") ||
+        noun.ends_with(U"wie") || noun.ends_with(U"bie"))
+        return true;
+    return pl_is_one_of(noun, {U"klasie", U"szkole", U"stronie", U"rundzie", U"godzinie", U"minucie", U"grupie",
+                            U"połowie", U"dekadzie", U"fazie", U"próbie", U"drużynie", U"scenie", U"turze",
+                            U"kadencji", U"lekcji", U"edycji", U"serii", U"wersji", U"kategorii", U"pozycji"});
+}
+
+bool neuter_in_e(std::u32string_view noun)
+{
+    for (std::u32string_view ending : {U"anie", U"enie", U"ęcie", U"ycie"})
+        if (noun.ends_with(ending))
+            return true;
+    return pl_is_one_of(noun, {U"miejsce", U"serce", U"słońce", U"pole", U"morze", U"zadanie"});
+}
+
+// Each word of an ordinal with its ending changed ("drugi" with "y" and
+// "i" to "ym" and "im" is "drugim"; "druga" with "a" to "ą" is "drugą").
+std::string ordinal_with_ending(const std::string& words, bool feminine)
+{
+    std::string out;
+    for (std::string_view word : split_all(words, ' ')) {
+        std::string w(word);
+        if (feminine && w.ends_with('a'))
+            w.replace(w.size() - 1, 1, "ą");
+        else if (!feminine && (w.ends_with('y') || w.ends_with('i')))
+            w += 'm';
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<CaseAndGender> pl_case_after_preposition(std::u32string_view preposition, std::u32string_view noun)
+{
+    if (noun.size() < 3)
+        return std::nullopt;
+    if (pl_is_one_of(preposition, {U"w", U"we", U"na", U"o", U"przy", U"po"})) {
+        if (noun.ends_with(U"ę"))
+            return CaseAndGender{OrdinalCase::accusative, true};
+        // A neuter noun in "-e" is its nominative or accusative ("na 2.
+        // miejsce", "w 3. wydanie"), where the ordinal keeps its gender.
+        if (neuter_in_e(noun))
+            return std::nullopt;
+        if (noun.ends_with(U"e") || noun.ends_with(U"u") || noun.ends_with(U"y") || noun.ends_with(U"i"))
+            return CaseAndGender{OrdinalCase::locative, feminine_locative(noun)};
+        return std::nullopt;
+    }
+    if (pl_is_one_of(preposition, {U"przed", U"za", U"nad", U"pod", U"między", U"z", U"ze"}) &&
+        (noun.ends_with(U"ą") || noun.ends_with(U"em")))
+        return CaseAndGender{OrdinalCase::instrumental, noun.ends_with(U"ą")};
+    if (pl_is_one_of(preposition, {U"do", U"od", U"z", U"ze", U"bez", U"dla", U"obok", U"około", U"podczas", U"u",
+                                U"według", U"wśród", U"koło", U"spod", U"zza", U"oprócz"}))
+        return CaseAndGender{OrdinalCase::genitive, noun.ends_with(U"y") || noun.ends_with(U"i")};
+    return std::nullopt;
+}
+
+// The ordinal of digits in the case and gender its preposition and noun ask.
+std::optional<std::string> pl_ordinal_in_case(std::string_view digits, const CaseAndGender& c)
+{
+    switch (c.ordinal_case) {
+    case OrdinalCase::genitive:
+        return pl_ordinal_words(digits, c.feminine, true);
+    case OrdinalCase::locative:
+        if (c.feminine)
+            return pl_ordinal_words(digits, true, true);
+        [[fallthrough]];
+    case OrdinalCase::instrumental:
+    case OrdinalCase::accusative:
+        if (const auto words = pl_ordinal_words(digits, c.feminine, false))
+            return ordinal_with_ending(*words, c.feminine);
+        return std::nullopt;
+    case OrdinalCase::nominative:
+        break;
+    }
+    return pl_ordinal_words(digits, c.feminine, false);
 }
 
 } // namespace tavro::normaliser::pl

@@ -5,7 +5,9 @@
 // osób", "w drugim rozdziale").
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,5 +27,19 @@ bool pl_after_genitive_preposition(std::span<const char32_t> chars, std::size_t 
 // Whether the word after end is a feminine noun in the genitive singular
 // ("osoby", "godziny", "nocy"), which one counts as "jednej".
 bool pl_genitive_feminine_noun(std::span<const char32_t> chars, std::size_t end);
+
+// The case an ordinal takes after a preposition, read off the preposition
+// and the noun's ending ("w 2. rozdziale", "do 3. klasy", "przed 2.
+// rundą", "w XIX wieku"); none where it keeps the nominative.
+enum class OrdinalCase : std::uint8_t { nominative, genitive, locative, instrumental, accusative };
+
+struct CaseAndGender {
+    OrdinalCase ordinal_case = OrdinalCase::nominative;
+    bool feminine = false;
+};
+
+std::optional<CaseAndGender> pl_case_after_preposition(std::u32string_view preposition, std::u32string_view noun);
+// The ordinal of digits in the case and gender its preposition and noun ask.
+std::optional<std::string> pl_ordinal_in_case(std::string_view digits, const CaseAndGender& c);
 
 } // namespace tavro::normaliser::pl

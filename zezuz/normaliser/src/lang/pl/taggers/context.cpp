@@ -3,9 +3,11 @@
 // century or a world war ("XX wieku", "II wojna światowa").
 
 #include "built_once.h"
+#include "lang/pl/counted_nouns.h"
 #include "lang/pl/frame.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -47,13 +49,33 @@ struct Phrase {
     bool genitive;
 };
 // "wojny światowej" takes the feminine genitive ordinal ("drugiej"): a
-// nominative with its final "a" made "ej" would give "drugej".
-constexpr std::array<Phrase, 4> phrases{{
+// nominative with its final "a" made "ej" would give "drugej". A
+// preposition before the numeral may ask another case of the noun's form
+// ("w XIX wieku" is "w dziewiętnastym wieku", "przed II wojną światową"
+// "przed drugą wojną światową").
+constexpr std::array<Phrase, 7> phrases{{
     {" wiek", false, false},
     {" wieku", false, true},
+    {" wiekiem", false, false},
     {" wojna światowa", true, false},
     {" wojny światowej", true, true},
+    {" wojnie światowej", true, true},
+    {" wojną światową", true, false},
 }};
+
+// The phrase's ordinal in the case the preposition before it asks, or in
+// the phrase's own form.
+std::optional<std::string> phrase_ordinal(const std::string& digits, const Phrase& phrase,
+                                          std::u32string_view preposition)
+{
+    const std::string_view words = phrase.words.substr(1);
+    const auto noun = to_code_points(words.substr(0, words.find(' ')));
+    if (auto c = pl_case_after_preposition(preposition, std::u32string_view(noun.data(), noun.size()))) {
+        c->feminine = phrase.feminine;
+        return pl_ordinal_in_case(digits, *c);
+    }
+    return pl_ordinal_words(digits, phrase.feminine, phrase.genitive);
+}
 
 struct PrefixIndex {
     std::array<std::vector<std::string_view>, 128> by_first;
@@ -111,7 +133,7 @@ std::string capitalised(std::string words)
     return words;
 }
 
-Readings readings_of(std::string_view t)
+Readings readings_of(std::string_view t, std::u32string_view preposition)
 {
     Readings out;
     for (unsigned n = 1; n <= numerals.size(); ++n) {
@@ -131,7 +153,7 @@ Readings readings_of(std::string_view t)
         for (const Phrase& p : phrases) {
             if (t.size() != numeral.size() + p.words.size() || !t.starts_with(numeral) || !t.ends_with(p.words))
                 continue;
-            if (const auto ordinal = pl_ordinal_words(digits, p.feminine, p.genitive))
+            if (const auto ordinal = phrase_ordinal(digits, p, preposition))
                 out.push_back({*ordinal + std::string(p.words), 0});
         }
     }
@@ -148,7 +170,7 @@ void PlContextTagger::propose(std::span<const char32_t> chars, std::size_t pos, 
     const auto evaluate = [&](std::size_t end, std::string_view t, std::vector<SpanCandidate>& found) {
         if (t.find_first_of("IVX") == std::string_view::npos)
             return;
-        push_readings(found, end, pl_context_weight, readings_of(t));
+        push_readings(found, end, pl_context_weight, readings_of(t, pl_word_before(chars, pos)));
     };
     run_frame(chars, pos, out, {pl_context_weight, false, prefix_index().longest_span}, accept, evaluate);
 }

@@ -57,100 +57,6 @@ bool ends_in(std::u32string_view word, std::u32string_view ending)
     return word.size() >= 4 && word.ends_with(ending);
 }
 
-// The case an ordinal with a full stop takes after a preposition, read off
-// the preposition and the noun's ending ("w 2. rozdziale", "do 3. klasy",
-// "przed 2. rundą").
-enum class OrdinalCase : std::uint8_t { nominative, genitive, locative, instrumental, accusative };
-
-struct CaseAndGender {
-    OrdinalCase ordinal_case = OrdinalCase::nominative;
-    bool feminine = false;
-};
-
-// Feminine nouns in the locative whose "-e" a masculine one has too
-// ("w 5. klasie", against "w 2. rozdziale").
-bool feminine_locative(std::u32string_view noun)
-{
-    // "-wie" and "-bie" after a feminine "-wa", "-ba" ("przerwie", "próbie").
-    if (noun.ends_with(U"y") || noun.ends_with(U"i") || noun.ends_with(U"ce") || noun.ends_with(U"dze") ||
-        noun.ends_with(U"wie") || noun.ends_with(U"bie"))
-        return true;
-    return pl_is_one_of(noun, {U"klasie", U"szkole", U"stronie", U"rundzie", U"godzinie", U"minucie", U"grupie",
-                            U"połowie", U"dekadzie", U"fazie", U"próbie", U"drużynie", U"scenie", U"turze",
-                            U"kadencji", U"lekcji", U"edycji", U"serii", U"wersji", U"kategorii", U"pozycji"});
-}
-
-bool neuter_in_e(std::u32string_view noun)
-{
-    for (std::u32string_view ending : {U"anie", U"enie", U"ęcie", U"ycie"})
-        if (noun.ends_with(ending))
-            return true;
-    return pl_is_one_of(noun, {U"miejsce", U"serce", U"słońce", U"pole", U"morze", U"zadanie"});
-}
-
-std::optional<CaseAndGender> case_after_preposition(std::u32string_view preposition, std::u32string_view noun)
-{
-    if (noun.size() < 3)
-        return std::nullopt;
-    if (pl_is_one_of(preposition, {U"w", U"we", U"na", U"o", U"przy", U"po"})) {
-        if (noun.ends_with(U"ę"))
-            return CaseAndGender{OrdinalCase::accusative, true};
-        // A neuter noun in "-e" is its nominative or accusative ("na 2.
-        // miejsce", "w 3. wydanie"), where the ordinal keeps its gender.
-        if (neuter_in_e(noun))
-            return std::nullopt;
-        if (noun.ends_with(U"e") || noun.ends_with(U"u") || noun.ends_with(U"y") || noun.ends_with(U"i"))
-            return CaseAndGender{OrdinalCase::locative, feminine_locative(noun)};
-        return std::nullopt;
-    }
-    if (pl_is_one_of(preposition, {U"przed", U"za", U"nad", U"pod", U"między", U"z", U"ze"}) &&
-        (noun.ends_with(U"ą") || noun.ends_with(U"em")))
-        return CaseAndGender{OrdinalCase::instrumental, noun.ends_with(U"ą")};
-    if (pl_is_one_of(preposition, {U"do", U"od", U"z", U"ze", U"bez", U"dla", U"obok", U"około", U"podczas", U"u",
-                                U"według", U"wśród", U"koło", U"spod", U"zza", U"oprócz"}))
-        return CaseAndGender{OrdinalCase::genitive, noun.ends_with(U"y") || noun.ends_with(U"i")};
-    return std::nullopt;
-}
-
-// Each word of an ordinal with its ending changed ("drugi" with "y" and
-// "i" to "ym" and "im" is "drugim"; "druga" with "a" to "ą" is "drugą").
-std::string ordinal_with_ending(const std::string& words, bool feminine)
-{
-    std::string out;
-    for (std::string_view word : split_all(words, ' ')) {
-        std::string w(word);
-        if (feminine && w.ends_with('a'))
-            w.replace(w.size() - 1, 1, "ą");
-        else if (!feminine && (w.ends_with('y') || w.ends_with('i')))
-            w += 'm';
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
-}
-
-// The ordinal of digits in the case and gender its preposition and noun ask.
-std::optional<std::string> ordinal_in_case(std::string_view digits, const CaseAndGender& c)
-{
-    switch (c.ordinal_case) {
-    case OrdinalCase::genitive:
-        return pl_ordinal_words(digits, c.feminine, true);
-    case OrdinalCase::locative:
-        if (c.feminine)
-            return pl_ordinal_words(digits, true, true);
-        [[fallthrough]];
-    case OrdinalCase::instrumental:
-    case OrdinalCase::accusative:
-        if (const auto words = pl_ordinal_words(digits, c.feminine, false))
-            return ordinal_with_ending(*words, c.feminine);
-        return std::nullopt;
-    case OrdinalCase::nominative:
-        break;
-    }
-    return pl_ordinal_words(digits, c.feminine, false);
-}
-
 // A masculine ordinal's words in the neuter ("drugi" is "drugie",
 // "dwudziesty pierwszy" "dwudzieste pierwsze").
 std::string neuter_ordinal(const std::string& masculine)
@@ -233,8 +139,8 @@ void PlOrdinalSuffixTagger::propose(std::span<const char32_t> chars, std::size_t
             // ordinal takes the case and gender its noun shows.
             const std::u32string preposition = suffix.written == "." ? pl_word_before(chars, pos) : std::u32string();
             if (!preposition.empty()) {
-                if (const auto c = case_after_preposition(preposition, next_word(chars, end))) {
-                    if (const auto words = ordinal_in_case(digits, *c))
+                if (const auto c = pl_case_after_preposition(preposition, next_word(chars, end))) {
+                    if (const auto words = pl_ordinal_in_case(digits, *c))
                         push_spoken(found, end, pl_number_weight, 0, 0, *words);
                     continue;
                 }
