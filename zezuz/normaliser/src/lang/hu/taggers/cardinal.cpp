@@ -11,6 +11,7 @@
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::hu {
@@ -68,6 +69,27 @@ bool counts_next_word(std::span<const char32_t> chars, std::size_t at)
     while (end < chars.size() && is_hu_letter(chars[end]))
         ++end;
     return end == at + 1 || hu_counted_form("kettő", written(chars, at + 1, end)).has_value();
+}
+
+bool right_before_between(std::span<const char32_t> chars, std::size_t at)
+{
+    return std::any_of(between_words.begin(), between_words.end(),
+                       [&](std::u32string_view word) { return next_word_is(chars, at, word); });
+}
+
+// Whether "között" follows the range ending at `at`, right after it or
+// after the noun it counts ("9-12 között", "9-12 óra között"): its ends are
+// then joined by "és", neither with a case ending.
+bool range_before_between(std::span<const char32_t> chars, std::size_t at)
+{
+    if (right_before_between(chars, at))
+        return true;
+    if (at >= chars.size() || chars[at] != ' ')
+        return false;
+    std::size_t end = at + 1;
+    while (end < chars.size() && is_hu_letter(chars[end]))
+        ++end;
+    return end > at + 1 && right_before_between(chars, end);
 }
 
 // "két" for a number that ends in "kettő", before a noun ("két-három napig").
@@ -233,6 +255,13 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
                 // óráig"; "3-4 óráig", a few hours apart, lasts three or
                 // four hours.
                 const bool few_hours = r.value < second.value && second.value - r.value <= 2 && second.value <= 8;
+                if (!negative && !second_negative && range_before_between(chars, second.end)) {
+                    if (right_before_between(chars, second.end))
+                        return "cardinal { integer: \"" + number_words(r.value) + " és " + number_words(second.value) +
+                               "\" }";
+                    return "cardinal { integer: \"" + before_noun(number_words(r.value)) + " és " +
+                           before_noun(number_words(second.value)) + "\" }";
+                }
                 if (!negative && !second_negative && next_word_is(chars, second.end, U"óráig") && !few_hours)
                     return "cardinal { integer: \"" + from_form(number_words(r.value, true)) + " " +
                            number_words(second.value) + "\" }";

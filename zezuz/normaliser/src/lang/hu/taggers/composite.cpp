@@ -7,6 +7,7 @@
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::hu {
@@ -48,11 +49,43 @@ std::optional<ClockTime> clock_time(std::span<const char32_t> chars, std::size_t
 
 bool is_range_dash(char32_t c) { return c == '-' || c == 0x2013 || c == 0x2014; }
 
+// The hours before "óra", "kettő" said "két" there ("tizenkét óra").
+std::string hour_words(unsigned hours)
+{
+    constexpr std::string_view two = "kettő";
+    std::string words = number_words(hours);
+    if (words.ends_with(two))
+        words.replace(words.size() - two.size(), two.size(), "két");
+    return words;
+}
+
 std::string clock_words(const ClockTime& t, std::string_view hour_only, std::string_view with_minutes)
 {
     if (t.minutes == 0)
-        return number_words(t.hours) + " " + std::string(hour_only);
-    return number_words(t.hours) + " óra " + number_words(t.minutes) + " " + std::string(with_minutes);
+        return hour_words(t.hours) + " " + std::string(hour_only);
+    return hour_words(t.hours) + " óra " + number_words(t.minutes) + " " + std::string(with_minutes);
+}
+
+// "nyolc óra harminc", "tizenhat óra": a clock time without a case ending.
+std::string plain_clock_words(const ClockTime& t)
+{
+    std::string words = hour_words(t.hours) + " óra";
+    if (t.minutes != 0)
+        words += " " + number_words(t.minutes);
+    return words;
+}
+
+// Whether "között" (or "közötti", "közé") follows the space at `at`: the
+// two ends of a range are then joined by "és" and neither takes a case
+// ending ("8 és 16 óra között").
+bool before_between(std::span<const char32_t> chars, std::size_t at)
+{
+    if (at >= chars.size() || chars[at] != ' ')
+        return false;
+    return std::any_of(between_words.begin(), between_words.end(), [&](std::u32string_view word) {
+        return holds_at(chars, at + 1, word) &&
+               (at + 1 + word.size() == chars.size() || !is_hu_letter(chars[at + 1 + word.size()]));
+    });
 }
 
 } // namespace
@@ -104,6 +137,8 @@ void composite_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& 
     if (!second)
         return;
     sink.emit(second->end, composite_weight, 0, [&] {
+        if (before_between(chars, second->end))
+            return *name_field(plain_clock_words(*first) + " és " + plain_clock_words(*second));
         return *name_field(clock_words(*first, "órától", "perctől") + " " + clock_words(*second, "óráig", "percig"));
     });
 }

@@ -5,9 +5,11 @@
 
 #include "lang/common/reading_sink.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tavro::normaliser::hu {
 
@@ -30,6 +32,10 @@ inline constexpr std::int64_t fraction_weight = 1090000;
 inline constexpr std::int64_t number_weight = 1100000;
 inline constexpr std::int64_t minor_after_amount_weight = 1099900;
 inline constexpr std::int64_t word_weight = 200000000;
+
+// The words after a range that join its two ends with "és" ("8 és 16 óra
+// között").
+inline constexpr std::array<std::u32string_view, 3> between_words = {U"között", U"közötti", U"közé"};
 
 void whitelist_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void composite_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
