@@ -326,6 +326,19 @@ std::optional<CodePoints> plural_fraction_articles(std::span<const char32_t> cha
     return out;
 }
 
+// Whether the fraction written before i ends there: at the text's end or
+// before a mark that closes a phrase (a full stop or comma before no digit).
+bool closes_fraction(std::u32string_view text, std::size_t i)
+{
+    if (i == text.size())
+        return true;
+    const char32_t c = text[i];
+    if (c == U'.' || c == U',')
+        return i + 1 == text.size() || !is_ascii_digit(text[i + 1]);
+    return c == U';' || c == U':' || c == U'!' || c == U'?' || c == U')' || c == U'\u00BB' || c == U'"' ||
+           c == U'\u2026';
+}
+
 // "le 1/2 litre" is "le demi-litre", "une 1/2 heure" "une demi-heure": a
 // half after an article is said "demi" joined to its noun; a third or a
 // quarter there is "tiers" or "quart" ("le quart de tasse").
@@ -338,17 +351,48 @@ std::optional<CodePoints> half_after_articles(std::span<const char32_t> chars)
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t at = text.find(U" 1/"); at != std::u32string_view::npos; at = text.find(U" 1/", at + 1)) {
-        if (at + 4 >= text.size() || text[at + 4] != U' ' || text[at + 3] < U'2' || text[at + 3] > U'4')
+        if (at + 3 >= text.size() || text[at + 3] < U'2' || text[at + 3] > U'4')
+            continue;
+        const bool spaced = at + 4 < text.size() && text[at + 4] == U' ';
+        // "un 1/2." or "un 1/4," end with the fraction.
+        const bool ends = !spaced && closes_fraction(text, at + 4);
+        if (!spaced && !ends)
             continue;
         const char32_t denominator = text[at + 3];
         std::size_t start = at;
         while (start > 0 && text[start - 1] != U' ')
             --start;
         const std::u32string_view before = text.substr(start, at - start);
-        std::size_t end = at + 5;
+        std::size_t end = spaced ? at + 5 : at + 4;
         while (end < text.size() && is_letter_any_script(text[end]))
             ++end;
-        const std::u32string_view noun = text.substr(at + 5, end - at - 5);
+        const std::u32string_view noun = spaced ? text.substr(at + 5, end - at - 5) : std::u32string_view{};
+        // The article may follow an elided word ("qu'un", "d'une").
+        const std::size_t elided = before.find_last_of(U"'\u2019");
+        const std::u32string_view article = elided == std::u32string_view::npos ? before : before.substr(elided + 1);
+        const bool indefinite = article.size() >= 2 && (article[0] == U'u' || article[0] == U'U') &&
+                                std::find(articles.begin(), articles.end(), article) != articles.end();
+        // "un 1/2 de bière" is "un demi de bière", "une 1/2." "une demie.":
+        // after "un" or "une" a part that names no noun after it is said
+        // alone, as the noun the article goes with.
+        if (indefinite && (!spaced || (noun.empty() && at + 5 < text.size() && !is_ascii_digit(text[at + 5])) ||
+                           (denominator == U'2' &&
+                            (std::find(not_nouns.begin(), not_nouns.end(), noun) != not_nouns.end() ||
+                             (end < text.size() && (text[end] == U'\'' || text[end] == U'\u2019')))))) {
+            if (!out)
+                out.emplace();
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                        chars.begin() + static_cast<std::ptrdiff_t>(at + 1));
+            const std::u32string_view word = denominator == U'3'   ? U"tiers"
+                                             : denominator == U'4' ? U"quart"
+                                             : article.size() == 3 ? U"demie"
+                                                                   : U"demi";
+            out->insert(out->end(), word.begin(), word.end());
+            copied = at + 4;
+            continue;
+        }
+        if (!spaced)
+            continue;
         if (denominator == U'2' && before.size() == 2 && (before[0] == U'l' || before[0] == U'L') &&
             std::find(articles.begin(), articles.end(), before) != articles.end() && of_what(text, at + 5)) {
             // "le 1/2 des gens" is "la moitié des gens".
