@@ -3,8 +3,11 @@
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/numbers.h"
 #include "lang/cs/tables.h"
+#include "text/split.h"
 #include "text/utf8.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace tavro::normaliser::cs {
@@ -99,7 +102,117 @@ std::optional<std::string> name_and_numeral(std::string_view token)
     return std::nullopt;
 }
 
-std::optional<std::string> ordinal_and_noun(std::string_view token)
+enum class NounCase : std::uint8_t { nominative, genitive, dative, accusative, locative, instrumental };
+
+// An ordinal's words in the gender and case of its noun: each word in
+// "-ý" takes the hard ending, each in "-í" the soft one ("devatenáctém",
+// "třetím", "druhé"); the cardinal words of a compound stay.
+std::optional<std::string> ordinal_in_case(std::uint64_t v, bool feminine, NounCase noun_case)
+{
+    static constexpr std::array<std::string_view, 6> hard_neuter{"é", "ého", "ému", "é", "ém", "ým"};
+    static constexpr std::array<std::string_view, 6> soft_neuter{"", "ho", "mu", "", "m", "m"};
+    static constexpr std::array<std::string_view, 6> hard_feminine{"á", "é", "é", "ou", "é", "ou"};
+    const auto index = static_cast<std::size_t>(noun_case);
+    const auto words = cs_ordinal_words(v);
+    if (!words)
+        return std::nullopt;
+    constexpr std::string_view y_acute = "ý";
+    constexpr std::string_view i_acute = "í";
+    std::string out;
+    for (std::string_view word : split_all(std::string_view(*words), ' ')) {
+        if (!out.empty())
+            out += ' ';
+        if (word.ends_with(y_acute)) {
+            out.append(word.substr(0, word.size() - y_acute.size()));
+            out.append(feminine ? hard_feminine.at(index) : hard_neuter.at(index));
+        } else {
+            out.append(word);
+            if (word.ends_with(i_acute) && !feminine)
+                out.append(soft_neuter.at(index));
+        }
+    }
+    return out;
+}
+
+// The case a preposition or a noun of time before an ordinal asks of a
+// noun whose form does not show it ("v 19. století", "do 20. století",
+// "na začátku 15. století"), or none.
+std::optional<NounCase> case_after(std::string_view before, bool on_is_locative)
+{
+    std::string word(before);
+    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z')
+        word[0] = static_cast<char>(word[0] - 'A' + 'a');
+    static constexpr std::array<std::string_view, 5> locative{"v", "ve", "o", "po", "při"};
+    static constexpr std::array<std::string_view, 5> dative{"k", "ke", "díky", "proti", "kvůli"};
+    static constexpr std::array<std::string_view, 24> genitive{
+        "do",       "od",      "z",        "ze",     "kolem",   "okolo",    "během",    "bez",
+        "u",        "podle",   "počátku",  "začátku", "počátkem", "začátkem", "konce",    "konci",
+        "koncem",   "přelomu", "polovině", "poloviny", "polovinou", "průběhu", "půli",     "vlivem"};
+    const auto in = [&](const auto& list) { return std::find(list.begin(), list.end(), word) != list.end(); };
+    if (in(locative) || (on_is_locative && word == "na"))
+        return NounCase::locative;
+    if (in(dative))
+        return NounCase::dative;
+    if (in(genitive))
+        return NounCase::genitive;
+    return std::nullopt;
+}
+
+// A noun after an ordinal that shows its own case, or takes it from the
+// word before (nominative where that asks none).
+struct OrdinalNoun {
+    std::string_view written;
+    bool feminine;
+    std::optional<NounCase> noun_case; // none: from the word before
+    bool on_is_locative;
+};
+constexpr std::array<OrdinalNoun, 20> oblique_nouns{{
+    {"století", false, std::nullopt, false},
+    {"st.", false, std::nullopt, false},
+    {"stol.", false, std::nullopt, false},
+    {"stoletím", false, NounCase::instrumental, false},
+    {"poschodí", false, std::nullopt, true},
+    {"poschodím", false, NounCase::instrumental, false},
+    {"patra", false, NounCase::genitive, false},
+    {"patru", false, NounCase::dative, false},
+    {"patře", false, NounCase::locative, false},
+    {"patrem", false, NounCase::instrumental, false},
+    {"místa", false, NounCase::genitive, false},
+    {"místu", false, NounCase::dative, false},
+    {"místě", false, NounCase::locative, false},
+    {"místem", false, NounCase::instrumental, false},
+    {"třídy", true, NounCase::genitive, false},
+    {"třídě", true, NounCase::locative, false},
+    {"třídu", true, NounCase::accusative, false},
+    {"třídou", true, NounCase::instrumental, false},
+    {"kole", false, NounCase::locative, false},
+    {"kola", false, NounCase::genitive, false},
+}};
+
+// An ordinal with a full stop, or a Roman numeral, before a noun in a case
+// other than the nominative ("v 19. století", "ve 2. patře", "do 3.
+// třídy"); none where the case is the nominative.
+std::optional<std::string> ordinal_in_noun_case(std::uint64_t v, bool marked, std::string_view noun,
+                                                std::string_view before)
+{
+    if (!marked || v > 99)
+        return std::nullopt;
+    for (const OrdinalNoun& row : oblique_nouns) {
+        if (row.written != noun)
+            continue;
+        const auto noun_case = row.noun_case ? row.noun_case : case_after(before, row.on_is_locative);
+        if (!noun_case)
+            return std::nullopt;
+        const auto words = ordinal_in_case(v, row.feminine, *noun_case);
+        if (!words)
+            return std::nullopt;
+        const bool abbreviated = row.written.ends_with('.');
+        return *words + " " + std::string(abbreviated ? std::string_view("století") : row.written);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ordinal_and_noun(std::string_view token, std::string_view before)
 {
     const std::size_t space = token.find(' ');
     if (space == std::string_view::npos)
@@ -114,6 +227,10 @@ std::optional<std::string> ordinal_and_noun(std::string_view token)
         v = digits_value(number);
     if (!v || *v == 0)
         return std::nullopt;
+    // A Roman numeral reads with its full stop or without; digits need one.
+    const bool marked = first.ends_with('.') || cs_roman_value(number).has_value();
+    if (auto in_case = ordinal_in_noun_case(*v, marked, noun, before))
+        return in_case;
     const std::string_view noun_stem = without_final_point(noun);
     const bool single = first.size() == 1;
     if ((noun_stem == "st" || noun_stem == "st." || noun_stem == "stoleti" || noun_stem == "století") &&
@@ -196,7 +313,7 @@ bool cs_is_roman_or_title_word(std::string_view text)
     return cs_title_words().contains(std::string(text));
 }
 
-std::optional<std::string> cs_ordinal_phrase_reading(std::string_view token)
+std::optional<std::string> cs_ordinal_phrase_reading(std::string_view token, std::string_view before)
 {
     if (token == "XL")
         return "X L";
@@ -208,7 +325,7 @@ std::optional<std::string> cs_ordinal_phrase_reading(std::string_view token)
         return std::string(token);
     if (auto words = name_and_numeral(token))
         return words;
-    if (auto words = ordinal_and_noun(token))
+    if (auto words = ordinal_and_noun(token, before))
         return words;
     if (token.size() >= 2 && token.ends_with('.') && token[0] != '0') {
         if (const auto value = digits_value(token.substr(0, token.size() - 1)))

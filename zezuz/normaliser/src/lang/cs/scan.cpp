@@ -204,6 +204,22 @@ private:
         }
     }
 
+    // The word one space before the token, or empty; found once a scan.
+    const std::string& word_before()
+    {
+        if (before_)
+            return *before_;
+        before_.emplace();
+        if (pos_ < 2 || chars_[pos_ - 1] != U' ')
+            return *before_;
+        std::size_t from = pos_ - 1;
+        while (from > 0 && !cs_is_boundary(chars_[from - 1]))
+            --from;
+        for (std::size_t i = from; i + 1 < pos_; ++i)
+            append_utf8(*before_, chars_[i]);
+        return *before_;
+    }
+
     // False only when cs_ordinal_phrase_reading cannot read the token: a
     // digit-led one reads as a number and one noun without a space, and no
     // regnal or section name begins with a digit.
@@ -506,7 +522,7 @@ private:
 
     void ordinal_step(std::string_view token, std::size_t end)
     {
-        if (const auto words = cs_ordinal_phrase_reading(token))
+        if (const auto words = cs_ordinal_phrase_reading(token, spaces_ > 0 ? std::string_view(word_before()) : std::string_view()))
             cs_push_words_candidate(out_, end, *words, 9, 2.08);
     }
 
@@ -541,6 +557,7 @@ private:
     }
 
     std::span<const char32_t> chars_;
+    std::optional<std::string> before_;
     std::size_t pos_;
     std::vector<SpanCandidate>& out_;
     bool top_level_;
