@@ -33,8 +33,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, Collapse,
                                                                                      "b",
                                                                                      "a b"},
                                            CollapseCase{"a\u200Bb", nullptr}, CollapseCase{"a\u3000\u3000b", "a b"},
-                                           CollapseCase{"x  \ty  z", "x y  z"}),
+                                           CollapseCase{"x  \ty  z", "x y  z"},
+                                           CollapseCase{"東京\u3000タワー", "東京 タワー"},
+                                           CollapseCase{"東京タワー", nullptr}, CollapseCase{"a\u2028b", "a b"},
+                                           CollapseCase{"a\u0085b", "a b"}, CollapseCase{"\xE3\xE3\x80\x80", "\xE3 "},
+                                           CollapseCase{"\x80\xE3\x80\x80x", "\x80 x"}),
     [](const auto& info) { return tavro::test_rules::caseName(info.index, info.param.input); });
+
+// Runs of the plain space become one, wherever they stand; other white
+// space is kept.
+TEST(CollapseSpaces, LeavesOneSpaceOfEachRun)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"a", "a"},         {"  a  b ", " a b "},      {"ü   ö", "ü ö"},
+        {"a \t b", "a \t b"}, {"東京  タワー", "東京 タワー"}, {"a b c", "a b c"}, {"   ", " "},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(collapse_spaces(text), expected) << text;
+}
 
 // Only the five characters a reader steps over inside a span count, whole
 // and wherever they stand; other Unicode white space does not.

@@ -5,6 +5,7 @@
 #include "text/word_table.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace tavro::normaliser {
@@ -62,14 +63,47 @@ bool is_whitespace(char32_t cp)
     return std::binary_search(points.begin(), points.end(), cp);
 }
 
+namespace {
+
+// The first bytes of the white space beyond ASCII: a character starting
+// with any other byte is none, and needs no decoding to tell.
+std::array<bool, 256> build_whitespace_leads()
+{
+    std::array<bool, 256> leads{};
+    for (const char32_t cp : unicode_whitespace_points()) {
+        std::string bytes;
+        append_utf8(bytes, cp);
+        leads[static_cast<unsigned char>(bytes[0])] = true;
+    }
+    return leads;
+}
+
+// Whether the text holds white space other than the plain space. Bytes are
+// looked at one by one: a byte that may start white space beyond ASCII is
+// never a later byte of a character, so each is a character's start.
+bool has_unusual_whitespace(std::string_view text)
+{
+    static const BuiltOnce<std::array<bool, 256>> leads(build_whitespace_leads);
+    const std::array<bool, 256>& lead = leads.get();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b != ' ' && is_whitespace(b))
+                return true;
+            continue;
+        }
+        std::size_t length = 0;
+        if (lead[b] && is_whitespace(code_point_at(text, i, length)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<std::string> collapse_whitespace_runs(std::string_view text)
 {
-    bool unusual = false;
-    for (std::size_t i = 0, length = 0; i < text.size() && !unusual; i += length) {
-        const char32_t cp = code_point_at(text, i, length);
-        unusual = cp != ' ' && is_whitespace(cp);
-    }
-    if (!unusual)
+    if (!has_unusual_whitespace(text))
         return std::nullopt;
     std::string out;
     out.reserve(text.size());
@@ -125,9 +159,19 @@ std::string collapse_spaces(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out.push_back(c);
+    // Each piece up to and with a space copied whole, the spaces after it
+    // passed over.
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t space = text.find(' ', i);
+        if (space == std::string_view::npos) {
+            out.append(text, i);
+            break;
+        }
+        out.append(text, i, space + 1 - i);
+        i = space + 1;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    }
     return out;
 }
 
