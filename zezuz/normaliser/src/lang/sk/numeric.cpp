@@ -7,6 +7,7 @@
 #include "lang/sk/tables.h"
 #include "text/ascii_chars.h"
 #include "text/split.h"
+#include "text/table_cells.h"
 #include "text/utf8.h"
 
 namespace tavro::normaliser::sk {
@@ -105,6 +106,95 @@ void letter_suffix(Alternatives& list, std::string_view text)
         add_alternative(list, weight_compound, [&] { return join_words(*words, text.substr(run)); });
 }
 
+enum class NounCase : std::uint8_t { nominative, genitive, dative, accusative, locative, instrumental };
+
+// A noun after an ordinal whose form shows its gender and case.
+struct OrdinalNoun {
+    std::string_view written;
+    bool feminine;
+    NounCase noun_case;
+};
+constexpr OrdinalNoun ordinal_nouns[] = {
+    {"storočie", false, NounCase::nominative},  {"storočia", false, NounCase::genitive},
+    {"storočiu", false, NounCase::dative},      {"storočí", false, NounCase::locative},
+    {"storočím", false, NounCase::instrumental}, {"poschodie", false, NounCase::nominative},
+    {"poschodia", false, NounCase::genitive},   {"poschodí", false, NounCase::locative},
+    {"poschodím", false, NounCase::instrumental}, {"miesto", false, NounCase::nominative},
+    {"miesta", false, NounCase::genitive},      {"mieste", false, NounCase::locative},
+    {"miestom", false, NounCase::instrumental}, {"trieda", true, NounCase::nominative},
+    {"triedy", true, NounCase::genitive},       {"triede", true, NounCase::locative},
+    {"triedu", true, NounCase::accusative},     {"triedou", true, NounCase::instrumental},
+    {"kolo", false, NounCase::nominative},      {"kola", false, NounCase::genitive},
+    {"kole", false, NounCase::locative},
+};
+
+const OrdinalNoun* ordinal_noun(std::string_view written)
+{
+    for (const OrdinalNoun& noun : ordinal_nouns)
+        if (noun.written == written)
+            return &noun;
+    return nullptr;
+}
+
+// One masculine nominative ordinal word in the noun's gender and case
+// ("devätnásty" is "devätnástom" in the neuter locative, "druhý" "druhej"
+// in the feminine locative, "tretí" "treťom").
+std::string ordinal_word_in_case(std::string_view word, const OrdinalNoun& noun)
+{
+    const auto index = static_cast<std::size_t>(noun.noun_case);
+    if (word == "tretí") {
+        static constexpr std::string_view neuter[] = {"tretie", "tretieho", "tretiemu", "tretie", "treťom", "tretím"};
+        static constexpr std::string_view feminine[] = {"tretia", "tretej", "tretej", "tretiu", "tretej", "treťou"};
+        return std::string(noun.feminine ? feminine[index] : neuter[index]);
+    }
+    static constexpr std::string_view long_neuter[] = {"é", "ého", "ému", "é", "om", "ým"};
+    static constexpr std::string_view long_feminine[] = {"á", "ej", "ej", "ú", "ej", "ou"};
+    static constexpr std::string_view short_neuter[] = {"e", "eho", "emu", "e", "om", "ym"};
+    static constexpr std::string_view short_feminine[] = {"a", "ej", "ej", "u", "ej", "ou"};
+    constexpr std::string_view y_acute = "ý";
+    if (word.ends_with(y_acute))
+        return std::string(word.substr(0, word.size() - y_acute.size())) +
+               std::string(noun.feminine ? long_feminine[index] : long_neuter[index]);
+    if (word.ends_with('y'))
+        return std::string(word.substr(0, word.size() - 1)) +
+               std::string(noun.feminine ? short_feminine[index] : short_neuter[index]);
+    return std::string(word);
+}
+
+// 1 to 99 as an ordinal before a noun that shows its gender and case
+// ("v 19. storočí" is "v devätnástom storočí", "v 2. triede" "v druhej
+// triede").
+std::string ordinal_before_noun(unsigned n, const OrdinalNoun& noun)
+{
+    std::string out;
+    if (n >= 20 && n % 10 != 0)
+        out = ordinal_word_in_case(sk_ordinal_word(n / 10 * 10), noun) + " " +
+              ordinal_word_in_case(sk_ordinal_word(n % 10), noun);
+    else
+        out = ordinal_word_in_case(sk_ordinal_word(n), noun);
+    return out + " " + std::string(noun.written);
+}
+
+// "19. storočí", "2. triede": an ordinal of 1 to 99 and its noun.
+std::optional<std::string> ordinal_and_noun(std::string_view text)
+{
+    const std::size_t space = text.find(". ");
+    if (space == std::string_view::npos || space == 0 || space > 2)
+        return std::nullopt;
+    const std::string_view digits = text.substr(0, space);
+    if (!is_ascii_digits(digits) || digits[0] == '0')
+        return std::nullopt;
+    const OrdinalNoun* noun = ordinal_noun(text.substr(space + 2));
+    if (noun == nullptr)
+        return std::nullopt;
+    if (sk_recognise_only())
+        return std::string();
+    unsigned n = 0;
+    for (char c : digits)
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    return ordinal_before_noun(n, *noun);
+}
+
 std::optional<std::string> roman_name_reading(std::string_view text)
 {
     const std::size_t space = text.rfind(' ');
@@ -141,6 +231,11 @@ std::optional<std::string> roman_century_reading(std::string_view text)
         if (row.size() >= 5 && row[0] == numeral) {
             if (sk_recognise_only())
                 return std::string();
+            // The written noun shows the case ("v XIX. storočí" is "v
+            // devätnástom storočí"); an abbreviation keeps the nominative.
+            if (const OrdinalNoun* noun = ordinal_noun(rest))
+                if (const unsigned value = cell_number(row[1]); value >= 1 && value <= 99)
+                    return ordinal_before_noun(value, *noun);
             return join_words(row[4], rest);
         }
     return std::nullopt;
@@ -166,6 +261,8 @@ Alternatives sk_numeric_readings(std::string_view text)
 
 std::optional<std::string> sk_ordinal_words(std::string_view text)
 {
+    if (auto with_noun = ordinal_and_noun(text))
+        return with_noun;
     if (const auto suffixed = sk_lookup(sk_suffixed_ordinal_rows(), text))
         return sk_recognise_only() ? std::string() : std::string(*suffixed);
     if (!text.ends_with('.'))
