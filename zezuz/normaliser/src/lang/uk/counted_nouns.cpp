@@ -5,6 +5,7 @@
 
 #include "lang/common/counted_noun.h"
 #include "lang/common/letters.h"
+#include "lang/uk/number_words.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -57,7 +58,30 @@ std::string with_last_word(std::string words, std::string_view from, std::string
     return words;
 }
 
+// Nouns of a place in an order in the locative singular ("у 5 класі") and
+// the genitive singular ("учні 5 класу"): a number before them is its
+// ordinal, as no count takes these forms.
+constexpr std::array<std::string_view, 14> ordinal_locatives = {
+    "класі", "поверсі", "курсі", "розділі", "пункті", "турі", "раунді",
+    "таймі", "під'їзді", "вагоні", "секторі", "етапі", "місці", "ряді"};
+constexpr std::array<std::string_view, 11> ordinal_genitives = {
+    "класу", "поверху", "курсу", "розділу", "пункту", "туру", "раунду", "тайму", "під'їзду", "сектора", "етапу"};
+
 } // namespace
+
+std::optional<std::string> uk_ordinal_before_noun(std::string_view digits, std::span<const char32_t> chars,
+                                                  std::size_t end)
+{
+    if (digits.empty() || digits.size() > 3 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const std::string noun = word_after(chars, end);
+    if (is_listed(ordinal_locatives, noun))
+        return uk_ordinal_words(digits, 4);
+    if (is_listed(ordinal_genitives, noun))
+        return uk_ordinal_words(digits, 3);
+    return std::nullopt;
+}
 
 std::optional<std::string> uk_counted_words(std::string_view digits, const std::string& words,
                                             std::span<const char32_t> chars, std::size_t end)

@@ -86,7 +86,20 @@ std::optional<std::optional<std::string>> year_phrase(std::string_view text)
             return std::optional<std::string>();
         return std::optional<std::string>(std::string(preposition) + *ordinal + " році");
     }
-    return std::nullopt;
+    // "1990 року", "з 1990 р.": a year before "року", or a four-digit year
+    // before its abbreviation, is the genitive ordinal ("тисяча дев'ятсот
+    // дев'яностого року").
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 4 || text[0] == '0' ||
+        !is_ascii_digits(text.substr(0, space)))
+        return std::nullopt;
+    const std::string_view word = text.substr(space + 1);
+    if (word != "року" && (space != 4 || (word != "р." && word != "р")))
+        return std::nullopt;
+    const auto ordinal = uk_ordinal_words(text.substr(0, space), 3);
+    if (!ordinal)
+        return std::optional<std::string>();
+    return std::optional<std::string>(*ordinal + " року");
 }
 
 std::optional<std::string> year_range(std::string_view text)

@@ -477,6 +477,14 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
                     candidate.text = std::move(*field);
                 return;
             }
+    // "у 5 класі", "з 3 поверху": a number before a noun of a place in an
+    // order in the locative or genitive singular is its ordinal.
+    if (kind == uk_integer_kind && plain_integer(text))
+        if (const auto ordinal = uk_ordinal_before_noun(text, chars, candidate.end)) {
+            if (auto field = name_field(*ordinal))
+                candidate.text = std::move(*field);
+            return;
+        }
     // "до 100 км", "від 5 грн", "для 3 людей": after a preposition of the
     // genitive the number and what it counts are in the genitive.
     if (genitive_preposition(word_before(chars, start))) {
