@@ -200,4 +200,25 @@ std::optional<std::string> pl_ordinal_in_case(std::string_view digits, const Cas
     return pl_ordinal_words(digits, c.feminine, false);
 }
 
+std::optional<std::string> pl_ordinal_before_noun(std::string_view digits, std::span<const char32_t> chars,
+                                                  std::size_t start, std::size_t end)
+{
+    // Nouns of a place in an order, in the locative or genitive singular.
+    static constexpr std::array<std::u32string_view, 24> order_nouns{
+        U"klasie",  U"piętrze", U"miejscu", U"rzędzie", U"rozdziale", U"sektorze", U"etapie",  U"rundzie",
+        U"lidze",   U"turze",   U"semestrze", U"edycji", U"klasy",    U"piętra",   U"miejsca", U"rzędu",
+        U"rozdziału", U"etapu", U"rundy",   U"ligi",    U"tury",      U"semestru", U"sektora", U"kadencji"};
+    if (digits.empty() || digits.size() > 3 || digits[0] == '0')
+        return std::nullopt;
+    const std::string noun = word_after(chars, end);
+    const auto noun_chars = to_code_points(noun);
+    const std::u32string_view noun_view(noun_chars.data(), noun_chars.size());
+    if (std::find(order_nouns.begin(), order_nouns.end(), noun_view) == order_nouns.end())
+        return std::nullopt;
+    const auto c = pl_case_after_preposition(pl_word_before(chars, start), noun_view);
+    if (!c || c->ordinal_case == OrdinalCase::nominative || c->ordinal_case == OrdinalCase::accusative)
+        return std::nullopt;
+    return pl_ordinal_in_case(digits, *c);
+}
+
 } // namespace tavro::normaliser::pl

@@ -41,5 +41,10 @@ struct CaseAndGender {
 std::optional<CaseAndGender> pl_case_after_preposition(std::u32string_view preposition, std::u32string_view noun);
 // The ordinal of digits in the case and gender its preposition and noun ask.
 std::optional<std::string> pl_ordinal_in_case(std::string_view digits, const CaseAndGender& c);
+// The ordinal of digits before a noun of a place in an order in the case
+// its preposition asks ("w 5 klasie" is "w piątej klasie", "do 3 piętra"
+// "do trzeciego piętra"), or none.
+std::optional<std::string> pl_ordinal_before_noun(std::string_view digits, std::span<const char32_t> chars,
+                                                  std::size_t start, std::size_t end);
 
 } // namespace tavro::normaliser::pl

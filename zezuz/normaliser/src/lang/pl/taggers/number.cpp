@@ -140,6 +140,13 @@ void PlNumberTagger::render(std::span<const char32_t> chars, std::size_t start, 
     const std::string span = span_text(chars, start, candidate.end);
     const auto [rest, sign] = pl_split_sign(span);
     if (is_ascii_digits(rest) && plain_integer_read(rest, sign)) {
+        // "w 5 klasie" is "w piątej klasie": a number before a place in an
+        // order after its preposition is its ordinal.
+        if (sign.empty())
+            if (const auto ordinal = pl_ordinal_before_noun(rest, chars, start, candidate.end)) {
+                write_spoken(candidate, *ordinal);
+                return;
+            }
         // "do 5 osób" is "do pięciu osób": a preposition of the genitive
         // puts the number in the genitive, one in the noun's gender ("od 1
         // osoby" is "od jednej osoby").
