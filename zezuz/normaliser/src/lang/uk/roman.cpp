@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -38,7 +39,14 @@ struct Century {
 // that word or not ("XIX ст.", "III ст. до н. е.").
 std::optional<Century> century_of(std::string_view left, std::string_view right)
 {
-    const auto value = roman_value(left);
+    auto value = roman_value(left);
+    // A century in digits reads as in Roman numerals before the locative
+    // ("у 19 столітті"), which no count takes; "2 століття" counts
+    // centuries, and "5 ст." may be spoons.
+    if (!value && !left.empty() && left.size() <= 2 && left[0] != '0' && is_ascii_digits(left) &&
+        (right == "столітті" || right.starts_with("столітті ")))
+        if (const unsigned number = static_cast<unsigned>(std::stoul(std::string(left))); number <= 21)
+            value = number;
     if (!value)
         return std::nullopt;
     if (uk_find_row(uk_century_word_rows(), right) != nullptr)

@@ -63,6 +63,8 @@ const NumberFollowers& number_followers()
         for (const CountedNoun& unit : uk_units())
             for (const std::string& symbol : unit.symbols)
                 add(symbol);
+        // "у 19 столітті".
+        add("столітті");
         for (const CountedNoun& currency : uk_currencies())
             for (const std::string& symbol : currency.symbols)
                 add(symbol);
