@@ -11,6 +11,7 @@
 #include "tag/fields.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::ru {
@@ -189,7 +190,22 @@ std::optional<std::string> century_range(std::string_view span)
     return std::nullopt;
 }
 
-std::optional<std::string> noun_after(std::string_view span)
+// "в." stands for every case of "век": after a preposition of the
+// prepositional or of the dative it is read in that case, else in the
+// genitive ("до XX в.", "с XV в.").
+std::optional<std::string> abbreviated_century(unsigned value, std::u32string_view before)
+{
+    static constexpr std::array<std::u32string_view, 10> prepositional{U"в",  U"В",  U"во", U"Во",  U"о",
+                                                                       U"О",  U"об", U"Об", U"при", U"При"};
+    static constexpr std::array<std::u32string_view, 4> dative{U"к", U"К", U"ко", U"Ко"};
+    if (std::find(prepositional.begin(), prepositional.end(), before) != prepositional.end())
+        return ru_ordinal_words(value, 8) + " веке";
+    if (std::find(dative.begin(), dative.end(), before) != dative.end())
+        return ru_ordinal_words(value, 6) + " веку";
+    return std::nullopt;
+}
+
+std::optional<std::string> noun_after(std::string_view span, std::u32string_view before)
 {
     const std::size_t space = span.find(' ');
     if (space == std::string_view::npos)
@@ -198,6 +214,9 @@ std::optional<std::string> noun_after(std::string_view span)
     if (!value)
         return std::nullopt;
     const std::string_view word = span.substr(space + 1);
+    if (word == "в.")
+        if (auto in_case = abbreviated_century(*value, before))
+            return in_case;
     for (const TsvRow& row : ru_roman_words_after()) {
         const auto written = spellings(row[0]);
         const auto spoken = spellings(row[2]);
@@ -276,7 +295,7 @@ void ru_roman_propose(std::span<const char32_t> chars, std::size_t start, std::v
     });
 }
 
-std::string ru_roman_token_text(std::string_view span)
+std::string ru_roman_token_text(std::string_view span, std::u32string_view before)
 {
     std::optional<std::string> phrase = noun_before(span);
     if (!phrase)
@@ -284,7 +303,7 @@ std::string ru_roman_token_text(std::string_view span)
     if (!phrase)
         phrase = century_range(span);
     if (!phrase)
-        phrase = noun_after(span);
+        phrase = noun_after(span, before);
     if (!phrase)
         phrase = ruler(span);
     if (!phrase)

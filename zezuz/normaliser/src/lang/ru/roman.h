@@ -21,7 +21,9 @@ std::optional<unsigned> ru_roman_value(std::string_view text);
 // Roman spans starting at start (rank 0; the tagger adds its class code).
 void ru_roman_propose(std::span<const char32_t> chars, std::size_t start, std::vector<SpanCandidate>& out);
 // The spoken phrase of a chosen Roman span as a name token; empty when the
-// span matches no pattern.
-std::string ru_roman_token_text(std::string_view span);
+// span matches no pattern. before: the word one space before the span,
+// whose case an abbreviated century takes ("в XIX в." is "в девятнадцатом
+// веке"), or empty.
+std::string ru_roman_token_text(std::string_view span, std::u32string_view before = {});
 
 } // namespace tavro::normaliser::ru

@@ -138,6 +138,17 @@ LanguageDescription describe_ru()
     return ru;
 }
 
+// The word one space before start, or empty.
+std::u32string_view roman_word_before(std::span<const char32_t> chars, std::size_t start)
+{
+    if (start < 2 || chars[start - 1] != U' ')
+        return {};
+    std::size_t from = start - 1;
+    while (from > 0 && is_letter_any_script(chars[from - 1]))
+        --from;
+    return {chars.data() + from, start - 1 - from};
+}
+
 } // namespace
 
 void RuTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
@@ -173,7 +184,7 @@ void RuTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         ru_roman_propose(chars, start, scratch->list);
         for (const SpanCandidate& c : scratch->list)
             if (c.end == candidate.end && c.weight == candidate.weight && c.rank == 0) {
-                candidate.text = ru_roman_token_text(to_utf8(span));
+                candidate.text = ru_roman_token_text(to_utf8(span), roman_word_before(chars, start));
                 return;
             }
     }
