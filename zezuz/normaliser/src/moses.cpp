@@ -3,6 +3,7 @@
 #include "shared_tables.h"
 #include "text/replace.h"
 #include "text/utf8.h"
+#include "text/utf8_ascii.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ std::vector<std::string> split_words(std::string_view text)
     std::string current;
     std::size_t length = 0;
     for (std::size_t i = 0; i < text.size(); i += length) {
-        const char32_t cp = decode_at(text, i, length);
+        const char32_t cp = decode_mostly_ascii(text, i, length);
         if (is_whitespace(cp)) {
             if (!current.empty())
                 words.push_back(std::move(current));

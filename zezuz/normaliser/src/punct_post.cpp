@@ -2,6 +2,7 @@
 
 #include "text/replace.h"
 #include "text/utf8.h"
+#include "text/utf8_ascii.h"
 #include "text/whitespace.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ std::string punct_restore(std::string_view original_text, std::string_view norma
     result.reserve(normalised.size() + 8);
     for (const Element& e : elements) {
         if (e.cp)
-            append_utf8(result, *e.cp);
+            append_mostly_ascii(result, *e.cp);
         result.append(static_cast<std::size_t>(e.spaces), ' ');
     }
     return collapse_spaces(result);

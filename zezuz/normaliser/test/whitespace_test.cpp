@@ -3,6 +3,7 @@
 #include "lang/common/holds_span_white.h"
 #include "lang/common/span_white.h"
 #include "lang/common/unicode_white_space.h"
+#include "text/utf8_ascii.h"
 
 #include <gtest/gtest.h>
 #include <tavro_testing/case_names.hpp>
@@ -103,6 +104,29 @@ TEST(Whitespace, TrimsAtBothEnds)
     EXPECT_EQ(leading_whitespace(" \u00A0x "), " \u00A0");
     EXPECT_EQ(trailing_whitespace(" x\u2028 "), "\u2028 ");
     EXPECT_EQ(trim_whitespace("   "), "");
+}
+
+// The in-place reading and writing of ASCII gives what the general
+// functions give for every kind of character, malformed bytes and values
+// that are no scalar value included.
+TEST(MostlyAscii, ReadsAndWritesAsTheGeneralFunctions)
+{
+    const std::string text = "a \x7F\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\x80\xC3 \xED\xA0\x80z\xF4\x90\x80\x80";
+    std::size_t reads = 0;
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length, ++reads) {
+        std::size_t general_length = 0;
+        const char32_t general = decode_at(text, i, general_length);
+        EXPECT_EQ(decode_mostly_ascii(text, i, length), general) << "at byte " << i;
+        EXPECT_EQ(length, general_length) << "at byte " << i;
+    }
+    EXPECT_GT(reads, 10u);
+    for (const char32_t cp : {U'\0', U'a', U'\x7F', U'\x80', U'\xE9', U'\x20AC', U'\x1D11E', char32_t{0xD800},
+                              char32_t{0x110000}}) {
+        std::string general = "x", fast = "x";
+        append_utf8(general, cp);
+        append_mostly_ascii(fast, cp);
+        EXPECT_EQ(fast, general) << static_cast<std::uint32_t>(cp);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "text/utf8.h"
+#include "text/utf8_ascii.h"
 #include "text/word_table.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ std::vector<char32_t> build_whitespace()
 
 char32_t code_point_at(std::string_view text, std::size_t i, std::size_t& length)
 {
-    return decode_at(text, i, length);
+    return decode_mostly_ascii(text, i, length);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "text/utf8_ascii.h"
 #include "text/whitespace.h"
 
 namespace tavro::normaliser {
@@ -160,7 +161,7 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
     bool after_number = false;
     for (std::size_t i = 0; i < c.size();) {
         if (is_whitespace(c[i])) {
-            append_utf8(out, c[i++]);
+            append_mostly_ascii(out, c[i++]);
             continue;
         }
         std::size_t end = i;
@@ -174,7 +175,7 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
         // A Roman numeral ("século XIX,", "Pedro II.") is a number too.
         bool roman = core_end > i;
         for (std::size_t k = i; k < core_end; ++k) {
-            append_utf8(out, c[k]);
+            append_mostly_ascii(out, c[k]);
             numeric = numeric || is_decimal_digit(c[k]) || c[k] == '%' || c[k] == 0xBA || c[k] == 0xAA ||
                       c[k] == U'€' || c[k] == U'$' || c[k] == U'£';
             roman = roman && std::u32string_view(U"IVXLCDM").find(c[k]) != std::u32string_view::npos;
@@ -183,7 +184,7 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
         if (core_end < end && (numeric || unit))
             out.push_back(' ');
         for (std::size_t k = core_end; k < end; ++k)
-            append_utf8(out, c[k]);
+            append_mostly_ascii(out, c[k]);
         after_number = numeric && !roman && core_end == end;
         i = end;
     }
@@ -199,7 +200,7 @@ StepResult pt_space_after_bracket(std::string_view text)
     std::string out;
     out.reserve(text.size() + 4);
     for (std::size_t i = 0; i < c.size(); ++i) {
-        append_utf8(out, c[i]);
+        append_mostly_ascii(out, c[i]);
         if (!contains(portuguese_openers, c[i]) || (i > 0 && !is_whitespace(c[i - 1])))
             continue;
         for (std::size_t k = i + 1; k < c.size() && !is_whitespace(c[k]); ++k) {
@@ -224,7 +225,7 @@ StepResult cjk_join_spaces(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < c.size();) {
         if (!is_whitespace(c[i])) {
-            append_utf8(out, c[i++]);
+            append_mostly_ascii(out, c[i++]);
             continue;
         }
         std::size_t end = i;
@@ -233,7 +234,7 @@ StepResult cjk_join_spaces(std::string_view text)
         const bool between_cjk = i > 0 && is_cjk_text(c[i - 1]) && end < c.size() && is_cjk_text(c[end]);
         if (!between_cjk)
             for (std::size_t k = i; k < end; ++k)
-                append_utf8(out, c[k]);
+                append_mostly_ascii(out, c[k]);
         i = end;
     }
     return out;
@@ -286,7 +287,7 @@ StepResult remove_space_after_bracket(std::string_view text)
         if (ch == ' ' && after_opener)
             continue;
         after_opener = contains(portuguese_openers, ch);
-        append_utf8(out, ch);
+        append_mostly_ascii(out, ch);
     }
     return out;
 }

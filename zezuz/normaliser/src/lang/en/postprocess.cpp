@@ -41,10 +41,7 @@ const CharSet& punctuation_set()
 
 std::string to_text(const std::vector<char32_t>& chars)
 {
-    std::string out;
-    for (char32_t c : chars)
-        append_utf8(out, c);
-    return out;
+    return to_utf8(chars);
 }
 
 // Drops spaces after an opening bracket and, when asked, spaces right
