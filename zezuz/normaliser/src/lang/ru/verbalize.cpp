@@ -489,6 +489,21 @@ bool day_number_at(const TokenItems& items, std::size_t i)
     return value && *value >= 1 && *value <= 31;
 }
 
+// Whether the item is a noun of a place in an order in the prepositional
+// singular ("веке", "классе", "этаже").
+bool order_noun_at(const TokenItems& items, std::size_t i)
+{
+    if (i >= items.size())
+        return false;
+    std::string_view word = ru_name_of(items[i]);
+    while (!word.empty() && std::string_view(".,;:!?").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    static constexpr std::array<std::string_view, 13> nouns = {
+        "веке", "классе", "этаже", "ряду", "разделе", "пункте", "туре",
+        "раунде", "тайме", "подъезде", "вагоне", "секторе", "курсе"};
+    return is_listed(nouns, word);
+}
+
 bool has_day(const TokenItems& items, std::size_t i)
 {
     FieldList probe = items[i];
@@ -604,6 +619,17 @@ std::optional<TokenItems> readings_in_case(const TokenItems& items)
                         spoken = std::string(word) + " " + ru_ordinal_words(*day, 4);
                     }
             }
+        // "в 19 веке", "на 3 этаже": a number before a noun of a place in
+        // an order in the prepositional singular, which no count takes, is
+        // its ordinal.
+        if (!spoken && order_noun_at(items, i + 1))
+            if (FieldList* cardinal = fields_of(probe, "cardinal");
+                cardinal != nullptr && cardinal->size() == 1 && (*cardinal)[0].key == "integer" &&
+                (*cardinal)[0].kind == TokenField::Kind::text)
+                if (const auto value = small_words_value((*cardinal)[0].value); value && *value >= 1) {
+                    field = &(*cardinal)[0];
+                    spoken = ru_ordinal_words(*value, 8);
+                }
         if (!spoken)
             continue;
         field->value = std::move(*spoken);
