@@ -177,12 +177,12 @@ TEST(HungarianTables, FirstLetterAndRowCounts)
     EXPECT_EQ(map_first_letter("őRÜLT"), "Őrült");
     EXPECT_EQ(map_first_letter(""), "");
     const std::pair<const Rows*, std::size_t> counts[] = {
-        {&case_suffix_rows(), 75},        {&ordinal_ending_rows(), 23},     {&ending_paradigm_rows(), 79},
+        {&case_suffix_rows(), 76},        {&ordinal_ending_rows(), 23},     {&ending_paradigm_rows(), 79},
         {&plural_paradigm_rows(), 71},    {&word_paradigm_rows(), 6},       {&unit_rows(), 185},
         {&whitelist_plain_rows(), 55},    {&whitelist_inflected_rows(), 44}, {&whitelist_place_rows(), 14},
         {&roman_ruler_rows(), 37},        {&roman_noun_rows(), 23},         {&roman_foreign_name_rows(), 11},
         {&currency_rows(), 72},           {&currency_minor_rows(), 57},     {&quantity_word_rows(), 21},
-        {&precision_word_rows(), 23},     {&stem_contraction_rows(), 25},   {&time_zone_rows(), 9},
+        {&precision_word_rows(), 23},     {&stem_contraction_rows(), 26},   {&time_zone_rows(), 9},
         {&month_rows(), 12},              {&day_word_rows(), 31},           {&area_code_rows(), 71},
         {&country_code_rows(), 213},      {&service_number_rows(), 11},     {&known_top_level_domain_rows(), 25},
         {&money_per_unit_rows(), 48},
