@@ -208,4 +208,27 @@ std::optional<WeightedText> uk_date_reading(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<std::string> uk_date_in_genitive(std::string_view text)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 2 || !is_ascii_digits(text.substr(0, space)))
+        return std::nullopt;
+    const auto reading = uk_date_reading(text);
+    const auto day = uk_day_ordinal(text.substr(0, space));
+    if (!reading || !day || !reading->text.starts_with(*day + " "))
+        return std::nullopt;
+    // Only a date with its month's name: the word after the day is one.
+    const std::string_view after = std::string_view(reading->text).substr(day->size() + 1);
+    if (std::none_of(uk_month_rows().begin(), uk_month_rows().end(),
+                     [&](const TsvRow& month) { return after.starts_with(month[0]); }))
+        return std::nullopt;
+    unsigned value = 0;
+    for (char c : text.substr(0, space))
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    const auto genitive = uk_ordinal_words(std::to_string(value), 3);
+    if (!genitive)
+        return std::nullopt;
+    return *genitive + " " + std::string(after);
+}
+
 } // namespace tavro::normaliser::uk

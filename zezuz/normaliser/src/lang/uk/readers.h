@@ -33,6 +33,9 @@ std::optional<std::string> uk_century_in_case(std::string_view text, std::u32str
 void uk_electronic_readings(std::string_view text, WeightedTexts& out);
 void uk_telephone_readings(std::string_view text, WeightedTexts& out);
 std::optional<WeightedText> uk_date_reading(std::string_view text);
+// A date with its month's name with the day in the genitive, as after "з",
+// "до", "після" ("з третього червня"), or none.
+std::optional<std::string> uk_date_in_genitive(std::string_view text);
 std::optional<WeightedText> uk_time_reading(std::string_view text);
 std::optional<WeightedText> uk_money_reading(std::string_view text);
 std::optional<WeightedText> uk_measure_reading(std::string_view text);

@@ -235,6 +235,26 @@ std::u32string_view word_before(std::span<const char32_t> chars, std::size_t sta
     return {chars.data() + from, start - 1 - from};
 }
 
+// Whether " до ", a day and a month's name follow end ("від 5 до 10
+// червня").
+bool day_range_follows(std::span<const char32_t> chars, std::size_t end)
+{
+    static constexpr std::u32string_view to = U" до ";
+    if (chars.size() - end < to.size() + 3 || !std::equal(to.begin(), to.end(), chars.begin() + static_cast<std::ptrdiff_t>(end)))
+        return false;
+    std::size_t at = end + to.size();
+    const std::size_t digits_from = at;
+    while (at < chars.size() && at - digits_from < 3 && chars[at] >= U'0' && chars[at] <= U'9')
+        ++at;
+    if (at == digits_from || at - digits_from > 2 || at >= chars.size() || chars[at] != U' ')
+        return false;
+    std::string month;
+    for (++at; at < chars.size() && is_letter_any_script(chars[at]); ++at)
+        append_utf8(month, chars[at]);
+    return std::any_of(uk_month_rows().begin(), uk_month_rows().end(),
+                       [&](const TsvRow& row) { return row[0] == month; });
+}
+
 // The spoken text of a reading the tagger reads itself, if the kind is one
 // of those and the span still passes its test.
 std::optional<std::string> direct_reading(std::string_view text, std::int32_t kind)
@@ -479,6 +499,14 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
                     candidate.text = std::move(*field);
                 return;
             }
+    // "від 5 до 10 червня": the first day of a range of days is a day too.
+    if (kind == uk_integer_kind && plain_integer(text) && text.size() <= 2 &&
+        uk_clock_case_after(word_before(chars, start)) == ClockCase::genitive && day_range_follows(chars, candidate.end))
+        if (const auto day = uk_ordinal_words(text, 3); day && text != "0" && std::stoi(text) <= 31) {
+            if (auto field = name_field(*day))
+                candidate.text = std::move(*field);
+            return;
+        }
     // "у 5 класі", "з 3 поверху": a number before a noun of a place in an
     // order in the locative or genitive singular is its ordinal.
     if (kind == uk_integer_kind && plain_integer(text))
@@ -511,6 +539,15 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
             candidate.text = std::move(*field);
         return;
     }
+    // "з 3 червня" is "з третього червня", "до 1 вересня" "до першого
+    // вересня".
+    if (kind != uk_integer_kind && !text.empty() && text[0] >= '0' && text[0] <= '9' &&
+        uk_clock_case_after(word_before(chars, start)) == ClockCase::genitive)
+        if (auto date = uk_date_in_genitive(text)) {
+            if (auto field = name_field(*date))
+                candidate.text = std::move(*field);
+            return;
+        }
     if (auto century = uk_century_in_case(text, word_before(chars, start))) {
         if (auto field = name_field(*century))
             candidate.text = std::move(*field);
