@@ -20,6 +20,9 @@ constexpr std::array<char32_t, 34> apostrophes{
 
 bool is_apostrophe(char32_t c)
 {
+    // Nearly every character is ASCII, of which two are in the list.
+    if (c < 0x80)
+        return c == 0x27 || c == 0x60;
     return std::binary_search(apostrophes.begin(), apostrophes.end(), c);
 }
 

@@ -11,6 +11,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::en {
 namespace {
@@ -38,9 +39,26 @@ const SymbolNames& en_serial_symbol_chars()
     return built_once<SymbolNames, build_serial_symbols>();
 }
 
+// The place in en_serial_symbol_chars() of each ASCII character's name, -1
+// for none: the serial reader asks of nearly every character it passes.
+std::array<std::int32_t, 128> build_ascii_serial_symbols()
+{
+    std::array<std::int32_t, 128> places;
+    places.fill(-1);
+    const auto& symbols = en_serial_symbol_chars();
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (symbols[i].first < places.size())
+            places[symbols[i].first] = static_cast<std::int32_t>(i);
+    return places;
+}
+
 const std::string* symbol_name(char32_t c)
 {
     const auto& symbols = en_serial_symbol_chars();
+    if (c < 0x80) {
+        const std::int32_t place = built_once<std::array<std::int32_t, 128>, build_ascii_serial_symbols>()[c];
+        return place < 0 ? nullptr : &symbols[static_cast<std::size_t>(place)].second;
+    }
     const auto it = std::lower_bound(symbols.begin(), symbols.end(), c,
                                      [](const auto& s, char32_t x) { return s.first < x; });
     return it != symbols.end() && it->first == c ? &it->second : nullptr;
