@@ -47,15 +47,20 @@ struct Phrase {
     std::string_view words; // begins with a space
     bool feminine;
     bool genitive;
+    std::string_view spoken = {}; // the words said, where they differ
 };
 // "wojny światowej" takes the feminine genitive ordinal ("drugiej"): a
 // nominative with its final "a" made "ej" would give "drugej". A
 // preposition before the numeral may ask another case of the noun's form
 // ("w XIX wieku" is "w dziewiętnastym wieku", "przed II wojną światową"
 // "przed drugą wojną światową").
-constexpr std::array<Phrase, 7> phrases{{
+// "w." is "wieku" ("od XV w.", "w XIX w."); where its full stop ends the
+// text the stop is the sentence's too, so there the phrase ends before it.
+constexpr std::array<Phrase, 9> phrases{{
     {" wiek", false, false},
     {" wieku", false, true},
+    {" w.", false, true, " wieku"},
+    {" w", false, true, " wieku"},
     {" wiekiem", false, false},
     {" wojna światowa", true, false},
     {" wojny światowej", true, true},
@@ -68,7 +73,7 @@ constexpr std::array<Phrase, 7> phrases{{
 std::optional<std::string> phrase_ordinal(const std::string& digits, const Phrase& phrase,
                                           std::u32string_view preposition)
 {
-    const std::string_view words = phrase.words.substr(1);
+    const std::string_view words = (phrase.spoken.empty() ? phrase.words : phrase.spoken).substr(1);
     const auto noun = to_code_points(words.substr(0, words.find(' ')));
     if (auto c = pl_case_after_preposition(preposition, std::u32string_view(noun.data(), noun.size()))) {
         c->feminine = phrase.feminine;
@@ -133,7 +138,8 @@ std::string capitalised(std::string words)
     return words;
 }
 
-Readings readings_of(std::string_view t, std::u32string_view preposition)
+// at_text_end: whether a full stop after the span ends the text.
+Readings readings_of(std::string_view t, std::u32string_view preposition, bool stop_ends_text)
 {
     Readings out;
     for (unsigned n = 1; n <= numerals.size(); ++n) {
@@ -153,8 +159,10 @@ Readings readings_of(std::string_view t, std::u32string_view preposition)
         for (const Phrase& p : phrases) {
             if (t.size() != numeral.size() + p.words.size() || !t.starts_with(numeral) || !t.ends_with(p.words))
                 continue;
+            if (p.words == " w" && !stop_ends_text)
+                continue;
             if (const auto ordinal = phrase_ordinal(digits, p, preposition))
-                out.push_back({*ordinal + std::string(p.words), 0});
+                out.push_back({*ordinal + std::string(p.spoken.empty() ? p.words : p.spoken), 0});
         }
     }
     return out;
@@ -170,7 +178,10 @@ void PlContextTagger::propose(std::span<const char32_t> chars, std::size_t pos, 
     const auto evaluate = [&](std::size_t end, std::string_view t, std::vector<SpanCandidate>& found) {
         if (t.find_first_of("IVX") == std::string_view::npos)
             return;
-        push_readings(found, end, pl_context_weight, readings_of(t, pl_word_before(chars, pos)));
+        const bool stop_ends_text = end + 1 == chars.size() && chars[end] == U'.';
+        if (stop_ends_text && t.ends_with(" w."))
+            return;
+        push_readings(found, end, pl_context_weight, readings_of(t, pl_word_before(chars, pos), stop_ends_text));
     };
     run_frame(chars, pos, out, {pl_context_weight, false, prefix_index().longest_span}, accept, evaluate);
 }
