@@ -19,18 +19,6 @@ const SpanMatcher& boundary_matcher()
     return built_once<SpanMatcher, en_boundary_matcher_new>();
 }
 
-bool is_ascii_boundary(char32_t c)
-{
-    switch (c) {
-    case '\t': case '\n': case '\r': case ' ': case '!': case '"': case '\'': case '(': case ')': case ',':
-    case '-': case '.': case ':': case ';': case '<': case '>': case '?': case '[': case '\\': case ']':
-    case '`': case '{': case '}':
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TaggingState& tagging_state()
@@ -94,20 +82,13 @@ void render_from_log(const Tagger& tagger, std::uint8_t kind, std::uint16_t own_
     rebuild_span_text(tagger, form, chars, start, candidate);
 }
 
-char32_t char_at(std::span<const char32_t> chars, std::size_t i)
+void read_past_sentence()
 {
-    if (i >= chars.size())
-        throw std::out_of_range("English tagger read past the sentence");
-    return chars[i];
+    throw std::out_of_range("English tagger read past the sentence");
 }
 
-bool en_is_boundary(std::span<const char32_t> chars, std::size_t p)
+bool en_is_wide_boundary(char32_t c)
 {
-    if (p == chars.size())
-        return true;
-    const char32_t c = char_at(chars, p);
-    if (c < 0x80)
-        return is_ascii_boundary(c);
     return c == 0xA0 || char_set_contains(boundary_matcher().members(), c);
 }
 

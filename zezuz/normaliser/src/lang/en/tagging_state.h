@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavro::normaliser::en {
@@ -106,12 +107,46 @@ void render_from_log(const Tagger& tagger, std::uint8_t kind, std::uint16_t own_
                      std::size_t start, SpanCandidate& candidate,
                      const std::function<std::optional<std::string>(const TagPayload&)>& text_from_payload);
 
+// Throws the fault of reading past the sentence.
+[[noreturn]] void read_past_sentence();
+
 // The character at i; reading past the sentence is a fault contained by the
 // sentence driver, never a read of foreign memory.
-char32_t char_at(std::span<const char32_t> chars, std::size_t i);
+inline char32_t char_at(std::span<const char32_t> chars, std::size_t i)
+{
+    if (i >= chars.size())
+        read_past_sentence();
+    return chars[i];
+}
 
-// A span may end (and the next may start) at p.
-bool en_is_boundary(std::span<const char32_t> chars, std::size_t p);
+// The ASCII characters a span may end before, as a mask of the 64 code
+// points from `from`.
+constexpr std::uint64_t ascii_boundary_mask(unsigned from)
+{
+    std::uint64_t mask = 0;
+    for (const char c : std::string_view("\t\n\r !\"'(),-.:;<>?[\\]`{}"))
+        if (static_cast<unsigned>(c) >= from && static_cast<unsigned>(c) < from + 64)
+            mask |= std::uint64_t{1} << (static_cast<unsigned>(c) - from);
+    return mask;
+}
+
+// Whether a span may end before a character other than ASCII.
+bool en_is_wide_boundary(char32_t c);
+
+// A span may end (and the next may start) at p. Inline, as every candidate
+// and many readers ask it.
+inline bool en_is_boundary(std::span<const char32_t> chars, std::size_t p)
+{
+    if (p == chars.size())
+        return true;
+    constexpr std::uint64_t below_64 = ascii_boundary_mask(0), from_64 = ascii_boundary_mask(64);
+    const char32_t c = char_at(chars, p);
+    if (c < 64)
+        return (below_64 >> c) & 1;
+    if (c < 128)
+        return (from_64 >> (c - 64)) & 1;
+    return en_is_wide_boundary(c);
+}
 
 // At most one candidate per end, the cheapest; the order in which ends first
 // appeared is kept, and on equal cost the earlier candidate stays.
