@@ -197,7 +197,8 @@ TEST(SlovakReaders, OrdinalsRomanNumeralsAndTelephones)
                                   {"Karol IIII.", std::nullopt},
                                   {"Karol XXII.", std::nullopt},
                                   {"XXI. st.", "dvadsiate prvé st."},
-                                  {"XXI storočí", "dvadsiate prvé storočí"},
+                                  // "storočí" is the locative, so the ordinal is too.
+                                  {"XXI storočí", "dvadsiatom prvom storočí"},
                                   {"XX. Storočie", std::nullopt},
                                   {"MIX", "M I X"}});
     expect_cases(sk_telephone_words, {{"0905 123 45", std::nullopt},
