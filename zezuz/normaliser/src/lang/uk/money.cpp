@@ -21,7 +21,7 @@ std::string_view trim(std::string_view text)
 }
 
 // The amount written after or before a sign, without one space beside it.
-std::optional<std::string_view> amount_beside(std::string_view text, std::string_view symbol)
+inline std::optional<std::string_view> amount_beside(std::string_view text, std::string_view symbol)
 {
     if (uk_starts_with(text, symbol))
         return drop_one_leading_space(text.substr(symbol.size()));

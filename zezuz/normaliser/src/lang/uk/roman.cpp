@@ -36,9 +36,25 @@ struct Century {
 };
 
 // A Roman numeral and the word for century after it, with an era after
-// that word or not ("XIX ст.", "III ст. до н. е.").
+// that word or not ("XIX ст.", "III ст. до н. е."). The word is looked at
+// first: nearly every span asked about has none.
 std::optional<Century> century_of(std::string_view left, std::string_view right)
 {
+    Century century;
+    if (uk_find_row(uk_century_word_rows(), right) == nullptr) {
+        // Without the era's stop a century with its era weighs more, so
+        // that the span that takes the stop wins inside the text.
+        const std::size_t space = right.find(' ');
+        if (space == std::string_view::npos || uk_find_row(uk_century_word_rows(), right.substr(0, space)) == nullptr)
+            return std::nullopt;
+        const std::string_view era_text = right.substr(space + 1);
+        const auto era = std::find_if(uk_era_rows().begin(), uk_era_rows().end(),
+                                      [&](const TsvRow& row) { return row.size() == 2 && row[0] == era_text; });
+        if (era == uk_era_rows().end())
+            return std::nullopt;
+        century.era = " " + (*era)[1];
+        century.era_weight = (*era)[0].ends_with("е") ? 108 : 107;
+    }
     auto value = roman_value(left);
     // A century in digits reads as in Roman numerals before the locative
     // ("у 19 столітті"), which no count takes; "2 століття" counts
@@ -49,18 +65,8 @@ std::optional<Century> century_of(std::string_view left, std::string_view right)
             value = number;
     if (!value)
         return std::nullopt;
-    if (uk_find_row(uk_century_word_rows(), right) != nullptr)
-        return Century{*value, std::string(), 107};
-    // Without the era's stop a century with its era weighs more, so that
-    // the span that takes the stop wins inside the text.
-    const std::size_t space = right.find(' ');
-    if (space == std::string_view::npos || uk_find_row(uk_century_word_rows(), right.substr(0, space)) == nullptr)
-        return std::nullopt;
-    const std::string_view era_text = right.substr(space + 1);
-    for (const TsvRow& era : uk_era_rows())
-        if (era.size() == 2 && era[0] == era_text)
-            return Century{*value, " " + era[1], era[0].ends_with("е") ? 108 : 107};
-    return std::nullopt;
+    century.value = *value;
+    return century;
 }
 
 enum class CenturyCase : std::uint8_t { genitive, locative };
@@ -98,11 +104,13 @@ std::optional<WeightedText> uk_roman_reading(std::string_view text)
         if (const auto form = uk_lookup(uk_roman_head_word_rows(), left))
             if (const auto words = uk_ordinal_words(std::to_string(*value), *form == "1" ? 1 : 0))
                 return WeightedText{std::string(left) + " " + *words, 107};
-    if (auto in_locative = uk_century_in_case(text, {}))
-        return WeightedText{std::move(*in_locative), century_of(left, right)->era_weight};
-    if (const auto century = century_of(left, right))
-        if (const auto words = uk_ordinal_words(std::to_string(century->value), 2))
-            return WeightedText{*words + " століття" + century->era, century->era_weight};
+    const auto century = century_of(left, right);
+    if (!century)
+        return std::nullopt;
+    // A written "столітті" is the locative.
+    const bool locative = right.starts_with("столітті");
+    if (const auto words = uk_ordinal_words(std::to_string(century->value), locative ? 4 : 2))
+        return WeightedText{*words + (locative ? " столітті" : " століття") + century->era, century->era_weight};
     return std::nullopt;
 }
 
