@@ -245,6 +245,8 @@ std::vector<RowLook> ContentsScreen::looksOf(const std::vector<format::FlatNode>
 void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!state.structure) return;
   const auto passStarted = std::chrono::steady_clock::now();
+  // The rows changed by the steps before this one, for the frame they wait for.
+  std::size_t changedPlaces = std::exchange(changesBeforeFrame_, 0);
   const std::vector<format::FlatNode> visible = state.visibleRows();
   const std::vector<RowLook> looks = looksOf(visible, state);
   // The focus stays with the node, not the place.
@@ -268,7 +270,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     return urgentDone > 0 && std::chrono::steady_clock::now() >= passStarted + kUrgentPassBudget;
   };
   while (shown_ > visible.size()) {
-    if (urgentOutOfTime()) return passBeforeFrame();
+    if (urgentOutOfTime()) return passBeforeFrame(changedPlaces);
     ContentsRow* place = places_[--shown_];
     if (dropMark_ == place) clearDropMark();
     place->retire();
@@ -286,7 +288,6 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   // row added to a long list than to a short one. A row that takes a new
   // look costs the next frame several times the time again, to restyle and
   // measure it, so a pass that changes rows stops sooner.
-  std::size_t changedPlaces = 0;
   auto outOfTime = [&] {
     return changedPlaces >= kChangesPerPass ||
            std::chrono::steady_clock::now() >= passStarted + (changedPlaces > 0 ? kChangePassBudget : kPassBudget);
@@ -302,7 +303,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   const auto [firstInView, lastInView] = placesInView();
   for (std::size_t i = firstInView; i <= lastInView && i < shown_; ++i) {
     if (places_[i]->look() == looks[i]) continue;
-    if (urgentOutOfTime()) return passBeforeFrame();
+    if (urgentOutOfTime()) return passBeforeFrame(changedPlaces);
     urgentDone += showAt(i) ? 1 : 0;
   }
   showAt(focusedAt);
@@ -313,7 +314,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   bool changedOne = changedPlaces > 0;  // a later pass changes one row at least
   for (std::size_t i = 0; i < reach; ++i) {
     if (i < shown_ && places_[i]->look() == looks[i]) continue;
-    if (opening && urgentOutOfTime()) return passBeforeFrame();
+    if (opening && urgentOutOfTime()) return passBeforeFrame(changedPlaces);
     if (!opening && changedOne && outOfTime()) {
       more = true;
       break;
@@ -404,9 +405,10 @@ void ContentsScreen::passLater(bool afterFrame) {
   gdk_frame_clock_request_phase(frames_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
 }
 
-void ContentsScreen::passBeforeFrame() {
+void ContentsScreen::passBeforeFrame(std::size_t changed) {
   cancelPass();
   placesPending_ = true;
+  changesBeforeFrame_ = changed;
   // Above the frame's own priority, below the window's events.
   morePlaces_ = Glib::signal_idle().connect(
       [this] {

@@ -129,7 +129,8 @@ class ContentsScreen : public Gtk::Box {
   void runPass();
   // The rest of what the next frame must show, as soon as the window has
   // answered the events that came meanwhile, before the frame.
-  void passBeforeFrame();
+  // changed: the rows changed for that frame so far.
+  void passBeforeFrame(std::size_t changed);
   void cancelPass();
   std::vector<RowLook> looksOf(const std::vector<format::FlatNode>& visible, const bloc::BinderState& state) const;
   // The places of the topmost and the lowest row the window shows; without
@@ -188,7 +189,8 @@ class ContentsScreen : public Gtk::Box {
   GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
   gulong framePainted_ = 0;
   bool placesPending_ = false;
-  bool opened_ = false;  // the first rows have been made
+  bool opened_ = false;                 // the first rows have been made
+  std::size_t changesBeforeFrame_ = 0;  // rows changed by the steps before the next frame
   // The list's own presses: a long press enters move mode, the right button
   // opens a row's menu. Rows have no window of their own to take them.
   Glib::RefPtr<Gtk::GestureLongPress> longPress_;
