@@ -89,15 +89,22 @@ void numeric_date(Alternatives& list, std::string_view text)
     }
 }
 
+// "v roku 1990", "v 1990 r.", "v 1990": a bare number after "v" is a year
+// only with four digits ("v 2 triedach" counts classes).
 void in_year(Alternatives& list, std::string_view text, std::string_view lead)
 {
     if (text.size() < lead.size() || !text.starts_with(lead))
         return;
     std::string_view rest = text.substr(lead.size());
+    bool marked = true;
     if (rest.size() >= 5 && rest.ends_with(" roku"))
         rest.remove_suffix(5);
     else if (rest.size() >= 3 && rest.ends_with(" r."))
         rest.remove_suffix(3);
+    else
+        marked = lead.find("roku") != std::string_view::npos;
+    if (!marked && (rest.size() != 4 || !is_ascii_digits(rest) || rest[0] == '0'))
+        return;
     if (const auto year = sk_number_words(rest))
         add_alternative(list, weight_year_phrase, [&] { return "v roku " + *year; });
 }

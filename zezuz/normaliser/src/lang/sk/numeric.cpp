@@ -195,6 +195,46 @@ std::optional<std::string> ordinal_and_noun(std::string_view text)
     return ordinal_before_noun(n, *noun);
 }
 
+// A feminine or neuter plural noun after a count of two to four whose
+// form shows its case.
+struct CountedNoun {
+    std::string_view written;
+    NounCase noun_case;
+};
+constexpr CountedNoun counted_nouns[] = {
+    {"triedy", NounCase::nominative},      {"triedam", NounCase::dative},
+    {"triedach", NounCase::locative},      {"triedami", NounCase::instrumental},
+    {"storočia", NounCase::nominative},    {"storočiam", NounCase::dative},
+    {"storočiach", NounCase::locative},    {"storočiami", NounCase::instrumental},
+    {"poschodia", NounCase::nominative},   {"poschodiach", NounCase::locative},
+    {"poschodiami", NounCase::instrumental}, {"miesta", NounCase::nominative},
+    {"miestach", NounCase::locative},      {"miestami", NounCase::instrumental},
+    {"kolá", NounCase::nominative},        {"kolách", NounCase::locative},
+    {"kolami", NounCase::instrumental},
+};
+
+// "2 triedy" is "dve triedy", "v 2 triedach" "v dvoch triedach": two,
+// three or four in the gender and case of the plural noun after it.
+void count_before_noun(Alternatives& list, std::string_view text)
+{
+    if (text.size() < 3 || text[1] != ' ' || text[0] < '2' || text[0] > '4')
+        return;
+    const std::string_view written = text.substr(2);
+    for (const CountedNoun& noun : counted_nouns) {
+        if (noun.written != written)
+            continue;
+        static constexpr std::string_view counts[3][6] = {
+            {"dve", "dvoch", "dvom", "dve", "dvoch", "dvoma"},
+            {"tri", "troch", "trom", "tri", "troch", "tromi"},
+            {"štyri", "štyroch", "štyrom", "štyri", "štyroch", "štyrmi"},
+        };
+        const auto index = static_cast<std::size_t>(noun.noun_case);
+        const std::string_view count = counts[text[0] - '2'][index];
+        add_alternative(list, weight_cardinal, [&] { return join_words(count, written); });
+        return;
+    }
+}
+
 std::optional<std::string> roman_name_reading(std::string_view text)
 {
     const std::size_t space = text.rfind(' ');
@@ -256,6 +296,7 @@ Alternatives sk_numeric_readings(std::string_view text)
     comma_list(list, text);
     hyphen_compound(list, text);
     letter_suffix(list, text);
+    count_before_noun(list, text);
     return list;
 }
 
