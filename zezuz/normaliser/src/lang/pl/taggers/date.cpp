@@ -80,7 +80,33 @@ bool run_may_continue(std::string_view run)
     return false;
 }
 
-void add_numeric_date(Readings& out, std::string_view t, char separator)
+// Masculine genitive ordinal words in the locative, which the instrumental
+// shares ("tysiąc dziewięćset dziewięćdziesiątego roku" after "w" is "…
+// dziewięćdziesiątym roku", "dziewiątego" after "po" "dziewiątym").
+std::string ordinals_in_locative(const std::string& genitive)
+{
+    std::string out;
+    for (std::string_view word : split_all(genitive, ' ')) {
+        std::string w(word);
+        if (w.ends_with("iego"))
+            w.replace(w.size() - 4, 4, "im");
+        else if (w.ends_with("ego"))
+            w.replace(w.size() - 3, 3, "ym");
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+// A date's day is in the genitive, or after "po" or "przed" in the
+// locative or instrumental ("po 9 maja" is "po dziewiątym maja").
+std::string day_words(const std::string& genitive, bool locative)
+{
+    return locative ? ordinals_in_locative(genitive) : genitive;
+}
+
+void add_numeric_date(Readings& out, std::string_view t, char separator, bool day_locative)
 {
     const auto first = t.find(separator);
     if (first == std::string_view::npos)
@@ -92,10 +118,10 @@ void add_numeric_date(Readings& out, std::string_view t, char separator)
     const auto day = pl_day_ordinal(t.substr(0, first));
     const auto year = pl_year_words(t.substr(second + 1));
     if (month && day && year)
-        out.push_back({*day + " " + std::string(pl_month_names()[*month - 1]) + " " + *year, 0});
+        out.push_back({day_words(*day, day_locative) + " " + std::string(pl_month_names()[*month - 1]) + " " + *year, 0});
 }
 
-void add_month_name_date(Readings& out, std::string_view t)
+void add_month_name_date(Readings& out, std::string_view t, bool day_locative)
 {
     const auto parts = split_all(t, ' ');
     if (parts.size() < 2 || parts.size() > 4)
@@ -109,7 +135,7 @@ void add_month_name_date(Readings& out, std::string_view t)
         return;
     if (parts.size() == 4 && parts[3] != "r" && parts[3] != "r." && parts[3] != "roku")
         return;
-    std::string reading = *day + " " + std::string(parts[1]);
+    std::string reading = day_words(*day, day_locative) + " " + std::string(parts[1]);
     if (parts.size() >= 3) {
         const auto year = pl_year_words(parts[2]);
         if (!year)
@@ -119,15 +145,15 @@ void add_month_name_date(Readings& out, std::string_view t)
     out.push_back({reading, 0});
 }
 
-Readings date_readings(std::string_view t)
+Readings date_readings(std::string_view t, bool day_locative)
 {
     Readings out;
     for (const auto& [written, spoken] : decades)
         if (t == written)
             out.push_back({std::string(spoken), 0});
-    add_numeric_date(out, t, '.');
-    add_numeric_date(out, t, '/');
-    add_month_name_date(out, t);
+    add_numeric_date(out, t, '.', day_locative);
+    add_numeric_date(out, t, '/', day_locative);
+    add_month_name_date(out, t, day_locative);
     for (std::string_view mark : year_marks) {
         if (!t.ends_with(mark))
             continue;
@@ -136,8 +162,8 @@ Readings date_readings(std::string_view t)
             out.push_back({*year, 0});
         // A numeric date's year already ends in "roku": the mark adds no word,
         // where reading it apart would say "roku roku".
-        add_numeric_date(out, marked, '.');
-        add_numeric_date(out, marked, '/');
+        add_numeric_date(out, marked, '.', day_locative);
+        add_numeric_date(out, marked, '/', day_locative);
     }
     for (std::string_view dash : pl_dashes)
         if (t.size() == 8 + dash.size() && t.substr(4, dash.size()) == dash) {
@@ -182,24 +208,6 @@ std::optional<std::string> iso_date_token(std::string_view t)
 
 namespace {
 
-// A year's ordinal words before "roku" in the locative ("tysiąc dziewięćset
-// dziewięćdziesiątego roku" after "w" is "… dziewięćdziesiątym roku").
-std::string year_in_locative(const std::string& genitive)
-{
-    std::string out;
-    for (std::string_view word : split_all(genitive, ' ')) {
-        std::string w(word);
-        if (w.ends_with("iego"))
-            w.replace(w.size() - 4, 4, "im");
-        else if (w.ends_with("ego"))
-            w.replace(w.size() - 3, 3, "ym");
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
-}
-
 // Whether t is a year alone with its mark ("1990 roku", "1990 r.").
 bool year_with_mark(std::string_view t)
 {
@@ -213,7 +221,9 @@ bool year_with_mark(std::string_view t)
 
 void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    const bool after_in = pl_is_one_of(pl_word_before(chars, pos), {U"w", U"we"});
+    const std::u32string before = pl_word_before(chars, pos);
+    const bool after_in = pl_is_one_of(before, {U"w", U"we"});
+    const bool day_locative = pl_is_one_of(before, {U"po", U"przed"});
     if (!pl_char_class(2, chars, pos))
         return;
     std::optional<std::size_t> run_start;
@@ -235,11 +245,11 @@ void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         // and its full stop stays the sentence's.
         if (end == chars.size() && t.ends_with(" r."))
             return;
-        Readings readings = date_readings(t);
+        Readings readings = date_readings(t, day_locative);
         if (after_in && year_with_mark(t))
             for (SpokenAlternative& reading : readings)
                 if (reading.text.ends_with(" roku"))
-                    reading.text = year_in_locative(reading.text);
+                    reading.text = ordinals_in_locative(reading.text);
         push_readings(found, end, pl_date_weight, readings);
         if (auto token = iso_date_token(t))
             found.push_back({std::move(*token), static_cast<std::uint32_t>(end), pl_date_weight, 0});
