@@ -166,7 +166,7 @@ struct OrdinalNoun {
     std::optional<NounCase> noun_case; // none: from the word before
     bool on_is_locative;
 };
-constexpr std::array<OrdinalNoun, 20> oblique_nouns{{
+constexpr std::array<OrdinalNoun, 42> oblique_nouns{{
     {"století", false, std::nullopt, false},
     {"st.", false, std::nullopt, false},
     {"stol.", false, std::nullopt, false},
@@ -187,6 +187,30 @@ constexpr std::array<OrdinalNoun, 20> oblique_nouns{{
     {"třídou", true, NounCase::instrumental, false},
     {"kole", false, NounCase::locative, false},
     {"kola", false, NounCase::genitive, false},
+    // A month's locative or dative after its preposition ("po 9. květnu",
+    // "k 1. lednu"), and its instrumental ("před 9. květnem").
+    {"lednu", false, std::nullopt, false},
+    {"únoru", false, std::nullopt, false},
+    {"březnu", false, std::nullopt, false},
+    {"dubnu", false, std::nullopt, false},
+    {"květnu", false, std::nullopt, false},
+    {"červnu", false, std::nullopt, false},
+    {"červenci", false, std::nullopt, false},
+    {"srpnu", false, std::nullopt, false},
+    {"říjnu", false, std::nullopt, false},
+    {"prosinci", false, std::nullopt, false},
+    {"lednem", false, NounCase::instrumental, false},
+    {"únorem", false, NounCase::instrumental, false},
+    {"březnem", false, NounCase::instrumental, false},
+    {"dubnem", false, NounCase::instrumental, false},
+    {"květnem", false, NounCase::instrumental, false},
+    {"červnem", false, NounCase::instrumental, false},
+    {"červencem", false, NounCase::instrumental, false},
+    {"srpnem", false, NounCase::instrumental, false},
+    {"zářím", false, NounCase::instrumental, false},
+    {"říjnem", false, NounCase::instrumental, false},
+    {"listopadem", false, NounCase::instrumental, false},
+    {"prosincem", false, NounCase::instrumental, false},
 }};
 
 // An ordinal with a full stop, or a Roman numeral, before a noun in a case
