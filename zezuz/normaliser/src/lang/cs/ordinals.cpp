@@ -243,6 +243,13 @@ std::optional<std::string> ordinal_and_noun(std::string_view token, std::string_
         return std::nullopt;
     const std::string_view first = token.substr(0, space);
     const std::string_view noun = token.substr(space + 1);
+    // The full stop ending a sentence after a whole noun ("v 19. století.")
+    // stays after the reading; an abbreviation keeps its own.
+    if (noun.size() > 1 && noun.ends_with('.') && noun != "st." && noun != "stol.") {
+        if (auto words = ordinal_and_noun(token.substr(0, token.size() - 1), before))
+            return *words + ".";
+        return std::nullopt;
+    }
     const std::string_view number = without_final_point(first);
     std::optional<std::uint64_t> v;
     if (const auto roman = cs_roman_value(number))
