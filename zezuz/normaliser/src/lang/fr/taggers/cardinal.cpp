@@ -6,16 +6,30 @@
 namespace tavro::normaliser::fr {
 namespace {
 
-// The first digit after an optional minus sign, or none.
+// The first digit after an optional minus or plus sign, or none.
 std::optional<std::size_t> number_start(Chars chars, std::size_t pos)
 {
-    const std::size_t s = pos + (chars[pos] == '-' ? 1 : 0);
+    const std::size_t s = pos + (chars[pos] == '-' || chars[pos] == '+' ? 1 : 0);
     if (s >= chars.size() || !is_ascii_digit(chars[s]))
         return std::nullopt;
     return s;
 }
 
 constexpr std::size_t longest_country_code = 3;
+constexpr std::size_t longest_signed_run = 6;
+
+// "+" before a run of more digits than a signed quantity has, unbroken by
+// spaces, is a telephone number written without its gaps ("+33612345678"):
+// it is no signed number.
+bool telephone_like(Chars chars, std::size_t pos, std::size_t s, std::size_t e)
+{
+    if (chars[pos] != '+' || e - s <= longest_signed_run)
+        return false;
+    for (std::size_t i = s; i < e; ++i)
+        if (!is_ascii_digit(chars[i]))
+            return false;
+    return true;
+}
 
 // "+33 1 23 45 67 89", "+33 (0)1 …": the end of the country code of a
 // telephone number, "+" and one to three digits before a space and the rest
@@ -50,6 +64,8 @@ void FrCardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos,
     if (!s)
         return;
     fr_walk_digit_run(chars, *s, [&](std::size_t e) {
+        if (telephone_like(chars, pos, *s, e))
+            return;
         const FrReadingKind kind = fr_cardinal_check(chars.subspan(*s, e - *s));
         if (kind != FrReadingKind::none)
             out.push_back({{}, static_cast<std::uint32_t>(e), fr_number_weight,
@@ -72,11 +88,14 @@ void FrCardinalTagger::render(std::span<const char32_t> chars, std::size_t start
         const auto s = number_start(chars, start);
         if (!s)
             return;
-        const bool negative = *s != start;
+        const bool negative = chars[start] == '-';
+        const bool positive = chars[start] == '+';
         fr_walk_digit_run(chars, *s, [&](std::size_t e) {
-            if (e != candidate.end)
+            if (e != candidate.end || telephone_like(chars, start, *s, e))
                 return;
             std::string text = negative ? "cardinal { negative: \"true\" integer: \"" : "cardinal { integer: \"";
+            if (positive)
+                text += "plus ";
             const FrReadingKind kind = fr_spell_cardinal(chars.subspan(*s, e - *s), text);
             if (kind == FrReadingKind::none)
                 return;
