@@ -210,6 +210,8 @@ SignSplit ms_split_sign(std::string_view text)
         return {text.substr(1), "true"};
     if (text.starts_with("\u2212"))
         return {text.substr(3), "true"};
+    if (text.starts_with('+'))
+        return {text.substr(1), "tambah"};
     if (text.starts_with('~'))
         return {skip_space(text.substr(1)), "sekitar"};
     if (text.starts_with("\u00B1"))

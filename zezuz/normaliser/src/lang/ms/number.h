@@ -35,10 +35,10 @@ std::optional<ClockTime> ms_spell_clock_time(std::string_view text, bool full_st
 
 struct SignSplit {
     std::string_view rest;
-    std::optional<std::string_view> marker; // "true", "sekitar" or "lebih kurang"
+    std::optional<std::string_view> marker; // "true", "tambah", "sekitar" or "lebih kurang"
 };
-// A leading "-" or U+2212 ("true"), "~" ("sekitar") or "±" ("lebih
-// kurang"); the last two also drop one space after them.
+// A leading "-" or U+2212 ("true"), "+" ("tambah"), "~" ("sekitar") or "±"
+// ("lebih kurang"); the last two also drop one space after them.
 SignSplit ms_split_sign(std::string_view text);
 // negative: "marker" followed by a space, or nothing without a marker.
 std::string ms_negative_field(std::optional<std::string_view> marker);

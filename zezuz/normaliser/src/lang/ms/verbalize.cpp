@@ -35,7 +35,7 @@ std::optional<std::string> sign_words(std::string_view value)
 {
     if (value == "true")
         return std::string("negatif ");
-    for (std::string_view word : {"sekitar", "kira-kira", "lebih kurang", "kurang lebih"})
+    for (std::string_view word : {"tambah", "sekitar", "kira-kira", "lebih kurang", "kurang lebih"})
         if (value == word)
             return std::string(value) + " ";
     return std::nullopt;
