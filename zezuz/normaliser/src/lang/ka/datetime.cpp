@@ -216,9 +216,9 @@ bool ka_is_clock_time(std::string_view text)
         return false;
     const auto hour = small_value(text.substr(0, colon));
     const auto minute = small_value(text.substr(colon + 1));
-    if (!hour || !minute || text.substr(colon + 1).size() != 2 || *hour > last_hour || *minute > last_minute)
+    if (!hour || !minute || text.substr(colon + 1).size() != 2 || *minute > last_minute)
         return false;
-    return text != "0:00";
+    return *hour <= last_hour || (*hour == last_hour + 1 && *minute == 0);
 }
 
 std::optional<std::string> ka_hour_words(std::string_view text) { return clock_words(text, last_hour); }
@@ -240,11 +240,11 @@ std::optional<ClockTime> ka_clock_time(std::string_view text)
         second == std::string_view::npos ? std::nullopt : std::optional<std::string_view>(stem.substr(second + 1));
     if (hours.empty() || hours.size() > 2 || minutes.size() != 2 || (seconds && seconds->size() != 2))
         return std::nullopt;
-    if (hours == "0" && minutes == "00" && (!seconds || *seconds == "00"))
-        return std::nullopt;
     if (seconds && split.ending && !(minutes == "00" && *seconds == "00"))
         return std::nullopt;
-    auto hour_words = ka_hour_words(hours);
+    // Midnight at the end of a day is "24:00"; no other time has hour 24.
+    const bool end_of_day = small_value(hours) == last_hour + 1 && minutes == "00" && (!seconds || *seconds == "00");
+    auto hour_words = end_of_day ? clock_words(hours, last_hour + 1) : ka_hour_words(hours);
     auto minute_words = ka_minute_words(minutes);
     if (!hour_words || !minute_words)
         return std::nullopt;

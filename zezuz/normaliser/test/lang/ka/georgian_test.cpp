@@ -194,9 +194,9 @@ TEST(GeorgianNumericReadings, RomanNumeralsFromOneToAHundredInStandardForm)
 
 TEST(GeorgianClock, ClockTimesAndTheirFields)
 {
-    for (std::string_view time : {"9:05", "09:05", "23:59", "00:00"})
+    for (std::string_view time : {"9:05", "09:05", "23:59", "00:00", "0:00", "24:00"})
         EXPECT_TRUE(ka_is_clock_time(time)) << time;
-    for (std::string_view refused : {"24:00", "9:60", "123:45", "9:5", "0:00", "a9:05"})
+    for (std::string_view refused : {"24:01", "24:30", "25:00", "9:60", "123:45", "9:5", "a9:05"})
         EXPECT_FALSE(ka_is_clock_time(refused)) << refused;
     const auto fields = [](std::string_view written) -> std::optional<std::string> {
         const auto time = ka_clock_time(written);
@@ -208,8 +208,11 @@ TEST(GeorgianClock, ClockTimesAndTheirFields)
                           {"12:00:30", "hours: \"თორმეტი\" seconds: \"ოცდაათი\" | თორმეტი და ოცდაათი წამი"},
                           {"10:00-ზე", "hours: \"ათზე\" | ათზე"},
                           {"00:00", "hours: \"ნული\" | ნული"},
-                          {"24:00", std::nullopt}, {"12:60", std::nullopt}, {"10:30:15-ზე", std::nullopt},
-                          {"0:00", std::nullopt}, {"0:00:00", std::nullopt}});
+                          {"0:00", "hours: \"ნული\" | ნული"},
+                          {"24:00", "hours: \"ოცდაოთხი\" | ოცდაოთხი"},
+                          {"24:00-მდე", "hours: \"ოცდაოთხამდე\" | ოცდაოთხამდე"},
+                          {"24:15", std::nullopt}, {"24:00:30", std::nullopt}, {"25:00", std::nullopt},
+                          {"12:60", std::nullopt}, {"10:30:15-ზე", std::nullopt}});
 }
 
 TEST(GeorgianClock, DayWordsAndTheLeadingZeroCost)
