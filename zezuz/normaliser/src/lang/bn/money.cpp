@@ -195,15 +195,17 @@ private:
             major_ = row.spoken;
             return true;
         }
-        for (const BnPair* found : currency_rows(currency_index().by_last, text_, last_char_start(text_))) {
-            const BnPair& row = *found;
-            if (!text_.ends_with(row.written))
-                continue;
-            amount_ = trim_trailing_spaces(text_.substr(0, text_.size() - row.written.size()));
-            major_ = row.spoken;
-            return true;
-        }
-        return false;
+        // After the amount the longest row decides, so "100 US$" is not read
+        // as "$" after "100 US".
+        const BnPair* longest = nullptr;
+        for (const BnPair* found : currency_rows(currency_index().by_last, text_, last_char_start(text_)))
+            if (text_.ends_with(found->written) && (!longest || found->written.size() > longest->written.size()))
+                longest = found;
+        if (!longest)
+            return false;
+        amount_ = trim_trailing_spaces(text_.substr(0, text_.size() - longest->written.size()));
+        major_ = longest->spoken;
+        return true;
     }
 
     void ranges()
