@@ -172,6 +172,9 @@ void hour_and_units(Chars chars, const Hour& hour, std::vector<TimeReading>& out
         return;
     const std::size_t m = es_skip_space(chars, h + 1);
     for (const Part& minutes : minute_parts(chars, m)) {
+        // "10h30": two digits of minutes glued to the "h" need no unit.
+        if (m == h + 1 && minutes.end == m + 2)
+            with_zones(chars, TimeReading{minutes.end, hour_words()[hour.value], minutes.words, {}, {}, {}}, out);
         const std::size_t u = es_skip_space(chars, minutes.end);
         for (const std::u32string_view unit : {std::u32string_view(U"min"), std::u32string_view(U"m")}) {
             if (!es_spells(chars, u, unit))
