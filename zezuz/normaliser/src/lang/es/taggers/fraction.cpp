@@ -121,12 +121,13 @@ std::vector<FractionReading> simple_readings(Chars chars, std::size_t b)
         if (o >= chars.size())
             return;
         std::size_t d = 0;
-        if (chars[o] == '/')
-            d = o + 1;
-        else if (o + 3 <= chars.size() && chars[o] == ' ' && chars[o + 1] == '/' && chars[o + 2] == ' ')
-            d = o + 3;
-        else
+        // "1/2", "1 / 2", and a slash spaced on one side only: "1 /2", "1/ 2".
+        const std::size_t slash = chars[o] == ' ' ? o + 1 : o;
+        if (slash >= chars.size() || chars[slash] != '/')
             return;
+        d = slash + 1;
+        if (d < chars.size() && chars[d] == ' ')
+            ++d;
         if (d >= chars.size() || !is_ascii_digit(chars[d]))
             return;
         const auto numerator = es_grouped_digits(chars.subspan(b, o - b));
