@@ -226,7 +226,9 @@ TEST(HebrewOrdinals, ReadAFullStopAfterOneToTenAndTheDefiniteTable)
     EXPECT_EQ(listed(he_ordinal_readings, "10."), (Listed{{"עשירי", 1020000}}));
     EXPECT_EQ(listed(he_ordinal_readings, "ה-2"), (Listed{{"השני", 1020000}}));
     EXPECT_EQ(listed(he_ordinal_readings, "ה-100"), (Listed{{"המאה", 1020000}}));
-    for (const std::string_view refused : {"11.", "0.", "01.", "+1.", "ה-14", "ה\u05BE5", "ה-5.", "5"})
+    EXPECT_EQ(listed(he_ordinal_readings, "ה-14"), (Listed{{"הארבעה עשר", 1020000}}));
+    EXPECT_EQ(listed(he_ordinal_readings, "ה-47"), (Listed{{"הארבעים ושבעה", 1020000}}));
+    for (const std::string_view refused : {"11.", "0.", "01.", "+1.", "ה-140", "ה-05", "ה\u05BE5", "ה-5.", "5"})
         EXPECT_EQ(listed(he_ordinal_readings, refused), Listed{}) << refused;
 }
 
