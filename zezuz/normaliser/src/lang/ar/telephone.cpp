@@ -8,7 +8,7 @@
 namespace tavro::normaliser::ar {
 namespace {
 
-enum class PhoneShape : std::int32_t { international = 0, national = 1, bracket = 2 };
+enum class PhoneShape : std::int32_t { international = 0, national = 1, bracket = 2, local = 3 };
 
 struct DigitRun {
     std::size_t end;
@@ -50,9 +50,22 @@ std::size_t international_end(const CharSet& punctuation, std::span<const char32
 {
     const std::size_t code = ar_digit_run_length(chars, start + 1, 4);
     const std::size_t after = start + 1 + code;
-    if (code < 1 || code > 3 || after >= chars.size() || (chars[after] != U' ' && chars[after] != U'-'))
+    if (code >= 1 && code <= 3 && after < chars.size() && (chars[after] == U' ' || chars[after] == U'-'))
+        if (const std::size_t end = run_within(punctuation, chars, after + 1, 4, 14))
+            return end;
+    // No country code stands apart: the whole run after the plus, when it
+    // is long enough to be a number to dial.
+    return run_within(punctuation, chars, start + 1, 8, 15);
+}
+
+// A local number: three digits, a hyphen and four digits ("555-1234").
+std::size_t local_end(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start)
+{
+    const std::size_t hyphen = start + 3;
+    if (ar_digit_run_length(chars, start, 4) != 3 || hyphen >= chars.size() || chars[hyphen] != U'-' ||
+        ar_digit_run_length(chars, hyphen + 1, 5) != 4 || !is_word_edge(punctuation, chars, hyphen + 5))
         return 0;
-    return run_within(punctuation, chars, after + 1, 4, 14);
+    return hyphen + 5;
 }
 
 std::size_t bracket_end(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start)
@@ -93,6 +106,9 @@ void ar_telephone_propose(const CharSet& punctuation, std::span<const char32_t> 
     } else if (chars[start] == U'(') {
         shape = PhoneShape::bracket;
         end = bracket_end(punctuation, chars, start);
+    } else if (reads_as_digit(chars, start)) {
+        shape = PhoneShape::local;
+        end = local_end(punctuation, chars, start);
     }
     if (end != 0)
         out.push_back(
@@ -104,14 +120,17 @@ void ar_telephone_render(std::span<const char32_t> chars, std::size_t start, Spa
     std::string text = "telephone { ";
     std::size_t p = start;
     if (p < chars.size() && chars[p] == U'+') {
-        const std::size_t code = ar_digit_run_length(chars, p + 1, 3);
-        std::string country = "زائد ";
-        country += ar_digit_words(ascii_digits(chars, p + 1, p + 1 + code));
+        const std::size_t code = ar_digit_run_length(chars, p + 1, 4);
+        const bool apart = code <= 3 && p + 1 + code < chars.size() &&
+                           (chars[p + 1 + code] == U'-' || chars[p + 1 + code] == U' ');
+        std::string country = "زائد";
+        if (apart) {
+            country += ' ';
+            country += ar_digit_words(ascii_digits(chars, p + 1, p + 1 + code));
+        }
         push_quoted_field(text, field_key::country_code, country);
         text += ' ';
-        p += 1 + code;
-        if (p < chars.size() && (chars[p] == U'-' || chars[p] == U' '))
-            ++p;
+        p += apart ? 2 + code : 1;
     }
     push_quoted_field(text, field_key::number_part, ar_digit_words(ascii_digits(chars, p, candidate.end)));
     text += " preserve_order: true }";
