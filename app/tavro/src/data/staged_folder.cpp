@@ -71,7 +71,7 @@ beneath::FileDescriptor StagedFolder::create(const std::string& path) {
 void StagedFolder::written(beneath::FileDescriptor file, const std::string& path) {
   std::unique_lock guard(lock_);
   // Few files wait, so that not many more are open than a round holds.
-  changed_.wait(guard, [this] { return queued_.size() < kQueuedFiles || failure_; });
+  changed_.wait(guard, [this] { return queued_.size() + takenNotHeld_ < kQueuedFiles || failure_; });
   if (failure_) std::rethrow_exception(failure_);
   queued_.emplace_back(std::move(file), path);
   const bool handOver = queued_.size() >= kHandedTogether;
@@ -154,9 +154,15 @@ void StagedFolder::flushBeside() {
       changed_.wait(guard, [this] { return queued_.size() >= kHandedTogether || closing_; });
       if (queued_.empty()) break;
       std::deque<File> taken = std::exchange(queued_, {});
+      takenNotHeld_ = taken.size();
       guard.unlock();
-      changed_.notify_all();
-      for (File& file : taken) hold(std::move(file));
+      for (File& file : taken) {
+        hold(std::move(file));
+        guard.lock();
+        --takenNotHeld_;
+        guard.unlock();
+        changed_.notify_all();
+      }
       guard.lock();
     }
     const bool abandoned = abandoned_;

@@ -80,6 +80,9 @@ class StagedFolder {
   std::mutex lock_;
   std::condition_variable changed_;
   std::deque<File> queued_;
+  // Taken by the flushing thread and not yet held: still open, so counted
+  // with the queued ones against kQueuedFiles.
+  std::size_t takenNotHeld_ = 0;
   bool closing_ = false;
   bool abandoned_ = false;  // closed without a flush: the held files are dropped
   std::exception_ptr failure_;
