@@ -154,9 +154,16 @@ void day_first(Text text, std::size_t pos, ReadingSink& sink)
 // Below a four-digit cardinal's weight: a number of 1100 to 1999 beside a
 // word of years is a year ("im Jahr 1871", "seit 1848", "1985 geboren").
 constexpr std::int64_t year_context_bonus = 2000;
-constexpr std::array<std::u32string_view, 19> year_words_before = {
-    U"jahr", U"jahre", U"jahres", U"jahren", U"im", U"seit", U"bis", U"von", U"vom", U"ab",
-    U"anno", U"zwischen", U"um", U"gegen", U"sommer", U"winter", U"herbst", U"frühjahr", U"frühling"};
+constexpr std::array<std::u32string_view, 27> year_words_before = {
+    U"jahr",     U"jahre",  U"jahres",   U"jahren", U"im",     U"seit",     U"bis",     U"von",     U"vom",
+    U"ab",       U"anno",   U"zwischen", U"um",     U"gegen",  U"sommer",   U"winter",  U"herbst",  U"frühjahr",
+    U"frühling", U"nach",   U"vor",      U"anfang", U"ende",   U"mitte",    U"jahrgang", U"baujahr", U"geburtsjahr"};
+// Words that follow a year and never a count ("1685 in Eisenach", "1915
+// die Verwandlung"): a number counts the noun after it, and German nouns
+// are written with a capital.
+constexpr std::array<std::u32string_view, 16> year_function_words_after = {
+    U"in", U"an", U"auf", U"bei", U"die", U"der", U"das", U"den", U"dem", U"des", U"war", U"wurde", U"wurden",
+    U"ist", U"hat", U"als"};
 // Participles of building, founding, birth and death, making and ending
 // that date what a sentence tells ("1905 gebaut", "1871 gegründet").
 constexpr auto year_words_after = std::to_array<std::u32string_view>(
@@ -207,7 +214,9 @@ bool beside_year_word(Text text, std::size_t pos)
     std::size_t start = end;
     while (start > 0 && de_letter(text[start - 1]))
         --start;
-    if (start < end && end < pos && de_word_listed(text, start, end, year_words_before))
+    // A participle dates what it tells before the year too ("abgerissen 1961").
+    if (start < end && end < pos &&
+        (de_word_listed(text, start, end, year_words_before) || de_word_listed(text, start, end, year_words_after)))
         return true;
     std::size_t after = pos + 4;
     if (after >= text.size() || text[after] != U' ')
@@ -216,7 +225,9 @@ bool beside_year_word(Text text, std::size_t pos)
     std::size_t stop = after;
     while (stop < text.size() && de_letter(text[stop]))
         ++stop;
-    return stop > after && de_word_listed(text, after, stop, year_words_after);
+    return stop > after && (de_word_listed(text, after, stop, year_words_after) ||
+                            (text[after] >= U'a' && text[after] <= U'z' &&
+                             de_word_listed(text, after, stop, year_function_words_after)));
 }
 
 void year_first(Text text, std::size_t pos, ReadingSink& sink)
