@@ -118,7 +118,13 @@ constexpr std::string_view not_described[] = {
     "per",    "off",   "down",   "up",    "behind", "ahead", "under", "over",   "below", "above", "across",
     "that",   "which", "who",    "was",   "were",   "is",    "are",   "had",    "have",  "left",  "remain",
     "he",     "she",   "it",     "they",  "we",     "you",   "between", "before", "after", "into", "with",
-    "by",     "for",   "than",   "as",    "or",     "square", "cubic"};
+    "by",     "for",   "than",   "as",    "or",     "cubic"};
+
+// A word in capitals alone, as a noun written short is ("TV", "LED").
+bool is_initialism(std::string_view word)
+{
+    return word.size() >= 2 && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
 
 bool listed(std::span<const std::string_view> list, std::string_view word)
 {
@@ -142,10 +148,10 @@ std::optional<TokenItems> with_attributive_measures(const TokenItems& items)
         if (!listed(attributive_determiners, article))
             continue;
         std::string_view noun = item_word(items[i + 1]);
-        if (noun.empty() || noun.front() < 'a' || noun.front() > 'z')
-            continue;
         while (!noun.empty() && (noun.back() == '.' || noun.back() == ',' || noun.back() == '!' || noun.back() == '?'))
             noun.remove_suffix(1);
+        if (noun.empty() || ((noun.front() < 'a' || noun.front() > 'z') && !is_initialism(noun)))
+            continue;
         if (listed(not_described, noun))
             continue;
         for (const auto& [singular, plural] : en_unit_forms_table()) {
