@@ -86,8 +86,13 @@ FileDescriptor openRoot(const std::string& root) {
 }
 
 bool isLinkAt(int folder, const std::string& name) {
+  // Asked after a failed call, whose errno the caller goes on to report: a
+  // missing name must not turn "Too many open files" into "No such file".
+  const int error = errno;
   struct stat info {};
-  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+  const bool link = ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+  errno = error;
+  return link;
 }
 
 std::pair<std::string, std::string> splitLast(const std::string& path) {

@@ -49,7 +49,7 @@ enum class NewFolders { flushed, unflushed };
 FileDescriptor openFolder(int root, const std::string& folder, const std::string& forPath, bool create,
                           NewFolders newFolders = NewFolders::flushed);
 
-// Whether name in folder is a symbolic link.
+// Whether name in folder is a symbolic link; errno is left as it was.
 bool isLinkAt(int folder, const std::string& name);
 
 // The folder part and the name of a relative path.
