@@ -626,8 +626,6 @@ TEST(BackupArchiveTest, AWriteCancelledPartWayLeavesTheEarlierArchiveAndNoPartOf
   EXPECT_EQ(files.at("Moon.tavro.zip"), before);
 }
 
-// A restore that would not fit on the disk is refused before anything is
-// staged, with a message saying why.
 // Staged files are flushed beside the writing; every file is whole once
 // flush returns, a flush that fails is reported, and a folder left
 // unflushed lets its threads go.
@@ -742,6 +740,8 @@ TEST(BackupArchiveTest, APipeOrFolderPickedAsTheArchiveIsRefusedAtOnce) {
   }
 }
 
+// A restore that would not fit on the disk is refused before anything is
+// staged, with a message saying why.
 TEST(BackupArchiveTest, ARestoreLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
   platform::testing::TempFolder project;
   platform::testing::TempFolder staging;
