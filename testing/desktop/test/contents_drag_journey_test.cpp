@@ -110,7 +110,8 @@ TEST_F(ContentsDragJourney, ADragReordersWithinAChapterAndOntoAnotherOneMovesNot
 
   // Onto a scene of the next chapter, then onto that chapter's own row.
   const std::string before = structureOnDisk();
-  for (const char* onto : {"Scene 2.1", "Chapter 2"}) {
+  const std::vector<std::string> ontos{"Scene 2.1", "Chapter 2"};
+  for (const std::string& onto : ontos) {
     SCOPED_TRACE(onto);
     dragOnto(sceneIds[1], onto);
     program->waitUntil(
@@ -123,7 +124,7 @@ TEST_F(ContentsDragJourney, ADragReordersWithinAChapterAndOntoAnotherOneMovesNot
     EXPECT_EQ(structureOnDisk(), before) << "structure.json changed";
     EXPECT_EQ(shownTitles(), (Titles{"Chapter 1", "Scene 1.2", "Scene 1.1", "Chapter 2", "Scene 2.1", "Scene 2.2"}));
     // The message goes before the next drop, so that each drop is seen to give it.
-    program->waitUntilGone(Query::byId("contents.snack.text"));
+    if (onto != ontos.back()) program->waitUntilGone(Query::byId("contents.snack.text"));
   }
   EXPECT_EQ(program->close(), 0);
 }

@@ -208,23 +208,25 @@ TEST(KeyringJourney, AStartWithTheAuthorsOwnKeyAndNoModelChosenAsksTheRelayNothi
   EXPECT_EQ(relay.requestCount(), beforeTheKey);
 }
 
-// The AI's limits at a hundredth, through the variable the program's tests
-// own: 9 s for a request to the author's own server where an author waits
-// 15 minutes, and 0.6 s of silence in a begun reply for a minute.
-StartOptions withAiLimitsAtAHundredth(const ScratchHome& home) {
+// The AI's limits shortened through the variable the program's tests own.
+// At a hundredth ("0.01"), a request to the author's own server may take
+// 9 s where an author waits 15 minutes, and a begun reply may fall silent
+// for 0.6 s where an author's may for a minute.
+StartOptions withAiLimitsScaled(const ScratchHome& home, const std::string& scale) {
   StartOptions options(home.path());
   options.keyring = Keyring::unlocked;
-  options.environment = {{"TAVRO_AI_TIME_SCALE", "0.01"}};
+  options.environment = {{"TAVRO_AI_TIME_SCALE", scale}};
   return options;
 }
 
-// A program with the limits at a hundredth, the author's own server added,
-// whose chat requests the caller answers, asked about a sentence.
-std::unique_ptr<Program> askTheOwnServer(const ScratchHome& home, tavro::ai::testing::FakeServer& provider) {
+// A program with the limits scaled, the author's own server added, whose
+// chat requests the caller answers, asked about a sentence.
+std::unique_ptr<Program> askTheOwnServer(const ScratchHome& home, tavro::ai::testing::FakeServer& provider,
+                                         const std::string& scale = "0.01") {
   provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   writeAiPreferences(library, home.path());
-  auto program = std::make_unique<Program>(withAiLimitsAtAHundredth(home));
+  auto program = std::make_unique<Program>(withAiLimitsScaled(home, scale));
   program->activate();
   program->waitFor(Query::byIdPrefix("doc-"));
   addOwnServer(*program, provider.url());
@@ -281,14 +283,16 @@ TEST(AiWaitJourney, AReplyThatTakesLongToStartIsWaitedForAndShown) {
 
 // A server that never answers: Cancel ends the wait at once, and a request
 // left to run ends at the time-out with a sentence that says the server did
-// not answer within it.
+// not answer within it. The limits are at 1/250 (3.6 s for the request),
+// which leaves the Cancel ample time on a busy machine without the journey
+// waiting out the 9 s of a hundredth.
 TEST(AiWaitJourney, CancelEndsTheWaitAndAServerThatNeverAnswersIsToldAtTheTimeOut) {
   tavro::ai::testing::FakeServer provider;
   const tavro::platform::testing::LateReply never(kFerryReply, std::chrono::minutes(2));
   provider.post("/v1/chat/completions", never.handler());
   const AtEnd letGo{[&never] { never.clientGaveUp(); }};
   ScratchHome home;
-  const std::unique_ptr<Program> asking = askTheOwnServer(home, provider);
+  const std::unique_ptr<Program> asking = askTheOwnServer(home, provider, "0.004");
   Program& program = *asking;
   program.waitFor(Query::byId("ai.progress"));
   input::click(program.waitFor(Query::byId("ai.cancel")));
@@ -303,7 +307,7 @@ TEST(AiWaitJourney, CancelEndsTheWaitAndAServerThatNeverAnswersIsToldAtTheTimeOu
         return !said.empty();
       },
       "the sheet saying the request ended");
-  EXPECT_EQ(said, "The server did not answer within 9 seconds, so Tavro stopped waiting for it. Try again?");
+  EXPECT_EQ(said, "The server did not answer within 3.6 seconds, so Tavro stopped waiting for it. Try again?");
   EXPECT_FALSE(program.application().find(Query::byId("ai.proposal.text")).has_value());
   EXPECT_EQ(program.close(), 0);
 }

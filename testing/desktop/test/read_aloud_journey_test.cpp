@@ -50,15 +50,17 @@ int sentenceRead(Program& program) {
 
 // A voice-on library whose program is heard at a private sound server's
 // null sink: startHeard() starts the program with the keyboard in the text
-// (or ends the test when there is no sound server to hear it by).
+// (or ends the test when there is no sound server to hear it by), with
+// the preferences `more` (each "\"key\": value, ") beside voice on.
 class ReadAloudJourney : public ::testing::Test {
  protected:
-  void startHeard() {
+  void startHeard(const std::string& more = "") {
     const std::string problem = sound.start();
     TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
     // Voice on, as an author who turned it on in Settings has it.
     std::ofstream(project.supportFolder + "/preferences.json")
-        << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
+        << R"({"onboardingDone": true, "voiceOn": true, )" << more << R"("projectsRoot": ")" << home.path()
+        << R"(/Tavro"})";
     const std::string recorder = sink.start(home.path() + "/sink.f32");
     TAVRO_REQUIRE_TOOL(recorder.empty(), recorder);
     StartOptions options(home.path());
@@ -79,7 +81,9 @@ class ReadAloudJourney : public ::testing::Test {
 };
 
 TEST_F(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAway) {
-  startHeard();
+  // At the fastest speed an author may choose, the reading passes the
+  // window's foot in a third of the time.
+  startHeard(R"("playbackSpeed": 3, )");
   if (IsSkipped() || HasFatalFailure()) return;
   Program& program = *this->program;
   std::string text;
