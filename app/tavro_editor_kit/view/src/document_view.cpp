@@ -78,6 +78,13 @@ struct DocumentView::Impl {
   sigc::connection caretSettling;
   bool loaded = false;
   sigc::connection loading;
+  sigc::connection layingOut;
+  // The measure kept: the widest the lines may be and the least margin.
+  std::optional<std::pair<int, int>> measure;
+  // Whether the text view has had its first allocation, and whether the
+  // input method still waits to learn where the caret is.
+  bool allocated = false;
+  bool caretForInputMethodPending = false;
   // Whether the text view has drawn since it last came to show, and whether
   // the loading waits for it to.
   bool drawnSinceShown = false;
@@ -131,12 +138,41 @@ struct DocumentView::Impl {
   void wireLoading() {
     text.drawn = [this] {
       drawnSinceShown = true;
+      if (caretForInputMethodPending) {
+        Gdk::Rectangle caret;
+        text.get_iter_location(buffer->get_insert()->get_iter(), caret);
+        placeCaretForInputMethod(caret);
+      }
       if (awaitingDrawing) loadRestLater();
     };
-    connections.push_back(text.signal_map().connect([this] { drawnSinceShown = false; }));
+    connections.push_back(text.signal_map().connect([this] {
+      drawnSinceShown = false;
+      layOutBeforeDrawing();
+    }));
+    connections.push_back(text.signal_size_allocate().connect([this](Gtk::Allocation&) { allocated = true; }));
     connections.push_back(text.signal_unmap().connect([this] {
       if (awaitingDrawing) loadRestLater();
     }));
+  }
+
+  // A view that comes to show is given its size, which lays out its lines
+  // in sight, in a step of the main loop of its own before the frame that
+  // draws it: the window's layout and the drawing of its lines are two
+  // holds of the loop instead of one twice as long. The frame then finds
+  // the window laid out, as it would have laid it out.
+  void layOutBeforeDrawing() {
+    layingOut.disconnect();
+    layingOut = Glib::signal_idle().connect(
+        [this] {
+          // Ends with this call; nothing to disconnect.
+          layingOut = {};
+          GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(text.gobj()));
+          if (text.get_mapped() && !drawnSinceShown && gtk_widget_is_toplevel(window) && GTK_IS_CONTAINER(window)) {
+            gtk_container_check_resize(GTK_CONTAINER(window));
+          }
+          return false;
+        },
+        GDK_PRIORITY_REDRAW - 10);
   }
 
   void loadRestLater() {
@@ -192,6 +228,7 @@ struct DocumentView::Impl {
 
   ~Impl() {
     loading.disconnect();
+    layingOut.disconnect();
     drawingAwaited.disconnect();
     scrollSettling.disconnect();
     caretSettling.disconnect();
@@ -538,6 +575,15 @@ struct DocumentView::Impl {
       buffer->select_range(extent, base);
       syncing = false;
     }
+    // A view not given its width yet would lay the caret's line out at no
+    // width, to lay it out again at its own: the input method learns where
+    // the caret is once the view has drawn it, and a scroll to it waits for
+    // the view's first layout, as the text view's own scrolls do.
+    if (!allocated) {
+      caretForInputMethodPending = true;
+      if (scrollToCaret) text.scroll_to(buffer->get_insert());
+      return;
+    }
     Gdk::Rectangle caret;
     text.get_iter_location(extent, caret);
     if (scrollToCaret) {
@@ -548,6 +594,13 @@ struct DocumentView::Impl {
         text.get_iter_location(extent, caret);
       }
     }
+    placeCaretForInputMethod(caret);
+  }
+
+  // Tells the input method where the caret is drawn, for its candidate
+  // window.
+  void placeCaretForInputMethod(const Gdk::Rectangle& caret) {
+    caretForInputMethodPending = false;
     int x = 0, y = 0;
     text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, caret.get_x(), caret.get_y(), x, y);
     const GdkRectangle area{x, y, caret.get_width(), caret.get_height()};
@@ -723,6 +776,7 @@ DocumentView::~DocumentView() {
   // into the view while it goes.
   for (auto& connection : impl_->connections) connection.disconnect();
   impl_->loading.disconnect();
+  impl_->layingOut.disconnect();
   impl_->drawingAwaited.disconnect();
   impl_->text.drawn = nullptr;
   remove();
@@ -758,6 +812,23 @@ void DocumentView::setEditable(bool editable) {
 }
 
 const std::vector<Wash>& DocumentView::washes() const { return impl_->washes; }
+
+void DocumentView::keepMeasure(int lineWidth, int side) {
+  impl_->measure = {lineWidth, side};
+  if (get_allocated_width() > 1) queue_resize();
+}
+
+void DocumentView::on_size_allocate(Gtk::Allocation& allocation) {
+  // Before the text view is given the width, which lays out its lines.
+  if (impl_->measure) {
+    const auto [lineWidth, least] = *impl_->measure;
+    const int side = least + std::max(0, allocation.get_width() - lineWidth - 2 * least) / 2;
+    Gtk::TextView& text = impl_->text;
+    if (text.get_left_margin() != side) text.set_left_margin(side);
+    if (text.get_right_margin() != side) text.set_right_margin(side);
+  }
+  Gtk::ScrolledWindow::on_size_allocate(allocation);
+}
 
 Gtk::TextView& DocumentView::textView() { return impl_->text; }
 

@@ -543,6 +543,69 @@ TEST_F(DocumentViewDrawing, insetParagraphsStandInFromTheViewsMarginsAsTheyChang
   }
 }
 
+// The text kept to a measure stands centred in a wide view and at the least
+// margin in a narrow one, and each width's margins are in place when the
+// text view is given that width: its lines are never laid out at a width
+// they are not shown at.
+TEST_F(DocumentViewDrawing, aKeptMeasureIsInPlaceBeforeTheTextIsLaidOutAtEachWidth) {
+  Editor editor(paragraphs({u"Harbour lights", std::u16string(400, u'w')}));
+  DocumentView shown(editor, standardStyle);
+  Gtk::TextView& text = shown.textView();
+  text.set_wrap_mode(Gtk::WRAP_CHAR);
+  shown.keepMeasure(300, 24);
+  // The margins the text view had each time it was given a width.
+  std::vector<std::pair<int, int>> marginsAtAllocation;
+  text.signal_size_allocate().connect([&](Gtk::Allocation&) {
+    const int expected = 24 + std::max(0, shown.get_allocated_width() - 300 - 48) / 2;
+    marginsAtAllocation.emplace_back(text.get_left_margin() - expected, text.get_right_margin() - expected);
+  });
+  const auto startOfFirstLine = [&] {
+    Gdk::Rectangle cell;
+    text.get_iter_location(text.get_buffer()->begin(), cell);
+    return cell.get_x();
+  };
+  // Where the wrapped paragraph's first line ends, from the view's right edge.
+  const auto rightGap = [&] {
+    Gtk::TextIter lineEnd = text.get_buffer()->get_iter_at_line(1);
+    text.forward_display_line_end(lineEnd);
+    Gdk::Rectangle cell;
+    text.get_iter_location(lineEnd, cell);
+    Gdk::Rectangle visible;
+    text.get_visible_rect(visible);
+    return visible.get_width() - cell.get_x();
+  };
+  struct Case {
+    int width;
+    int side;
+  };
+  bool first = true;
+  for (const Case& sized : {Case{200, 24}, Case{420, 60}, Case{600, 150}, Case{1000, 350}}) {
+    SCOPED_TRACE(std::to_string(sized.width));
+    if (first) {
+      show(shown, sized.width, 160);
+      first = false;
+    } else {
+      // An off-screen window grows to what its child asks for.
+      shown.set_size_request(sized.width, -1);
+    }
+    ASSERT_TRUE(runUntil([&] { return paintOnce(window) && shown.get_allocated_width() == sized.width; }));
+    drainEvents();
+    ASSERT_FALSE(marginsAtAllocation.empty());
+    for (const auto& [left, right] : marginsAtAllocation) {
+      EXPECT_EQ(left, 0) << "the left margin was off by that much when the text was given its width";
+      EXPECT_EQ(right, 0) << "the right margin was off by that much when the text was given its width";
+    }
+    marginsAtAllocation.clear();
+    EXPECT_EQ(text.get_left_margin(), sized.side);
+    EXPECT_EQ(text.get_right_margin(), sized.side);
+    EXPECT_EQ(startOfFirstLine(), sized.side);
+    // A line wrapped letter by letter stops short of the right margin by
+    // less than two letters.
+    EXPECT_GE(rightGap(), sized.side);
+    EXPECT_LT(rightGap(), sized.side + 30);
+  }
+}
+
 TEST_F(DocumentViewDrawing, washesCoverTheirStretchAndGoOnlyWhenTheirParagraphsTextChanges) {
   Editor editor(paragraphs({u"Plain words washed here", u"Second paragraph"}));
   DocumentView shown(editor, standardStyle);

@@ -490,14 +490,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   text.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   view_->set_size_request(-1, -1);
   // The text's measure stays readable on wide windows.
-  view_->signal_size_allocate().connect([view = view_.get()](Gtk::Allocation& allocation) {
-    const int spare = std::max(0, allocation.get_width() - kTextWidth - 2 * kSideInset);
-    const int side = kSideInset + spare / 2;
-    if (view->textView().get_left_margin() != side) {
-      view->textView().set_left_margin(side);
-      view->textView().set_right_margin(side);
-    }
-  });
+  view_->keepMeasure(kTextWidth, kSideInset);
   // A scene reopened where the author left it shows its caret's line; one
   // opened afresh shows its start.
   if (state.initialScroll > 0) view_->reopenAt(state.initialScroll);

@@ -64,9 +64,16 @@ class DocumentView : public Gtk::ScrolledWindow {
   // no key, paste, drop or typed text changes the document through it.
   void setEditable(bool editable);
 
+  // Keeps the text's lines at most this wide, centred, with at least this
+  // margin on each side. The margins follow each new width before the text
+  // is laid out at it, so no line is laid out at a width it never shows.
+  void keepMeasure(int lineWidth, int side);
   Gtk::TextView& textView();
   // The input method the view reads typed text from.
   GtkIMContext* inputMethod();
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   struct Impl;
