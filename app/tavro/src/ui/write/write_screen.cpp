@@ -123,6 +123,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
 
 WriteScreen::~WriteScreen() {
   *alive_ = false;
+  placing_.disconnect();
   authorFocusMoves_.disconnect();
 }
 
@@ -365,8 +366,11 @@ void WriteScreen::onState(const bloc::EditorState& state) {
     case bloc::EditorStatus::ready:
       if (ready) {
         showDocument(state);
-        body_.set_visible_child("ready");
-        focusOpenedDocument();
+        // A view just made goes in with its own step, and shows then.
+        if (!placing_.connected()) {
+          body_.set_visible_child("ready");
+          focusOpenedDocument();
+        }
         break;
       }
       [[fallthrough]];
@@ -526,14 +530,31 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
     focusPending_ = !(voice_ && voice_->voiceMode());
     focusOpenedDocument();
   });
+  // The view goes into the screen in a step of the main loop of its own,
+  // before the window draws again: making it and showing it (the window's
+  // parts it adds made and mapped) are two holds of the loop instead of one
+  // as long as both, and the window's next frame is the first to show it.
+  placing_ = Glib::signal_idle().connect(
+      [this, docId = state.docId, green = colors.green] {
+        // Ends with this call; nothing to disconnect.
+        placing_ = {};
+        placeDocument(docId, green);
+        return false;
+      },
+      G_PRIORITY_HIGH_IDLE);
+}
+
+void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tintGreen) {
   editorArea_.add(*view_);
   view_->show_all();
-  if (links_.later.prerenderer && state.docId) {
-    tints_ = std::make_unique<RenderedTints>(
-        RenderedTintsLinks{*view_, viewOps_, *state.docId, *links_.later.prerenderer, links_.editor, links_.settings,
-                           links_.planNotes, *links_.clock, colors.green});
+  if (links_.later.prerenderer && docId) {
+    tints_ = std::make_unique<RenderedTints>(RenderedTintsLinks{*view_, viewOps_, *docId, *links_.later.prerenderer,
+                                                                links_.editor, links_.settings, links_.planNotes,
+                                                                *links_.clock, tintGreen});
   }
   if (ai_) ai_->attach(*view_);
+  body_.set_visible_child("ready");
+  focusOpenedDocument();
 }
 
 // Once the text shows (its map asks again when it does not yet): a page
@@ -613,6 +634,7 @@ bool WriteScreen::on_focus(Gtk::DirectionType direction) {
 }
 
 void WriteScreen::dropDocument() {
+  placing_.disconnect();
   if (!view_) return;
   // The screen holds the focus until the next document's view takes it, so
   // its keys stay the screen's meanwhile.

@@ -6,6 +6,7 @@
 #include "write_tab_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>
+#include <tavro/ui/editor_style_sheet.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
@@ -216,6 +217,52 @@ TEST_F(WriteTab, TheChevronsAndCtrlPageKeysStepThroughTheDraftInReadingOrder) {
   EXPECT_EQ(state.router().location(), "/write");
   pressControl(GDK_KEY_Page_Up);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, c); }, kLimit));
+}
+
+// A document opened in a wide window is in the screen and laid out, its
+// text centred at the measure, by the time the window draws its next frame:
+// though the view goes into the screen and is laid out in steps of the main
+// loop of their own, no frame shows the screen without it.
+TEST_F(WriteTab, AnOpenedDocumentIsInTheScreenAtItsMeasureBeforeTheNextFrame) {
+  TavroApp& app = start(1400, 760);
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  auto& session = *state.services().session;
+  const std::string a = *state.editor().state().docId;
+  data::BinderRepository binder(session);
+  const std::string b =
+      services::testing::await(binder.createDocument(session.current()->structure.parentOf(a), a, std::string("B")));
+  auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
+  ASSERT_NE(screen, nullptr);
+  platform::testing::runUntilIdle();
+  // What the window's next frame would find once B is ready: the frame
+  // comes at this priority, after what the screen does at higher ones.
+  struct Found {
+    bool inScreen = false;
+    int leftOff = 0;
+    int rightOff = 0;
+  };
+  std::optional<Found> found;
+  const platform::Subscription states = state.editor().stream().listen([&](const bloc::EditorState&) {
+    if (!opened(state, b) || found) return;
+    found = Found{};
+    Glib::signal_idle().connect_once(
+        [&] {
+          auto* view = screen->documentView();
+          if (!view || !view->textView().get_mapped() || view->get_allocated_width() <= 1) return;
+          const int side = std::max(ui::kPageSide, (view->get_allocated_width() - 680) / 2);
+          *found = Found{true, view->textView().get_left_margin() - side, view->textView().get_right_margin() - side};
+        },
+        GDK_PRIORITY_REDRAW);
+  });
+  state.editor().add(bloc::EditorOpenRequested(b));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, b) && screen->documentView(); }, kLimit));
+  platform::testing::runUntilIdle();
+  ASSERT_TRUE(found.has_value());
+  EXPECT_TRUE(found->inScreen) << "the next frame would show the screen without the document";
+  EXPECT_EQ(found->leftOff, 0);
+  EXPECT_EQ(found->rightOff, 0);
+  EXPECT_GT(screen->documentView()->textView().get_left_margin(), ui::kPageSide) << "the window is wide";
 }
 
 // The chip beside the title goes back to the document open before, named

@@ -8,6 +8,7 @@
 #include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/project_session.hpp>
+#include <tavro/ui/tavro_colors.hpp>
 #include <tavro/ui/write/character_voice_section.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
@@ -62,8 +63,9 @@ class WriteScreen : public Gtk::Box {
   explicit WriteScreen(WriteScreenLinks links);
   ~WriteScreen() override;
 
-  // The editor view of the open document; none until one is ready.
-  editor_kit::view::DocumentView* documentView() { return view_.get(); }
+  // The editor view of the open document; none until one is ready and in
+  // the screen.
+  editor_kit::view::DocumentView* documentView() { return placing_.connected() ? nullptr : view_.get(); }
 
  protected:
   // Tab and the arrows move through the screen's controls; the screen holds
@@ -83,6 +85,7 @@ class WriteScreen : public Gtk::Box {
   void refreshActions();
   platform::Task<void> openOverflow();
   void showDocument(const bloc::EditorState& state);
+  void placeDocument(const std::optional<std::string>& docId, Rgb tintGreen);
   void dropDocument();
   void focusOpenedDocument();
   void showNotice(const bloc::EditorState& state);
@@ -120,7 +123,8 @@ class WriteScreen : public Gtk::Box {
   Gtk::Label emptyHint_;
   std::shared_ptr<editor::EditorOps> viewOps_;  // keeps the view's editor alive
   std::unique_ptr<editor_kit::view::DocumentView> view_;
-  Gtk::Box tools_;  // the script bar, when a script shows, and the keyboard row
+  sigc::connection placing_;  // the view made waits to go into the screen
+  Gtk::Box tools_;            // the script bar, when a script shows, and the keyboard row
   std::unique_ptr<class ScriptBar> scriptBar_;
   std::unique_ptr<class KeyboardRow> keyboardRow_;
   std::unique_ptr<class WriteVoice> voice_;                // only where dictation is provided
