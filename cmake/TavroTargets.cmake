@@ -349,7 +349,7 @@ set(TAVRO_TEST_UNITY_MIN_FILES 2 CACHE STRING "Test programs of this many files 
 set(TAVRO_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Files per unity batch of a test program")
 
 # tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text] [THREADS]
-#            [ONE_THREAD filter])
+#            [ONE_THREAD filter] [TOGETHER suite ...])
 # One GoogleTest executable whose cases CTest discovers one by one. A
 # program of TAVRO_TEST_UNITY_MIN_FILES files or more compiles in unity
 # batches; UNITY batches a smaller one, NO_UNITY keeps a program's files
@@ -359,10 +359,16 @@ set(TAVRO_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Files per unity batch of a test
 # a program that runs on one thread it has nothing to find. ONE_THREAD names,
 # as a GoogleTest filter, the tests of such a program that run on one thread
 # alone (a file reader over a long table, say): that build leaves them out.
+# TOGETHER names suites (as GoogleTest filters, "Table/Suite.*") whose cases
+# share one slow setup made for the whole suite, each case leaving it as it
+# found it: each runs as one CTest test named after the suite, in one
+# process, where a process a case made the setup again for every case (the
+# journeys' table of routes started the program twenty times, 16 of its 44
+# seconds). A failed case still fails the test by its own name.
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
-  cmake_parse_arguments(T "UNITY;NO_UNITY;THREADS" "PREFIX;ONE_THREAD" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY;NO_UNITY;THREADS" "PREFIX;ONE_THREAD" "SOURCES;LIBS;LABELS;TOGETHER" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -423,9 +429,14 @@ function(tavro_test name)
   # The value of a parameterised case stays out of its name: printed as
   # bytes, it would hold heap addresses and change from build to build.
   # Cases are named by their generators from their own fields instead.
-  set(filter "*")
+  set(left_out ${T_TOGETHER})
   if(TAVRO_SANITIZE MATCHES "thread" AND T_ONE_THREAD)
-    set(filter "-${T_ONE_THREAD}")
+    list(APPEND left_out ${T_ONE_THREAD})
+  endif()
+  set(filter "*")
+  if(left_out)
+    list(JOIN left_out ":" left_out)
+    set(filter "-${left_out}")
   endif()
   # The desktop libraries a window test loads leak what cmake/lsan-gtk.supp
   # suppresses, and are built without frame pointers: matching their leaks
@@ -441,6 +452,13 @@ function(tavro_test name)
     NO_PRETTY_TYPES NO_PRETTY_VALUES
     PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}" ${environment}
     DISCOVERY_TIMEOUT 60)
+  # A window test's emulator prefixes the command here too.
+  foreach(suite IN LISTS T_TOGETHER)
+    string(REGEX REPLACE "\\.\\*$" "" suite_name "${suite}")
+    add_test(NAME "${T_PREFIX}${suite_name}" COMMAND ${name} "--gtest_filter=${suite}")
+    set_tests_properties("${T_PREFIX}${suite_name}" PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}"
+      ${environment})
+  endforeach()
 endfunction()
 
 # tavro_missing_tool_test(name MESSAGE text [LABELS ...]): stands in for a
