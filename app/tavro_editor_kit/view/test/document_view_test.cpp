@@ -606,6 +606,68 @@ TEST_F(DocumentViewDrawing, aKeptMeasureIsInPlaceBeforeTheTextIsLaidOutAtEachWid
   }
 }
 
+// Where each input method was last told the caret is drawn, through the
+// input method's own entry point.
+class CaretLocationsTold {
+ public:
+  CaretLocationsTold() {
+    klass_ = GTK_IM_CONTEXT_CLASS(g_type_class_ref(GTK_TYPE_IM_MULTICONTEXT));
+    original() = klass_->set_cursor_location;
+    klass_->set_cursor_location = +[](GtkIMContext* context, GdkRectangle* area) {
+      told()[context] = *area;
+      original()(context, area);
+    };
+  }
+  ~CaretLocationsTold() {
+    klass_->set_cursor_location = original();
+    told().clear();
+    g_type_class_unref(klass_);
+  }
+  std::optional<GdkRectangle> of(GtkIMContext* context) const {
+    const auto found = told().find(context);
+    return found == told().end() ? std::nullopt : std::optional(found->second);
+  }
+
+ private:
+  using SetLocation = void (*)(GtkIMContext*, GdkRectangle*);
+  static SetLocation& original() {
+    static SetLocation kept = nullptr;
+    return kept;
+  }
+  static std::map<GtkIMContext*, GdkRectangle>& told() {
+    static std::map<GtkIMContext*, GdkRectangle> locations;
+    return locations;
+  }
+  GtkIMContextClass* klass_ = nullptr;
+};
+
+// A view opened with its caret in the text tells the input method where the
+// caret is drawn once the view is laid out at its width, for the window of
+// candidates of a language typed through one; nothing it said before the
+// view had its width stands.
+TEST_F(DocumentViewDrawing, theInputMethodIsToldWhereTheCaretIsDrawnOnceTheViewIsLaidOut) {
+  CaretLocationsTold told;
+  Editor editor(paragraphs({std::u16string(300, u'w'), u"Second paragraph"}));
+  editor.execute(std::make_shared<ChangeSelectionRequest>(DocumentSelection::collapsed({"p1", 7}),
+                                                          SelectionReason::userInteraction));
+  DocumentView shown(editor, standardStyle);
+  shown.textView().set_wrap_mode(Gtk::WRAP_CHAR);
+  show(shown, 420, 300);
+  ASSERT_TRUE(paintOnce(window));
+  drainEvents();
+  Gtk::TextView& text = shown.textView();
+  Gdk::Rectangle caret;
+  text.get_iter_location(text.get_buffer()->get_insert()->get_iter(), caret);
+  int x = 0, y = 0;
+  text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, caret.get_x(), caret.get_y(), x, y);
+  const std::optional<GdkRectangle> location = told.of(shown.inputMethod());
+  ASSERT_TRUE(location.has_value()) << "the input method was never told where the caret is";
+  EXPECT_EQ(location->x, x);
+  EXPECT_EQ(location->y, y);
+  EXPECT_EQ(location->height, caret.get_height());
+  EXPECT_GT(location->y, caret.get_height()) << "the caret is below the wrapped first paragraph";
+}
+
 TEST_F(DocumentViewDrawing, washesCoverTheirStretchAndGoOnlyWhenTheirParagraphsTextChanges) {
   Editor editor(paragraphs({u"Plain words washed here", u"Second paragraph"}));
   DocumentView shown(editor, standardStyle);
