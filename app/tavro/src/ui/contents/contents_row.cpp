@@ -17,7 +17,6 @@
 namespace tavro::ui::contents {
 
 using format::NodeKind;
-using platform::ui::keyed;
 
 namespace {
 
@@ -73,6 +72,16 @@ void setClass(Gtk::Widget& widget, const char* name, bool on) {
   }
 }
 
+// The key of a part of a row, leaving its style id as it is: the key
+// changes with the node the row shows, and a widget whose name changes is
+// restyled with every later sibling and all they hold, in each row that
+// takes a new look.
+template <typename W>
+W* rowKeyed(W* part, const std::string& key) {
+  platform::ui::setKeyKeepingName(*part, key);
+  return part;
+}
+
 // The control shows whole, and only the row decides whether it shows:
 // showing the window whole leaves a control hidden.
 void keepShown(Gtk::Widget& control) {
@@ -88,7 +97,7 @@ void showOnly(const std::array<Gtk::Widget*, N>& controls, Gtk::Widget* shown) {
   for (Gtk::Widget* control : controls) {
     if (!control || control == shown || !control->get_visible()) continue;
     control->hide();
-    if (!platform::ui::keyOf(*control).empty()) keyed(control, "row.hidden");
+    if (!platform::ui::keyOf(*control).empty()) rowKeyed(control, "row.hidden");
   }
   if (shown) shown->show();
 }
@@ -182,6 +191,11 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   showLook(nullptr);
 }
 
+void ContentsRow::reinstate() {
+  if (!std::exchange(retired_, false)) return;
+  changed();
+}
+
 bool ContentsRow::show(const RowLook& look) {
   if (look == look_) return false;
   const RowLook old = std::exchange(look_, look);
@@ -190,18 +204,20 @@ bool ContentsRow::show(const RowLook& look) {
 }
 
 void ContentsRow::retire() {
-  // Only the screen shows it again: showing the window whole leaves it hidden.
-  set_no_show_all(true);
-  hide();
+  // The list leaves it out, as its filter asks: a row that hid would cost
+  // the next frame about a quarter of a millisecond of restyling, and a
+  // collapsed chapter retires as many places as it had rows.
+  retired_ = true;
+  changed();
   platform::ui::setKeyKeepingName(*this, "row.hidden");
-  keyed(&title_, "row.hidden");
+  rowKeyed(&title_, "row.hidden");
   for (Gtk::Widget* control : leadings_) {
-    if (control && !platform::ui::keyOf(*control).empty()) keyed(control, "row.hidden");
+    if (control && !platform::ui::keyOf(*control).empty()) rowKeyed(control, "row.hidden");
   }
   for (Gtk::Widget* control : trailings_) {
-    if (control && !platform::ui::keyOf(*control).empty()) keyed(control, "row.hidden");
+    if (control && !platform::ui::keyOf(*control).empty()) rowKeyed(control, "row.hidden");
   }
-  if (audio_) keyed(audio_, "row.hidden");
+  if (audio_) rowKeyed(audio_, "row.hidden");
   // No node's look: the next look shows whole, keys and all.
   look_.id.clear();
 }
@@ -209,7 +225,7 @@ void ContentsRow::retire() {
 void ContentsRow::showLook(const RowLook* old) {
   if (!old || old->id != look_.id) {
     platform::ui::setKeyKeepingName(*this, "row." + look_.id);
-    keyed(&title_, "row.title." + look_.id);
+    rowKeyed(&title_, "row.title." + look_.id);
   }
   if (!old || old->title != look_.title) {
     platform::ui::setAccessibleName(*this, look_.title);
@@ -261,7 +277,7 @@ void ContentsRow::showLeading(const RowLook* old) {
     case Leading::check: {
       if (!renamed && old->selected == look_.selected) return;
       auto* check = static_cast<Gtk::CheckButton*>(control);
-      keyed(check, "row.check." + look_.id);
+      rowKeyed(check, "row.check." + look_.id);
       checkToggled_.block();
       check->set_active(look_.selected);
       checkToggled_.unblock();
@@ -277,7 +293,7 @@ void ContentsRow::showLeading(const RowLook* old) {
       return;
     case Leading::expander:
       if (!switched && old->id == look_.id && old->expanded == look_.expanded) return;
-      keyed(control, "row.expand." + look_.id);
+      rowKeyed(control, "row.expand." + look_.id);
       dressIconButton(*control, look_.expanded ? "pan-down-symbolic" : "pan-end-symbolic",
                       look_.expanded ? "Collapse" : "Expand");
       return;
@@ -317,12 +333,12 @@ void ContentsRow::showTrailing(const RowLook* old) {
   if (switched) showOnly(trailings_, control);
   if (!switched && old->id == look_.id && old->title == look_.title) return;
   if (kind == Trailing::dragHandle) {
-    keyed(control, "row.drag." + look_.id);
+    rowKeyed(control, "row.drag." + look_.id);
     platform::ui::setAccessibleName(*control, "Drag to reorder " + look_.title);
   } else if (kind == Trailing::emptyTrash) {
-    keyed(control, "contents.emptyTrash");
+    rowKeyed(control, "contents.emptyTrash");
   } else if (kind == Trailing::menu) {
-    keyed(control, "row.menu." + look_.id);
+    rowKeyed(control, "row.menu." + look_.id);
     dressIconButton(*control, "view-more-symbolic", "More for " + look_.title);
   }
 }
@@ -376,7 +392,7 @@ Gtk::Widget* ContentsRow::audioMark() {
                                                           : "muted";
   mark->get_style_context()->add_class(tint);
   // A box carries the key and tooltip: a spinner alone shows no tooltip.
-  auto* holder = keyed(Gtk::make_managed<Gtk::EventBox>(), "row.audio." + look_.id);
+  auto* holder = rowKeyed(Gtk::make_managed<Gtk::EventBox>(), "row.audio." + look_.id);
   holder->set_visible_window(false);  // it draws nothing of its own
   holder->set_tooltip_text(audioMarkTooltip(look_.audio));
   platform::ui::setAccessibleName(*holder, audioMarkTooltip(look_.audio));

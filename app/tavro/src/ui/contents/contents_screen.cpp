@@ -136,6 +136,10 @@ Gtk::Widget* ContentsScreen::buildBody() {
   list_.get_style_context()->add_class("contents-list");
   list_.set_selection_mode(Gtk::SELECTION_NONE);
   list_.set_activate_on_single_click(true);
+  list_.set_filter_func([](Gtk::ListBoxRow* row) {
+    auto* place = dynamic_cast<ContentsRow*>(row);
+    return !place || !place->retired();
+  });
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { onActivated(row); });
   listenToPresses();
   // The style sheet pads the list's end, so that the last row scrolls clear
@@ -257,10 +261,10 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     while (focusedAt < looks.size() && looks[focusedAt].id != focusPlace->look().id) ++focusedAt;
   }
 
-  // Places beyond the visible rows hide from the end, so no row before them
-  // moves, and wait there for the rows of a folder expanded later: taking a
-  // row out of a long list costs GTK far more than hiding it, and a hidden
-  // place takes a new look for less than a new row costs.
+  // Places beyond the visible rows retire from the end, so no row before
+  // them moves, and wait there for the rows of a folder expanded later:
+  // taking a row out of a long list costs GTK far more than retiring it, and
+  // a retired place takes a new look for less than a new row costs.
   // What the next frame must show (the places that go, the rows in view,
   // the focused one and a first visit's first rows) is done in steps of
   // kUrgentPassBudget, each once the main loop has answered what came
@@ -294,6 +298,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   };
   auto showAt = [&](std::size_t i) {
     if (i >= shown_ || !places_[i]->show(looks[i])) return false;
+    measureAhead(*places_[i]);
     ++rowsBuilt_;
     ++changedPlaces;
     return true;
@@ -326,10 +331,11 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
       continue;
     }
     if (shown_ < places_.size()) {
-      // A hidden place shows again, in its place at the end.
+      // A retired place shows again, in its place at the end.
       ContentsRow* place = places_[shown_++];
       place->show(looks[i]);
-      place->set_visible(true);
+      place->reinstate();
+      measureAhead(*place);
       ++rowsBuilt_;
       ++changedPlaces;
       continue;
@@ -363,6 +369,17 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   emptyDraft_->set_can_focus(false);
   emptyDraft_->show_all();
   list_.insert(*emptyDraft_, static_cast<int>(*hintAfter + 1));
+}
+
+// A row that took a new look is styled and measured now, within the step
+// that changed it, so that the frame that shows it only places it.
+void ContentsScreen::measureAhead(ContentsRow& place) {
+  const int width = list_.get_allocated_width();
+  if (width <= 1 || !list_.get_mapped()) return;
+  int minimum = 0;
+  int natural = 0;
+  place.get_preferred_width(minimum, natural);
+  place.get_preferred_height_for_width(width, minimum, natural);
 }
 
 void ContentsScreen::passLater(bool afterFrame) {

@@ -64,13 +64,15 @@ class ContentsTab : public AppStart {
     settle();
   }
 
+  // Whether the list shows the row: neither hidden nor left out by the list.
+  static bool listed(const Gtk::Widget& row) { return row.get_visible() && row.get_child_visible(); }
   // The titles of the tree's rows, top down.
   static std::vector<std::string> rowTitles() {
     std::vector<std::string> titles;
     auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
     for (Gtk::Widget* child : list->get_children()) {
       auto* row = dynamic_cast<ContentsRow*>(child);
-      if (row && row->get_visible()) titles.push_back(row->look().title);
+      if (row && listed(*row)) titles.push_back(row->look().title);
     }
     return titles;
   }
@@ -285,6 +287,61 @@ TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {
   }
 }
 
+// The places a collapsed chapter leaves over wait at the end of the list
+// out of everyone's reach: nothing draws them, assistive tools are told they
+// are not showing, the pointer finds nothing below the last row and the
+// keyboard's End goes to the last row; expanded again, they show its scenes.
+TEST_F(ContentsTab, PlacesACollapsedChapterLeftOverAreOutOfReachUntilItExpands) {
+  TavroAppState& state = openContents();
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string chapter = structure(state).draft().children.front().id;
+  for (int i = 0; i < 40; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 41; }, kLimit));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+  const std::size_t places = list->get_children().size();
+  ui::testing::activate(*window_);
+
+  for (const bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+    state.binder().add(bloc::BinderToggleExpanded(chapter));
+    ASSERT_TRUE(
+        platform::testing::waitUntil([&] { return binder(state).expanded.count(chapter) == expanded; }, kLimit));
+    settleRows(screen);
+    const std::vector<format::FlatNode> visible = binder(state).visibleRows();
+    ContentsRow* last = nullptr;
+    std::size_t left = 0;
+    for (Gtk::Widget* child : list->get_children()) {
+      auto* row = dynamic_cast<ContentsRow*>(child);
+      ASSERT_NE(row, nullptr);
+      if (listed(*row)) {
+        EXPECT_EQ(left, 0u) << "a place left out before a listed one";
+        EXPECT_TRUE(row->get_mapped());
+        last = row;
+        continue;
+      }
+      ++left;
+      EXPECT_FALSE(row->get_mapped()) << "a left-over place is drawn";
+      AtkStateSet* states = atk_object_ref_state_set(row->get_accessible()->gobj());
+      EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_SHOWING))
+          << "assistive tools are told a left-over place shows";
+      g_object_unref(states);
+    }
+    EXPECT_EQ(list->get_children().size(), places) << "no place is made or destroyed";
+    EXPECT_EQ(left, expanded ? 0u : structure(state).find(chapter)->children.size()) << "a place for each scene";
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->look().id, visible.back().node->id);
+    const Gtk::Allocation bottom = last->get_allocation();
+    EXPECT_EQ(list->get_row_at_y(bottom.get_y() + bottom.get_height() + 1), nullptr) << "a row below the last";
+    findInAnyWindow("row." + visible.front().node->id)->grab_focus();
+    ASSERT_EQ(xdotool("key End"), 0);
+    EXPECT_EQ(window_->get_focus(), last) << "End goes to the last row";
+    EXPECT_TRUE(shows("row.title." + structure(state).find(chapter)->children.back().id) == expanded);
+  }
+}
+
 // A drag reorders within a chapter; dropped onto another chapter a scene
 // stays where it is, and Contents says how to move it there.
 TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndExplainThemselvesOverAnother) {
@@ -397,8 +454,8 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
     for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
       auto* row = dynamic_cast<ContentsRow*>(child);
       if (!row) continue;
-      // Places the list no longer needs hide after the shown ones.
-      if (!row->get_visible()) {
+      // Places the list no longer needs are left out after the shown ones.
+      if (!listed(*row)) {
         ++hidden;
         continue;
       }

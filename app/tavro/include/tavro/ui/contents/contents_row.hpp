@@ -74,9 +74,11 @@ class ContentsRow : public Gtk::ListBoxRow {
   const RowLook& look() const { return look_; }
   // Shows the look, keys included, only when it differs; true when it did.
   bool show(const RowLook& look);
-  // Hides the row until it shows a look again; meanwhile it answers to no
-  // row's key.
+  // Takes the row out of the list until it is reinstated; meanwhile it
+  // answers to no row's key. The list's filter leaves a retired row out.
   void retire();
+  void reinstate();
+  bool retired() const { return retired_; }
 
  private:
   // The kinds of control a row leads and ends with.
@@ -111,6 +113,7 @@ class ContentsRow : public Gtk::ListBoxRow {
   std::array<Gtk::Widget*, 4> trailings_{};
   sigc::connection checkToggled_;  // held still while the row sets the box itself
   Gtk::Widget* audio_ = nullptr;
+  bool retired_ = false;
 };
 
 }  // namespace tavro::ui::contents

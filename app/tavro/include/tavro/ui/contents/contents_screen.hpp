@@ -131,6 +131,7 @@ class ContentsScreen : public Gtk::Box {
   // answered the events that came meanwhile, before the frame.
   // changed: the rows changed for that frame so far.
   void passBeforeFrame(std::size_t changed);
+  void measureAhead(ContentsRow& place);
   void cancelPass();
   std::vector<RowLook> looksOf(const std::vector<format::FlatNode>& visible, const bloc::BinderState& state) const;
   // The places of the topmost and the lowest row the window shows; without
