@@ -15,6 +15,7 @@
 
 #include <tavro_ai/llm/http_transport.hpp>
 
+#include <glibmm/main.h>
 #include <gtkmm/button.h>
 
 #include <tavro/audio/voices/cast.hpp>
@@ -224,6 +225,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   makeReader();
   buildRouter(startLocation);
   overlay_.add(router_->widget());
+  contentsAheadLocations_ = router_->signalLocationChanged().connect([this] { buildContentsAhead(); });
+  buildContentsAhead();
   addAiHost();
   // The page colour also under the room the snack bars take below the pages.
   frame_.get_style_context()->add_class("tavro-page");
@@ -275,7 +278,29 @@ void TavroAppState::makeVoiceTakes() {
                             .random = nullptr});
 }
 
-TavroAppState::~TavroAppState() { messenger_.detach(); }
+TavroAppState::~TavroAppState() {
+  contentsAheadIdle_.disconnect();
+  contentsAheadLocations_.disconnect();
+  messenger_.detach();
+}
+
+void TavroAppState::buildContentsAhead() {
+  if (contentsAhead_ != ContentsAhead::waiting || disposed_) return;
+  contentsAhead_ = ContentsAhead::scheduled;
+  // A tick comes with the window's next frame; the idle after everything
+  // that frame and the loop had waiting (the open document's layout too).
+  overlay_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    contentsAheadIdle_ = Glib::signal_idle().connect(
+        [this] {
+          const bool built = !disposed_ && router_->buildAhead("/contents");
+          contentsAhead_ = built ? ContentsAhead::built : ContentsAhead::waiting;
+          if (built) contentsAheadLocations_.disconnect();
+          return false;
+        },
+        Glib::PRIORITY_LOW);
+    return false;
+  });
+}
 
 // The speaker voices, the background renderer and the audiobook, made before
 // the first screen so that every screen finds them.

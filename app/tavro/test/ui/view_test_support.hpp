@@ -39,9 +39,15 @@ struct GtkStarted {
   GtkStarted() { ensureGtk(); }
 };
 
-// Searches every top-level window (dialogs included).
+// Searches every top-level window (dialogs included): the first widget of
+// the key that is on the screen, else the first of the key. A page made
+// ahead, hidden, may hold controls of the same keys as the page that shows.
 inline Gtk::Widget* findInAnyWindow(const std::string& key) {
-  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+  const std::vector<Gtk::Window*> windows = Gtk::Window::list_toplevels();
+  for (Gtk::Window* window : windows) {
+    if (auto* found = platform::ui::findKeyedMapped(*window, key)) return found;
+  }
+  for (Gtk::Window* window : windows) {
     if (auto* found = platform::ui::findKeyed(*window, key)) return found;
   }
   return nullptr;

@@ -34,7 +34,9 @@ std::string keyOf(const Gtk::Widget& widget) {
 namespace tavro::platform::ui {
 
 namespace {
-GtkWidget* findIn(GtkWidget* widget, const std::string& key) {
+// mappedOnly: only widgets on the screen, whose children alone can be.
+GtkWidget* findIn(GtkWidget* widget, const std::string& key, bool mappedOnly) {
+  if (mappedOnly && !gtk_widget_get_mapped(widget)) return nullptr;
   auto* own = static_cast<const char*>(g_object_get_data(G_OBJECT(widget), kKeyData));
   if (own && key == own) return widget;
   if (!GTK_IS_CONTAINER(widget)) return nullptr;
@@ -42,13 +44,14 @@ GtkWidget* findIn(GtkWidget* widget, const std::string& key) {
   // forall, not foreach: internal children (a dialog's action area) count too.
   struct Search {
     const std::string* key;
+    bool mappedOnly;
     GtkWidget** found;
-  } search{&key, &found};
+  } search{&key, mappedOnly, &found};
   gtk_container_forall(
       GTK_CONTAINER(widget),
       [](GtkWidget* child, gpointer data) {
         auto* s = static_cast<Search*>(data);
-        if (!*s->found) *s->found = findIn(child, *s->key);
+        if (!*s->found) *s->found = findIn(child, *s->key, s->mappedOnly);
       },
       &search);
   return found;
@@ -56,7 +59,12 @@ GtkWidget* findIn(GtkWidget* widget, const std::string& key) {
 }  // namespace
 
 Gtk::Widget* findKeyed(Gtk::Widget& root, const std::string& key) {
-  GtkWidget* found = findIn(root.gobj(), key);
+  GtkWidget* found = findIn(root.gobj(), key, false);
+  return found ? Glib::wrap(found) : nullptr;
+}
+
+Gtk::Widget* findKeyedMapped(Gtk::Widget& root, const std::string& key) {
+  GtkWidget* found = findIn(root.gobj(), key, true);
   return found ? Glib::wrap(found) : nullptr;
 }
 

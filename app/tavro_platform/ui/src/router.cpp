@@ -115,6 +115,13 @@ class Router::Impl final : public NavigationShell {
 
   bool canPop() const { return entries_.size() > 1; }
 
+  bool buildAhead(const std::string& path) {
+    const int branch = branchOf(path);
+    if (branch < 0 || !shellWidget_) return false;
+    if (!branchPages_[branch]) buildBranchPage(branch);
+    return true;
+  }
+
   void setLeaveGuard(Gtk::Widget& page, LeaveGuard guard) {
     for (Entry& entry : entries_) {
       if (entry.widget == &page) entry.guard = std::move(guard);
@@ -311,5 +318,6 @@ Task<bool> Router::maybePop(std::any result) {
 std::string Router::location() const { return impl_->location(); }
 sigc::signal<void()>& Router::signalLocationChanged() { return impl_->locationChanged(); }
 NavigationShell& Router::shell() { return *impl_; }
+bool Router::buildAhead(const std::string& path) { return impl_->buildAhead(path); }
 
 }  // namespace tavro::platform::ui

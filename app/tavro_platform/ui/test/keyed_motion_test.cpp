@@ -46,6 +46,31 @@ TEST(KeyedTest, KeyIsNameAndAccessibleIdAndFindable) {
   EXPECT_EQ(findKeyed(root, "row.a1"), nullptr);
 }
 
+// Two pages of a stack hold a control of the same key: the search among
+// the mapped widgets finds the one of the page that shows, and none while
+// the window is hidden; the plain search the first one, shown or not.
+TEST(KeyedTest, TheMappedSearchFindsTheControlOfThePageThatShows) {
+  ensureGtk();
+  Gtk::Window window;
+  Gtk::Stack pages;
+  window.add(pages);
+  Gtk::Button* controls[2];
+  for (Gtk::Button*& control : controls) {
+    auto* page = Gtk::make_managed<Gtk::Box>();
+    control = keyed(Gtk::make_managed<Gtk::Button>("Title"), "shell.projectTitle");
+    page->pack_start(*control);
+    pages.add(*page);
+  }
+  EXPECT_EQ(findKeyedMapped(window, "shell.projectTitle"), nullptr);
+  window.show_all();
+  for (Gtk::Button* shown : {controls[1], controls[0]}) {
+    pages.set_visible_child(*shown->get_parent());
+    EXPECT_EQ(findKeyedMapped(window, "shell.projectTitle"), shown);
+    EXPECT_EQ(findKeyed(window, "shell.projectTitle"), controls[0]);
+  }
+  EXPECT_EQ(findKeyedMapped(window, "prompt.ok"), nullptr);
+}
+
 TEST(MotionTest, DurationsFollowTheDesktopAnimationSetting) {
   ensureGtk();
   Gtk::Box widget;

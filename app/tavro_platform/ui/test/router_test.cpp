@@ -151,6 +151,47 @@ TEST_F(RouterTest, BranchIsBuiltOnFirstVisitAndReportsChanges) {
   EXPECT_THROW(router->shell().goBranch(2), std::out_of_range);
 }
 
+// A tab built ahead stays hidden, the tab showing stays, and its first
+// visit shows that very page; only a tab of the shell, and only once.
+TEST_F(RouterTest, ATabBuiltAheadShowsThatPageOnItsFirstVisit) {
+  auto router = makeRouter("/write");
+  std::vector<int> changes;
+  router->shell().signalBranchChanged().connect([&](int index) { changes.push_back(index); });
+
+  EXPECT_TRUE(router->buildAhead("/plan"));
+  runUntilIdle();
+  auto* planPage = findKeyed(window, "plan.page");
+  ASSERT_NE(planPage, nullptr);
+  EXPECT_FALSE(planPage->get_mapped());
+  EXPECT_EQ(visibleText("write.page"), "");
+  EXPECT_EQ(router->location(), "/write");
+  EXPECT_EQ(router->shell().currentIndex(), 1);
+  EXPECT_TRUE(changes.empty());
+
+  EXPECT_TRUE(router->buildAhead("/plan"));
+  EXPECT_FALSE(router->buildAhead("/settings"));
+  EXPECT_FALSE(router->buildAhead("/nowhere"));
+  router->go("/plan");
+  runUntilIdle();
+  EXPECT_EQ(findKeyed(window, "plan.page"), planPage);
+  EXPECT_TRUE(planPage->get_mapped());
+  EXPECT_EQ(builds["plan.page"], 1);
+  EXPECT_EQ(builds["settings.page"], 0);
+  EXPECT_EQ(changes, (std::vector<int>{0}));
+}
+
+// Before the shell is up (a full-screen page shows) nothing is built ahead.
+TEST_F(RouterTest, NothingIsBuiltAheadBeforeTheShellIsUp) {
+  auto router = makeRouter("/settings");
+  EXPECT_FALSE(router->buildAhead("/plan"));
+  EXPECT_EQ(builds["shell"], 0);
+  EXPECT_EQ(builds["plan.page"], 0);
+  router->go("/plan");
+  EXPECT_EQ(builds["plan.page"], 1);
+  EXPECT_TRUE(router->buildAhead("/write"));
+  EXPECT_EQ(builds["write.page"], 1);
+}
+
 TEST_F(RouterTest, QueryParametersReachThePage) {
   auto router = makeRouter("/write");
   struct Case {

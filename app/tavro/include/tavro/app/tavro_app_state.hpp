@@ -172,6 +172,10 @@ class TavroAppState {
   // Restores a backup and opens its first project; true when one opened.
   platform::Task<bool> restoreAndOpen();
   Gtk::Widget* buildContents();
+  // Contents is made ahead, hidden, once the window has drawn a frame of the
+  // tabs and the main loop has nothing more urgent to do, so that its first
+  // visit only shows it.
+  void buildContentsAhead();
   void makeSpeechRendering();
   Gtk::Widget* buildAudiobook();
   Gtk::Widget* buildPlan();
@@ -290,6 +294,10 @@ class TavroAppState {
   bloc::SaveStatus lastSaveStatus_ = bloc::SaveStatus::saved;
   ui::TavroThemeKind appliedTheme_;
   bool disposed_ = false;
+  enum class ContentsAhead { waiting, scheduled, built };
+  ContentsAhead contentsAhead_ = ContentsAhead::waiting;
+  sigc::connection contentsAheadIdle_;
+  sigc::connection contentsAheadLocations_;
 };
 
 }  // namespace tavro::app

@@ -141,6 +141,12 @@ Gtk::Widget* ContentsScreen::buildBody() {
     return !place || !place->retired();
   });
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { onActivated(row); });
+  list_.signal_map().connect([this] {
+    listShown_ = true;
+    if (!std::exchange(restWaitsForShowing_, false) || morePlaces_.connected()) return;
+    placesPending_ = false;
+    passLater(true);
+  });
   listenToPresses();
   // The style sheet pads the list's end, so that the last row scrolls clear
   // of the floating buttons over the list's own colour: a margin outside the
@@ -347,7 +353,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     places_.push_back(place);
     ++shown_;
   }
-  opened_ = true;
+  opened_ = listShown_;  // the first rows of a screen made ahead wait for its showing
   if (more) passLater(changedPlaces > 0);
   if (focusedAt < shown_ && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
@@ -385,6 +391,10 @@ void ContentsScreen::measureAhead(ContentsRow& place) {
 void ContentsScreen::passLater(bool afterFrame) {
   if (placesPending_) return;
   placesPending_ = true;
+  if (!listShown_) {
+    restWaitsForShowing_ = true;
+    return;
+  }
   GdkFrameClock* frames =
       afterFrame && list_.get_mapped() ? gtk_widget_get_frame_clock(GTK_WIDGET(list_.gobj())) : nullptr;
   if (!frames) {

@@ -257,6 +257,44 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   EXPECT_TRUE(shows("row.title." + last));
 }
 
+// While Write shows, Contents is made ahead, hidden, with only its first
+// rows, whatever the binder does meanwhile; its first visit shows that very
+// screen, the top of the tree in its first frame, and the rest follow.
+TEST_F(ContentsTab, ContentsIsMadeAheadWhileWriteShowsAndItsFirstVisitShowsIt) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  enterShell(state, "Harbour Lights");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("contents.screen") != nullptr; }, kLimit))
+      << "Contents was not made while Write showed";
+  auto* screen = dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  ASSERT_NE(screen, nullptr);
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string chapter = structure(state).draft().children.front().id;
+  for (int i = 0; i < 40; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 41; }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(shows("write.screen")) << shownKeys();
+  EXPECT_FALSE(screen->get_mapped());
+  auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen, "contents.list"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->get_children().size(), ui::contents::ContentsScreen::kFirstPassRows) << "rows made while hidden";
+  EXPECT_FALSE(screen->allRowsMade());
+
+  state.router().go("/contents");
+  EXPECT_EQ(findInAnyWindow("contents.screen"), screen) << "the first visit made the screen again";
+  const std::vector<std::string> firstFrame = titlesInViewAtNextFrame();
+  const std::vector<std::string> top = titlesOf(binder(state));
+  ASSERT_GE(firstFrame.size(), 10u) << "the first frame shows the top of the tree";
+  EXPECT_EQ(firstFrame,
+            std::vector<std::string>(top.begin(), top.begin() + static_cast<std::ptrdiff_t>(firstFrame.size())));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen->allRowsMade(); }, kLimit));
+  EXPECT_EQ(rowTitles(), titlesOf(binder(state)));
+  const std::string last = structure(state).find(chapter)->children.back().id;
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("row.title." + last); }, kLimit));
+}
+
 // A chapter collapsed or expanded in a long draft shows whole in the
 // window's next frame: every row in view shows the node of its place then.
 TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {

@@ -358,10 +358,12 @@ TEST_F(WriteTab, TheProjectTitleRevealsTheOpenDocumentInTheBinderThenGoesToTheCo
   auto* title = dynamic_cast<ui::write::ProjectTitleButton*>(findInAnyWindow("shell.projectTitle"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->shownText(), "HARBOUR LIGHTS ▾");
-  // A short title shows whole, its mark too.
+  // A short title shows whole, its mark too, once the window has laid out
+  // the title it took when the project opened.
   auto* shown = dynamic_cast<Gtk::Label*>(title->get_child());
   ASSERT_NE(shown, nullptr);
-  EXPECT_FALSE(shown->get_layout()->is_ellipsized());
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !shown->get_layout()->is_ellipsized(); }, kLimit))
+      << shown->get_allocated_width() << " px for the title";
   EXPECT_EQ(std::string(title->get_accessible()->get_name()), "Project: Harbour Lights. Open Contents");
   click("shell.projectTitle");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/contents"; }, kLimit));

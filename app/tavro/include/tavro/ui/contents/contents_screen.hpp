@@ -191,6 +191,11 @@ class ContentsScreen : public Gtk::Box {
   gulong framePainted_ = 0;
   bool placesPending_ = false;
   bool opened_ = false;                 // the first rows have been made
+  // Made ahead, hidden, the screen makes only its first rows until the list
+  // first shows: every row made before would be mapped in the click that
+  // shows it. The rest wait meanwhile.
+  bool listShown_ = false;
+  bool restWaitsForShowing_ = false;
   std::size_t changesBeforeFrame_ = 0;  // rows changed by the steps before the next frame
   // The list's own presses: a long press enters move mode, the right button
   // opens a row's menu. Rows have no window of their own to take them.

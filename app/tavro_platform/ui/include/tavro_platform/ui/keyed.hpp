@@ -39,5 +39,7 @@ namespace tavro::platform::ui {
 
 // The first widget with that key at or below root, depth first, or null.
 Gtk::Widget* findKeyed(Gtk::Widget& root, const std::string& key);
+// The same among the widgets on the screen (mapped) only.
+Gtk::Widget* findKeyedMapped(Gtk::Widget& root, const std::string& key);
 
 }  // namespace tavro::platform::ui

@@ -22,7 +22,8 @@ class Widget;
 // - A tabbed shell holds branches, one route each. Every branch keeps its
 //   page alive once built, so switching tabs never rebuilds a tab's page.
 //   Going to a tab with other query parameters, or with an object, builds
-//   its page anew from them.
+//   its page anew from them. A tab's page can also be built ahead, hidden,
+//   while another tab shows, so that its first visit only shows it.
 // - Further routes are full-screen pages. go() replaces what shows (pushed
 //   pages are closed); push() puts a page above what shows and returns a
 //   task that finishes with the result given to pop() when it closes (an
@@ -114,6 +115,12 @@ class Router {
   sigc::signal<void()>& signalLocationChanged();
 
   NavigationShell& shell();
+
+  // Builds the page of the tab at path without showing it, when the tabbed
+  // shell is up and that tab has no page yet; a later visit shows that page.
+  // True when the tab has its page, built now or before; false for a path
+  // that is no tab, and before the shell is up.
+  bool buildAhead(const std::string& path);
 
  private:
   class Impl;
