@@ -287,17 +287,23 @@ TavroAppState::~TavroAppState() {
 void TavroAppState::buildContentsAhead() {
   if (contentsAhead_ != ContentsAhead::waiting || disposed_) return;
   contentsAhead_ = ContentsAhead::scheduled;
-  // A tick comes with the window's next frame; the idle after everything
-  // that frame and the loop had waiting (the open document's layout too).
+  // A tick comes with the window's next frame; a while after it, once the
+  // loop has nothing else waiting: not while the document the program
+  // starts on is read and shown, which the loop waits for idle.
   overlay_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-    contentsAheadIdle_ = Glib::signal_idle().connect(
+    contentsAheadIdle_ = Glib::signal_timeout().connect(
         [this] {
-          const bool built = !disposed_ && router_->buildAhead("/contents");
-          contentsAhead_ = built ? ContentsAhead::built : ContentsAhead::waiting;
-          if (built) contentsAheadLocations_.disconnect();
+          contentsAheadIdle_ = Glib::signal_idle().connect(
+              [this] {
+                const bool built = !disposed_ && router_->buildAhead("/contents");
+                contentsAhead_ = built ? ContentsAhead::built : ContentsAhead::waiting;
+                if (built) contentsAheadLocations_.disconnect();
+                return false;
+              },
+              Glib::PRIORITY_LOW);
           return false;
         },
-        Glib::PRIORITY_LOW);
+        kContentsAheadAfter.count(), Glib::PRIORITY_LOW);
     return false;
   });
 }

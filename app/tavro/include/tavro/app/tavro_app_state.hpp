@@ -71,6 +71,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,9 +173,9 @@ class TavroAppState {
   // Restores a backup and opens its first project; true when one opened.
   platform::Task<bool> restoreAndOpen();
   Gtk::Widget* buildContents();
-  // Contents is made ahead, hidden, once the window has drawn a frame of the
-  // tabs and the main loop has nothing more urgent to do, so that its first
-  // visit only shows it.
+  // Contents is made ahead, hidden, a while after the window has drawn a
+  // frame of the tabs, once the main loop has nothing else to do, so that
+  // its first visit only shows it.
   void buildContentsAhead();
   void makeSpeechRendering();
   Gtk::Widget* buildAudiobook();
@@ -294,6 +295,7 @@ class TavroAppState {
   bloc::SaveStatus lastSaveStatus_ = bloc::SaveStatus::saved;
   ui::TavroThemeKind appliedTheme_;
   bool disposed_ = false;
+  static constexpr std::chrono::milliseconds kContentsAheadAfter{1000};
   enum class ContentsAhead { waiting, scheduled, built };
   ContentsAhead contentsAhead_ = ContentsAhead::waiting;
   sigc::connection contentsAheadIdle_;
