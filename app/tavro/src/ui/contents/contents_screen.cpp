@@ -325,8 +325,11 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   bool changedOne = changedPlaces > 0;  // a later pass changes one row at least
   for (std::size_t i = 0; i < reach; ++i) {
     if (i < shown_ && places_[i]->look() == looks[i]) continue;
-    if (opening && urgentOutOfTime()) return passBeforeFrame(changedPlaces);
-    if (!opening && changedOne && outOfTime()) {
+    // A place that comes back into the list in view (an expand below the
+    // list's last row) is as urgent as one that changes there.
+    const bool inView = i >= firstInView && i <= lastInView;
+    if ((opening || inView) && urgentOutOfTime()) return passBeforeFrame(changedPlaces);
+    if (!opening && !inView && changedOne && outOfTime()) {
       more = true;
       break;
     }
@@ -633,7 +636,12 @@ std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
   };
   const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
   const std::size_t first = placeAt(scrolled->get_value(), 0);
-  return {first, placeAt(scrolled->get_value() + scrolled->get_page_size(), first + kFirstPassRows)};
+  // With no row at the window's foot, the list ends above it: rows of the
+  // first one's height fill the rest.
+  const int rowHeight = first < shown_ ? places_[first]->get_allocated_height() : 0;
+  const auto fitting =
+      rowHeight > 1 ? static_cast<std::size_t>(scrolled->get_page_size() / rowHeight) + 1 : kFirstPassRows;
+  return {first, placeAt(scrolled->get_value() + scrolled->get_page_size(), first + fitting)};
 }
 
 Gtk::Window* ContentsScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }

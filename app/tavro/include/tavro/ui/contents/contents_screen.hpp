@@ -135,7 +135,8 @@ class ContentsScreen : public Gtk::Box {
   void cancelPass();
   std::vector<RowLook> looksOf(const std::vector<format::FlatNode>& visible, const bloc::BinderState& state) const;
   // The places of the topmost and the lowest row the window shows; without
-  // rows there, the first places.
+  // rows there, the first places, and with the list ending above the
+  // window's foot, as many places as rows would fill the window.
   std::pair<std::size_t, std::size_t> placesInView();
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
