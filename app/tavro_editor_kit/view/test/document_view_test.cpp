@@ -14,6 +14,24 @@ namespace {
 
 using namespace testing;
 
+// Where the line begins in the text view, from its left edge.
+int startOfLine(Gtk::TextView& text, int line) {
+  Gdk::Rectangle cell;
+  text.get_iter_location(text.get_buffer()->get_iter_at_line(line), cell);
+  return cell.get_x();
+}
+
+// Where the first display line of the paragraph ends, from the view's right edge.
+int rightGapOfLine(Gtk::TextView& text, int line) {
+  Gtk::TextIter lineEnd = text.get_buffer()->get_iter_at_line(line);
+  text.forward_display_line_end(lineEnd);
+  Gdk::Rectangle cell;
+  text.get_iter_location(lineEnd, cell);
+  Gdk::Rectangle visible;
+  text.get_visible_rect(visible);
+  return visible.get_width() - cell.get_x();
+}
+
 class DocumentViewTest : public FocusedViewTest {
  protected:
   // The first of two paragraphs just given its text, not laid out yet; on
@@ -504,21 +522,6 @@ TEST_F(DocumentViewDrawing, insetParagraphsStandInFromTheViewsMarginsAsTheyChang
                                    kind("p2", "spoken", std::u16string(60, u'w') + u" " + std::u16string(60, u'w'))}));
   DocumentView shown(editor, sheet);
   Gtk::TextView& text = shown.textView();
-  const auto startOf = [&](int line) {
-    Gdk::Rectangle cell;
-    text.get_iter_location(text.get_buffer()->get_iter_at_line(line), cell);
-    return cell.get_x();
-  };
-  // Where the wrapped spoken line's last letter ends, from the right edge.
-  const auto rightGapOfSpoken = [&] {
-    Gtk::TextIter lineEnd = text.get_buffer()->get_iter_at_line(2);
-    text.forward_display_line_end(lineEnd);
-    Gdk::Rectangle cell;
-    text.get_iter_location(lineEnd, cell);
-    Gdk::Rectangle visible;
-    text.get_visible_rect(visible);
-    return visible.get_width() - cell.get_x();
-  };
   text.set_left_margin(24);
   text.set_right_margin(24);
   text.set_wrap_mode(Gtk::WRAP_CHAR);
@@ -533,13 +536,13 @@ TEST_F(DocumentViewDrawing, insetParagraphsStandInFromTheViewsMarginsAsTheyChang
     text.set_right_margin(margins.right);
     ASSERT_TRUE(paintOnce(window));
     drainEvents();
-    EXPECT_EQ(startOf(0), margins.left);
-    EXPECT_EQ(startOf(1), margins.left + 96);
-    EXPECT_EQ(startOf(2), margins.left + 36);
+    EXPECT_EQ(startOfLine(text, 0), margins.left);
+    EXPECT_EQ(startOfLine(text, 1), margins.left + 96);
+    EXPECT_EQ(startOfLine(text, 2), margins.left + 36);
     // A line wrapped letter by letter stops short of the right inset by
     // less than two letters.
-    EXPECT_GE(rightGapOfSpoken(), margins.right + 60);
-    EXPECT_LT(rightGapOfSpoken(), margins.right + 60 + 30);
+    EXPECT_GE(rightGapOfLine(text, 2), margins.right + 60);
+    EXPECT_LT(rightGapOfLine(text, 2), margins.right + 60 + 30);
   }
 }
 
@@ -559,21 +562,6 @@ TEST_F(DocumentViewDrawing, aKeptMeasureIsInPlaceBeforeTheTextIsLaidOutAtEachWid
     const int expected = 24 + std::max(0, shown.get_allocated_width() - 300 - 48) / 2;
     marginsAtAllocation.emplace_back(text.get_left_margin() - expected, text.get_right_margin() - expected);
   });
-  const auto startOfFirstLine = [&] {
-    Gdk::Rectangle cell;
-    text.get_iter_location(text.get_buffer()->begin(), cell);
-    return cell.get_x();
-  };
-  // Where the wrapped paragraph's first line ends, from the view's right edge.
-  const auto rightGap = [&] {
-    Gtk::TextIter lineEnd = text.get_buffer()->get_iter_at_line(1);
-    text.forward_display_line_end(lineEnd);
-    Gdk::Rectangle cell;
-    text.get_iter_location(lineEnd, cell);
-    Gdk::Rectangle visible;
-    text.get_visible_rect(visible);
-    return visible.get_width() - cell.get_x();
-  };
   struct Case {
     int width;
     int side;
@@ -598,11 +586,11 @@ TEST_F(DocumentViewDrawing, aKeptMeasureIsInPlaceBeforeTheTextIsLaidOutAtEachWid
     marginsAtAllocation.clear();
     EXPECT_EQ(text.get_left_margin(), sized.side);
     EXPECT_EQ(text.get_right_margin(), sized.side);
-    EXPECT_EQ(startOfFirstLine(), sized.side);
+    EXPECT_EQ(startOfLine(text, 0), sized.side);
     // A line wrapped letter by letter stops short of the right margin by
     // less than two letters.
-    EXPECT_GE(rightGap(), sized.side);
-    EXPECT_LT(rightGap(), sized.side + 30);
+    EXPECT_GE(rightGapOfLine(text, 1), sized.side);
+    EXPECT_LT(rightGapOfLine(text, 1), sized.side + 30);
   }
 }
 
