@@ -53,6 +53,18 @@ class ContentsTab : public AppStart {
     return state;
   }
   static const bloc::BinderState& binder(TavroAppState& state) { return state.binder().state(); }
+  // Adds count scenes to the chapter; true once the binder holds them all.
+  static bool addScenes(TavroAppState& state, const std::string& chapter, std::size_t count) {
+    auto& repository = state.provider().read<data::BinderRepository>();
+    const std::size_t before = state.binder().state().structure->find(chapter)->children.size();
+    for (std::size_t i = 0; i < count; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
+    return platform::testing::waitUntil(
+        [&] {
+          const format::BinderNode* node = state.binder().state().structure->find(chapter);
+          return node && node->children.size() == before + count;
+        },
+        kLimit);
+  }
   static const format::Structure& structure(TavroAppState& state) { return *binder(state).structure; }
   void settle() { ui::testing::settleAt(*window_, 900, 900); }
   // Once the screen has the binder's state, until every row shows it: a
@@ -231,11 +243,8 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   TavroAppState& state = app.state();
   enterShell(state, "Harbour Lights");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
-  auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
-  for (int i = 0; i < 50; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return structure(state).find(chapter) && structure(state).find(chapter)->children.size() == 51; }, kLimit));
+  ASSERT_TRUE(addScenes(state, chapter, 50));
   const std::size_t rows = binder(state).visibleRows().size();
   ASSERT_GT(rows, ui::contents::ContentsScreen::kFirstPassRows);
 
@@ -269,11 +278,8 @@ TEST_F(ContentsTab, ContentsIsMadeAheadWhileWriteShowsAndItsFirstVisitShowsIt) {
       << "Contents was not made while Write showed";
   auto* screen = dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   ASSERT_NE(screen, nullptr);
-  auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
-  for (int i = 0; i < 40; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(
-      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 41; }, kLimit));
+  ASSERT_TRUE(addScenes(state, chapter, 40));
   platform::testing::runUntilIdle();
   EXPECT_TRUE(shows("write.screen")) << shownKeys();
   EXPECT_FALSE(screen->get_mapped());
@@ -299,11 +305,8 @@ TEST_F(ContentsTab, ContentsIsMadeAheadWhileWriteShowsAndItsFirstVisitShowsIt) {
 // window's next frame: every row in view shows the node of its place then.
 TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {
   TavroAppState& state = openContents();
-  auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
-  for (int i = 0; i < 60; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(
-      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 61; }, kLimit));
+  ASSERT_TRUE(addScenes(state, chapter, 60));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   settleRows(screen);
   for (const bool expanded : {false, true}) {
@@ -331,11 +334,8 @@ TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {
 // keyboard's End goes to the last row; expanded again, they show its scenes.
 TEST_F(ContentsTab, PlacesACollapsedChapterLeftOverAreOutOfReachUntilItExpands) {
   TavroAppState& state = openContents();
-  auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
-  for (int i = 0; i < 40; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(
-      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 41; }, kLimit));
+  ASSERT_TRUE(addScenes(state, chapter, 40));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   settleRows(screen);
   auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
@@ -435,9 +435,7 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
   TavroAppState& state = openContents();
   auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
-  for (int i = 0; i < 50; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(
-      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 51; }, kLimit));
+  ASSERT_TRUE(addScenes(state, chapter, 50));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
   settle();
@@ -534,11 +532,8 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
 // in a long draft holds the window for a long time.
 TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   TavroAppState& state = openContents();
-  auto& repository = state.provider().read<data::BinderRepository>();
   const std::string chapter = structure(state).draft().children.front().id;
-  for (int i = 0; i < 30; ++i) services::testing::await(repository.createDocument(chapter, std::nullopt));
-  ASSERT_TRUE(
-      platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 31; }, kLimit));
+  ASSERT_TRUE(addScenes(state, chapter, 30));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.allRowsMade(); }, kLimit));
   // The window keeps the keyboard and the pointer rests off the tree, so no
