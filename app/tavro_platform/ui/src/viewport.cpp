@@ -4,6 +4,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
+#include <utility>
+
 namespace tavro::platform::ui {
 
 namespace {
@@ -50,6 +52,75 @@ GType viewportType() {
   return type;
 }
 
+// GTK scrolls a viewport to the widget that takes the keyboard from where
+// that widget was last laid out. One that takes it before the layout that
+// places it (a row a list has only just shown, with the End key pressed
+// ahead of the frame) is then scrolled to from a stale place and left out of
+// view, where pressing End again changes nothing. So the viewport scrolls to
+// it once more when the frame it took the keyboard in lays it out.
+struct FocusInFrame {
+  bool moved = false;
+  GdkFrameClock* clock = nullptr;
+  gulong painted = 0;
+
+  void forget() {
+    moved = false;
+    if (!clock) return;
+    g_signal_handler_disconnect(clock, painted);
+    g_object_unref(std::exchange(clock, nullptr));
+  }
+};
+
+// The view brought round the widget that has the keyboard, as GTK brings it
+// when the widget takes it.
+void scrollToFocus(GtkContainer* viewport) {
+  GtkWidget* child = gtk_container_get_focus_child(viewport);
+  if (!child) return;
+  GtkWidget* focus = child;
+  while (GTK_IS_CONTAINER(focus) && gtk_container_get_focus_child(GTK_CONTAINER(focus))) {
+    focus = gtk_container_get_focus_child(GTK_CONTAINER(focus));
+  }
+  int x = 0;
+  int y = 0;
+  if (!gtk_widget_translate_coordinates(focus, child, 0, 0, &x, &y)) return;
+  GtkAllocation box;
+  gtk_widget_get_allocation(child, &box);
+  x += box.x;
+  y += box.y;
+  gtk_widget_get_allocation(focus, &box);
+  if (GtkAdjustment* vertical = gtk_container_get_focus_vadjustment(viewport)) {
+    gtk_adjustment_clamp_page(vertical, y, y + box.height);
+  }
+  if (GtkAdjustment* horizontal = gtk_container_get_focus_hadjustment(viewport)) {
+    gtk_adjustment_clamp_page(horizontal, x, x + box.width);
+  }
+}
+
+void followFocusThroughItsFrame(GtkWidget* viewport) {
+  auto* state = new FocusInFrame;
+  g_object_set_data_full(G_OBJECT(viewport), "tavro-focus-in-frame", state, [](gpointer data) {
+    auto* focusInFrame = static_cast<FocusInFrame*>(data);
+    focusInFrame->forget();
+    delete focusInFrame;
+  });
+  g_signal_connect_after(viewport, "set-focus-child",
+                         G_CALLBACK(+[](GtkWidget* self, GtkWidget* child, FocusInFrame* state) {
+                           if (!child || state->moved) return;
+                           GdkFrameClock* clock = gtk_widget_get_frame_clock(self);
+                           if (!clock) return;
+                           state->moved = true;
+                           state->clock = GDK_FRAME_CLOCK(g_object_ref(clock));
+                           state->painted = g_signal_connect_swapped(
+                               clock, "after-paint", G_CALLBACK(+[](FocusInFrame* done) { done->forget(); }), state);
+                         }),
+                         state);
+  g_signal_connect_after(viewport, "size-allocate",
+                         G_CALLBACK(+[](GtkWidget* self, GdkRectangle*, FocusInFrame* state) {
+                           if (state->moved) scrollToFocus(GTK_CONTAINER(self));
+                         }),
+                         state);
+}
+
 }  // namespace
 
 void addScrolled(Gtk::ScrolledWindow& scroller, Gtk::Widget& child) {
@@ -58,6 +129,7 @@ void addScrolled(Gtk::ScrolledWindow& scroller, Gtk::Widget& child) {
   scroller.add(*viewport);
   viewport->set_focus_hadjustment(viewport->get_hadjustment());
   viewport->set_focus_vadjustment(viewport->get_vadjustment());
+  followFocusThroughItsFrame(GTK_WIDGET(viewport->gobj()));
   viewport->show();
 }
 

@@ -1,10 +1,16 @@
 #include "tavro_platform/ui/viewport.hpp"
 #include "gtk_test_init.hpp"
+#include "tavro_platform/testing/loop.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
+
+#include <chrono>
+#include <string>
 
 namespace tavro::platform::ui {
 namespace {
@@ -53,6 +59,51 @@ TEST(ViewportTest, ShowsToAssistiveToolsHoweverFarItIsScrolled) {
       }
     }
   }
+}
+
+// A list of 40 rows of about 50 px in a 300 px view, its last ten left out by its
+// filter. Those ten come back and the last of them takes the keyboard in the
+// same turn of the loop, before any layout has placed them (as End pressed
+// ahead of the frame that shows an expanded chapter): once the window has
+// drawn, that row is in view, whole.
+TEST(ViewportTest, ScrollsToARowThatTookTheKeyboardBeforeItWasLaidOut) {
+  ensureGtk();
+  Gtk::Window window;
+  window.set_default_size(300, 300);
+  Gtk::ScrolledWindow scroller;
+  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  Gtk::ListBox list;
+  bool all = false;
+  list.set_filter_func([&](Gtk::ListBoxRow* row) { return all || row->get_index() < 30; });
+  for (int i = 0; i < 40; ++i) {
+    auto* label = Gtk::make_managed<Gtk::Label>("Row " + std::to_string(i));
+    label->set_size_request(-1, 50);
+    list.append(*label);
+  }
+  addScrolled(scroller, list);
+  window.add(scroller);
+  window.show_all();
+  // Until a frame has laid the row at index `at` out in its place.
+  auto laidOut = [&](int at) {
+    Gtk::ListBoxRow* row = list.get_row_at_index(at);
+    return testing::waitUntil(
+        [&] {
+          return row->get_allocated_height() > 1 && row->get_allocation().get_y() == at * row->get_allocated_height();
+        },
+        std::chrono::seconds(10));
+  };
+  ASSERT_TRUE(laidOut(29));
+  Gtk::ListBoxRow* last = list.get_row_at_index(39);
+  ASSERT_FALSE(last->get_child_visible()) << "the filter leaves the last rows out";
+
+  all = true;
+  list.invalidate_filter();
+  last->grab_focus();
+  ASSERT_TRUE(laidOut(39));
+  const Glib::RefPtr<Gtk::Adjustment> view = scroller.get_vadjustment();
+  const Gtk::Allocation row = last->get_allocation();
+  EXPECT_GE(row.get_y(), view->get_value()) << "its top is in view";
+  EXPECT_LE(row.get_y() + row.get_height(), view->get_value() + view->get_page_size()) << "its bottom is in view";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace tavro::platform::ui {
 // Puts a child that does not scroll itself into the scrolled window, as
 // ScrolledWindow::add does, but through a viewport that says it is showing
 // whenever it is drawn; the viewport scrolls to whatever inside it takes
-// the keyboard.
+// the keyboard, where the frame it took it in lays it out.
 void addScrolled(Gtk::ScrolledWindow& scroller, Gtk::Widget& child);
 
 }  // namespace tavro::platform::ui
