@@ -2,13 +2,18 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // Xlib last: its macros clash with the headers above.
 #include <X11/Xutil.h>
+#include <X11/extensions/sync.h>
 
 namespace {
 
@@ -250,13 +255,67 @@ class KeyboardWalk : public RunnerWindows {
     wait_until([&] { return tree().shows_text(text); }, "\"" + text + "\" showing");
   }
 
-  // A picture of the step, once the program has drawn it: the X server
-  // has no way to say when a frame is complete, so a short wait stands in.
+  // The counter on which GTK marks the frames it draws of a window (the
+  // second of the window's _NET_WM_SYNC_REQUEST_COUNTER), or None.
+  XSyncCounter frame_counter(Window window) const {
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char *data = nullptr;
+    XSyncCounter counter = None;
+    if (XGetWindowProperty(screen.display(), window, XInternAtom(screen.display(), "_NET_WM_SYNC_REQUEST_COUNTER", False),
+                           0, 2, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+        data != nullptr && format == 32 && count == 2) {
+      counter = static_cast<XSyncCounter>(reinterpret_cast<long *>(data)[1]);
+    }
+    if (data != nullptr) XFree(data);
+    return counter;
+  }
+
+  // A counter's value, or nothing once its window is gone.
+  std::optional<std::int64_t> counter_value(XSyncCounter counter) const {
+    XSyncValue value;
+    if (!XSyncQueryCounter(screen.display(), counter, &value)) return std::nullopt;
+    return (static_cast<std::int64_t>(XSyncValueHigh32(value)) << 32) | XSyncValueLow32(value);
+  }
+
+  // A picture of the step, once the program has drawn it. GTK sets a
+  // window's frame counter to an odd value as it begins a frame and to the
+  // next even one once the frame is drawn; each shown window of the
+  // program is exposed, which makes it draw a frame, and the picture waits
+  // for a frame of each begun after the step was seen: it holds all that
+  // the step showed.
   void picture(Window window, const std::string &name) {
-    bool waited = false;
-    g_timeout_add(150, [](gpointer flag) { *static_cast<bool *>(flag) = true; return G_SOURCE_REMOVE; }, &waited);
-    wait_until([&] { return waited; }, "a frame");
-    save_picture(screen.display(), window, "keyboard-" + name);
+    Display *display = screen.display();
+    int events = 0, errors = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XSyncQueryExtension(display, &events, &errors) && XSyncInitialize(display, &major, &minor))
+        << "the X server counts no frames";
+    const long pid = screen.pid_of(window);
+    // Each counter and the value it reaches once a frame begun now is drawn.
+    std::vector<std::pair<XSyncCounter, std::int64_t>> frames;
+    for (Window shown : screen.windows_within(DefaultRootWindow(display), 4)) {
+      XWindowAttributes attributes;
+      if (screen.pid_of(shown) != pid || !XGetWindowAttributes(display, shown, &attributes) ||
+          attributes.map_state != IsViewable) {
+        continue;
+      }
+      const XSyncCounter counter = frame_counter(shown);
+      const std::optional<std::int64_t> value = counter == None ? std::nullopt : counter_value(counter);
+      if (!value) continue;
+      frames.emplace_back(counter, *value + (*value % 2 == 0 ? 2 : 3));
+      XClearArea(display, shown, 0, 0, 0, 0, True);
+    }
+    XFlush(display);
+    ASSERT_FALSE(frames.empty()) << "no shown window of the program counts its frames";
+    wait_until(
+        [&] {
+          return std::all_of(frames.begin(), frames.end(), [&](const auto &frame) {
+            const std::optional<std::int64_t> value = counter_value(frame.first);
+            return !value || (*value % 2 == 0 && *value >= frame.second);
+          });
+        },
+        "a frame of each of the program's windows drawn after the step");
+    save_picture(display, window, "keyboard-" + name);
   }
 
   static inline GSubprocess *window_manager = nullptr;

@@ -22,7 +22,8 @@ bool aSceneFileHolds(const std::string& home, const std::string& text) {
 }
 
 // One program for the suite, on a novel's first scene; each test starts
-// from an empty scene with the keyboard in it.
+// from an empty scene with the keyboard in it, and leaves the program on
+// the scene with every menu and sheet it opened closed again.
 class WriteJourney : public OneProgramSuite<WriteJourney> {
  protected:
   void SetUp() override {
@@ -32,6 +33,15 @@ class WriteJourney : public OneProgramSuite<WriteJourney> {
     input::press("ctrl+a");
     input::press("Delete");
     program->waitForText(editor, "");
+  }
+
+  // A test that failed may leave a menu or a sheet open: the next one
+  // starts on the program started afresh.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    if (program->running()) program->kill();
+    program = std::make_unique<Program>(*home);
+    program->activate();
   }
 
   Element editor;
@@ -157,8 +167,11 @@ TEST_F(WriteJourney, TheMoreMenusEntriesAreInTheTreeAndActOnAClick) {
 
 // Keys typed the instant "New character…" is clicked in the speaker sheet,
 // as it closes, name the new character in full in the prompt it opens, and
-// none reaches the scene behind it.
-TEST_F(WriteJourney, KeysTypedAtOnceAfterNewCharacterNameItInFull) {
+// none reaches the scene behind it. The new character changes the project
+// (and the scene opens again in its colours), so it has a program of its own.
+class NewCharacterJourney : public WriteJourney {};
+
+TEST_F(NewCharacterJourney, KeysTypedAtOnceAfterNewCharacterNameItInFull) {
   input::type("Rain fell.");
   program->waitForText(editor, "Rain fell.");
   const Box first = editor.characterBox(1);
