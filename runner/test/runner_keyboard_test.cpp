@@ -263,8 +263,9 @@ class KeyboardWalk : public RunnerWindows {
     unsigned long count, remaining;
     unsigned char *data = nullptr;
     XSyncCounter counter = None;
-    if (XGetWindowProperty(screen.display(), window, XInternAtom(screen.display(), "_NET_WM_SYNC_REQUEST_COUNTER", False),
-                           0, 2, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(screen.display(), window,
+                           XInternAtom(screen.display(), "_NET_WM_SYNC_REQUEST_COUNTER", False), 0, 2, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
         data != nullptr && format == 32 && count == 2) {
       counter = static_cast<XSyncCounter>(reinterpret_cast<long *>(data)[1]);
     }
@@ -279,42 +280,121 @@ class KeyboardWalk : public RunnerWindows {
     return (static_cast<std::int64_t>(XSyncValueHigh32(value)) << 32) | XSyncValueLow32(value);
   }
 
+  // Returns once the X server has handled every request the program made
+  // before now: the program answers its window's extents from the server.
+  void fence_on_the_server() {
+    Accessible frame(atspi_accessible_get_child_at_index(program.get(), 0, nullptr), g_object_unref);
+    ASSERT_NE(frame, nullptr) << "the program shows no window";
+    AtspiComponent *component = atspi_accessible_get_component_iface(frame.get());
+    ASSERT_NE(component, nullptr) << "the program's window has no extents";
+    GError *error = nullptr;
+    AtspiRect *extents = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+    g_object_unref(component);
+    if (extents == nullptr) {
+      ADD_FAILURE() << "the program's window's extents: " << error->message;
+      g_error_free(error);
+      return;
+    }
+    g_free(extents);
+  }
+
+  // Whether some of a window shows on the screen: windows stacked above
+  // it (a sheet the size of its window, say) may cover it all.
+  bool shows_on_screen(Window window) const {
+    Display *display = screen.display();
+    const Window root = DefaultRootWindow(display);
+    // The window's frame among the windows stacked on the root.
+    Window top = window;
+    for (;;) {
+      Window at_root, parent, *children = nullptr;
+      unsigned int count = 0;
+      if (!XQueryTree(display, top, &at_root, &parent, &children, &count)) return false;
+      if (children != nullptr) XFree(children);
+      if (parent == root) break;
+      top = parent;
+    }
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child)) {
+      return false;
+    }
+    Region shown = XCreateRegion();
+    XRectangle own{static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(attributes.width),
+                   static_cast<unsigned short>(attributes.height)};
+    XUnionRectWithRegion(&own, shown, shown);
+    Window at_root, parent, *stacked = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, root, &at_root, &parent, &stacked, &count);
+    // Bottom to top: what comes after the frame lies above it.
+    bool above = false;
+    for (unsigned int i = 0; i < count; ++i) {
+      if (stacked[i] == top) {
+        above = true;
+        continue;
+      }
+      XWindowAttributes over;
+      if (!above || !XGetWindowAttributes(display, stacked[i], &over) || over.map_state != IsViewable) continue;
+      Region covered = XCreateRegion();
+      XRectangle box{static_cast<short>(over.x), static_cast<short>(over.y),
+                     static_cast<unsigned short>(over.width + 2 * over.border_width),
+                     static_cast<unsigned short>(over.height + 2 * over.border_width)};
+      XUnionRectWithRegion(&box, covered, covered);
+      XSubtractRegion(shown, covered, shown);
+      XDestroyRegion(covered);
+    }
+    if (stacked != nullptr) XFree(stacked);
+    const bool shows = !XEmptyRegion(shown);
+    XDestroyRegion(shown);
+    return shows;
+  }
+
   // A picture of the step, once the program has drawn it. GTK sets a
   // window's frame counter to an odd value as it begins a frame and to the
-  // next even one once the frame is drawn; each shown window of the
-  // program is exposed, which makes it draw a frame, and the picture waits
-  // for a frame of each begun after the step was seen: it holds all that
-  // the step showed.
+  // next even one once the frame is drawn. Once the server has handled all
+  // the program drew before the step was seen, a frame the counter shows
+  // begun, or the next one, holds all that the step showed; each window of
+  // the program that shows on the screen is exposed, so that a next frame
+  // comes (a window covered all over gets no exposure, and shows nothing).
   void picture(Window window, const std::string &name) {
     Display *display = screen.display();
     int events = 0, errors = 0, major = 0, minor = 0;
     ASSERT_TRUE(XSyncQueryExtension(display, &events, &errors) && XSyncInitialize(display, &major, &minor))
         << "the X server counts no frames";
+    fence_on_the_server();
     const long pid = screen.pid_of(window);
-    // Each counter and the value it reaches once a frame begun now is drawn.
+    // Each counter and the value it reaches once that frame is drawn.
     std::vector<std::pair<XSyncCounter, std::int64_t>> frames;
     for (Window shown : screen.windows_within(DefaultRootWindow(display), 4)) {
       XWindowAttributes attributes;
       if (screen.pid_of(shown) != pid || !XGetWindowAttributes(display, shown, &attributes) ||
-          attributes.map_state != IsViewable) {
+          attributes.map_state != IsViewable || !shows_on_screen(shown)) {
         continue;
       }
       const XSyncCounter counter = frame_counter(shown);
       const std::optional<std::int64_t> value = counter == None ? std::nullopt : counter_value(counter);
       if (!value) continue;
-      frames.emplace_back(counter, *value + (*value % 2 == 0 ? 2 : 3));
+      frames.emplace_back(counter, *value + (*value % 2 == 0 ? 2 : 1));
       XClearArea(display, shown, 0, 0, 0, 0, True);
     }
     XFlush(display);
     ASSERT_FALSE(frames.empty()) << "no shown window of the program counts its frames";
-    wait_until(
-        [&] {
-          return std::all_of(frames.begin(), frames.end(), [&](const auto &frame) {
-            const std::optional<std::int64_t> value = counter_value(frame.first);
-            return !value || (*value % 2 == 0 && *value >= frame.second);
-          });
-        },
-        "a frame of each of the program's windows drawn after the step");
+    // A window gone since holds nothing more to wait for.
+    const auto drawn = [&] {
+      return std::all_of(frames.begin(), frames.end(), [&](const auto &frame) {
+        const std::optional<std::int64_t> value = counter_value(frame.first);
+        return !value || (*value % 2 == 0 && *value >= frame.second);
+      });
+    };
+    wait_until(drawn, "a frame of each of the program's windows drawn after the step " + name);
+    if (!drawn()) {
+      for (const auto &[counter, target] : frames) {
+        const std::optional<std::int64_t> value = counter_value(counter);
+        ADD_FAILURE() << "frame counter " << counter << " at " << (value ? std::to_string(*value) : "none")
+                      << ", awaited " << target;
+      }
+    }
     save_picture(display, window, "keyboard-" + name);
   }
 
