@@ -13,6 +13,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +136,22 @@ inline void layOutNow(Gtk::Widget& widget) {
     while (gtk_events_pending()) gtk_main_iteration_do(false);
   }
   g_object_unref(top);
+}
+
+// Runs the loop until the widget's window has been laid out and painted
+// once more, so that whatever the window was to restyle or lay out at its
+// next frame is done: a pointer that left a widget, say, restyles it only
+// then.
+inline bool passAFrame(Gtk::Widget& widget, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  if (!clock) return false;
+  bool painted = false;
+  const gulong handler =
+      g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* seen) { *seen = true; }), &painted);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+  const bool passed = platform::testing::waitUntil([&] { return painted; }, limit);
+  g_signal_handler_disconnect(clock, handler);
+  return passed;
 }
 
 // Every widget of type W at or below root, depth first.

@@ -548,6 +548,11 @@ TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   ui::testing::activate(*window_);
   ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
   settle();
+  // The display starts with the pointer over the tree, and the row it left
+  // is restyled at the window's next frame, which a settled loop may not
+  // have drawn yet: listening before it, that row would seem restyled in the
+  // state it has now.
+  ASSERT_TRUE(ui::testing::passAFrame(*window_));
   auto sceneAt = [&](std::size_t at) { return structure(state).find(chapter)->children.at(at).id; };
   // A row restyled as its state changes (the focus or the pointer coming or
   // going) is GTK's doing; a row restyled in the same state is the screen's.

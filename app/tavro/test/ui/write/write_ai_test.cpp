@@ -276,19 +276,6 @@ TEST_F(WriteAi, TheAcceptButtonFollowsABlockedAcceptance) {
   EXPECT_EQ(ai.calls, std::vector<std::string>{"rejectProposal"});
 }
 
-// Runs the loop until the window's frame clock has laid the window out
-// and painted it once more.
-bool passAFrame(Gtk::Window& window) {
-  GdkFrameClock* clock = gdk_window_get_frame_clock(window.get_window()->gobj());
-  bool painted = false;
-  const gulong handler =
-      g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* seen) { *seen = true; }), &painted);
-  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
-  const bool passed = platform::testing::waitUntil([&] { return painted; }, kLimit);
-  g_signal_handler_disconnect(clock, handler);
-  return passed;
-}
-
 TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
@@ -313,7 +300,7 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   // redraw asked before the key and still waiting is not the key's. So the
   // frame passes first, and only what is asked while the key is handled
   // counts.
-  ASSERT_TRUE(passAFrame(window));
+  ASSERT_TRUE(ui::testing::passAFrame(window));
   Gtk::Widget* layer = platform::ui::findKeyed(window, "write.aiMarks");
   ASSERT_NE(layer, nullptr);
   const auto redrawsTheLayer = [&](const std::function<void()>& act) {
