@@ -20,9 +20,11 @@
 namespace tavro::editor_kit::view {
 namespace {
 // A long document loads in steps of about this much text, as many as fit in
-// this time before the main loop gets control back.
-constexpr std::size_t kLoadStepUnits = 16 * 1024;
-constexpr std::chrono::milliseconds kLoadStepTime{8};
+// this time before the main loop gets control back. On a machine whose
+// cores are busy with other work a step takes three or four times as long
+// in all, and the window answers only between steps.
+constexpr std::size_t kLoadStepUnits = 8 * 1024;
+constexpr std::chrono::milliseconds kLoadStepTime{4};
 // The part shown at once, before the window first draws the view: a few
 // screens. GTK counts lines it has not laid out yet as having no height, so
 // that first drawing lays out every line the buffer holds then.
@@ -831,6 +833,30 @@ void DocumentView::on_size_allocate(Gtk::Allocation& allocation) {
 }
 
 Gtk::TextView& DocumentView::textView() { return impl_->text; }
+
+ViewPreparation::ViewPreparation(std::vector<TextStyle> looks) : looks_(std::move(looks)) {}
+
+bool ViewPreparation::step() {
+  if (!probe_) {
+    probe_ = std::make_unique<EditorTextView>();
+    return !looks_.empty();
+  }
+  if (done_ < looks_.size()) {
+    const TextStyle& look = looks_[done_++];
+    Pango::FontDescription font = probe_->get_pango_context()->get_font_description();
+    if (look.family) font.set_family(*look.family);
+    if (look.sizePoints) font.set_size(static_cast<int>(*look.sizePoints * PANGO_SCALE));
+    if (look.bold) font.set_weight(Pango::WEIGHT_BOLD);
+    if (look.italic) font.set_style(Pango::STYLE_ITALIC);
+    auto line = probe_->create_pango_layout("Harbour lights, \u201Cshe said\u201D \u2014 and then?");
+    line->set_font_description(font);
+    int width = 0, height = 0;
+    line->get_pixel_size(width, height);
+  }
+  if (done_ < looks_.size()) return true;
+  probe_.reset();
+  return false;
+}
 
 GtkIMContext* DocumentView::inputMethod() { return impl_->inputMethod; }
 

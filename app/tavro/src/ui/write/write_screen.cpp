@@ -35,6 +35,10 @@ constexpr int kSideInset = kPageSide;
 constexpr int kTextWidth = 680;
 // How long after a newly opened document took the focus it asks again.
 constexpr unsigned kFocusAgainMs = 600;
+// How long after the screen is made, once nothing else waits, it prepares
+// what the first document's view would wait on: not while the window first
+// shows.
+constexpr unsigned kPrepareAfterMs = 300;
 
 editor::MarkColor markColorOf(const Rgb& rgb, double alpha = 1.0) {
   return {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha};
@@ -119,10 +123,28 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
     }
   });
   onState(links_.editor.state());
+  preparing_ = Glib::signal_timeout().connect(
+      [this] {
+        preparing_ = Glib::signal_idle().connect(
+            [this] {
+              // A view already made has done all of it.
+              if (view_ || !preparation_->step()) {
+                preparing_ = {};
+                preparation_.reset();
+                return false;
+              }
+              return true;
+            },
+            Glib::PRIORITY_LOW);
+        return false;
+      },
+      kPrepareAfterMs, Glib::PRIORITY_LOW);
+  prepareAhead();
 }
 
 WriteScreen::~WriteScreen() {
   *alive_ = false;
+  preparing_.disconnect();
   placing_.disconnect();
   authorFocusMoves_.disconnect();
 }
@@ -594,6 +616,22 @@ void WriteScreen::focusOpenedDocument() {
         if (shown.get_mapped() && !shown.has_focus()) shown.grab_focus();
       },
       kFocusAgainMs);
+}
+
+// The body text's typeface in its four faces, at the size the settings ask.
+void WriteScreen::prepareAhead() {
+  EditorLook look;
+  look.fontScale = links_.settings.state().fontScale;
+  const editor_kit::view::TextStyle body = editorStyleSheet(look)("paragraph", {});
+  std::vector<editor_kit::view::TextStyle> faces;
+  for (const bool bold : {false, true}) {
+    for (const bool italic : {false, true}) {
+      faces.push_back(body);
+      faces.back().bold = bold;
+      faces.back().italic = italic;
+    }
+  }
+  preparation_ = std::make_unique<editor_kit::view::ViewPreparation>(std::move(faces));
 }
 
 // Only where dictation is provided.

@@ -219,6 +219,29 @@ TEST_F(WriteTab, TheChevronsAndCtrlPageKeysStepThroughTheDraftInReadingOrder) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, c); }, kLimit));
 }
 
+// A screen made while no document is open prepares, once nothing else
+// waits, what its first document's view would wait on, and then stops; a
+// document opened afterwards shows in it as ever.
+TEST_F(WriteTab, AScreenWithoutADocumentPreparesAheadThenStopsAndShowsTheNextDocument) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  ASSERT_FALSE(state.editor().state().docId.has_value());
+  auto screen = screenWith(state, {});
+  Gtk::Window window;
+  window.add(*screen);
+  window.show_all();
+  EXPECT_TRUE(screen->preparingAhead());
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !screen->preparingAhead(); }, kLimit))
+      << "the preparation never ended";
+  EXPECT_EQ(screen->documentView(), nullptr);
+
+  openNewProject(state);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen->documentView() != nullptr; }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(screen->documentView()->textView().get_mapped());
+  EXPECT_FALSE(screen->preparingAhead()) << "a screen prepares once";
+}
+
 // A document opened in a wide window is in the screen and laid out, its
 // text centred at the measure, by the time the window draws its next frame:
 // though the view goes into the screen and is laid out in steps of the main

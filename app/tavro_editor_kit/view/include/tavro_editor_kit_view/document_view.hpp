@@ -80,4 +80,22 @@ class DocumentView : public Gtk::ScrolledWindow {
   std::unique_ptr<Impl> impl_;
 };
 
+// What the process's first view of a document would wait on as it comes,
+// done ahead while nothing else waits, so that the first document opened
+// does not: its text view asks the display server for the keyboard's state
+// and layout and for a few names, each a round trip (long on a machine whose
+// cores are busy), and its first lines find and load the typeface of each
+// look. One piece a step: the text view first, then a look.
+class ViewPreparation {
+ public:
+  explicit ViewPreparation(std::vector<TextStyle> looks);
+  // Does the next piece; false once none is left.
+  bool step();
+
+ private:
+  std::vector<TextStyle> looks_;
+  std::size_t done_ = 0;
+  std::unique_ptr<Gtk::TextView> probe_;
+};
+
 }  // namespace tavro::editor_kit::view

@@ -66,6 +66,9 @@ class WriteScreen : public Gtk::Box {
   // The editor view of the open document; none until one is ready and in
   // the screen.
   editor_kit::view::DocumentView* documentView() { return placing_.connected() ? nullptr : view_.get(); }
+  // Whether what the first document's view would wait on is still to be
+  // done ahead.
+  bool preparingAhead() const { return preparing_.connected(); }
 
  protected:
   // Tab and the arrows move through the screen's controls; the screen holds
@@ -97,6 +100,7 @@ class WriteScreen : public Gtk::Box {
   bool onSceneKey(const GdkEventKey& event);
   platform::Task<void> addSpeakers(std::vector<std::string> names);
   void attachVoice();
+  void prepareAhead();
 
   WriteScreenLinks links_;
   Gtk::Label title_;
@@ -143,6 +147,9 @@ class WriteScreen : public Gtk::Box {
   sigc::connection authorFocusMoves_;
   bool focusMovedByAuthor_ = false;
   int focusRequests_ = 0;
+  // What the first view would wait on, done while no document is open.
+  sigc::connection preparing_;
+  std::unique_ptr<editor_kit::view::ViewPreparation> preparation_;
   // The AI's proposal panel and marks, where an AI request holder is given;
   // last, so it goes before the view its marks follow.
   std::unique_ptr<class WriteAiOverlay> ai_;
