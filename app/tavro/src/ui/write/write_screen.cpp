@@ -127,8 +127,8 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
       [this] {
         preparing_ = Glib::signal_idle().connect(
             [this] {
-              // A view already made has done all of it.
-              if (view_ || !preparation_->step()) {
+              // A view made, or one on its way, does all of it itself.
+              if (view_ || links_.editor.state().docId || !preparation_->step()) {
                 preparing_ = {};
                 preparation_.reset();
                 return false;
