@@ -508,6 +508,12 @@ int Program::close(Deadline deadline) {
   timeToEnd_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
   std::fprintf(stderr, "[ closed   ] the program ended %lld ms after its windows were asked to close\n",
                static_cast<long long>(timeToEnd_->count()));
+  // How a program that did not end well ended, and what it wrote last: the
+  // scratch home that holds its output goes with the test.
+  if (status != 0) {
+    const std::string how = endedBy_.empty() ? "with status " + std::to_string(status) : "by " + endedBy_;
+    std::fprintf(stderr, "[ closed   ] it ended %s; it wrote:\n%s\n", how.c_str(), tail(output(), 4000).c_str());
+  }
   return status;
 }
 
