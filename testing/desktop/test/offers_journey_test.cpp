@@ -37,6 +37,15 @@ class OffersJourney : public ::testing::Test {
     home_.reset();
   }
 
+  // A test that failed may leave a sheet open: the next one starts on the
+  // program started afresh.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    if (program_->running()) program_->kill();
+    program_ = std::make_unique<Program>(*home_);
+    program_->activate();
+  }
+
   static Program& program() { return *program_; }
 
   static inline std::unique_ptr<ScratchHome> home_;
@@ -115,8 +124,12 @@ TEST_F(OffersJourney, RenderingAudioWithNoVoiceEngineSaysOneIsNeededAndWhereToGe
 
 // With no engine here that reads a voice made from a recording, the
 // Recording tab says so where it would offer to use the recording, and the
-// engines offered to read a voice are only those that run.
-TEST_F(OffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanReadIt) {
+// engines offered to read a voice are only those that run. It turns the
+// voice features on and ends deep in Settings, so it has a program of its
+// own.
+class RecordingOffersJourney : public OffersJourney {};
+
+TEST_F(RecordingOffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanReadIt) {
   const std::string clip = home_->path() + "/Harbour quiet.wav";
   {
     // Three seconds of 16-bit mono silence at 24 kHz.

@@ -394,7 +394,11 @@ TEST_F(ComingBackToWrite, FromTheAssistantsSheet) {
   EXPECT_EQ(editor.text(), "AEa");
 }
 
-TEST_F(ComingBackToWrite, ANewPlanNoteTakesTheKeyboard) {
+// A new note changes the project and leaves the keyboard in the note, so
+// it has a program of its own.
+class NewPlanNoteJourney : public ComingBackToWrite {};
+
+TEST_F(NewPlanNoteJourney, ANewPlanNoteTakesTheKeyboard) {
   input::press("alt+2");
   input::click(program->waitFor(Query::byId("plan.empty.notes")));
   program->waitFor(Query::byId("prompt.ok"));
