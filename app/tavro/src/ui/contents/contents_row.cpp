@@ -143,15 +143,19 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   add(content_);
   get_style_context()->add_class("contents-row");
   signal_key_press_event().connect(sigc::mem_fun(*this, &ContentsRow::onKey), false);
-  // A selected row is tinted under what it draws. The tint is painted, not
-  // a style class, because a class changed on one row of a long list makes
-  // GTK restyle every row after it.
+  // A selected row, and the row under the pointer, are tinted under what
+  // they draw. The tints are painted, not a style class or state, because a
+  // class or state changed on one row of a long list makes GTK restyle every
+  // row after it.
   signal_draw().connect(
       [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-        if (!look_.selected) return false;
-        const Rgb tint = colors(*this).blue;
-        cr->set_source_rgba(tint.red / 255.0, tint.green / 255.0, tint.blue / 255.0, 0.08);
-        cr->paint();
+        const TavroColors palette = colors(*this);
+        auto paint = [&cr](const Rgb& tint, double alpha) {
+          cr->set_source_rgba(tint.red / 255.0, tint.green / 255.0, tint.blue / 255.0, alpha);
+          cr->paint();
+        };
+        if (hovered_) paint(palette.ink, 0.03);
+        if (look_.selected) paint(palette.blue, 0.08);
         return false;
       },
       false);
@@ -189,6 +193,10 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   content_.pack_start(status_, Gtk::PACK_SHRINK);
   content_.show();
   showLook(nullptr);
+}
+
+void ContentsRow::setHovered(bool hovered) {
+  if (std::exchange(hovered_, hovered) != hovered) queue_draw();
 }
 
 void ContentsRow::reinstate() {

@@ -148,6 +148,7 @@ Gtk::Widget* ContentsScreen::buildBody() {
     passLater(true);
   });
   listenToPresses();
+  listenToPointer();
   // The style sheet pads the list's end, so that the last row scrolls clear
   // of the floating buttons over the list's own colour: a margin outside the
   // list was drawn black once the move bar came up.
@@ -563,6 +564,56 @@ void ContentsScreen::listenToPresses() {
         gtk_gesture_get_last_event(GTK_GESTURE(secondary_->gobj()), secondary_->get_current_sequence());
     openMenu(row->look().id, *row, event);
   });
+}
+
+// The list marks the row under the pointer with a state of its own, and a
+// state changed on one row makes GTK restyle every row after it: at 1,600
+// scenes each row the pointer crossed held the window for a frame of
+// restyling. The rows are tinted by the screen instead, and the list's own
+// handlers never see the pointer come, move or go; the windows around the
+// list still do.
+void ContentsScreen::listenToPointer() {
+  list_.signal_enter_notify_event().connect(
+      [this](GdkEventCrossing* event) {
+        g_signal_stop_emission_by_name(list_.gobj(), "enter-notify-event");
+        hoverAt(event->window, event->y);
+        return false;
+      },
+      false);
+  list_.signal_motion_notify_event().connect(
+      [this](GdkEventMotion* event) {
+        g_signal_stop_emission_by_name(list_.gobj(), "motion-notify-event");
+        hoverAt(event->window, event->y);
+        return false;
+      },
+      false);
+  list_.signal_leave_notify_event().connect(
+      [this](GdkEventCrossing* event) {
+        g_signal_stop_emission_by_name(list_.gobj(), "leave-notify-event");
+        // Into a row's own control the pointer is still on the row.
+        hoverAt(event->window, event->detail == GDK_NOTIFY_INFERIOR ? std::optional(event->y) : std::nullopt);
+        return false;
+      },
+      false);
+}
+
+void ContentsScreen::hoverAt(GdkWindow* window, std::optional<double> y) {
+  ContentsRow* row = nullptr;
+  if (y) {
+    // From the window the event came to, up to the list's own.
+    double listY = *y;
+    GdkWindow* own = list_.get_window() ? list_.get_window()->gobj() : nullptr;
+    for (GdkWindow* at = window; at && at != own; at = gdk_window_get_effective_parent(at)) {
+      double parentY = 0;
+      gdk_window_coords_to_parent(at, 0, 0, nullptr, &parentY);
+      listY += parentY;
+    }
+    row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(listY)));
+  }
+  if (row == hovered_) return;
+  if (hovered_) hovered_->setHovered(false);
+  hovered_ = row;
+  if (hovered_) hovered_->setHovered(true);
 }
 
 std::pair<DropDecision, Gtk::ListBoxRow*> ContentsScreen::dropAt(const std::string& id, double listY) {

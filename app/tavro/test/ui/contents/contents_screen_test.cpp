@@ -611,6 +611,59 @@ TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   for (sigc::connection& connection : listening) connection.disconnect();
 }
 
+// The row under the pointer is tinted as the pointer comes, moves and
+// goes through the X server, and no row takes a state of its own for it: a
+// state changed on one row makes GTK restyle every row after it, which in a
+// long draft held the window for a frame at each row the pointer crossed.
+TEST_F(ContentsTab, ThePointerTintsTheRowItRestsOnAndChangesNoRowsState) {
+  TavroAppState& state = openContents();
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 20));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  ui::testing::activate(*window_);
+  ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
+  settle();
+  auto sceneAt = [&](std::size_t at) { return structure(state).find(chapter)->children.at(at).id; };
+  std::vector<ContentsRow*> rows;
+  for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
+    if (auto* row = dynamic_cast<ContentsRow*>(child)) rows.push_back(row);
+  }
+  // The ids of the rows tinted for the pointer, and of those the list marked.
+  auto hovered = [&] {
+    std::vector<std::string> ids;
+    for (ContentsRow* row : rows) {
+      if (row->hovered()) ids.push_back(row->look().id);
+    }
+    return ids;
+  };
+  auto marked = [&] {
+    std::vector<std::string> ids;
+    for (ContentsRow* row : rows) {
+      if (row->get_state_flags() & Gtk::STATE_FLAG_PRELIGHT) ids.push_back(row->look().id);
+    }
+    return ids;
+  };
+  auto mostOf = [&](const std::filesystem::path& png, const std::string& id) {
+    const std::map<std::uint32_t, int> pixels = ui::testing::pixelsIn(png, *window_, *findInAnyWindow("row." + id));
+    return std::max_element(pixels.begin(), pixels.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  };
+  for (const std::size_t at : {2u, 5u}) {
+    SCOPED_TRACE("over scene " + std::to_string(at));
+    ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + sceneAt(at)))), 0);
+    EXPECT_TRUE(
+        platform::testing::waitUntil([&] { return hovered() == std::vector<std::string>{sceneAt(at)}; }, kLimit))
+        << hovered().size() << " rows tinted";
+    settle();
+    EXPECT_EQ(marked(), std::vector<std::string>{}) << "rows the list marked";
+    const std::filesystem::path png = ui::testing::savePng(*window_, "contents-pointer-row");
+    EXPECT_NE(mostOf(png, sceneAt(at)), mostOf(png, sceneAt(at + 4))) << "the row under the pointer is not tinted";
+  }
+  ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return hovered().empty(); }, kLimit)) << "the tint stayed";
+  EXPECT_EQ(marked(), std::vector<std::string>{});
+}
+
 // Rows are places in the list: a move redraws the two rows that changed
 // places, every row's keys name the node it shows now, and the focus stays
 // with the moved scene rather than with its old place.

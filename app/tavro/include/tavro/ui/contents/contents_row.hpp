@@ -79,6 +79,10 @@ class ContentsRow : public Gtk::ListBoxRow {
   void retire();
   void reinstate();
   bool retired() const { return retired_; }
+  // The pointer rests on the row: it is tinted faintly, as GTK tints a
+  // list's row under the pointer.
+  void setHovered(bool hovered);
+  bool hovered() const { return hovered_; }
 
  private:
   // The kinds of control a row leads and ends with.
@@ -114,6 +118,7 @@ class ContentsRow : public Gtk::ListBoxRow {
   sigc::connection checkToggled_;  // held still while the row sets the box itself
   Gtk::Widget* audio_ = nullptr;
   bool retired_ = false;
+  bool hovered_ = false;
 };
 
 }  // namespace tavro::ui::contents

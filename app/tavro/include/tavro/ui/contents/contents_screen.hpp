@@ -142,6 +142,10 @@ class ContentsScreen : public Gtk::Box {
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);
   void listenToPresses();
+  void listenToPointer();
+  // The row under the pointer at y of the event's window; none: the
+  // pointer left the list.
+  void hoverAt(GdkWindow* window, std::optional<double> y);
   // Where the row dropped at listY goes, and on which row the line is drawn.
   std::pair<DropDecision, Gtk::ListBoxRow*> dropAt(const std::string& id, double listY);
   void onDrop(const std::string& id, double listY);
@@ -203,6 +207,7 @@ class ContentsScreen : public Gtk::Box {
   Glib::RefPtr<Gtk::GestureLongPress> longPress_;
   Glib::RefPtr<Gtk::GestureMultiPress> secondary_;
   bool longPressed_ = false;  // the release that follows is no tap
+  ContentsRow* hovered_ = nullptr;
   std::vector<std::string> dialLabels_;
   std::optional<std::int64_t> shownMessage_;
   std::optional<std::string> openDocId_;
