@@ -84,7 +84,8 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
 
 // The text fields of Find and of the Info sheet are in the tree, named by
 // their labels, and the one the author types in has the focus, so a screen
-// reader says where the keys go and reads back what they wrote.
+// reader says where the keys go and reads back what they wrote; the notes
+// written there are kept by a window closed right after the sheet.
 TEST(AccessibleNamesJourney, TheFindAndInfoFieldsAreNamedAndHoldTheFocus) {
   ScratchHome home;
   const std::string scene = fillDraft(makeLibraryWithProject(home.path(), "Harbour Lights"), 1, 1).front();
@@ -122,6 +123,11 @@ TEST(AccessibleNamesJourney, TheFindAndInfoFieldsAreNamedAndHoldTheFocus) {
   input::press("Escape");
   program.waitUntilGone(Query::byId("inspector"));
   EXPECT_EQ(program.close(), 0);
+  std::vector<std::string> keeping;
+  for (const std::string& path : filesBelow(home.path() + "/Tavro", ".md")) {
+    if (readFile(path).value_or("").find("Fog at dawn") != std::string::npos) keeping.push_back(path);
+  }
+  EXPECT_EQ(keeping.size(), 1u) << "the notes typed into the Info sheet";
 }
 
 // Controls that show an icon, a number or a sign say what they are and what

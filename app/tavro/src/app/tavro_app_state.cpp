@@ -1010,6 +1010,13 @@ platform::Task<void> TavroAppState::lifecycleChanged(AppLifecycle state) {
   // The flush request goes first; waiting here lets a closing window stay
   // until the text is on disk.
   co_await editor_->flushNow();
+  // A turn behind every change to the project asked for before (the save an
+  // Info sheet makes as it closes, say), so that those are on disk too.
+  try {
+    platform::Task<data::ProjectSession::ChangeTurn> waiting = services_.session->takeTurn();
+    co_await waiting;
+  } catch (const data::NoProjectOpen&) {
+  }
   std::optional<std::string> folder = settings_->state().autoBackupFolder;
   if (!folder || !autoBackup) co_return;
   co_await autoBackup(*folder);

@@ -156,14 +156,21 @@ std::string BinderRepository::changeNote(const BinderNode& before, const BinderN
 }
 
 Task<void> BinderRepository::update(std::string id, NodeChange change, std::string note, bool snapshot) {
+  Task<ProjectSession::ChangeTurn> waiting = session_.takeTurn();
+  ProjectSession::ChangeTurn turn = co_await waiting;
+  Task<void> updating = update(turn, std::move(id), std::move(change), std::move(note), snapshot);
+  co_await updating;
+}
+
+Task<void> BinderRepository::update(const ProjectSession::ChangeTurn& turn, std::string id, NodeChange change,
+                                    std::string note, bool snapshot) {
   if (note.empty()) {
-    const auto& project = session_.current();
-    const BinderNode* node = project ? project->structure.find(id) : nullptr;
+    const BinderNode* node = session_.current(turn).structure.find(id);
     note = node ? changeNote(*node, change(*node)) : "Info";
   }
-  Task<Structure> changing =
-      session_.mutateStructure([id, change](const Structure& s) { return s.updateNode(id, change); },
-                               SnapshotReason::structure, std::move(note), snapshot);
+  Task<Structure> changing = session_.mutateStructure(
+      turn, [id, change](const Structure& s) { return s.updateNode(id, change); }, SnapshotReason::structure,
+      std::move(note), snapshot);
   co_await changing;
 }
 
@@ -394,6 +401,11 @@ Task<DocumentText> BinderRepository::readNotes(std::string id) {
 Task<void> BinderRepository::writeNotes(std::string id, DocumentText text) {
   Task<ProjectSession::ChangeTurn> waiting = session_.takeTurn();
   ProjectSession::ChangeTurn turn = co_await waiting;
+  Task<void> writing = writeNotes(turn, std::move(id), std::move(text));
+  co_await writing;
+}
+
+Task<void> BinderRepository::writeNotes(const ProjectSession::ChangeTurn& turn, std::string id, DocumentText text) {
   Task<format::SnapshotManifest> snapshot = turn.folder().snapshots().create(SnapshotReason::structure, "Notes");
   co_await snapshot;
   Task<void> writing = turn.folder().writeText(notesPath(id), std::move(text));

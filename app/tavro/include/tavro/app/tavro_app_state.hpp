@@ -109,9 +109,10 @@ class TavroAppState {
   // The routed application inside the messenger's overlay.
   Gtk::Widget& widget() { return frame_; }
 
-  // Paused or detached: the editor flushes and ends its document sessions;
-  // with a backup folder set, the automatic backup follows the flush and
-  // then the open project's row is refreshed. Ends when all that is done.
+  // Paused or detached: the editor flushes and ends its document sessions,
+  // and every change to the project asked for before is written; with a
+  // backup folder set, the automatic backup follows and then the open
+  // project's row is refreshed. Ends when all that is done.
   platform::Task<void> lifecycleChanged(AppLifecycle state);
 
   // Cancels the listeners and closes every holder, in order. Await it

@@ -39,6 +39,9 @@ class BinderRepository {
   Task<void> rename(std::string id, std::string title);
   // Without a note, the snapshot is named by what the change made different.
   Task<void> update(std::string id, NodeChange change, std::string note = {}, bool snapshot = true);
+  // The same within a turn already held.
+  Task<void> update(const ProjectSession::ChangeTurn& turn, std::string id, NodeChange change, std::string note = {},
+                    bool snapshot = true);
   // What a change of one node made different, as a snapshot names it:
   // "Rename", "Synopsis", "Status", ..., or "Info" for several at once.
   static std::string changeNote(const format::BinderNode& before, const format::BinderNode& after);
@@ -60,6 +63,7 @@ class BinderRepository {
   // Empty when the node has no notes yet.
   Task<format::DocumentText> readNotes(std::string id);
   Task<void> writeNotes(std::string id, format::DocumentText text);
+  Task<void> writeNotes(const ProjectSession::ChangeTurn& turn, std::string id, format::DocumentText text);
 
   std::string nextLeafTitle(const std::string& parentId) const;
   std::string nextFolderTitle(const std::string& parentId) const;

@@ -155,11 +155,15 @@ platform::Task<void> InspectorCubit::save() {
     changed.keepOutOfAi = starting.keepOutOfAi;
     return changed;
   };
-  platform::Task<void> updating = repository_.update(nodeId_, change, "Info", snapshot);
+  // The node and its notes are written in one turn, so that a close that
+  // waits its turn after this save finds both on disk.
+  platform::Task<data::ProjectSession::ChangeTurn> waiting = session_.takeTurn();
+  data::ProjectSession::ChangeTurn turn = co_await waiting;
+  platform::Task<void> updating = repository_.update(turn, nodeId_, change, "Info", snapshot);
   co_await updating;
   if (state().notes != savedNotes_) {
     const std::string notes = state().notes;
-    platform::Task<void> writing = repository_.writeNotes(nodeId_, notesDocument(notes));
+    platform::Task<void> writing = repository_.writeNotes(turn, nodeId_, notesDocument(notes));
     co_await writing;
     savedNotes_ = notes;
   }
