@@ -361,10 +361,12 @@ set(TAVRO_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Files per unity batch of a test
 # alone (a file reader over a long table, say): that build leaves them out.
 # TOGETHER names suites (as GoogleTest filters, "Table/Suite.*") whose cases
 # share one slow setup made for the whole suite, each case leaving it as it
-# found it: each runs as one CTest test named after the suite, in one
-# process, where a process a case made the setup again for every case (the
-# journeys' table of routes started the program twenty times, 16 of its 44
-# seconds). A failed case still fails the test by its own name.
+# found it, or make their own but would each pay a process's start (a
+# display, a window manager, GTK's start): each runs as one CTest test named
+# after the suite, in one process, where a process a case made the setup
+# again for every case (the journeys' table of routes started the program
+# twenty times, 16 of its 44 seconds). A failed case still fails the test by
+# its own name.
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
