@@ -298,8 +298,8 @@ std::vector<RowLook> ContentsScreen::looksOf(const std::vector<format::FlatNode>
 // which in a long draft costs far more than the rows that moved.
 void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!state.structure) return;
-  // Made ahead, the screen makes its bars first, then its
-  // rows a step at a time; a change meanwhile waits for the next step.
+  // Made ahead, the screen makes its bars first, then its rows a step at a
+  // time; a change meanwhile waits for the next step.
   if (!listShown_ && steppingAhead_) return;
   if (!listShown_ && barsMade_ < kBars) return stepAheadLater();
   const auto passStarted = std::chrono::steady_clock::now();
