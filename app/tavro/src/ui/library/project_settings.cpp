@@ -102,10 +102,13 @@ class NamesSheet {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
  private:
+  // The sheet, and the project's names with it, can be gone by the time a
+  // read ends: nothing of either is touched then.
   Task<void> refill() {
     auto stillHere = alive;
     Task<std::vector<std::string>> reading = names_.all();
     std::vector<std::string> all = co_await reading;
+    if (!*stillHere) co_return;
     Task<std::vector<std::string>> readingManual = names_.manual();
     std::vector<std::string> manual = co_await readingManual;
     if (!*stillHere) co_return;
