@@ -178,6 +178,7 @@ platform::Task<void> VoiceScreen::fromNotes() {
   try {
     platform::Task<std::vector<format::CodexEntry>> reading = links_.plan->codex();
     std::vector<format::CodexEntry> entries = co_await reading;
+    if (!*alive) co_return;
     const format::CodexEntry* entry = nullptr;
     for (const auto& candidate : entries) {
       if (candidate.id == entryId) entry = &candidate;
@@ -191,8 +192,10 @@ platform::Task<void> VoiceScreen::fromNotes() {
       }
       notes += text::utf16ToUtf8(entry->body.plainText());
       platform::Task<ai::VoiceDescription> asking = links_.voiceForCharacter(entry->name, notes);
+      // The credits are counted even when the screen has gone meanwhile.
+      const auto creditsSpent = links_.creditsSpent;
       ai::VoiceDescription answer = co_await asking;
-      if (answer.credits > 0 && links_.creditsSpent) links_.creditsSpent(answer.credits);
+      if (answer.credits > 0 && creditsSpent) creditsSpent(answer.credits);
       if (!*alive) co_return;
       description_.get_buffer()->set_text(answer.description);
     }
