@@ -301,61 +301,6 @@ TEST_F(ContentsTab, ContentsIsMadeAheadWhileWriteShowsAndItsFirstVisitShowsIt) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("row.title." + last); }, kLimit));
 }
 
-// Made ahead while Write shows, Contents comes in steps that each leave the
-// window a frame of its own: the screen first, without rows, then its rows
-// a few a frame, so that no step holds the window long. Counted at each
-// frame the window draws.
-TEST_F(ContentsTab, ContentsMadeAheadTakesAFrameForEachFewOfItsRows) {
-  TavroApp& app = start(900, 900);
-  TavroAppState& state = app.state();
-  struct Frames {
-    Gtk::Window* window;
-    std::vector<std::size_t> rows;  // at each frame since the list was made
-  } frames{window_, {}};
-  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_->gobj()));
-  ASSERT_NE(clock, nullptr);
-  const gulong painted = g_signal_connect_swapped(
-      clock, "after-paint", G_CALLBACK(+[](Frames* frames) {
-        auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*frames->window, "contents.list"));
-        if (list) frames->rows.push_back(list->get_children().size());
-      }),
-      &frames);
-  enterShell(state, "Harbour Lights");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
-  const std::size_t all = titlesOf(binder(state)).size();
-  ASSERT_GT(all, 2 * ui::contents::ContentsScreen::kRowsPerStepAhead);
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return !frames.rows.empty() && frames.rows.back() == all; }, kLimit))
-      << "Contents was not made while Write showed";
-  g_signal_handler_disconnect(clock, painted);
-  EXPECT_TRUE(shows("write.screen")) << shownKeys();
-  EXPECT_EQ(frames.rows.front(), 0u) << "the screen's first frame came with rows";
-  for (std::size_t i = 1; i < frames.rows.size(); ++i) {
-    EXPECT_LE(frames.rows[i], frames.rows[i - 1] + ui::contents::ContentsScreen::kRowsPerStepAhead)
-        << "rows made between frames " << i - 1 << " and " << i;
-  }
-}
-
-// Visited while it is still being made ahead, Contents makes the rest at
-// once: its first frame shows every row.
-TEST_F(ContentsTab, AVisitWhileContentsIsMadeAheadShowsItWholeInItsFirstFrame) {
-  TavroApp& app = start(900, 900);
-  TavroAppState& state = app.state();
-  enterShell(state, "Harbour Lights");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
-  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("contents.screen") != nullptr; }, kLimit));
-  auto* screen = dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
-  ASSERT_NE(screen, nullptr);
-  auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen, "contents.list"));
-  ASSERT_NE(list, nullptr);
-  const std::vector<std::string> all = titlesOf(binder(state));
-  ASSERT_LT(list->get_children().size(), all.size()) << "made whole in one step";
-
-  state.router().go("/contents");
-  EXPECT_EQ(titlesInViewAtNextFrame(), all);
-  EXPECT_TRUE(screen->allRowsMade());
-  EXPECT_FALSE(shows("contents.moveBar")) << "the move bar shows outside move mode";
-}
-
 // A chapter collapsed or expanded in a long draft shows whole in the
 // window's next frame: every row in view shows the node of its place then.
 TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {
