@@ -8,6 +8,7 @@
 #include <tavro/ui/speech/better_voices_line.hpp>
 #include <tavro/ui/speech/my_voices_screen.hpp>
 #include <tavro/ui/speech/voice_screen.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_voices/wav_file.hpp>
 
@@ -87,8 +88,13 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
     links.aiOn = [this] { return aiOn; };
     links.voiceForCharacter = [this](std::string name, std::string notes) -> platform::Task<ai::VoiceDescription> {
       asked.push_back(name + "|" + notes);
+      if (heldAnswer) {
+        platform::Task<ai::VoiceDescription> answering = heldAnswer->task();
+        co_return co_await answering;
+      }
       co_return ai::VoiceDescription{0, "A dry voice for " + name, "Hello."};
     };
+    links.creditsSpent = [this](long long credits) { creditsSpent += credits; };
     links.plan = &plan;
     links.files = &files;
     auto* screen = Gtk::make_managed<VoiceScreen>(std::move(links), std::move(subject));
@@ -158,6 +164,9 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
   bool aiOn = true;
   bloc::testing::FakeFileService files;
   std::vector<std::string> asked;
+  // When set, the answers wait for it.
+  std::optional<platform::Completer<ai::VoiceDescription>> heldAnswer;
+  long long creditsSpent = 0;
   std::string anna;
   Gtk::Window window;
 };
@@ -294,6 +303,25 @@ TEST_F(VoiceScreenViewTest, ACharactersNotesFillTheDescriptionAndAiOffHidesTheBu
   open(audio::CharacterVoice{anna});
   openTab("describe");
   EXPECT_EQ(shown("voice.describe.ai"), nullptr);
+}
+
+// The screen can go (the author goes back) while the answer is on its way:
+// the answer touches nothing of it, and what it cost is still counted.
+TEST_F(VoiceScreenViewTest, AnAnswerFromTheNotesThatEndsAfterTheScreenWentCountsItsCreditsAlone) {
+  heldAnswer.emplace();
+  VoiceScreen& screen = open(audio::CharacterVoice{anna});
+  openTab("describe");
+  press("voice.describe.ai");
+  ASSERT_TRUE(waitUntil([&] { return asked.size() == 1; }, kLimit));
+  // As the router closes a page: taken out of the window, then deleted.
+  window.remove();
+  delete &screen;
+  runUntilIdle();
+  ASSERT_EQ(shown("voice.tabs"), nullptr);
+  heldAnswer->complete(ai::VoiceDescription{3, "A dry voice for Anna", "Hello."});
+  runUntilIdle();
+  EXPECT_EQ(creditsSpent, 3);
+  EXPECT_EQ(takes->state().description, "");
 }
 
 TEST_F(VoiceScreenViewTest, MakeThreeGivesTakeRowsAndStopDuringTheSecondLeavesTwo) {
