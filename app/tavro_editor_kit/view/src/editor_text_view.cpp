@@ -27,7 +27,36 @@ bool movesCaret(guint keyval) {
 }
 }  // namespace
 
-EditorTextView::EditorTextView() { set_wrap_mode(Gtk::WRAP_WORD_CHAR); }
+EditorTextView::EditorTextView() : madeIn_(layoutStyle()) { set_wrap_mode(Gtk::WRAP_WORD_CHAR); }
+
+EditorTextView::LayoutStyle EditorTextView::layoutStyle() {
+  auto context = get_style_context();
+  const Gtk::StateFlags state = context->get_state();
+  GdkRGBA ground{};
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_style_context_get_background_color(context->gobj(), static_cast<GtkStateFlags>(state), &ground);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return {context->get_font(state), context->get_color(state), Gdk::RGBA(&ground, true),
+          get_screen()->get_resolution()};
+}
+
+// A view placed in a window takes its style from there at the window's next
+// frame, after its lines in sight were laid out for its width, and the text
+// view would lay every one of them out again then. Where that first style
+// in a window lays them out as the one it was made in did (the theme gives
+// the typeface and the colours wherever the view is), only the widget's own
+// part of the restyling is done; any later one is the text view's own.
+void EditorTextView::on_style_updated() {
+  if (madeIn_ && gtk_widget_is_toplevel(GTK_WIDGET(get_toplevel()->gobj()))) {
+    const bool same = layoutStyle() == *madeIn_;
+    madeIn_.reset();
+    if (same) {
+      GTK_WIDGET_CLASS(g_type_class_peek(GTK_TYPE_CONTAINER))->style_updated(GTK_WIDGET(gobj()));
+      return;
+    }
+  }
+  Gtk::TextView::on_style_updated();
+}
 
 void EditorTextView::on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int, int,
                                            const Gtk::SelectionData&, guint, guint time) {

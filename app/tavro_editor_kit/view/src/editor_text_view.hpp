@@ -3,6 +3,7 @@
 #include <gtkmm/textview.h>
 
 #include <functional>
+#include <optional>
 
 namespace tavro::editor_kit::view {
 
@@ -28,12 +29,26 @@ class EditorTextView final : public Gtk::TextView {
   bool on_event(GdkEvent* event) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_style_updated() override;
   void layOutLinesInSight();
   void selectByClickCount(const GdkEventButton& event);
   void selectWordBeforeParagraphEnd(const GdkEventButton& event);
   void on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                              const Gtk::SelectionData& data, guint info, guint time) override;
   void on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>& context) override;
+
+  // What the text view lays its lines out in, of its style: the typeface
+  // and the colours, and the resolution its text context is made for.
+  struct LayoutStyle {
+    Pango::FontDescription font;
+    Gdk::RGBA ink;
+    Gdk::RGBA ground;
+    double resolution = 0;
+    bool operator==(const LayoutStyle& other) const = default;
+  };
+  LayoutStyle layoutStyle();
+  // The style the view was made in, until it first takes one in a window.
+  std::optional<LayoutStyle> madeIn_;
 };
 
 }  // namespace tavro::editor_kit::view

@@ -4,6 +4,8 @@
 #include "view_test_support.hpp"
 
 #include <gtkmm/clipboard.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
 
 #include <map>
 #include <optional>
@@ -592,6 +594,81 @@ TEST_F(DocumentViewDrawing, aKeptMeasureIsInPlaceBeforeTheTextIsLaidOutAtEachWid
     EXPECT_GE(rightGapOfLine(text, 1), sized.side);
     EXPECT_LT(rightGapOfLine(text, 1), sized.side + 30);
   }
+}
+
+// The size of the typeface the text view lays its text out in by default.
+int defaultSize(Gtk::TextView& text) {
+  GtkTextAttributes* attributes = gtk_text_view_get_default_attributes(text.gobj());
+  const int size = pango_font_description_get_size(attributes->font);
+  gtk_text_attributes_unref(attributes);
+  return size;
+}
+
+// A view placed in a window that shows already takes its style from the
+// window at the next frame, after its lines were laid out for the view's
+// width. Where the theme gives the view its typeface wherever it is, as the
+// program's does, that style lays the lines out as before: the frame draws
+// them as they were laid out, and lays none of them out again. A style that
+// changes the typeface still lays them out anew, in it.
+TEST_F(DocumentViewDrawing, aViewPlacedInAShownWindowIsLaidOutAgainOnlyForAStyleThatChangesItsTypeface) {
+  auto theme = Gtk::CssProvider::create();
+  theme->load_from_data("* { font-family: \"Inter\"; }");
+  auto larger = Gtk::CssProvider::create();
+  larger->load_from_data("textview { font-size: 30px; }");
+  auto screen = Gdk::Screen::get_default();
+  Gtk::StyleContext::add_provider_for_screen(screen, theme, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  window.set_default_size(600, 300);
+  window.show_all();
+  ASSERT_TRUE(runUntil([&] { return paintOnce(window); }));
+
+  Editor editor(paragraphs({u"Harbour lights", u"The ferry is late.", u"Gulls over the pier."}));
+  DocumentView shown(editor, standardStyle);
+  Gtk::TextView& text = shown.textView();
+  // How often the lines were laid out from the first one on, once the view
+  // had its width, until it was drawn next.
+  struct Watch {
+    bool allocated = false;
+    bool drawn = false;
+    int laidOutAgain = 0;
+  } watch;
+  const guint changed = g_signal_lookup("changed", g_type_from_name("GtkTextLayout"));
+  ASSERT_NE(changed, 0u);
+  const gulong hook = g_signal_add_emission_hook(
+      changed, 0,
+      +[](GSignalInvocationHint*, guint count, const GValue* values, gpointer data) -> gboolean {
+        auto& seen = *static_cast<Watch*>(data);
+        if (count > 1 && g_value_get_int(&values[1]) == 0 && seen.allocated && !seen.drawn) ++seen.laidOutAgain;
+        return TRUE;
+      },
+      &watch, nullptr);
+  text.signal_size_allocate().connect([&](Gtk::Allocation&) { watch.allocated = true; });
+  text.signal_draw().connect(
+      [&](const Cairo::RefPtr<Cairo::Context>&) {
+        watch.drawn = watch.allocated;
+        return false;
+      },
+      true);
+  window.add(shown);
+  shown.show_all();
+  const bool drawnFirst = runUntil([&] { return watch.drawn; });
+  const int laidOutForThePlacing = watch.laidOutAgain;
+  const int sizeBefore = defaultSize(text);
+
+  watch = {true, false, 0};
+  Gtk::StyleContext::add_provider_for_screen(screen, larger, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  const bool drawnLarger = runUntil([&] { return watch.drawn; });
+  g_signal_remove_emission_hook(changed, hook);
+  const int sizeAfter = defaultSize(text);
+  const int styledSize = text.get_style_context()->get_font(text.get_style_context()->get_state()).get_size();
+  Gtk::StyleContext::remove_provider_for_screen(screen, larger);
+  Gtk::StyleContext::remove_provider_for_screen(screen, theme);
+
+  ASSERT_TRUE(drawnFirst);
+  EXPECT_EQ(laidOutForThePlacing, 0) << "the frame that styled the view laid its lines out again";
+  ASSERT_TRUE(drawnLarger);
+  EXPECT_GE(watch.laidOutAgain, 1) << "the lines stayed laid out in the typeface they had";
+  EXPECT_GT(sizeAfter, sizeBefore);
+  EXPECT_EQ(sizeAfter, styledSize) << "the text is laid out in the size its style gives it";
 }
 
 // Where each input method was last told the caret is drawn, through the
