@@ -36,8 +36,9 @@ EditorTextView::LayoutStyle EditorTextView::layoutStyle() {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_style_context_get_background_color(context->gobj(), static_cast<GtkStateFlags>(state), &ground);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  return {context->get_font(state), context->get_color(state), Gdk::RGBA(&ground, true),
-          get_screen()->get_resolution()};
+  const cairo_font_options_t* options = gdk_screen_get_font_options(get_screen()->gobj());
+  return {context->get_font(state), context->get_color(state), Gdk::RGBA(&ground, true), get_screen()->get_resolution(),
+          options ? cairo_font_options_hash(options) : 0};
 }
 
 // A view placed in a window takes its style from there at the window's next

@@ -38,12 +38,14 @@ class EditorTextView final : public Gtk::TextView {
   void on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>& context) override;
 
   // What the text view lays its lines out in, of its style: the typeface
-  // and the colours, and the resolution its text context is made for.
+  // and the colours, and the resolution and font options of its text
+  // context.
   struct LayoutStyle {
     Pango::FontDescription font;
     Gdk::RGBA ink;
     Gdk::RGBA ground;
     double resolution = 0;
+    unsigned long fontOptions = 0;
     bool operator==(const LayoutStyle& other) const = default;
   };
   LayoutStyle layoutStyle();
