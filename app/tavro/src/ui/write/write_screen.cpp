@@ -584,8 +584,8 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
 // taken before it. What opened the document may still move the focus in
 // its own handling (a menu or a dial closing gives it back to its button),
 // so the text asks again a little later, while it still shows and has
-// lost it, unless the author moved the focus meanwhile: a control clicked
-// or a key that walks away from the text keeps it.
+// lost it, unless the author moved the focus meanwhile: a control clicked,
+// a key that walks away from the text or a pop-over opened keeps it.
 void WriteScreen::focusOpenedDocument() {
   if (!focusPending_ || !view_ || !view_->textView().get_mapped()) return;
   focusPending_ = false;
@@ -613,7 +613,14 @@ void WriteScreen::focusOpenedDocument() {
         authorFocusMoves_.disconnect();
         if (focusMovedByAuthor_ || !view_ || viewRevision_ != revision) return;
         Gtk::TextView& shown = view_->textView();
-        if (shown.get_mapped() && !shown.has_focus()) shown.grab_focus();
+        if (!shown.get_mapped() || shown.has_focus()) return;
+        // A pop-over opened since holds the focus (the edit toolbar of a
+        // long press, which ends in a timer's call, not in the author's
+        // press): the author opened it, and taking the focus would close it.
+        auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+        Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+        if (focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER)) return;
+        shown.grab_focus();
       },
       kFocusAgainMs);
 }

@@ -11,6 +11,7 @@
 #include <tavro/ui/write/write_screen.hpp>
 
 #include <gtkmm/label.h>
+#include <gtkmm/popover.h>
 
 namespace tavro::app {
 namespace {
@@ -147,6 +148,23 @@ TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl)
       *window_, view.textView(), {{GDK_KEY_Tab}, {GDK_KEY_Down}, {GDK_KEY_Tab, GDK_CONTROL_MASK}});
   EXPECT_FALSE(reached.count("write.screen")) << "the screen itself is no stop";
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+}
+
+// The edit toolbar a long press opens just as the document shows keeps
+// the focus when the text asks for it again: the author opened it, though
+// no press of a key or button did (the gesture ends in a timer's call).
+TEST_F(WriteTab, TheEditToolbarOpenedAsTheDocumentShowsKeepsTheFocus) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  ui::testing::activate(*window_);
+  waitForTextFocus();
+  openEditToolbar(view);
+  EXPECT_FALSE(view.textView().is_focus()) << "the toolbar takes the focus";
+  EXPECT_FALSE(platform::testing::waitUntil([] { return !shows("write.toolbar"); }, std::chrono::seconds(1)))
+      << "the text took the focus back and the toolbar closed";
+  static_cast<Gtk::Popover*>(findInAnyWindow("write.toolbar"))->popdown();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return view.textView().is_focus(); }, kLimit));
 }
 
 // The size follows the font scale setting at once, the text kept.
