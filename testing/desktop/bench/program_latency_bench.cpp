@@ -9,8 +9,10 @@
 //   no hold may pass;
 // - how long the main loop is held on the Contents tab of a novel of 400
 //   or 1,600 scenes in chapters of 40: its first visit, the first chapter
-//   collapsed with a click on its chevron and expanded again, each over
-//   three seconds from the click, beside the same bound;
+//   collapsed with a click on its chevron and expanded again, then the same
+//   with clicks on its title, each over three seconds from the click, and
+//   Down keys from the chapter's row, each over a second, beside the same
+//   bound;
 // - key to pixels: from an XTEST key press until the X server reports the
 //   window's text area drawn again (XDamage), for keys typed at about ten a
 //   second at the start of the scene once it is laid out, or from the moment
@@ -317,7 +319,10 @@ BENCHMARK(BM_StartOnLongSceneHold)
 // the holds of the window over three seconds from the click on the
 // Contents tab (its first visit), from a click on the first chapter's
 // chevron (it collapses, and every later row shows another node) and from a
-// click on it again (it expands); the longest of each, how many answers to
+// click on it again (it expands), the same from clicks on the chapter's
+// title (the row is pressed, takes the focus and toggles), and over a
+// second from each of five Down keys that take the focus from the chapter's
+// row down the scenes below it; the longest of each, how many answers to
 // the window manager's pings waited past the bound, and every wait longer
 // than a frame.
 void BM_ContentsHolds(benchmark::State& state) {
@@ -335,17 +340,22 @@ void BM_ContentsHolds(benchmark::State& state) {
     awaitQuiet(program.windows().front());
     PingWatcher watcher(program.windows().front());
     double taken = 0;
-    // The click, then three seconds of the window's answers, before the
+    // The input, then the window's answers for that long, before the
     // program is asked anything through the accessibility bus.
-    auto holdsAfter = [&](Point where, const char* what) {
+    auto holdsAfterInput = [&](const std::function<void()>& send, const char* what, std::chrono::milliseconds over) {
       watcher.restart();
-      input::click(where);
-      const double longest = longestHoldFor3s(watcher);
+      send();
+      const auto until = Clock::now() + over;
+      while (Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const double longest = watcher.longestMs();
       taken += longest;
       overBound += watcher.holdsOver(kHoldBoundMs);
       keepLongest(state, (std::string("longest_hold_") + what + "_ms").c_str(), longest);
       std::fprintf(stderr, "[ contents ] %zu scenes, %s: held %.1f ms at the longest; waits past a frame: %s\n", scenes,
                    what, longest, watcher.longHolds().c_str());
+    };
+    auto holdsAfter = [&](Point where, const char* what) {
+      holdsAfterInput([where] { input::click(where); }, what, std::chrono::seconds(3));
     };
     holdsAfter(tabBox.centre(), "first_visit");
     const Element chapter = program.waitFor(Query::byName("Chapter 1").withRole("list item"));
@@ -358,12 +368,29 @@ void BM_ContentsHolds(benchmark::State& state) {
     awaitQuiet(program.windows().front());
     holdsAfter(chevronAt, "expand");
     program.waitFor(Query::byName("Scene 1.1"));
+    const std::optional<Element> title = chapter.find(Query::byIdPrefix("row.title."));
+    if (!title) return state.SkipWithError("the first chapter has no title");
+    const Point titleAt = program.waitUntilSettled(*title, "the first chapter's title").centre();
+    awaitQuiet(program.windows().front());
+    holdsAfter(titleAt, "title_collapse");
+    program.waitUntilGone(Query::byName("Scene 1.1"));
+    awaitQuiet(program.windows().front());
+    holdsAfter(titleAt, "title_expand");
+    program.waitFor(Query::byName("Scene 1.1"));
+    awaitQuiet(program.windows().front());
+    for (int key = 0; key < 5; ++key) {
+      holdsAfterInput([] { input::press("Down"); }, "down_key", std::chrono::seconds(1));
+    }
+    // The keys took the focus down the chapter's scenes, one row each.
+    Query fifthScene = Query::byName("Scene 1.5").withRole("list item");
+    fifthScene.focused = true;
+    program.waitFor(fifthScene);
     state.SetIterationTime(taken / 1e3);
     program.close();
   }
   state.counters["bound_ms"] = kHoldBoundMs;
   state.counters["holds_over_bound"] = overBound;
-  for (const char* what : {"first_visit", "collapse", "expand"}) {
+  for (const char* what : {"first_visit", "collapse", "expand", "title_collapse", "title_expand", "down_key"}) {
     const std::string name = std::string("longest_hold_") + what + "_ms";
     state.counters[std::string(what) + "_against_bound"] = state.counters[name] / kHoldBoundMs;
   }

@@ -143,10 +143,10 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   add(content_);
   get_style_context()->add_class("contents-row");
   signal_key_press_event().connect(sigc::mem_fun(*this, &ContentsRow::onKey), false);
-  // A selected row, and the row under the pointer, are tinted under what
-  // they draw. The tints are painted, not a style class or state, because a
-  // class or state changed on one row of a long list makes GTK restyle every
-  // row after it.
+  // A selected row, the row under the pointer and the pressed row are
+  // tinted under what they draw. The tints are painted, not a style class or
+  // state, because a class or state changed on one row of a long list makes
+  // GTK restyle every row after it.
   signal_draw().connect(
       [this](const Cairo::RefPtr<Cairo::Context>& cr) {
         const TavroColors palette = colors(*this);
@@ -156,6 +156,15 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
         };
         if (hovered_) paint(palette.ink, 0.03);
         if (look_.selected) paint(palette.blue, 0.08);
+        if (pressed_) {
+          // A faint shadow falling from the row's top edge.
+          auto shade = Cairo::LinearGradient::create(0, 0, 0, 3);
+          shade->add_color_stop_rgba(0, 0, 0, 0, 0.2);
+          shade->add_color_stop_rgba(1, 0, 0, 0, 0);
+          cr->set_source(shade);
+          cr->rectangle(0, 0, get_allocated_width(), 3);
+          cr->fill();
+        }
         return false;
       },
       false);
@@ -197,6 +206,10 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
 
 void ContentsRow::setHovered(bool hovered) {
   if (std::exchange(hovered_, hovered) != hovered) queue_draw();
+}
+
+void ContentsRow::setPressed(bool pressed) {
+  if (std::exchange(pressed_, pressed) != pressed) queue_draw();
 }
 
 void ContentsRow::reinstate() {

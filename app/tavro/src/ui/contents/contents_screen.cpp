@@ -31,6 +31,40 @@ using platform::ui::SnackBar;
 
 namespace {
 
+// Runs then once the widget's window has drawn its next frame and the main
+// loop has answered what came meanwhile; without a frame (the window hidden
+// meanwhile) no later than 100 ms on.
+void afterNextFrame(Gtk::Widget& widget, std::function<void()> then) {
+  struct Waiting {
+    GdkFrameClock* clock = nullptr;
+    gulong painted = 0;
+    sigc::connection late;
+    std::function<void()> then;
+    // Once, from whichever comes first.
+    static void run(Waiting* waiting) {
+      waiting->late.disconnect();
+      if (waiting->clock) {
+        g_signal_handler_disconnect(waiting->clock, waiting->painted);
+        g_object_unref(waiting->clock);
+      }
+      Glib::signal_idle().connect_once(std::move(waiting->then), Glib::PRIORITY_DEFAULT_IDLE);
+      delete waiting;
+    }
+  };
+  auto* waiting = new Waiting{.then = std::move(then)};
+  GdkFrameClock* clock = widget.get_mapped() ? gtk_widget_get_frame_clock(widget.gobj()) : nullptr;
+  if (!clock) return Waiting::run(waiting);
+  waiting->clock = GDK_FRAME_CLOCK(g_object_ref(clock));
+  waiting->painted = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(&Waiting::run), waiting);
+  waiting->late = Glib::signal_timeout().connect(
+      [waiting] {
+        Waiting::run(waiting);
+        return false;
+      },
+      100);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+}
+
 // The prompt starts with the whole suggestion selected.
 PromptOptions renameOptions(const std::string& initial) {
   PromptOptions options;
@@ -148,6 +182,7 @@ Gtk::Widget* ContentsScreen::buildBody() {
     passLater(true);
   });
   listenToPresses();
+  listenToClicks();
   listenToPointer();
   // The style sheet pads the list's end, so that the last row scrolls clear
   // of the floating buttons over the list's own colour: a margin outside the
@@ -537,7 +572,14 @@ void ContentsScreen::onActivated(Gtk::ListBoxRow* activated) {
     links_.openWrite();
   } else if (node->kind == format::NodeKind::folder || root) {
     if (node->kind == format::NodeKind::folder && !trashed) links_.binder.add(bloc::BinderFolderFocused(node->id));
-    links_.binder.add(bloc::BinderToggleExpanded(node->id));
+    if (!clickMovesFocus_) return links_.binder.add(bloc::BinderToggleExpanded(node->id));
+    // The focus a click moved is drawn in a frame of its own, before the
+    // rows the toggle changes: GTK restyles every row after a row whose focus
+    // changed, and in one frame with those rows the two held the window as
+    // long as both together.
+    afterNextFrame(list_, [this, alive = alive_, id = node->id] {
+      if (*alive) links_.binder.add(bloc::BinderToggleExpanded(id));
+    });
   } else if (trashed) {
     platform::detach(offerPutBack(node->id));
   }
@@ -566,6 +608,62 @@ void ContentsScreen::listenToPresses() {
   });
 }
 
+// The list marks the row it is pressed on with a state of its own while the
+// pointer is on it, and a state changed on one row makes GTK restyle every
+// row after it: at 1,600 scenes a press on a chapter's title held the window
+// for a frame of restyling before the click had done anything. The screen
+// takes the first button's presses on rows itself and does as the list
+// does, with a shade the row paints in place of the state: the pressed row
+// is shaded while the pointer is on it, and a release there activates it
+// (the row takes the focus and is activated) unless the press was a second
+// one in quick succession. The long press, a gesture of its own, still sees
+// every press.
+void ContentsScreen::listenToClicks() {
+  list_.signal_button_press_event().connect(
+      [this](GdkEventButton* event) {
+        if (event->button != GDK_BUTTON_PRIMARY) return false;
+        if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) {
+          if (pressed_) ++presses_;
+          return pressed_ != nullptr;
+        }
+        cancelPress();
+        auto* row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(listYOf(event->window, event->y))));
+        if (!row || !row->is_sensitive()) return false;
+        pressed_ = row;
+        presses_ = 1;
+        pressed_->setPressed(true);
+        return true;
+      },
+      false);
+  list_.signal_button_release_event().connect(
+      [this](GdkEventButton* event) {
+        if (event->button != GDK_BUTTON_PRIMARY || !pressed_) return false;
+        ContentsRow* row = pressed_;
+        // The shade says whether the pointer is still on the row; the list
+        // answers only for its height.
+        const bool click = presses_ == 1 && row->pressed() &&
+                           list_.get_row_at_y(static_cast<int>(listYOf(event->window, event->y))) == row;
+        cancelPress();
+        if (!click) return true;
+        clickMovesFocus_ = !row->has_focus();
+        row->activate();
+        clickMovesFocus_ = false;
+        return true;
+      },
+      false);
+  list_.signal_grab_broken_event().connect(
+      [this](GdkEventGrabBroken*) {
+        cancelPress();
+        return false;
+      },
+      false);
+}
+
+void ContentsScreen::cancelPress() {
+  if (pressed_) pressed_->setPressed(false);
+  pressed_ = nullptr;
+}
+
 // The list marks the row under the pointer with a state of its own, and a
 // state changed on one row makes GTK restyle every row after it: at 1,600
 // scenes each row the pointer crossed held the window for a frame of
@@ -576,6 +674,7 @@ void ContentsScreen::listenToPointer() {
   list_.signal_enter_notify_event().connect(
       [this](GdkEventCrossing* event) {
         g_signal_stop_emission_by_name(list_.gobj(), "enter-notify-event");
+        pointerInList_ = true;
         hoverAt(event->window, event->y);
         return false;
       },
@@ -583,7 +682,9 @@ void ContentsScreen::listenToPointer() {
   list_.signal_motion_notify_event().connect(
       [this](GdkEventMotion* event) {
         g_signal_stop_emission_by_name(list_.gobj(), "motion-notify-event");
-        hoverAt(event->window, event->y);
+        // A press keeps the pointer's motions coming to the list after it
+        // has left it, at the height of a row but beside it.
+        if (pointerInList_) hoverAt(event->window, event->y);
         return false;
       },
       false);
@@ -591,25 +692,29 @@ void ContentsScreen::listenToPointer() {
       [this](GdkEventCrossing* event) {
         g_signal_stop_emission_by_name(list_.gobj(), "leave-notify-event");
         // Into a row's own control the pointer is still on the row.
-        hoverAt(event->window, event->detail == GDK_NOTIFY_INFERIOR ? std::optional(event->y) : std::nullopt);
+        pointerInList_ = event->detail == GDK_NOTIFY_INFERIOR;
+        hoverAt(event->window, pointerInList_ ? std::optional(event->y) : std::nullopt);
         return false;
       },
       false);
 }
 
+double ContentsScreen::listYOf(GdkWindow* window, double y) {
+  // From the window the event came to, up to the list's own.
+  GdkWindow* own = list_.get_window() ? list_.get_window()->gobj() : nullptr;
+  for (GdkWindow* at = window; at && at != own; at = gdk_window_get_effective_parent(at)) {
+    double parentY = 0;
+    gdk_window_coords_to_parent(at, 0, 0, nullptr, &parentY);
+    y += parentY;
+  }
+  return y;
+}
+
 void ContentsScreen::hoverAt(GdkWindow* window, std::optional<double> y) {
   ContentsRow* row = nullptr;
-  if (y) {
-    // From the window the event came to, up to the list's own.
-    double listY = *y;
-    GdkWindow* own = list_.get_window() ? list_.get_window()->gobj() : nullptr;
-    for (GdkWindow* at = window; at && at != own; at = gdk_window_get_effective_parent(at)) {
-      double parentY = 0;
-      gdk_window_coords_to_parent(at, 0, 0, nullptr, &parentY);
-      listY += parentY;
-    }
-    row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(listY)));
-  }
+  if (y) row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(listYOf(window, *y))));
+  // The pressed row is shaded only while the pointer is on it.
+  if (pressed_) pressed_->setPressed(row == pressed_);
   if (row == hovered_) return;
   if (hovered_) hovered_->setHovered(false);
   hovered_ = row;

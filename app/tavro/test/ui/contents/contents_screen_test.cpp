@@ -30,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace tavro::app {
 namespace {
@@ -165,6 +166,16 @@ class ContentsTab : public AppStart {
     ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + id)) + " mousedown 1"), 0);
     EXPECT_TRUE(platform::testing::waitUntil([&] { return binder(state).moveMode; }, kLimit));
     ASSERT_EQ(xdotool("mouseup 1"), 0);
+    settle();
+  }
+  // Twenty scenes more in the chapter, every row made, the window active and
+  // the pointer resting off the tree.
+  void twentyScenesUnderThePointer(TavroAppState& state, const std::string& chapter,
+                                   ui::contents::ContentsScreen& screen) {
+    ASSERT_TRUE(addScenes(state, chapter, 20));
+    settleRows(screen);
+    ui::testing::activate(*window_);
+    ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
     settle();
   }
   // Two more scenes after the first one of the first chapter.
@@ -618,12 +629,8 @@ TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
 TEST_F(ContentsTab, ThePointerTintsTheRowItRestsOnAndChangesNoRowsState) {
   TavroAppState& state = openContents();
   const std::string chapter = structure(state).draft().children.front().id;
-  ASSERT_TRUE(addScenes(state, chapter, 20));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
-  settleRows(screen);
-  ui::testing::activate(*window_);
-  ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(twentyScenesUnderThePointer(state, chapter, screen));
   auto sceneAt = [&](std::size_t at) { return structure(state).find(chapter)->children.at(at).id; };
   std::vector<ContentsRow*> rows;
   for (Gtk::Widget* child : dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"))->get_children()) {
@@ -662,6 +669,147 @@ TEST_F(ContentsTab, ThePointerTintsTheRowItRestsOnAndChangesNoRowsState) {
   ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return hovered().empty(); }, kLimit)) << "the tint stayed";
   EXPECT_EQ(marked(), std::vector<std::string>{});
+}
+
+// A click on a row's title activates the row as the list's own click does:
+// the pressed row is shaded, and let go it takes the focus and its chapter
+// collapses, the keys going on from it; a double click activates it once, a
+// press let go on another row or beside the list not at all, and one that
+// comes back to its row before it is let go does. No row takes the pressed
+// state for it: a state changed on one row makes GTK restyle every row after
+// it, which in a long draft held the window for a frame at each press.
+TEST_F(ContentsTab, AClickOnATitleActivatesItsRowAndPressesNoRowsState) {
+  TavroAppState& state = openContents();
+  const std::string chapter = structure(state).draft().children.front().id;
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  ASSERT_NO_FATAL_FAILURE(twentyScenesUnderThePointer(state, chapter, screen));
+  auto& list = *dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+  // The ids of the rows the list marked pressed, and how many activations.
+  std::set<std::string> marked;
+  std::vector<sigc::connection> listening;
+  for (Gtk::Widget* child : list.get_children()) {
+    if (auto* row = dynamic_cast<ContentsRow*>(child)) {
+      listening.push_back(row->signal_state_flags_changed().connect([&marked, row](Gtk::StateFlags) {
+        if (row->get_state_flags() & Gtk::STATE_FLAG_ACTIVE) marked.insert(row->look().id);
+      }));
+    }
+  }
+  int activations = 0;
+  listening.push_back(list.signal_row_activated().connect([&activations](Gtk::ListBoxRow*) { ++activations; }));
+  ContentsRow& row = *screen.rowOf(chapter);
+  const std::pair<int, int> title = centreOf("row.title." + chapter);
+  auto expanded = [&] { return binder(state).expanded.count(chapter) > 0; };
+  // The releases of a button the list has taken: a press that does nothing
+  // is looked at once its release has come.
+  struct Releases {
+    Gtk::ListBox* list;
+    int count = 0;
+  } releases{&list};
+  const guint releaseSignal = g_signal_lookup("button-release-event", GTK_TYPE_WIDGET);
+  const gulong releaseHook = g_signal_add_emission_hook(
+      releaseSignal, 0,
+      +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+        auto* releases = static_cast<Releases*>(data);
+        if (g_value_get_object(&values[0]) == releases->list->gobj()) ++releases->count;
+        return TRUE;
+      },
+      &releases, nullptr);
+  auto pointerOff = [&] {
+    ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return !row.hovered(); }, kLimit));
+    settle();
+  };
+
+  ASSERT_EQ(xdotool(pointerTo(title)), 0);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return row.hovered(); }, kLimit));
+  settle();
+  const auto resting = ui::testing::pixelsIn(ui::testing::savePng(*window_, "contents-row-resting"), *window_, row);
+  ASSERT_EQ(xdotool("mousedown 1"), 0);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return row.pressed(); }, kLimit));
+  settle();
+  const auto pressed = ui::testing::pixelsIn(ui::testing::savePng(*window_, "contents-row-pressed"), *window_, row);
+  EXPECT_NE(pressed, resting) << "the pressed row is not shaded";
+  EXPECT_TRUE(expanded()) << "a press alone is no click";
+  ASSERT_FALSE(row.has_focus());
+  // What each frame after the release shows: whether the row has the focus
+  // and whether the chapter's first scene still shows below it.
+  struct Frames {
+    ContentsRow* row;
+    std::function<bool()> sceneShows;
+    std::vector<std::pair<bool, bool>> shown;
+  } frames{&row,
+           [&, scene = structure(state).find(chapter)->children.front().id] { return screen.rowOf(scene) != nullptr; }};
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(list.gobj()));
+  const gulong painted = g_signal_connect_swapped(
+      clock, "after-paint",
+      G_CALLBACK(+[](Frames* frames) { frames->shown.emplace_back(frames->row->has_focus(), frames->sceneShows()); }),
+      &frames);
+  ASSERT_EQ(xdotool("mouseup 1"), 0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !expanded() && row.has_focus(); }, kLimit))
+      << "the click left the chapter " << (expanded() ? "expanded" : "collapsed") << " and the row "
+      << (row.has_focus() ? "focused" : "unfocused");
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] { return !frames.shown.empty() && frames.shown.back() == std::pair(true, false); }, kLimit))
+      << "no frame drew the chapter collapsed";
+  g_signal_handler_disconnect(clock, painted);
+  EXPECT_FALSE(row.pressed());
+  EXPECT_EQ(activations, 1);
+  // The focus is drawn in a frame of its own, before the chapter collapses:
+  // GTK restyles every row after the one that took the focus, and one frame
+  // with the rows the collapse changed held the window as long as both.
+  const auto focusFrame =
+      std::find_if(frames.shown.begin(), frames.shown.end(), [](auto& frame) { return frame.first; });
+  ASSERT_NE(focusFrame, frames.shown.end()) << "no frame drew the focus";
+  EXPECT_TRUE(focusFrame->second) << "the frame that drew the focus drew the chapter collapsed";
+  const std::vector<format::FlatNode> visible = binder(state).visibleRows();
+  const auto at = std::find_if(visible.begin(), visible.end(), [&](auto& node) { return node.node->id == chapter; });
+  ASSERT_LT(at + 1, visible.end());
+  const std::string below = (at + 1)->node->id;
+  ASSERT_EQ(xdotool("key Down"), 0);
+  EXPECT_TRUE(
+      platform::testing::waitUntil([&] { return screen.rowOf(below) && screen.rowOf(below)->has_focus(); }, kLimit))
+      << "Down did not go on from the row clicked";
+  pointerOff();
+
+  struct Press {
+    const char* name;
+    std::string input;
+    int releases;
+    int activations;
+  };
+  const int besideTheList = ui::testing::screenPointAt(list, 0, 0).first - 12;
+  ASSERT_GE(besideTheList, 0) << "the list starts at the screen's edge";
+  // Each away from the press before it, which would otherwise count as the
+  // first of its presses in quick succession.
+  const std::vector<Press> presses{
+      {"a double click", pointerTo({title.first + 20, title.second}) + " click --repeat 2 --delay 40 1", 2, 1},
+      {"a press let go on another row",
+       pointerTo({title.first - 20, title.second}) + " mousedown 1 mousemove_relative 0 40 mouseup 1", 1, 0},
+      {"a press let go beside the list",
+       pointerTo({title.first + 60, title.second}) + " mousedown 1 mousemove " + std::to_string(besideTheList) + " " +
+           std::to_string(title.second) + " mouseup 1",
+       1, 0},
+      {"a press back on its row",
+       pointerTo({title.first + 40, title.second}) +
+           " mousedown 1 mousemove_relative 0 40 mousemove_relative -- 0 -40 mouseup 1",
+       1, 1},
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.name);
+    activations = 0;
+    const int releasedBefore = releases.count;
+    const bool toBeExpanded = press.activations % 2 == 1 ? !expanded() : expanded();
+    ASSERT_EQ(xdotool(press.input), 0);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return releases.count == releasedBefore + press.releases; }, kLimit))
+        << releases.count - releasedBefore << " releases";
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return expanded() == toBeExpanded; }, kLimit));
+    EXPECT_EQ(activations, press.activations);
+    EXPECT_FALSE(row.pressed());
+    pointerOff();
+  }
+  EXPECT_EQ(marked, std::set<std::string>{}) << "rows the list marked pressed";
+  g_signal_remove_emission_hook(releaseSignal, releaseHook);
+  for (sigc::connection& connection : listening) connection.disconnect();
 }
 
 // Rows are places in the list: a move redraws the two rows that changed

@@ -83,6 +83,10 @@ class ContentsRow : public Gtk::ListBoxRow {
   // list's row under the pointer.
   void setHovered(bool hovered);
   bool hovered() const { return hovered_; }
+  // The first button is held down on the row: it is shaded at its top, as
+  // GTK shades a list's pressed row.
+  void setPressed(bool pressed);
+  bool pressed() const { return pressed_; }
 
  private:
   // The kinds of control a row leads and ends with.
@@ -119,6 +123,7 @@ class ContentsRow : public Gtk::ListBoxRow {
   Gtk::Widget* audio_ = nullptr;
   bool retired_ = false;
   bool hovered_ = false;
+  bool pressed_ = false;
 };
 
 }  // namespace tavro::ui::contents

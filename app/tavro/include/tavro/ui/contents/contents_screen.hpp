@@ -142,10 +142,15 @@ class ContentsScreen : public Gtk::Box {
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);
   void listenToPresses();
+  void listenToClicks();
   void listenToPointer();
+  // The height y of an event's window in the list's own.
+  double listYOf(GdkWindow* window, double y);
   // The row under the pointer at y of the event's window; none: the
   // pointer left the list.
   void hoverAt(GdkWindow* window, std::optional<double> y);
+  // The press of the first button on a row is over.
+  void cancelPress();
   // Where the row dropped at listY goes, and on which row the line is drawn.
   std::pair<DropDecision, Gtk::ListBoxRow*> dropAt(const std::string& id, double listY);
   void onDrop(const std::string& id, double listY);
@@ -195,7 +200,7 @@ class ContentsScreen : public Gtk::Box {
   GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
   gulong framePainted_ = 0;
   bool placesPending_ = false;
-  bool opened_ = false;                 // the first rows have been made
+  bool opened_ = false;  // the first rows have been made
   // Made ahead, hidden, the screen makes only its first rows until the list
   // first shows: every row made before would be mapped in the click that
   // shows it. The rest wait meanwhile.
@@ -208,6 +213,12 @@ class ContentsScreen : public Gtk::Box {
   Glib::RefPtr<Gtk::GestureMultiPress> secondary_;
   bool longPressed_ = false;  // the release that follows is no tap
   ContentsRow* hovered_ = nullptr;
+  bool pointerInList_ = false;
+  // The row the first button was pressed on, and how many presses in quick
+  // succession it has had.
+  ContentsRow* pressed_ = nullptr;
+  int presses_ = 0;
+  bool clickMovesFocus_ = false;  // the row a click activates takes the focus with it
   std::vector<std::string> dialLabels_;
   std::optional<std::int64_t> shownMessage_;
   std::optional<std::string> openDocId_;
