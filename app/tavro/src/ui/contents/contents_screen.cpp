@@ -76,21 +76,7 @@ PromptOptions renameOptions(const std::string& initial) {
 }  // namespace
 
 ContentsScreen::ContentsScreen(ContentsScreenLinks links)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      links_(std::move(links)),
-      moveBar_([this](MoveBarControl control) {
-        switch (control) {
-          case MoveBarControl::up: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::up));
-          case MoveBarControl::down: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::down));
-          case MoveBarControl::outdent:
-            return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::outdent));
-          case MoveBarControl::indent: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::indent));
-          case MoveBarControl::moveTo: return platform::detach(chooseMoveTarget());
-          case MoveBarControl::merge: return links_.binder.add(bloc::BinderMergeRequested());
-          case MoveBarControl::trash: return links_.binder.add(bloc::BinderTrashRequested());
-        }
-      }),
-      fabs_(Gtk::ORIENTATION_HORIZONTAL) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)), fabs_(Gtk::ORIENTATION_HORIZONTAL) {
   keyed(this, "contents.screen");
   rowActions_.toggleExpanded = [this](const std::string& id) { links_.binder.add(bloc::BinderToggleExpanded(id)); };
   rowActions_.toggleSelected = [this](const std::string& id) { links_.binder.add(bloc::BinderSelectionToggled(id)); };
@@ -120,6 +106,9 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
         [this](const bloc::PrerenderState&) { showRows(links_.binder.state()); });
   }
   onState(now);
+  // Shown in the step that made it, the screen has made every piece by the
+  // frame that shows it; made ahead, the rest follow a step at a time.
+  if (!listShown_ && !placesPending_ && barsMade_ < kBars) stepAheadLater();
 }
 
 ContentsScreen::~ContentsScreen() {
@@ -175,12 +164,7 @@ Gtk::Widget* ContentsScreen::buildBody() {
     return !place || !place->retired();
   });
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { onActivated(row); });
-  list_.signal_map().connect([this] {
-    listShown_ = true;
-    if (!std::exchange(restWaitsForShowing_, false) || morePlaces_.connected()) return;
-    placesPending_ = false;
-    passLater(true);
-  });
+  list_.signal_map().connect([this] { onListShown(); });
   listenToPresses();
   listenToClicks();
   listenToPointer();
@@ -190,20 +174,11 @@ Gtk::Widget* ContentsScreen::buildBody() {
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   platform::ui::addScrolled(scroller_, list_);  // every row in reach of assistive tools, however far down
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  if (links_.later.readAloud && links_.planNotes) {
-    column->pack_start(*Gtk::make_managed<write::ReadAloudBar>(*links_.later.readAloud, links_.settings, links_.editor,
-                                                               *links_.planNotes),
-                       Gtk::PACK_SHRINK);
-  }
-  if (links_.rendering) {
-    column->pack_start(*Gtk::make_managed<AudioRenderingBar>(*links_.rendering, links_.settings), Gtk::PACK_SHRINK);
-  }
+  column->pack_start(barsSlot_, Gtk::PACK_SHRINK);
   column->pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-  // The bar shows and hides inside a slot that stays, as the buttons do
-  // inside theirs: a child of the tree's column or overlay that showed or
+  // The move bar shows and hides inside a slot that stays, as the buttons
+  // do inside theirs: a child of the tree's column or overlay that showed or
   // hid would restyle the whole tree, every row of it.
-  moveBar_.set_no_show_all(true);
-  moveBarSlot_.pack_start(moveBar_, Gtk::PACK_SHRINK);
   column->pack_start(moveBarSlot_, Gtk::PACK_SHRINK);
   treeLayer_.add(*column);
   fabs_.set_halign(Gtk::ALIGN_END);
@@ -235,6 +210,80 @@ Gtk::Widget* ContentsScreen::buildBody() {
   return &body_;
 }
 
+bool ContentsScreen::makeNextBar() {
+  // The read-aloud bar, then the rendering bar, as they head the tree; then
+  // the move bar below it.
+  if (barsMade_ == 0) {
+    ++barsMade_;
+    if (links_.later.readAloud && links_.planNotes) {
+      barsSlot_.pack_start(*Gtk::make_managed<write::ReadAloudBar>(*links_.later.readAloud, links_.settings,
+                                                                   links_.editor, *links_.planNotes),
+                           Gtk::PACK_SHRINK);
+      return true;
+    }
+  }
+  if (barsMade_ == 1) {
+    ++barsMade_;
+    if (links_.rendering) {
+      barsSlot_.pack_start(*Gtk::make_managed<AudioRenderingBar>(*links_.rendering, links_.settings), Gtk::PACK_SHRINK);
+      return true;
+    }
+  }
+  if (barsMade_ == 2) {
+    ++barsMade_;
+    if (!moveBar_) {
+      makeMoveBar();
+      showMoveBar(links_.binder.state());
+      return true;
+    }
+  }
+  return false;
+}
+
+void ContentsScreen::makeMoveBar() {
+  moveBar_ = Gtk::make_managed<MoveBar>([this](MoveBarControl control) {
+    switch (control) {
+      case MoveBarControl::up: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::up));
+      case MoveBarControl::down: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::down));
+      case MoveBarControl::outdent: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::outdent));
+      case MoveBarControl::indent: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::indent));
+      case MoveBarControl::moveTo: return platform::detach(chooseMoveTarget());
+      case MoveBarControl::merge: return links_.binder.add(bloc::BinderMergeRequested());
+      case MoveBarControl::trash: return links_.binder.add(bloc::BinderTrashRequested());
+    }
+  });
+  moveBar_->set_no_show_all(true);
+  moveBar_->hide();  // until move mode
+  moveBarSlot_.pack_start(*moveBar_, Gtk::PACK_SHRINK);
+}
+
+void ContentsScreen::showMoveBar(const bloc::BinderState& state) {
+  if (state.moveMode) {
+    if (!moveBar_) makeMoveBar();
+    moveBar_->show(moveBarEnabling(state));
+    moveBar_->show_all();
+    moveBar_->set_visible(true);
+  } else if (moveBar_) {
+    moveBar_->hide();
+  }
+}
+
+void ContentsScreen::onListShown() {
+  listShown_ = true;
+  while (makeNextBar()) {
+  }
+  if (steppingAhead_) {
+    // Shown before its first rows were made: they are made now, as on a
+    // visit that made the screen.
+    cancelPass();
+    restWaitsForShowing_ = false;
+    return showRows(links_.binder.state());
+  }
+  if (!std::exchange(restWaitsForShowing_, false) || morePlaces_.connected()) return;
+  placesPending_ = false;
+  passLater(true);
+}
+
 void ContentsScreen::onState(const bloc::BinderState& state) {
   if (!state.structure) {
     body_.set_visible_child("loading");
@@ -248,13 +297,7 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
   done_.set_visible(state.moveMode);
   find_.set_visible(!state.moveMode);
   showRows(state);
-  if (state.moveMode) {
-    moveBar_.show(moveBarEnabling(state));
-    moveBar_.show_all();
-    moveBar_.set_visible(true);
-  } else {
-    moveBar_.hide();
-  }
+  showMoveBar(state);
   showDial(state);
   showMessage(state);
   if (state.lastCreatedId) {
@@ -290,7 +333,12 @@ std::vector<RowLook> ContentsScreen::looksOf(const std::vector<format::FlatNode>
 // which in a long draft costs far more than the rows that moved.
 void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!state.structure) return;
+  // Made ahead, the screen makes its bars first, then its rows a step at a
+  // time; a change meanwhile waits for the next step.
+  if (!listShown_ && steppingAhead_) return;
+  if (!listShown_ && barsMade_ < kBars) return stepAheadLater();
   const auto passStarted = std::chrono::steady_clock::now();
+  const std::size_t builtBefore = rowsBuilt_;
   // The rows changed by the steps before this one, for the frame they wait for.
   std::size_t changedPlaces = std::exchange(changesBeforeFrame_, 0);
   const std::vector<format::FlatNode> visible = state.visibleRows();
@@ -311,9 +359,10 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   // the focused one and a first visit's first rows) is done in steps of
   // kUrgentPassBudget, each once the main loop has answered what came
   // meanwhile and all of them before the frame, which shows the change whole.
+  // Nothing is urgent on a screen made ahead that has not shown yet.
   std::size_t urgentDone = 0;
   auto urgentOutOfTime = [&] {
-    return urgentDone > 0 && std::chrono::steady_clock::now() >= passStarted + kUrgentPassBudget;
+    return listShown_ && urgentDone > 0 && std::chrono::steady_clock::now() >= passStarted + kUrgentPassBudget;
   };
   while (shown_ > visible.size()) {
     if (urgentOutOfTime()) return passBeforeFrame(changedPlaces);
@@ -359,8 +408,15 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   const std::size_t reach = opening ? std::min(visible.size(), kFirstPassRows) : visible.size();
   bool more = reach < visible.size();
   bool changedOne = changedPlaces > 0;  // a later pass changes one row at least
+  std::size_t madeHidden = 0;
+  bool stepsAhead = false;
   for (std::size_t i = 0; i < reach; ++i) {
     if (i < shown_ && places_[i]->look() == looks[i]) continue;
+    if (!listShown_ && madeHidden == kRowsPerStepAhead) {
+      stepsAhead = true;
+      break;
+    }
+    ++madeHidden;
     // A place that comes back into the list in view (an expand below the
     // list's last row) is as urgent as one that changes there.
     const bool inView = i >= firstInView && i <= lastInView;
@@ -393,7 +449,13 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     ++shown_;
   }
   opened_ = listShown_;  // the first rows of a screen made ahead wait for its showing
-  if (more) passLater(changedPlaces > 0);
+  if (stepsAhead || (!listShown_ && barsMade_ < kBars)) {
+    stepAheadLater();
+  } else if (more) {
+    // First rows made for a list that shows are drawn before the next pass
+    // makes more: made before that frame, they would all be laid out in it.
+    passLater(changedPlaces > 0 || (opening && rowsBuilt_ > builtBefore));
+  }
   if (focusedAt < shown_ && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
   // The hint follows the draft's row while the draft is empty.
@@ -445,10 +507,27 @@ void ContentsScreen::passLater(bool afterFrame) {
         Glib::PRIORITY_DEFAULT_IDLE);
     return;
   }
+  passAfterFrame(frames, Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+void ContentsScreen::stepAheadLater() {
+  cancelPass();
+  placesPending_ = true;
+  steppingAhead_ = true;
+  // The window's frames reach the screen once it is in the window, hidden
+  // or not; until then the first step waits for that.
+  if (GdkFrameClock* frames = gtk_widget_get_frame_clock(GTK_WIDGET(gobj()))) {
+    return passAfterFrame(frames, Glib::PRIORITY_LOW);
+  }
+  morePlaces_ = signal_realize().connect([this] { stepAheadLater(); });
+}
+
+void ContentsScreen::passAfterFrame(GdkFrameClock* frames, int priority) {
   // Once the frame showing this pass has drawn, so that one frame never
   // lays out the rows of several passes and the loop answers in between;
   // without a frame (the window hidden meanwhile) the next pass waits no
   // longer than this.
+  framePriority_ = priority;
   frames_ = GDK_FRAME_CLOCK(g_object_ref(frames));
   framePainted_ = g_signal_connect_swapped(frames_, "after-paint", G_CALLBACK(+[](ContentsScreen* self) {
                                              self->frameLate_.disconnect();
@@ -459,7 +538,7 @@ void ContentsScreen::passLater(bool afterFrame) {
                                                    self->runPass();
                                                    return false;
                                                  },
-                                                 Glib::PRIORITY_DEFAULT_IDLE);
+                                                 self->framePriority_);
                                            }),
                                            this);
   frameLate_ = Glib::signal_timeout().connect(
@@ -467,7 +546,7 @@ void ContentsScreen::passLater(bool afterFrame) {
         runPass();
         return false;
       },
-      100);
+      100, priority);
   gdk_frame_clock_request_phase(frames_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
 }
 
@@ -492,10 +571,12 @@ void ContentsScreen::cancelPass() {
     g_object_unref(std::exchange(frames_, nullptr));
   }
   placesPending_ = false;
+  steppingAhead_ = false;
 }
 
 void ContentsScreen::runPass() {
   cancelPass();
+  if (!listShown_ && makeNextBar()) return stepAheadLater();
   showRows(links_.binder.state());
 }
 

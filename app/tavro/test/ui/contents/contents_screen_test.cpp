@@ -25,6 +25,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
 #include <gtkmm/settings.h>
+#include <gtkmm/stack.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -121,6 +122,33 @@ class ContentsTab : public AppStart {
     g_signal_handler_disconnect(clock, painted);
     return frame.titles.value_or(std::vector<std::string>{});
   }
+  // Holds the window's frames back while it lives: none is drawn, however
+  // much the window asks for one.
+  class HeldFrames {
+   public:
+    explicit HeldFrames(Gtk::Window& window) : window_(window.get_window()->gobj()) {
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gdk_window_freeze_toplevel_updates_libgtk_only(window_);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    ~HeldFrames() {
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gdk_window_thaw_toplevel_updates_libgtk_only(window_);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    HeldFrames(const HeldFrames&) = delete;
+    HeldFrames& operator=(const HeldFrames&) = delete;
+    // Runs the loop until it has nothing left to do at the priority of the
+    // idle work the program leaves for later; false if it never got there.
+    bool untilTheLoopIsIdle() {
+      bool idle = false;
+      Glib::signal_idle().connect_once([&idle] { idle = true; }, Glib::PRIORITY_DEFAULT_IDLE + 1);
+      return platform::testing::waitUntil([&idle] { return idle; }, kLimit);
+    }
+
+   private:
+    GdkWindow* window_;
+  };
   // The titles the visible rows show, top down.
   static std::vector<std::string> titlesOf(const bloc::BinderState& state) {
     std::vector<std::string> titles;
@@ -259,8 +287,19 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   const std::size_t rows = binder(state).visibleRows().size();
   ASSERT_GT(rows, ui::contents::ContentsScreen::kFirstPassRows);
 
-  state.router().go("/contents");
-  ASSERT_NE(findInAnyWindow("contents.list"), nullptr);
+  // The window's first frame of the visit waits, as a compositor can hold a
+  // window's frames back: until it draws, nothing beyond the first rows is
+  // made, however long the loop has nothing else to do.
+  std::size_t madeBeforeTheFrame = 0;
+  {
+    HeldFrames held(*window_);
+    state.router().go("/contents");
+    auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(held.untilTheLoopIsIdle());
+    madeBeforeTheFrame = list->get_children().size();
+  }
+  EXPECT_LE(madeBeforeTheFrame, ui::contents::ContentsScreen::kFirstPassRows) << "rows made before the first frame";
   const std::vector<std::string> firstFrame = titlesInViewAtNextFrame();
   const std::size_t first = firstFrame.size();
   EXPECT_GE(first, 10u) << "the first frame shows the top of the tree";
@@ -310,6 +349,61 @@ TEST_F(ContentsTab, ContentsIsMadeAheadWhileWriteShowsAndItsFirstVisitShowsIt) {
   EXPECT_EQ(rowTitles(), titlesOf(binder(state)));
   const std::string last = structure(state).find(chapter)->children.back().id;
   EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("row.title." + last); }, kLimit));
+}
+
+// Made ahead while Write shows, Contents comes in steps that each leave the
+// window a frame of its own: the screen first, without rows, then its rows
+// a few a frame, so that no step holds the window long. Counted at each
+// frame the window draws.
+TEST_F(ContentsTab, ContentsMadeAheadTakesAFrameForEachFewOfItsRows) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  struct Frames {
+    Gtk::Window* window;
+    std::vector<std::size_t> rows;  // at each frame since the list was made
+  } frames{window_, {}};
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_->gobj()));
+  ASSERT_NE(clock, nullptr);
+  const gulong painted = g_signal_connect_swapped(
+      clock, "after-paint", G_CALLBACK(+[](Frames* frames) {
+        auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*frames->window, "contents.list"));
+        if (list) frames->rows.push_back(list->get_children().size());
+      }),
+      &frames);
+  enterShell(state, "Harbour Lights");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+  const std::size_t all = titlesOf(binder(state)).size();
+  ASSERT_GT(all, 2 * ui::contents::ContentsScreen::kRowsPerStepAhead);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !frames.rows.empty() && frames.rows.back() == all; }, kLimit))
+      << "Contents was not made while Write showed";
+  g_signal_handler_disconnect(clock, painted);
+  EXPECT_TRUE(shows("write.screen")) << shownKeys();
+  EXPECT_EQ(frames.rows.front(), 0u) << "the screen's first frame came with rows";
+  for (std::size_t i = 1; i < frames.rows.size(); ++i) {
+    EXPECT_LE(frames.rows[i], frames.rows[i - 1] + ui::contents::ContentsScreen::kRowsPerStepAhead)
+        << "rows made between frames " << i - 1 << " and " << i;
+  }
+}
+
+// Visited while it is still being made ahead, Contents makes the rest at
+// once: its first frame shows every row.
+TEST_F(ContentsTab, AVisitWhileContentsIsMadeAheadShowsItWholeInItsFirstFrame) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  enterShell(state, "Harbour Lights");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("contents.screen") != nullptr; }, kLimit));
+  auto* screen = dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  ASSERT_NE(screen, nullptr);
+  auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen, "contents.list"));
+  ASSERT_NE(list, nullptr);
+  const std::vector<std::string> all = titlesOf(binder(state));
+  ASSERT_LT(list->get_children().size(), all.size()) << "made whole in one step";
+
+  state.router().go("/contents");
+  EXPECT_EQ(titlesInViewAtNextFrame(), all);
+  EXPECT_TRUE(screen->allRowsMade());
+  EXPECT_FALSE(shows("contents.moveBar")) << "the move bar shows outside move mode";
 }
 
 // A chapter collapsed or expanded in a long draft shows whole in the
@@ -1041,6 +1135,12 @@ class ContentsFeatures : public ContentsTab {
     TavroAppState& state = app.state();
     enterShell(state, "Harbour Lights");
     EXPECT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+    makeScreen(state);
+    own_.add(*screen_);
+    settleOwn();
+    return state;
+  }
+  void makeScreen(TavroAppState& state) {
     starters_ = std::make_unique<bloc::AiStarters>(
         bloc::AiStarters{state.steps(), state.settings(), *state.services().session, &ai_});
     screen_ = std::make_unique<ui::contents::ContentsScreen>(ui::contents::ContentsScreenLinks{
@@ -1055,9 +1155,6 @@ class ContentsFeatures : public ContentsTab {
                            .voiceTarget = &dictation_},
         [&state](const std::string& id) { return bloc::readingPagesOf(*state.services().session, id); },
         starters_.get(), &state.planNotes()});
-    own_.add(*screen_);
-    settleOwn();
-    return state;
   }
   void TearDown() override {
     own_.remove();
@@ -1313,6 +1410,56 @@ TEST_F(ContentsFeatures, TheRunningProgramGivesTheScreensItsHolders) {
   waitFor("contents.dictateNew");
   state.router().go("/plan");
   waitFor("plan.narratedBy");
+}
+
+// A long draft's screen shown while it is made ahead, hidden, behind another
+// page (at once, after its first step or after its last) makes its first
+// rows for the frame that shows it and nothing more until that frame has
+// drawn, however long the window waits for it; then the rest follow.
+TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsBeforeItsFirstFrame) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  enterShell(state, "Harbour Lights");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 50));
+  const std::size_t rows = binder(state).visibleRows().size();
+  constexpr std::size_t kFirst = ui::contents::ContentsScreen::kFirstPassRows;
+  ASSERT_GT(rows, 2 * kFirst);
+  Gtk::Stack pages;
+  Gtk::Label other("Write");
+  pages.add(other);
+  own_.add(pages);
+  settleOwn();
+
+  struct Case {
+    const char* name;
+    std::size_t madeAhead;  // rows made before the screen shows
+  };
+  for (const Case& c : {Case{"at once", 0}, Case{"after its first step", 2}, Case{"after its last step", kFirst}}) {
+    SCOPED_TRACE(c.name);
+    makeScreen(state);
+    screen_->show();
+    pages.add(*screen_);
+    auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen_, "contents.list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return list->get_children().size() >= c.madeAhead; }, kLimit));
+    ASSERT_EQ(list->get_children().size(), c.madeAhead) << "rows made ahead a step at a time";
+    std::size_t madeBeforeTheFrame = 0;
+    {
+      HeldFrames held(own_);
+      pages.set_visible_child(*screen_);
+      ASSERT_TRUE(held.untilTheLoopIsIdle());
+      madeBeforeTheFrame = list->get_children().size();
+    }
+    EXPECT_EQ(madeBeforeTheFrame, kFirst) << "rows made for the first frame";
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return screen_->allRowsMade(); }, kLimit));
+    EXPECT_EQ(list->get_children().size(), rows);
+    pages.set_visible_child(other);
+    pages.remove(*screen_);
+    screen_.reset();
+  }
+  own_.remove();
 }
 
 }  // namespace

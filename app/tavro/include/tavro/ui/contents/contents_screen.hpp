@@ -108,6 +108,13 @@ class ContentsScreen : public Gtk::Box {
   // What the next frame must show is done in steps of this long, the window
   // answering between them, all before the frame.
   static constexpr auto kUrgentPassBudget = std::chrono::milliseconds(4);
+  // Made ahead, hidden, the screen is made in steps of the main loop, each
+  // once the window has drawn the frame after the one before and nothing
+  // else waits: the screen itself, then each of its bars, then its
+  // first rows this many at a time. A step and the frame that styles what
+  // it made each hold the window only briefly. Shown before the last step,
+  // the screen makes the rest at once, before the frame that shows it.
+  static constexpr std::size_t kRowsPerStepAhead = 2;
 
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);
@@ -126,7 +133,16 @@ class ContentsScreen : public Gtk::Box {
   // The next pass, once the main loop is idle; after a pass that changed
   // rows, once the window has drawn them too.
   void passLater(bool afterFrame);
+  // The next step of a screen made ahead, once the window has drawn a frame.
+  void stepAheadLater();
+  // runPass once the frame has drawn, or after a while without one.
+  void passAfterFrame(GdkFrameClock* frames, int priority);
   void runPass();
+  // Makes the next bar that is still to make; false when none is.
+  bool makeNextBar();
+  void makeMoveBar();
+  void showMoveBar(const bloc::BinderState& state);
+  void onListShown();
   // The rest of what the next frame must show, as soon as the window has
   // answered the events that came meanwhile, before the frame.
   // changed: the rows changed for that frame so far.
@@ -181,7 +197,13 @@ class ContentsScreen : public Gtk::Box {
   Gtk::Overlay treeLayer_;
   Gtk::ScrolledWindow scroller_;
   Gtk::ListBox list_;
-  MoveBar moveBar_;
+  // The read-aloud and rendering bars above the tree and the move bar below
+  // it are made after the screen, each in a slot that stays: a child of the
+  // tree's column that came later would restyle the whole tree.
+  Gtk::Box barsSlot_{Gtk::ORIENTATION_VERTICAL};
+  static constexpr int kBars = 3;
+  int barsMade_ = 0;  // of the kBars, made or left out
+  MoveBar* moveBar_ = nullptr;
   Gtk::Box moveBarSlot_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box fabs_;  // the dial and, with voice on, the microphone
   NewSpeedDial dial_;
@@ -199,6 +221,7 @@ class ContentsScreen : public Gtk::Box {
   sigc::connection frameLate_;       // the next pass if no frame comes
   GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
   gulong framePainted_ = 0;
+  int framePriority_ = 0;  // of the pass that waits for the frame
   bool placesPending_ = false;
   bool opened_ = false;  // the first rows have been made
   // Made ahead, hidden, the screen makes only its first rows until the list
@@ -206,6 +229,7 @@ class ContentsScreen : public Gtk::Box {
   // shows it. The rest wait meanwhile.
   bool listShown_ = false;
   bool restWaitsForShowing_ = false;
+  bool steppingAhead_ = false;          // the pass that waits is a step of a screen made ahead
   std::size_t changesBeforeFrame_ = 0;  // rows changed by the steps before the next frame
   // The list's own presses: a long press enters move mode, the right button
   // opens a row's menu. Rows have no window of their own to take them.
