@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/ui/contents/row_icon_button.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -35,6 +36,7 @@ inline void describeInto(Gtk::Widget& widget, int depth, WidgetDescription& out)
   line += " key=" + platform::ui::keyOf(widget);
   if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) line += " text=" + label->get_text();
   if (auto* image = dynamic_cast<Gtk::Image*>(&widget)) line += " icon=" + image->property_icon_name().get_value();
+  if (auto* button = dynamic_cast<contents::RowIconButton*>(&widget)) line += " icon=" + button->iconName();
   if (auto* toggle = dynamic_cast<Gtk::ToggleButton*>(&widget)) line += toggle->get_active() ? " on" : " off";
   line += " tooltip=" + widget.get_tooltip_text();
   line += " name=" + std::string(atk_object_get_name(gtk_widget_get_accessible(widget.gobj())) ?: "");

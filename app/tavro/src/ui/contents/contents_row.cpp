@@ -1,6 +1,7 @@
 #include "tavro/ui/contents/contents_row.hpp"
 
 #include "tavro/ui/contents/contents_rules.hpp"
+#include "tavro/ui/contents/row_icon_button.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 
@@ -30,35 +31,16 @@ Gtk::Image* icon(const char* name) {
   return image;
 }
 
-Gtk::Button* iconButton(const char* iconName) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_image(*icon(iconName));
-  button->get_style_context()->add_class("flat");
+RowIconButton* iconButton(const char* iconName) {
+  auto* button = Gtk::make_managed<RowIconButton>(iconName);
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
 }
 
-// The height of a row's icon buttons, which every row keeps, in move mode
-// too: a row that changed height would move every row below it, and GTK
-// lays out every moved row again at the next frame.
-int buttonHeight() {
-  static const int height = [] {
-    Gtk::Button& probe = *iconButton("view-more-symbolic");
-    probe.show_all();  // a hidden widget asks for no room
-    int minimum = 0;
-    int natural = 0;
-    probe.get_preferred_height(minimum, natural);
-    delete &probe;
-    return natural;
-  }();
-  return height;
-}
-
 // The button's icon, tooltip and the name a screen reader says for it.
 void dressIconButton(Gtk::Widget& widget, const char* iconName, const std::string& tooltip) {
-  auto& button = dynamic_cast<Gtk::Button&>(widget);
-  if (auto* image = dynamic_cast<Gtk::Image*>(button.get_image()))
-    image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  auto& button = dynamic_cast<RowIconButton&>(widget);
+  button.setIcon(iconName);
   button.set_tooltip_text(tooltip);
   platform::ui::setAccessibleName(button, tooltip);
 }
@@ -169,7 +151,10 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
       },
       false);
   content_.set_margin_end(8);
-  content_.set_size_request(-1, buttonHeight());
+  // Every row keeps the height of its icon buttons, in move mode too: a row
+  // that changed height would move every row below it, and GTK lays out
+  // every moved row again at the next frame.
+  content_.set_size_request(-1, RowIconButton::naturalHeight());
   // The small filled circle in the label's colour.
   dot_.set_size_request(10, 10);
   dot_.set_valign(Gtk::ALIGN_CENTER);

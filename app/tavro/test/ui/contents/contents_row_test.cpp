@@ -5,8 +5,11 @@
 #include "../view_test_support.hpp"
 
 #include <tavro/ui/contents/contents_row.hpp>
+#include <tavro/ui/contents/row_icon_button.hpp>
 
+#include <gtkmm/box.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/window.h>
 
 namespace tavro::ui::contents {
 namespace {
@@ -167,6 +170,48 @@ TEST_F(ContentsRowInPlace, AControlShownAgainActsForTheNodeItShowsNow) {
   ASSERT_NE(menu, nullptr);
   menu->clicked();
   EXPECT_EQ(asked_, (std::vector<std::string>{"select s2", "expand c2", "menu s3"}));
+}
+
+
+// A row's icon buttons paint their icons themselves, and look exactly as a
+// flat button holding the icon as an image does, in its size too, whichever
+// icon they show.
+TEST(RowIconButton, LooksAsAButtonHoldingItsIconAsAnImage) {
+  ui::testing::ensureGtk();
+  Gtk::Window window;
+  Gtk::Box box(Gtk::ORIENTATION_HORIZONTAL, 6);
+  RowIconButton drawn("pan-end-symbolic");
+  Gtk::Button held;
+  held.get_style_context()->add_class("flat");
+  box.pack_start(drawn, Gtk::PACK_SHRINK);
+  box.pack_start(held, Gtk::PACK_SHRINK);
+  for (Gtk::Button* button : {static_cast<Gtk::Button*>(&drawn), &held}) button->set_valign(Gtk::ALIGN_CENTER);
+  window.add(box);
+  const auto picture = [](Gtk::Widget& widget) {
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(),
+                                               widget.get_allocated_height());
+    auto context = Cairo::Context::create(surface);
+    gtk_widget_draw(widget.gobj(), context->cobj());
+    surface->flush();
+    return std::vector<unsigned char>(surface->get_data(), surface->get_data() + surface->get_stride() * surface->get_height());
+  };
+  std::vector<unsigned char> first;
+  for (const char* icon : {"pan-end-symbolic", "pan-down-symbolic", "view-more-symbolic"}) {
+    SCOPED_TRACE(icon);
+    drawn.setIcon(icon);
+    held.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
+    ui::testing::settleAt(window, 200, 60);
+    EXPECT_EQ(drawn.get_allocated_width(), held.get_allocated_width());
+    EXPECT_EQ(drawn.get_allocated_height(), held.get_allocated_height());
+    EXPECT_EQ(drawn.get_children().size(), 0u) << "the button holds no image of its own";
+    const std::vector<unsigned char> shown = picture(drawn);
+    EXPECT_TRUE(shown == picture(held)) << "the button looks as one holding the icon";
+    if (first.empty()) {
+      first = shown;
+    } else {
+      EXPECT_FALSE(shown == first) << "another icon shows another picture";
+    }
+  }
 }
 
 }  // namespace
