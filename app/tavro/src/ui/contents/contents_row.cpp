@@ -197,9 +197,14 @@ void ContentsRow::setPressed(bool pressed) {
   if (std::exchange(pressed_, pressed) != pressed) queue_draw();
 }
 
+// The list shows or leaves out a place as its filter says when the place
+// tells it it changed, and lays itself out again only when asked: without
+// the ask it keeps the height it had, with room for the places left out or
+// none for those back.
 void ContentsRow::reinstate() {
   if (!std::exchange(retired_, false)) return;
   changed();
+  queue_resize();
 }
 
 bool ContentsRow::show(const RowLook& look) {
@@ -215,6 +220,7 @@ void ContentsRow::retire() {
   // collapsed chapter retires as many places as it had rows.
   retired_ = true;
   changed();
+  queue_resize();
   platform::ui::setKeyKeepingName(*this, "row.hidden");
   rowKeyed(&title_, "row.hidden");
   for (Gtk::Widget* control : leadings_) {

@@ -172,7 +172,6 @@ TEST_F(ContentsRowInPlace, AControlShownAgainActsForTheNodeItShowsNow) {
   EXPECT_EQ(asked_, (std::vector<std::string>{"select s2", "expand c2", "menu s3"}));
 }
 
-
 // A row's icon buttons paint their icons themselves, and look exactly as a
 // flat button holding the icon as an image does, in its size too, whichever
 // icon they show.
@@ -188,12 +187,13 @@ TEST(RowIconButton, LooksAsAButtonHoldingItsIconAsAnImage) {
   for (Gtk::Button* button : {static_cast<Gtk::Button*>(&drawn), &held}) button->set_valign(Gtk::ALIGN_CENTER);
   window.add(box);
   const auto picture = [](Gtk::Widget& widget) {
-    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(),
-                                               widget.get_allocated_height());
+    auto surface =
+        Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(), widget.get_allocated_height());
     auto context = Cairo::Context::create(surface);
     gtk_widget_draw(widget.gobj(), context->cobj());
     surface->flush();
-    return std::vector<unsigned char>(surface->get_data(), surface->get_data() + surface->get_stride() * surface->get_height());
+    return std::vector<unsigned char>(surface->get_data(),
+                                      surface->get_data() + surface->get_stride() * surface->get_height());
   };
   std::vector<unsigned char> first;
   for (const char* icon : {"pan-end-symbolic", "pan-down-symbolic", "view-more-symbolic"}) {

@@ -435,8 +435,9 @@ TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {
 
 // The places a collapsed chapter leaves over wait at the end of the list
 // out of everyone's reach: nothing draws them, assistive tools are told they
-// are not showing, the pointer finds nothing below the last row and the
-// keyboard's End goes to the last row; expanded again, they show its scenes.
+// are not showing, the pointer finds nothing below the last row, the list
+// ends as far below its last row as before and the keyboard's End goes to
+// the last row; expanded again, they show its scenes.
 TEST_F(ContentsTab, PlacesACollapsedChapterLeftOverAreOutOfReachUntilItExpands) {
   TavroAppState& state = openContents();
   const std::string chapter = structure(state).draft().children.front().id;
@@ -446,6 +447,17 @@ TEST_F(ContentsTab, PlacesACollapsedChapterLeftOverAreOutOfReachUntilItExpands) 
   auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
   const std::size_t places = list->get_children().size();
   ui::testing::activate(*window_);
+  // The list fills the view at least, and is longer only for its rows and
+  // the room below them.
+  const Gtk::Widget* view = list->get_ancestor(GTK_TYPE_VIEWPORT);
+  ASSERT_NE(view, nullptr);
+  const auto bottomOf = [](const ContentsRow& row) {
+    const Gtk::Allocation box = row.get_allocation();
+    return box.get_y() + box.get_height();
+  };
+  const int roomBelow =
+      list->get_allocated_height() - bottomOf(*screen.rowOf(binder(state).visibleRows().back().node->id));
+  ASSERT_GT(list->get_allocated_height(), view->get_allocated_height()) << "a draft longer than the view";
 
   for (const bool expanded : {false, true}) {
     SCOPED_TRACE(expanded ? "expanded" : "collapsed");
@@ -478,6 +490,8 @@ TEST_F(ContentsTab, PlacesACollapsedChapterLeftOverAreOutOfReachUntilItExpands) 
     EXPECT_EQ(last->look().id, visible.back().node->id);
     const Gtk::Allocation bottom = last->get_allocation();
     EXPECT_EQ(list->get_row_at_y(bottom.get_y() + bottom.get_height() + 1), nullptr) << "a row below the last";
+    EXPECT_EQ(list->get_allocated_height(), std::max(bottomOf(*last) + roomBelow, view->get_allocated_height()))
+        << "the list is laid out for the rows it lists";
     findInAnyWindow("row." + visible.front().node->id)->grab_focus();
     ASSERT_EQ(xdotool("key End"), 0);
     EXPECT_EQ(window_->get_focus(), last) << "End goes to the last row";
