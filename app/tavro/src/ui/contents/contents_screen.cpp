@@ -338,7 +338,6 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!listShown_ && steppingAhead_) return;
   if (!listShown_ && barsMade_ < kBars) return stepAheadLater();
   const auto passStarted = std::chrono::steady_clock::now();
-  const std::size_t builtBefore = rowsBuilt_;
   // The rows changed by the steps before this one, for the frame they wait for.
   std::size_t changedPlaces = std::exchange(changesBeforeFrame_, 0);
   const std::vector<format::FlatNode> visible = state.visibleRows();
@@ -448,13 +447,16 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     places_.push_back(place);
     ++shown_;
   }
-  opened_ = listShown_;  // the first rows of a screen made ahead wait for its showing
+  // The first rows of a screen made ahead wait for its showing, and the rest
+  // of a list's rows for the frame that shows its first ones: a change that
+  // comes before that frame makes no more rows than the first pass does.
+  if (!opening || !more) opened_ = listShown_;
   if (stepsAhead || (!listShown_ && barsMade_ < kBars)) {
     stepAheadLater();
   } else if (more) {
     // First rows made for a list that shows are drawn before the next pass
     // makes more: made before that frame, they would all be laid out in it.
-    passLater(changedPlaces > 0 || (opening && rowsBuilt_ > builtBefore));
+    passLater(changedPlaces > 0 || opening);
   }
   if (focusedAt < shown_ && places_[focusedAt] != focusPlace) places_[focusedAt]->grab_focus();
 
@@ -501,7 +503,7 @@ void ContentsScreen::passLater(bool afterFrame) {
   if (!frames) {
     morePlaces_ = Glib::signal_idle().connect(
         [this] {
-          runPass();
+          runPass(true);
           return false;
         },
         Glib::PRIORITY_DEFAULT_IDLE);
@@ -524,9 +526,10 @@ void ContentsScreen::stepAheadLater() {
 
 void ContentsScreen::passAfterFrame(GdkFrameClock* frames, int priority) {
   // Once the frame showing this pass has drawn, so that one frame never
-  // lays out the rows of several passes and the loop answers in between;
-  // without a frame (the window hidden meanwhile) the next pass waits no
-  // longer than this.
+  // lays out the rows of several passes and the loop answers in between.
+  // A frame that is late while the list shows is still to come (the window
+  // waits for the compositor, say), and the pass waits with it; without the
+  // list on the screen (the window hidden meanwhile) none comes.
   framePriority_ = priority;
   frames_ = GDK_FRAME_CLOCK(g_object_ref(frames));
   framePainted_ = g_signal_connect_swapped(frames_, "after-paint", G_CALLBACK(+[](ContentsScreen* self) {
@@ -535,7 +538,7 @@ void ContentsScreen::passAfterFrame(GdkFrameClock* frames, int priority) {
                                              g_object_unref(std::exchange(self->frames_, nullptr));
                                              self->morePlaces_ = Glib::signal_idle().connect(
                                                  [self] {
-                                                   self->runPass();
+                                                   self->runPass(true);
                                                    return false;
                                                  },
                                                  self->framePriority_);
@@ -543,10 +546,11 @@ void ContentsScreen::passAfterFrame(GdkFrameClock* frames, int priority) {
                                            this);
   frameLate_ = Glib::signal_timeout().connect(
       [this] {
-        runPass();
+        if (list_.get_mapped()) return true;
+        runPass(true);
         return false;
       },
-      100, priority);
+      static_cast<unsigned>(kNoFrameFor.count()), priority);
   gdk_frame_clock_request_phase(frames_, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
 }
 
@@ -557,7 +561,7 @@ void ContentsScreen::passBeforeFrame(std::size_t changed) {
   // Above the frame's own priority, below the window's events.
   morePlaces_ = Glib::signal_idle().connect(
       [this] {
-        runPass();
+        runPass(false);
         return false;
       },
       G_PRIORITY_HIGH_IDLE);
@@ -574,8 +578,9 @@ void ContentsScreen::cancelPass() {
   steppingAhead_ = false;
 }
 
-void ContentsScreen::runPass() {
+void ContentsScreen::runPass(bool framed) {
   cancelPass();
+  if (framed) opened_ = listShown_;
   if (!listShown_ && makeNextBar()) return stepAheadLater();
   showRows(links_.binder.state());
 }

@@ -145,6 +145,15 @@ class ContentsTab : public AppStart {
       Glib::signal_idle().connect_once([&idle] { idle = true; }, Glib::PRIORITY_DEFAULT_IDLE + 1);
       return platform::testing::waitUntil([&idle] { return idle; }, kLimit);
     }
+    // Runs the loop twice as long as a pass waits for a frame that a hidden
+    // window would never draw, then until it is idle as above.
+    bool pastTheWaitForAHiddenFrame() {
+      bool over = false;
+      Glib::signal_timeout().connect_once([&over] { over = true; },
+                                          2 * ui::contents::ContentsScreen::kNoFrameFor.count(),
+                                          Glib::PRIORITY_DEFAULT_IDLE + 1);
+      return platform::testing::waitUntil([&over] { return over; }, kLimit) && untilTheLoopIsIdle();
+    }
 
    private:
     GdkWindow* window_;
@@ -289,14 +298,15 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
 
   // The window's first frame of the visit waits, as a compositor can hold a
   // window's frames back: until it draws, nothing beyond the first rows is
-  // made, however long the loop has nothing else to do.
+  // made, however long it takes and however long the loop has nothing else
+  // to do.
   std::size_t madeBeforeTheFrame = 0;
   {
     HeldFrames held(*window_);
     state.router().go("/contents");
     auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(held.untilTheLoopIsIdle());
+    ASSERT_TRUE(held.pastTheWaitForAHiddenFrame());
     madeBeforeTheFrame = list->get_children().size();
   }
   EXPECT_LE(madeBeforeTheFrame, ui::contents::ContentsScreen::kFirstPassRows) << "rows made before the first frame";
@@ -1429,7 +1439,8 @@ TEST_F(ContentsFeatures, TheRunningProgramGivesTheScreensItsHolders) {
 // A long draft's screen shown while it is made ahead, hidden, behind another
 // page (at once, after its first step or after its last) makes its first
 // rows for the frame that shows it and nothing more until that frame has
-// drawn, however long the window waits for it; then the rest follow.
+// drawn, however long the window waits for it and whatever changes
+// meanwhile; then the rest follow.
 TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsBeforeItsFirstFrame) {
   TavroApp& app = start(900, 900);
   TavroAppState& state = app.state();
@@ -1446,11 +1457,21 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
   own_.add(pages);
   settleOwn();
 
+  // What comes while the window holds back the frame that shows the screen.
+  enum class Meanwhile { nothing, aLongWait, aRename };
   struct Case {
     const char* name;
     std::size_t madeAhead;  // rows made before the screen shows
+    Meanwhile meanwhile;
   };
-  for (const Case& c : {Case{"at once", 0}, Case{"after its first step", 2}, Case{"after its last step", kFirst}}) {
+  const std::string second = structure(state).find(chapter)->children.at(1).id;
+  int renames = 0;
+  for (const Case& c : {Case{"at once", 0, Meanwhile::nothing}, Case{"after its first step", 2, Meanwhile::nothing},
+                        Case{"after its last step", kFirst, Meanwhile::nothing},
+                        Case{"at once, its frame long in coming", 0, Meanwhile::aLongWait},
+                        Case{"after its last step, its frame long in coming", kFirst, Meanwhile::aLongWait},
+                        Case{"at once, a scene renamed before its frame", 0, Meanwhile::aRename},
+                        Case{"after its first step, a scene renamed before its frame", 2, Meanwhile::aRename}}) {
     SCOPED_TRACE(c.name);
     makeScreen(state);
     screen_->show();
@@ -1460,10 +1481,25 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
     ASSERT_TRUE(platform::testing::waitUntil([&] { return list->get_children().size() >= c.madeAhead; }, kLimit));
     ASSERT_EQ(list->get_children().size(), c.madeAhead) << "rows made ahead a step at a time";
     std::size_t madeBeforeTheFrame = 0;
+    const std::string title = "The crossing, take " + std::to_string(++renames);
     {
       HeldFrames held(own_);
       pages.set_visible_child(*screen_);
       ASSERT_TRUE(held.untilTheLoopIsIdle());
+      if (c.meanwhile == Meanwhile::aLongWait) ASSERT_TRUE(held.pastTheWaitForAHiddenFrame());
+      if (c.meanwhile == Meanwhile::aRename) {
+        state.binder().add(bloc::BinderNodeUpdated(second, [title](const format::BinderNode& old) {
+          format::BinderNode node = old;
+          node.title = title;
+          return node;
+        }));
+        ASSERT_TRUE(
+            platform::testing::waitUntil([&] { return structure(state).find(second)->title == title; }, kLimit));
+        ASSERT_TRUE(held.untilTheLoopIsIdle());
+        ContentsRow* renamed = screen_->rowOf(second);
+        ASSERT_NE(renamed, nullptr);
+        EXPECT_EQ(renamed->look().title, title) << "the frame held back shows the rename";
+      }
       madeBeforeTheFrame = list->get_children().size();
     }
     EXPECT_EQ(madeBeforeTheFrame, kFirst) << "rows made for the first frame";

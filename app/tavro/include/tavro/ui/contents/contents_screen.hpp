@@ -115,6 +115,10 @@ class ContentsScreen : public Gtk::Box {
   // it made each hold the window only briefly. Shown before the last step,
   // the screen makes the rest at once, before the frame that shows it.
   static constexpr std::size_t kRowsPerStepAhead = 2;
+  // A pass that waits for the window's next frame runs without it after this
+  // long while the list does not show, since a hidden window draws none;
+  // while the list shows, the pass waits for the frame however late it is.
+  static constexpr auto kNoFrameFor = std::chrono::milliseconds(100);
 
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);
@@ -135,9 +139,12 @@ class ContentsScreen : public Gtk::Box {
   void passLater(bool afterFrame);
   // The next step of a screen made ahead, once the window has drawn a frame.
   void stepAheadLater();
-  // runPass once the frame has drawn, or after a while without one.
+  // runPass once the frame has drawn, or after kNoFrameFor without one while
+  // the list does not show.
   void passAfterFrame(GdkFrameClock* frames, int priority);
-  void runPass();
+  // framed: the frame that shows what the passes before made has drawn, or
+  // none will come; only then do the rest of a visit's rows follow its first.
+  void runPass(bool framed);
   // Makes the next bar that is still to make; false when none is.
   bool makeNextBar();
   void makeMoveBar();
@@ -223,7 +230,7 @@ class ContentsScreen : public Gtk::Box {
   gulong framePainted_ = 0;
   int framePriority_ = 0;  // of the pass that waits for the frame
   bool placesPending_ = false;
-  bool opened_ = false;  // the first rows have been made
+  bool opened_ = false;  // the first rows have been made and drawn
   // Made ahead, hidden, the screen makes only its first rows until the list
   // first shows: every row made before would be mapped in the click that
   // shows it. The rest wait meanwhile.
