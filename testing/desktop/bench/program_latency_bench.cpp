@@ -240,10 +240,11 @@ void awaitQuiet(unsigned long window) {
   }
 }
 
-// Waits three seconds, then the longest hold meanwhile.
-double longestHoldFor3s(PingWatcher& watcher) {
+// The longest hold over that long from now, after the input if one is given.
+double longestHoldOver(PingWatcher& watcher, std::chrono::milliseconds over, const std::function<void()>& send = {}) {
   watcher.restart();
-  const auto after = Clock::now() + std::chrono::seconds(3);
+  if (send) send();
+  const auto after = Clock::now() + over;
   while (Clock::now() < after) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return watcher.longestMs();
 }
@@ -260,7 +261,7 @@ void BM_OpenLongSceneHold(benchmark::State& state) {
     const double shownMs = millisecondsSince(started);
     const double untilShown = watcher.longestMs();
     const std::string holdsUntilShown = watcher.longHolds();
-    const double after = longestHoldFor3s(watcher);
+    const double after = longestHoldOver(watcher, std::chrono::seconds(3));
     std::fprintf(stderr,
                  "[ open     ] %zu words: shown after %.0f ms, held %.1f ms until then (waits past a frame: %s), "
                  "%.1f ms after\n",
@@ -294,7 +295,7 @@ void BM_StartOnLongSceneHold(benchmark::State& state) {
     scene.program->waitFor(Query::byIdPrefix("doc-"));
     const double shownMs = millisecondsSince(started);
     const double untilShown = watcher.longestMs();
-    const double after = longestHoldFor3s(watcher);
+    const double after = longestHoldOver(watcher, std::chrono::seconds(3));
     std::fprintf(stderr, "[ start    ] %zu words: shown after %.0f ms, held %.1f ms until then, %.1f ms after\n",
                  static_cast<std::size_t>(state.range(0)), shownMs, untilShown, after);
     keepLongest(state, "longest_hold_until_shown_ms", untilShown);
@@ -343,11 +344,7 @@ void BM_ContentsHolds(benchmark::State& state) {
     // The input, then the window's answers for that long, before the
     // program is asked anything through the accessibility bus.
     auto holdsAfterInput = [&](const std::function<void()>& send, const char* what, std::chrono::milliseconds over) {
-      watcher.restart();
-      send();
-      const auto until = Clock::now() + over;
-      while (Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      const double longest = watcher.longestMs();
+      const double longest = longestHoldOver(watcher, over, send);
       taken += longest;
       overBound += watcher.holdsOver(kHoldBoundMs);
       keepLongest(state, (std::string("longest_hold_") + what + "_ms").c_str(), longest);
@@ -361,22 +358,20 @@ void BM_ContentsHolds(benchmark::State& state) {
     const Element chapter = program.waitFor(Query::byName("Chapter 1").withRole("list item"));
     const std::optional<Element> chevron = chapter.find(Query::byIdPrefix("row.expand."));
     if (!chevron) return state.SkipWithError("the first chapter has no chevron");
-    const Point chevronAt = program.waitUntilSettled(*chevron, "the first chapter's chevron").centre();
-    awaitQuiet(program.windows().front());
-    holdsAfter(chevronAt, "collapse");
-    program.waitUntilGone(Query::byName("Scene 1.1"));
-    awaitQuiet(program.windows().front());
-    holdsAfter(chevronAt, "expand");
-    program.waitFor(Query::byName("Scene 1.1"));
+    // The first chapter collapsed with a click there, and expanded again.
+    auto collapseAndExpand = [&](Point at, const char* collapse, const char* expand) {
+      awaitQuiet(program.windows().front());
+      holdsAfter(at, collapse);
+      program.waitUntilGone(Query::byName("Scene 1.1"));
+      awaitQuiet(program.windows().front());
+      holdsAfter(at, expand);
+      program.waitFor(Query::byName("Scene 1.1"));
+    };
+    collapseAndExpand(program.waitUntilSettled(*chevron, "the first chapter's chevron").centre(), "collapse", "expand");
     const std::optional<Element> title = chapter.find(Query::byIdPrefix("row.title."));
     if (!title) return state.SkipWithError("the first chapter has no title");
-    const Point titleAt = program.waitUntilSettled(*title, "the first chapter's title").centre();
-    awaitQuiet(program.windows().front());
-    holdsAfter(titleAt, "title_collapse");
-    program.waitUntilGone(Query::byName("Scene 1.1"));
-    awaitQuiet(program.windows().front());
-    holdsAfter(titleAt, "title_expand");
-    program.waitFor(Query::byName("Scene 1.1"));
+    collapseAndExpand(program.waitUntilSettled(*title, "the first chapter's title").centre(), "title_collapse",
+                      "title_expand");
     awaitQuiet(program.windows().front());
     for (int key = 0; key < 5; ++key) {
       holdsAfterInput([] { input::press("Down"); }, "down_key", std::chrono::seconds(1));
