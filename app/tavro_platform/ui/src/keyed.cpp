@@ -21,7 +21,11 @@ void setKeyKeepingName(Gtk::Widget& widget, const std::string& key) {
 }
 
 void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
-  atk_object_set_name(gtk_widget_get_accessible(widget.gobj()), name.c_str());
+  AtkObject* accessible = gtk_widget_get_accessible(widget.gobj());
+  // Set again, the name it has would still be announced to assistive tools
+  // as a change.
+  if (accessible->name && name == accessible->name) return;
+  atk_object_set_name(accessible, name.c_str());
 }
 
 std::string keyOf(const Gtk::Widget& widget) {

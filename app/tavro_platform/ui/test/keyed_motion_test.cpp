@@ -46,6 +46,28 @@ TEST(KeyedTest, KeyIsNameAndAccessibleIdAndFindable) {
   EXPECT_EQ(findKeyed(root, "row.a1"), nullptr);
 }
 
+// An assistive tool hears of a new name, but not of the name a widget has
+// being given again, as a list's rows are whenever they show their nodes.
+TEST(KeyedTest, AnAccessibleNameChangesOnlyWhenItDiffers) {
+  ensureGtk();
+  Gtk::Button button("Label");
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj()));
+  int told = 0;
+  const gulong listening = g_signal_connect_swapped(accessible, "notify::accessible-name",
+                                                    G_CALLBACK(+[](int* count) { ++*count; }), &told);
+  struct Step {
+    const char* name;
+    int toldAfter;
+  };
+  for (const Step& step : {Step{"Chapter 1", 0}, Step{"Chapter 1", 0}, Step{"Chapter 2", 1}, Step{"Chapter 2", 1},
+                           Step{"Label", 2}, Step{"", 3}}) {
+    setAccessibleName(button, step.name);
+    EXPECT_STREQ(atk_object_get_name(accessible), step.name);
+    EXPECT_EQ(told, step.toldAfter) << step.name;
+  }
+  g_signal_handler_disconnect(accessible, listening);
+}
+
 // Two pages of a stack hold a control of the same key: the search among
 // the mapped widgets finds the one of the page that shows, and none while
 // the window is hidden; the plain search the first one, shown or not.

@@ -286,6 +286,7 @@ void ContentsScreen::onListShown() {
 
 void ContentsScreen::onState(const bloc::BinderState& state) {
   if (!state.structure) {
+    rowsSource_ = {};
     body_.set_visible_child("loading");
     find_.hide();
     done_.hide();
@@ -296,7 +297,10 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
   heading_.set_text(state.moveMode ? std::to_string(state.selected.size()) + " selected" : "Contents");
   done_.set_visible(state.moveMode);
   find_.set_visible(!state.moveMode);
-  showRows(state);
+  // A state that changes nothing the rows show makes no pass: over a long
+  // draft's rows, a pass cost a click that only focused a chapter more than
+  // all else it did.
+  if (takeRowsSource(state)) showRows(state);
   showMoveBar(state);
   showDial(state);
   showMessage(state);
@@ -306,6 +310,21 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
     links_.editor.add(bloc::EditorOpenRequested(created));
     links_.openWrite();
   }
+}
+
+bool ContentsScreen::takeRowsSource(const bloc::BinderState& state) {
+  bool changed = false;
+  auto take = [&changed](auto& kept, const auto& now) {
+    if (kept == now) return;
+    kept = now;
+    changed = true;
+  };
+  take(rowsSource_.structure, state.structure);
+  take(rowsSource_.meta, state.meta);
+  take(rowsSource_.expanded, state.expanded);
+  take(rowsSource_.moveMode, state.moveMode);
+  take(rowsSource_.selected, state.selected);
+  return changed;
 }
 
 // The looks of the visible rows, top down.
@@ -623,19 +642,15 @@ void ContentsScreen::showDial(const bloc::BinderState& state) {
   dictateNew_.set_tooltip_text("Dictate new " + words.document + " here");
   platform::ui::setAccessibleName(dictateNew_, "Dictate new " + words.document + " here" + where);
   dictateNew_.set_visible(dictates);
-  const std::string documentLabel = "New " + words.document + where;
-  std::vector<std::string> labels{"New " + words.folder, documentLabel};
-  if (labels != dialLabels_) {
-    dialLabels_ = labels;
-    dial_.setActions({
-        DialAction{"contents.newChapter", "folder-new-symbolic", labels[0], [this] { platform::detach(newFolder()); }},
-        DialAction{"contents.newScene", "document-new-symbolic", labels[1],
-                   [this] {
-                     const Placement place = placeNewDocument(links_.binder.state(), openDocId_);
-                     links_.binder.add(bloc::BinderNewDocumentRequested(place.afterId, place.parentId));
-                   }},
-    });
-  }
+  dial_.setActions({
+      DialAction{"contents.newChapter", "folder-new-symbolic", "New " + words.folder,
+                 [this] { platform::detach(newFolder()); }},
+      DialAction{"contents.newScene", "document-new-symbolic", "New " + words.document + where,
+                 [this] {
+                   const Placement place = placeNewDocument(links_.binder.state(), openDocId_);
+                   links_.binder.add(bloc::BinderNewDocumentRequested(place.afterId, place.parentId));
+                 }},
+  });
   fabs_.set_visible(true);
 }
 

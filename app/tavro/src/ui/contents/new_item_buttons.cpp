@@ -6,6 +6,8 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
+
 namespace tavro::ui::contents {
 
 using platform::ui::keyed;
@@ -47,20 +49,32 @@ NewSpeedDial::NewSpeedDial() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), actionsBo
 }
 
 void NewSpeedDial::setActions(std::vector<DialAction> actions) {
+  const bool sameButtons =
+      std::equal(actions.begin(), actions.end(), actions_.begin(), actions_.end(),
+                 [](const DialAction& a, const DialAction& b) { return a.key == b.key && a.iconName == b.iconName; });
   actions_ = std::move(actions);
+  // Only the labels changed (as the focused folder does): the buttons stay,
+  // since making them again cost the click that focused a folder.
+  if (sameButtons) {
+    for (std::size_t i = 0; i < actions_.size(); ++i) label(i);
+    return;
+  }
   for (Gtk::Widget* child : actionsBox_.get_children()) actionsBox_.remove(*child);
+  labels_.clear();
+  buttons_.clear();
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_halign(Gtk::ALIGN_END);
-    auto* label = Gtk::make_managed<Gtk::Button>(actions_[i].label);
-    label->get_style_context()->add_class("flat");
-    label->set_can_focus(false);  // the round button is the keyboard's way
-    if (auto* text = dynamic_cast<Gtk::Label*>(label->get_child())) text->set_ellipsize(Pango::ELLIPSIZE_END);
+    auto* text = Gtk::make_managed<Gtk::Button>();
+    text->get_style_context()->add_class("flat");
+    text->set_can_focus(false);  // the round button is the keyboard's way
     auto* button = keyed(Gtk::make_managed<Gtk::Button>(), actions_[i].key);
     button->set_image(*iconNamed(actions_[i].iconName));
-    button->set_tooltip_text(actions_[i].label);
-    platform::ui::setAccessibleName(*button, actions_[i].label);
     button->get_style_context()->add_class("contents-dial-action");
+    labels_.push_back(text);
+    buttons_.push_back(button);
+    label(i);
+    if (auto* words = dynamic_cast<Gtk::Label*>(text->get_child())) words->set_ellipsize(Pango::ELLIPSIZE_END);
     auto choose = [this, i] {
       // Close first and without animation: the action may leave the screen.
       revealer_.set_transition_duration(0);
@@ -68,13 +82,21 @@ void NewSpeedDial::setActions(std::vector<DialAction> actions) {
       auto run = actions_[i].run;
       run();
     };
-    label->signal_clicked().connect(choose);
+    text->signal_clicked().connect(choose);
     button->signal_clicked().connect(choose);
-    row->pack_start(*label, Gtk::PACK_SHRINK);
+    row->pack_start(*text, Gtk::PACK_SHRINK);
     row->pack_start(*button, Gtk::PACK_SHRINK);
     actionsBox_.pack_start(*row, Gtk::PACK_SHRINK);
   }
   actionsBox_.show_all();
+}
+
+void NewSpeedDial::label(std::size_t i) {
+  const std::string& label = actions_[i].label;
+  if (labels_[i]->get_label() == label) return;
+  labels_[i]->set_label(label);
+  buttons_[i]->set_tooltip_text(label);
+  platform::ui::setAccessibleName(*buttons_[i], label);
 }
 
 void NewSpeedDial::setOpen(bool open) {

@@ -930,6 +930,58 @@ TEST_F(ContentsTab, AClickOnATitleActivatesItsRowAndPressesNoRowsState) {
   for (sigc::connection& connection : listening) connection.disconnect();
 }
 
+
+// The new-scene action names the folder a tap on its title focused, keeps
+// its buttons as its label follows, and still puts the scene there.
+TEST_F(ContentsTab, TheNewSceneActionFollowsTheFolderATapFocused) {
+  TavroAppState& state = openContents();
+  const format::BinderNode& chapter = structure(state).draft().children.front();
+  const std::string chapterId = chapter.id;
+  const std::string sceneId = chapter.children.front().id;
+  Gtk::Widget* action = findInAnyWindow("contents.newScene");
+  ASSERT_NE(action, nullptr);
+  // What the round button tells an assistive tool and what the flat one beside it reads.
+  auto says = [&] {
+    auto* row = dynamic_cast<Gtk::Box*>(action->get_parent());
+    auto* flat = row ? dynamic_cast<Gtk::Button*>(row->get_children().front()) : nullptr;
+    return std::pair<std::string, std::string>(atk_object_get_name(gtk_widget_get_accessible(action->gobj())),
+                                               flat ? flat->get_label().raw() : "");
+  };
+  auto comesToSay = [&](const std::string& label) {
+    return platform::testing::waitUntil([&] { return says() == std::pair(label, label); }, kLimit);
+  };
+  EXPECT_TRUE(comesToSay("New scene")) << says().first;
+  ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + chapterId)) + " click 1"), 0);
+  EXPECT_TRUE(comesToSay("New scene in Chapter 1")) << says().first;
+  EXPECT_EQ(findInAnyWindow("contents.newScene"), action) << "the dial made its buttons again";
+  // Collapsed by the tap; expanded again, the scene's row can be tapped.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !binder(state).expanded.count(chapterId); }, kLimit));
+  state.binder().add(bloc::BinderToggleExpanded(chapterId));
+  waitFor("row.title." + sceneId);
+  // Low enough for the floating buttons to lie on the test's screen.
+  ui::testing::settleAt(*window_, 900, 600);
+  ui::testing::clickWithPointer("contents.new");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return action->get_mapped(); }, kLimit)) << "the dial did not open";
+  ui::testing::clickWithPointer("contents.newScene");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(chapterId)->children.size() == 2; },
+                                           kLimit))
+      << "the action put no scene in the focused chapter";
+
+  // A tap on a scene, once the new one has opened, leaves no folder focused.
+  const std::string made = structure(state).find(chapterId)->children.back().id;
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == made; }, kLimit));
+  state.router().go("/contents");
+  waitFor("row.title." + sceneId);
+  settle();
+  ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + sceneId)) + " click 1"), 0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !binder(state).focusFolderId; }, kLimit));
+  state.router().go("/contents");
+  waitFor("contents.new");
+  action = findInAnyWindow("contents.newScene");
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(comesToSay("New scene")) << says().first;
+}
+
 // Rows are places in the list: a move redraws the two rows that changed
 // places, every row's keys name the node it shows now, and the focus stays
 // with the moved scene rather than with its old place.

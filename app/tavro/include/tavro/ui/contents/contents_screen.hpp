@@ -34,7 +34,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 // The "/contents" tab: the open project's binder as an indented tree. A row
 // opens its document in Write (a click or Enter), expands its folder, or
@@ -132,6 +134,10 @@ class ContentsScreen : public Gtk::Box {
   Gtk::Widget* buildTopBar();
   Gtk::Widget* buildBody();
   void onState(const bloc::BinderState& state);
+  // Keeps what the rows show of the state, the parts that changed alone;
+  // whether any did. The focused folder, a message or a node just made
+  // change none of them.
+  bool takeRowsSource(const bloc::BinderState& state);
   void onSettings();
   void showRows(const bloc::BinderState& state);
   // The next pass, once the main loop is idle; after a pass that changed
@@ -250,7 +256,15 @@ class ContentsScreen : public Gtk::Box {
   ContentsRow* pressed_ = nullptr;
   int presses_ = 0;
   bool clickMovesFocus_ = false;  // the row a click activates takes the focus with it
-  std::vector<std::string> dialLabels_;
+  // What the rows show of the binder's state they last took.
+  struct RowsSource {
+    std::optional<format::Structure> structure;
+    std::optional<format::ProjectMeta> meta;
+    std::set<std::string> expanded;
+    bool moveMode = false;
+    std::vector<std::string> selected;
+  };
+  RowsSource rowsSource_;
   std::optional<std::int64_t> shownMessage_;
   std::optional<std::string> openDocId_;
   platform::Subscription binderStates_;

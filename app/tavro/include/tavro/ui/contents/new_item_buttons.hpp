@@ -25,7 +25,8 @@ struct DialAction {
 class NewSpeedDial : public Gtk::Box {
  public:
   NewSpeedDial();
-  // The actions from the top down; the dial keeps its open or closed state.
+  // The actions from the top down; the dial keeps its open or closed state,
+  // and its buttons when only their labels changed.
   void setActions(std::vector<DialAction> actions);
   bool isOpen() const { return open_; }
   void setOpen(bool open);
@@ -34,7 +35,13 @@ class NewSpeedDial : public Gtk::Box {
   Gtk::Revealer revealer_;
   Gtk::Box actionsBox_;
   Gtk::Button main_;
+  // The i-th action's label on its flat button, its round one's tooltip
+  // and accessible name.
+  void label(std::size_t i);
+
   std::vector<DialAction> actions_;
+  std::vector<Gtk::Button*> labels_;   // the flat buttons, top down
+  std::vector<Gtk::Button*> buttons_;  // the round ones
   bool open_ = false;
 };
 
