@@ -169,8 +169,9 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   for (Gtk::Label* label : {&title_, &synopsis_}) {
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);
-    texts_.pack_start(*label, Gtk::PACK_SHRINK);
   }
+  title_.set_valign(Gtk::ALIGN_CENTER);
+  texts_.pack_start(synopsis_, Gtk::PACK_SHRINK);
   synopsis_.get_style_context()->add_class("contents-synopsis");
   status_.get_style_context()->add_class("contents-status");
   // Shown by the look alone, whatever shows the list.
@@ -180,11 +181,10 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   }
   title_.show();
   texts_.show();
-  // In this order, the leading control first; the audio mark and the
-  // trailing control follow the status.
-  content_.pack_start(dot_, Gtk::PACK_SHRINK);
-  content_.pack_start(texts_, Gtk::PACK_EXPAND_WIDGET);
-  content_.pack_start(status_, Gtk::PACK_SHRINK);
+  // The leading control goes first, the audio mark and the trailing control
+  // after the title, and the dot, the synopsis and the status each in its
+  // place once a look has one.
+  content_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   content_.show();
   showLook(nullptr);
 }
@@ -246,6 +246,7 @@ void ContentsRow::showLook(const RowLook* old) {
   if (old && old->selected != look_.selected) queue_draw();
   content_.set_margin_start(kIndentPerLevel * static_cast<int>(look_.depth) + kIndentStart);
   if (!old || old->labelColour != look_.labelColour) {
+    if (look_.labelColour && !dot_.get_parent()) packAt(dot_, placeOf(titleHolder()));
     dot_.set_visible(look_.labelColour.has_value());
     dot_.queue_draw();
   }
@@ -253,11 +254,51 @@ void ContentsRow::showLook(const RowLook* old) {
   setClass(title_, "contents-title", !format::isRoot(look_.kind));
   setClass(title_, "contents-folder-title", look_.kind != NodeKind::text);
   setClass(title_, "contents-open", look_.open);
-  if (!old || old->synopsis != look_.synopsis) showText(synopsis_, look_.synopsis);
-  if (!old || old->status != look_.status) showText(status_, look_.status);
+  if (!old || old->synopsis != look_.synopsis) showSynopsis();
+  if (!old || old->status != look_.status) {
+    if (!look_.status.empty() && !status_.get_parent()) packAt(status_, placeOf(titleHolder()) + 1);
+    showText(status_, look_.status);
+  }
   showLeading(old);
   showAudio(old);
   showTrailing(old);
+}
+
+// Every part a row holds, shown or hidden, costs each frame in which GTK
+// restyles the rows below one whose state changed (as the focus does) about
+// as much: a part is held only once a look needs it, and the title sits in a
+// column with the synopsis only while there is one.
+void ContentsRow::showSynopsis() {
+  const bool inColumn = texts_.get_parent() != nullptr;
+  if (look_.synopsis.empty() == inColumn) {
+    const int at = placeOf(titleHolder());
+    if (inColumn) {
+      texts_.remove(title_);
+      content_.remove(texts_);
+      packAt(title_, at, Gtk::PACK_EXPAND_WIDGET);
+    } else {
+      content_.remove(title_);
+      texts_.pack_start(title_, Gtk::PACK_SHRINK);
+      texts_.reorder_child(title_, 0);
+      packAt(texts_, at, Gtk::PACK_EXPAND_WIDGET);
+    }
+  }
+  showText(synopsis_, look_.synopsis);
+}
+
+Gtk::Widget& ContentsRow::titleHolder() {
+  if (texts_.get_parent()) return texts_;
+  return title_;
+}
+
+int ContentsRow::placeOf(const Gtk::Widget& part) {
+  const std::vector<Gtk::Widget*> parts = content_.get_children();
+  return static_cast<int>(std::find(parts.begin(), parts.end(), &part) - parts.begin());
+}
+
+void ContentsRow::packAt(Gtk::Widget& part, int place, Gtk::PackOptions options) {
+  content_.pack_start(part, options);
+  content_.reorder_child(part, place);
 }
 
 ContentsRow::Leading ContentsRow::leadingOf(const RowLook& look) {
@@ -381,10 +422,8 @@ void ContentsRow::showAudio(const RowLook* old) {
   if (audio_) content_.remove(*audio_);  // managed: removing destroys it
   audio_ = audioMark();
   if (!audio_) return;
-  content_.pack_start(*audio_, Gtk::PACK_SHRINK);
-  const std::vector<Gtk::Widget*> children = content_.get_children();
-  const auto status = std::find(children.begin(), children.end(), &status_);
-  content_.reorder_child(*audio_, static_cast<int>(status - children.begin()) + 1);  // before the trailing controls
+  // After the status, before the trailing controls.
+  packAt(*audio_, placeOf(status_.get_parent() ? static_cast<Gtk::Widget&>(status_) : titleHolder()) + 1);
   audio_->show_all();
 }
 

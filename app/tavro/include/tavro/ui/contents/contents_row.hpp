@@ -100,6 +100,12 @@ class ContentsRow : public Gtk::ListBoxRow {
   void showLeading(const RowLook* old);
   void showTrailing(const RowLook* old);
   void showAudio(const RowLook* old);
+  void showSynopsis();
+  // The title, or the column of the title and the synopsis while there is one.
+  Gtk::Widget& titleHolder();
+  // Where the part is on the row's line; past its end if it is not there.
+  int placeOf(const Gtk::Widget& part);
+  void packAt(Gtk::Widget& part, int place, Gtk::PackOptions options = Gtk::PACK_SHRINK);
   Gtk::Widget* makeLeading(Leading kind);
   Gtk::Widget* makeTrailing(Trailing kind);
   Gtk::Widget* dragHandle();
