@@ -56,7 +56,7 @@ void NewSpeedDial::setActions(std::vector<DialAction> actions) {
   // Only the labels changed (as the focused folder does): the buttons stay,
   // since making them again cost the click that focused a folder.
   if (sameButtons) {
-    for (std::size_t i = 0; i < actions_.size(); ++i) label(i);
+    for (std::size_t i = 0; i < actions_.size(); ++i) showLabel(i);
     return;
   }
   for (Gtk::Widget* child : actionsBox_.get_children()) actionsBox_.remove(*child);
@@ -73,7 +73,7 @@ void NewSpeedDial::setActions(std::vector<DialAction> actions) {
     button->get_style_context()->add_class("contents-dial-action");
     labels_.push_back(text);
     buttons_.push_back(button);
-    label(i);
+    showLabel(i);
     if (auto* words = dynamic_cast<Gtk::Label*>(text->get_child())) words->set_ellipsize(Pango::ELLIPSIZE_END);
     auto choose = [this, i] {
       // Close first and without animation: the action may leave the screen.
@@ -91,12 +91,12 @@ void NewSpeedDial::setActions(std::vector<DialAction> actions) {
   actionsBox_.show_all();
 }
 
-void NewSpeedDial::label(std::size_t i) {
-  const std::string& label = actions_[i].label;
-  if (labels_[i]->get_label() == label) return;
-  labels_[i]->set_label(label);
-  buttons_[i]->set_tooltip_text(label);
-  platform::ui::setAccessibleName(*buttons_[i], label);
+void NewSpeedDial::showLabel(std::size_t i) {
+  const std::string& text = actions_[i].label;
+  if (labels_[i]->get_label() == text) return;
+  labels_[i]->set_label(text);
+  buttons_[i]->set_tooltip_text(text);
+  platform::ui::setAccessibleName(*buttons_[i], text);
 }
 
 void NewSpeedDial::setOpen(bool open) {

@@ -37,7 +37,7 @@ class NewSpeedDial : public Gtk::Box {
   Gtk::Button main_;
   // The i-th action's label on its flat button, its round one's tooltip
   // and accessible name.
-  void label(std::size_t i);
+  void showLabel(std::size_t i);
 
   std::vector<DialAction> actions_;
   std::vector<Gtk::Button*> labels_;   // the flat buttons, top down
