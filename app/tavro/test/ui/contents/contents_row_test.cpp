@@ -9,6 +9,11 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listboxrow.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
 
 namespace tavro::ui::contents {
@@ -148,6 +153,79 @@ TEST_F(ContentsRowInPlace, ARowShowsWhatAFreshRowForItsLastLookShows) {
     }
     EXPECT_TRUE(asked_.empty()) << "showing a look asks nothing of the screen: " << asked_.front();
     asked_.clear();
+  }
+}
+
+// The parts of a row, left to right, as the eye meets them: each shown
+// child of the row's line in one word, a column as its parts in brackets.
+std::string partsInOrder(Gtk::Widget& widget) {
+  if (!widget.get_visible()) return "";
+  if (dynamic_cast<Gtk::DrawingArea*>(&widget)) return "dot";
+  if (dynamic_cast<Gtk::Spinner*>(&widget)) return "rendering";
+  if (auto* image = dynamic_cast<Gtk::Image*>(&widget)) return "icon:" + image->property_icon_name().get_value();
+  if (auto* button = dynamic_cast<RowIconButton*>(&widget)) return "button:" + button->iconName();
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) return "\"" + label->get_text() + "\"";
+  auto* container = dynamic_cast<Gtk::Container*>(&widget);
+  if (!container) return G_OBJECT_TYPE_NAME(widget.gobj());
+  std::string parts;
+  for (Gtk::Widget* child : container->get_children()) {
+    const std::string part = partsInOrder(*child);
+    if (part.empty()) continue;
+    if (!parts.empty()) parts += " ";
+    parts += part;
+  }
+  const bool column = dynamic_cast<Gtk::Box*>(&widget) && !dynamic_cast<Gtk::ListBoxRow*>(widget.get_parent());
+  return column ? "[" + parts + "]" : parts;
+}
+
+struct RowOrder {
+  const char* name;
+  RowLook look;
+  const char* parts;
+};
+
+// Whatever a row held before, its parts stand in one order: the leading
+// control, the label's dot, the title over its synopsis, the status, the
+// audio mark and the trailing control.
+TEST_F(ContentsRowInPlace, ARowShowsItsPartsInTheOrderOfTheLine) {
+  const RowLook plain = scene("s1", "The ferry");
+  const RowLook full = with(plain, [](RowLook& l) {
+    l.labelColour = 0xff3366cc;
+    l.synopsis = "She lies to her sister";
+    l.status = "First draft";
+    l.audio = AudioMark{AudioMark::Kind::rendered, 1, 1};
+  });
+  const std::vector<RowOrder> orders{
+      {"everything", full,
+       "icon:text-x-generic-symbolic dot [\"The ferry\" \"She lies to her sister\"] \"First draft\" "
+       "icon:audio-headphones-symbolic button:view-more-symbolic"},
+      {"no synopsis", with(full, [](RowLook& l) { l.synopsis.clear(); }),
+       "icon:text-x-generic-symbolic dot \"The ferry\" \"First draft\" icon:audio-headphones-symbolic "
+       "button:view-more-symbolic"},
+      {"no status", with(full, [](RowLook& l) { l.status.clear(); }),
+       "icon:text-x-generic-symbolic dot [\"The ferry\" \"She lies to her sister\"] "
+       "icon:audio-headphones-symbolic button:view-more-symbolic"},
+      {"status and synopsis only", with(plain, [](RowLook& l) {
+         l.synopsis = "She lies to her sister";
+         l.status = "First draft";
+       }),
+       "icon:text-x-generic-symbolic [\"The ferry\" \"She lies to her sister\"] \"First draft\" "
+       "button:view-more-symbolic"},
+  };
+  const std::vector<RowLook> before{plain, full, with(plain, [](RowLook& l) { l.status = "Done"; }),
+                                    with(plain, [](RowLook& l) { l.synopsis = "A letter"; })};
+  for (const RowOrder& order : orders) {
+    SCOPED_TRACE(order.name);
+    ContentsRow fresh(order.look, actions_);
+    fresh.show_all();
+    EXPECT_EQ(partsInOrder(fresh), order.parts) << "a row made for the look";
+    for (const RowLook& earlier : before) {
+      ContentsRow changed(earlier, actions_);
+      changed.show(order.look);
+      changed.show_all();
+      EXPECT_EQ(partsInOrder(changed), order.parts) << "a row that showed \"" << earlier.status << "\" / \""
+                                                   << earlier.synopsis << "\" first";
+    }
   }
 }
 
