@@ -38,7 +38,21 @@ std::u16string letters(int n, bool upper) {
   return std::u16string(std::min<std::size_t>(static_cast<std::size_t>((n - 1) / 26 + 1), kMostMarker), letter);
 }
 
+// "1st", "2nd", "3rd", "4th", and "11th" to "13th" whatever their last figure.
+std::u16string ordinal(int n) {
+  const int lastTwo = n % 100;
+  const int last = n % 10;
+  const char16_t* suffix = u"th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    if (last == 1) suffix = u"st";
+    if (last == 2) suffix = u"nd";
+    if (last == 3) suffix = u"rd";
+  }
+  return decimal(n) + suffix;
+}
+
 std::u16string formatted(int n, const std::string& format) {
+  if (format == "ordinal") return ordinal(n);
   if (format == "lowerLetter") return letters(n, false);
   if (format == "upperLetter") return letters(n, true);
   if (format == "lowerRoman") return roman(n, false);
@@ -91,7 +105,8 @@ ListNumbering::ListNumbering(const std::optional<std::string>& part) {
 
 ListNumbering::Level ListNumbering::readLevel(pugi::xml_node lvl) {
   Level level;
-  level.start = count(wVal(wChild(lvl, "start")), 1);
+  // A level that names no start starts at 0, as Word counts it.
+  level.start = count(wVal(wChild(lvl, "start")), 0);
   level.format = wVal(wChild(lvl, "numFmt")).value_or("decimal");
   // A bullet is a code of its level's font when that is a symbol font.
   const pugi::xml_node fonts = wChild(wChild(lvl, "rPr"), "rFonts");
@@ -119,14 +134,26 @@ std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
   }
   const auto level = static_cast<std::size_t>(std::clamp(levelIndex, 0, kLevels - 1));
   std::map<int, int>& overrides = instance->second.startOverrides;
-  if (auto start = overrides.find(static_cast<int>(level)); start != overrides.end()) {
-    abstract.counts[level] = start->second - 1;
-    abstract.counted[level] = true;
-    overrides.erase(start);
-  } else if (!abstract.counted[level]) {
-    abstract.counts[level] = levels[level]->start - 1;
-    abstract.counted[level] = true;
+  // The list's first item at a level, or the first since the level
+  // restarted, counts from the level's start.
+  const auto begin = [&](std::size_t at) {
+    if (auto start = overrides.find(static_cast<int>(at)); start != overrides.end()) {
+      abstract.counts[at] = start->second - 1;
+      abstract.counted[at] = true;
+      overrides.erase(start);
+    } else if (!abstract.counted[at]) {
+      abstract.counts[at] = levels[at]->start - 1;
+      abstract.counted[at] = true;
+    }
+  };
+  // A level above that has had no item yet counts one all the same, so
+  // that its first real item is its second number ("1.1." then "2.").
+  for (std::size_t above = 0; above < level; ++above) {
+    if (abstract.counted[above]) continue;
+    begin(above);
+    abstract.counts[above] = std::min(abstract.counts[above] + 1, kMostCount);
   }
+  begin(level);
   abstract.counts[level] = std::min(abstract.counts[level] + 1, kMostCount);
   // A level restarts after any level above it, unless it names the last
   // level that restarts it (0: none does).

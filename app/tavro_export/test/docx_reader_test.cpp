@@ -634,6 +634,12 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       {"lists/level-override",
        {u"A. Steps", u"1. one", u"2. two", u"3. three", u"4. four", u"B. Notes", u"\u2022 a", u"\u2022 b", u"\u2022 c",
         u"\u2022 d", u"\u2022 e", u"\u2022 f", u"\u2022 g", u"\u2022 h", u"C. Restarted", u"i) first"}},
+      // A level that names no start counts from 0.
+      {"lists/no-start", {u"0. Apple", u"1. Banana"}},
+      {"lists/ordinal", {u"1st prize", u"12th floor", u"13th floor"}},
+      // An item deeper than any before it counts one item of each level
+      // above it that has had none.
+      {"lists/skipped-level", {u"1.1. Apple", u"2. Banana", u"2.1. Cherry"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(paragraphTexts(importDocx(packageOf(c.folder), u"f")), c.texts) << c.folder;
@@ -641,8 +647,9 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
 }
 
 // A list counted in letters runs "a" to "z", then doubles the letter from
-// "aa" to "zz", then triples it, in lower and in upper case.
-TEST(ImportDocx, LetterListsDoubleTheirLetterPastZ) {
+// "aa" to "zz", then triples it, in lower and in upper case; an ordinal
+// list's numbers take their English endings.
+TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
   struct Case {
     const char* format;
     int count;
@@ -652,7 +659,10 @@ TEST(ImportDocx, LetterListsDoubleTheirLetterPastZ) {
       {"lowerLetter", 1, u"a. "},    {"lowerLetter", 25, u"y. "},  {"lowerLetter", 26, u"z. "},
       {"lowerLetter", 27, u"aa. "},  {"lowerLetter", 52, u"zz. "}, {"lowerLetter", 53, u"aaa. "},
       {"upperLetter", 26, u"Z. "},   {"upperLetter", 27, u"AA. "}, {"upperLetter", 52, u"ZZ. "},
-      {"upperLetter", 53, u"AAA. "},
+      {"upperLetter", 53, u"AAA. "}, {"ordinal", 1, u"1st. "},     {"ordinal", 2, u"2nd. "},
+      {"ordinal", 3, u"3rd. "},      {"ordinal", 4, u"4th. "},     {"ordinal", 11, u"11th. "},
+      {"ordinal", 12, u"12th. "},    {"ordinal", 13, u"13th. "},   {"ordinal", 21, u"21st. "},
+      {"ordinal", 22, u"22nd. "},    {"ordinal", 111, u"111th. "}, {"ordinal", 0, u"0th. "},
   };
   for (const Case& c : cases) {
     const std::string part =
