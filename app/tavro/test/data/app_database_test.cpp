@@ -335,15 +335,21 @@ TEST_F(AppDatabaseTest, OpeningAtStartSetsADamagedFileAsideWholeAndMakesANewOne)
     writeLibrary(path);
     damaged.damage();
     std::ofstream(path + "-journal", std::ios::binary) << "a journal of the damaged file";
+    std::ofstream(path + "-wal", std::ios::binary) << "a write-ahead log of the damaged file";
+    std::ofstream(path + "-shm", std::ios::binary) << "the log's index, which SQLite may write anew";
     const std::string bytes = readBytes(path);
 
     OpenedAppDatabase opened = await(openAppDatabase(path, lateOnNewYearsEve()));
     const std::string aside = folder / "tavro.damaged-2026-12-31-16-03-50.sqlite";
     ASSERT_EQ(opened.setAsideAs, aside);
-    // SQLite clears a journal that is none of its file's; none meets the new file.
+    // SQLite clears a journal that is none of its file's; the log and its
+    // index go with the copy, the log as it was, and none meets the new file.
     EXPECT_THAT(namesIn(folder / ""),
-                ::testing::ElementsAre("tavro.damaged-2026-12-31-16-03-50.sqlite", "tavro.sqlite"));
+                ::testing::ElementsAre("tavro.damaged-2026-12-31-16-03-50.sqlite",
+                                       "tavro.damaged-2026-12-31-16-03-50.sqlite-shm",
+                                       "tavro.damaged-2026-12-31-16-03-50.sqlite-wal", "tavro.sqlite"));
     EXPECT_EQ(readBytes(aside), bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(readBytes(aside + "-wal"), "a write-ahead log of the damaged file");
     EXPECT_TRUE(opened.database->madeTables());
     EXPECT_TRUE(await(opened.database->projects().select()).empty());
     await(opened.database->close());

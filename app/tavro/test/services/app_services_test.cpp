@@ -190,8 +190,12 @@ TEST_F(FirstStart, ALostLibraryIsFoundAgainFromTheProjectFolders) {
     std::vector<std::string> made{await(first->projects->create("Harbour Lights", format::ProjectType::novel)).id,
                                   await(first->projects->create("Salt", format::ProjectType::screenplay)).id};
     std::sort(made.begin(), made.end());
+    // A project kept elsewhere, linked into the library: not the library's own.
+    const std::string elsewhere = home() + "/Elsewhere.tavro";
+    std::filesystem::rename(await(first->projects->create("Far Shore", format::ProjectType::novel)).path, elsewhere);
     EXPECT_FALSE(first->startNotice);
     close(first);
+    std::filesystem::create_directory_symlink(elsewhere, root + "/X.tavro");
     // A folder that is no project is left alone and not counted.
     std::filesystem::create_directories(root + "/Broken.tavro");
     testing::writeFile(root + "/Broken.tavro/project.json", "{");
