@@ -377,7 +377,9 @@ Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& sty
     noteParts[at->second].second.insert(kind);
     return false;
   });
-  for (const auto& [path, kinds] : noteParts) {
+  for (const auto& [path, kindsNamed] : noteParts) {
+    // A reference of its own: clang 14 cannot capture a structured binding.
+    const std::set<std::string>& kinds = kindsNamed;
     std::optional<std::string> part = zip.read(path);
     pugi::xml_document document;
     if (!part || !xml::parse(document, *part)) continue;

@@ -147,8 +147,10 @@ std::optional<std::string> built_fraction(std::string_view text)
 Readings pl_fraction_readings(std::string_view span)
 {
     Readings out;
-    const auto [rest, sign] = pl_split_sign(span);
-    const std::string signed_head(sign);
+    // No structured binding: the lambda below captures rest, which clang 14 cannot.
+    const SignSplit split = pl_split_sign(span);
+    const std::string_view rest = split.rest;
+    const std::string signed_head(split.sign_word);
     const bool listed = std::any_of(fractions.begin(), fractions.end(), [&](const Pair& row) { return row.first == rest; });
     if (!listed)
         if (const auto built = built_fraction(rest))
