@@ -195,6 +195,20 @@ void drag(Point from, Point to) {
   awaitButtonsUp(display);
 }
 
+void pressAndHold(Point point) {
+  Display* display = inputDisplay();
+  moveTo(point);
+  button(display, 1, true);
+  flush(display);
+}
+
+void releaseHeldButton() {
+  Display* display = inputDisplay();
+  button(display, 1, false);
+  flush(display);
+  awaitButtonsUp(display);
+}
+
 void click(const Element& element) { click(element.box().centre()); }
 
 void click(const Element& element, int dx, int dy) { click(element.box().at(dx, dy)); }

@@ -479,7 +479,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                 ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
                                              [this](const std::string& to) { router_->go(to); }},
                 *binderRepo_, *aiStarters_, laterHolders(), speechSources(), characterVoicePorts(),
-                [this](const std::string& docId) { platform::detach(router_->push("/history?doc=" + docId)); }});
+                [this](const std::string& docId) { platform::detach(router_->push("/history?doc=" + docId)); },
+                [this](const std::string& location) { platform::detach(router_->push(location)); }});
           }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});

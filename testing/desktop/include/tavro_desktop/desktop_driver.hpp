@@ -310,6 +310,10 @@ void tripleClick(Point point);
 void rightClick(Point point);
 // Presses at `from`, moves there in steps, releases at `to`.
 void drag(Point from, Point to);
+// A long press: the left button held down at the point, for as long as the
+// test waits on what the press shows, then let go.
+void pressAndHold(Point point);
+void releaseHeldButton();
 // Clicks in the middle of an element, or at an offset from its corner.
 void click(const Element& element);
 void click(const Element& element, int dx, int dy);

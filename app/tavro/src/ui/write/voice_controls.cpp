@@ -70,7 +70,7 @@ MicButton::MicButton(VoiceLinks links, int size, bool big) : links_(std::move(li
   longPress_->signal_begin().connect([this](GdkEventSequence*) { pressedLong_ = false; });
   longPress_->signal_pressed().connect([this](double, double) {
     pressedLong_ = true;
-    if (links_.go) links_.go(speech::speechSectionRoute(speech::SpeechSection::dictation));
+    if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::dictation));
   });
   signal_clicked().connect([this] {
     // The click that ends a long press starts nothing.
@@ -144,7 +144,7 @@ VoiceControls::VoiceControls(VoiceLinks links, std::function<void()> readBack, s
   readBackPress_->signal_begin().connect([this](GdkEventSequence*) { readBackHeld_ = false; });
   readBackPress_->signal_pressed().connect([this](double, double) {
     readBackHeld_ = true;
-    if (links_.go) links_.go(speech::speechSectionRoute(speech::SpeechSection::readAloud));
+    if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::readAloud));
   });
   readBackButton->signal_clicked().connect([this, readBack = std::move(readBack)] {
     if (!std::exchange(readBackHeld_, false) && readBack) readBack();

@@ -184,7 +184,7 @@ Gtk::Widget* WriteScreen::buildHeader() {
   readAloudPress_->signal_begin().connect([this](GdkEventSequence*) { readAloudHeld_ = false; });
   readAloudPress_->signal_pressed().connect([this](double, double) {
     readAloudHeld_ = true;
-    if (links_.projectTitle.go) links_.projectTitle.go(speech::speechSectionRoute(speech::SpeechSection::readAloud));
+    if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::readAloud));
   });
   readAloud_.signal_clicked().connect([this] {
     // The click that ends a long press reads nothing.
@@ -645,7 +645,7 @@ void WriteScreen::prepareAhead() {
 void WriteScreen::attachVoice() {
   if (!links_.later.dictation || !links_.later.voiceTarget) return;
   WriteVoiceLinks links{links_.editor,          links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
-                        links_.projectTitle.go, links_.session};
+                        links_.openAbove, links_.session};
   WriteVoicePlaces places{*this,
                           tools_,
                           status_,

@@ -18,7 +18,7 @@ using platform::ui::keyed;
 WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
     : links_(std::move(links)),
       places_(std::move(places)),
-      voiceLinks_{links_.dictation, links_.settings, links_.go, [this] { openCheatSheet(); }} {
+      voiceLinks_{links_.dictation, links_.settings, links_.openAbove, [this] { openCheatSheet(); }} {
   controls_ = std::make_unique<VoiceControls>(
       voiceLinks_,
       [this] {

@@ -24,7 +24,9 @@ namespace tavro::ui::write {
 struct VoiceLinks {
   bloc::DictationHolder& dictation;
   bloc::SettingsCubit& settings;
-  std::function<void(const std::string& location)> go;
+  // Opens a page above the write screen (the speech settings), which its
+  // back arrow, Escape and Alt+Left close again.
+  std::function<void(const std::string& location)> openAbove;
   std::function<void()> openCheatSheet;
 };
 

@@ -54,6 +54,10 @@ struct WriteScreenLinks {
   // Opens the history of a document above the shell; none leaves the
   // header's history button without an effect.
   std::function<void(const std::string& docId)> openHistory = {};
+  // Opens a page above the shell (the speech settings a long press asks
+  // for), to come back from to the screen as it was; none leaves a long
+  // press without an effect.
+  std::function<void(const std::string& location)> openAbove = {};
   // Times the refresh of the rendered-audio tints.
   platform::Clock* clock = &platform::systemClock();
 };

@@ -29,7 +29,7 @@ struct WriteVoiceLinks {
   bloc::SettingsCubit& settings;
   bloc::DictationHolder& dictation;
   bloc::VoiceTarget& voiceTarget;
-  std::function<void(const std::string& location)> go;
+  std::function<void(const std::string& location)> openAbove;
   data::ProjectSession& session;
 };
 
