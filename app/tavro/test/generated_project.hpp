@@ -13,6 +13,7 @@
 #include <tavro_format/ids.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_format/project_folder.hpp>
+#include <tavro_format/project_meta.hpp>
 #include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/testing/loop.hpp>
@@ -147,6 +148,7 @@ struct ManuscriptShape {
   std::size_t scenesPerChapter = 3;
   std::size_t wordsPerScene = 40;  // 0 leaves the scenes empty
   bool synopses = true;            // "What happens in <title>."
+  bool labels = false;             // each scene one of a new project's labels, in turn
 };
 
 struct GeneratedManuscript {
@@ -166,6 +168,7 @@ inline GeneratedManuscript writeManuscript(format::ProjectFolder& folder, format
     emptied.children.clear();
     return emptied;
   });
+  const std::vector<format::LabelDef> labels = format::ProjectMeta::defaultLabels();
   GeneratedManuscript made;
   for (std::size_t c = 0; c < shape.chapters; ++c) {
     format::BinderNode chapter = format::BinderNode::make(format::newId(8), format::NodeKind::folder,
@@ -176,6 +179,7 @@ inline GeneratedManuscript writeManuscript(format::ProjectFolder& folder, format
       scene.file = "text/" + scene.id + "." + std::string(format::textExtension(type));
       scene.status = "todo";
       if (shape.synopses) scene.synopsis = "What happens in " + title + ".";
+      if (shape.labels) scene.label = labels[made.sceneIds.size() % labels.size()].id;
       if (shape.wordsPerScene > 0) {
         awaitTask(folder.writeText(*scene.file, generatedText(shape.wordsPerScene, made.sceneIds.size())));
       }

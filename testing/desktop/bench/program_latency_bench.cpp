@@ -316,7 +316,8 @@ BENCHMARK(BM_StartOnLongSceneHold)
     ->Iterations(5)
     ->UseManualTime();
 
-// A novel of that many scenes in chapters of 40, every chapter expanded:
+// A novel of that many scenes in chapters of 40, every chapter expanded and
+// every scene with a synopsis, a label and a status, as an outline has them:
 // the holds of the window over three seconds from the click on the
 // Contents tab (its first visit), from a click on the first chapter's
 // chevron (it collapses, and every later row shows another node) and from a
@@ -332,7 +333,7 @@ void BM_ContentsHolds(benchmark::State& state) {
   for (auto _ : state) {
     ScratchHome home;
     const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
-    fillDraft(project, scenes / 40, 40);
+    fillDraft(project, scenes / 40, 40, "novel", 3, SceneRows::outlined);
     Program program(home);
     program.activate();
     const Element tab = program.waitFor(Query::byId("tab.contents"));

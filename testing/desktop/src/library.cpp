@@ -77,10 +77,11 @@ void resumeAt(const LibraryProject& project, const std::string& docId) {
 }
 
 std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
-                                   const std::string& type, std::size_t wordsPerScene) {
+                                   const std::string& type, std::size_t wordsPerScene, SceneRows rows) {
   format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));
+  const bool outlined = rows == SceneRows::outlined;
   return testing::writeManuscript(folder, format::projectTypeFromWire(type),
-                                  {chapters, scenesPerChapter, wordsPerScene, false})
+                                  {chapters, scenesPerChapter, wordsPerScene, outlined, outlined})
       .sceneIds;
 }
 

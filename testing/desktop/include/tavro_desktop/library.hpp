@@ -23,11 +23,18 @@ struct LibraryProject {
 LibraryProject makeLibraryWithProject(const std::string& home, const std::string& title,
                                       const std::string& type = "novel");
 
+// What each scene of a filled draft carries beside its title and status.
+enum class SceneRows {
+  titled,    // a title and a status
+  outlined,  // a synopsis and a label too, as an author's outline has them
+};
+
 // Replaces the draft of a project of that type with chapters of scenes
 // ("Chapter 1", "Scene 1.1", ...), each scene's file that many words long
 // (a few unless told); returns the scenes' ids in reading order.
 std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
-                                   const std::string& type = "novel", std::size_t wordsPerScene = 3);
+                                   const std::string& type = "novel", std::size_t wordsPerScene = 3,
+                                   SceneRows rows = SceneRows::titled);
 
 // Makes the project open at that document, as it does after an author left
 // it there.
