@@ -269,8 +269,9 @@ TEST_F(OpenAiClientServerTest, CancelledBeforeSendingSendsNothing) {
 
 // A server that was reached and has not answered within the deadline is
 // said not to have answered within it (it was once said to be unreachable),
-// and one whose reply fell silent to have stopped answering; one never
-// reached is named as unreachable.
+// one whose reply fell silent to have stopped answering, and one that took
+// the request and hung up to have closed the connection; one never reached
+// is named as unreachable.
 TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
   {
     platform::testing::FakeClock clock;
@@ -304,8 +305,20 @@ TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
   }
 
   OpenAiCompatibleClient::Settings custom;
-  custom.baseUri = "http://127.0.0.1:1/";
   custom.headers = {{"Authorization", "Bearer own-server-key"}};
+  {
+    platform::testing::SilentPeer hangsUp;
+    custom.baseUri = hangsUp.url();
+    OpenAiCompatibleClient own(custom, testTransport());
+    platform::Task<ChatResponse> waiting = own.send(simpleRequest("custom:llama"));
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return hangsUp.heard(); }, 10s));
+    hangsUp.answer();
+    LlmException closed = failureOf(std::move(waiting));
+    EXPECT_EQ(closed.message(), "The server closed the connection without answering. Try again?");
+    EXPECT_EQ(closed.detail(), "The server closed the connection without answering.");
+    EXPECT_TRUE(testing::keyStaysOut(closed, "own-server-key"));
+  }
+  custom.baseUri = "http://127.0.0.1:1/";
   OpenAiCompatibleClient own(custom, testTransport());
   LlmException refused = failureOf(own.send(simpleRequest("custom:llama")));
   EXPECT_EQ(refused.message(), "Could not reach the model at 127.0.0.1:1. Is the server running?");

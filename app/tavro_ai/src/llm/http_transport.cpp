@@ -44,6 +44,11 @@ platform::Task<platform::HttpResponse> sendChecked(platform::HttpClient& client,
       throw LlmException("The server stopped answering, so Tavro stopped waiting for it. Try again?", std::nullopt,
                          error.what());
     }
+    if (error.kind() == platform::HttpError::Kind::closedUnanswered) {
+      // It had the request: a server that is not running cannot hang up.
+      throw LlmException("The server closed the connection without answering. Try again?", std::nullopt,
+                         error.what());
+    }
     if (error.kind() != platform::HttpError::Kind::tooLarge &&
         error.kind() != platform::HttpError::Kind::invalidRequest) {
       throw;

@@ -410,9 +410,14 @@ class HttpClient::Impl {
                          code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_READ_ERROR || code == CURLE_WRITE_ERROR ||
                          code == CURLE_HTTP2_STREAM)) {
       kind = HttpError::Kind::brokeOff;  // the status line came: the server was reached
+    } else if (code == CURLE_GOT_NOTHING) {
+      // The request went out and the server hung up: it is running, so
+      // calling it unreachable would send the author to start it.
+      kind = HttpError::Kind::closedUnanswered;
+      detail = "The server closed the connection without answering.";
     } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT ||
                code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_SEND_ERROR ||
-               code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_SSL_CONNECT_ERROR ||
+               code == CURLE_RECV_ERROR || code == CURLE_SSL_CONNECT_ERROR ||
                code == CURLE_PEER_FAILED_VERIFICATION) {
       // An unproven server was never safely reached; curl's own time-out is
       // only its wait to connect, the deadline being the client's.

@@ -28,8 +28,9 @@ struct HttpResponse {
 
 // JSON over HTTP for the AI clients. Every status comes back as data;
 // network errors pass through as the platform's HttpError. The deadline, a
-// reply that falls silent or breaks off, a reply past its kind's size limit
-// and a header the HTTP layer refuses fail with an LlmException that says so.
+// reply that falls silent or breaks off, a server that hangs up without one,
+// a reply past its kind's size limit and a header the HTTP layer refuses
+// fail with an LlmException that says so.
 class HttpTransport {
  public:
   virtual ~HttpTransport() = default;

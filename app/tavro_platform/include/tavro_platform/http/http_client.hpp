@@ -92,8 +92,10 @@ class HttpError : public std::runtime_error {
   // server answered, then its reply ended before it was whole; redirect: a
   // redirect was not followed (see HttpRequest::redirectDomains); timeout:
   // the exchange passed its deadline; stalled: the body began and then
-  // nothing came for longer than the request's limit on silence allows.
-  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, redirect, stalled, other };
+  // nothing came for longer than the request's limit on silence allows;
+  // closedUnanswered: the server took the request and closed the connection
+  // without a byte of reply.
+  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, redirect, stalled, closedUnanswered, other };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
 
