@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -278,6 +279,39 @@ TEST(AiWaitJourney, AReplyThatTakesLongToStartIsWaitedForAndShown) {
   const Element suggestion = program.waitFor(Query::byId("ai.proposal.text"));
   program.waitUntil([&] { return suggestion.name() == "The ferry left."; }, "the server's suggestion shown");
   EXPECT_EQ(bannerText(program), "");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A reply whose body begins and then stops is given up on once it has been
+// silent for the limit on silence (0.6 s at a hundredth, where an author's
+// may be for a minute), long before the request's deadline (9 s): the
+// sheet says that the server stopped answering, not that it did not answer
+// in time.
+TEST(AiWaitJourney, AReplyThatStopsPartWayIsGivenUpOnAfterTheLimitOnSilence) {
+  tavro::ai::testing::FakeServer provider;
+  const std::string begun = R"({"id":"c1","object":"chat.completion",)";
+  auto letGo = std::make_shared<std::atomic<bool>>(false);
+  provider.post("/v1/chat/completions", [begun, letGo](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(std::string_view(kFerryReply).size(), "application/json",
+                             [begun, letGo](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (offset == 0) sink.write(begun.data(), begun.size());
+                               while (!*letGo) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                               return false;
+                             });
+  });
+  const AtEnd end{[letGo] { *letGo = true; }};
+  ScratchHome home;
+  const std::unique_ptr<Program> asking = askTheOwnServer(home, provider);
+  Program& program = *asking;
+  std::string said;
+  program.waitUntil(
+      [&] {
+        said = bannerText(program);
+        return !said.empty();
+      },
+      "the sheet saying the request ended");
+  EXPECT_EQ(said, "The server stopped answering, so Tavro stopped waiting for it. Try again?");
+  EXPECT_FALSE(program.application().find(Query::byId("ai.proposal.text")).has_value());
   EXPECT_EQ(program.close(), 0);
 }
 
