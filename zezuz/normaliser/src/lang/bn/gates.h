@@ -6,6 +6,7 @@
 #include "lang/bn/chars.h"
 #include "lang/bn/electronic.h"
 #include "lang/bn/number_words.h"
+#include "lang/bn/tables.h"
 #include "text/ascii_chars.h"
 
 #include <algorithm>
@@ -102,8 +103,10 @@ struct SerialMarks {
         const bool is_letter = is_ascii_letter(ch) || bn_is_bengali_letter(ch);
         const bool previous_digit = previous != 0 && bn_is_digit(previous);
         const bool previous_letter = previous != 0 && (is_ascii_letter(previous) || bn_is_bengali_letter(previous));
+        // A sign the code names ("A#1") parts its letters and digits too.
         transition = transition || ch == U'-' || ch == U'.' || ch == U'/' || ch == U'^' ||
-                     (is_letter && previous_digit) || (is_digit && previous_letter);
+                     (is_letter && previous_digit) || (is_digit && previous_letter) ||
+                     (!is_digit && !is_letter && bn_serial_symbols().contains(ch));
         digit = digit || is_digit;
         letter = letter || is_letter;
         caret = caret || ch == U'^';
