@@ -372,6 +372,9 @@ bool ur_time_may_follow(std::span<const char32_t> chars, std::size_t pos)
         return false;
     if ((chars[pos] == U'-' || chars[pos] == U'\u2013') && chars[pos + 1] == U' ')
         return true;
+    // The second time of a spaced range ("9 am - 5 pm").
+    if (is_ascii_digit(chars[pos]) && pos >= 2 && (chars[pos - 2] == U'-' || chars[pos - 2] == U'\u2013'))
+        return true;
     for (const auto* markers : {&am_markers, &pm_markers})
         for (const std::u32string_view marker : *markers)
             if (holds_at(chars, pos, marker))

@@ -16,7 +16,7 @@ inline constexpr std::size_t ur_longest_time = 48;
 // where the span under test ends.
 void ur_time_tagger(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 // Whether a time may go on past a space at pos: a day-half marker, a zone
-// code or a dash and a space follow.
+// code or a dash and a space follow, or a digit after a dash and the space.
 bool ur_time_may_follow(std::span<const char32_t> chars, std::size_t pos);
 // The last characters of the day-half markers and zone codes.
 bool ur_time_may_end_with(char32_t c);
