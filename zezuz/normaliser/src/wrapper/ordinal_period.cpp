@@ -15,7 +15,7 @@ constexpr char32_t ordinal_period = 0xE013;
 constexpr std::u32string_view spacing_marks = U".!?,;:\u0964\u06D4\u060C\u061B\u061F\u0589\u0965";
 constexpr std::u32string_view spacing_closing = U"\"')]\u00BB\u201D\u2019";
 constexpr std::u32string_view ordinal_closing = U"\"')]\u00BB\u201D";
-constexpr std::array<std::string_view, 9> ordinal_languages{"hu", "sv", "pl", "tr", "cs", "da", "fi", "nb", "sk"};
+constexpr std::array<std::string_view, 10> ordinal_languages{"hu", "sv", "pl", "tr", "cs", "da", "fi", "nb", "sk", "he"};
 constexpr std::array<std::u32string_view, 26> hungarian_months{
     U"január", U"február", U"március", U"április", U"május", U"június", U"július", U"augusztus", U"szeptember",
     U"október", U"november", U"december", U"jan.", U"feb.", U"febr.", U"márc.", U"ápr.", U"máj.", U"jún.",
