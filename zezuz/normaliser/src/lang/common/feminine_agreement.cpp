@@ -11,6 +11,9 @@ bool feminine_noun(const FeminineAgreement& agreement, std::string_view written)
         return true;
     if (is_listed(agreement.masculine_others, word))
         return false;
+    for (const std::string_view ending : agreement.not_feminine_endings)
+        if (word.ends_with(ending))
+            return false;
     for (const std::string_view ending : agreement.feminine_endings)
         if (word.ends_with(ending))
             return true;

@@ -31,11 +31,16 @@ struct FeminineAgreement {
     // The last words of a number read before a feminine noun, changed in
     // place ("un" is "una").
     void (*feminine_ending)(std::string& number);
+    // Endings of words that are never feminine nouns, whatever their last
+    // letter: common-gender nouns of persons ("periodistas"), masculine
+    // nouns of a kind ("problemas"), verbs ("reinava"); the feminine words
+    // they would take in go in feminine_others.
+    std::span<const std::string_view> not_feminine_endings{};
 };
 
 // Whether the noun, its first letter in either case, is feminine: neither
 // a word the number does not count nor a masculine one, and listed or with
-// a feminine ending.
+// a feminine ending and none of the endings that are never feminine.
 bool feminine_noun(const FeminineAgreement& agreement, std::string_view written);
 
 // The number's words as the noun after it wants them: followed by " de"

@@ -7,18 +7,31 @@
 namespace tavro::normaliser::es {
 namespace {
 
-// Nouns in "-a" that are masculine, and feminine nouns the endings miss.
-constexpr std::array<std::string_view, 26> masculine_in_a = {
-    "día",     "días",     "mapa",     "mapas",    "problema", "problemas", "sistema",  "sistemas", "programa",
-    "programas", "tema",   "temas",    "idioma",   "idiomas",  "planeta",   "planetas", "clima",    "poema",
-    "poemas",  "drama",    "dramas",   "sofá",     "sofás",    "papás",     "mediodía", "tranvías"};
-constexpr std::array<std::string_view, 56> feminine_others = {
+// Nouns in "-a" that are masculine or of either gender (masculine when
+// counted), and feminine nouns the endings miss or the endings that are
+// never feminine take in.
+constexpr std::array<std::string_view, 36> masculine_in_a = {
+    "día",       "días",       "mapa",     "mapas",     "planeta",  "planetas", "clima",     "drama",     "dramas",
+    "sofá",      "sofás",      "papás",    "mediodía",  "tranvías", "atleta",   "atletas",   "dálmata",   "dálmatas",
+    "astronauta", "astronautas", "poeta",  "poetas",    "pirata",   "piratas",  "profeta",   "profetas",  "cometa",
+    "cometas",   "colega",     "colegas",  "monarca",   "monarcas", "pediatra", "pediatras", "psiquiatra", "psiquiatras"};
+constexpr std::array<std::string_view, 94> feminine_others = {
     "mujer",  "mujeres", "noche",  "noches",  "tarde",  "tardes",  "vez",     "veces",    "flor",   "flores",
     "clase",  "clases",  "calle",  "calles",  "llave",  "llaves",  "gente",   "fuente",   "fuentes", "leche",
     "carne",  "nube",    "nubes",  "madre",   "madres", "parte",   "partes",  "muerte",   "torre",  "torres",
     "piel",   "ley",     "leyes",  "red",     "redes",  "imagen",  "imágenes", "mano",    "manos",  "foto",
     "fotos",  "moto",    "motos",  "frase",   "frases", "nave",    "naves",   "luz",      "luces",  "voz",
-    "voces",  "cruz",    "serie",  "series",  "especie", "mente"};
+    "voces",  "cruz",    "serie",  "series",  "especie", "mente",
+    "lista",  "listas",  "pista",  "pistas",  "vista",  "vistas",  "revista", "revistas", "entrevista", "entrevistas",
+    "conquista", "conquistas", "arista", "aristas", "crema", "cremas", "yema", "yemas", "gema", "gemas",
+    "quema",  "quemas",  "diadema", "diademas", "broma", "bromas", "goma",    "gomas",    "paloma", "palomas",
+    "loma",   "lomas",   "coma",   "comas",   "carcoma", "carcomas", "redoma", "redomas"};
+
+// Endings of nouns in "-a" that are never feminine: persons of either
+// gender ("periodistas") and the masculine nouns of Greek "-ma"
+// ("problemas", "programas", "idiomas").
+constexpr std::array<std::string_view, 8> not_feminine_endings = {"ista", "istas", "ema",  "emas",
+                                                                  "grama", "gramas", "oma", "omas"};
 
 // Words in "-a" that follow a number without being counted by it.
 constexpr std::array<std::string_view, 12> not_counted = {"a", "la", "las", "para", "una", "esa", "esta", "contra", "hacia", "nada", "era", "sobre"};
@@ -59,8 +72,9 @@ void feminine_one(std::string& number)
         number.replace(head, last.size(), "veintiuna");
 }
 
-constexpr FeminineAgreement agreement{not_counted,         feminine_others, masculine_in_a, feminine_endings,
-                                      not_counted_plurals, scale,           feminine_hundreds, feminine_one};
+constexpr FeminineAgreement agreement{not_counted, feminine_others,   masculine_in_a, feminine_endings,
+                                      not_counted_plurals, scale, feminine_hundreds, feminine_one,
+                                      not_feminine_endings};
 
 std::optional<std::string> counted_form(std::string_view number, std::string_view noun)
 {
