@@ -14,27 +14,31 @@ constexpr std::array<std::string_view, 28> masculine_others = {
     "sistemas", "programa", "programas", "tema",      "temas",    "clima",     "idioma",
     "idiomas", "planeta",   "planetas",  "poema",     "poemas",   "telefonema", "telefonemas",
     "sofá",    "sofás",     "cinema",    "cinemas",   "esquemas", "coração", "corações"};
-constexpr std::array<std::string_view, 48> feminine_others = {
+constexpr std::array<std::string_view, 56> feminine_others = {
     "mulher", "mulheres", "vez",    "vezes",   "flor",    "flores",   "cor",      "cores",
     "noite",  "noites",   "tarde",  "tardes",  "mãe",     "mães",     "mão",      "mãos",
     "parede", "paredes",  "árvore", "árvores", "chave",   "chaves",   "ponte",    "pontes",
     "fonte",  "fontes",   "rede",   "redes",   "classe",  "classes",  "frase",    "frases",
     "nuvem",  "nuvens",   "ordem",  "ordens",  "lei",     "leis",     "torre",    "torres",
-    "série",  "séries",   "espécie", "espécies", "pele",  "peles",    "gente",    "libras"};
+    "série",  "séries",   "espécie", "espécies", "pele",  "peles",    "gente",    "libras",
+    "oitava", "fava",     "lava",   "cava",    "trava",   "escrava",  "clava",    "aldrava"};
 
 // Words in "-a" that follow a number without being counted by it: small
 // words, adverbs and the verbs that follow a year or a count ("Em 2022 era
 // diferente.").
-constexpr std::array<std::string_view, 43> not_counted = {
-    "a",      "as",      "da",     "das",    "na",     "nas",    "pela",    "pelas",   "para",
-    "uma",    "sua",     "suas",   "essa",   "esta",   "contra", "nada",    "fora",    "agora",
-    "embora", "ainda",   "nunca",  "lá",     "cá",     "já",     "cada",    "era",     "estava",
-    "tinha",  "havia",   "custa",  "custava", "fica",  "ficava", "seria",   "teria",   "podia",
-    "devia",  "vinha",   "dava",   "fazia",  "chega",  "começa", "começava"};
+constexpr std::array<std::string_view, 38> not_counted = {
+    "a",      "as",     "da",     "das",    "na",     "nas",    "pela",   "pelas",  "para",   "uma",
+    "sua",    "suas",   "essa",   "esta",   "contra", "nada",   "fora",   "agora",  "embora", "ainda",
+    "nunca",  "lá",     "cá",     "já",     "cada",   "era",    "tinha",  "havia",  "custa",  "fica",
+    "seria",  "teria",  "podia",  "devia",  "vinha",  "fazia",  "chega",  "começa"};
 
 // Endings of feminine nouns.
 constexpr std::array<std::string_view, 14> feminine_endings = {"a",    "as",    "ã",    "ãs",    "ção", "ções", "são",
                                                                "sões", "dade", "dades", "agem", "agens", "ise", "ises"};
+
+// Endings of the imperfect of verbs in "-ar", which follow a year or a count
+// ("Em 1700 reinava", "Em 1900 moravam") and are never a noun it counts.
+constexpr std::array<std::string_view, 2> not_feminine_endings = {"ava", "avam"};
 
 // Plural words after a scale word that are not what it counts.
 constexpr std::array<std::string_view, 6> not_counted_plurals = {"mais", "menos", "pois", "depois", "após", "antes"};
@@ -60,8 +64,9 @@ void feminine_one(std::string& number)
         number += "a";
 }
 
-constexpr FeminineAgreement agreement{not_counted,         feminine_others, masculine_others, feminine_endings,
-                                      not_counted_plurals, scale,           feminine_word,    feminine_one};
+constexpr FeminineAgreement agreement{not_counted, feminine_others, masculine_others, feminine_endings,
+                                      not_counted_plurals, scale, feminine_word, feminine_one,
+                                      not_feminine_endings};
 
 std::optional<std::string> counted_form(std::string_view number, std::string_view noun)
 {
