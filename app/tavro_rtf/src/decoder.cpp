@@ -16,7 +16,9 @@
 namespace tavro::rtf {
 namespace {
 
-enum class FrameKind : std::uint8_t { body, fieldInstruction, fieldResult };
+// A field inside another field's result shows its own result there; its
+// instruction is read for nothing.
+enum class FrameKind : std::uint8_t { body, fieldInstruction, fieldResult, innerFieldInstruction };
 
 // A frame's character properties: property key to an interned value id.
 // Values are interned once, when their token is read, so that comparing
@@ -252,13 +254,18 @@ class Decoder {
   // The symbol font the text is set in, when it is one: Word's bullets and
   // symbols are that font's own codes. A font of the symbol character set
   // whose name is not known keeps its codes in the private-use area, as
-  // Word itself reads them.
+  // Word itself reads them. OpenSymbol's bytes are its own only under the
+  // symbol character set; under any other they are the code page's.
   std::optional<text::SymbolFont> symbolFontNow() {
     const Frame& frame = top();
     if (!frame.font) return std::nullopt;
-    if (auto known = symbolFonts_.find(*frame.font); known != symbolFonts_.end()) return known->second;
     const auto set = body_.codePages.fontCharsets.find(*frame.font);
-    if (set != body_.codePages.fontCharsets.end() && set->second == kSymbolCharset) return text::SymbolFont::none;
+    const bool symbolCharset = set != body_.codePages.fontCharsets.end() && set->second == kSymbolCharset;
+    if (auto known = symbolFonts_.find(*frame.font); known != symbolFonts_.end()) {
+      if (known->second != text::SymbolFont::openSymbol || symbolCharset) return known->second;
+      return std::nullopt;
+    }
+    if (symbolCharset) return text::SymbolFont::none;
     return std::nullopt;
   }
 
@@ -311,11 +318,16 @@ class Decoder {
       enterGroup(FrameKind::fieldInstruction);
       return i + 1;
     }
+    if (group.word && word == "field" && kind == FrameKind::fieldResult) {
+      enterGroup(FrameKind::innerFieldInstruction);
+      return i + 1;
+    }
     if (group.word && word == "fldinst" && kind == FrameKind::fieldInstruction) {
       if (field_) field_->instruction = plainTextOfGroup(i, close);
       return close + 1;
     }
-    if (group.word && word == "fldrslt" && kind == FrameKind::fieldInstruction) {
+    if (group.word && word == "fldrslt" &&
+        (kind == FrameKind::fieldInstruction || kind == FrameKind::innerFieldInstruction)) {
       enterGroup(FrameKind::fieldResult);
       return i + 1;
     }
@@ -467,7 +479,7 @@ class Decoder {
 
   void breakParagraph(const RtfToken& token, bool isCell) {
     const FrameKind kind = top().kind;
-    if (kind == FrameKind::fieldInstruction) return;
+    if (kind == FrameKind::fieldInstruction || kind == FrameKind::innerFieldInstruction) return;
     if (kind == FrameKind::fieldResult && field_) field_->result += u'\n';
     current_.breakStart = token.start;
     current_.endByte = token.end;
@@ -525,7 +537,8 @@ class Decoder {
       case FrameKind::fieldResult:
         if (field_) field_->result += c;
         return std::nullopt;
-      case FrameKind::fieldInstruction: return std::nullopt;
+      case FrameKind::fieldInstruction:
+      case FrameKind::innerFieldInstruction: return std::nullopt;
     }
     return std::nullopt;
   }

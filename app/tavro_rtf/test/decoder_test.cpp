@@ -323,11 +323,14 @@ TEST(DecodeFieldResult, ParagraphBreakInResultAddsNewlineAndEndsParagraph) {
   EXPECT_EQ(document->atoms().at(0).displayText, u"one\ntwo");
 }
 
+// A field inside a field's result is no second field: its own result is
+// part of the outer one's, and its instruction none of it.
 TEST(DecodeFieldResult, NestedFieldIsNotASecondField) {
   const auto document = RtfDocument::parse(
       "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"a\"}{\\fldrslt x{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}y}}}");
   ASSERT_EQ(document->atoms().size(), 1u);
-  EXPECT_EQ(document->atoms()[0].displayText, u"xy");
+  EXPECT_EQ(document->atoms()[0].displayText, u"x3y");
+  EXPECT_EQ(document->atoms()[0].target, u"a");
 }
 
 }  // namespace

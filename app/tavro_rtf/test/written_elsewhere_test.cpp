@@ -51,6 +51,25 @@ const WrittenCase kWrittenCases[] = {
     fromFixture("Word95PnTextBullets", "word95-pntext-bullets", "• Anna\n• Bertram\n▪ Clara\n1. Dieter\nDone."),
     fromFixture("StarredListMarkers", "starred-list-markers",
                 "• Pack the tent\n• Buy the stove\n1. Leave at six\n2. Drive north\nDone."),
+    // A field inside another's result shows its own result there: a page
+    // number inside a link, and a table of contents' entries.
+    fromBytes("FieldInsideALinkShowsItsResult",
+              "{\\rtf1\\ansi Before {\\field{\\*\\fldinst HYPERLINK \\\\l \"_Toc1\"}{\\fldrslt {\\field{\\*\\fldinst "
+              "PAGEREF _Toc1 \\\\h}{\\fldrslt 42}}}} after.\\par}",
+              "Before 42 after."),
+    fromBytes("TableOfContentsKeepsItsPageNumbers",
+              "{\\rtf1\\ansi{\\field{\\*\\fldinst TOC \\\\o \"1-3\"}{\\fldrslt {\\field{\\*\\fldinst HYPERLINK \\\\l "
+              "\"_Toc1\"}{\\fldrslt Arrival\\tab {\\field{\\*\\fldinst PAGEREF _Toc1 \\\\h}{\\fldrslt 3}}}}\\par "
+              "{\\field{\\*\\fldinst HYPERLINK \\\\l \"_Toc2\"}{\\fldrslt Departure\\tab {\\field{\\*\\fldinst PAGEREF "
+              "_Toc2 \\\\h}{\\fldrslt 17}}}}}}\\par Text.\\par}",
+              "Arrival\t3\nDeparture\t17\nText."),
+    // Bullets in OpenSymbol under the symbol character set, as bytes alone:
+    // the bytes its writers give after each bullet's Unicode.
+    fromBytes("OpenSymbolBulletBytes",
+              "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f5\\fnil\\fprq0\\fcharset2 "
+              "OpenSymbol{\\*\\falt Arial Unicode MS};}}\\pard\\f0{\\listtext\\f5 \\'95\\tab}Apple\\par "
+              "{\\listtext\\f5 \\'96\\tab}Banana\\par {\\listtext\\f5 \\'b7\\tab}Cherry\\par}",
+              "\u2022 Apple\n\u2013 Banana\n\u00b7 Cherry"),
     fromBytes("UnknownWordBeforeFontTable",
               "{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset238 Calibri;}}\\f0 \\'c8esk\\'e1}",
               "Česká"),

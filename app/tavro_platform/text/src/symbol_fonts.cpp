@@ -246,6 +246,11 @@ constexpr Drawn kWingdingsBullets[] = {
     {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xE0, 0x2794}, {0xFC, 0x2714}, {0xFB, 0x2718},
 };
 
+// OpenSymbol draws Unicode's own characters. The bytes set in it under the
+// symbol character set are those its writers give as each bullet's
+// fallback after the bullet's Unicode: its bullets' Windows-1252 bytes.
+constexpr Drawn kOpenSymbolBullets[] = {{0x95, 0x2022}, {0x96, 0x2013}, {0xB7, 0x00B7}};
+
 bool sameLetters(std::string_view name, std::string_view lower) {
   return name.size() == lower.size() && std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
@@ -257,11 +262,19 @@ bool sameLetters(std::string_view name, std::string_view lower) {
 SymbolFont symbolFontNamed(std::string_view name) {
   if (sameLetters(name, "symbol")) return SymbolFont::symbol;
   if (sameLetters(name, "wingdings")) return SymbolFont::wingdings;
+  if (sameLetters(name, "opensymbol")) return SymbolFont::openSymbol;
   return SymbolFont::none;
 }
 
 char16_t fromSymbolFont(SymbolFont font, char16_t c) {
   if (font == SymbolFont::none) return c;
+  if (font == SymbolFont::openSymbol) {
+    if (c < 0xF020 || c > 0xF0FE) return c;
+    for (const Drawn& drawn : kOpenSymbolBullets) {
+      if (drawn.code == c - 0xF000) return drawn.shown;
+    }
+    return c;
+  }
   const char16_t code = c >= 0xF020 && c <= 0xF0FE ? static_cast<char16_t>(c - 0xF000) : c;
   if (code < 0x20 || code > 0xFE) return c;
   if (font == SymbolFont::symbol) {

@@ -7,9 +7,12 @@
 // bullets and a bulleted paragraph's first character are mostly such codes.
 namespace tavro::text {
 
-enum class SymbolFont { none, symbol, wingdings };
+// OpenSymbol is a Unicode font: only the codes of its symbol range, which
+// its bytes become under the symbol character set, are its own.
+enum class SymbolFont { none, symbol, wingdings, openSymbol };
 
-// The symbol font of that name, in any case ("Symbol", "Wingdings").
+// The symbol font of that name, in any case ("Symbol", "Wingdings",
+// "OpenSymbol").
 SymbolFont symbolFontNamed(std::string_view name);
 
 // The character the font draws for the code, or the code itself when the
