@@ -392,7 +392,11 @@ class Decoder {
       const std::int64_t value = token.param().value_or(0);
       auto codeUnit = static_cast<char16_t>(((value % 65536) + 65536) % 65536);
       if (const auto symbol = symbolFontNow()) codeUnit = text::fromSymbolFont(*symbol, codeUnit);
+      const bool completesPair = text::isLowSurrogate(codeUnit) && highSurrogateLast();
+      closeHighSurrogate(completesPair);
+      if (text::isLowSurrogate(codeUnit) && !completesPair) codeUnit = text::kReplacementCharacter;
       const auto unit = emit(codeUnit, token.start, token.end);
+      if (text::isHighSurrogate(codeUnit)) openHighSurrogate();
       pendingSkip_ = frame.skipCount;
       skipUnit_ = frame.kind == FrameKind::body ? unit : std::nullopt;
       return;
@@ -480,6 +484,7 @@ class Decoder {
   void breakParagraph(const RtfToken& token, bool isCell) {
     const FrameKind kind = top().kind;
     if (kind == FrameKind::fieldInstruction || kind == FrameKind::innerFieldInstruction) return;
+    closeHighSurrogate();
     if (kind == FrameKind::fieldResult && field_) field_->result += u'\n';
     current_.breakStart = token.start;
     current_.endByte = token.end;
@@ -500,6 +505,7 @@ class Decoder {
   }
 
   void finishField() {
+    closeHighSurrogate();
     RtfObject& object = body_.objects[field_->unit];
     object.displayText = std::move(field_->result);
     FieldMeaning meaning = classifyFieldInstruction(field_->instruction);
@@ -510,6 +516,7 @@ class Decoder {
 
   void finish() {
     dropLead();
+    closeHighSurrogate();
     if (closed_) return;
     refuse(RefusalCode::unbalancedBraces, "The document group is never closed.");
     if (!bodyStarted_) startBody(size_);
@@ -640,6 +647,46 @@ class Decoder {
       }
     }
     return out;
+  }
+
+  // ---- surrogates ----
+
+  // A \u of a high surrogate pairs only with a \u of a low one right after
+  // it, in the same paragraph; anything else between them leaves it lone,
+  // and a lone half becomes U+FFFD, as all malformed text does.
+  struct OpenSurrogate {
+    FrameKind kind;
+    std::size_t index;  // in the body's units or the field's result
+  };
+
+  std::optional<OpenSurrogate> openedSurrogateAt() const {
+    const FrameKind kind = frames_.back().kind;
+    if (kind == FrameKind::body && !body_.units.empty()) return OpenSurrogate{kind, body_.units.size() - 1};
+    if (kind == FrameKind::fieldResult && field_ && !field_->result.empty()) {
+      return OpenSurrogate{kind, field_->result.size() - 1};
+    }
+    return std::nullopt;
+  }
+
+  void openHighSurrogate() { openHigh_ = openedSurrogateAt(); }
+
+  // Whether the open high surrogate is still the last unit where text now goes.
+  bool highSurrogateLast() const {
+    const auto last = openedSurrogateAt();
+    return openHigh_ && last && last->kind == openHigh_->kind && last->index == openHigh_->index;
+  }
+
+  // Makes the open high surrogate U+FFFD, unless the unit after it paired it.
+  void closeHighSurrogate(bool paired = false) {
+    if (!openHigh_) return;
+    if (!paired) {
+      if (openHigh_->kind == FrameKind::body) {
+        body_.units.replace(openHigh_->index, text::kReplacementCharacter);
+      } else if (field_) {
+        field_->result[openHigh_->index] = text::kReplacementCharacter;
+      }
+    }
+    openHigh_.reset();
   }
 
   // The bytes after a \u that stand in for it; true when this one was.
@@ -800,6 +847,7 @@ class Decoder {
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;
   std::optional<Lead> lead_;
+  std::optional<OpenSurrogate> openHigh_;
   // What the list marker being read has given so far.
   std::size_t markerLength_ = 0;
   bool markerEndsInSpace_ = false;

@@ -109,6 +109,42 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"RtfWordMustComeSecond", "{\\ansi\\rtf1 x}", {""}, "The file is not RTF."}),
     [](const auto& info) { return info.param.name; });
 
+// A \u of half a surrogate pair pairs only with the other half right after
+// it in its paragraph; a half left lone reads as U+FFFD, so that the text
+// stays well-formed UTF-16. Paragraphs here are compared as read, in UTF-16:
+// in UTF-8 a lone half would read as U+FFFD all the same.
+struct SurrogateCase {
+  const char* name;
+  std::string rtf;
+  std::vector<std::u16string> plainTexts;
+};
+
+class Surrogates : public ::testing::TestWithParam<SurrogateCase> {};
+
+TEST_P(Surrogates, PairOrReadAsReplacement) {
+  const auto document = RtfDocument::parse(GetParam().rtf);
+  EXPECT_FALSE(document->refusal().has_value()) << document->refusal()->toString();
+  std::vector<std::u16string> texts;
+  for (const RtfParagraph& paragraph : document->paragraphs()) texts.push_back(paragraph.plainText());
+  EXPECT_EQ(texts, GetParam().plainTexts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halves, Surrogates,
+    ::testing::Values(
+        SurrogateCase{"LoneHigh", "{\\rtf1\\ansi\\uc1 Lone \\u-10240? here.\\par}", {u"Lone \uFFFD here.", u""}},
+        SurrogateCase{"LoneLow", "{\\rtf1 a\\u-9216?b}", {u"a\uFFFDb"}},
+        SurrogateCase{"HighAtTheEnd", "{\\rtf1 a\\u-10179?}", {u"a\uFFFD"}},
+        SurrogateCase{"PairSplitByAParagraph", "{\\rtf1 a\\u-10179?\\par \\u-8704?b}", {u"a\uFFFD", u"\uFFFDb"}},
+        SurrogateCase{"TextBetweenTheHalves", "{\\rtf1 \\u-10179?x\\u-8704?}", {u"\uFFFDx\uFFFD"}},
+        SurrogateCase{"GroupAroundTheHalves", "{\\rtf1 {\\b \\u-10179?}{\\i \\u-8704?}}", {u"\U0001F600"}},
+        SurrogateCase{"TwoHighsThenALow", "{\\rtf1\\uc0 \\u-10179\\u-10179\\u-8704}", {u"\uFFFD\U0001F600"}},
+        SurrogateCase{"HighEndsALinkText",
+                      "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt x\\u-10179?}}"
+                      "\\u-8704?}",
+                      {u"x\uFFFD\uFFFD"}}),
+    [](const auto& info) { return info.param.name; });
+
 // Tables inside table cells, in the shapes writers give them. Every cell's
 // text is read once, in reading order; rows and their properties add none.
 struct NestedTableCase {

@@ -90,6 +90,31 @@ TEST_F(Importing, APackageBecomesAProjectTheFormatReaderOpens) {
   }
 }
 
+// Half a surrogate pair in one text, as a text editor writes one, once made
+// the written text differ from the text read back and sank every text.
+TEST_F(Importing, AHalfSurrogatePairReadsAsAReplacementAndTheRestImports) {
+  folder.write("Novel.scrivx",
+               test::binderXml(item("DraftFolder", "D", "Draft",
+                                    "<Children>" + item("Text", "A", "Lone") + item("Text", "B", "Split") +
+                                        item("Text", "C", "Whole") + "</Children>") +
+                               item("TrashFolder", "T", "Trash")))
+      .write("Files/Data/A/content.rtf", "{\\rtf1\\ansi\\uc1 Lone \\u-10240? here.\\par}")
+      .write("Files/Data/B/content.rtf", "{\\rtf1\\ansi\\uc1 Split \\u-10179?\\par \\u-8704? pair.}")
+      .write("Files/Data/C/content.rtf", "{\\rtf1\\ansi\\uc1 Whole \\u-10179?\\u-8704? pair.}");
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+  importInto(opened);
+
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  const auto documents = structure.documentsUnder(structure.roots()[1].id);
+  ASSERT_EQ(documents.size(), 3u);
+  std::vector<std::u16string> texts;
+  for (const auto* document : documents) texts.push_back(waitUntilDone(project.readText(*document->file)).plainText());
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Lone \uFFFD here.", u"Split \uFFFD\n\uFFFD pair.",
+                                                 u"Whole \U0001F600 pair."}));
+}
+
 // Each template once took an update of the whole structure, quadratic in the
 // items of a package where every item names one.
 TEST_F(Importing, EveryItemKeepsTheTemplateOfItsNewPages) {

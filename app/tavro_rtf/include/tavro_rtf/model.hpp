@@ -138,6 +138,8 @@ class DecodedUnits {
   // Moves the end byte of the last unit, which the fallback after a \u
   // extends.
   void extendLast(std::int64_t end);
+  // Puts another unit in the place of one, over the same bytes and style.
+  void replace(std::size_t index, char16_t unit) { text_[index] = unit; }
 
   std::size_t size() const { return text_.size(); }
   bool empty() const { return text_.empty(); }
