@@ -85,7 +85,7 @@ class Decoder {
     std::size_t i = first + 1;
     while (i < tokens_.size() && !walkEnded_) i = step(i);
     if (tooManyParagraphs_) {
-      return unreadableBody(RefusalCode::tooLarge,
+      return unreadableBody(RefusalCode::tooManyParagraphs,
                             "The document has more than " + std::to_string(kMaxParagraphs / 1000) +
                                 ",000 paragraphs, more than Tavro reads as RTF.",
                             size_);

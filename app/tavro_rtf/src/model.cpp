@@ -138,6 +138,7 @@ const char* toString(RefusalCode code) {
     case RefusalCode::binaryInBody: return "binaryInBody";
     case RefusalCode::documentRefused: return "documentRefused";
     case RefusalCode::tooLarge: return "tooLarge";
+    case RefusalCode::tooManyParagraphs: return "tooManyParagraphs";
   }
   return "?";
 }

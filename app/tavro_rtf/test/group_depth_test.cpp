@@ -88,7 +88,7 @@ TEST(ParagraphLimit, AFloodOfParagraphBreaksIsRefusedWhole) {
         "{\\rtf1 " + repeated("\\cell ", kMaxParagraphs)}) {
     const DecodedBody body = decode(rtf);
     ASSERT_TRUE(body.refusal.has_value());
-    EXPECT_EQ(body.refusal->code, RefusalCode::tooLarge);
+    EXPECT_EQ(body.refusal->code, RefusalCode::tooManyParagraphs);
     EXPECT_EQ(body.refusal->message, "The document has more than 200,000 paragraphs, more than Tavro reads as RTF.");
     EXPECT_EQ(body.records.size(), 1u);
     EXPECT_TRUE(body.units.empty());

@@ -149,6 +149,8 @@ class Conversion {
       : document_(document), options_(options) {}
 
   ConvertedText run() {
+    const auto& refusal = document_.refusal();
+    out_.tooManyParagraphs = refusal && refusal->code == rtf::RefusalCode::tooManyParagraphs;
     for (const rtf::RtfParagraph& paragraph : document_.paragraphs()) {
       convertParagraph(paragraph);
       if (out_.paragraphs.size() > options_.mostParagraphs) {
@@ -163,7 +165,7 @@ class Conversion {
       carry(openKind_, text, lastWords(context_, 6), false);
     }
     endParagraph();
-    if (const auto& refusal = document_.refusal()) out_.refusalReason = documentReason(*refusal);
+    if (refusal) out_.refusalReason = documentReason(*refusal);
     return std::move(out_);
   }
 

@@ -96,14 +96,16 @@ std::string ImportRun::newNodeId() {
   return id;
 }
 
+void ImportRun::refuseLongDocument(const std::string& title) const {
+  throw ScrivImportTooLarge("“" + title + "” would be a document of more than " +
+                            exporting::groupedCount(bounds_.documentParagraphs) +
+                            " paragraphs, more than Tavro imports as one document, so nothing was imported.");
+}
+
 void ImportRun::count(const std::string& title, const DocumentText& text, bool isDocument) {
   using exporting::groupedCount;
   const std::size_t paragraphs = text.paragraphs().size();
-  if (paragraphs > bounds_.documentParagraphs) {
-    throw ScrivImportTooLarge("“" + title + "” would be a document of more than " +
-                              groupedCount(bounds_.documentParagraphs) +
-                              " paragraphs, more than Tavro imports as one document, so nothing was imported.");
-  }
+  if (paragraphs > bounds_.documentParagraphs) refuseLongDocument(title);
   paragraphs_ += paragraphs;
   if (paragraphs_ > bounds_.paragraphs) {
     throw ScrivImportTooLarge("This Scrivener project would make more than " + groupedCount(bounds_.paragraphs) +
@@ -260,6 +262,9 @@ platform::Task<std::optional<ImportRun::ReadText>> ImportRun::read(const ScrivIt
   });
   co_await converting;
   turnStarted_ = std::chrono::steady_clock::now();
+  // Past the bound, however far: a text too long for the reader to hold any
+  // of is refused as one just past it is.
+  if (converted->converted.tooManyParagraphs) refuseLongDocument(titleOf(item, converted->document));
   co_return converted;
 }
 
@@ -269,16 +274,19 @@ platform::Task<std::optional<DocumentText>> ImportRun::notes(const ScrivItem& it
   std::optional<Bytes> bytes = co_await package_.notesBytes(item);
   if (bytes && !bytes->empty()) {
     bool empty = true;
+    bool tooLong = false;
     platform::Task<void> converting = offLoop([&] {
       ConvertOptions options;
       options.notesInline = true;
       options.mostParagraphs = bounds_.documentParagraphs;
       const ConvertedText converted = ScrivRtfConverter::convert(*bytes, options);
       empty = converted.isEmpty();
+      tooLong = converted.tooManyParagraphs;
       if (!empty) paragraphs = converted.toDocument().paragraphs();
     });
     co_await converting;
     turnStarted_ = std::chrono::steady_clock::now();
+    if (tooLong) refuseLongDocument(titleOf(item, DocumentText()));
     if (!empty) ++report.documentNotes;
   }
   if (!carried.empty()) {

@@ -77,6 +77,7 @@ class ImportRun {
   // Counts a document (or an item's notes) about to be kept, refusing the
   // import once it would pass the bounds of one.
   void count(const std::string& title, const format::DocumentText& text, bool isDocument = true);
+  [[noreturn]] void refuseLongDocument(const std::string& title) const;
   // Lets the loop run once this turn has gone on for a while.
   platform::Task<void> pauseIfLong();
   // An item's text as converted, and as the document it becomes.

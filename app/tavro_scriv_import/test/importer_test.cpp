@@ -348,6 +348,13 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
        false,
        "“Scene A” would be a document of more than 100,000 paragraphs, more than Tavro imports as one document, so "
        "nothing was imported."},
+      // More than the RTF reader holds at all: no further than one just past the bound.
+      {"paragraphs of one past what the reader holds",
+       {},
+       {{"A", 200'001}},
+       false,
+       "“Scene A” would be a document of more than 100,000 paragraphs, more than Tavro imports as one document, so "
+       "nothing was imported."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

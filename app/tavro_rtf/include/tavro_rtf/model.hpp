@@ -91,6 +91,7 @@ enum class RefusalCode : std::uint8_t {
   binaryInBody,
   documentRefused,
   tooLarge,
+  tooManyParagraphs,
 };
 
 const char* toString(RefusalCode code);

@@ -55,7 +55,8 @@ struct ConvertedText {
   // Why the file as a whole could not be read cleanly.
   std::optional<std::string> refusalReason;
   // The text went on past ConvertOptions::mostParagraphs, and the
-  // conversion stopped there.
+  // conversion stopped there, or past the paragraphs the RTF reader holds
+  // at all, and it read none.
   bool tooManyParagraphs = false;
 
   bool isEmpty() const { return paragraphs.empty(); }
