@@ -393,6 +393,17 @@ void BM_ContentsHolds(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentsHolds)->Arg(400)->Arg(1'600)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
+std::string describe(const XRectangle& area) {
+  return std::to_string(area.width) + "x" + std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
+         std::to_string(area.y);
+}
+
+std::string hex(unsigned long value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%lx", value);
+  return text;
+}
+
 // Sends one key and waits for the first damage to the window that meets the
 // box (in the window's coordinates); the time between, in milliseconds. The
 // area of the damage until then is added to drawn.
@@ -408,6 +419,9 @@ double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key,
   XTestFakeKeyEvent(display, key, False, CurrentTime);
   XFlush(display);
   const auto until = sent + std::chrono::seconds(5);
+  // What was drawn elsewhere meanwhile, for the failure to say.
+  int missed = 0;
+  std::string missedAreas;
   while (awaitEvent(display, until)) {
     XEvent event;
     XNextEvent(display, &event);
@@ -417,8 +431,16 @@ double keyToPixels(Display* display, Damage damage, int damageBase, KeyCode key,
     const bool meets = area.x < box.x + box.width && box.x < area.x + area.width && area.y < box.y + box.height &&
                        box.y < area.y + area.height;
     if (meets) return millisecondsSince(sent);
+    if (++missed <= 4) missedAreas += " " + describe(area);
   }
-  throw std::runtime_error("no drawing came after the key");
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  throw std::runtime_error("no drawing met the text area " + describe(box) + " in the 5 s after the key; " +
+                           (missed == 0 ? std::string("the window drew nothing")
+                                        : "the window drew " + std::to_string(missed) + " areas elsewhere:" +
+                                              missedAreas + (missed > 4 ? " ..." : "")) +
+                           "; the keyboard's focus was on window 0x" + hex(focus));
 }
 
 // What the keys into a window cost: key to pixels for each, and the area
@@ -462,7 +484,14 @@ Keys keysToPixels(unsigned long window, Box screenBox, int keys) {
   double drawn = 0;
   for (int key = 0; key < keys; ++key) {
     const auto sent = Clock::now();
-    taken.toPixels.push_back(keyToPixels(display, damage, damageBase, key % 3 == 2 ? backspace : letter, box, drawn));
+    try {
+      taken.toPixels.push_back(keyToPixels(display, damage, damageBase, key % 3 == 2 ? backspace : letter, box, drawn));
+    } catch (const std::runtime_error& failure) {
+      XDamageDestroy(display, damage);
+      XCloseDisplay(display);
+      throw std::runtime_error("key " + std::to_string(key + 1) + " of " + std::to_string(keys) + " into window 0x" +
+                               hex(window) + ": " + failure.what());
+    }
     // About ten keys a second, not a whole number of frames apart, so that
     // keys meet the frame clock at every point of its cycle.
     drawn += damageUntil(display, damageBase, sent + std::chrono::milliseconds(103));
@@ -660,7 +689,7 @@ bool focusIsIn(Display* display, unsigned long window) {
 // half way down its left side, into its text, then, when asked, waits until its program has nothing left to
 // do; where the window lies on the screen. (The driver's own waits take
 // another program's window for a prompt, so it is done here.)
-Box clickInto(unsigned long window, bool settle = true, bool belowBars = false) {
+Box clickInto(unsigned long window, Point& clicked, bool settle = true, bool belowBars = false) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) throw std::runtime_error("no display");
   XEvent message{};
@@ -677,7 +706,8 @@ Box clickInto(unsigned long window, bool settle = true, bool belowBars = false) 
   Window child = 0;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
   // Below the menu and tool bars of an editor that has them, in its text.
-  XTestFakeMotionEvent(display, -1, x + 8, y + (belowBars ? attributes.height / 2 : 8), CurrentTime);
+  clicked = {x + 8, y + (belowBars ? attributes.height / 2 : 8)};
+  XTestFakeMotionEvent(display, -1, clicked.x, clicked.y, CurrentTime);
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSync(display, False);
@@ -740,6 +770,7 @@ struct StartedPeer {
   pid_t pid = 0;
   unsigned long window = 0;
   Box box;
+  Point clicked;  // where the click that gave it the keyboard went
 };
 
 StartedPeer startPeer(const Peer& peer, const std::string& file, const std::string& folder, bool settled) {
@@ -760,7 +791,7 @@ StartedPeer startPeer(const Peer& peer, const std::string& file, const std::stri
   started.window = window.first;
   readAsAssistiveToolsDo(window.second);
   if (settled) awaitQuiet(started.window);
-  started.box = clickInto(started.window, settled, peer.look == nullptr);
+  started.box = clickInto(started.window, started.clicked, settled, peer.look == nullptr);
   return started;
 }
 
@@ -814,8 +845,13 @@ void keysAgainstPeers(benchmark::State& state, bool settled, int keys) {
         plain = typeInto(started.pid, started.window, started.box, keys);
       } catch (const std::runtime_error& failure) {
         // The other peers' figures still count.
-        std::fprintf(stderr, "[ %s] %zu words, %s: %s\n", when, static_cast<std::size_t>(state.range(0)), name.c_str(),
-                     failure.what());
+        const std::string where = started.window == 0 ? std::string()
+                                                       : ", clicked at " + std::to_string(started.clicked.x) + "," +
+                                                             std::to_string(started.clicked.y) + " in its window at " +
+                                                             std::to_string(started.box.x) + "," +
+                                                             std::to_string(started.box.y);
+        std::fprintf(stderr, "[ %s] %zu words, %s%s: %s\n", when, static_cast<std::size_t>(state.range(0)),
+                     name.c_str(), where.c_str(), failure.what());
         plain.keys.toPixels.clear();
       }
       if (started.pid > 0) {
@@ -852,7 +888,7 @@ BENCHMARK(BM_KeyToPixels)
     ->Arg(150'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
+    ->Iterations(5)
     ->UseManualTime();
 
 // Thirty keys from the moment the scene shows, while its lines are still
