@@ -7,9 +7,13 @@
 // once; a codex with one damaged entry shows the others and names the one
 // it leaves out; a document of more paragraphs than a document opened may
 // have is named, and the project's other documents open; a library
-// database cut short, overwritten or emptied sets aside what it cannot
-// read, lists the project folders again and says so.
+// database cut short, overwritten, emptied or holding tables of another
+// making sets aside what it cannot read, a folder or a device in its place
+// is left there with the library kept beside it, and either way the project
+// folders are listed again, none of them as backed up, and the start says so.
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
@@ -243,14 +247,26 @@ std::vector<std::string> damagedCopies(const std::string& supportFolder) {
   return found;
 }
 
+// Runs statements on the file as another program would.
+void runStatements(const std::string& file, const char* statements) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAndSaysSo) {
+  // What the start does with what it finds: sets it aside, makes its tables
+  // in it, or keeps the library beside it.
+  enum class Outcome { setAside, emptied, besideIt };
   struct Damage {
     const char* name;
     std::function<void(const std::string&)> apply;
-    bool setAside;
+    Outcome outcome;
   };
   const std::vector<Damage> damages{
-      {"cut in half", [](const std::string& file) { fs::resize_file(file, fs::file_size(file) / 2); }, true},
+      {"cut in half", [](const std::string& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+       Outcome::setAside},
       {"random bytes",
        [](const std::string& file) {
          std::string noise(fs::file_size(file), '\0');
@@ -258,8 +274,32 @@ TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAnd
          for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
          std::ofstream(file, std::ios::binary | std::ios::trunc) << noise;
        },
-       true},
-      {"emptied", [](const std::string& file) { fs::resize_file(file, 0); }, false},
+       Outcome::setAside},
+      {"every table dropped",
+       [](const std::string& file) {
+         runStatements(file,
+                       "DROP TABLE projects; DROP TABLE journal_entries; DROP TABLE writing_days; "
+                       "DROP TABLE name_terms; DROP TABLE changesets;");
+       },
+       Outcome::setAside},
+      {"projects of another shape",
+       [](const std::string& file) {
+         runStatements(file, "DROP TABLE projects; CREATE TABLE projects (id TEXT PRIMARY KEY, name TEXT);");
+       },
+       Outcome::setAside},
+      {"emptied", [](const std::string& file) { fs::resize_file(file, 0); }, Outcome::emptied},
+      {"a folder in its place",
+       [](const std::string& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       Outcome::besideIt},
+      {"a link to a device in its place",
+       [](const std::string& file) {
+         fs::remove(file);
+         fs::create_symlink("/dev/zero", file);
+       },
+       Outcome::besideIt},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -268,28 +308,38 @@ TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAnd
     const LibraryProject salt = makeLibraryWithProject(home.path(), "Salt Roads");
     const std::string database = harbour.supportFolder + "/tavro.sqlite";
     damage.apply(database);
-    const std::string damagedBytes = readFile(database).value_or("");
+    const std::string damagedBytes = damage.outcome == Outcome::besideIt ? "" : readFile(database).value_or("");
 
     Program program(home);
     program.activate();
     const Element notice = program.waitFor(Query::byId("library.foundAgain.text"));
     const std::vector<std::string> copies = damagedCopies(harbour.supportFolder);
-    ASSERT_EQ(copies.size(), damage.setAside ? 1u : 0u);
-    const std::string root = "\"" + home.path() + "/Tavro\"";
-    EXPECT_EQ(notice.name(), damage.setAside
-                                 ? "Tavro's list of projects could not be read, so it was set aside as \"" +
-                                       copies.front() + "\" and a new one was made: 2 projects in " + root +
-                                       " are listed again."
-                                 : "Tavro's list of projects was empty: 2 projects in " + root + " are listed again.");
-    if (damage.setAside) {
-      EXPECT_EQ(readFile(copies.front()), damagedBytes);
+    ASSERT_EQ(copies.size(), damage.outcome == Outcome::setAside ? 1u : 0u);
+    const std::string listed = "2 projects in \"" + home.path() + "/Tavro\" are listed again.";
+    switch (damage.outcome) {
+      case Outcome::setAside:
+        EXPECT_EQ(notice.name(), "Tavro's list of projects could not be read, so it was set aside as \"" +
+                                     copies.front() + "\" and a new one was made: " + listed);
+        EXPECT_EQ(readFile(copies.front()), damagedBytes);
+        break;
+      case Outcome::emptied: EXPECT_EQ(notice.name(), "Tavro's list of projects was empty: " + listed); break;
+      case Outcome::besideIt:
+        EXPECT_EQ(notice.name(), "Something that is not a file stands where Tavro keeps its list of projects, \"" +
+                                     database + "\", so it was left as it is and the list is kept beside it, in \"" +
+                                     harbour.supportFolder + "/tavro-2.sqlite\": " + listed);
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(database)));
+        break;
     }
     program.waitFor(Query::byIdPrefix("doc-"));
     input::press("alt+1");
+    // A project found again has no backup the program knows of.
+    EXPECT_EQ(program.waitFor(Query::byId("manage.backupState.text")).name(), "Not backed up yet");
     program.clickInView(Query::byId("manage.switch"), "manage.screen");
     program.waitFor(Query::byId("projects.screen"));
-    program.waitFor(Query::byId("project." + harbour.id));
-    program.waitFor(Query::byId("project." + salt.id));
+    for (const LibraryProject* project : {&harbour, &salt}) {
+      const std::string row = program.waitFor(Query::byId("project." + project->id)).name();
+      EXPECT_TRUE(row.ends_with(" · not backed up")) << row;
+    }
     EXPECT_EQ(program.close(), 0);
   }
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +29,9 @@ void prepareSchema(const std::string& path, platform::SqlSession& session, std::
                                     ", which this version of Tavro cannot read (it reads version " +
                                     std::to_string(AppDatabase::schemaVersion) + ").");
   }
+  // Tables without a version were made by something else: they are left as
+  // they are, for the shape check to find wanting, never made into ours.
+  if (!session.query("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1").empty()) return;
   // Large pages before the first table: a journal entry holds a whole
   // document, and at novel length 4 KiB pages cost SQLite three times the
   // work to chain, free and write them.
@@ -79,6 +83,44 @@ Task<std::optional<std::string>> AppDatabase::firstFault() {
   const std::string verdict = rows.empty() ? std::string("no answer") : rows.front().text("quick_check");
   if (verdict == "ok") co_return std::nullopt;
   co_return verdict;
+}
+
+namespace {
+
+// The columns of a table as this program makes it, in the words of
+// "PRAGMA table_info": name, declared type, NOT NULL, default, key place.
+std::vector<std::string> columnsAsMade(const TableSchema& table) {
+  std::vector<std::string> columns;
+  for (const ColumnSchema& column : table.columns) {
+    const auto key = std::find(table.primaryKey.begin(), table.primaryKey.end(), column.name);
+    const std::size_t keyPlace = key == table.primaryKey.end() ? 0 : key - table.primaryKey.begin() + 1;
+    columns.push_back(column.name + " " + column.sqlType + (column.nullable ? "" : " NOT NULL") +
+                      (column.defaultValue ? " DEFAULT " + *column.defaultValue : "") + " key " +
+                      std::to_string(keyPlace));
+  }
+  return columns;
+}
+
+std::vector<std::string> columnsFound(const std::vector<platform::SqlRow>& rows) {
+  std::vector<std::string> columns;
+  for (const platform::SqlRow& row : rows) {
+    columns.push_back(row.text("name") + " " + row.text("type") + (row.integer("notnull") != 0 ? " NOT NULL" : "") +
+                      (row.isNull("dflt_value") ? "" : " DEFAULT " + row.text("dflt_value")) + " key " +
+                      std::to_string(row.integer("pk")));
+  }
+  return columns;
+}
+
+}  // namespace
+
+Task<std::optional<std::string>> AppDatabase::shapeFault() {
+  for (const TableSchema* table : allSchemaEntities()) {
+    Task<std::vector<platform::SqlRow>> reading = sql_.query("PRAGMA table_info(\"" + table->name + "\")");
+    const std::vector<platform::SqlRow> rows = co_await reading;
+    if (rows.empty()) co_return "it has no table " + table->name;
+    if (columnsFound(rows) != columnsAsMade(*table)) co_return "its table " + table->name + " is not of Tavro's making";
+  }
+  co_return std::nullopt;
 }
 
 namespace {
@@ -135,6 +177,29 @@ std::string setAside(const std::string& path, std::chrono::system_clock::time_po
 
 }  // namespace
 
+namespace {
+
+// Something other than a regular file or a link to one: a name that cannot
+// be read from itself counts as free, and SQLite says what is wrong with it.
+bool inTheWay(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return true;
+  return !S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+DatabasePlace databasePlace(const std::string& supportFolder) {
+  const fs::path usual = fs::path(supportFolder) / AppDatabase::fileName;
+  if (!inTheWay(usual)) return DatabasePlace{usual.string(), std::nullopt};
+  for (int counter = 2;; ++counter) {
+    const fs::path beside =
+        fs::path(supportFolder) / (usual.stem().string() + "-" + std::to_string(counter) + usual.extension().string());
+    if (!inTheWay(beside)) return DatabasePlace{beside.string(), usual.string()};
+  }
+}
+
 Task<OpenedAppDatabase> openAppDatabase(std::string path, std::chrono::system_clock::time_point now) {
   OpenedAppDatabase opened;
   opened.database = std::make_unique<AppDatabase>(path);
@@ -145,6 +210,10 @@ Task<OpenedAppDatabase> openAppDatabase(std::string path, std::chrono::system_cl
   } catch (const platform::SqlError& error) {
     if (!isDamage(error.code())) throw;
     fault = error.what();
+  }
+  if (!fault) {
+    Task<std::optional<std::string>> measuring = opened.database->shapeFault();
+    fault = co_await measuring;
   }
   if (!fault) co_return opened;
 

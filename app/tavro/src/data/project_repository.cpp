@@ -275,7 +275,13 @@ Task<ProjectRepository::FoundAgain> ProjectRepository::registerFoldersUnderRoot(
     std::optional<ProjectSummary> listed;
     try {
       Task<ProjectSummary> registering = registerFolder(folder.string());
-      listed = co_await registering;
+      const ProjectSummary registered = co_await registering;
+      // Whatever backups the lost library knew of are unknown now: a change
+      // with no backup after it, until the next backup.
+      Task<void> marking = markChanged(registered.id);
+      co_await marking;
+      Task<ProjectSummary> reading = require(registered.id);
+      listed = co_await reading;
     } catch (const std::exception&) {
       found.unreadable.push_back(folder.filename().string());
     }

@@ -78,18 +78,28 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::optional<std::string> libraryFoundAgainNotice(const std::optional<std::string>& setAsideAs,
+std::optional<std::string> libraryFoundAgainNotice(const data::DatabasePlace& place,
+                                                   const std::optional<std::string>& setAsideAs,
                                                    const data::ProjectRepository::FoundAgain& found,
                                                    const std::string& projectsRoot) {
   const std::size_t listed = found.listed.size();
-  if (!setAsideAs && listed == 0 && found.unreadable.empty()) return std::nullopt;
+  if (!place.inTheWay && !setAsideAs && listed == 0 && found.unreadable.empty()) return std::nullopt;
   const std::string where = "\"" + projectsRoot + "\"";
   const std::string projects = listed == 0 ? "no projects were found in " + where
                                            : counted(listed, "project", "projects") + " in " + where +
                                                  (listed == 1 ? " is" : " are") + " listed again";
-  std::string text = setAsideAs ? "Tavro's list of projects could not be read, so it was set aside as \"" +
-                                      *setAsideAs + "\" and a new one was made: " + projects + "."
-                                : "Tavro's list of projects was empty: " + projects + ".";
+  std::string text;
+  if (place.inTheWay) {
+    text = "Something that is not a file stands where Tavro keeps its list of projects, \"" + *place.inTheWay +
+           "\", so it was left as it is and the list is kept beside it, in \"" + place.path + "\"";
+    text += setAsideAs ? ". " : ": " + projects + ".";
+  }
+  if (setAsideAs) {
+    text += "Tavro's list of projects could not be read, so it was set aside as \"" + *setAsideAs +
+            "\" and a new one was made: " + projects + ".";
+  } else if (!place.inTheWay) {
+    text = "Tavro's list of projects was empty: " + projects + ".";
+  }
   if (!found.unreadable.empty()) {
     text += " " + counted(found.unreadable.size(), "folder", "folders") + " could not be read and " +
             (found.unreadable.size() == 1 ? "is" : "are") + " not listed: " + joined(found.unreadable) + ".";
@@ -147,11 +157,13 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   services->supportFolder = supportFolder(options.applicationId, options.environment);
   makePrivateFolder(services->supportFolder);
 
-  std::string databasePath = services->supportFolder + "/" + data::AppDatabase::fileName;
+  const data::DatabasePlace place = data::databasePlace(services->supportFolder);
+  const std::string& databasePath = place.path;
   makeDatabasePrivate(databasePath);
-  // A damaged database is set aside and the library found again below; a
-  // file of a newer version, or one that cannot be reached at all, must
-  // stop the start here, not fail every later statement.
+  // A damaged database, or one whose tables are not ours, is set aside and
+  // the library found again below; a file of a newer version, or one that
+  // cannot be reached at all, must stop the start here, not fail every
+  // later statement.
   data::OpenedAppDatabase opened;
   std::optional<std::string> openFailure;
   try {
@@ -180,7 +192,7 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   if (services->database->madeTables()) {
     platform::Task<data::ProjectRepository::FoundAgain> finding = services->projects->registerFoldersUnderRoot();
     const data::ProjectRepository::FoundAgain found = co_await finding;
-    services->startNotice = libraryFoundAgainNotice(opened.setAsideAs, found, projectsRoot);
+    services->startNotice = libraryFoundAgainNotice(place, opened.setAsideAs, found, projectsRoot);
   }
   services->session = std::make_unique<data::ProjectSession>(*services->projects);
   auto voiceModels = openVoiceModels(services->supportFolder + "/models", *services->preferences);

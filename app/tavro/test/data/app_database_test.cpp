@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace tavro::data {
 namespace {
 
@@ -364,8 +366,63 @@ TEST_F(AppDatabaseTest, OpeningAtStartSetsADamagedFileAsideWholeAndMakesANewOne)
   }
 }
 
+// A file SQLite reads without fault can still lack what the program needs:
+// its tables dropped, or tables of another making under the same names.
+TEST_F(AppDatabaseTest, OpeningAtStartSetsAsideAFileWhoseTablesAreNotOurs) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> statements;
+  };
+  const std::vector<Case> cases{
+      {"every table dropped",
+       {"DROP TABLE projects", "DROP TABLE journal_entries", "DROP TABLE writing_days", "DROP TABLE name_terms",
+        "DROP TABLE changesets"}},
+      {"one table dropped", {"DROP TABLE name_terms"}},
+      {"projects of another shape",
+       {"DROP TABLE projects", "CREATE TABLE projects (id TEXT NOT NULL, name TEXT, PRIMARY KEY (id))",
+        "INSERT INTO projects VALUES ('p1', 'Novel')"}},
+      {"a column without its default",
+       {"ALTER TABLE writing_days RENAME TO old_days",
+        "CREATE TABLE writing_days (project_id TEXT NOT NULL, day TEXT NOT NULL, words_added INTEGER NOT NULL, "
+        "PRIMARY KEY (project_id, day))",
+        "DROP TABLE old_days"}},
+      {"another program's tables, no version",
+       {"DROP TABLE journal_entries", "DROP TABLE writing_days", "DROP TABLE name_terms", "DROP TABLE changesets",
+        "PRAGMA user_version = 0"}},
+  };
+  for (const Case& changed : cases) {
+    SCOPED_TRACE(changed.name);
+    std::filesystem::remove_all(folder / "");
+    std::filesystem::create_directories(folder / "");
+    writeLibrary(path);
+    {
+      SqlDatabase other(path, nullptr);
+      for (const std::string& statement : changed.statements) await(other.execute(statement));
+      await(other.close());
+    }
+    const std::string bytes = readBytes(path);
+
+    OpenedAppDatabase opened = await(openAppDatabase(path, lateOnNewYearsEve()));
+    const std::string aside = folder / "tavro.damaged-2026-12-31-16-03-50.sqlite";
+    EXPECT_EQ(opened.setAsideAs, aside);
+    EXPECT_THAT(namesIn(folder / ""),
+                ::testing::ElementsAre("tavro.damaged-2026-12-31-16-03-50.sqlite", "tavro.sqlite"));
+    EXPECT_TRUE(readBytes(aside) == bytes) << "the file is kept as it was, none of ours made in it";
+    EXPECT_TRUE(opened.database->madeTables());
+    EXPECT_FALSE(await(opened.database->shapeFault()));
+    await(opened.database->projects().insert(novel("p3")));
+    await(opened.database->close());
+  }
+}
+
 TEST_F(AppDatabaseTest, OpeningAtStartLeavesAHealthyAnEmptiedOrANewerFileInPlace) {
   writeLibrary(path);
+  {
+    // A table of its own beside ours harms nothing.
+    SqlDatabase other(path, nullptr);
+    await(other.execute("CREATE TABLE probe (x INTEGER)"));
+    await(other.close());
+  }
   {
     OpenedAppDatabase opened = await(openAppDatabase(path, lateOnNewYearsEve()));
     EXPECT_FALSE(opened.setAsideAs);
@@ -389,6 +446,48 @@ TEST_F(AppDatabaseTest, OpeningAtStartLeavesAHealthyAnEmptiedOrANewerFileInPlace
   }
   EXPECT_THROW(await(openAppDatabase(path, lateOnNewYearsEve())), SqlError);
   EXPECT_THAT(namesIn(folder / ""), ::testing::ElementsAre("tavro.sqlite"));
+}
+
+// The database is kept under its own name unless something that is no
+// file stands there, which is left as it is.
+TEST_F(AppDatabaseTest, TheDatabaseIsKeptBesideWhatIsNoFileInItsPlace) {
+  const std::string support = folder / "support";
+  const std::string usual = support + "/tavro.sqlite";
+  const std::string beside = support + "/tavro-2.sqlite";
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    std::string kept;
+  };
+  const std::vector<Case> cases{
+      {"nothing yet", [] {}, usual},
+      {"a file", [&] { std::ofstream(usual) << "x"; }, usual},
+      {"a link to a file",
+       [&] {
+         std::ofstream(support + "/elsewhere") << "x";
+         std::filesystem::create_symlink(support + "/elsewhere", usual);
+       },
+       usual},
+      {"a folder", [&] { std::filesystem::create_directory(usual); }, beside},
+      {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", usual); }, beside},
+      {"a link to nothing", [&] { std::filesystem::create_symlink(support + "/gone", usual); }, beside},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(usual.c_str(), 0600), 0); }, beside},
+      {"a folder beside a folder",
+       [&] {
+         std::filesystem::create_directory(usual);
+         std::filesystem::create_directory(beside);
+       },
+       support + "/tavro-3.sqlite"},
+  };
+  for (const Case& standing : cases) {
+    SCOPED_TRACE(standing.name);
+    std::filesystem::remove_all(support);
+    std::filesystem::create_directories(support);
+    standing.place();
+    const DatabasePlace place = databasePlace(support);
+    EXPECT_EQ(place.path, standing.kept);
+    EXPECT_EQ(place.inTheWay, standing.kept == usual ? std::nullopt : std::optional<std::string>(usual));
+  }
 }
 
 }  // namespace

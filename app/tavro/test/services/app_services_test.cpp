@@ -160,6 +160,12 @@ std::vector<std::string> damagedCopies(const std::string& folder) {
   return found;
 }
 
+void runStatements(const std::string& path, const std::vector<std::string>& statements) {
+  platform::SqlDatabase database(path, nullptr);
+  for (const std::string& statement : statements) await(database.execute(statement));
+  await(database.close());
+}
+
 // A library database cut short, overwritten or emptied once kept the author
 // from every project, or hid them all: now the start sets a damaged file
 // aside, whole, makes a new one and lists the project folders again.
@@ -180,6 +186,17 @@ TEST_F(FirstStart, ALostLibraryIsFoundAgainFromTheProjectFolders) {
          testing::writeFile(path, noise);
        },
        true},
+      {"every table dropped",
+       [](const std::string& path) {
+         runStatements(path, {"DROP TABLE projects", "DROP TABLE journal_entries", "DROP TABLE writing_days",
+                              "DROP TABLE name_terms", "DROP TABLE changesets"});
+       },
+       true},
+      {"projects of another shape",
+       [](const std::string& path) {
+         runStatements(path, {"DROP TABLE projects", "CREATE TABLE projects (id TEXT PRIMARY KEY, name TEXT)"});
+       },
+       true},
       {"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); }, false},
   };
   for (const Damage& damage : damages) {
@@ -190,6 +207,9 @@ TEST_F(FirstStart, ALostLibraryIsFoundAgainFromTheProjectFolders) {
     std::vector<std::string> made{await(first->projects->create("Harbour Lights", format::ProjectType::novel)).id,
                                   await(first->projects->create("Salt", format::ProjectType::screenplay)).id};
     std::sort(made.begin(), made.end());
+    // Backed up once, and never changed since.
+    await(first->projects->markBackedUp(made.front()));
+    for (const data::ProjectSummary& fresh : await(first->projects->list())) EXPECT_TRUE(fresh.backedUp());
     // A project kept elsewhere, linked into the library: not the library's own.
     const std::string elsewhere = home() + "/Elsewhere.tavro";
     std::filesystem::rename(await(first->projects->create("Far Shore", format::ProjectType::novel)).path, elsewhere);
@@ -205,6 +225,12 @@ TEST_F(FirstStart, ALostLibraryIsFoundAgainFromTheProjectFolders) {
 
     auto again = start();
     EXPECT_EQ(listedIds(*again), made);
+    // No backup of a project found again is known, whatever the lost
+    // library said.
+    for (const data::ProjectSummary& found : await(again->projects->list())) {
+      EXPECT_FALSE(found.backedUp()) << found.title;
+      EXPECT_FALSE(found.lastBackupAt) << found.title;
+    }
     const std::vector<std::string> copies = damagedCopies(support());
     ASSERT_EQ(copies.size(), damage.setAside ? 1u : 0u);
     std::string expected;
@@ -228,6 +254,54 @@ TEST_F(FirstStart, ALostLibraryIsFoundAgainFromTheProjectFolders) {
     EXPECT_FALSE(third->startNotice) << *third->startNotice;
     close(third);
   }
+}
+
+// A folder or a link to a device where the library database belongs once
+// ended the start: it is left as it is, named, and the library is kept
+// beside it from then on.
+TEST_F(FirstStart, WhatIsNoFileInTheDatabasesPlaceIsLeftAndTheLibraryKeptBesideIt) {
+  struct Standing {
+    const char* name;
+    std::function<void(const std::string&)> place;
+  };
+  const std::vector<Standing> standings{
+      {"a folder",
+       [](const std::string& path) {
+         std::filesystem::create_directory(path);
+         testing::writeFile(path + "/kept.txt", "the author's");
+       }},
+      {"a link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+  };
+  for (const Standing& standing : standings) {
+    SCOPED_TRACE(standing.name);
+    std::filesystem::remove_all(home());
+    auto first = start();
+    const std::string root = first->projects->root();
+    const std::string made = await(first->projects->create("Harbour Lights", format::ProjectType::novel)).id;
+    close(first);
+    const std::string database = support() + "/tavro.sqlite";
+    std::filesystem::remove(database);
+    standing.place(database);
+    const auto before = std::filesystem::symlink_status(database).type();
+
+    auto again = start();
+    EXPECT_EQ(listedIds(*again), std::vector<std::string>{made});
+    const std::string beside = support() + "/tavro-2.sqlite";
+    EXPECT_EQ(again->database->path(), beside);
+    EXPECT_EQ(again->startNotice.value_or("none"),
+              "Something that is not a file stands where Tavro keeps its list of projects, \"" + database +
+                  "\", so it was left as it is and the list is kept beside it, in \"" + beside + "\": 1 project in \"" +
+                  root + "\" is listed again.");
+    close(again);
+    EXPECT_EQ(std::filesystem::symlink_status(database).type(), before);
+    EXPECT_EQ(modeOf(beside), 0600u);
+
+    auto third = start();
+    EXPECT_EQ(listedIds(*third), std::vector<std::string>{made});
+    EXPECT_FALSE(third->startNotice) << *third->startNotice;
+    close(third);
+  }
+  EXPECT_TRUE(damagedCopies(support()).empty());
 }
 
 TEST_F(FirstStart, AFirstDayHasNothingToSay) {

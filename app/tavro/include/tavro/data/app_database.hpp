@@ -37,6 +37,9 @@ class AppDatabase {
   // Reads every page of the file: the first fault SQLite finds, or none.
   // A file that is no database, or one cut short, fails with SQLite's error.
   Task<std::optional<std::string>> firstFault();
+  // The first of the five tables that is missing or not as this program
+  // makes it (its columns, their types, defaults and keys), or none.
+  Task<std::optional<std::string>> shapeFault();
 
   Table<Project>& projects() { return projects_; }
   Table<JournalEntry>& journalEntries() { return journalEntries_; }
@@ -65,6 +68,17 @@ class AppDatabase {
   Table<NameTerm> nameTerms_;
   Table<Changeset> changesets_;
 };
+
+// Where the database is kept in the support folder: under fileName, unless
+// what stands there is no regular file (a folder, a device, a link to one or
+// to nothing). That is left as it is, and the database is kept beside it as
+// "tavro-2.sqlite" ("tavro-3.sqlite", ... past more such).
+struct DatabasePlace {
+  std::string path;
+  // What stands under fileName, when the database is kept beside it.
+  std::optional<std::string> inTheWay;
+};
+DatabasePlace databasePlace(const std::string& supportFolder);
 
 // What opening the database at start found.
 struct OpenedAppDatabase {

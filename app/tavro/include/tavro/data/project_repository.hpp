@@ -48,8 +48,9 @@ class ProjectRepository {
   Task<ProjectSummary> registerFolder(std::string path, bool backedUp = false);
   // Lists again the projects whose folders are under the root, as when the
   // library was lost: each "<name>.tavro" folder holding a project file is
-  // entered as registerFolder does, in name order. A folder that cannot be
-  // read is left as it is and named among the unreadable.
+  // entered as registerFolder does, in name order, and marked changed: no
+  // backup of it is known. A folder that cannot be read is left as it is
+  // and named among the unreadable.
   struct FoundAgain {
     std::vector<ProjectSummary> listed;
     std::vector<std::string> unreadable;  // folder names

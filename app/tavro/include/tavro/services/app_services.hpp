@@ -101,10 +101,13 @@ struct ServiceOptions {
 // first start fixes the root for every later one.
 platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, std::string fallback);
 
-// The sentence for a library made anew: setAsideAs is where the database
-// that could not be read went (none when the file was new or emptied).
-// None when nothing was lost and nothing found, as on a first day.
-std::optional<std::string> libraryFoundAgainNotice(const std::optional<std::string>& setAsideAs,
+// The sentence for a library made anew: place is where the database is
+// kept (and what stands in its usual place, when it is kept beside that),
+// setAsideAs where the database that could not be read went (none when the
+// file was new or emptied). None when nothing was lost, nothing is in the
+// way and nothing was found, as on a first day.
+std::optional<std::string> libraryFoundAgainNotice(const data::DatabasePlace& place,
+                                                   const std::optional<std::string>& setAsideAs,
                                                    const data::ProjectRepository::FoundAgain& found,
                                                    const std::string& projectsRoot);
 
