@@ -284,7 +284,9 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   // New scene, from Contents: the new scene opens in Write.
   input::click(program->waitFor(Query::byId("tab.contents")));
   input::click(program->waitFor(Query::byId("contents.new")));
-  input::click(program->waitFor(Query::byId("contents.newScene")));
+  // The dial's buttons slide out as it opens: clicked where they come to rest.
+  const Element newScene = program->waitFor(Query::byId("contents.newScene"));
+  input::click(program->waitUntilSettled(newScene, "the dial's New scene").centre());
   EXPECT_EQ(typeIntoOpenScene("New scene", "Two"), "Two");
 
   // The scene keys, back and on.
