@@ -315,7 +315,7 @@ TEST(HindiTables, HoldTheirRows)
     EXPECT_EQ(hi_minute_words().size(), 120u);
     EXPECT_EQ(hi_next_number_words().size(), 100u);
     EXPECT_EQ(hi_fraction_words().size(), 28u);
-    EXPECT_EQ(hi_ordinal_words().size(), 50u);
+    EXPECT_EQ(hi_ordinal_words().size(), 60u);
     EXPECT_EQ(hi_whitelist().size(), 18u);
     EXPECT_EQ(hi_currency_symbols().size(), 38u);
     EXPECT_EQ(hi_currency_codes().size(), 32u);
