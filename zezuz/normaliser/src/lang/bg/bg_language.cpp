@@ -108,7 +108,7 @@ struct SpanState {
         has_colon = has_colon || c == U':';
         has_space = has_space || is_span_white(c);
         static constexpr std::u32string_view cardinal_signs = U" ,-.:~\u00A0±\u2013\u2014\u2212";
-        static constexpr std::u32string_view ordinal_signs = U" '-.sавгдеимнорт";
+        static constexpr std::u32string_view ordinal_signs = U" '-.sавгдеимнортя";
         static constexpr std::u32string_view money_marks = U"$,.ABCEGHIJKMPRTUV¢£¥ЈМРвелрсщ₦₩₪₫€₱₴₹₺₽֏৳฿";
         cardinal_chars = cardinal_chars && cardinal_signs.find(c) != std::u32string_view::npos;
         ordinal_chars = ordinal_chars && ordinal_signs.find(c) != std::u32string_view::npos;

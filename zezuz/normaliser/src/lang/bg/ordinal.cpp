@@ -103,6 +103,28 @@ constexpr std::array<WrittenEnding, 18> written_endings{{
     {"мо", BgGender::neuter},    {"тно", BgGender::neuter},   {"но", BgGender::neuter},
 }};
 
+// The masculine ordinal with the article, short or full, after the number
+// alone or with the consonant before the ending, as the plain endings are
+// written ("4-ия", "4-ият", "1-вия", "2-рият": "четвъртия", "четвъртият",
+// "първия", "вторият").
+constexpr std::array<std::string_view, 10> definite_endings{"ия",  "ият",  "вия", "вият", "рия",
+                                                             "рият", "тия", "тият", "мия", "мият"};
+
+std::optional<std::string> definite_masculine(std::string_view number, std::string_view written)
+{
+    const std::string_view ending = written.ends_with("ият") ? "ият" : "ия";
+    auto words = bg_ordinal_words(number, BgGender::masculine);
+    if (!words)
+        return std::nullopt;
+    if (words->ends_with("ен"))
+        words->erase(words->size() - std::string_view("ен").size()).append("н");
+    else if (words->ends_with("и"))
+        words->erase(words->size() - std::string_view("и").size());
+    else
+        return std::nullopt;
+    return *words + std::string(ending);
+}
+
 } // namespace
 
 std::string bg_ordinal_group_words(std::uint32_t value, BgGender gender)
@@ -160,7 +182,7 @@ std::optional<std::string> bg_roman_ordinal_words(std::string_view text, BgGende
 bool bg_ordinal_gate(char32_t first, char32_t last, bool non_digits_allowed)
 {
     const bool last_ok = last == U'а' || last == U'е' || last == U'и' || last == U'н' || last == U'о' || last == U'.' ||
-                         last == U's';
+                         last == U's' || last == U'я' || last == U'т';
     return non_digits_allowed && bg_is_number_start(first) && last_ok;
 }
 
@@ -176,6 +198,15 @@ BgReadings bg_ordinal_readers(std::string_view span)
         if (number.ends_with("-"))
             number.remove_suffix(1);
         if (auto words = bg_ordinal_words(number, written.gender))
+            readings.push_back({std::move(*words), 1.05});
+    }
+    for (const std::string_view ending : definite_endings) {
+        if (span.size() <= ending.size() || !span.ends_with(ending))
+            continue;
+        std::string_view number = span.substr(0, span.size() - ending.size());
+        if (number.ends_with("-"))
+            number.remove_suffix(1);
+        if (auto words = definite_masculine(number, ending))
             readings.push_back({std::move(*words), 1.05});
     }
     if (span.ends_with("."))
