@@ -274,10 +274,14 @@ std::array<bool, zh_mode_count> modes_after_digits(std::span<const char32_t> cha
     const char32_t n = chars[run];
     set[mode_date] = in(zh_date_after_digits, n);
     set[mode_fraction] = in(zh_fraction_after_digits, n);
-    set[mode_money] = zh_is_money_char(n);
+    // The digits after a decimal point are no time or amount of their own:
+    // "0.5秒" is half a second and "2.5分钟" two and a half minutes, not a
+    // number, a full stop and five seconds or five fen.
+    const bool fraction_digits = pos >= 2 && chars[pos - 1] == U'.' && chars[pos - 2] >= U'0' && chars[pos - 2] <= U'9';
+    set[mode_money] = zh_is_money_char(n) && !fraction_digits;
     set[mode_measure] = n == U'.' || in_char_index(zh_measure_first_chars(), n);
     set[mode_decimal] = n == U'.';
-    set[mode_time] = n != U'.' && in(zh_time_after_digits, n);
+    set[mode_time] = n != U'.' && in(zh_time_after_digits, n) && !fraction_digits;
     return set;
 }
 
