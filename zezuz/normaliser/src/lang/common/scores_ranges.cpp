@@ -494,13 +494,53 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
     return out;
 }
 
+// "2 x 1" where the sentence speaks of a result: the score's joiner in
+// place of the spaced sign. Two small numbers alone on each side, as the
+// pairs of a hyphen; anywhere else ("3 x 4 metros") the sign stays.
+std::optional<CodePoints> join_spaced_scores(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 2; i + 2 < chars.size(); ++i) {
+        if (chars[i] != words.spaced_score_sign || chars[i - 1] != U' ' || chars[i + 1] != U' ')
+            continue;
+        std::size_t a = i - 1;
+        while (a > 0 && ascii_digit(chars[a - 1]))
+            --a;
+        std::size_t b = i + 2;
+        while (b < chars.size() && ascii_digit(chars[b]))
+            ++b;
+        if (a == i - 1 || b == i + 2 || i - 1 - a > longest_score_number || b - i - 2 > longest_score_number)
+            continue;
+        if (a > 0 && (is_alphabetic(chars[a - 1]) || std::u32string_view(U".,:-/\u2013+").find(chars[a - 1]) !=
+                                                         std::u32string_view::npos))
+            continue;
+        if (b < chars.size() && (is_alphabetic(chars[b]) || std::u32string_view(U"-:/\u2013").find(chars[b]) !=
+                                                                std::u32string_view::npos))
+            continue;
+        if (b + 1 < chars.size() && (chars[b] == U'.' || chars[b] == U',') && ascii_digit(chars[b + 1]))
+            continue;
+        if (!result_context(chars, a, b, words))
+            continue;
+        put_joiner(chars, i - 1, words.score_joiner, copied, out);
+        copied = i + 2;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 } // namespace
 
 std::optional<CodePoints> join_scores_and_ranges(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
-    const std::optional<CodePoints> clock = write_clock_digits(chars, words);
-    std::optional<CodePoints> joined = join_pairs(clock ? std::span<const char32_t>(*clock) : chars, words);
-    return joined ? joined : clock;
+    std::optional<CodePoints> spaced = words.spaced_score_sign != 0 ? join_spaced_scores(chars, words) : std::nullopt;
+    const std::span<const char32_t> scored = spaced ? std::span<const char32_t>(*spaced) : chars;
+    std::optional<CodePoints> clock = write_clock_digits(scored, words);
+    std::optional<CodePoints> joined = join_pairs(clock ? std::span<const char32_t>(*clock) : scored, words);
+    if (joined)
+        return joined;
+    return clock ? std::move(clock) : std::move(spaced);
 }
 
 std::optional<CodePoints> join_unspaced_scores(std::span<const char32_t> chars,

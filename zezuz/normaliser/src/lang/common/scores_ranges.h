@@ -78,6 +78,10 @@ struct ScoreAndRangeWords {
     // Whether two digits after a colon are always a clock's minutes ("το
     // ματς αρχίζει 21:45"), never a score.
     bool colon_two_digits_clock = false;
+    // A sign apart by a space on each side that joins a score as a hyphen
+    // does, where the sentence speaks of a result ("terminou 2 x 1");
+    // none: only the hyphen, the en dash and the colon join one.
+    char32_t spaced_score_sign = 0;
 };
 
 // Two clock times joined by a hyphen or an en dash, spaced or not

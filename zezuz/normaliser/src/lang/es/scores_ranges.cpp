@@ -10,7 +10,9 @@ namespace tavro::normaliser::es {
 namespace {
 
 // Beginnings of the words that speak of a result.
-constexpr std::array<std::u32string_view, 19> score_words = {U"gan", U"perd", U"empat", U"venc", U"derrot", U"result", U"marcador", U"partido", U"final", U"golea", U"victoria", U"encuentro", U"qued", U"termin", U"acab", U"ganó", U"tanteador", U"goles", U"empate"};
+constexpr std::array<std::u32string_view, 23> score_words = {U"gan", U"perd", U"empat", U"venc", U"derrot", U"result", U"marcador", U"partido", U"final", U"golea", U"victoria", U"encuentro", U"qued", U"termin", U"acab", U"ganó", U"tanteador", U"goles", U"empate", U"impus", U"impon", U"remont", U"arroll"};
+// Words that begin like one of those but speak of no result.
+constexpr std::array<std::u32string_view, 1> not_score_words = {U"imponent"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"unos", U"unas", U"aproximadamente", U"cerca", U"de"};
 // Beginnings of the nouns of counted things a range may follow.
@@ -32,7 +34,7 @@ constexpr std::array<std::pair<std::u32string_view, std::u32string_view>, 1> bef
 
 std::optional<CodePoints> es_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" y ", U":", U"", true, counted_before};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" y ", U":", U"", true, counted_before, false, false, {}, {}, not_score_words};
     static const ClockRangeWords clock_words{clock_openers, U"de las ", U" a las ", U"", U"", {}, U"-\u2013", false, before_one};
     const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
     std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);

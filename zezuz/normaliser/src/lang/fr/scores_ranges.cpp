@@ -9,7 +9,7 @@ namespace tavro::normaliser::fr {
 namespace {
 
 // Beginnings of the words that speak of a result.
-constexpr std::array<std::u32string_view, 19> score_words = {U"gagn", U"perd", U"score", U"match", U"victoire", U"défaite", U"battu", U"remport", U"nul", U"mené", U"finale", U"résultat", U"partie", U"rencontre", U"fini", U"termin", U"term", U"gagné", U"égalis"};
+constexpr std::array<std::u32string_view, 24> score_words = {U"gagn", U"perd", U"score", U"match", U"victoire", U"défaite", U"battu", U"remport", U"nul", U"mené", U"finale", U"résultat", U"partie", U"rencontre", U"fini", U"termin", U"term", U"gagné", U"égalis", U"imposé", U"impose", U"emporté", U"incliné", U"vaincu"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 3> range_words = {U"entre", U"environ", U"de"};
 // Beginnings of the nouns of counted things a range may follow.

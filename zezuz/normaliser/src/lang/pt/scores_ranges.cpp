@@ -10,7 +10,7 @@ namespace tavro::normaliser::pt {
 namespace {
 
 // Beginnings of the words that speak of a result.
-constexpr std::array<std::u32string_view, 18> score_words = {U"ganh", U"venc", U"perd", U"placar", U"empat", U"jogo", U"partida", U"result", U"derrot", U"vitória", U"goleada", U"final", U"ficou", U"ficaram", U"termin", U"acab", U"gols", U"empate"};
+constexpr std::array<std::u32string_view, 21> score_words = {U"ganh", U"venc", U"perd", U"placar", U"empat", U"jogo", U"partida", U"result", U"derrot", U"vitória", U"gole", U"final", U"ficou", U"ficaram", U"termin", U"acab", U"gols", U"empate", U"impôs", U"impus", U"bateu"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 6> range_words = {U"entre", U"cerca", U"aproximadamente", U"uns", U"umas", U"de"};
 // Beginnings of the nouns of counted things a range may follow.
@@ -33,7 +33,8 @@ constexpr std::array<std::pair<std::u32string_view, std::u32string_view>, 3> bef
 
 std::optional<CodePoints> pt_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" e ", U":", U"", true, counted_before};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"entre", U" e ", U":", U"", true, counted_before,
+                                          false, false, {}, {}, {}, {}, false, U'x'};
     static const ClockRangeWords clock_words{clock_openers, U"das ", U" às ", U"h", U"", hour_words, U"-\u2013", false, before_one};
     const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
     std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
