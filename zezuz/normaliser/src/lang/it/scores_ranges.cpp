@@ -2,16 +2,21 @@
 
 #include "lang/common/scores_ranges.h"
 
+#include "text/unicode_classes.h"
+
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace tavro::normaliser::it {
 namespace {
 
 // Beginnings of the words that speak of a result.
-constexpr std::array<std::u32string_view, 18> score_words = {U"vint", U"vinc", U"pers", U"partita", U"risultato", U"pareggi", U"battut", U"sconfitt", U"vittoria", U"finale", U"punteggio", U"incontro", U"match", U"finit", U"termin", U"chius", U"gol", U"pari"};
+constexpr std::array<std::u32string_view, 23> score_words = {U"vint", U"vinc", U"pers", U"partita", U"risultato", U"pareggi", U"battut", U"sconfitt", U"vittoria", U"finale", U"punteggio", U"incontro", U"match", U"finit", U"termin", U"chius", U"gol", U"pari", U"impost", U"impon", U"arres", U"travolt", U"espugn"};
 // Words that begin like one of those but speak of no result.
-constexpr std::array<std::u32string_view, 2> not_score_words = {U"person", U"parig"};
+// "imposta" and "imposte" are a tax as much as a team that prevailed.
+constexpr std::array<std::u32string_view, 4> not_score_words = {U"person", U"parig", U"imposta", U"imposte"};
 // Words after which a hyphen joins a range.
 constexpr std::array<std::u32string_view, 4> range_words = {U"tra", U"fra", U"circa", U"da"};
 // Beginnings of the nouns of counted things a range may follow.
@@ -52,13 +57,127 @@ constexpr std::array<std::u32string_view, 2> time_words_after = {U"ore", U"h"};
 // Words before two clock times joined by a hyphen that open their range.
 constexpr std::array<RangeOpener, 3> clock_openers = {{{U"dalle", U" alle "}, {U"tra le", U" e le "}, {U"fra le", U" e le "}}};
 
+// Words of opening hours right before two hours joined by a hyphen
+// ("Aperto 9-17", "Orario 8-20"): the two are the hours of a range. Not
+// "chiuso", which closes a match as often as a shop ("ha chiuso 1-2").
+constexpr std::array<std::u32string_view, 6> opening_hours_words = {U"aperto", U"aperta", U"aperti",
+                                                                    U"aperte", U"orario", U"orari"};
+
+bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Small words after the hours that they cannot count ("aperto 9-17 il
+// sabato", "aperto 9-17 e 18-20").
+constexpr std::array<std::u32string_view, 14> after_hours_words = {U"il", U"lo", U"la", U"i",    U"gli",  U"le",    U"e",
+                                                                   U"ed", U"di", U"da", U"dal", U"ogni", U"tutti", U"tranne"};
+
+// The lowered letters of chars[start, end).
+std::u32string lowered_word(std::span<const char32_t> chars, std::size_t start, std::size_t end)
+{
+    std::u32string word;
+    for (std::size_t k = start; k < end; ++k)
+        word.push_back(lowercase_of(chars[k]).value_or(chars[k]));
+    return word;
+}
+
+bool listed(std::span<const std::u32string_view> words, const std::u32string& word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+bool opening_hours_word_before(std::span<const char32_t> chars, std::size_t at)
+{
+    if (at < 2 || chars[at - 1] != U' ')
+        return false;
+    std::size_t start = at - 1;
+    while (start > 0 && is_alphabetic(chars[start - 1]))
+        --start;
+    return listed(opening_hours_words, lowered_word(chars, start, at - 1));
+}
+
+// Whether what follows the hours at next leaves them hours: no word they
+// would count, no further number.
+bool hours_may_end_before(std::span<const char32_t> chars, std::size_t next)
+{
+    if (next >= chars.size())
+        return true;
+    if (digit(chars[next]))
+        return false;
+    if (!is_alphabetic(chars[next]))
+        return true;
+    std::size_t end = next;
+    while (end < chars.size() && is_alphabetic(chars[end]))
+        ++end;
+    return listed(after_hours_words, lowered_word(chars, next, end));
+}
+
+// The hour of one or two digits at [from, to), 0 to 24.
+std::optional<unsigned> hour_at(std::span<const char32_t> chars, std::size_t from, std::size_t to)
+{
+    if (to <= from || to - from > 2)
+        return std::nullopt;
+    unsigned hour = 0;
+    for (std::size_t k = from; k < to; ++k)
+        hour = hour * 10 + static_cast<unsigned>(chars[k] - U'0');
+    return hour <= 24 ? std::optional<unsigned>(hour) : std::nullopt;
+}
+
+// "Aperto 9-17" written as the clock range "Aperto 9:00-17:00", which the
+// clock ranges read "dalle nove alle diciassette": two hours, the first the
+// earlier, with no word after them that they would count ("aperto 3-4
+// giorni" stays).
+std::optional<CodePoints> opening_hours(std::span<const char32_t> chars)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        // A second range joined to the first by "e" ("9-13 e 15-19") too.
+        const bool after_range = out && i == copied + 3 && chars[copied] == U' ' && chars[copied + 1] == U'e' &&
+                                 chars[copied + 2] == U' ';
+        if (!digit(chars[i]) || (!after_range && !opening_hours_word_before(chars, i)))
+            continue;
+        std::size_t dash = i;
+        while (dash < chars.size() && digit(chars[dash]))
+            ++dash;
+        if (dash >= chars.size() || (chars[dash] != U'-' && chars[dash] != U'\u2013'))
+            continue;
+        std::size_t end = dash + 1;
+        while (end < chars.size() && digit(chars[end]))
+            ++end;
+        const auto first = hour_at(chars, i, dash);
+        const auto second = hour_at(chars, dash + 1, end);
+        std::size_t next = end;
+        while (next < chars.size() && chars[next] == U' ')
+            ++next;
+        if (!first || !second || *first >= *second || !hours_may_end_before(chars, next) ||
+            (end < chars.size() && (chars[end] == U':' || chars[end] == U'.' || chars[end] == U',') && end + 1 < chars.size() &&
+             digit(chars[end + 1])))
+            continue;
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.begin() + static_cast<std::ptrdiff_t>(dash));
+        out->insert(out->end(), {U':', U'0', U'0', U'-'});
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(dash + 1), chars.begin() + static_cast<std::ptrdiff_t>(end));
+        out->insert(out->end(), {U':', U'0', U'0'});
+        copied = end;
+        i = end;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 } // namespace
 
 std::optional<CodePoints> it_join_scores_and_ranges(std::span<const char32_t> chars)
 {
     static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"tra", U" e ", U":", U"", true, counted_before, false, false, range_openers, U"da ", not_score_words};
     static const ClockRangeWords clock_words{clock_openers, U"dalle ", U" alle "};
-    const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    const std::optional<CodePoints> hours = opening_hours(chars);
+    if (hours)
+        chars = *hours;
+    std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    if (!clocks && hours)
+        clocks = hours;
     std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
     return joined ? joined : clocks;
 }

@@ -84,6 +84,10 @@ struct MeasureReader {
 
 void ItMeasureTagger::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
 {
+    // The denominator of a fraction written with a slash counts nothing of
+    // its own: "1/2 litro" is no "1/" before two litres.
+    if (pos >= 2 && chars[pos - 1] == '/' && is_ascii_digit(chars[pos - 2]))
+        return;
     MeasureReader m{chars, sink};
     const bool negative = chars[pos] == '-';
     const std::size_t start = pos + (negative ? 1 : 0);
