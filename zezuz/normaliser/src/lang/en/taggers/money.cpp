@@ -16,15 +16,50 @@ std::string money_token_text(const std::string& fields)
     return "money { " + fields + " }";
 }
 
-// A "-" followed by a currency key before the word ends, and a key at start.
-bool may_hold_range(Chars chars, std::size_t start)
+// How a price range at start goes on: a key at start and, before the word
+// ends, a "-" followed by a key ("$5-$10") or by a digit ("$5-10", where
+// the second amount is in the first one's currency).
+enum class RangeShape { none, both_signed, second_bare };
+
+RangeShape range_shape(Chars chars, std::size_t start)
 {
     if (!table_key_at(en_currency_table(), chars, start))
-        return false;
-    for (std::size_t i = start; i < chars.size() && !is_span_white(chars[i]); ++i)
-        if (chars[i] == '-' && table_key_at(en_currency_table(), chars, i + 1))
-            return true;
-    return false;
+        return RangeShape::none;
+    for (std::size_t i = start; i < chars.size() && !is_span_white(chars[i]); ++i) {
+        if (chars[i] != '-')
+            continue;
+        if (table_key_at(en_currency_table(), chars, i + 1))
+            return RangeShape::both_signed;
+        if (i + 1 < chars.size() && is_ascii_digit(chars[i + 1]))
+            return RangeShape::second_bare;
+    }
+    return RangeShape::none;
+}
+
+// The length of the currency key at start that a digit follows ("$" of
+// "$5"), or none.
+std::optional<std::size_t> sign_before_digits(Chars chars, std::size_t start)
+{
+    PrefixWalk walk = word_table_prefix_walk(en_currency_table(), chars, start);
+    while (const auto match = word_table_prefix_next(walk))
+        if (start + match->consumed < chars.size() && is_ascii_digit(chars[start + match->consumed]))
+            return match->consumed;
+    return std::nullopt;
+}
+
+// The amounts from at, read as if the sign at start stood before them.
+void amounts_with_sign(Chars chars, std::size_t start, std::size_t sign_length, std::size_t at,
+                       BestPerEnd<MoneyFound>& out, CodePoints& signed_text)
+{
+    // An amount's scale word or unit follows it within a few words.
+    constexpr std::size_t longest_amount = 64;
+    signed_text.assign(chars.begin() + static_cast<std::ptrdiff_t>(start),
+                       chars.begin() + static_cast<std::ptrdiff_t>(start + sign_length));
+    signed_text.insert(signed_text.end(), chars.begin() + static_cast<std::ptrdiff_t>(at),
+                       chars.begin() + static_cast<std::ptrdiff_t>(std::min(chars.size(), at + longest_amount)));
+    en_money_amounts(signed_text, 0, out);
+    for (auto& found : out.entries)
+        found.end = static_cast<std::uint32_t>(found.end - sign_length + at);
 }
 
 } // namespace
@@ -46,16 +81,24 @@ void MoneyTagger::render(Chars chars, std::size_t start, SpanCandidate& candidat
 
 void MoneyRangeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!may_hold_range(chars, pos))
+    const RangeShape shape = range_shape(chars, pos);
+    if (shape == RangeShape::none)
+        return;
+    const std::optional<std::size_t> sign = shape == RangeShape::second_bare ? sign_before_digits(chars, pos) : std::nullopt;
+    if (shape == RangeShape::second_bare && !sign)
         return;
     const bool text = !in_propose_mode();
     BestPerEnd<MoneyFound> firsts;
     en_money_amounts(chars, pos, firsts);
+    CodePoints signed_text;
     for (const auto& a : firsts.entries) {
         if (a.end >= chars.size() || chars[a.end] != '-')
             continue;
         BestPerEnd<MoneyFound> seconds;
-        en_money_amounts(chars, a.end + 1, seconds);
+        if (sign)
+            amounts_with_sign(chars, pos, *sign, a.end + 1, seconds, signed_text);
+        else
+            en_money_amounts(chars, a.end + 1, seconds);
         for (const auto& b : seconds.entries) {
             std::string joined;
             if (text)
