@@ -16,6 +16,8 @@
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/textview.h>
+
+#include <memory>
 #include <tavro_platform/ui/keyed.hpp>
 
 namespace tavro::ui::write {
@@ -200,7 +202,15 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links, AiMar
         true);
   }
   popover->add(*row);
-  popover->signal_closed().connect([popover] { platform::postToLoop([popover] { delete popover; }); });
+  // Destroyed, which frees it, once the signal that closed it has finished,
+  // unless its window went first and took it along; a delete would drop the
+  // reference its window holds a second time.
+  popover->signal_closed().connect([popover] {
+    auto watch = std::make_shared<WidgetWatch>(*popover);
+    platform::postToLoop([popover, watch] {
+      if (watch->alive()) gtk_widget_destroy(GTK_WIDGET(popover->gobj()));
+    });
+  });
   row->show_all();
   popover->popup();
 }
