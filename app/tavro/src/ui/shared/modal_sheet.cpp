@@ -208,12 +208,19 @@ class SheetWindow : public Gtk::Window {
   // A window whose content changed just before the sheet opened (a screen
   // that rebuilt itself, a bar that came up) waits for its layout, and GTK
   // draws nothing of a window waiting for one: it is laid out first, so the
-  // picture never comes out black.
+  // picture never comes out black. One whose content asks for another size
+  // waits for the window manager's answer before GTK lays it out: it is
+  // laid out at the size it has on the screen, which is the picture's.
   static Cairo::RefPtr<Cairo::ImageSurface> dimmedPicture(Gtk::Window& parent, int width, int height) {
     auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
     auto cr = Cairo::Context::create(surface);
-    gtk_container_check_resize(GTK_CONTAINER(parent.gobj()));
-    gtk_widget_draw(GTK_WIDGET(parent.gobj()), cr->cobj());
+    GtkWidget* window = GTK_WIDGET(parent.gobj());
+    gtk_container_check_resize(GTK_CONTAINER(window));
+    GtkAllocation shown;
+    gtk_widget_get_allocation(window, &shown);
+    gtk_widget_get_preferred_size(window, nullptr, nullptr);
+    gtk_widget_size_allocate(window, &shown);
+    gtk_widget_draw(window, cr->cobj());
     cr->set_source_rgba(0, 0, 0, kScrimOpacity);
     cr->paint();
     return surface;
@@ -278,8 +285,15 @@ class SheetWindow : public Gtk::Window {
   void setSheetHeight(int height) {
     sheetHeight_ = height;
     int inside = std::max(0, height - (options_.dragHandle ? kHandleHeight : 0));
-    scroller_.set_max_content_height(inside);
-    scroller_.set_min_content_height(inside);
+    // GTK refuses a maximum below the minimum and a minimum above the
+    // maximum: a sheet that shrinks lowers its minimum first.
+    if (inside < scroller_.get_min_content_height()) {
+      scroller_.set_min_content_height(inside);
+      scroller_.set_max_content_height(inside);
+    } else {
+      scroller_.set_max_content_height(inside);
+      scroller_.set_min_content_height(inside);
+    }
   }
 
   Gtk::Window& parent_;

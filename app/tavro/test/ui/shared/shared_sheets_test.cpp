@@ -173,7 +173,7 @@ TEST_F(SheetTest, ASheetGoesWithItsWindow) {
   EXPECT_EQ(windowHolding("test.sheet"), nullptr);
 }
 
-TEST_F(SheetTest, AFittedSheetFollowsContentThatGrowsAfterOpening) {
+TEST_F(SheetTest, AFittedSheetFollowsContentThatGrowsOrShrinksAfterOpening) {
   Gtk::Box* column = nullptr;
   auto result = showModalSheet<int>(parent, SheetOptions{.key = "test.sheet"}, [&column](SheetCloser<int>) {
     column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -183,15 +183,26 @@ TEST_F(SheetTest, AFittedSheetFollowsContentThatGrowsAfterOpening) {
   auto* sheet = testing::findInAnyWindow("test.sheet");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return sheet->get_allocated_height() > 1; }, std::chrono::seconds(5)));
   const int opened = sheet->get_allocated_height();
+  // The content and the handle's 28 pixels, all of it on screen.
+  const auto fitsItsContent = [&] {
+    int minimum = 0, natural = 0;
+    column->get_preferred_height_for_width(720, minimum, natural);
+    const bool fits = platform::testing::waitUntil([&] { return sheet->get_allocated_height() == natural + 28; },
+                                                   std::chrono::seconds(5));
+    EXPECT_TRUE(fits) << sheet->get_allocated_height() << ", not " << natural + 28;
+  };
 
   for (int i = 0; i < 12; ++i) column->pack_start(*Gtk::make_managed<Gtk::Label>("Another line"), Gtk::PACK_SHRINK);
   column->show_all();
-  int minimum = 0, natural = 0;
-  column->get_preferred_height_for_width(720, minimum, natural);
-  // The content and the handle's 28 pixels, all of it on screen.
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return sheet->get_allocated_height() == natural + 28; },
-                                           std::chrono::seconds(5)))
-      << opened << " became " << sheet->get_allocated_height() << ", not " << natural + 28;
+  fitsItsContent();
+  const int grown = sheet->get_allocated_height();
+  EXPECT_GT(grown, opened);
+
+  // The sheet shrinks with it, where it can no longer hold the lines gone.
+  const std::vector<Gtk::Widget*> lines = column->get_children();
+  for (std::size_t i = 1; i < 9; ++i) column->remove(*lines[i]);
+  fitsItsContent();
+  EXPECT_LT(sheet->get_allocated_height(), grown);
   EXPECT_GT(sheet->get_allocated_height(), opened);
   sendKey(*windowHolding("test.sheet"), GDK_KEY_Escape);
   runUntilDone(result);
