@@ -1,10 +1,10 @@
 #include "tavro_platform/ui/viewport.hpp"
 
+#include "tavro_platform/ui/frame_wait.hpp"
+
 #include <gtk/gtk-a11y.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
-
-#include <utility>
 
 namespace tavro::platform::ui {
 
@@ -65,9 +65,7 @@ struct FocusInFrame {
 
   void forget() {
     moved = false;
-    if (!clock) return;
-    g_signal_handler_disconnect(clock, painted);
-    g_object_unref(std::exchange(clock, nullptr));
+    endFrameWait(clock, painted);
   }
 };
 

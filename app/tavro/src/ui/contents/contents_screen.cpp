@@ -11,6 +11,7 @@
 #include "tavro/ui/write/dictation_actions.hpp"
 #include "tavro/ui/write/read_aloud_bar.hpp"
 
+#include <tavro_platform/ui/frame_wait.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/motion.hpp>
 #include <tavro_platform/ui/viewport.hpp>
@@ -43,10 +44,7 @@ void afterNextFrame(Gtk::Widget& widget, std::function<void()> then) {
     // Once, from whichever comes first.
     static void run(Waiting* waiting) {
       waiting->late.disconnect();
-      if (waiting->clock) {
-        g_signal_handler_disconnect(waiting->clock, waiting->painted);
-        g_object_unref(waiting->clock);
-      }
+      platform::ui::endFrameWait(waiting->clock, waiting->painted);
       Glib::signal_idle().connect_once(std::move(waiting->then), Glib::PRIORITY_DEFAULT_IDLE);
       delete waiting;
     }
@@ -553,8 +551,7 @@ void ContentsScreen::passAfterFrame(GdkFrameClock* frames, int priority) {
   frames_ = GDK_FRAME_CLOCK(g_object_ref(frames));
   framePainted_ = g_signal_connect_swapped(frames_, "after-paint", G_CALLBACK(+[](ContentsScreen* self) {
                                              self->frameLate_.disconnect();
-                                             g_signal_handler_disconnect(self->frames_, self->framePainted_);
-                                             g_object_unref(std::exchange(self->frames_, nullptr));
+                                             platform::ui::endFrameWait(self->frames_, self->framePainted_);
                                              self->morePlaces_ = Glib::signal_idle().connect(
                                                  [self] {
                                                    self->runPass(true);
@@ -589,10 +586,7 @@ void ContentsScreen::passBeforeFrame(std::size_t changed) {
 void ContentsScreen::cancelPass() {
   morePlaces_.disconnect();
   frameLate_.disconnect();
-  if (frames_) {
-    g_signal_handler_disconnect(frames_, framePainted_);
-    g_object_unref(std::exchange(frames_, nullptr));
-  }
+  platform::ui::endFrameWait(frames_, framePainted_);
   placesPending_ = false;
   steppingAhead_ = false;
 }
