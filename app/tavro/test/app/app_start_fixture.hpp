@@ -130,7 +130,9 @@ class AppStart : public ::testing::Test {
 
   void SetUp() override {
     ui::testing::ensureGtk();
-    // Pages appear at once, so pictures show them whole.
+    // Pages appear at once, so pictures show them whole; the tests after
+    // this one find the setting as it was.
+    g_object_get(gtk_settings_get_default(), "gtk-enable-animations", &animationsBefore_, nullptr);
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     // A window of GTK's own, as the runner makes it.
     window_ = Glib::wrap(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
@@ -156,6 +158,7 @@ class AppStart : public ::testing::Test {
         },
         kLimit))
         << "file work still under way at the end of the test";
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", animationsBefore_, nullptr);
   }
 
   std::string home() const { return folder_ / "home"; }
@@ -259,6 +262,7 @@ class AppStart : public ::testing::Test {
   Gtk::Window* window_ = nullptr;
   TavroView* view_ = nullptr;
   bool windowGone_ = false;
+  gboolean animationsBefore_ = TRUE;
   std::string failure_;
 };
 

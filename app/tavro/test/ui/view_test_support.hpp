@@ -163,8 +163,11 @@ void collect(Gtk::Widget& root, std::vector<W*>& found) {
   }
 }
 
-// Draws the widget into a PNG file; returns the path.
+// Draws the widget into a PNG file; returns the path. The window is laid
+// out first: GTK draws nothing of a widget whose change (a new look, a
+// line added) waits for its layout.
 inline std::filesystem::path savePng(Gtk::Widget& widget, const std::string& name) {
+  layOutNow(widget);
   auto folder = std::filesystem::path(TAVRO_TEST_PNG_DIR);
   std::filesystem::create_directories(folder);
   auto path = folder / (name + ".png");
