@@ -1,5 +1,7 @@
 #include "tavro/runtime/tavro_plugin_registry.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,9 +103,20 @@ TEST_F(PluginRegistry, RefusesIncompleteTables) {
   TavroPluginRegistrar *broken = registrar("broken");
   const TavroSecretStore half = {store_nothing, nullptr, clear_nothing, unlock_nothing};
   const TavroUrlOpener none = {nullptr};
-  // Refused with a critical message that names the missing function.
-  tavro_plugin_registrar_provide_secret_store(broken, &half);
-  tavro_plugin_registrar_provide_url_opener(broken, &none);
+  // Refused with a critical message that names the call refused, which
+  // fails the test it comes in unless the test expects it, as here.
+  ::testing::TestPartResultArray criticals;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter expected(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &criticals);
+    tavro_plugin_registrar_provide_secret_store(broken, &half);
+    tavro_plugin_registrar_provide_url_opener(broken, &none);
+  }
+  ASSERT_EQ(criticals.size(), 2);
+  EXPECT_THAT(criticals.GetTestPartResult(0).message(),
+              ::testing::HasSubstr("tavro_plugin_registrar_provide_secret_store"));
+  EXPECT_THAT(criticals.GetTestPartResult(1).message(),
+              ::testing::HasSubstr("tavro_plugin_registrar_provide_url_opener"));
   EXPECT_EQ(tavro_plugin_registry_get_secret_store(registry), nullptr);
   EXPECT_EQ(tavro_plugin_registry_get_url_opener(registry), nullptr);
   g_object_unref(broken);

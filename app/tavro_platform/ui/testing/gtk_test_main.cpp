@@ -1,6 +1,8 @@
 // The main of every test program that shows widgets: GTK (and gtkmm) start
 // before any test, so fixtures may hold widgets as members and a test run
 // alone behaves as it does among the others.
+#include "glib_faults.hpp"
+
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
 
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests (as the build does to register them) needs no display.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  tavro::testing::failTestsOnGlibFaults();
   Gtk::Main::init_gtkmm_internals();
   // The widgets' accessible objects are read in the process; the bridge
   // that would offer them on an accessibility bus only looks for a bus
