@@ -2,6 +2,7 @@
 
 #include <tavro/bloc/dictation/voice_target.hpp>
 #include <tavro_dictation/dictation_engine.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 
 #include <map>
@@ -40,10 +41,18 @@ class ScriptedEngine final : public dictation::DictationEngine, public dictation
     vocabulary = std::move(words);
     co_return;
   }
+  // With holdStart, a start waits until the test completes startHeld: the
+  // engine opens its microphone and listens only then, as a real one does
+  // once it has loaded.
   platform::Task<void> start() override {
     calls.push_back("start");
+    if (holdStart) {
+      startHeld.emplace();
+      platform::Task<void> held = startHeld->task();
+      co_await held;
+      calls.push_back("started");
+    }
     setState(dictation::EngineState::listening);
-    co_return;
   }
   platform::Task<void> stop() override {
     calls.push_back("stop");
@@ -60,6 +69,8 @@ class ScriptedEngine final : public dictation::DictationEngine, public dictation
     segments_.add(dictation::DictationSegment{"u1", std::move(text), isFinal});
   }
 
+  bool holdStart = false;
+  std::optional<platform::Completer<void>> startHeld;
   std::optional<dictation::DictationException> prepareFailure;
   dictation::EngineState failState = dictation::EngineState::error;
   std::vector<std::string> calls;

@@ -526,6 +526,27 @@ TEST_F(DictationBlocTest, AStopAskedForWhileStartingHoldsOnceTheEngineIsReady) {
   EXPECT_EQ(primary->state(), EngineState::listening);
 }
 
+// A stop while the engine itself starts (loading its model, opening the
+// microphone): once its start is done the engine is stopped again, once,
+// and nothing listens.
+TEST_F(DictationBlocTest, AStopAskedForWhileTheEngineStartsStopsItOnceItHasStarted) {
+  primary->holdStart = true;
+  make().start();
+  runUntilIdle();
+  ASSERT_TRUE(primary->startHeld) << "the engine's start is under way";
+  ASSERT_EQ(bloc->state().status, DictationStatus::starting);
+  bloc->stop();
+  runUntilIdle();
+  EXPECT_EQ(bloc->state().status, DictationStatus::paused);
+  primary->startHeld->complete();
+  runUntilIdle();
+  EXPECT_EQ(primary->state(), EngineState::ready) << "the microphone the start opened is closed";
+  const auto started = std::find(primary->calls.begin(), primary->calls.end(), "started");
+  ASSERT_NE(started, primary->calls.end());
+  EXPECT_EQ(std::vector<std::string>(started + 1, primary->calls.end()), std::vector<std::string>{"stop"});
+  EXPECT_EQ(bloc->state().status, DictationStatus::paused);
+}
+
 TEST_F(DictationBlocTest, AnswersAfterCloseAreDropped) {
   // The names arrive only after the holder closed: no offer, no error.
   std::vector<platform::Completer<std::vector<std::string>>> later;
