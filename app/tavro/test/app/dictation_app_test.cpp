@@ -1,3 +1,4 @@
+#include "../bloc/dictation_fakes.hpp"
 #include "app_start_fixture.hpp"
 
 namespace tavro::app {
@@ -41,6 +42,35 @@ TEST_F(DictationApp, TurningDictationOffLeavesVoiceMode) {
   ASSERT_TRUE(becomes(state, true));
   services::testing::await(state.settings().setVoice(false));
   EXPECT_TRUE(becomes(state, false));
+}
+
+// Dictation turned off in Settings while the engine is still starting
+// (loading its model, opening the microphone): once its start is done,
+// nothing listens.
+TEST_F(DictationApp, TurningDictationOffWhileItStartsLeavesNothingListening) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  services::testing::await(state.settings().setVoice(true));
+  enterShell(state);
+  auto engine = std::make_shared<bloc::testing::ScriptedEngine>("held", "Held at its start", true);
+  engine->holdStart = true;
+  dictation::DictationEngineRegistry& engines = *state.services().platform.dictationEngines;
+  engines = dictation::DictationEngineRegistry(
+      {std::make_shared<bloc::testing::ScriptedEngine>("system", "System recogniser"), engine});
+  engines.chosen = "held";
+  state.dictation().start();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return engine->startHeld.has_value(); }, kLimit));
+  ASSERT_EQ(state.dictation().state().status, bloc::DictationStatus::starting);
+
+  services::testing::await(state.settings().setVoice(false));
+  platform::testing::runUntilIdle();
+  engine->startHeld->complete();
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return std::find(engine->calls.begin(), engine->calls.end(), "started") != engine->calls.end(); }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(engine->state(), dictation::EngineState::ready) << "the microphone the start opened is closed";
+  EXPECT_EQ(state.dictation().state().status, bloc::DictationStatus::paused);
+  EXPECT_FALSE(inVoiceMode(state));
 }
 
 // "Talk" at the first start, or the input mode chosen later, sets voice
