@@ -284,6 +284,10 @@ long long AiService::credits(double usd) const {
   return startedCents(usd);
 }
 
+std::optional<long long> AiService::recordedCredits(std::optional<long long> credits) const {
+  return usesRelay() ? credits : std::nullopt;
+}
+
 long long startedCents(double usd) { return static_cast<long long>(std::ceil(usd * 100.0 - 1e-9)); }
 
 }  // namespace tavro::ai

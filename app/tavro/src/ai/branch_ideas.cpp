@@ -129,8 +129,8 @@ Task<ProjectOutcome> AiService::runBranchIdeas(std::string instruction, std::str
                                         .items = std::move(items),
                                         .incomplete = false,
                                         .cutOff = response.stopReason == StopReason::maxTokens,
-                                        .creditsEstimated = creditsEstimated,
-                                        .creditsUsed = outcome.credits};
+                                        .creditsEstimated = recordedCredits(creditsEstimated),
+                                        .creditsUsed = recordedCredits(outcome.credits)};
   co_return outcome;
 }
 

@@ -280,8 +280,8 @@ Task<ProjectOutcome> AiService::runSceneWrite(std::string instruction, std::stri
                                         .items = std::move(mapped.items),
                                         .incomplete = !ended && !keptCutOff,
                                         .cutOff = keptCutOff,
-                                        .creditsEstimated = creditsEstimated,
-                                        .creditsUsed = outcome.credits};
+                                        .creditsEstimated = recordedCredits(creditsEstimated),
+                                        .creditsUsed = recordedCredits(outcome.credits)};
   outcome.skipped = std::move(mapped.skipped);
   co_return outcome;
 }

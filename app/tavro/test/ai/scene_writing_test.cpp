@@ -143,6 +143,19 @@ TEST_F(SceneWritingTest, TheOutlineMarksTheSceneAndLeavesKeptOutChaptersOut) {
   EXPECT_THAT(ai.service->sceneOutline(ai.sceneId).value_or(""), Not(HasSubstr("Hidden")));
 }
 
+// The author's own server spends no credits: its change set records none,
+// estimated or used, so the review names none.
+TEST_F(SceneWritingTest, AChangeSetFromTheAuthorsOwnServerRecordsNoCredits) {
+  ai.settings.aiModelId = "custom:m";
+  ai.provider.reply("/v1/chat/completions", 200, chatReply("The ferry creaked."));
+  const ProjectOutcome outcome = waitUntilDone(ai.service->runSceneWrite(kWriteScene, ai.sceneId, std::nullopt, 4));
+  ASSERT_TRUE(outcome.changeset);
+  EXPECT_FALSE(outcome.result.error);
+  EXPECT_EQ(outcome.changeset->creditsEstimated, std::nullopt);
+  EXPECT_EQ(outcome.changeset->creditsUsed, std::nullopt);
+  EXPECT_EQ(ai.relay.server().requestCount(), 0u);
+}
+
 TEST_F(SceneWritingTest, ACapOfNothingEndsBeforeSending) {
   ai.settings.aiCapUsd = 0;
   const ProjectOutcome outcome = waitUntilDone(ai.service->runSceneWrite(kWriteScene, ai.sceneId));

@@ -143,6 +143,9 @@ class AiService {
   std::optional<editor::ChangesetItem> draftedStatus(const std::string& docId,
                                                      const std::vector<editor::ChangesetItem>& items) const;
   std::string newChangesetId() const;
+  // What a change set records of credits: none with a model not billed in
+  // them, since the author's own server or key spends none.
+  std::optional<long long> recordedCredits(std::optional<long long> credits) const;
 
   std::shared_ptr<RoutingLlmClient> client_;
   data::ProjectSession& session_;
