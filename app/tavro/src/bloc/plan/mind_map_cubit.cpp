@@ -22,6 +22,11 @@ void addVisible(const MindMapNode& node, std::size_t depth, const std::set<std::
   for (const auto& child : node.children) addVisible(child, depth + 1, collapsed, rows);
 }
 
+// A map made deeper elsewhere stays as deep as it came, no deeper.
+bool tooDeep(std::size_t depthAfter, std::size_t depthBefore) {
+  return depthAfter > MindMapNode::maxDepth && depthAfter > depthBefore;
+}
+
 MindMapNode idea(std::optional<std::string> id, std::string text) {
   return MindMapNode{id ? std::move(*id) : format::newId(8), std::move(text), {}, {}};
 }
@@ -48,6 +53,14 @@ std::vector<std::pair<const MindMapNode*, std::size_t>> MindMapState::visibleRow
   std::vector<std::pair<const MindMapNode*, std::size_t>> rows;
   if (root) addVisible(*root, 0, collapsed, rows);
   return rows;
+}
+
+bool MindMapState::takesChild(const std::string& id) const {
+  if (!root) return false;
+  for (const auto& [node, below] : root->flatten()) {
+    if (node->id == id) return !tooDeep(below + 2, root->depth());
+  }
+  return false;
 }
 
 MindMapCubit::MindMapCubit(data::PlanRepository& plan, data::ProjectSession& session)
@@ -117,9 +130,7 @@ platform::Task<void> MindMapCubit::save(std::function<MindMapNode(const MindMapN
       [change = std::move(change)](const std::optional<MindMapNode>& stored) {
         const MindMapNode& before = rootOf(stored);
         MindMapNode after = change(before);
-        // A map made deeper elsewhere stays as deep as it came, no deeper.
-        const std::size_t depth = after.depth();
-        if (depth > MindMapNode::maxDepth && depth > before.depth()) throw MindMapTooDeep();
+        if (tooDeep(after.depth(), before.depth())) throw MindMapTooDeep();
         return after;
       },
       std::move(note));

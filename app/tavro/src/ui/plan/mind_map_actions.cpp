@@ -68,8 +68,14 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key, const 
   for (const auto& [line, muted] : {std::pair{title, false}, std::pair{subtitle, true}}) {
     auto* label = Gtk::make_managed<Gtk::Label>(line);
     label->set_xalign(0);
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    if (muted) label->get_style_context()->add_class("muted");
+    if (muted) {
+      // It may give the reason a row cannot be chosen, which is read whole.
+      label->set_line_wrap(true);
+      label->set_max_width_chars(40);
+      label->get_style_context()->add_class("muted");
+    } else {
+      label->set_ellipsize(Pango::ELLIPSIZE_END);
+    }
     lines->pack_start(*label, Gtk::PACK_SHRINK);
   }
   if (startsWithSparkle(text)) {
@@ -83,6 +89,7 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key, const 
     button->add(*lines);
   }
   button->get_accessible()->set_name(title);
+  button->get_accessible()->set_description(subtitle);
   return button;
 }
 
@@ -124,6 +131,9 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
   const bool root = id == state.root->id;
   const std::string text = idea->text;
   const bool flesh = fleshOut_ && fleshOutOffered_ && fleshOutOffered_();
+  // Refused here, before its prompt, so that no typed text is lost.
+  const std::optional<std::string> noChild =
+      state.takesChild(id) ? std::nullopt : std::optional<std::string>(bloc::MindMapTooDeep().what());
   // Opened by the click itself, over the sheet as it closes, so that keys
   // typed straight after the click land in its field.
   std::optional<Task<std::optional<std::string>>> asking;
@@ -131,7 +141,7 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
     if (!asking) asking = promptFor(parent, value, text);
     closer.close(value);
   };
-  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text, flesh,
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text, flesh, noChild,
                                                                        choose](SheetCloser<std::string> closer) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* heading = Gtk::make_managed<Gtk::Label>(text);
@@ -150,7 +160,11 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
     }
     for (const SheetRow& row : kRows) {
       if (root && !row.forRoot) continue;
-      auto* button = row.subtitle ? sheetButton(row.label, row.key, row.subtitle) : sheetButton(row.label, row.key);
+      const bool refused = std::string_view(row.value) == "child" && noChild;
+      auto* button = refused         ? sheetButton(row.label, row.key, *noChild)
+                     : row.subtitle ? sheetButton(row.label, row.key, row.subtitle)
+                                    : sheetButton(row.label, row.key);
+      button->set_sensitive(!refused);
       button->signal_clicked().connect([closer, choose, value = std::string(row.value)] { choose(closer, value); });
       column->pack_start(*button, Gtk::PACK_SHRINK);
     }

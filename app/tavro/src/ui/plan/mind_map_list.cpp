@@ -70,7 +70,8 @@ bool canDrop(const format::MindMapNode& root, const std::string& dragged, const 
 }
 
 MindMapList::MindMapList(bloc::MindMapCubit& map, MindMapActions& actions) : map_(map), actions_(actions) {
-  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // A deep map's indent scrolls sideways inside the window, never widening it.
+  set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   keyed(&list_, "mm.list");
   platform::ui::setAccessibleName(list_, "Mind map as a list");
   list_.get_style_context()->add_class("plan-list");

@@ -194,6 +194,25 @@ TEST_F(MindMapCubitTest, AMapGrowsNoDeeperThanItsFileCanBeReadAndSaysSo) {
   EXPECT_EQ(awaitTask(repository.mindMap())->depth(), 127u);
 }
 
+// The bound is the depth itself: a child that makes the map exactly as deep
+// as it goes is added, and only one below it refused; the state says which
+// ideas take a child before any is asked for.
+TEST_F(MindMapCubitTest, AChildThatMakesTheMapExactlyAsDeepAsItGoesIsAdded) {
+  constexpr std::size_t most = MindMapNode::maxDepth;
+  awaitTask(repository.saveMindMap(chain(most - 1), "Nearly as deep"));
+  awaitTask(cubit.load());
+  const std::string deepest = chainId(most - 2);
+  EXPECT_TRUE(cubit.state().takesChild(deepest));
+  const std::string last = awaitTask(cubit.addChild(deepest, "The last level"));
+  EXPECT_EQ(awaitTask(repository.mindMap())->depth(), most);
+  EXPECT_FALSE(cubit.state().takesChild(last));
+  EXPECT_TRUE(cubit.state().takesChild(deepest)) << "a second child there goes no deeper";
+  EXPECT_TRUE(cubit.state().takesChild(chainId(0)));
+  EXPECT_FALSE(cubit.state().takesChild("nowhere"));
+  EXPECT_THROW(awaitTask(cubit.addChild(last, "Further")), MindMapTooDeep);
+  EXPECT_EQ(awaitTask(repository.mindMap())->depth(), most);
+}
+
 TEST_F(MindMapCubitTest, DeletingTheRootRemovesTheFile) {
   ASSERT_TRUE(std::filesystem::exists(mapPath()));
   awaitTask(cubit.remove(root().id));

@@ -676,6 +676,79 @@ TEST_F(PlanTab, ACorruptMapFileSaysSoAndLeadsToHistory) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.router().location().starts_with("/history"); }, kLimit));
 }
 
+// A chain of ideas as deep as the map goes, the root first; the idea i has
+// the id "deep" + i.
+nlohmann::json deepestChain() {
+  nlohmann::json node = {{"id", "deep" + std::to_string(format::MindMapNode::maxDepth - 1)}, {"text", "Idea"}};
+  for (std::size_t i = format::MindMapNode::maxDepth - 1; i-- > 0;) {
+    node = {{"id", "deep" + std::to_string(i)}, {"text", "Idea"}, {"children", nlohmann::json::array({node})}};
+  }
+  return node;
+}
+
+// A map as deep as it goes, listed in a window too narrow for the bubbles.
+class DeepMapListed : public PlanTab {
+ protected:
+  TavroAppState& openDeepMap() {
+    TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+    {
+      std::ofstream out(state.services().session->current()->summary.path + "/plan/mindmap.json", std::ios::trunc);
+      out << deepestChain().dump();
+    }
+    services::testing::await(state.mindMap().load());
+    click("plan.segment.map");
+    settle();
+    return state;
+  }
+};
+
+// Its indent scrolls sideways inside the window: the window keeps its
+// width (it once grew past the screen, and so switched to the bubbles).
+TEST_F(DeepMapListed, ItsIndentScrollsSidewaysInsideTheWindow) {
+  openDeepMap();
+  waitFor("mm.node.deep99");
+  EXPECT_FALSE(shows("mm.bubbles"));
+  EXPECT_EQ(window_->get_width(), 600);
+  auto* list = dynamic_cast<Gtk::ScrolledWindow*>(findInAnyWindow("mm.list")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_TRUE(list);
+  EXPECT_LE(list->get_allocated_width(), 600);
+  const Glib::RefPtr<Gtk::Adjustment> across = list->get_hadjustment();
+  EXPECT_LE(across->get_page_size(), 600);
+  // The deepest row's indent, 8 + 20 per level, lies off to the side.
+  EXPECT_GT(across->get_upper(), 8 + 20 * 99);
+}
+
+// The idea at the deepest level offers no child, saying why, before any
+// text is typed for one; the idea above it still takes another.
+TEST_F(DeepMapListed, AnIdeaAtTheDeepestLevelOffersNoChildAndSaysWhy) {
+  openDeepMap();
+  const std::string reason =
+      "The mind map goes 100 ideas deep at most, so this idea cannot go further down: put it beside another instead.";
+  struct Case {
+    std::string idea;
+    bool takesChild;
+  };
+  for (const Case& c : {Case{"deep99", false}, Case{"deep98", true}}) {
+    SCOPED_TRACE(c.idea);
+    click("mm.more." + c.idea);
+    waitFor("mm.addChild");
+    Gtk::Widget* add = findInAnyWindow("mm.addChild");
+    EXPECT_EQ(add->get_sensitive(), c.takesChild);
+    std::vector<Gtk::Label*> lines;
+    ui::testing::collect(*add, lines);
+    std::vector<std::string> texts;
+    for (Gtk::Label* line : lines) texts.push_back(line->get_text());
+    const std::vector<std::string> shown =
+        c.takesChild ? std::vector<std::string>{"Add child"} : std::vector<std::string>{"Add child", reason};
+    EXPECT_EQ(texts, shown);
+    const char* description = atk_object_get_description(add->get_accessible()->gobj());
+    EXPECT_EQ(description ? std::string(description) : "", c.takesChild ? "" : reason);
+    ui::testing::pressKeyIn(*add->get_toplevel(), GDK_KEY_Escape);
+    ASSERT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("mm.addChild"); }, kLimit));
+  }
+  EXPECT_FALSE(findInAnyWindow("prompt.field"));
+}
+
 TEST_F(PlanTab, BubblesDragIntoEachOtherMarkedWithUndoAndZoomOutToAThird) {
   TavroAppState& state = openPlan(format::ProjectType::novel, 1000);
   services::testing::await(state.mindMap().start("Root"));

@@ -30,6 +30,9 @@ struct MindMapState {
 
   // The rows of the list view: a collapsed idea is listed, its children not.
   std::vector<std::pair<const format::MindMapNode*, std::size_t>> visibleRows() const;
+  // Whether a child added to the idea would keep the map within its depth,
+  // so that the views offer no text field for a child it would refuse.
+  bool takesChild(const std::string& id) const;
   bool operator==(const MindMapState&) const = default;
 };
 
