@@ -10,18 +10,24 @@
 #include <gtkmm/window.h>
 
 #include <memory>
+#include <vector>
 
 namespace tavro::app {
 
 namespace {
 
-// The window the dialogs belong to: the one the author works in.
+// The window the dialogs belong to: the one the author works in, else one
+// on screen. A sheet that has just closed is hidden but not yet gone, and a
+// dialog over it would lose its place above the window when it goes.
 Gtk::Window* activeWindow() {
-  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+  const std::vector<Gtk::Window*> windows = Gtk::Window::list_toplevels();
+  for (Gtk::Window* window : windows) {
     if (window->is_active()) return window;
   }
-  auto windows = Gtk::Window::list_toplevels();
-  return windows.empty() ? nullptr : windows.front();
+  for (Gtk::Window* window : windows) {
+    if (window->get_visible()) return window;
+  }
+  return nullptr;
 }
 
 bool isShownWindow(const Gtk::Window* window) {

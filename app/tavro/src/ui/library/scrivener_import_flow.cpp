@@ -3,6 +3,7 @@
 #include <tavro/ui/library/scrivener_import.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
@@ -37,6 +38,25 @@ platform::Task<void> afterThisFrame() {
   co_await waiting;
 }
 
+// While the author is still in the desktop's chooser: the holder checks
+// nothing yet and names no project.
+bool choosing(const bloc::ScrivImportState& state) {
+  return state.phase == bloc::ScrivImportPhase::checking && !state.packageName;
+}
+
+// Resumes once the author has chosen in the desktop's chooser or left it.
+// The chooser is a window of its own above the application's: a sheet shown
+// before the choice would come over it and take its keyboard.
+platform::Task<void> untilChosen(bloc::ScrivenerImportCubit& importer) {
+  if (!choosing(importer.state())) co_return;
+  platform::Completer<void> chosen;
+  platform::Task<void> waiting = chosen.task();
+  const platform::Subscription states = importer.stream().listen([chosen](const bloc::ScrivImportState& state) {
+    if (!choosing(state)) chosen.complete();
+  });
+  co_await waiting;
+}
+
 }  // namespace
 
 platform::Task<bool> importScrivenerProject(ScrivenerImportContext context, bool goToWrite) {
@@ -48,14 +68,19 @@ platform::Task<bool> importScrivenerProject(ScrivenerImportContext context, bool
   if (!kind || !*alive) co_return false;
 
   bloc::ScrivenerImportCubit& importer = context.importer;
-  platform::Task<void> choosing = *kind == ScrivSourceKind::folder ? importer.chooseFolder() : importer.chooseZip();
-  window = windowOf(context.caller);
-  if (window == nullptr) co_return false;
-  platform::Task<std::optional<bloc::ScrivImportState>> following = showScrivenerImportSheet(*window, importer);
-  const std::optional<bloc::ScrivImportState> result = co_await following;
-  // A sheet the window closed ends a check too (an import runs on).
+  platform::Task<void> flow = *kind == ScrivSourceKind::folder ? importer.chooseFolder() : importer.chooseZip();
+  platform::Task<void> picking = untilChosen(importer);
+  co_await picking;
+  window = *alive && importer.state().phase != bloc::ScrivImportPhase::idle ? windowOf(context.caller) : nullptr;
+  std::optional<bloc::ScrivImportState> result;
+  if (window != nullptr) {
+    platform::Task<std::optional<bloc::ScrivImportState>> following = showScrivenerImportSheet(*window, importer);
+    result = co_await following;
+  }
+  // A sheet the window closed, or none shown, ends a check too (an import
+  // runs on).
   if (!result) importer.reset();
-  co_await choosing;
+  co_await flow;
   importer.reset();
   if (!result || !result->projectId || !result->report) co_return false;
 

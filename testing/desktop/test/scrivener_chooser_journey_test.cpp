@@ -1,0 +1,149 @@
+// A Scrivener project imported from Manage through the desktop's own
+// chooser, as an author does it: the .scriv folder, or a zipped backup of
+// it, typed into the chooser after Ctrl+L and taken with its button; the
+// project's folder, texts and note are then in the new project's files.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What Scrivener 3 writes for a text: Cocoa RTF in the project's font.
+std::string cocoaRtf(const std::string& words) {
+  return "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n\\cocoatextscaling0\\cocoaplatform0{\\fonttbl\\f0\\fnil\\fcharset0 "
+         "Palatino-Roman;}\n{\\colortbl;\\red255\\green255\\blue255;}"
+         "\n\\pard\\tx360\\fi360\\sl264\\slmult1\\pardirnatural"
+         "\n\n\\f0\\fs26 \\cf0 " +
+         words + "}";
+}
+
+const char* const kArrival = "7C2E1F0A-3B4D-4E5F-8A9B-0C1D2E3F4A5B";
+const char* const kDeparture = "9E4A3B2C-5D6E-4F70-8192-A3B4C5D6E7F8";
+
+// A package as Scrivener 3 leaves one: the Draft holds a folder of two
+// texts, the first with a note.
+fs::path writeVoyagePackage(const std::string& home) {
+  const fs::path package = fs::path(home) / "Voyage.scriv";
+  const auto item = [](const std::string& uuid, const std::string& type, const std::string& title,
+                       const std::string& inner = "") {
+    return "<BinderItem UUID=\"" + uuid + "\" Type=\"" + type +
+           "\" Created=\"2024-03-02 10:15:00 +0000\" Modified=\"2024-03-09 18:40:12 +0000\"><Title>" + title +
+           "</Title>" + inner + "</BinderItem>\n";
+  };
+  const std::string texts = item(kArrival, "Text", "Arrival") + item(kDeparture, "Text", "Departure");
+  writeFile(package / "Voyage.scrivx",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<ScrivenerProject Template=\"NO\" "
+            "Version=\"2.0\" Identifier=\"1B2C3D4E-5F60-4718-293A-4B5C6D7E8F90\" Creator=\"SCRWIN-3.1.5.1\">\n"
+            "<Binder>\n" +
+                item("3F1E2D3C-4B5A-4968-8776-655443322110", "DraftFolder", "Draft",
+                     "<Children>" +
+                         item("0A1B2C3D-4E5F-4607-8899-AABBCCDDEEFF", "Folder", "Part One",
+                              "<Children>" + texts + "</Children>") +
+                         "</Children>") +
+                item("5A6B7C8D-9E0F-4A1B-8C2D-3E4F5A6B7C8D", "ResearchFolder", "Research") +
+                item("6B7C8D9E-0F1A-4B2C-9D3E-4F5A6B7C8D9E", "TrashFolder", "Trash") +
+                "</Binder>\n</ScrivenerProject>\n");
+  writeFile(package / "Files/Data" / kArrival / "content.rtf", cocoaRtf("The ship came in at dawn."));
+  writeFile(package / "Files/Data" / kArrival / "notes.rtf", cocoaRtf("Check the tide tables."));
+  writeFile(package / "Files/Data" / kDeparture / "content.rtf", cocoaRtf("By noon she was gone again."));
+  writeFile(package / "Files/version.txt", "23");
+  writeFile(package / "Settings/ui-common.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UICommon/>\n");
+  return package;
+}
+
+// Every file under the folder, read whole.
+std::string everyFileUnder(const fs::path& folder) {
+  std::string all;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) all += readFile(entry.path().string()).value_or("") + "\n";
+  }
+  return all;
+}
+
+// The project folders beside the open one that the import made.
+std::vector<fs::path> voyageProjects(const LibraryProject& library) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(fs::path(library.projectFolder).parent_path())) {
+    if (entry.path().filename().string().starts_with("Voyage")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+// From Manage, Import, Scrivener project, and the source row: the desktop's
+// chooser opens over the window and takes the path typed after Ctrl+L; its
+// button takes what was typed.
+void importThroughTheChooser(Program& program, const std::string& sourceRow, const std::string& path,
+                             const std::string& button) {
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.import"), "manage.screen");
+  input::click(program.waitFor(Query::byId("import.scrivener")));
+  input::click(program.waitFor(Query::byId(sourceRow)));
+  program.waitFor(Query::byRole("file chooser"));
+  input::press("ctrl+l");
+  const Element location = program.waitForFocus(Query::byRole("text"));
+  input::type(path);
+  // The chooser completes a folder's name with its slash as it is typed.
+  program.waitUntil([&] { return location.text() == path || location.text() == path + "/"; },
+                    "the chooser's location holding " + path);
+  input::click(program.waitFor(Query::byName(button).withRole("push button")));
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitFor(Query::byId("scriv.report"));
+  input::click(program.waitFor(Query::byId("scriv.report.done")));
+  program.waitUntilGone(Query::byId("scriv.report"));
+}
+
+// The imported project's files hold the folder, both texts and the note.
+void expectTheVoyageIn(const LibraryProject& library) {
+  const std::vector<fs::path> made = voyageProjects(library);
+  ASSERT_EQ(made.size(), 1u);
+  const std::string files = everyFileUnder(made[0]);
+  for (const char* words : {"Part One", "Arrival", "Departure", "The ship came in at dawn.",
+                            "By noon she was gone again.", "Check the tide tables."}) {
+    EXPECT_NE(files.find(words), std::string::npos) << words << " in the files of " << made[0];
+  }
+}
+
+TEST(ScrivenerThroughTheChooser, AScrivFolderTypedIntoTheChooserIsImported) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const fs::path package = writeVoyagePackage(home.path());
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  importThroughTheChooser(program, "scriv.source.folder", package.string(), "Choose");
+  expectTheVoyageIn(library);
+  EXPECT_EQ(program.close(), 0);
+}
+
+TEST(ScrivenerThroughTheChooser, AZippedProjectTypedIntoTheChooserIsImported) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const fs::path package = writeVoyagePackage(home.path() + "/Backups");
+  const std::string zip = home.path() + "/Voyage backup.zip";
+  const std::string zipping = "cd '" + package.parent_path().string() + "' && zip -q -X -r '" + zip + "' Voyage.scriv";
+  ASSERT_EQ(std::system(zipping.c_str()), 0);
+  ASSERT_TRUE(fs::exists(zip));
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  importThroughTheChooser(program, "scriv.source.zip", zip, "Open");
+  expectTheVoyageIn(library);
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace
