@@ -5,6 +5,7 @@
 #include "docx_xml.hpp"
 #include "tavro_export/text_utils.hpp"
 #include "tavro_platform/text/utf16.hpp"
+#include "tavro_text/list_counts.hpp"
 #include "tavro_text/symbol_fonts.hpp"
 
 namespace tavro::exporting::docx {
@@ -16,50 +17,15 @@ constexpr int kMostCount = 32767;
 // levels, each counted in letters as long as its count.
 constexpr std::size_t kMostMarker = 64;
 
-std::u16string decimal(int n) { return platform::toUtf16(std::to_string(n)); }
-
-std::u16string roman(int n, bool upper) {
-  if (n < 1 || n > 3999) return decimal(n);
-  static constexpr std::pair<int, std::u16string_view> kNumerals[] = {
-      {1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
-      {40, u"xl"},  {10, u"x"},   {9, u"ix"},  {5, u"v"},    {4, u"iv"},  {1, u"i"}};
-  std::u16string out;
-  for (const auto& [value, numeral] : kNumerals) {
-    for (; n >= value; n -= value) out += numeral;
-  }
-  if (upper) std::transform(out.begin(), out.end(), out.begin(), [](char16_t c) { return char16_t(c - 32); });
-  return out;
-}
-
-// "a" to "z", then "aa" to "zz", and so on, as Word counts in letters.
-std::u16string letters(int n, bool upper) {
-  if (n < 1) return decimal(n);
-  const char16_t letter = static_cast<char16_t>((upper ? u'A' : u'a') + (n - 1) % 26);
-  return std::u16string(std::min<std::size_t>(static_cast<std::size_t>((n - 1) / 26 + 1), kMostMarker), letter);
-}
-
-// "1st", "2nd", "3rd", "4th", and "11th" to "13th" whatever their last figure.
-std::u16string ordinal(int n) {
-  const int lastTwo = n % 100;
-  const int last = n % 10;
-  const char16_t* suffix = u"th";
-  if (lastTwo < 11 || lastTwo > 13) {
-    if (last == 1) suffix = u"st";
-    if (last == 2) suffix = u"nd";
-    if (last == 3) suffix = u"rd";
-  }
-  return decimal(n) + suffix;
-}
-
 std::u16string formatted(int n, const std::string& format) {
-  if (format == "ordinal") return ordinal(n);
-  if (format == "lowerLetter") return letters(n, false);
-  if (format == "upperLetter") return letters(n, true);
-  if (format == "lowerRoman") return roman(n, false);
-  if (format == "upperRoman") return roman(n, true);
-  if (format == "decimalZero" && n >= 0 && n < 10) return u"0" + decimal(n);
+  if (format == "ordinal") return text::ordinalCount(n);
+  if (format == "lowerLetter") return text::letterCount(n, false, kMostMarker);
+  if (format == "upperLetter") return text::letterCount(n, true, kMostMarker);
+  if (format == "lowerRoman") return text::romanCount(n, false);
+  if (format == "upperRoman") return text::romanCount(n, true);
+  if (format == "decimalZero" && n >= 0 && n < 10) return u"0" + text::decimalCount(n);
   if (format == "none" || format == "bullet") return u"";
-  return decimal(n);
+  return text::decimalCount(n);
 }
 
 int count(const std::optional<std::string>& text, int fallback) {

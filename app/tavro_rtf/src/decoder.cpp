@@ -1,6 +1,7 @@
 #include "decoder.hpp"
 
 #include "field_instruction.hpp"
+#include "old_numbering.hpp"
 #include "tavro_rtf/document.hpp"
 #include "tavro_rtf/utf.hpp"
 #include "tavro_text/symbol_fonts.hpp"
@@ -37,6 +38,9 @@ struct Frame {
   bool inTable = false;
   // Inside a list item's marker, whose tabs only place it.
   bool listMarker = false;
+  // The paragraph's numbering in older Word's form, an index into the
+  // decoder's numberings; -1 for none. \pard clears it.
+  std::int32_t oldNumbering = -1;
 };
 
 struct ActiveField {
@@ -61,6 +65,10 @@ struct GroupWord {
 
 constexpr char16_t kObjectReplacement = 0xFFFC;
 constexpr std::uint32_t kNoPartner = UINT32_MAX;
+
+// Different paragraph numberings of older Word a document keeps; those past
+// it number nothing.
+constexpr std::size_t kMostOldNumberings = 10'000;
 
 // The character set of symbol fonts, whose codes are the font's own.
 constexpr std::int64_t kSymbolCharset = 2;
@@ -256,12 +264,13 @@ class Decoder {
   // whose name is not known keeps its codes in the private-use area, as
   // Word itself reads them. OpenSymbol's bytes are its own only under the
   // symbol character set; under any other they are the code page's.
-  std::optional<text::SymbolFont> symbolFontNow() {
-    const Frame& frame = top();
-    if (!frame.font) return std::nullopt;
-    const auto set = body_.codePages.fontCharsets.find(*frame.font);
+  std::optional<text::SymbolFont> symbolFontNow() const { return symbolFontOf(frames_.back().font); }
+
+  std::optional<text::SymbolFont> symbolFontOf(std::optional<std::int64_t> font) const {
+    if (!font) return std::nullopt;
+    const auto set = body_.codePages.fontCharsets.find(*font);
     const bool symbolCharset = set != body_.codePages.fontCharsets.end() && set->second == kSymbolCharset;
-    if (auto known = symbolFonts_.find(*frame.font); known != symbolFonts_.end()) {
+    if (auto known = symbolFonts_.find(*font); known != symbolFonts_.end()) {
       if (known->second != text::SymbolFont::openSymbol || symbolCharset) return known->second;
       return std::nullopt;
     }
@@ -331,6 +340,10 @@ class Decoder {
       enterGroup(FrameKind::fieldResult);
       return i + 1;
     }
+    if (group.word && word == "pn" && kind == FrameKind::body) {
+      top().oldNumbering = readOldNumbering(i, close);
+      return close + 1;
+    }
     const auto objectKind = group.word ? vocabulary::objectDestination(word) : std::nullopt;
     if (objectKind && (!group.starred || word == "shppict")) {
       if (kind == FrameKind::body) {
@@ -346,6 +359,7 @@ class Decoder {
     enterGroup(kind);
     if (group.word && vocabulary::isListMarker(word) && kind == FrameKind::body && !shared) {
       top().listMarker = true;
+      markerGiven_ = true;
       markerLength_ = 0;
       markerEndsInSpace_ = false;
     }
@@ -413,6 +427,7 @@ class Decoder {
     }
     if (word == "pard") {
       frame.inTable = false;
+      frame.oldNumbering = -1;
       return;
     }
     if (word == "f") frame.font = token.param();
@@ -457,6 +472,7 @@ class Decoder {
         std::int64_t q = p;
         while (q < token.end && byteAt(q) < 0x80) ++q;
         if (q > p) {
+          markParagraph(p);
           body_.units.appendAscii(textOf(p, q), styleOf(top()), p);
           p = q;
           continue;
@@ -502,6 +518,7 @@ class Decoder {
     current_.startDepth = token.depth;
     current_.lowestDepth = token.depth;
     current_.firstUnit = unitCount();
+    markerGiven_ = false;
   }
 
   void finishField() {
@@ -525,6 +542,73 @@ class Decoder {
     body_.records.push_back(current_);
   }
 
+  // ---- older Word's paragraph numbers ----
+
+  // The numbering a "{\pn ...}" group gives, kept for the frames that hold it.
+  std::int32_t readOldNumbering(std::size_t open, std::size_t close) {
+    OldNumbering numbering;
+    std::optional<std::int64_t> font;
+    std::optional<std::size_t> before;
+    std::optional<std::size_t> after;
+    for (std::size_t i = open + 1; i < close; ++i) {
+      const RtfToken& token = tokens_[i];
+      if (token.kind == TokenKind::groupStart && partner_[i] != kNoPartner) {
+        const std::optional<std::string_view> inner = groupWordAt(i).word;
+        if (inner == "pntxtb") before = i;
+        if (inner == "pntxta") after = i;
+        i = partner_[i];
+      } else if (token.kind == TokenKind::controlWord) {
+        if (token.isWord("pnf")) font = token.param();
+        numbering.apply(token.word(), token.param());
+      }
+    }
+    if (before) numbering.before = textInFont(*before, partner_[*before], font);
+    if (after) numbering.after = textInFont(*after, partner_[*after], font);
+    // Writers repeat a list's numbering at each paragraph; what it keeps
+    // stays within bounds however many different ones a file holds.
+    if (!oldNumberings_.empty() && oldNumberings_.back() == numbering) {
+      return static_cast<std::int32_t>(oldNumberings_.size() - 1);
+    }
+    if (oldNumberings_.size() >= kMostOldNumberings) return -1;
+    oldNumberings_.push_back(std::move(numbering));
+    return static_cast<std::int32_t>(oldNumberings_.size() - 1);
+  }
+
+  // The text of a group set in the font: a symbol font's codes as what it
+  // draws, other bytes through the font's code page.
+  std::u16string textInFont(std::size_t open, std::size_t close, std::optional<std::int64_t> font) const {
+    const std::optional<text::SymbolFont> symbol = symbolFontOf(font);
+    const CodePage* page = pageOf(font);
+    std::u16string out;
+    const auto add = [&](std::uint8_t byte) {
+      if (symbol && byte >= 0x20) {
+        out += text::fromSymbolFont(*symbol, static_cast<char16_t>(0xF000 + byte));
+      } else if (byte < 0x80) {
+        out += static_cast<char16_t>(byte);
+      } else if (page && !page->isLeadByte(byte)) {
+        out += page->lookup(byte);
+      }
+    };
+    forEachByteOfGroup(open, close, add, [&](const RtfToken& token) {
+      if (token.kind != TokenKind::controlWord) return;
+      if (const auto special = vocabulary::specialCharacter(token.word())) out += *special;
+    });
+    return out;
+  }
+
+  // Before the first character of a paragraph that older Word numbers and
+  // whose writer spelled no marker out: the marker, made from the numbering.
+  void markParagraph(std::int64_t at) {
+    if (unitCount() != current_.firstUnit || markerGiven_) return;
+    Frame& frame = top();
+    if (frame.oldNumbering < 0) {
+      oldCounter_.unnumbered();
+      return;
+    }
+    const std::u16string marker = oldCounter_.next(oldNumberings_[static_cast<std::size_t>(frame.oldNumbering)]);
+    for (const char16_t c : marker) body_.units.append(c, styleOf(frame), at, at);
+  }
+
   // ---- characters ----
 
   // Appends a character where the top frame sends it; gives the unit index
@@ -540,7 +624,10 @@ class Decoder {
       markerEndsInSpace_ = space;
     }
     switch (frame.kind) {
-      case FrameKind::body: body_.units.append(c, styleOf(frame), start, end); return unitCount() - 1;
+      case FrameKind::body:
+        if (!frame.listMarker) markParagraph(start);
+        body_.units.append(c, styleOf(frame), start, end);
+        return unitCount() - 1;
       case FrameKind::fieldResult:
         if (field_) field_->result += c;
         return std::nullopt;
@@ -594,25 +681,36 @@ class Decoder {
     for (const char16_t unit : units) emit(unit, start, end);
   }
 
+  // The page of the font's bytes of 128 or more; none when it cannot be
+  // decoded.
+  const CodePage* pageOf(std::optional<std::int64_t> font) const {
+    const CodePageState& pages = body_.codePages;
+    const CodePage* candidate = pages.page;
+    if (font) {
+      const auto codePage = pages.fontCodePages.find(*font);
+      const auto set = pages.fontCharsets.find(*font);
+      if (codePage != pages.fontCodePages.end()) {
+        candidate = CodePage::forNumber(codePage->second);
+      } else if (set != pages.fontCharsets.end()) {
+        candidate = CodePage::forCharset(set->second, pages.page);
+      }
+    }
+    return candidate && CodePage::forNumber(pages.number) ? candidate : nullptr;
+  }
+
   // The page for a byte of 128 or more in the current font; none, with a
   // refusal for body text, where it cannot be decoded.
   const CodePage* pageForByte() {
     const CodePageState& pages = body_.codePages;
     const Frame& frame = top();
-    std::optional<std::int64_t> charset;
-    const CodePage* candidate = pages.page;
-    if (frame.font) {
-      const auto codePage = pages.fontCodePages.find(*frame.font);
-      const auto set = pages.fontCharsets.find(*frame.font);
-      if (set != pages.fontCharsets.end()) charset = set->second;
-      if (codePage != pages.fontCodePages.end()) {
-        candidate = CodePage::forNumber(codePage->second);
-      } else if (charset) {
-        candidate = CodePage::forCharset(*charset, pages.page);
-      }
-    }
-    if (candidate && CodePage::forNumber(pages.number)) return candidate;
+    const CodePage* candidate = pageOf(frame.font);
+    if (candidate) return candidate;
     if (frame.kind == FrameKind::body) {
+      std::optional<std::int64_t> charset;
+      if (frame.font) {
+        const auto set = pages.fontCharsets.find(*frame.font);
+        if (set != pages.fontCharsets.end()) charset = set->second;
+      }
       refuse(RefusalCode::unsupportedCodePage,
              "Text uses code page " + std::to_string(pages.number) + " or font charset " +
                  (charset ? std::to_string(*charset) : std::string("null")) + ", which Tavro cannot decode.");
@@ -635,18 +733,29 @@ class Decoder {
         out += byte < 0x80 ? static_cast<char16_t>(byte) : page.lookup(byte);
       }
     };
+    forEachByteOfGroup(open, close, add, [&](const RtfToken& token) {
+      if (token.kind == TokenKind::controlSymbol && token.symbol &&
+          (*token.symbol == '\\' || *token.symbol == '{' || *token.symbol == '}')) {
+        out += static_cast<char16_t>(*token.symbol);
+      }
+    });
+    return out;
+  }
+
+  // Hands the text bytes of a group, its text and its two-digit hex escapes,
+  // to `byte` and every other token to `other`.
+  template <typename Byte, typename Other>
+  void forEachByteOfGroup(std::size_t open, std::size_t close, Byte&& byte, Other&& other) const {
     for (std::size_t i = open + 1; i < close; ++i) {
       const RtfToken& token = tokens_[i];
       if (token.kind == TokenKind::text) {
-        for (std::int64_t p = token.start; p < token.end; ++p) add(byteAt(p));
-      } else if (const auto byte = token.kind == TokenKind::hex ? hexByte(token) : std::nullopt) {
-        add(*byte);
-      } else if (token.kind == TokenKind::controlSymbol && token.symbol &&
-                 (*token.symbol == '\\' || *token.symbol == '{' || *token.symbol == '}')) {
-        out += static_cast<char16_t>(*token.symbol);
+        for (std::int64_t p = token.start; p < token.end; ++p) byte(byteAt(p));
+      } else if (const auto hexed = token.kind == TokenKind::hex ? hexByte(token) : std::nullopt) {
+        byte(*hexed);
+      } else {
+        other(token);
       }
     }
-    return out;
   }
 
   // ---- surrogates ----
@@ -851,6 +960,10 @@ class Decoder {
   // What the list marker being read has given so far.
   std::size_t markerLength_ = 0;
   bool markerEndsInSpace_ = false;
+  // The paragraph's writer spelled its marker out.
+  bool markerGiven_ = false;
+  std::vector<OldNumbering> oldNumberings_;
+  OldNumberingCounter oldCounter_;
   std::optional<ActiveField> field_;
   std::unordered_map<std::string_view, std::int32_t> valueIds_;
   std::vector<std::string_view> valueTexts_;

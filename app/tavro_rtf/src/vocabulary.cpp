@@ -162,7 +162,9 @@ bool isSkippedDestination(std::string_view word) { return contains(kSkippedDesti
 
 bool isListMarker(std::string_view word) { return word == "listtext" || word == "pntext"; }
 
-bool isReadWhenStarred(std::string_view word) { return isListMarker(word) || word == "nesttableprops"; }
+// Older Word's paragraph numbering is starred, and read for the paragraphs
+// whose marker is not spelled out.
+bool isReadWhenStarred(std::string_view word) { return isListMarker(word) || word == "nesttableprops" || word == "pn"; }
 
 std::optional<AtomKind> objectDestination(std::string_view word) {
   const auto it = findPair(kObjectDestinations, word);

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\f10\\fbidi \\fnil\\fcharset2\\fprq2{\\*\\panose 05000000000000000000}Wingdings{\\*\\falt "
                    "Arial};}}\\pard{\\listtext\\f3 \\'b7\\tab}A\\par {\\listtext\\f10 \\'a7\\tab}B\\par "
                    "{\\pntext\\f3\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'b7}}C\\par {\\f3 \\'61}}",
-                   {"\u2022 A", "\u25aa B", "\u2022 C", "\u03b1"},
+                   {"\u2022 A", "\u25aa B", "\u2022 C", "\u2022 \u03b1"},
                    std::nullopt},
         // Some writers star the marker group, as if it could be left out;
         // it is the only place the item's bullet or number is spelled.
@@ -99,6 +99,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\rtf1\\ansi\\uc1{\\*\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}First\\par}",
                    {"1. First", ""},
                    std::nullopt},
+        // Older Word's numbering with no marker spelled out, as some
+        // libraries still write it: the marker is made from the numbering,
+        // which holds for the paragraphs after it until \pard; repeated
+        // alike, it counts on, and a paragraph without it starts the count
+        // again.
+        DecodeCase{
+            "OldWordBulletsWithoutTheirMarkers",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fnil\\fcharset2 Symbol;}}\\pard{\\*\\pn"
+            "\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}Apple\\par Banana\\par\\pard Plain\\par}",
+            {"\u2022 Apple", "\u2022 Banana", "Plain", ""},
+            std::nullopt},
+        DecodeCase{
+            "OldWordNumbersAndLettersWithoutTheirMarkers",
+            "{\\rtf1\\ansi\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}First\\par Second\\par\\pard{\\*\\pn"
+            "\\pnlvlbody\\pnlcltr\\pnstart1{\\pntxtb (}{\\pntxta )}}Third\\par}",
+            {"1. First", "2. Second", "(a) Third", ""},
+            std::nullopt},
+        DecodeCase{
+            "OldWordNumbersRepeatedEachParagraph",
+            "{\\rtf1\\ansi\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta .}}Four\\par\\pard{\\*\\pn\\pnlvlbody"
+            "\\pnucrm\\pnstart4{\\pntxta .}}Five\\par\\pard "
+            "Plain\\par\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta .}}"
+            "Again}",
+            {"IV. Four", "V. Five", "Plain", "IV. Again"},
+            std::nullopt},
         DecodeCase{"FootnoteIsAnObject", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6obj:0\u27e7y"}, std::nullopt},
         DecodeCase{"TextAfterClose", "{\\rtf1 x}}", {"x"}, "There is RTF after the document closes."},
         DecodeCase{"NeverClosed", "{\\rtf1 x", {"x"}, "The document group is never closed."},
